@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QObject;
+
+// Every message box, question, input box and standard dialog goes through here.
+// The program installs the Qt implementation; tests install a scripted one that
+// records what was shown and gives prepared answers. No logic class shows a dialog itself.
+class Prompts
+{
+public:
+    // The button sets of a message box.
+    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+    enum class Icon { None, Information, Question, Warning, Critical };
+    enum class Answer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
+
+    // What a file or folder dialog is asked for.
+    struct FileRequest
+    {
+        QString title;
+        // Filters as "Description|pattern;pattern|Description|pattern".
+        QString filter;
+        int filterIndex = 1;
+        QString folder;      // initial folder
+        QString fileName;    // initial file name
+        QObject *owner = nullptr;
+    };
+
+    virtual ~Prompts() = default;
+
+    virtual Answer message(const QString &text, Buttons buttons = Buttons::Ok,
+                           Icon icon = Icon::None, const QString &title = {}) = 0;
+    // The typed text, or nullopt on Cancel.
+    virtual std::optional<QString> input(const QString &prompt, const QString &title = {},
+                                         const QString &defaultText = {}) = 0;
+    // A path, or "" on Cancel.
+    virtual QString openFile(const FileRequest &request) = 0;
+    virtual QString saveFile(const FileRequest &request) = 0;
+    // Paths, or an empty list on Cancel.
+    virtual QStringList openFiles(const FileRequest &request) = 0;
+    virtual QString folder(const FileRequest &request) = 0;
+    // A colour, or nullopt on Cancel (black is a colour like any other).
+    virtual std::optional<QColor> colour(const QColor &initial, const QString &title = {}) = 0;
+
+    // Shorthand for a plain message box with OK.
+    void show(const QString &text, const QString &title = {}) { message(text, Buttons::Ok, Icon::None, title); }
+
+    // The implementation in use; there is always one (a silent one until the program installs its own).
+    static Prompts &current();
+    // Installs an implementation (nullptr restores the silent one); the caller keeps ownership.
+    static void install(Prompts *prompts);
+};

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "core/prompts.h"
+
+#include <QList>
+#include <QQueue>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Prompts for tests: records everything shown and hands out prepared answers in order.
+// With no prepared answer, a message box gets its first button (Ok/Yes/Retry/Abort),
+// an input box and a dialog get Cancel. Installed while the object lives.
+class ScriptedPrompts : public Prompts
+{
+public:
+    struct Shown
+    {
+        QString kind;   // "message", "input", "open", "save", "openMany", "folder", "colour"
+        QString text;   // message text, prompt, or dialog title
+        QString title;
+        Buttons buttons = Buttons::Ok;
+        FileRequest request;
+    };
+
+    ScriptedPrompts() { Prompts::install(this); }
+    ~ScriptedPrompts() override { Prompts::install(nullptr); }
+
+    // Prepared answers, taken in order by their own kind of prompt.
+    void answer(Answer a) { m_answers.enqueue(a); }
+    void typeText(std::optional<QString> text) { m_inputs.enqueue(text); }
+    void chooseFile(const QString &path) { m_files.enqueue(QStringList{path}); }
+    void chooseFiles(const QStringList &paths) { m_files.enqueue(paths); }
+    void chooseColour(std::optional<QColor> c) { m_colours.enqueue(c); }
+
+    const QList<Shown> &shown() const { return m_shown; }
+    // Texts of every message box, in order.
+    QStringList messages() const;
+    QString lastMessage() const;
+    void clear() { m_shown.clear(); }
+
+    Answer message(const QString &text, Buttons buttons, Icon icon, const QString &title) override;
+    std::optional<QString> input(const QString &prompt, const QString &title, const QString &defaultText) override;
+    QString openFile(const FileRequest &request) override;
+    QString saveFile(const FileRequest &request) override;
+    QStringList openFiles(const FileRequest &request) override;
+    QString folder(const FileRequest &request) override;
+    std::optional<QColor> colour(const QColor &initial, const QString &title) override;
+
+private:
+    QStringList nextFiles(const QString &kind, const FileRequest &request);
+
+    QList<Shown> m_shown;
+    QQueue<Answer> m_answers;
+    QQueue<std::optional<QString>> m_inputs;
+    QQueue<QStringList> m_files;
+    QQueue<std::optional<QColor>> m_colours;
+};
