@@ -29,6 +29,9 @@ public:
         QString folder;      // initial folder
         QString fileName;    // initial file name
         QObject *owner = nullptr;
+        QString defaultExt;  // added to a typed name that has no extension ("job")
+        bool preview = false;         // offer the job preview pane in the dialog
+        bool startInPreview = false;  // with the pane switched on when the dialog opens
     };
 
     virtual ~Prompts() = default;

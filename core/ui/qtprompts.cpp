@@ -1,7 +1,12 @@
 #include "core/ui/qtprompts.h"
 
+#include "core/filedialogs.h"
+#include "core/filefilter.h"
+#include "core/ui/ccommondialog.h"
+
 #include <QApplication>
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -19,7 +24,9 @@ QWidget *QtPrompts::parentFor(const FileRequest &request) const
 {
     if (auto *w = qobject_cast<QWidget *>(request.owner))
         return w;
-    return m_main ? m_main : QApplication::activeWindow();
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    return m_main;
 }
 
 Prompts::Answer QtPrompts::message(const QString &text, Buttons buttons, Icon icon, const QString &title)
@@ -67,65 +74,54 @@ std::optional<QString> QtPrompts::input(const QString &prompt, const QString &ti
 
 QString QtPrompts::qtFilter(const QString &filter, int index, QString *selected)
 {
-    const QStringList parts = filter.split(QLatin1Char('|'));
-    QStringList out;
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        QString patterns = parts[i + 1];
-        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        const QString entry = parts[i] + QStringLiteral(" (") + patterns + QLatin1Char(')');
-        out << entry;
-        if (selected && i / 2 + 1 == index)
-            *selected = entry;
-    }
-    return out.join(QStringLiteral(";;"));
+    return FileFilter::qtFilter(filter, index, selected);
+}
+
+bool QtPrompts::runFileDialog(cCommonDialog &cD, const FileRequest &request, int flags, bool save)
+{
+    QWidget *owner = parentFor(request);
+    cD.filename = request.fileName;
+    cD.Filter = request.filter;
+    cD.FilterIndex = request.filterIndex;
+    cD.flags = flags;
+    cD.DefaultExt = request.defaultExt;
+    cD.DialogTitle = request.title;
+    cD.hWnd = owner;
+    cD.InitDir = request.folder;
+    // The companion lives exactly as long as the dialog, so every dialog starts from its defaults.
+    const std::unique_ptr<QObject> companion = m_companion ? m_companion(cD, request, owner) : nullptr;
+    return save ? cD.ShowSave() : cD.ShowOpen();
 }
 
 QString QtPrompts::openFile(const FileRequest &request)
 {
-    QString selected;
-    const QString qf = qtFilter(request.filter, request.filterIndex, &selected);
-    QFileDialog dialog(parentFor(request), request.title, request.folder, qf);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    if (!selected.isEmpty())
-        dialog.selectNameFilter(selected);
-    if (!request.fileName.isEmpty())
-        dialog.selectFile(request.fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().first();
+    cCommonDialog cD;
+    return runFileDialog(cD, request, cCommonDialog::FileMustExist, false) ? cD.filename : QString();
 }
 
 QString QtPrompts::saveFile(const FileRequest &request)
 {
-    QString selected;
-    const QString qf = qtFilter(request.filter, request.filterIndex, &selected);
-    QFileDialog dialog(parentFor(request), request.title, request.folder, qf);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    if (!selected.isEmpty())
-        dialog.selectNameFilter(selected);
-    if (!request.fileName.isEmpty())
-        dialog.selectFile(request.fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().first();
+    cCommonDialog cD;
+    return runFileDialog(cD, request, 0, true) ? cD.filename : QString();
 }
 
 QStringList QtPrompts::openFiles(const FileRequest &request)
 {
-    QString selected;
-    const QString qf = qtFilter(request.filter, request.filterIndex, &selected);
-    QFileDialog dialog(parentFor(request), request.title, request.folder, qf);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFiles);
-    if (!selected.isEmpty())
-        dialog.selectNameFilter(selected);
-    if (dialog.exec() != QDialog::Accepted)
+    FileRequest r = request;
+    r.fileName.clear();
+    cCommonDialog cD;
+    if (!runFileDialog(cD, r, cCommonDialog::AllowMultiSelect | cCommonDialog::FileMustExist, false))
         return {};
-    return dialog.selectedFiles();
+    QString dir;
+    QStringList names;
+    int count = 0;
+    modMain::ParseMultiFileName(cD.filename, dir, names, count);
+    if (count == 1 && dir.isEmpty())
+        return names;
+    QStringList paths;
+    for (const QString &n : names)
+        paths << QDir(dir).filePath(n);
+    return paths;
 }
 
 QString QtPrompts::folder(const FileRequest &request)

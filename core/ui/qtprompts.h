@@ -2,14 +2,28 @@
 
 #include "core/prompts.h"
 
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
 class QWidget;
+class cCommonDialog;
 
 // The program's prompts: Qt message boxes, input boxes and standard dialogs.
 class QtPrompts : public Prompts
 {
 public:
-    // Dialogs without an owner of their own are centred over this window.
+    // Made for every open, save and multiple-open dialog before it is shown and destroyed after
+    // it closed: it follows the dialog through cD's signals and may put a pane into it
+    // (cCommonDialog::setPreviewPane). request.preview and request.startInPreview say whether
+    // the job preview is wanted; owner is the window the dialog belongs to (or none).
+    using Companion = std::function<std::unique_ptr<QObject>(cCommonDialog &cD, const FileRequest &request,
+                                                              QWidget *owner)>;
+
+    // Dialogs without an owner of their own belong to the active window, else to this one.
     void setMainWindow(QWidget *w) { m_main = w; }
+    void setFileDialogCompanion(Companion companion) { m_companion = std::move(companion); }
 
     Answer message(const QString &text, Buttons buttons, Icon icon, const QString &title) override;
     std::optional<QString> input(const QString &prompt, const QString &title, const QString &defaultText) override;
@@ -24,5 +38,9 @@ public:
 
 private:
     QWidget *parentFor(const FileRequest &request) const;
+    // Runs one file dialog; false on Cancel. cD.filename holds the result.
+    bool runFileDialog(cCommonDialog &cD, const FileRequest &request, int flags, bool save);
+
     QWidget *m_main = nullptr;
+    Companion m_companion;
 };

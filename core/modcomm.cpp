@@ -1,0 +1,1040 @@
+#include "core/modcomm.h"
+
+#include "core/installfolder.h"
+#include "core/numbers.h"
+#include "core/prompts.h"
+#include "core/settings.h"
+#include "core/transport.h"
+#include "core/waitloop.h"
+#include "core/waitwindow.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+ControllerLink *g_current = nullptr;
+
+const QByteArray kCrLf("\r\n");
+const QByteArray kEndFile("ENDFILE");
+
+// The line rate of the serial line: 38400 baud, 10 bits a byte.
+constexpr int kSerialBytesPerSecond = 3840;
+constexpr int kTcpBlock = 2900;
+constexpr int kSerialBlock = 1024;
+constexpr int kUploadSilence = 10;
+constexpr int kCheckSilence = 5;
+constexpr int kConnectLimit = 10;
+constexpr int kSocketDrainSeconds = 10;
+
+QString busyText()
+{
+    return QStringLiteral("Another exchange with the controller is still running. Try again when it has ended.");
+}
+
+QString lineBreakText()
+{
+    return QStringLiteral("The command must not hold a carriage return or line feed; nothing was sent.");
+}
+
+bool hasLineBreak(const QString &text)
+{
+    return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
+}
+
+QByteArray wire(const QString &text)
+{
+    return text.toLatin1();
+}
+
+// Real time allowed to hand data to a serial line that carries 3840 bytes a second.
+int serialWriteMs(qint64 bytes)
+{
+    return int(bytes * 1000 / kSerialBytesPerSecond) + 2000;
+}
+
+// Splits at CR LF, LF or a lone CR; a last line without an end counts, an empty tail does not.
+QList<QByteArray> splitLines(const QByteArray &bytes)
+{
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = bytes.at(i);
+        if (c == '\n' || c == '\r') {
+            lines.append(bytes.mid(start, i - start));
+            if (c == '\r' && i + 1 < n && bytes.at(i + 1) == '\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        lines.append(bytes.mid(start));
+    return lines;
+}
+
+// How many bytes at the end of data could be the start of "ENDFILE" (at most six).
+qsizetype markerTail(const QByteArray &data)
+{
+    for (qsizetype k = qMin<qsizetype>(kEndFile.size() - 1, data.size()); k > 0; --k) {
+        if (data.endsWith(kEndFile.left(k)))
+            return k;
+    }
+    return 0;
+}
+
+bool readWhole(const QString &path, QByteArray &bytes, QString &error)
+{
+    QFile file(InstallFolder::normalise(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString() + QStringLiteral(": ") + path;
+        return false;
+    }
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        error = file.errorString() + QStringLiteral(": ") + path;
+        return false;
+    }
+    return true;
+}
+
+void showTimeout(const QString &localPath)
+{
+    Prompts::current().message(QStringLiteral("Timeout waiting for controller\r\n\r\n") + localPath,
+                               Prompts::Buttons::Ok, Prompts::Icon::None, QStringLiteral("Upload"));
+}
+
+void showStuck(qint64 bytes)
+{
+    Prompts::current().show(QString::number(bytes) + QStringLiteral(" bytes stuck in output buffer"));
+}
+
+} // namespace
+
+// Guards the one exchange at a time: a request made while another runs (from a window whose
+// events ran inside a wait) is refused with a message instead of being nested.
+class ControllerLink::Exchange
+{
+public:
+    Exchange(ControllerLink *link, const QString &prefix) : m_link(link)
+    {
+        if (link->m_busy) {
+            Prompts::current().show(prefix + busyText());
+            return;
+        }
+        link->m_busy = true;
+        m_owns = true;
+    }
+    ~Exchange()
+    {
+        if (m_owns)
+            m_link->m_busy = false;
+    }
+    explicit operator bool() const { return m_owns; }
+
+private:
+    ControllerLink *m_link;
+    bool m_owns = false;
+};
+
+ControllerLink::ControllerLink(QObject *parent)
+    : QObject(parent), m_serial(new SerialTransport), m_socket(new TcpTransport)
+{
+    attach(*m_serial, false);
+    attach(*m_socket, true);
+}
+
+ControllerLink::~ControllerLink()
+{
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+ControllerLink *ControllerLink::current()
+{
+    return g_current;
+}
+
+void ControllerLink::install(ControllerLink *link)
+{
+    g_current = link;
+}
+
+ControllerLink::Choice ControllerLink::transportChoice()
+{
+    Choice choice;
+    const QString setting = modMain::ReadSetting(QStringLiteral("Settings"), QStringLiteral("ComPort"), QStringLiteral("1"));
+    choice.comPort = Numbers::toInt32(setting).valueOr(1);
+    choice.network = choice.comPort == 5;
+    choice.address = modMain::ReadSetting(QStringLiteral("Settings"), QStringLiteral("IP"), QString()).trimmed();
+    if (!choice.network)
+        choice.device = serialDevice(choice.comPort);
+    return choice;
+}
+
+QString ControllerLink::serialDevice(int comPort)
+{
+    const QString device = modMain::ReadSetting(QStringLiteral("Settings"),
+                                                QStringLiteral("ComDevice") + QString::number(comPort)).trimmed();
+    if (!device.isEmpty())
+        return device;
+    return QStringLiteral("/dev/ttyS") + QString::number(comPort - 1);
+}
+
+quint16 ControllerLink::controllerPort()
+{
+    bool ok = false;
+    const uint port = qEnvironmentVariable("TORVANE_CONTROLLER_PORT").trimmed().toUInt(&ok);
+    return ok && port > 0 && port <= 65535 ? quint16(port) : quint16(2000);
+}
+
+void ControllerLink::setTransports(std::unique_ptr<Transport> serial, std::unique_ptr<Transport> socket)
+{
+    if (serial) {
+        m_serial = std::move(serial);
+        attach(*m_serial, false);
+    }
+    if (socket) {
+        m_socket = std::move(socket);
+        attach(*m_socket, true);
+    }
+}
+
+// The receive, error and send-progress events of both transports.
+void ControllerLink::attach(Transport &transport, bool isSocket)
+{
+    connect(&transport, &Transport::dataReceived, this, [this](const QByteArray &bytes) {
+        m_buffer.append(bytes);
+        emit dataArrived();
+    });
+    if (!isSocket)
+        return;
+    connect(&transport, &Transport::errorOccurred, this, [this](const QString &description) {
+        // While connecting, the connect time-out reports the error, so it is shown once.
+        if (m_connecting) {
+            m_connectError = description;
+            return;
+        }
+        Prompts::current().show(QStringLiteral("Socket Error: ") + description);
+    });
+    connect(&transport, &Transport::sendProgress, this,
+            [this](qint64 remaining) { m_sockSendRemaining = remaining; });
+}
+
+QString ControllerLink::ControllerFileList()
+{
+    return QDir(InstallFolder::tempPath()).filePath(QStringLiteral("tmp.lst"));
+}
+
+QString ControllerLink::runReplyPath()
+{
+    return QDir(InstallFolder::tempPath()).filePath(QStringLiteral("run.ret"));
+}
+
+// --- Buffer -------------------------------------------------------------------------------
+
+QByteArray ControllerLink::getCommLine()
+{
+    const qsizetype lf = m_buffer.indexOf('\n');
+    if (lf < 0)
+        return {};
+    QByteArray line = m_buffer.left(lf + 1);
+    m_buffer.remove(0, lf + 1);
+    return line;
+}
+
+QByteArray ControllerLink::getCommBuffer()
+{
+    const qsizetype n = qMin<qsizetype>(m_buffer.size(), 1024);
+    if (n == 0)
+        return {};
+    QByteArray chunk = m_buffer.left(n);
+    m_buffer.remove(0, n);
+    return chunk;
+}
+
+QByteArray ControllerLink::stripcr(const QByteArray &text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (c != '\r' && c != '\n')
+            out.append(c);
+    }
+    return out;
+}
+
+// --- Opening and closing ----------------------------------------------------------------------
+
+bool ControllerLink::openSerialPort(QString *error)
+{
+    const Choice choice = transportChoice();
+    m_serial->setTarget(serialDevice(choice.comPort), 0);
+    if (m_serial->open())
+        return true;
+    if (error)
+        *error = m_serial->errorString();
+    return false;
+}
+
+bool ControllerLink::ConnectController(const QString &address, bool showErrors)
+{
+    m_socket->close();
+    m_socket->setTarget(address, controllerPort());
+    m_sockSendRemaining = 0;
+    m_connectError.clear();
+    QString error;
+    bool connected = false;
+    m_connecting = true;
+    if (!m_socket->open()) {
+        error = m_socket->errorString();
+    } else {
+        // The connection is waited for whole; abort is not looked at, as a connection
+        // that stands is closed again by the caller at once.
+        WaitLoop wait;
+        for (;;) {
+            WaitLoop::letEventsRun();
+            if (wait.silenceExceeds(kConnectLimit))
+                break;
+            if (m_socket->isOpen()) {
+                connected = true;
+                break;
+            }
+            WaitLoop::pause(1);
+        }
+        error = m_connectError;
+    }
+    m_connecting = false;
+    if (connected)
+        return true;
+    if (showErrors) {
+        Prompts::current().message(QStringLiteral("Timeout waiting for controller IP=") + address + QStringLiteral("\r\n") + error,
+                                   Prompts::Buttons::Ok, Prompts::Icon::None, QStringLiteral("Connect"));
+    }
+    m_socket->close();
+    return false;
+}
+
+bool ControllerLink::send(const QByteArray &bytes)
+{
+    if (m_socket->isOpen())
+        return sendSocket(bytes);
+    if (m_serial->isOpen())
+        return sendSerial(bytes);
+    return false;
+}
+
+void ControllerLink::closeTransports()
+{
+    m_serial->close();
+    m_socket->close();
+}
+
+bool ControllerLink::sendSerial(const QByteArray &bytes)
+{
+    if (!m_serial->send(bytes))
+        return false;
+    // The window thread may not return to the event loop before the next write.
+    m_serial->flush(serialWriteMs(bytes.size()));
+    return true;
+}
+
+bool ControllerLink::sendSocket(const QByteArray &bytes)
+{
+    if (!m_socket->send(bytes))
+        return false;
+    m_socket->flush(0);
+    m_sockSendRemaining = m_socket->bytesToWrite();
+    return true;
+}
+
+// Waits up to ten seconds for the socket to pass on what it holds. False, after the message
+// "<n> bytes stuck in output buffer", when bytes are left.
+bool ControllerLink::drainSocket()
+{
+    WaitLoop wait;
+    for (;;) {
+        m_socket->flush(0);
+        m_sockSendRemaining = m_socket->bytesToWrite();
+        if (m_sockSendRemaining <= 0 || wait.silentSeconds() >= kSocketDrainSeconds)
+            break;
+        WaitLoop::letEventsRun();
+        WaitLoop::pause(100);
+    }
+    if (m_sockSendRemaining > 0) {
+        showStuck(m_sockSendRemaining);
+        return false;
+    }
+    return true;
+}
+
+void ControllerLink::closeSerialAfterPause()
+{
+    if (m_serial->isOpen()) {
+        WaitLoop::pause(1000);
+        m_serial->close();
+    }
+}
+
+void ControllerLink::closeWait()
+{
+    if (m_waitWindow)
+        m_waitWindow->closeWait();
+}
+
+void ControllerLink::fail(const QString &prefix, const QString &description)
+{
+    closeWait();
+    Prompts::current().show(prefix + description);
+    closeSerialAfterPause();
+    m_socket->close();
+}
+
+// --- Link check ---------------------------------------------------------------------------
+
+bool ControllerLink::RS232ComCheck()
+{
+    Exchange exchange(this, QStringLiteral("DownloadFile-"));
+    if (!exchange)
+        return false;
+    return comCheck();
+}
+
+bool ControllerLink::comCheck()
+{
+    m_buffer.clear();
+    if (transportChoice().network)
+        return true;
+    if (!openSerialPort() || !sendSerial("ZX9100FILES COMMAND.COM\r\n")) {
+        closeWait();
+        closeSerialAfterPause();
+        return false;
+    }
+    bool result = false;
+    WaitLoop wait(&m_abort);
+    for (;;) {
+        if (!wait.pass(1))
+            return false;
+        if (wait.silenceExceeds(kCheckSilence))
+            break;
+        const QByteArray line = getCommLine();
+        if (line.isEmpty())
+            continue;
+        wait.mark();
+        if (line.startsWith(kEndFile)) {
+            result = true;
+            break;
+        }
+    }
+    closeSerialAfterPause();
+    return result;
+}
+
+// --- Uploads ------------------------------------------------------------------------------------
+
+bool ControllerLink::UploadFile(const QString &command, const QString &localPath)
+{
+    Exchange exchange(this, QStringLiteral("UploadFile-"));
+    if (!exchange)
+        return false;
+    m_buffer.clear();
+    const Choice choice = transportChoice();
+    if (choice.network) {
+        if (hasLineBreak(command)) {
+            fail(QStringLiteral("UploadFileTcp-"), lineBreakText());
+            return false;
+        }
+        return uploadTcp(choice.address, command, localPath, kUploadSilence);
+    }
+    return uploadSerial(command, localPath);
+}
+
+bool ControllerLink::uploadFileTcp(const QString &address, const QString &command, const QString &localPath,
+                                   int &timeoutSeconds)
+{
+    if (timeoutSeconds == 0)
+        timeoutSeconds = kUploadSilence;
+    Exchange exchange(this, QStringLiteral("UploadFileTcp-"));
+    if (!exchange)
+        return false;
+    if (hasLineBreak(command)) {
+        fail(QStringLiteral("UploadFileTcp-"), lineBreakText());
+        return false;
+    }
+    return uploadTcp(address, command, localPath, timeoutSeconds);
+}
+
+bool ControllerLink::uploadSerial(const QString &command, const QString &localPath)
+{
+    const QString prefix = QStringLiteral("UploadFile-");
+    if (hasLineBreak(command)) {
+        fail(prefix, lineBreakText());
+        return false;
+    }
+    QString error;
+    if (!openSerialPort(&error)) {
+        fail(prefix, error);
+        return false;
+    }
+    // The reply goes to a temporary file that replaces the local file only when it is whole.
+    QSaveFile out(InstallFolder::normalise(localPath));
+    if (!out.open(QIODevice::WriteOnly)) {
+        fail(prefix, out.errorString() + QStringLiteral(": ") + localPath);
+        return false;
+    }
+    if (!sendSerial(wire(command) + kCrLf)) {
+        out.cancelWriting();
+        fail(prefix, m_serial->errorString());
+        return false;
+    }
+    bool result = false;
+    WaitLoop wait(&m_abort);
+    for (;;) {
+        WaitLoop::letEventsRun();
+        if (wait.aborted()) {
+            out.cancelWriting();
+            m_serial->close();
+            return false;
+        }
+        if (wait.silenceExceeds(kUploadSilence)) {
+            closeWait();
+            showTimeout(localPath);
+            break;
+        }
+        QByteArray line = getCommLine();
+        if (line.isEmpty()) {
+            WaitLoop::pause(1);
+            continue;
+        }
+        wait.mark();
+        if (line.startsWith(kEndFile)) {
+            result = true;
+            break;
+        }
+        line = stripcr(line);
+        if (line.endsWith(kEndFile)) {
+            line.replace(kEndFile, QByteArray());
+            out.write(line + kCrLf);
+            result = true;
+            break;
+        }
+        out.write(line + kCrLf);
+    }
+    if (!result) {
+        out.cancelWriting();
+    } else if (!out.commit()) {
+        fail(prefix, out.errorString() + QStringLiteral(": ") + localPath);
+        return false;
+    }
+    closeSerialAfterPause();
+    return result;
+}
+
+bool ControllerLink::uploadTcp(const QString &address, const QString &command, const QString &localPath,
+                               int timeoutSeconds)
+{
+    const QString prefix = QStringLiteral("UploadFileTcp-");
+    m_buffer.clear();
+    if (timeoutSeconds <= 0)
+        timeoutSeconds = kUploadSilence;
+    bool result = false;
+    if (ConnectController(address, true)) {
+        QSaveFile out(InstallFolder::normalise(localPath));
+        if (!out.open(QIODevice::WriteOnly)) {
+            fail(prefix, out.errorString() + QStringLiteral(": ") + localPath);
+            return false;
+        }
+        if (!sendSocket(wire(command) + kCrLf)) {
+            out.cancelWriting();
+            fail(prefix, m_socket->errorString());
+            return false;
+        }
+        QByteArray received;
+        QByteArray pending; // bytes that may be the start of the marker
+        WaitLoop wait(&m_abort);
+        for (;;) {
+            if (!wait.pass(3)) {
+                out.cancelWriting();
+                return false;
+            }
+            if (wait.silenceExceeds(timeoutSeconds)) {
+                closeWait();
+                showTimeout(localPath);
+                break;
+            }
+            const QByteArray chunk = getCommBuffer();
+            if (chunk.isEmpty())
+                continue;
+            wait.mark();
+            pending += chunk;
+            const qsizetype at = pending.indexOf(kEndFile);
+            if (at >= 0) {
+                received += pending.left(at);
+                // What followed the marker stays for whoever reads the buffer next.
+                m_buffer.prepend(pending.mid(at + kEndFile.size()));
+                result = true;
+                break;
+            }
+            const qsizetype keep = markerTail(pending);
+            received += pending.left(pending.size() - keep);
+            pending = pending.right(keep);
+        }
+        if (result) {
+            out.write(modComm::fixCRLF(received));
+            if (!out.commit()) {
+                fail(prefix, out.errorString() + QStringLiteral(": ") + localPath);
+                return false;
+            }
+        } else {
+            out.cancelWriting();
+        }
+        WaitLoop::letEventsRun();
+        WaitLoop::pause(1000);
+        m_socket->close();
+    }
+    closeWait();
+    return result;
+}
+
+bool ControllerLink::UploadFileQuiet(const QString &command, const QString &localPath, int &timeoutSeconds)
+{
+    if (timeoutSeconds == 0)
+        timeoutSeconds = kUploadSilence;
+    Exchange exchange(this, QStringLiteral("UploadFile-"));
+    if (!exchange)
+        return false;
+    m_buffer.clear();
+    const Choice choice = transportChoice();
+    if (choice.network)
+        return uploadTcp(choice.address, command, localPath, timeoutSeconds);
+    return uploadQuietSerial(command, localPath, timeoutSeconds);
+}
+
+bool ControllerLink::uploadQuietSerial(const QString &command, const QString &localPath, int timeoutSeconds)
+{
+    if (!openSerialPort()) {
+        closeSerialAfterPause();
+        return false;
+    }
+    QSaveFile out(InstallFolder::normalise(localPath));
+    if (!out.open(QIODevice::WriteOnly) || !sendSerial(wire(command) + kCrLf)) {
+        out.cancelWriting();
+        closeSerialAfterPause();
+        return false;
+    }
+    bool result = false;
+    WaitLoop wait(&m_abort);
+    for (;;) {
+        if (!wait.pass(1)) {
+            out.cancelWriting();
+            m_serial->close();
+            return false;
+        }
+        if (wait.silenceExceeds(timeoutSeconds))
+            break;
+        QByteArray line = getCommLine();
+        if (line.isEmpty())
+            continue;
+        wait.mark();
+        if (line.startsWith(kEndFile)) {
+            result = true;
+            break;
+        }
+        line = stripcr(line);
+        // A controller may glue the end marker to the last line, as UploadFile allows.
+        if (line.endsWith(kEndFile)) {
+            line.replace(kEndFile, QByteArray());
+            out.write(line + kCrLf);
+            result = true;
+            break;
+        }
+        out.write(line + kCrLf);
+    }
+    if (!result)
+        out.cancelWriting();
+    else if (!out.commit())
+        result = false;
+    closeSerialAfterPause();
+    return result;
+}
+
+bool ControllerLink::RunWait(const QString &job, int timeoutSeconds)
+{
+    Exchange exchange(this, QStringLiteral("Download-"));
+    if (!exchange)
+        return false;
+    if (hasLineBreak(job)) {
+        fail(QStringLiteral("Download-"), lineBreakText());
+        return false;
+    }
+    if (timeoutSeconds == 0)
+        timeoutSeconds = kUploadSilence;
+    QDir().mkpath(InstallFolder::tempPath());
+    const QString reply = runReplyPath();
+    const QString command = QStringLiteral("ZX9100RUNWAIT ") + job;
+    m_buffer.clear();
+    const Choice choice = transportChoice();
+    const bool received = choice.network ? uploadTcp(choice.address, command, reply, timeoutSeconds)
+                                         : uploadQuietSerial(command, reply, timeoutSeconds);
+    if (!received)
+        return false;
+    QStringList lines;
+    if (!modComm::ReadLinesToArray(reply, lines) || lines.isEmpty())
+        return false;
+    return lines.first() == QLatin1String("SUCCESS");
+}
+
+// --- Text downloads -----------------------------------------------------------------------------
+
+bool ControllerLink::DownloadFile(const QString &command, const QString &localPath)
+{
+    Exchange exchange(this, QStringLiteral("DownloadFile-"));
+    if (!exchange)
+        return false;
+    const Choice choice = transportChoice();
+    if (choice.network)
+        return downloadTcp(choice.address, command, localPath);
+    return downloadSerial(command, localPath);
+}
+
+bool ControllerLink::DownloadFileTcp(const QString &address, const QString &command, const QString &localPath)
+{
+    Exchange exchange(this, QStringLiteral("DownloadFileTcp-"));
+    if (!exchange)
+        return false;
+    return downloadTcp(address, command, localPath);
+}
+
+bool ControllerLink::downloadSerial(const QString &command, const QString &localPath)
+{
+    const QString prefix = QStringLiteral("DownloadFile-");
+    if (hasLineBreak(command)) {
+        fail(prefix, lineBreakText());
+        return false;
+    }
+    // The file is read before anything is sent, so a missing file sends nothing.
+    QByteArray bytes;
+    QString error;
+    if (!readWhole(localPath, bytes, error)) {
+        fail(prefix, error);
+        return false;
+    }
+    if (!comCheck()) {
+        if (m_abort)
+            return false;
+        fail(prefix, QStringLiteral("Communication check failed. Check Cable."));
+        return false;
+    }
+    if (!openSerialPort(&error)) {
+        fail(prefix, error);
+        return false;
+    }
+    QByteArray data = wire(command) + kCrLf;
+    bool sent = sendSerial(data);
+    qint64 total = data.size();
+    const QList<QByteArray> lines = splitLines(bytes);
+    for (qsizetype i = 0; sent && i < lines.size(); ++i) {
+        data = lines.at(i) + kCrLf;
+        sent = sendSerial(data);
+        total += data.size();
+        WaitLoop::pause(1);
+    }
+    if (sent) {
+        data = modComm::endLineFor(localPath) + kCrLf;
+        sent = sendSerial(data);
+        total += data.size();
+    }
+    if (!sent) {
+        fail(prefix, m_serial->errorString());
+        return false;
+    }
+    // Closing the port drops what it has not passed on yet.
+    if (!m_serial->flush(serialWriteMs(total))) {
+        closeWait();
+        showStuck(m_serial->bytesToWrite());
+        m_serial->close();
+        return false;
+    }
+    closeSerialAfterPause();
+    return true;
+}
+
+bool ControllerLink::downloadTcp(const QString &address, const QString &command, const QString &localPath)
+{
+    const QString prefix = QStringLiteral("DownloadFileTcp-");
+    if (hasLineBreak(command)) {
+        fail(prefix, lineBreakText());
+        return false;
+    }
+    QByteArray bytes;
+    QString error;
+    if (!readWhole(localPath, bytes, error)) {
+        fail(prefix, error);
+        return false;
+    }
+    bool result = false;
+    if (ConnectController(address, true)) {
+        // An empty file still goes as the command line and the end line, so the controller
+        // stores an empty file instead of waiting for one.
+        bool sent = sendSocket(wire(command) + kCrLf);
+        for (qsizetype at = 0; sent && at < bytes.size(); at += kTcpBlock) {
+            sent = sendSocket(bytes.mid(at, kTcpBlock));
+            WaitLoop::letEventsRun();
+            WaitLoop::pause(50);
+        }
+        if (sent)
+            sent = sendSocket(modComm::endLineFor(localPath) + kCrLf);
+        if (!sent) {
+            fail(prefix, m_socket->errorString());
+            return false;
+        }
+        result = drainSocket();
+        WaitLoop::letEventsRun();
+        WaitLoop::pause(1000);
+        m_socket->close();
+        // Lets the controller store a long file before the next request.
+        WaitLoop::pause(int(std::nearbyint(double(bytes.size()) * 1250.0 / 100000.0)));
+    }
+    closeWait();
+    return result;
+}
+
+// --- Single commands ------------------------------------------------------------------------
+
+bool ControllerLink::DownloadString(const QString &command)
+{
+    Exchange exchange(this, QStringLiteral("Download-"));
+    if (!exchange)
+        return false;
+    const Choice choice = transportChoice();
+    if (choice.network)
+        return stringTcp(choice.address, command);
+    return stringSerial(command);
+}
+
+bool ControllerLink::DownloadStringTcp(const QString &address, const QString &command)
+{
+    Exchange exchange(this, QStringLiteral("Download-"));
+    if (!exchange)
+        return false;
+    return stringTcp(address, command);
+}
+
+bool ControllerLink::stringSerial(const QString &command)
+{
+    const QString prefix = QStringLiteral("Download-");
+    if (hasLineBreak(command)) {
+        fail(prefix, lineBreakText());
+        return false;
+    }
+    QString error;
+    if (!openSerialPort(&error)) {
+        fail(prefix, error);
+        return false;
+    }
+    if (!sendSerial(wire(command) + kCrLf)) {
+        fail(prefix, m_serial->errorString());
+        return false;
+    }
+    closeSerialAfterPause();
+    return true;
+}
+
+bool ControllerLink::stringTcp(const QString &address, const QString &command)
+{
+    const QString prefix = QStringLiteral("Download-");
+    if (hasLineBreak(command)) {
+        fail(prefix, lineBreakText());
+        return false;
+    }
+    bool result = false;
+    if (ConnectController(address, true)) {
+        if (!sendSocket(wire(command) + kCrLf)) {
+            fail(prefix, m_socket->errorString());
+            return false;
+        }
+        result = drainSocket();
+        WaitLoop::letEventsRun();
+        WaitLoop::pause(1000);
+        m_socket->close();
+    }
+    closeWait();
+    return result;
+}
+
+// --- Byte-stream download ----------------------------------------------------------------------
+
+bool ControllerLink::DownloadBinaryFile(const QString &command, const QString &localPath)
+{
+    Exchange exchange(this, QStringLiteral("Download-"));
+    if (!exchange)
+        return false;
+    const Choice choice = transportChoice();
+    if (choice.network)
+        return binaryTcp(choice.address, command, localPath);
+    return binarySerial(command, localPath);
+}
+
+bool ControllerLink::DownloadBinaryFileTcp(const QString &address, const QString &command, const QString &localPath)
+{
+    Exchange exchange(this, QStringLiteral("Download-"));
+    if (!exchange)
+        return false;
+    return binaryTcp(address, command, localPath);
+}
+
+namespace {
+
+// The header line, or an error for a file whose sum the controller cannot hold.
+bool binaryHeader(const QString &command, const QByteArray &bytes, QByteArray &header, QString &error)
+{
+    const qint64 sum = modComm::byteSum(bytes);
+    if (bytes.size() > std::numeric_limits<qint32>::max() || sum > std::numeric_limits<qint32>::max()) {
+        error = QStringLiteral("File too large for the controller (byte sum above 2147483647)");
+        return false;
+    }
+    header = wire(command) + ',' + QByteArray::number(qint64(bytes.size())) + ',' + QByteArray::number(sum) + kCrLf;
+    return true;
+}
+
+} // namespace
+
+bool ControllerLink::binarySerial(const QString &command, const QString &localPath)
+{
+    const QString prefix = QStringLiteral("Download-");
+    if (hasLineBreak(command)) {
+        fail(prefix, lineBreakText());
+        return false;
+    }
+    QByteArray bytes;
+    QByteArray header;
+    QString error;
+    if (!readWhole(localPath, bytes, error) || !binaryHeader(command, bytes, header, error)) {
+        fail(prefix, error);
+        return false;
+    }
+    if (!openSerialPort(&error)) {
+        fail(prefix, error);
+        return false;
+    }
+    bool sent = sendSerial(header);
+    for (qsizetype at = 0; sent && at < bytes.size(); at += kSerialBlock) {
+        sent = sendSerial(bytes.mid(at, kSerialBlock));
+        WaitLoop::pause(100);
+    }
+    if (!sent) {
+        fail(prefix, m_serial->errorString());
+        return false;
+    }
+    // The line carries 3840 bytes a second: the drain wait is sized to what was sent.
+    const int limitSeconds = int((header.size() + bytes.size()) / kSerialBytesPerSecond) + 2;
+    WaitLoop wait;
+    while (!m_serial->flush(0) && wait.silentSeconds() < limitSeconds)
+        WaitLoop::pause(100);
+    const qint64 stuck = m_serial->bytesToWrite();
+    m_serial->close();
+    if (stuck > 0) {
+        closeWait();
+        showStuck(stuck);
+        return false;
+    }
+    return true;
+}
+
+bool ControllerLink::binaryTcp(const QString &address, const QString &command, const QString &localPath)
+{
+    const QString prefix = QStringLiteral("Download-");
+    if (hasLineBreak(command)) {
+        fail(prefix, lineBreakText());
+        return false;
+    }
+    QByteArray bytes;
+    QByteArray header;
+    QString error;
+    if (!readWhole(localPath, bytes, error) || !binaryHeader(command, bytes, header, error)) {
+        fail(prefix, error);
+        return false;
+    }
+    bool result = false;
+    if (ConnectController(address, true)) {
+        bool sent = sendSocket(header);
+        for (qsizetype at = 0; sent && at < bytes.size(); at += kTcpBlock) {
+            sent = sendSocket(bytes.mid(at, kTcpBlock));
+            WaitLoop::letEventsRun();
+            WaitLoop::pause(50);
+        }
+        if (!sent) {
+            fail(prefix, m_socket->errorString());
+            return false;
+        }
+        result = drainSocket();
+        WaitLoop::letEventsRun();
+        WaitLoop::pause(1000);
+        m_socket->close();
+        WaitLoop::pause(1000);
+    }
+    closeWait();
+    return result;
+}
+
+// --- Stateless helpers ---------------------------------------------------------------------------
+
+namespace modComm {
+
+QByteArray fixCRLF(const QByteArray &text)
+{
+    QByteArray out = text;
+    out.replace("\r\r\n", "\n");
+    out.replace("\r\n", "\n");
+    out.replace("\n", "\r\n");
+    return out;
+}
+
+void fixCRLF(const QString &localPath)
+{
+    QByteArray bytes;
+    QString error;
+    if (!readWhole(localPath, bytes, error))
+        return;
+    QSaveFile out(InstallFolder::normalise(localPath));
+    if (out.open(QIODevice::WriteOnly)) {
+        out.write(fixCRLF(bytes));
+        out.commit();
+    }
+}
+
+QByteArray endLineFor(const QString &localPath)
+{
+    return localPath.toUpper().contains(QLatin1String(".JOB")) ? QByteArray("ENDJOB") : QByteArray("ENDFILE");
+}
+
+bool ReadLinesToArray(const QString &path, QStringList &lines)
+{
+    QByteArray bytes;
+    QString error;
+    if (!readWhole(path, bytes, error))
+        return false;
+    const QList<QByteArray> read = splitLines(bytes);
+    if (read.size() > 32767)
+        return false;
+    if (read.isEmpty())
+        return true;
+    lines.clear();
+    for (const QByteArray &line : read)
+        lines.append(QString::fromLatin1(line));
+    return true;
+}
+
+qint64 byteSum(const QByteArray &bytes)
+{
+    qint64 sum = 0;
+    for (const char c : bytes)
+        sum += static_cast<unsigned char>(c);
+    return sum;
+}
+
+} // namespace modComm

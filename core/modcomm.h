@@ -1,0 +1,179 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class Transport;
+class WaitWindow;
+
+// The one link to the controller, over the serial line or TCP, chosen afresh from the
+// settings (Settings/ComPort 1-4 serial, 5 network at Settings/IP) by every operation.
+// Each operation opens the port or connection, does one exchange, closes it again and
+// reports its own failure through Prompts; callers show only their own success message.
+//
+// The main program creates one link and installs it (install()); windows reach it through
+// current(). The link owns the two transports (the serial port and the socket); windows
+// that hold the link open themselves (remote display, remote diagnostics, jog and teach)
+// open them through openSerialPort() / ConnectController(), write with send(), take what
+// arrives with getCommLine() / getCommBuffer() and close them with closeTransports().
+//
+// Received data are kept as bytes; map them to text as Latin-1.
+class ControllerLink : public QObject
+{
+    Q_OBJECT
+public:
+    explicit ControllerLink(QObject *parent = nullptr);
+    ~ControllerLink() override;
+
+    // The link the program's windows use; null until the main program installs one.
+    static ControllerLink *current();
+    // Installs a link (nullptr removes it); the caller keeps ownership.
+    static void install(ControllerLink *link);
+
+    // --- Transport choice ----------------------------------------------------------------
+    struct Choice
+    {
+        bool network = false;
+        int comPort = 1;     // 1-4 on the serial line
+        QString address;     // Settings/IP, on the network
+        QString device;      // the serial device of comPort
+    };
+    // Reads Settings/ComPort (default "1", rounded; 5 = network) and Settings/IP.
+    static Choice transportChoice();
+    // Settings/ComDevice<n>, else /dev/ttyS<n-1>.
+    static QString serialDevice(int comPort);
+    // 2000, or the port in the environment variable TORVANE_CONTROLLER_PORT.
+    static quint16 controllerPort();
+
+    // --- The transports (the main window's MSComm1 and Winsock1) ---------------------------
+    Transport &serialPort() { return *m_serial; }
+    Transport &socket() { return *m_socket; }
+    // Replaces the transports (tests record what is sent this way); the link takes ownership.
+    // A null argument keeps the present one.
+    void setTransports(std::unique_ptr<Transport> serial, std::unique_ptr<Transport> socket);
+
+    // The wait window to close on failures; may be null. The caller keeps ownership.
+    void setWaitWindow(WaitWindow *window) { m_waitWindow = window; }
+
+    // --- Holding the link open (remote screens) ------------------------------------------
+    // Opens the serial port of the present ComPort setting; false with the error's text.
+    bool openSerialPort(QString *error = nullptr);
+    // Connects the socket to address on controllerPort() and waits up to 10 s. On failure
+    // with showErrors, shows "Timeout waiting for controller IP=<address>" CR LF and the
+    // error's description (title "Connect"). The socket stays connected on success.
+    bool ConnectController(const QString &address, bool showErrors);
+    // Writes to whichever transport is open (socket first); false when neither is.
+    bool send(const QByteArray &bytes);
+    // Closes the serial port and the socket at once.
+    void closeTransports();
+
+    // --- Receive buffer and flags --------------------------------------------------------
+    const QByteArray &buffer() const { return m_buffer; }
+    void clearBuffer() { m_buffer.clear(); }
+    // The first whole line of the buffer, its LF (and any CR) included; "" when no LF.
+    QByteArray getCommLine();
+    // Up to 1024 bytes from the front of the buffer; "" when it is empty.
+    QByteArray getCommBuffer();
+    static QByteArray stripcr(const QByteArray &text);
+
+    // Set once the main window closes: every wait for a reply ends on its next pass.
+    bool abort() const { return m_abort; }
+    void setAbort(bool abort) { m_abort = abort; }
+    // The socket's latest count of bytes not yet sent.
+    qint64 sockSendRemaining() const { return m_sockSendRemaining; }
+    // True while an operation runs; a second one is refused with a message.
+    bool busy() const { return m_busy; }
+
+    // --- Operations: each one exchange, true on success ------------------------------------
+    // True when a controller answers a file listing within 5 s on the serial line (at once
+    // on the network).
+    bool RS232ComCheck();
+    // Sends command and writes the reply up to "ENDFILE" to localPath, which is replaced
+    // only when the whole reply arrived.
+    bool UploadFile(const QString &command, const QString &localPath);
+    // The TCP form; a time-out of 0 becomes 10 (also in the caller's variable).
+    bool uploadFileTcp(const QString &address, const QString &command, const QString &localPath,
+                       int &timeoutSeconds);
+    // Sends command, the file, then "ENDJOB" (path holds ".JOB") or "ENDFILE".
+    bool DownloadFile(const QString &command, const QString &localPath);
+    bool DownloadFileTcp(const QString &address, const QString &command, const QString &localPath);
+    // Sends one command line; no reply.
+    bool DownloadString(const QString &command);
+    bool DownloadStringTcp(const QString &address, const QString &command);
+    // Sends command (it may carry further lines) and writes the reply to localPath with the
+    // caller's silence time-out (0 becomes 10, also in the caller's variable); no message on
+    // the serial line.
+    bool UploadFileQuiet(const QString &command, const QString &localPath, int &timeoutSeconds);
+    // Runs job with "ZX9100RUNWAIT"; true when the reply's first line is "SUCCESS".
+    bool RunWait(const QString &job, int timeoutSeconds);
+    // Sends "<command>,<length>,<byte sum>" CR LF and the file's bytes.
+    bool DownloadBinaryFile(const QString &command, const QString &localPath);
+    bool DownloadBinaryFileTcp(const QString &address, const QString &command, const QString &localPath);
+
+    // --- Files ---------------------------------------------------------------------------
+    // Temp/tmp.lst: the reply of a file listing, one controller file name a line.
+    static QString ControllerFileList();
+    // Temp/run.ret: the reply of "ZX9100RUNWAIT".
+    static QString runReplyPath();
+
+signals:
+    // Emitted after every append to the buffer.
+    void dataArrived();
+
+private:
+    class Exchange;
+    friend class Exchange;
+
+    bool uploadSerial(const QString &command, const QString &localPath);
+    bool uploadTcp(const QString &address, const QString &command, const QString &localPath,
+                   int timeoutSeconds);
+    bool uploadQuietSerial(const QString &command, const QString &localPath, int timeoutSeconds);
+    bool comCheck();
+    bool downloadSerial(const QString &command, const QString &localPath);
+    bool downloadTcp(const QString &address, const QString &command, const QString &localPath);
+    bool stringSerial(const QString &command);
+    bool stringTcp(const QString &address, const QString &command);
+    bool binarySerial(const QString &command, const QString &localPath);
+    bool binaryTcp(const QString &address, const QString &command, const QString &localPath);
+
+    bool sendSerial(const QByteArray &bytes);
+    bool sendSocket(const QByteArray &bytes);
+    bool drainSocket();
+    void closeSerialAfterPause();
+    void closeWait();
+    void fail(const QString &prefix, const QString &description);
+    void attach(Transport &transport, bool isSocket);
+
+    std::unique_ptr<Transport> m_serial;
+    std::unique_ptr<Transport> m_socket;
+    WaitWindow *m_waitWindow = nullptr;
+    QByteArray m_buffer;
+    bool m_abort = false;
+    bool m_busy = false;
+    bool m_connecting = false;
+    QString m_connectError;
+    qint64 m_sockSendRemaining = 0;
+};
+
+// The link's helpers that keep no state.
+namespace modComm {
+
+// The file with every line end made CR LF: CR CR LF, CR LF and LF each become CR LF; a lone
+// CR stays.
+QByteArray fixCRLF(const QByteArray &text);
+// Rewrites the file in place (whole or not at all); no result, no message.
+void fixCRLF(const QString &localPath);
+// The end line of a download: "ENDJOB" when the upper-cased path holds ".JOB", else "ENDFILE".
+QByteArray endLineFor(const QString &localPath);
+// The file's lines (CR LF, LF or a lone CR end one), first at index 0. False, with the list
+// untouched, when the file is missing, unreadable or has more than 32,767 lines; an empty
+// file gives true and leaves the list as it was.
+bool ReadLinesToArray(const QString &path, QStringList &lines);
+// The sum of the bytes' values.
+qint64 byteSum(const QByteArray &bytes);
+
+} // namespace modComm

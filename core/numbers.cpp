@@ -1,0 +1,493 @@
+#include "core/numbers.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+
+namespace Numbers {
+namespace {
+
+const QString Overflow = QStringLiteral("Overflow");
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\n';
+}
+
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+// Collects the leading number of text as plain ASCII ("-12.5e3"), skipping blanks.
+// Returns false when there is no digit in the mantissa.
+bool scanNumber(const QString &text, std::string &out, qsizetype *end = nullptr)
+{
+    out.clear();
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    auto skip = [&] {
+        while (i < n && isBlank(text[i]))
+            ++i;
+    };
+    skip();
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+        if (text[i] == u'-')
+            out += '-';
+        ++i;
+    }
+    bool digits = false;
+    bool point = false;
+    for (;;) {
+        skip();
+        if (i >= n)
+            break;
+        const QChar c = text[i];
+        if (isDigit(c)) {
+            out += char(c.unicode());
+            digits = true;
+        } else if (c == u'.' && !point) {
+            out += '.';
+            point = true;
+        } else {
+            break;
+        }
+        ++i;
+    }
+    if (!digits)
+        return false;
+    const qsizetype beforeExponent = i;
+    if (i < n && (text[i] == u'E' || text[i] == u'e' || text[i] == u'D' || text[i] == u'd')) {
+        ++i;
+        std::string exponent = "e";
+        skip();
+        if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+            if (text[i] == u'-')
+                exponent += '-';
+            ++i;
+        }
+        bool expDigits = false;
+        for (;;) {
+            skip();
+            if (i >= n || !isDigit(text[i]))
+                break;
+            exponent += char(text[i].unicode());
+            expDigits = true;
+            ++i;
+        }
+        if (expDigits)
+            out += exponent;
+        else
+            i = beforeExponent;
+    }
+    if (end)
+        *end = i;
+    return true;
+}
+
+double parsePlain(const std::string &s)
+{
+    double value = 0;
+    const auto r = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (r.ec != std::errc())
+        return 0; // beyond the range of a double (or too small to tell from 0)
+    return value;
+}
+
+Result<qint32> roundInto(double value, double low, double high)
+{
+    if (!std::isfinite(value))
+        return Result<qint32>::failure(Overflow);
+    double r = std::floor(value);
+    const double frac = value - r;
+    if (frac > 0.5 || (frac == 0.5 && std::fmod(r, 2.0) != 0))
+        r += 1;
+    if (r < low || r > high)
+        return Result<qint32>::failure(Overflow);
+    return qint32(r);
+}
+
+// A value as decimal digits: value = 0.digits x 10^point, digits without a sign.
+struct Decimal
+{
+    std::string digits;
+    int point = 0;
+    bool negative = false;
+};
+
+// The value rounded to `significant` digits, as the old runtime saw a number before it
+// formatted it.
+Decimal decimalOf(double value, int significant)
+{
+    Decimal d;
+    d.negative = std::signbit(value) && value != 0;
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
+                                 significant - 1);
+    const std::string s(buf, r.ptr);
+    const auto e = s.find('e');
+    for (size_t i = 0; i < e; ++i)
+        if (s[i] != '.')
+            d.digits += s[i];
+    d.point = std::stoi(s.substr(e + 1)) + 1;
+    return d;
+}
+
+Decimal decimalOf(qint64 value)
+{
+    Decimal d;
+    d.negative = value < 0;
+    d.digits = QByteArray::number(value).toStdString();
+    if (d.negative)
+        d.digits.erase(0, 1);
+    d.point = int(d.digits.size());
+    return d;
+}
+
+bool isZero(const Decimal &d)
+{
+    return d.digits.find_first_not_of('0') == std::string::npos;
+}
+
+QString generalOf(double value, int significant)
+{
+    if (!std::isfinite(value) || value == 0)
+        return QStringLiteral("0");
+    Decimal d = decimalOf(value, significant);
+    const auto lastNonZero = d.digits.find_last_not_of('0');
+    d.digits.erase(lastNonZero + 1);
+    const int exponent = d.point - 1;
+    std::string out = d.negative ? "-" : "";
+    if (exponent <= -5 || exponent >= significant) {
+        out += d.digits[0];
+        if (d.digits.size() > 1) {
+            out += '.';
+            out += d.digits.substr(1);
+        }
+        out += exponent < 0 ? "E-" : "E+";
+        const std::string e = std::to_string(std::abs(exponent));
+        if (e.size() < 2)
+            out += '0';
+        out += e;
+    } else if (d.point <= 0) {
+        out += "0.";
+        out += std::string(size_t(-d.point), '0');
+        out += d.digits;
+    } else if (size_t(d.point) >= d.digits.size()) {
+        out += d.digits;
+        out += std::string(size_t(d.point) - d.digits.size(), '0');
+    } else {
+        out += d.digits.substr(0, size_t(d.point));
+        out += '.';
+        out += d.digits.substr(size_t(d.point));
+    }
+    return QString::fromLatin1(out.data(), qsizetype(out.size()));
+}
+
+// Rounds d half away from zero to `decimals` digits after the point.
+void roundTo(Decimal &d, int decimals)
+{
+    // A leading 0 takes the carry of 9.99 -> 10.0.
+    d.digits.insert(d.digits.begin(), '0');
+    d.point += 1;
+    const long keep = long(d.point) + decimals;
+    if (keep < 0) {
+        d.digits = "0";
+        d.point = 1;
+        return;
+    }
+    if (size_t(keep) < d.digits.size()) {
+        const bool up = d.digits[size_t(keep)] >= '5';
+        d.digits.erase(size_t(keep));
+        if (up) {
+            long i = keep - 1;
+            while (i >= 0 && d.digits[size_t(i)] == '9')
+                d.digits[size_t(i--)] = '0';
+            if (i >= 0)
+                ++d.digits[size_t(i)];
+        }
+        if (d.digits.empty()) {
+            d.digits = "0";
+            d.point = 1;
+        }
+    }
+}
+
+struct Token
+{
+    enum Kind { Literal, Zero, Hash, Point, Comma, Percent } kind;
+    QString text;
+};
+
+QList<Token> tokenize(const QString &section)
+{
+    QList<Token> tokens;
+    for (qsizetype i = 0; i < section.size(); ++i) {
+        const QChar c = section[i];
+        if (c == u'0')
+            tokens.append(Token{Token::Zero, {}});
+        else if (c == u'#')
+            tokens.append(Token{Token::Hash, {}});
+        else if (c == u'.')
+            tokens.append(Token{Token::Point, {}});
+        else if (c == u',')
+            tokens.append(Token{Token::Comma, {}});
+        else if (c == u'%')
+            tokens.append(Token{Token::Percent, QStringLiteral("%")});
+        else if (c == u'\\' && i + 1 < section.size())
+            tokens.append(Token{Token::Literal, section.mid(++i, 1)});
+        else if (c == u'"') {
+            const qsizetype close = section.indexOf(u'"', i + 1);
+            const qsizetype stop = close < 0 ? section.size() : close;
+            tokens.append(Token{Token::Literal, section.mid(i + 1, stop - i - 1)});
+            i = stop;
+        } else {
+            tokens.append(Token{Token::Literal, QString(c)});
+        }
+    }
+    return tokens;
+}
+
+QStringList sections(const QString &pattern)
+{
+    QStringList parts;
+    QString current;
+    bool quoted = false;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern[i];
+        if (c == u'"')
+            quoted = !quoted;
+        if (!quoted && c == u'\\' && i + 1 < pattern.size()) {
+            current += c;
+            current += pattern[++i];
+            continue;
+        }
+        if (!quoted && c == u';') {
+            parts.append(current);
+            current.clear();
+            continue;
+        }
+        current += c;
+    }
+    parts.append(current);
+    return parts;
+}
+
+QString formatSection(Decimal d, const QString &section, bool withSign)
+{
+    const QList<Token> tokens = tokenize(section);
+    qsizetype pointAt = tokens.size();
+    for (qsizetype i = 0; i < tokens.size(); ++i)
+        if (tokens[i].kind == Token::Point) {
+            pointAt = i;
+            break;
+        }
+
+    auto isPlaceholder = [](const Token &t) { return t.kind == Token::Zero || t.kind == Token::Hash; };
+    int minInt = 0;
+    int intPlaceholders = 0;
+    bool grouping = false;
+    int scale = 0;
+    for (qsizetype i = 0; i < pointAt; ++i) {
+        if (isPlaceholder(tokens[i])) {
+            ++intPlaceholders;
+            if (tokens[i].kind == Token::Zero || minInt > 0)
+                ++minInt;
+        } else if (tokens[i].kind == Token::Comma) {
+            bool placeholderFollows = false;
+            for (qsizetype j = i + 1; j < pointAt; ++j)
+                placeholderFollows = placeholderFollows || isPlaceholder(tokens[j]);
+            if (placeholderFollows && intPlaceholders > 0)
+                grouping = true;
+            else if (intPlaceholders > 0)
+                scale += 3;
+        }
+    }
+    int maxFrac = 0;
+    int minFrac = 0;
+    for (qsizetype i = pointAt + 1; i < tokens.size(); ++i)
+        if (isPlaceholder(tokens[i])) {
+            ++maxFrac;
+            if (tokens[i].kind == Token::Zero)
+                minFrac = maxFrac;
+        }
+    for (const Token &t : tokens)
+        if (t.kind == Token::Percent)
+            d.point += 2;
+    d.point -= scale;
+
+    roundTo(d, maxFrac);
+    const bool negative = d.negative && !isZero(d) && withSign;
+
+    std::string intDigits;
+    for (int i = 0; i < d.point; ++i)
+        intDigits += size_t(i) < d.digits.size() ? d.digits[size_t(i)] : '0';
+    intDigits.erase(0, std::min(intDigits.find_first_not_of('0'), intDigits.size()));
+    if (int(intDigits.size()) < minInt)
+        intDigits.insert(0, size_t(minInt) - intDigits.size(), '0');
+    std::string fracDigits;
+    for (int i = 0; i < maxFrac; ++i) {
+        const long at = long(d.point) + i;
+        fracDigits += at >= 0 && size_t(at) < d.digits.size() ? d.digits[size_t(at)] : '0';
+    }
+    while (int(fracDigits.size()) > minFrac && fracDigits.back() == '0')
+        fracDigits.pop_back();
+
+    QString intText = QString::fromLatin1(intDigits.data(), qsizetype(intDigits.size()));
+    if (grouping) {
+        for (qsizetype at = intText.size() - 3; at > 0; at -= 3)
+            intText.insert(at, u',');
+    }
+
+    QString out;
+    if (negative)
+        out += u'-';
+    // Integer digits go onto the integer placeholders from the right; digits beyond them
+    // come out at the first placeholder. Grouped digits come out whole there.
+    int placeholderIndex = 0;
+    int fracIndex = 0;
+    const qsizetype extra = grouping ? intText.size() : qMax<qsizetype>(0, intText.size() - intPlaceholders);
+    qsizetype nextDigit = extra;
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        const Token &t = tokens[i];
+        if (i < pointAt && isPlaceholder(t)) {
+            if (placeholderIndex == 0)
+                out += intText.left(extra);
+            if (!grouping && intPlaceholders - placeholderIndex <= intText.size())
+                out += intText[nextDigit++];
+            ++placeholderIndex;
+        } else if (i == pointAt) {
+            if (intPlaceholders == 0)
+                out += intText;
+            out += u'.';
+        } else if (i > pointAt && isPlaceholder(t)) {
+            if (fracIndex < int(fracDigits.size()))
+                out += QChar::fromLatin1(fracDigits[size_t(fracIndex)]);
+            ++fracIndex;
+        } else if (t.kind == Token::Literal || t.kind == Token::Percent) {
+            out += t.text;
+        }
+    }
+    if (pointAt == tokens.size() && intPlaceholders == 0)
+        out += intText;
+    return out;
+}
+
+QString formatDecimal(const Decimal &d, const QString &pattern, const std::function<QString()> &generalText)
+{
+    if (pattern.isEmpty())
+        return generalText();
+    const QStringList parts = sections(pattern);
+    const bool zero = isZero(d);
+    if (zero && parts.size() >= 3 && !parts[2].isEmpty())
+        return formatSection(d, parts[2], false);
+    if (d.negative && !zero && parts.size() >= 2 && !parts[1].isEmpty())
+        return formatSection(d, parts[1], false);
+    return formatSection(d, parts[0], true);
+}
+
+} // namespace
+
+double leadingNumber(const QString &text)
+{
+    std::string s;
+    if (!scanNumber(text, s))
+        return 0;
+    return parsePlain(s);
+}
+
+float leadingFloat(const QString &text)
+{
+    return float(leadingNumber(text));
+}
+
+bool isNumeric(const QString &text)
+{
+    std::string s;
+    qsizetype end = 0;
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || !scanNumber(trimmed, s, &end))
+        return false;
+    if (end != trimmed.size())
+        return false;
+    // Blanks inside a number are read by leadingNumber() but do not make a whole number.
+    for (const QChar c : trimmed)
+        if (isBlank(c))
+            return false;
+    return true;
+}
+
+Result<qint16> toInt16(double value)
+{
+    const Result<qint32> r = roundInto(value, -32768.0, 32767.0);
+    if (!r)
+        return Result<qint16>::failure(r.error());
+    return qint16(*r);
+}
+
+Result<qint32> toInt32(double value)
+{
+    return roundInto(value, -2147483648.0, 2147483647.0);
+}
+
+Result<qint16> toInt16(const QString &text)
+{
+    return toInt16(leadingNumber(text));
+}
+
+Result<qint32> toInt32(const QString &text)
+{
+    return toInt32(leadingNumber(text));
+}
+
+QString general(float value)
+{
+    return generalOf(double(value), 7);
+}
+
+QString general(double value)
+{
+    return generalOf(value, 15);
+}
+
+QString general(int value)
+{
+    return QString::number(value);
+}
+
+QString general(qint64 value)
+{
+    return QString::number(value);
+}
+
+QString format(float value, const QString &pattern)
+{
+    if (!std::isfinite(value))
+        value = 0;
+    return formatDecimal(decimalOf(double(value), 7), pattern, [&] { return general(value); });
+}
+
+QString format(double value, const QString &pattern)
+{
+    if (!std::isfinite(value))
+        value = 0;
+    return formatDecimal(decimalOf(value, 15), pattern, [&] { return general(value); });
+}
+
+QString format(int value, const QString &pattern)
+{
+    return format(qint64(value), pattern);
+}
+
+QString format(qint64 value, const QString &pattern)
+{
+    return formatDecimal(decimalOf(value), pattern, [&] { return general(value); });
+}
+
+} // namespace Numbers

@@ -1,0 +1,264 @@
+#include "core/settings.h"
+
+#include "core/installfolder.h"
+#include "core/prompts.h"
+#include "core/settingkeys.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSettings>
+
+#include <optional>
+
+namespace modMain {
+
+namespace {
+
+// Values longer than this are cut on reading, as the old profile reader did.
+constexpr int MaxValueLength = 254;
+
+// The file as Latin-1 lines (every byte survives), read fresh on every call.
+struct IniLines
+{
+    QStringList lines;
+
+    // [first, end) line indexes of a section's entries; first == -1 when it is missing.
+    struct Range
+    {
+        int header = -1;
+        int first = -1;
+        int end = -1;
+    };
+
+    static bool isHeader(const QString &trimmed) { return trimmed.startsWith(QLatin1Char('[')); }
+
+    static QString headerName(const QString &trimmed)
+    {
+        const int close = trimmed.indexOf(QLatin1Char(']'));
+        return (close < 0 ? trimmed.mid(1) : trimmed.mid(1, close - 1)).trimmed();
+    }
+
+    // The first section of that name wins, as with the old profile reader.
+    Range section(const QString &name) const
+    {
+        Range r;
+        for (int i = 0; i < lines.size(); ++i) {
+            const QString t = lines.at(i).trimmed();
+            if (r.header < 0) {
+                if (isHeader(t) && headerName(t).compare(name, Qt::CaseInsensitive) == 0) {
+                    r.header = i;
+                    r.first = i + 1;
+                    r.end = int(lines.size());
+                }
+            } else if (isHeader(t)) {
+                r.end = i;
+                break;
+            }
+        }
+        return r;
+    }
+
+    static QString entryKey(const QString &line)
+    {
+        const int eq = line.indexOf(QLatin1Char('='));
+        return (eq < 0 ? line : line.left(eq)).trimmed();
+    }
+
+    static QString entryValue(const QString &line)
+    {
+        const int eq = line.indexOf(QLatin1Char('='));
+        return eq < 0 ? QString() : line.mid(eq + 1).trimmed();
+    }
+
+    // Index of the first entry line holding key, or -1.
+    int keyLine(const Range &r, const QString &key) const
+    {
+        if (r.header < 0)
+            return -1;
+        for (int i = r.first; i < r.end; ++i) {
+            const QString &line = lines.at(i);
+            if (line.contains(QLatin1Char('=')) && entryKey(line).compare(key, Qt::CaseInsensitive) == 0)
+                return i;
+        }
+        return -1;
+    }
+};
+
+// nullopt when the file is there but cannot be read; an empty list when it is missing.
+std::optional<IniLines> load()
+{
+    IniLines ini;
+    QFile file(InstallFolder::settingsPath());
+    if (!file.exists())
+        return ini;
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    if (bytes.isEmpty())
+        return ini;
+    ini.lines = QString::fromLatin1(bytes).split(QLatin1Char('\n'));
+    // The last line break ends the last line; it does not start an empty one.
+    if (ini.lines.last().isEmpty())
+        ini.lines.removeLast();
+    for (QString &line : ini.lines)
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    return ini;
+}
+
+bool save(const IniLines &ini)
+{
+    QByteArray bytes;
+    for (const QString &line : ini.lines) {
+        bytes += line.toLatin1();
+        bytes += "\r\n";
+    }
+    QSaveFile file(InstallFolder::settingsPath());
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
+bool hasLineBreak(const QString &text)
+{
+    return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
+}
+
+// A section or key that could not be read back as written is refused before anything is written.
+bool usableSection(const QString &section)
+{
+    const QString s = section.trimmed();
+    return !s.isEmpty() && !hasLineBreak(section) && !s.contains(QLatin1Char(']'));
+}
+
+bool usableKey(const QString &key)
+{
+    const QString k = key.trimmed();
+    return !k.isEmpty() && !hasLineBreak(key) && !k.contains(QLatin1Char('='))
+        && !k.startsWith(QLatin1Char('['));
+}
+
+} // namespace
+
+QString ReadSetting(const QString &section, const QString &key, const QString &defaultValue)
+{
+    const std::optional<IniLines> ini = load();
+    QString value = defaultValue;
+    if (ini) {
+        const int line = ini->keyLine(ini->section(section.trimmed()), key.trimmed());
+        if (line >= 0)
+            value = IniLines::entryValue(ini->lines.at(line));
+    }
+    return value.left(MaxValueLength);
+}
+
+bool WriteSetting(const QString &section, const QString &key, const QString &value)
+{
+    if (!usableSection(section) || !usableKey(key) || hasLineBreak(value))
+        return false;
+    std::optional<IniLines> ini = load();
+    // A file that is there but cannot be read must not be replaced by this one entry.
+    if (!ini)
+        return false;
+    const QString entry = key.trimmed() + QLatin1Char('=') + value;
+    const IniLines::Range r = ini->section(section.trimmed());
+    if (r.header < 0) {
+        ini->lines << QLatin1Char('[') + section.trimmed() + QLatin1Char(']') << entry;
+    } else if (const int line = ini->keyLine(r, key.trimmed()); line >= 0) {
+        ini->lines[line] = entry;
+    } else {
+        // After the section's last entry, before any blank lines that part it from the next.
+        int at = r.end;
+        while (at > r.first && ini->lines.at(at - 1).trimmed().isEmpty())
+            --at;
+        ini->lines.insert(at, entry);
+    }
+    return save(*ini);
+}
+
+bool DeleteSetting(const QString &section, const QString &key)
+{
+    std::optional<IniLines> ini = load();
+    if (!ini)
+        return false;
+    const int line = ini->keyLine(ini->section(section.trimmed()), key.trimmed());
+    if (line < 0)
+        return true;
+    ini->lines.removeAt(line);
+    return save(*ini);
+}
+
+QList<QPair<QString, QString>> ReadSettingSection(const QString &section)
+{
+    QList<QPair<QString, QString>> entries;
+    const std::optional<IniLines> ini = load();
+    if (!ini)
+        return entries;
+    const IniLines::Range r = ini->section(section.trimmed());
+    if (r.header < 0)
+        return entries;
+    for (int i = r.first; i < r.end; ++i) {
+        const QString &line = ini->lines.at(i);
+        if (line.trimmed().isEmpty())
+            continue;
+        // Split at the first "=" only, so a value holding "=" comes back whole.
+        entries.append({IniLines::entryKey(line), IniLines::entryValue(line)});
+    }
+    return entries;
+}
+
+void ImportRegistrySettings()
+{
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope,
+                    QString::fromLatin1(SettingKeys::User::Organisation),
+                    QString::fromLatin1(SettingKeys::User::Application));
+    ImportRegistrySettings(store);
+}
+
+void ImportRegistrySettings(QSettings &store)
+{
+    const QString settings = QString::fromLatin1(SettingKeys::Settings);
+    const QString imported = QString::fromLatin1(SettingKeys::Imported);
+    if (!ReadSetting(settings, imported, QString()).isEmpty())
+        return;
+
+    const auto fail = [](const QString &why) {
+        Prompts::current().message(QStringLiteral("Error importing settings from registry : ") + why,
+                                   Prompts::Buttons::Ok, Prompts::Icon::Critical);
+    };
+    const QString developer = QStringLiteral("Developer");
+    for (const char *group : {SettingKeys::Settings, SettingKeys::Machines}) {
+        const QString section = QString::fromLatin1(group);
+        store.beginGroup(section);
+        const QStringList keys = store.childKeys();
+        for (const QString &key : keys) {
+            if (section == settings && key.compare(developer, Qt::CaseInsensitive) == 0)
+                continue;
+            // The old value leaves the store only once the file holds it, so a failed write loses nothing.
+            if (!WriteSetting(section, key, store.value(key).toString())) {
+                store.endGroup();
+                fail(QStringLiteral("cannot write %1 to %2").arg(section + QLatin1Char('/') + key,
+                                                                 InstallFolder::settingsPath()));
+                return;
+            }
+            store.remove(key);
+        }
+        store.endGroup();
+    }
+    store.sync();
+    if (store.status() != QSettings::NoError) {
+        fail(QStringLiteral("cannot update the per-user settings store %1").arg(store.fileName()));
+        return;
+    }
+    // A read-only installation folder is no error here: the import simply runs again next time.
+    WriteSetting(settings, imported, QStringLiteral("1"));
+}
+
+} // namespace modMain

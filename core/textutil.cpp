@@ -1,0 +1,201 @@
+#include "core/textutil.h"
+
+#include "core/settings.h"
+
+namespace modMain {
+
+QString StripQuotes(const QString &text)
+{
+    QString s = text;
+    if (s.startsWith(u'"'))
+        s.remove(0, 1);
+    if (s.endsWith(u'"'))
+        s.chop(1);
+    return s;
+}
+
+Tokenizer::Tokenizer(const QString &text) : m_text(text) {}
+
+QString Tokenizer::NextToken(const QString &text, const QString &delimiter, bool &last)
+{
+    if (!text.isEmpty()) {
+        m_text = text;
+        m_pos = 0;
+        m_finished = false;
+    }
+    return NextToken(delimiter, last);
+}
+
+QString Tokenizer::NextToken(const QString &delimiter, bool &last)
+{
+    last = false;
+    if (m_finished || m_text.isEmpty()) {
+        m_finished = true;
+        last = true;
+    } else if (delimiter.isEmpty()) {
+        // The rest of the line; the walk stays open until a call with a delimiter ends it.
+        const QString rest = m_text.mid(m_pos);
+        m_pos = int(m_text.size());
+        m_last = false;
+        return rest;
+    } else {
+        const qsizetype found = m_pos <= m_text.size() ? m_text.indexOf(delimiter, m_pos) : -1;
+        if (found < 0) {
+            const QString rest = m_text.mid(m_pos);
+            m_finished = true;
+            last = true;
+            m_last = true;
+            return rest;
+        }
+        const QString field = m_text.mid(m_pos, found - m_pos);
+        m_pos = int(found + delimiter.size());
+        m_last = false;
+        return field;
+    }
+    m_last = last;
+    return QString();
+}
+
+QString Tokenizer::NextToken(const QString &delimiter)
+{
+    bool last = false;
+    return NextToken(delimiter, last);
+}
+
+AnyTokenizer::AnyTokenizer(const QString &text) : m_text(text), m_finished(text.isEmpty()) {}
+
+QString AnyTokenizer::NextTokenAny(const QString &text, const QString &delimiters, bool &last)
+{
+    if (!text.isEmpty()) {
+        m_text = text;
+        m_pos = 0;
+        m_finished = false;
+    }
+    return NextTokenAny(delimiters, last);
+}
+
+QString AnyTokenizer::NextTokenAny(const QString &delimiters, bool &last)
+{
+    last = false;
+    m_last = false;
+    if (m_finished)
+        return QString();
+    if (delimiters.isEmpty()) {
+        const QString rest = m_text.mid(m_pos);
+        m_pos = int(m_text.size());
+        return rest;
+    }
+    QString field;
+    do {
+        const int p = FindFirstDelimiter(m_pos + 1, m_text, delimiters);
+        if (p == 0) {
+            field = m_text.mid(m_pos);
+            m_finished = true;
+            last = true;
+        } else {
+            field = m_text.mid(m_pos, p - 1 - m_pos);
+            m_pos = p;
+        }
+    } while (field.isEmpty() && !last);
+    m_last = last;
+    return field;
+}
+
+QString AnyTokenizer::NextTokenAny(const QString &delimiters)
+{
+    bool last = false;
+    return NextTokenAny(delimiters, last);
+}
+
+int FindFirstDelimiter(int start, const QString &text, const QString &delimiters)
+{
+    const qsizetype from = qMax(start, 1) - 1;
+    if (from >= text.size())
+        return 0;
+    qsizetype best = -1;
+    for (const QChar d : delimiters) {
+        const qsizetype at = text.indexOf(d, from);
+        if (at >= 0 && (best < 0 || at < best))
+            best = at;
+    }
+    return best < 0 ? 0 : int(best + 1);
+}
+
+QString TrimLeftControl(const QString &text)
+{
+    qsizetype i = 0;
+    while (i + 1 < text.size() && text[i].unicode() <= 32)
+        ++i;
+    return text.mid(i);
+}
+
+QString TrimRightControl(const QString &text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text[n - 1].unicode() <= 32)
+        --n;
+    return text.left(n);
+}
+
+QString BaseName(const QString &name)
+{
+    const qsizetype dot = name.indexOf(u'.');
+    return dot < 0 ? name : name.left(dot);
+}
+
+QString Extension(const QString &name)
+{
+    const qsizetype dot = name.indexOf(u'.');
+    return dot < 0 ? QString() : name.mid(dot + 1);
+}
+
+namespace {
+qsizetype lastSeparator(const QString &path)
+{
+    return qMax(path.lastIndexOf(u'\\'), path.lastIndexOf(u'/'));
+}
+} // namespace
+
+QString FileNamePart(const QString &path)
+{
+    return path.mid(lastSeparator(path) + 1);
+}
+
+QString FolderPart(const QString &path)
+{
+    const qsizetype at = lastSeparator(path);
+    return at < 0 ? QString() : path.left(at);
+}
+
+QStringList SplitToArray(const QString &text, const QString &delimiter)
+{
+    QStringList fields;
+    Tokenizer walk(text);
+    bool last = false;
+    for (;;) {
+        const QString field = walk.NextSplitToken(delimiter, last);
+        if (field.isEmpty())
+            break;
+        fields.append(field);
+    }
+    return fields;
+}
+
+QString PadLeft(const QString &text, const QString &fill, int width)
+{
+    const qsizetype copies = width - text.size();
+    return copies > 0 ? fill.repeated(copies) + text : text;
+}
+
+QString PadRight(const QString &text, const QString &fill, int width)
+{
+    const qsizetype copies = width - text.size();
+    return copies > 0 ? text + fill.repeated(copies) : text;
+}
+
+QString GetUnitsFormat()
+{
+    return ReadSetting(QStringLiteral("Settings"), QStringLiteral("UnitsFormat"), QStringLiteral("0.000"));
+}
+
+} // namespace modMain

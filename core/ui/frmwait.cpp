@@ -1,0 +1,55 @@
+#include "core/ui/frmwait.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QLabel>
+#include <QScreen>
+#include <QVBoxLayout>
+
+frmWait::frmWait(QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setWindowTitle(QString());
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSizeF(9.75);
+    font.setBold(true);
+    Label1->setFont(font);
+    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setWordWrap(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    setFixedSize(360, 110);
+}
+
+QString frmWait::waitText(const QString &action)
+{
+    return action + QStringLiteral("\n\nPlease Wait ...");
+}
+
+void frmWait::showWait(const QString &action)
+{
+    Label1->setText(waitText(action));
+    if (!isVisible()) {
+        if (const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen())
+            move(s->availableGeometry().center() - rect().center());
+        show();
+        raise();
+    }
+    refresh();
+}
+
+void frmWait::refresh()
+{
+    if (!isVisible())
+        return;
+    // A window mapped just now needs the window system's events before it can be painted.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    repaint();
+}
+
+void frmWait::closeWait()
+{
+    hide();
+}

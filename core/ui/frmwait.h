@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/waitwindow.h"
+
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+
+// The wait window: a small captionless tool window that shows what a long operation does
+// ("Downloading " and the path, an empty line, "Please Wait ...") while it blocks the
+// program. Callers show it without making it modal and close it before their own final
+// message; the controller link closes it before it reports a failure.
+class frmWait : public QWidget, public WaitWindow
+{
+    Q_OBJECT
+public:
+    explicit frmWait(QWidget *parent = nullptr);
+
+    // The action and its object, two line breaks and "Please Wait ...".
+    static QString waitText(const QString &action);
+
+    // Sets the label to waitText(action), shows the window centred on the screen and
+    // paints it at once, since the work that follows holds the window thread.
+    void showWait(const QString &action);
+    // Paints the window now, after the caller changed Label1.
+    void refresh();
+    void closeWait() override;
+
+    QLabel *Label1;
+};

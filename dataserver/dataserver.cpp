@@ -1,0 +1,283 @@
+#include "dataserver/dataserver.h"
+
+#include "core/clock.h"
+#include "dataserver/dsnotifier.h"
+#include "dataserver/dssummary.h"
+#include "dataserver/modds.h"
+
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+class DataServer::Connection : public QObject
+{
+public:
+    enum class State {
+        Receiving, // waiting for the request line
+        Replying,  // header, blocks and end line going out
+        Draining,  // end line written, waiting for the socket to send it
+        Closing    // the pause before the close
+    };
+
+    explicit Connection(QObject *parent) : QObject(parent) {}
+
+    QTcpSocket *socket = nullptr;
+    QString ip;
+    State state = State::Receiving;
+    QByteArray buffer;
+    qint64 idleDeadline = 0;
+    qint64 drainDeadline = 0;
+    QByteArray body;
+    qsizetype sent = 0;
+    QByteArray endLine;
+};
+
+namespace {
+
+// An IPv4 peer on a dual-stack socket shows as its plain dotted address, as the controller
+// and the summary know it.
+QString addressText(const QHostAddress &address)
+{
+    bool isV4 = false;
+    const quint32 v4 = address.toIPv4Address(&isV4);
+    return isV4 ? QHostAddress(v4).toString() : address.toString();
+}
+
+} // namespace
+
+quint16 DataServer::portFromEnvironment()
+{
+    bool ok = false;
+    const int port = qEnvironmentVariableIntValue("TORVANE_DS_PORT", &ok);
+    return ok && port > 0 && port < 65536 ? quint16(port) : DefaultPort;
+}
+
+DataServer::DataServer(const DsConfig &config, DsNotifier *notifier, QObject *parent)
+    : QObject(parent), m_config(config), m_notifier(notifier), m_server(new QTcpServer(this))
+{
+    connect(m_server, &QTcpServer::newConnection, this, &DataServer::onNewConnection);
+    connect(m_server, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError) {
+        if (m_notifier)
+            m_notifier->notify(QStringLiteral("Socket Error: ") + m_server->errorString());
+    });
+    connect(&m_timer, &QTimer::timeout, this, &DataServer::tick);
+    m_timer.start(m_pacing.tickMs);
+}
+
+DataServer::~DataServer()
+{
+    // Closing sockets would otherwise call back into a half-destroyed server.
+    const QList<Connection *> connections(m_connections.begin(), m_connections.end());
+    m_connections.clear();
+    for (Connection *c : connections) {
+        c->socket->disconnect(c);
+        delete c;
+    }
+}
+
+void DataServer::setPacing(const DsPacing &pacing)
+{
+    m_pacing = pacing;
+    m_timer.start(m_pacing.tickMs);
+}
+
+bool DataServer::listen(quint16 port)
+{
+    return m_server->listen(QHostAddress::Any, port);
+}
+
+quint16 DataServer::serverPort() const
+{
+    return m_server->serverPort();
+}
+
+QString DataServer::errorString() const
+{
+    return m_server->errorString();
+}
+
+void DataServer::onNewConnection()
+{
+    while (QTcpSocket *socket = m_server->nextPendingConnection()) {
+        auto *c = new Connection(this);
+        socket->setParent(c);
+        c->socket = socket;
+        c->ip = addressText(socket->peerAddress());
+        c->idleDeadline = Clock::current().steadyMs() + m_pacing.idleTimeoutMs;
+        m_connections.insert(c);
+        connect(socket, &QTcpSocket::readyRead, c, [this, c] { onReadyRead(c); });
+        connect(socket, &QTcpSocket::disconnected, c, [this, c] { onDisconnected(c); });
+        connect(socket, &QTcpSocket::bytesWritten, c, [this, c] {
+            if (c->state == Connection::State::Draining)
+                checkDrain(c);
+        });
+        connect(socket, &QTcpSocket::errorOccurred, c, [this, c](QAbstractSocket::SocketError e) {
+            if (e != QAbstractSocket::RemoteHostClosedError && m_notifier)
+                m_notifier->notify(QStringLiteral("Socket Error: ") + c->socket->errorString());
+        });
+        emit connectionAccepted(c->ip);
+        // Bytes may have come with the connection itself.
+        if (socket->bytesAvailable() > 0)
+            onReadyRead(c);
+    }
+}
+
+void DataServer::onReadyRead(Connection *c)
+{
+    const QByteArray data = c->socket->readAll();
+    // One request per connection: anything after the request line is not read.
+    if (c->state != Connection::State::Receiving)
+        return;
+    c->buffer += data;
+    for (;;) {
+        const QByteArray line = modDS::getCommLine(c->buffer);
+        if (line.isEmpty())
+            break;
+        if (line.size() - 1 > m_pacing.maxLineBytes) {
+            c->socket->abort();
+            drop(c);
+            return;
+        }
+        handleRequest(c, line);
+        if (c->state != Connection::State::Receiving) {
+            c->buffer.clear();
+            return;
+        }
+    }
+    if (c->buffer.size() > m_pacing.maxLineBytes) {
+        c->socket->abort();
+        drop(c);
+    }
+}
+
+void DataServer::onDisconnected(Connection *c)
+{
+    if (!m_connections.contains(c))
+        return;
+    if (c->state == Connection::State::Replying && m_notifier)
+        m_notifier->notify(QStringLiteral("DownloadFileTcp-") + c->socket->errorString());
+    drop(c);
+}
+
+void DataServer::handleRequest(Connection *c, const QByteArray &line)
+{
+    const modDS::Request request = modDS::parseRequest(modDS::stripcr(line));
+    if (!request.isRequest)
+        return;
+    ++m_requestCount;
+    c->state = Connection::State::Closing;
+    emit requestTaken(request.job, m_requestCount);
+
+    if (request.refused) {
+        DsSummary::UpdateSummary(c->ip, request.job);
+        emit summaryChanged();
+        closeAfterPause(c);
+        return;
+    }
+
+    const modDS::Outcome outcome = modDS::ServeJob(request.job, m_config);
+    emit vtextChanged(outcome.lastVtext);
+    if (m_notifier)
+        for (const QString &m : outcome.messages)
+            m_notifier->notify(m);
+    DsSummary::UpdateSummary(c->ip, request.job);
+    emit summaryChanged();
+
+    if (outcome.r < 0) {
+        closeAfterPause(c);
+        return;
+    }
+    c->state = Connection::State::Replying;
+    c->body = outcome.body;
+    c->sent = 0;
+    c->endLine = request.job.toUpper().contains(QLatin1String(".JOB")) ? QByteArrayLiteral("ENDJOB\r\n")
+                                                                       : QByteArrayLiteral("ENDFILE\r\n");
+    if (!send(c, QByteArrayLiteral("ZX9100DFILE ") + request.job.toLatin1() + "\r\n"))
+        return;
+    if (c->body.isEmpty())
+        sendEnd(c);
+    else
+        sendNextBlock(c);
+}
+
+bool DataServer::send(Connection *c, const QByteArray &bytes)
+{
+    if (c->socket->state() == QAbstractSocket::ConnectedState && c->socket->write(bytes) == bytes.size())
+        return true;
+    if (m_notifier)
+        m_notifier->notify(QStringLiteral("DownloadFileTcp-") + c->socket->errorString());
+    c->socket->abort();
+    drop(c);
+    return false;
+}
+
+void DataServer::sendNextBlock(Connection *c)
+{
+    const QByteArray block = c->body.mid(c->sent, m_pacing.blockBytes);
+    if (!send(c, block))
+        return;
+    c->sent += block.size();
+    QTimer::singleShot(m_pacing.blockPauseMs, c, [this, c] {
+        if (!m_connections.contains(c))
+            return;
+        if (c->sent < c->body.size())
+            sendNextBlock(c);
+        else
+            sendEnd(c);
+    });
+}
+
+void DataServer::sendEnd(Connection *c)
+{
+    if (!send(c, c->endLine))
+        return;
+    c->state = Connection::State::Draining;
+    c->drainDeadline = Clock::current().steadyMs() + m_pacing.drainWaitMs;
+    checkDrain(c);
+}
+
+void DataServer::checkDrain(Connection *c)
+{
+    const qint64 remaining = c->socket->bytesToWrite();
+    if (remaining > 0 && Clock::current().steadyMs() < c->drainDeadline)
+        return;
+    if (remaining > 0 && m_notifier)
+        m_notifier->notify(QString::number(remaining) + QStringLiteral(" bytes stuck in output buffer"));
+    closeAfterPause(c);
+}
+
+void DataServer::closeAfterPause(Connection *c)
+{
+    c->state = Connection::State::Closing;
+    QTimer::singleShot(m_pacing.closePauseMs, c, [this, c] {
+        if (!m_connections.contains(c))
+            return;
+        c->socket->disconnectFromHost();
+        if (c->socket->state() == QAbstractSocket::UnconnectedState)
+            drop(c);
+    });
+}
+
+void DataServer::drop(Connection *c)
+{
+    if (!m_connections.remove(c))
+        return;
+    c->socket->disconnect(c);
+    c->deleteLater();
+}
+
+void DataServer::tick()
+{
+    const qint64 now = Clock::current().steadyMs();
+    const QList<Connection *> connections(m_connections.begin(), m_connections.end());
+    for (Connection *c : connections) {
+        if (!m_connections.contains(c))
+            continue;
+        if (c->state == Connection::State::Receiving && now >= c->idleDeadline) {
+            c->socket->abort();
+            drop(c);
+        } else if (c->state == Connection::State::Draining) {
+            checkDrain(c);
+        }
+    }
+}

@@ -1,0 +1,48 @@
+#include "dataserver/dsfiles.h"
+
+#include "core/installfolder.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace DsFiles {
+
+QString folder()
+{
+    return InstallFolder::path();
+}
+
+QString pathOf(const QString &name)
+{
+    return InstallFolder::locateIn(folder(), name);
+}
+
+Result<QByteArray> readAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return Result<QByteArray>::failure(QStringLiteral("File not found"));
+    if (!file.open(QIODevice::ReadOnly))
+        return Result<QByteArray>::failure(file.errorString());
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return Result<QByteArray>::failure(file.errorString());
+    return bytes;
+}
+
+Result<bool> writeAtomically(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return Result<bool>::failure(file.errorString());
+    if (file.write(bytes) != bytes.size()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return Result<bool>::failure(why);
+    }
+    if (!file.commit())
+        return Result<bool>::failure(file.errorString());
+    return true;
+}
+
+} // namespace DsFiles

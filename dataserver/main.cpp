@@ -1,0 +1,39 @@
+#include "core/closeserver.h"
+#include "core/installfolder.h"
+#include "core/singleinstance.h"
+#include "dataserver/dataserver.h"
+#include "dataserver/ui/frmds.h"
+#include "dataserver/ui/qtnotifier.h"
+
+#include <QApplication>
+#include <QDir>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("TorvaneDS"));
+
+    // One server per installation folder; a second start ends silently.
+    SingleInstance instance;
+    if (!instance.tryLock(QStringLiteral("TorvaneDS")))
+        return 0;
+
+    QDir::setCurrent(InstallFolder::path());
+    QtNotifier notifier;
+    DataServer server(DsConfig::load(), &notifier);
+    frmDS window(&server);
+    notifier.setOwner(&window);
+
+    CloseServer closer(frmDS::DataServerWindowTitle());
+    QObject::connect(&closer, &CloseServer::closeRequested, &window, &QWidget::close);
+    closer.listen();
+
+    if (!server.listen(DataServer::portFromEnvironment()))
+        notifier.notify(QStringLiteral("Socket Error: ") + server.errorString());
+
+    if (qEnvironmentVariableIntValue("TORVANE_DS_MINIMIZED") == 1)
+        window.showMinimized();
+    else
+        window.show();
+    return app.exec();
+}

@@ -1,0 +1,176 @@
+#include "dataserver/modds.h"
+
+#include "core/installfolder.h"
+#include "dataserver/dsfiles.h"
+#include "dataserver/dsjob.h"
+#include "dataserver/vartextfile.h"
+#include "textjob/jobline.h"
+
+#include <QFile>
+
+namespace modDS {
+
+namespace {
+
+const QString crlf = QStringLiteral("\r\n");
+
+QString varFileName(const QString &sFile, const DsConfig &config)
+{
+    return VarTextFile::fileNameFor(sFile, config.bGlobalDS);
+}
+
+Outcome failedJob(const QString &sFile, const QString &why)
+{
+    Outcome o;
+    o.r = -1;
+    o.lastVtext = QStringLiteral("Error processing job file ") + sFile + crlf + why;
+    return o;
+}
+
+} // namespace
+
+QByteArray getCommLine(QByteArray &buffer)
+{
+    const qsizetype lf = buffer.indexOf('\n');
+    if (lf < 0)
+        return {};
+    const QByteArray line = buffer.left(lf + 1);
+    buffer.remove(0, lf + 1);
+    return line;
+}
+
+QByteArray stripcr(const QByteArray &line)
+{
+    QByteArray out;
+    out.reserve(line.size());
+    for (const char c : line)
+        if (c != '\r' && c != '\n' && c != '\0')
+            out += c;
+    return out;
+}
+
+Request parseRequest(const QByteArray &strippedLine)
+{
+    Request req;
+    if (!strippedLine.startsWith("DSGET"))
+        return req;
+    req.isRequest = true;
+    req.job = QString::fromLatin1(strippedLine.mid(6));
+    req.refused = !InstallFolder::isPlainName(req.job);
+    return req;
+}
+
+Outcome InsertVtext(const QString &sFile, const DsConfig &config)
+{
+    // A job that cannot be read is nothing to serve: a reply that broke off after its
+    // first line would leave the controller waiting for a file.
+    const Result<QByteArray> bytes = DsFiles::readAll(DsFiles::pathOf(sFile));
+    if (!bytes)
+        return failedJob(sFile, bytes.error());
+    Result<DsJob> parsed = DsJob::read(*bytes);
+    if (!parsed)
+        return failedJob(sFile, parsed.error());
+    DsJob job = parsed.value();
+
+    const QList<int> variable = job.variableLines();
+    if (variable.isEmpty()) {
+        Outcome o;
+        o.r = 0;
+        o.lastVtext = QStringLiteral("No variable text in this file.");
+        o.body = *bytes;
+        return o;
+    }
+
+    const QString varName = varFileName(sFile, config);
+    const Result<VarTextFile::Record> record =
+        VarTextFile::LoadVarFields(DsFiles::pathOf(varName), config.countMode());
+    if (!record) {
+        Outcome o;
+        o.r = -1;
+        if (config.bMultipleDS)
+            o.lastVtext = QStringLiteral("No more data found in ") + varName + crlf;
+        else
+            o.lastVtext = QStringLiteral("Error loading variables from ") + varName + crlf + record.error();
+        return o;
+    }
+
+    for (int n = 0; n < 4 && n < variable.size(); ++n) {
+        const QString problem = JobTextProblem(record->vtext[n]);
+        if (!problem.isEmpty())
+            return failedJob(sFile, problem);
+        job.setText(variable.at(n), record->vtext[n]);
+    }
+
+    Outcome o;
+    o.body = job.WriteJobFile();
+    const Result<bool> written = DsFiles::writeAtomically(DsFiles::pathOf(sFile), o.body);
+    if (!written) {
+        Outcome failed = failedJob(sFile, written.error());
+        failed.messages << QStringLiteral("Save(") + sFile + QStringLiteral(") ") + written.error();
+        return failed;
+    }
+
+    o.r = 1;
+    if (config.countMode())
+        o.lastVtext = QStringLiteral("Count = ") + record->count + crlf + QStringLiteral("Refno = ")
+            + record->refno + crlf;
+    for (int n = 0; n < 4; ++n) {
+        o.lastVtext += QStringLiteral("VText#") + QString::number(n + 1);
+        if (n < variable.size())
+            o.lastVtext += QStringLiteral(" - ") + record->vtext[n] + crlf;
+        else
+            o.lastVtext += QStringLiteral(" - Not Used") + crlf;
+    }
+    return o;
+}
+
+Result<bool> IncrementVtext(const QString &sFile, const DsConfig &config)
+{
+    const QString path = DsFiles::pathOf(varFileName(sFile, config));
+    const Result<QByteArray> bytes = DsFiles::readAll(path);
+    if (!bytes)
+        return Result<bool>::failure(bytes.error());
+    const Result<QByteArray> next = VarTextFile::steppedContent(*bytes);
+    if (!next)
+        return Result<bool>::failure(next.error());
+    return DsFiles::writeAtomically(path, *next);
+}
+
+Result<bool> RemoveTopLine(const QString &sFile, const DsConfig &config)
+{
+    const QString path = DsFiles::pathOf(varFileName(sFile, config));
+    const Result<QByteArray> bytes = DsFiles::readAll(path);
+    if (!bytes)
+        return QFile::exists(path) ? Result<bool>::failure(bytes.error()) : Result<bool>(true);
+    const QByteArray next = VarTextFile::consumedContent(*bytes, config.countMode());
+    if (next == *bytes)
+        return true;
+    return DsFiles::writeAtomically(path, next);
+}
+
+Outcome ServeJob(const QString &sFile, const DsConfig &config)
+{
+    Outcome o = InsertVtext(sFile, config);
+    if (o.r < 0)
+        return o;
+    if (config.bMultipleDS) {
+        const Result<bool> done = RemoveTopLine(sFile, config);
+        if (!done) {
+            o.r = -1;
+            o.body.clear();
+            o.lastVtext += QStringLiteral("Error removing the record from ") + varFileName(sFile, config)
+                + crlf + done.error();
+        }
+    } else if (o.r == 1) {
+        const Result<bool> done = IncrementVtext(sFile, config);
+        if (!done) {
+            o.r = -1;
+            o.body.clear();
+            o.lastVtext = QStringLiteral("Error incrementing variables in ") + varFileName(sFile, config)
+                + crlf + done.error();
+        }
+    }
+    return o;
+}
+
+} // namespace modDS

@@ -1,0 +1,15 @@
+// Orlidex: decodes up to four Data Matrix symbols in an image file for the main program, which
+// starts it with the image path and the result path and reads the result file once it has ended.
+#include "decoder/decodeimage.h"
+
+#include <QCoreApplication>
+
+int main(int argc, char **argv)
+{
+    // No window: image reading needs only the plugin paths that the core application sets up.
+    QCoreApplication app(argc, argv);
+    const std::optional<DecoderPaths> paths = DecoderCommandLine::parse(app.arguments().mid(1));
+    if (!paths)
+        return 2;
+    return DecodeImage(*paths) > 0 ? 0 : 1;
+}

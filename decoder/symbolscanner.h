@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/result.h"
+#include "decoder/pixelview.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPointF>
+
+#include <array>
+
+// One decoded Data Matrix symbol.
+struct DecodedSymbol
+{
+    // Corners (0,0), (1,0), (1,1), (0,1) of the symbol's fitted square in image pixels,
+    // x from the left column, y from the top row; in this order they run around the outline.
+    std::array<QPointF, 4> corners;
+    // The decoded bytes exactly as the symbol holds them (zero bytes included).
+    QByteArray data;
+};
+
+// Finds and decodes Data Matrix symbols with libdmtx, in the order libdmtx finds them.
+class SymbolScanner
+{
+public:
+    struct Options
+    {
+        int maxSymbols = 4;            // stop after this many decoded symbols
+        long searchTimeoutMs = 30000;  // limit of each search for the next region
+    };
+
+    SymbolScanner() = default;
+    explicit SymbolScanner(Options options) : m_options(options) {}
+
+    // Decoded symbols (possibly none); an error when libdmtx cannot take the pixels.
+    Result<QList<DecodedSymbol>> scan(const PixelView &pixels) const;
+
+private:
+    Options m_options;
+};

@@ -1,0 +1,241 @@
+#include "mainwindow/ui/frmmain.h"
+
+#include "core/installfolder.h"
+#include "core/modcomm.h"
+#include "core/transport.h"
+#include "core/ui/frmwait.h"
+#include "mainwindow/dataservercontrol.h"
+#include "mainwindow/mainwindowsettings.h"
+#include "mainwindow/programinfo.h"
+#include "mainwindow/twips.h"
+#include "mainwindow/ui/frmabout.h"
+#include "mainwindow/ui/mainstatusbar.h"
+#include "mainwindow/ui/programicon.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QScreen>
+
+namespace MWS = MainWindowSettings;
+
+frmMain::frmMain(bool developer, QWidget *parent)
+    : QMainWindow(parent), m_developer(developer), m_link(std::make_unique<ControllerLink>()),
+      m_wait(std::make_unique<frmWait>())
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowIcon(ProgramIcon::icon());
+    setWindowTitle(ProgramInfo::mainCaption());
+
+    mdiArea = new QMdiArea(this);
+    mdiArea->setObjectName(QStringLiteral("mdiArea"));
+    mdiArea->setBackground(Qt::white);
+    setCentralWidget(mdiArea);
+
+    buildMenus(menuBar(), this);
+    sbStatusBar = new MainStatusBar(this);
+    sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
+    setStatusBar(sbStatusBar);
+
+    m_dataServer = new DataServerControl(this);
+    m_link->setWaitWindow(m_wait.get());
+    ControllerLink::install(m_link.get());
+
+    connectCommands();
+
+    // The designed placement, for values the settings do not give.
+    applyMinimumSize();
+    move(Twips::toPixels(MWS::DesignedLeft, dpiX()), Twips::toPixels(MWS::DesignedTop, dpiY()));
+    resize(Twips::toPixels(MWS::DesignedWidth, dpiX()), Twips::toPixels(MWS::DesignedHeight, dpiY()));
+}
+
+frmMain::~frmMain()
+{
+    if (ControllerLink::current() == m_link.get())
+        ControllerLink::install(nullptr);
+}
+
+void frmMain::connectCommands()
+{
+    connectItem(mnuFileExit, this, [this] { close(); });
+
+    for (int i = 0; i < 5; ++i) {
+        QAction *item = viewSwitch(i);
+        item->setEnabled(true);
+        connect(item, &QAction::triggered, this, [this, item] { viewSwitchChosen(item); });
+    }
+    connectItem(mnuViewRefresh, this, [this] { mnuViewRefresh_Click(); });
+
+    connectItem(mnuDataServerStart, this, [this] { m_dataServer->start(); });
+    connectItem(mnuDataServerStop, this, [this] { m_dataServer->stop(); });
+    connectItem(mnuDataServerRefresh, this, [this] { mnuDataServerRefresh_Click(); });
+
+    connectItem(mnuHelpAbout, this, [this] { showAbout(); });
+
+    connect(sbStatusBar, &MainStatusBar::panelClicked, this, &frmMain::statusPanelClicked);
+}
+
+double frmMain::dpiX() const
+{
+    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    return s ? s->logicalDotsPerInchX() : 96.0;
+}
+
+double frmMain::dpiY() const
+{
+    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    return s ? s->logicalDotsPerInchY() : 96.0;
+}
+
+void frmMain::applyMinimumSize()
+{
+    // In its normal state the window never gets narrower than 15000 or lower than 8000 twips;
+    // Qt leaves maximised and minimised windows to the window system, as intended.
+    setMinimumSize(Twips::toPixelsAtLeast(MWS::MinimumWidth, dpiX()),
+                   Twips::toPixelsAtLeast(MWS::MinimumHeight, dpiY()));
+    sbStatusBar->setFixedPanelWidth(Twips::toPixels(1440, dpiX()));
+}
+
+void frmMain::load()
+{
+    // Every step goes on whatever the one before it met.
+    QDir::setCurrent(InstallFolder::path());
+    MWS::prepareTempFolder();
+
+    mnuSetupRebootMachine->setVisible(m_developer);
+    mnuSetupAutoTest->setVisible(m_developer);
+    mnuGraphicOpenLastJob->setVisible(m_developer);
+
+    mnuViewRefresh_Click();
+    applyPlacement();
+    UpdateTitleAndMenus();
+    m_link->setAbort(false);
+
+    for (int i = 0; i < 5; ++i) {
+        if (const auto on = MWS::readViewSwitch(MWS::viewSwitchKeys().at(i)))
+            viewSwitch(i)->setChecked(*on);
+    }
+}
+
+void frmMain::applyPlacement()
+{
+    applyMinimumSize();
+    const MWS::Placement stored = MWS::readPlacement();
+    QPoint pos = this->pos();
+    QSize size = this->size();
+    if (stored.left)
+        pos.setX(Twips::toPixels(*stored.left, dpiX()));
+    if (stored.top)
+        pos.setY(Twips::toPixels(*stored.top, dpiY()));
+    if (stored.width)
+        size.setWidth(Twips::toPixels(*stored.width, dpiX()));
+    if (stored.height)
+        size.setHeight(Twips::toPixels(*stored.height, dpiY()));
+    move(pos);
+    resize(size.expandedTo(minimumSize()));
+}
+
+frmMain::TwipsPlacement frmMain::placementTwips() const
+{
+    const QPoint p = pos();
+    const QSize s = size();
+    return {Twips::fromPixels(p.x(), dpiX()), Twips::fromPixels(p.y(), dpiY()), Twips::fromPixels(s.width(), dpiX()),
+            Twips::fromPixels(s.height(), dpiY())};
+}
+
+void frmMain::UpdateTitleAndMenus()
+{
+    setWindowTitle(ProgramInfo::mainCaption());
+    mnuProduction->menuAction()->setVisible(MWS::productionEnabled());
+}
+
+void frmMain::mnuViewRefresh_Click()
+{
+    mnuProduction->menuAction()->setVisible(MWS::productionEnabled());
+    if (const QMdiSubWindow *active = mdiArea->activeSubWindow()) {
+        QWidget *child = active->widget();
+        if (child && child->objectName() == QLatin1String("frmEdit"))
+            child->update();
+    }
+    sbStatusBar->setPanelText(3, MWS::connectionText());
+}
+
+void frmMain::mnuDataServerRefresh_Click()
+{
+    m_dataServer->refresh();
+}
+
+void frmMain::viewSwitchChosen(QAction *item)
+{
+    // The action has already inverted its check mark.
+    mnuViewRefresh_Click();
+    if (item == mnuViewBackgroundImage)
+        emit backgroundImageSwitched(item->isChecked());
+}
+
+void frmMain::statusPanelClicked(int panel)
+{
+    if (panel == 2) {
+        if (MWS::productionEnabled())
+            mnuProductionSelect->trigger();
+    } else if (panel == 3) {
+        mnuViewOptions->trigger();
+    }
+}
+
+void frmMain::showAbout()
+{
+    frmAbout about(this);
+    about.exec();
+}
+
+void frmMain::closeOtherWindows()
+{
+    m_wait->closeWait();
+    const QList<QMdiSubWindow *> children = mdiArea->subWindowList(QMdiArea::CreationOrder);
+    for (auto it = children.crbegin(); it != children.crend(); ++it)
+        (*it)->close();
+    // Windows opened without an owner in the MDI area, newest first as far as Qt tells.
+    QList<QPointer<QWidget>> others;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w != this && w->isVisible() && w->isWindow() && !qobject_cast<QMenu *>(w))
+            others.prepend(w);
+    }
+    for (const QPointer<QWidget> &w : others) {
+        if (w)
+            w->close();
+    }
+}
+
+void frmMain::closeEvent(QCloseEvent *event)
+{
+    if (m_unloading) {
+        event->accept();
+        return;
+    }
+    m_unloading = true;
+
+    // Every wait of the controller link for a reply ends at its next pass.
+    m_link->setAbort(true);
+    if (m_link->serialPort().isOpen())
+        m_link->serialPort().close();
+
+    closeOtherWindows();
+
+    if (!isMinimized()) {
+        const TwipsPlacement p = placementTwips();
+        MWS::writePlacement(p.left, p.top, p.width, p.height);
+    }
+    for (int i = 0; i < 5; ++i)
+        MWS::writeViewSwitch(MWS::viewSwitchKeys().at(i), viewSwitch(i)->isChecked());
+    MWS::emptyTempFolder();
+
+    event->accept();
+    emit unloaded();
+}

@@ -1,0 +1,77 @@
+#include "mainwindow/ui/startup.h"
+
+#include "core/closeserver.h"
+#include "core/settings.h"
+#include "mainwindow/startsettings.h"
+#include "mainwindow/ui/frmmain.h"
+#include "mainwindow/ui/frmsplash.h"
+
+#include <QApplication>
+#include <QThread>
+
+namespace {
+// How long the splash window stands before anything else happens.
+constexpr unsigned long SplashMs = 5000;
+} // namespace
+
+StartUp::StartUp() = default;
+
+StartUp::~StartUp()
+{
+    Prompts::install(nullptr);
+}
+
+bool StartUp::prepare(const QStringList &arguments)
+{
+    if (!m_instance.tryLock(QStringLiteral("Torvane")))
+        return false;
+    Prompts::install(&m_prompts);
+    m_developer = false;
+    modMain::ImportRegistrySettings();
+    if (StartSettings::isDeveloperSwitch(arguments))
+        m_developer = true;
+    if (StartSettings::perUserDeveloperSwitch())
+        m_developer = true;
+    StartSettings::fillColourDefaults();
+    return true;
+}
+
+frmMain *StartUp::createMainWindow()
+{
+    m_main = std::make_unique<frmMain>(m_developer);
+    m_prompts.setMainWindow(m_main.get());
+    m_main->load();
+    return m_main.get();
+}
+
+int StartUp::run(const QStringList &arguments)
+{
+    if (!prepare(arguments))
+        return 0;
+
+    std::unique_ptr<frmSplash> splash;
+    if (!m_developer) {
+        splash = std::make_unique<frmSplash>();
+        splash->show();
+        // Let the window system map and paint it once; nothing else exists yet.
+        QCoreApplication::processEvents();
+        splash->repaint();
+        QThread::msleep(SplashMs);
+    }
+
+    frmMain *main = createMainWindow();
+    splash.reset();
+
+    // Other programs of the installation may close this one by its title.
+    m_closeServer = std::make_unique<CloseServer>(main->windowTitle());
+    QObject::connect(m_closeServer.get(), &CloseServer::closeRequested, main, &QWidget::close);
+    m_closeServer->listen();
+
+    QObject::connect(main, &frmMain::unloaded, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    main->show();
+    const int code = QApplication::exec();
+    m_closeServer.reset();
+    m_prompts.setMainWindow(nullptr);
+    m_main.reset();
+    return code;
+}

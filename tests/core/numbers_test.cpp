@@ -1,0 +1,164 @@
+#include "core/numbers.h"
+
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+struct ReadCase
+{
+    const char *text;
+    double value;
+};
+
+TEST(Numbers, LeadingNumberReadsWhatAColumnStartsWith)
+{
+    const ReadCase cases[] = {
+        {"12abc", 12},    {"abc", 0},       {"", 0},          {"  -1.5", -1.5}, {"+2", 2},
+        {".5", 0.5},      {"1.2.3", 1.2},   {"1 2 3", 123},   {"- 5", -5},      {"\t7\n8", 78},
+        {"1.5E3", 1500},  {"2e-2x", 0.02},  {"1D2", 100},     {"3E", 3},        {"3E+", 3},
+        {"--5", 0},       {".", 0},         {"0.020M0.030", 0.02}, {"1,000", 1}, {"\r5", 0},
+    };
+    for (const ReadCase &c : cases)
+        EXPECT_DOUBLE_EQ(c.value, Numbers::leadingNumber(QString::fromLatin1(c.text))) << c.text;
+    EXPECT_EQ(0.1f, Numbers::leadingFloat("0.1"));
+}
+
+TEST(Numbers, PointIsTheDecimalSeparatorInEveryLocale)
+{
+    // Files go to the controller as they are; a German desktop must not change them.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_DOUBLE_EQ(1.0, Numbers::leadingNumber("1,5"));
+    EXPECT_EQ("1.5", Numbers::general(1.5));
+    EXPECT_EQ("1234.500", Numbers::format(1234.5, "0.000"));
+    QLocale::setDefault(before);
+}
+
+TEST(Numbers, IsNumericWantsOneWholeNumber)
+{
+    for (const char *yes : {"12", " 12 ", "-1.5", "+.5", "1E3", "7."})
+        EXPECT_TRUE(Numbers::isNumeric(QString::fromLatin1(yes))) << yes;
+    for (const char *no : {"", " ", "12a", "1 2", "abc", ".", "-", "1E"})
+        EXPECT_FALSE(Numbers::isNumeric(QString::fromLatin1(no))) << no;
+}
+
+TEST(Numbers, RoundingGoesToTheEvenNeighbour)
+{
+    const struct
+    {
+        double value;
+        int rounded;
+    } cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {0.5, 0}, {1.5, 2}, {2.4999, 2},
+                 {2.5001, 3}, {-0.4, 0}, {7.5, 8}, {6.5, 6}, {32767.4, 32767}, {-32768.5, -32768}};
+    for (const auto &c : cases) {
+        const Result<qint16> r16 = Numbers::toInt16(c.value);
+        ASSERT_TRUE(r16.ok()) << c.value;
+        EXPECT_EQ(c.rounded, *r16) << c.value;
+        const Result<qint32> r32 = Numbers::toInt32(c.value);
+        ASSERT_TRUE(r32.ok()) << c.value;
+        EXPECT_EQ(c.rounded, *r32) << c.value;
+    }
+}
+
+TEST(Numbers, ValuesOutsideTheFieldAreErrors)
+{
+    for (double bad : {32768.0, 32767.5, -32769.0, -32768.6, 1e10, std::numeric_limits<double>::quiet_NaN(),
+                       std::numeric_limits<double>::infinity()}) {
+        const Result<qint16> r = Numbers::toInt16(bad);
+        EXPECT_FALSE(r.ok()) << bad;
+        EXPECT_EQ("Overflow", r.error()) << bad;
+    }
+    EXPECT_TRUE(Numbers::toInt32(32768.0).ok());
+    EXPECT_EQ(2147483647, *Numbers::toInt32(2147483647.4));
+    EXPECT_FALSE(Numbers::toInt32(2147483647.5).ok());
+    EXPECT_EQ(-2147483647 - 1, *Numbers::toInt32(-2147483648.0));
+    EXPECT_FALSE(Numbers::toInt32(-2147483649.0).ok());
+    // Text columns: the leading number, then the same rounding.
+    EXPECT_EQ(8, *Numbers::toInt32(QStringLiteral("7.5")));
+    EXPECT_EQ(6, *Numbers::toInt32(QStringLiteral("6.5abc")));
+    EXPECT_FALSE(Numbers::toInt16(QStringLiteral("40000")).ok());
+}
+
+struct GeneralCase
+{
+    float value;
+    const char *text;
+};
+
+TEST(Numbers, GeneralFormOfFloats)
+{
+    const GeneralCase cases[] = {
+        {0.125f, "0.125"},   {2.0f, "2"},           {-1.5f, "-1.5"},      {1.0f / 3.0f, "0.3333333"},
+        {1e-5f, "1E-05"},    {0.0001f, "0.0001"},   {0.1f, "0.1"},        {0.0f, "0"},
+        {-0.0f, "0"},        {1234567.0f, "1234567"}, {12345678.0f, "1.234568E+07"}, {1e7f, "1E+07"},
+        {2.0f / 3.0f, "0.6666667"}, {-1.5e-7f, "-1.5E-07"}, {100.0f, "100"}, {9.9999999f, "10"},
+        {0.01f, "0.01"},     {1e20f, "1E+20"},
+    };
+    for (const GeneralCase &c : cases)
+        EXPECT_EQ(QString::fromLatin1(c.text), Numbers::general(c.value)) << c.text;
+}
+
+TEST(Numbers, GeneralFormOfDoublesAndIntegers)
+{
+    EXPECT_EQ("0.333333333333333", Numbers::general(1.0 / 3.0));
+    EXPECT_EQ("0.1", Numbers::general(0.1));
+    EXPECT_EQ("1E-05", Numbers::general(1e-5));
+    EXPECT_EQ("123456789012345", Numbers::general(123456789012345.0));
+    EXPECT_EQ("1E+15", Numbers::general(1e15));
+    EXPECT_EQ("-42", Numbers::general(-42));
+    EXPECT_EQ("2", Numbers::general(2.0));
+}
+
+TEST(Numbers, GeneralFormReadsBackToTheSameFloat)
+{
+    // What the reader makes of a written column must be the value that was written (for
+    // values of up to seven significant digits, which is all the form keeps).
+    for (float v : {0.125f, 1.5f, -3.25f, 0.5f, 1e-5f, 2.5e-6f, 1234567.0f, 1e20f, 0.001f, 0.1f, 99.99f})
+        EXPECT_EQ(v, Numbers::leadingFloat(Numbers::general(v))) << v;
+}
+
+struct PatternCase
+{
+    double value;
+    const char *pattern;
+    const char *text;
+};
+
+TEST(Numbers, PatternsOfDoubles)
+{
+    const PatternCase cases[] = {
+        {0.01, "0.000", "0.010"},     {1.0, "0.###", "1."},       {1.25, "0.###", "1.25"},
+        {0.0, "###", ""},             {12.6, "###", "13"},        {0.5, "#.##", ".5"},
+        {2.5, "0", "3"},              {-2.5, "0", "-3"},          {0.125, "0.00", "0.13"},
+        {1.0005, "0.000", "1.001"},   {-0.0001, "0.000", "0.000"}, {1234.5, "0.000", "1234.500"},
+        {1234567.0, "#,##0", "1,234,567"}, {0.256, "0%", "26%"}, {5.0, "00", "05"},
+        {100.0, "00", "100"},         {9.9996, "0.000", "10.000"}, {-1.5, "0.0000", "-1.5000"},
+        {-5.0, "0;(0)", "(5)"},       {0.0, "0.0;-0.0;\"zero\"", "zero"}, {12345.0, "0,", "12"},
+        {3.0, "\"X=\"0.0", "X=3.0"},  {0.999, "0.00", "1.00"},    {123.0, "0", "123"},
+    };
+    for (const PatternCase &c : cases)
+        EXPECT_EQ(QString::fromLatin1(c.text), Numbers::format(c.value, QString::fromLatin1(c.pattern)))
+            << c.value << " " << c.pattern;
+    EXPECT_EQ("0.125", Numbers::format(0.125, QString()));
+}
+
+TEST(Numbers, PatternsOfFloatsRoundTheirSevenDigits)
+{
+    EXPECT_EQ("1.235", Numbers::format(1.2345f, "0.000"));
+    // 2.0005f is 2.000499963... but holds 2.000500 as a float's seven digits.
+    EXPECT_EQ("2.001", Numbers::format(2.0005f, "0.000"));
+    EXPECT_EQ("0.100", Numbers::format(0.1f, "0.000"));
+    EXPECT_EQ("1.", Numbers::format(1.0f, "0.###"));
+    EXPECT_EQ("0.0100", Numbers::format(0.01f, "0.0000"));
+    EXPECT_EQ("-7", Numbers::format(-7, "###"));
+    EXPECT_EQ("007", Numbers::format(7, "000"));
+    EXPECT_EQ("-005", Numbers::format(-5, "000"));
+    EXPECT_EQ("9223372036854775807", Numbers::format(std::numeric_limits<qint64>::max(), "0"));
+}
+
+} // namespace
