@@ -45,16 +45,17 @@ bool CloseServer::listen()
     if (isListening())
         return true;
     const QString name = serverName(m_title);
+    // Listening would quietly take the name over from a live listener, so ask first; a
+    // socket left behind by a program that died answers nobody and is cleared.
+    if (someoneListens(name))
+        return false;
+    QLocalServer::removeServer(name);
     auto *server = new QLocalServer(this);
     // Only this user's programs may close ours.
     server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server->listen(name)) {
-        // A socket left behind by a program that died answers nobody and may be cleared.
-        if (server->serverError() != QAbstractSocket::AddressInUseError || someoneListens(name)
-            || !QLocalServer::removeServer(name) || !server->listen(name)) {
-            delete server;
-            return false;
-        }
+        delete server;
+        return false;
     }
     m_server = server;
     connect(m_server, &QLocalServer::newConnection, this, &CloseServer::onNewConnection);

@@ -126,22 +126,26 @@ bool save(const IniLines &ini)
     return file.commit();
 }
 
-bool hasLineBreak(const QString &text)
+// A line break would split the entry; a character outside Latin-1 would be stored as "?".
+bool storable(const QString &text)
 {
-    return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
+    for (const QChar c : text)
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c.unicode() > 0xff)
+            return false;
+    return true;
 }
 
 // A section or key that could not be read back as written is refused before anything is written.
 bool usableSection(const QString &section)
 {
     const QString s = section.trimmed();
-    return !s.isEmpty() && !hasLineBreak(section) && !s.contains(QLatin1Char(']'));
+    return !s.isEmpty() && storable(section) && !s.contains(QLatin1Char(']'));
 }
 
 bool usableKey(const QString &key)
 {
     const QString k = key.trimmed();
-    return !k.isEmpty() && !hasLineBreak(key) && !k.contains(QLatin1Char('='))
+    return !k.isEmpty() && storable(key) && !k.contains(QLatin1Char('='))
         && !k.startsWith(QLatin1Char('['));
 }
 
@@ -161,7 +165,7 @@ QString ReadSetting(const QString &section, const QString &key, const QString &d
 
 bool WriteSetting(const QString &section, const QString &key, const QString &value)
 {
-    if (!usableSection(section) || !usableKey(key) || hasLineBreak(value))
+    if (!usableSection(section) || !usableKey(key) || !storable(value))
         return false;
     std::optional<IniLines> ini = load();
     // A file that is there but cannot be read must not be replaced by this one entry.

@@ -17,8 +17,8 @@ namespace modMain {
 QString ReadSetting(const QString &section, const QString &key, const QString &defaultValue = QString());
 
 // Creates the file, section or key as needed. False (and nothing written) when the key or
-// value holds CR or LF, the key is empty or holds "=", the section holds "]", or the file
-// cannot be written.
+// value holds CR, LF or a character outside Latin-1, the key is empty or holds "=", the
+// section holds "]", or the file cannot be written.
 bool WriteSetting(const QString &section, const QString &key, const QString &value);
 
 // Removes the key; true when the file no longer holds it.

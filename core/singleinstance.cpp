@@ -13,7 +13,10 @@ SingleInstance::~SingleInstance() = default;
 
 QString SingleInstance::lockPath(const QString &programName)
 {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    // Without a session's runtime folder (services, containers) the temporary folder serves.
+    QString folder;
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty() || !QDir().mkpath(folder))
         folder = QDir::tempPath();
     // Program names are matched without regard to case, as the installation's files are.

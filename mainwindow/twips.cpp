@@ -16,12 +16,6 @@ int toPixels(double twips, double dpi)
     return static_cast<int>(std::lround(twips * safeDpi(dpi) / PerInch));
 }
 
-int toPixelsAtLeast(double twips, double dpi)
-{
-    // A hair of tolerance so that exact multiples (15000 twips at 96 dpi) do not round up.
-    return static_cast<int>(std::ceil(twips * safeDpi(dpi) / PerInch - 1e-9));
-}
-
 long long fromPixels(int pixels, double dpi)
 {
     return std::llround(pixels * PerInch / safeDpi(dpi));

@@ -8,8 +8,6 @@ inline constexpr double PerInch = 1440.0;
 
 // Nearest whole pixel for a length in twips at dpi dots per inch.
 int toPixels(double twips, double dpi);
-// The smallest whole pixel count that is at least twips long, for lower limits.
-int toPixelsAtLeast(double twips, double dpi);
 // Twips for a pixel count, rounded to a whole number.
 long long fromPixels(int pixels, double dpi);
 

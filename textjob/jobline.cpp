@@ -3,6 +3,7 @@
 #include "core/numbers.h"
 #include "core/textutil.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -41,9 +42,20 @@ Int clampedInt(const QString &column)
     return v < 0 ? std::numeric_limits<Int>::min() : std::numeric_limits<Int>::max();
 }
 
+// Single precision; a number beyond it is held at the largest float, so that the line is
+// written back as a number rather than as an infinity no reader takes.
+float toFloat(const QString &column)
+{
+    const double v = Numbers::leadingNumber(column);
+    if (std::isnan(v))
+        return 0;
+    return float(std::clamp(v, double(-std::numeric_limits<float>::max()),
+                            double(std::numeric_limits<float>::max())));
+}
+
 float floatOr(const QString &column, float whenEmpty)
 {
-    return column.isEmpty() ? whenEmpty : Numbers::leadingFloat(column);
+    return column.isEmpty() ? whenEmpty : toFloat(column);
 }
 
 template <typename Int>
@@ -52,10 +64,14 @@ Int intOr(const QString &column, Int whenEmpty)
     return column.isEmpty() ? whenEmpty : clampedInt<Int>(column);
 }
 
+// Line breaks would split the line; characters beyond the 8-bit set would be changed on saving.
 QString lineBreakProblem(const QString &text)
 {
     if (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')))
         return QStringLiteral("It may not hold a line break.");
+    for (const QChar c : text)
+        if (c.unicode() > 0xFF)
+            return QStringLiteral("It may not hold the character \"%1\".").arg(c);
     return {};
 }
 
@@ -76,14 +92,14 @@ JobObject ParseJobLine(const QString &line)
     auto next = [&](const QString &delimiter) { return t.NextToken(delimiter); };
 
     o.Type = clampedInt<qint32>(next(comma));
-    o.XPos = Numbers::leadingFloat(next(comma));
-    o.YPos = Numbers::leadingFloat(next(comma));
-    o.Height = Numbers::leadingFloat(next(comma));
+    o.XPos = toFloat(next(comma));
+    o.YPos = toFloat(next(comma));
+    o.Height = toFloat(next(comma));
     o.Font = latin1Upper(next(comma));
     o.Style = clampedInt<qint32>(next(comma));
-    o.Incr = Numbers::leadingFloat(next(comma));
-    o.Angle = Numbers::leadingFloat(next(comma));
-    o.Radius = Numbers::leadingFloat(next(comma));
+    o.Incr = toFloat(next(comma));
+    o.Angle = toFloat(next(comma));
+    o.Radius = toFloat(next(comma));
     o.Text = next(kTextEnd);
     if (JobTypeTextUpperCased(o.Type))
         o.Text = latin1Upper(o.Text);
@@ -97,8 +113,8 @@ JobObject ParseJobLine(const QString &line)
     const QString depth = next(comma);
     if (!depth.isEmpty()) {
         const QStringList pieces = depth.split(QLatin1Char('M'));
-        o.Depth = Numbers::leadingFloat(pieces.at(0));
-        o.Depth2 = pieces.size() > 1 ? Numbers::leadingFloat(pieces.at(1)) : 0.0f;
+        o.Depth = toFloat(pieces.at(0));
+        o.Depth2 = pieces.size() > 1 ? toFloat(pieces.at(1)) : 0.0f;
     }
 
     o.Justify = intOr<qint32>(next(comma), 0);

@@ -76,8 +76,9 @@ JobObject ParseJobLine(const QString &line);
 
 // The line of a record, without line end. Depth is written with the units format
 // (GetUnitsFormat(), read at every call), every other number in the general form with ".".
-// Fails, writing nothing, when Text or Prompt holds "@@," or a line break, or Font holds ","
-// or a line break: any of these would shift the columns that follow.
+// Fails, writing nothing, when Text or Prompt holds "@@," or a line break, or Font holds ",",
+// or a line break: any of these would shift the columns that follow; also for a character
+// the 8-bit file cannot hold.
 Result<QString> FormatJobLine(const JobObject &object);
 Result<QString> FormatJobLine(const JobObject &object, const QString &unitsFormat);
 

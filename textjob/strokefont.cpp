@@ -4,10 +4,10 @@
 #include "core/numbers.h"
 #include "core/prompts.h"
 #include "core/textutil.h"
+#include "textjob/wholefile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -137,14 +137,9 @@ bool StrokeFont::SaveFont(const QString &path) const
     QByteArray out;
     for (int k = 1; k < TableSize; ++k)
         out += oneLine(m_table[k]).toLatin1() + "\r\n";
-    QSaveFile file(InstallFolder::filePath(path));
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (ok) {
-        ok = file.write(out) == out.size();
-        ok = file.commit() && ok;
-    }
-    if (!ok) {
-        Prompts::current().message(file.errorString(), Prompts::Buttons::Ok, Prompts::Icon::Critical);
+    const Result<bool> written = WriteWholeFile(InstallFolder::filePath(path), out);
+    if (!written) {
+        Prompts::current().message(written.error(), Prompts::Buttons::Ok, Prompts::Icon::Critical);
         return false;
     }
     return true;

@@ -2,10 +2,10 @@
 
 #include "core/installfolder.h"
 #include "core/prompts.h"
+#include "textjob/wholefile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -196,16 +196,9 @@ bool TextJob::SaveTjbFile(QString &name)
             return false;
     }
 
-    QSaveFile file(path);
-    bool ok = file.open(QIODevice::WriteOnly);
-    if (ok) {
-        const QByteArray bytes = WriteTjb(m_comment, m_lines);
-        ok = file.write(bytes) == bytes.size();
-        ok = file.commit() && ok;
-    }
-    if (!ok) {
-        const QString why = file.errorString();
-        Prompts::current().message(QStringLiteral("Save(") + name + QStringLiteral(") ") + why,
+    const Result<bool> written = WriteWholeFile(path, WriteTjb(m_comment, m_lines));
+    if (!written) {
+        Prompts::current().message(QStringLiteral("Save(") + name + QStringLiteral(") ") + written.error(),
                                    Prompts::Buttons::Ok, Prompts::Icon::Critical);
         return false;
     }

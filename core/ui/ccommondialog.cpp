@@ -9,7 +9,10 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-cCommonDialog::cCommonDialog(QObject *parent) : QObject(parent) {}
+cCommonDialog::cCommonDialog(QObject *parent) : QObject(parent)
+{
+    qRegisterMetaType<QFileDialog *>();
+}
 
 cCommonDialog::~cCommonDialog() = default;
 
@@ -33,7 +36,8 @@ bool cCommonDialog::show(bool save)
     if (save) {
         dlg.setAcceptMode(QFileDialog::AcceptSave);
         dlg.setFileMode(QFileDialog::AnyFile);
-        dlg.setOption(QFileDialog::DontConfirmOverwrite, (flags & NoOverwritePrompt) != 0);
+        // A job saved over another one without a question is lost work.
+        dlg.setOption(QFileDialog::DontConfirmOverwrite, false);
     } else {
         dlg.setAcceptMode(QFileDialog::AcceptOpen);
         if (flags & AllowMultiSelect)

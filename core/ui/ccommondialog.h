@@ -20,7 +20,6 @@ public:
     enum Flag {
         FileMustExist = 0x1,     // open: a typed name of a missing file is refused
         AllowMultiSelect = 0x2,  // open: several files at once
-        NoOverwritePrompt = 0x4, // save: replace an existing file without asking
     };
 
     explicit cCommonDialog(QObject *parent = nullptr);
@@ -39,6 +38,7 @@ public:
     QString InitDir;          // folder shown first
 
     // Modal; true when the operator chose, false on Cancel (filename "" and flags 0 then).
+    // Saving over an existing file is always asked first.
     bool ShowOpen();
     bool ShowSave();
 

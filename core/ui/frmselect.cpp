@@ -31,7 +31,12 @@ frmSelect::frmSelect(QString *result, QWidget *parent)
     setFixedSize(sizeHint().expandedTo(QSize(320, 300)));
 
     connect(cmdSelect, &QPushButton::clicked, this, &frmSelect::choose);
-    connect(List1, &QListWidget::itemDoubleClicked, this, &frmSelect::choose);
+    connect(List1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
+        // The entry double-clicked is the one chosen, whatever was selected before.
+        List1->setCurrentItem(item);
+        item->setSelected(true);
+        choose();
+    });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -4,6 +4,8 @@
 #include "dataserver/dataserver.h"
 #include "dataserver/dssummary.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFont>
 #include <QGroupBox>
 #include <QLabel>
@@ -108,6 +110,12 @@ void frmDS::cmdClear_Click()
 {
     DsSummary::Clear();
     LoadSummary();
+}
+
+void frmDS::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    QCoreApplication::quit();
 }
 
 int frmDS::px(int twips) const

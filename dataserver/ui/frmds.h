@@ -39,6 +39,10 @@ public:
     QListWidget *List1 = nullptr;
     QPushButton *cmdClear = nullptr;
 
+protected:
+    // Closing the window, by its close box or by the main program's stop, ends the program.
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void cmdClear_Click();
     int px(int twips) const;

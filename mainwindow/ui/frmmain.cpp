@@ -23,6 +23,9 @@
 #include <QPointer>
 #include <QScreen>
 
+#include <algorithm>
+#include <cmath>
+
 namespace MWS = MainWindowSettings;
 
 frmMain::frmMain(bool developer, QWidget *parent)
@@ -51,8 +54,8 @@ frmMain::frmMain(bool developer, QWidget *parent)
 
     // The designed placement, for values the settings do not give.
     applyMinimumSize();
-    move(Twips::toPixels(MWS::DesignedLeft, dpiX()), Twips::toPixels(MWS::DesignedTop, dpiY()));
-    resize(Twips::toPixels(MWS::DesignedWidth, dpiX()), Twips::toPixels(MWS::DesignedHeight, dpiY()));
+    placeAt({static_cast<long long>(MWS::DesignedLeft), static_cast<long long>(MWS::DesignedTop),
+             static_cast<long long>(MWS::DesignedWidth), static_cast<long long>(MWS::DesignedHeight)});
 }
 
 frmMain::~frmMain()
@@ -97,8 +100,7 @@ void frmMain::applyMinimumSize()
 {
     // In its normal state the window never gets narrower than 15000 or lower than 8000 twips;
     // Qt leaves maximised and minimised windows to the window system, as intended.
-    setMinimumSize(Twips::toPixelsAtLeast(MWS::MinimumWidth, dpiX()),
-                   Twips::toPixelsAtLeast(MWS::MinimumHeight, dpiY()));
+    setMinimumSize(Twips::toPixels(MWS::MinimumWidth, dpiX()), Twips::toPixels(MWS::MinimumHeight, dpiY()));
     sbStatusBar->setFixedPanelWidth(Twips::toPixels(1440, dpiX()));
 }
 
@@ -127,26 +129,43 @@ void frmMain::applyPlacement()
 {
     applyMinimumSize();
     const MWS::Placement stored = MWS::readPlacement();
-    QPoint pos = this->pos();
-    QSize size = this->size();
+    TwipsPlacement twips = placementTwips();
+    // Values far off any screen are held to a range the pixel arithmetic can carry.
+    const auto whole = [](double v) { return static_cast<long long>(std::llround(std::clamp(v, -1e9, 1e9))); };
     if (stored.left)
-        pos.setX(Twips::toPixels(*stored.left, dpiX()));
+        twips.left = whole(*stored.left);
     if (stored.top)
-        pos.setY(Twips::toPixels(*stored.top, dpiY()));
+        twips.top = whole(*stored.top);
     if (stored.width)
-        size.setWidth(Twips::toPixels(*stored.width, dpiX()));
+        twips.width = whole(*stored.width);
     if (stored.height)
-        size.setHeight(Twips::toPixels(*stored.height, dpiY()));
-    move(pos);
-    resize(size.expandedTo(minimumSize()));
+        twips.height = whole(*stored.height);
+    placeAt(twips);
+}
+
+void frmMain::placeAt(const TwipsPlacement &given)
+{
+    // The normal window keeps its minimum size, counted in twips like the stored values.
+    TwipsPlacement twips = given;
+    twips.width = std::max<long long>(twips.width, static_cast<long long>(MWS::MinimumWidth));
+    twips.height = std::max<long long>(twips.height, static_cast<long long>(MWS::MinimumHeight));
+    const QRect pixels(Twips::toPixels(twips.left, dpiX()), Twips::toPixels(twips.top, dpiY()),
+                       Twips::toPixels(twips.width, dpiX()), Twips::toPixels(twips.height, dpiY()));
+    move(pixels.topLeft());
+    resize(pixels.size());
+    m_appliedTwips = twips;
+    m_appliedPixels = QRect(pos(), size());
 }
 
 frmMain::TwipsPlacement frmMain::placementTwips() const
 {
     const QPoint p = pos();
     const QSize s = size();
-    return {Twips::fromPixels(p.x(), dpiX()), Twips::fromPixels(p.y(), dpiY()), Twips::fromPixels(s.width(), dpiX()),
-            Twips::fromPixels(s.height(), dpiY())};
+    const QRect &a = m_appliedPixels;
+    return {p.x() == a.x() ? m_appliedTwips.left : Twips::fromPixels(p.x(), dpiX()),
+            p.y() == a.y() ? m_appliedTwips.top : Twips::fromPixels(p.y(), dpiY()),
+            s.width() == a.width() ? m_appliedTwips.width : Twips::fromPixels(s.width(), dpiX()),
+            s.height() == a.height() ? m_appliedTwips.height : Twips::fromPixels(s.height(), dpiY())};
 }
 
 void frmMain::UpdateTitleAndMenus()

@@ -3,6 +3,7 @@
 #include "mainwindow/ui/mainmenus.h"
 
 #include <QMainWindow>
+#include <QRect>
 #include <QString>
 
 #include <memory>
@@ -68,6 +69,7 @@ protected:
 private:
     void connectCommands();
     void applyPlacement();
+    void placeAt(const TwipsPlacement &twips);
     void applyMinimumSize();
     void viewSwitchChosen(QAction *item);
     void statusPanelClicked(int panel);
@@ -77,6 +79,10 @@ private:
     double dpiY() const;
 
     bool m_developer;
+    // The placement last set from twips and the pixels it gave, so that a window the
+    // operator did not move or size saves exactly what it was given.
+    TwipsPlacement m_appliedTwips{};
+    QRect m_appliedPixels;
     bool m_unloading = false;
     std::unique_ptr<ControllerLink> m_link;
     std::unique_ptr<frmWait> m_wait;

@@ -123,9 +123,9 @@ TEST(Settings, LineBreaksAndUnreadableNamesAreRefusedBeforeAnythingIsWritten)
 {
     struct Case
     {
-        const char *section;
-        const char *key;
-        const char *value;
+        QString section;
+        QString key;
+        QString value;
     };
     const Case cases[] = {
         {"Settings", "IP", "10.0.0.1\r\n[Settings]\r\nComPort=5"},
@@ -138,13 +138,17 @@ TEST(Settings, LineBreaksAndUnreadableNamesAreRefusedBeforeAnythingIsWritten)
         {"Settings", "", "1"},
         {"", "IP", "1"},
         {"Set]tings", "IP", "1"},
+        // Would come back as "?" from the 8-bit file.
+        {"Settings", "BackgroundImage", QString::fromUtf8("\u5149.bmp")},
+        {"Settings", QString::fromUtf8("\u5149.bmp"), "0,0,4,4"},
     };
     TempHome home;
     ASSERT_TRUE(WriteSetting("Settings", "IP", "10.0.0.9"));
     const QByteArray before = home.read("Torvane.ini");
     for (const Case &c : cases) {
-        EXPECT_FALSE(WriteSetting(c.section, c.key, c.value)) << c.section << " / " << c.key << " / " << c.value;
-        EXPECT_EQ(before, home.read("Torvane.ini")) << c.key;
+        EXPECT_FALSE(WriteSetting(c.section, c.key, c.value))
+            << qPrintable(c.section) << " / " << qPrintable(c.key) << " / " << qPrintable(c.value);
+        EXPECT_EQ(before, home.read("Torvane.ini")) << qPrintable(c.key);
     }
     EXPECT_EQ("5", ReadSetting("Settings", "ComPort", "5"));
 }

@@ -1,10 +1,13 @@
 #include "textjob/jobline.h"
 
+#include "printers.h"
+
 #include "core/settings.h"
 #include "support/temphome.h"
 
 #include <QRandomGenerator>
 #include <functional>
+#include <limits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -57,21 +60,23 @@ const ReadCase kReadCases[] = {
      [](JobObject &o) { o.Compress = 2; o.Side = 3; o.Tool = 4; o.ScaleX = 0; o.ScaleY = 0; o.KeepRatio = 0; }},
     {"EmptyKeepRatioReadsOne", "0,0,0,0,,0,0,0,0,@@,1,1,1,0,0,@@,1,1,0,0,0,0,0,0,0,,7",
      [](JobObject &o) { o.Width = 7; }},
-    {"GraphicTextUpperCased", "2,0,0,0,,0,0,0,0,abc.job@@", [](JobObject &o) { o.Type = 2; o.Text = "ABC.JOB"; }},
-    {"PressureTextKept", "14,0,0,0,,0,0,0,0,p1.pre@@", [](JobObject &o) { o.Type = 14; o.Text = "p1.pre"; }},
-    {"NormalTextKept", "0,0,0,0,,0,0,0,0,Box 7@@", [](JobObject &o) { o.Text = "Box 7"; }},
-    {"UpperCasingStaysInLatin1", "16,0,0,0,\xe9t\xff,0,0,0,0,r\xe9\xdf\xff.ras@@",
+    {"GraphicTextUpperCased", "2,0,0,0,,0,0,0,0,abc.job@@,", [](JobObject &o) { o.Type = 2; o.Text = "ABC.JOB"; }},
+    {"PressureTextKept", "14,0,0,0,,0,0,0,0,p1.pre@@,", [](JobObject &o) { o.Type = 14; o.Text = "p1.pre"; }},
+    {"NormalTextKept", "0,0,0,0,,0,0,0,0,Box 7@@,", [](JobObject &o) { o.Text = "Box 7"; }},
+    {"UpperCasingStaysInLatin1", "16,0,0,0,\xe9t\xff,0,0,0,0,r\xe9\xdf\xff.ras@@,",
      [](JobObject &o) {
          o.Type = 16;
          o.Font = QString::fromLatin1("\xc9T\xff");
          o.Text = QString::fromLatin1("R\xc9\xdf\xff.RAS");
      }},
-    {"TypeHalfRoundsUpToEven", "7.5,0,0,0,,0,0,0,0,abc@@", [](JobObject &o) { o.Type = 8; o.Text = "abc"; }},
-    {"TypeHalfRoundsDownToEven", "6.5,0,0,0,,0,0,0,0,abc@@", [](JobObject &o) { o.Type = 6; o.Text = "ABC"; }},
+    {"TypeHalfRoundsUpToEven", "7.5,0,0,0,,0,0,0,0,abc@@,", [](JobObject &o) { o.Type = 8; o.Text = "abc"; }},
+    {"TypeHalfRoundsDownToEven", "6.5,0,0,0,,0,0,0,0,abc@@,", [](JobObject &o) { o.Type = 6; o.Text = "ABC"; }},
     {"LeadingNumberOfText", "0,12abc,abc", [](JobObject &o) { o.XPos = 12; }},
     {"SideRoundsHalfToEven", "0,0,0,0,,0,0,0,0,@@,1,2.5,3.5", [](JobObject &o) { o.Side = 2; o.Tool = 4; }},
     {"HugeNumbersAreHeldAtTheLimits", "99999999999,0,0,0,,0,0,0,0,@@,1,70000,-70000",
      [](JobObject &o) { o.Type = 2147483647; o.Side = 32767; o.Tool = -32768; }},
+    {"HugeFloatsAreHeldAtTheLimits", "0,1e39,-1e39",
+     [](JobObject &o) { o.XPos = std::numeric_limits<float>::max(); o.YPos = -std::numeric_limits<float>::max(); }},
 };
 
 class ParseJobLineTest : public ::testing::TestWithParam<ReadCase> {};
@@ -135,6 +140,12 @@ TEST_F(FormatJobLineTest, SecondDepthAfterM)
     EXPECT_EQ("0,0,0,0,,0,0,0,0,@@,1,1,1,0.020M0.030,0,@@,1,1,0,0,0,0,0,0,0,1,0,0,0,0", FormatJobLine(o).value());
 }
 
+TEST_F(FormatJobLineTest, RewriteDropsAThirtyFirstColumn)
+{
+    const JobObject o = ParseJobLine("0,0,0,0,,0,0,0,0,T@@,1,1,1,0,0,@@,1,1,0,0,0,0,0,0,0,1,0,0,0,5,9");
+    EXPECT_EQ("0,0,0,0,,0,0,0,0,T@@,1,1,1,0.000,0,@@,1,1,0,0,0,0,0,0,0,1,0,0,0,5", FormatJobLine(o).value());
+}
+
 TEST_F(FormatJobLineTest, RefusesTextsThatWouldShiftColumns)
 {
     struct Bad { const char *what; std::function<void(JobObject &)> set; };
@@ -145,6 +156,7 @@ TEST_F(FormatJobLineTest, RefusesTextsThatWouldShiftColumns)
         {"Prompt with LF", [](JobObject &o) { o.Prompt = "a\nb"; }},
         {"Font with comma", [](JobObject &o) { o.Font = "A,B.fnt"; }},
         {"Font with line break", [](JobObject &o) { o.Font = "A\r\n"; }},
+        {"Text beyond the 8-bit set", [](JobObject &o) { o.Text = QString::fromUtf8("5 \u20ac"); }},
     };
     for (const Bad &b : bad) {
         JobObject o;

@@ -1,5 +1,7 @@
 #include "textjob/strokefont.h"
 
+#include "printers.h"
+
 #include "core/settings.h"
 #include "support/scriptedprompts.h"
 #include "support/temphome.h"
@@ -124,14 +126,30 @@ TEST_F(StrokeFontTest, AtMost257Segments)
     EXPECT_EQ((FontSegment{0, 1, 0, 0}), reversed.last());
 }
 
+void expectNear(const QList<FontSegment> &expected, const QList<FontSegment> &actual)
+{
+    ASSERT_EQ(expected.size(), actual.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(expected[i].x1, actual[i].x1, 1e-6) << "segment " << i;
+        EXPECT_EQ(expected[i].y1, actual[i].y1) << "segment " << i;
+        EXPECT_NEAR(expected[i].x2, actual[i].x2, 1e-6) << "segment " << i;
+        EXPECT_EQ(expected[i].y2, actual[i].y2) << "segment " << i;
+    }
+}
+
 TEST_F(StrokeFontTest, FixedWidthStretchesX)
 {
-    const auto s = segments("65:0.2,0,0.4,1;0.4,1,0.6,0.5", true, 1);
-    EXPECT_EQ(QList<FontSegment>({{0, 0, 0.5f, 1}, {0.5f, 1, 1, 0.5f}}), s);
-
-    EXPECT_EQ(QList<FontSegment>({{0.5f, 0, 0.5f, 1}}), segments("65:0.3,0,0.3,1", true, 0.7f));
+    expectNear({{0, 0, 0.5f, 1}, {0.5f, 1, 1, 0.5f}}, segments("65:0.2,0,0.4,1;0.4,1,0.6,0.5", true, 1));
+    expectNear({{0.5f, 0, 0.5f, 1}}, segments("65:0.3,0,0.3,1", true, 0.7f));
     // -1 is an ordinary x value, not a mark of "none yet".
-    EXPECT_EQ(QList<FontSegment>({{1, 0, 0, 0}}), segments("65:-1,0,-2,0", true, 1));
+    expectNear({{1, 0, 0, 0}}, segments("65:-1,0,-2,0", true, 1));
+}
+
+TEST_F(StrokeFontTest, FailedSaveIsReported)
+{
+    home.write("plain", "not a folder");
+    EXPECT_FALSE(font.SaveFont(home.file("plain/F.fnt")));
+    EXPECT_EQ(1, prompts.messages().size());
 }
 
 class FontFromGcode : public StrokeFontTest

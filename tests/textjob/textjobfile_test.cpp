@@ -15,7 +15,7 @@ QByteArray objectLines(int count, const QByteArray &between = {})
 {
     QByteArray out;
     for (int i = 0; i < count; ++i)
-        out += "0," + QByteArray::number(i) + ",0,0,,0,0,0,0,L" + QByteArray::number(i) + "@@\r\n" + between;
+        out += "0," + QByteArray::number(i) + ",0,0,,0,0,0,0,L" + QByteArray::number(i) + "@@,\r\n" + between;
     return out;
 }
 

@@ -1,0 +1,110 @@
+// Run-and-wait, quiet replies and the queue commands against the simulator.
+#include "comm_fixture.h"
+
+namespace {
+
+class CommCommand : public LinkTest, public ::testing::WithParamInterface<bool>
+{
+protected:
+    Carrier carrier() const { return GetParam() ? Carrier::Tcp : Carrier::Serial; }
+};
+
+} // namespace
+
+TEST_P(CommCommand, RunWaitIsTrueOnlyForSuccess)
+{
+    use(carrier());
+    struct Case
+    {
+        QByteArray reply;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"SUCCESS\r\n", true},
+        {"SUCCESS\r\nJob took 3 s\r\n", true},
+        {"success\r\n", false},
+        {"", false},
+        {"SUCCESS WITH WARNINGS\r\n", false},
+    };
+    for (const Case &c : cases) {
+        sim.setRunWaitReply(c.reply);
+        EXPECT_EQ(c.expected, link.RunWait("TRAYMARK.TJB", 10)) << c.reply.toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(home.file("Temp/run.ret"))) << "the reply lands in the Temp folder";
+    EXPECT_EQ(QStringList{"ZX9100RUNWAIT TRAYMARK.TJB"}, sim.history().mid(0, 1));
+    EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.lastMessage().toStdString();
+}
+
+TEST_P(CommCommand, QuietTimeoutZeroMeansTen)
+{
+    use(carrier());
+    sim.faults().silent = true;
+    int timeout = 0;
+    const qint64 start = clock.steadyMs();
+    EXPECT_FALSE(link.UploadFileQuiet("ZX9100QSTATUS\r\n", local("qstat.ret"), timeout));
+    EXPECT_EQ(10, timeout);
+    EXPECT_GT(clock.steadyMs() - start, 11000);
+    if (carrier() == Carrier::Serial)
+        EXPECT_TRUE(prompts.messages().isEmpty()) << "the serial form is quiet";
+    else
+        EXPECT_EQ(1, prompts.messages().size()) << "the network form reports its time-out";
+}
+
+TEST_P(CommCommand, QuietAcceptsMarkerGluedToLastLine)
+{
+    use(carrier());
+    sim.faults().glueEnd = true;
+    sim.setRunWaitReply("SUCCESS\r\n");
+    EXPECT_TRUE(link.RunWait("A.TJB", 10));
+    EXPECT_EQ("SUCCESS\r\n", home.read("Temp/run.ret"));
+}
+
+TEST_P(CommCommand, QueueRoundTrip)
+{
+    use(carrier());
+    QDir().mkpath(home.file("Temp"));
+    int timeout = 0;
+    const QString block = "ZX9100ENQUEUE\r\nPC1,op,3,PLATE.FIX,PART1.TJB,\"A1\",\"\",\"\",\"\",\"\",\"\"\r\n"
+                          "PC1,op,1,,PART2.TJB,\"\",\"\",\"\",\"\",\"\",\"\"\r\nENDFILE\r\n";
+    ASSERT_TRUE(link.UploadFileQuiet(block, home.file("Temp/queue.ret"), timeout));
+    EXPECT_EQ("SUCCESS\r\n", home.read("Temp/queue.ret"));
+    ASSERT_EQ(2, sim.queue().size());
+
+    ASSERT_TRUE(link.UploadFileQuiet("ZX9100QSTATUS\r\n", home.file("Temp/qstat.ret"), timeout));
+    QStringList lines;
+    ASSERT_TRUE(modComm::ReadLinesToArray(home.file("Temp/qstat.ret"), lines));
+    ASSERT_EQ(3, lines.size());
+    EXPECT_TRUE(lines.at(1).startsWith("1,")) << lines.at(1).toStdString();
+    EXPECT_TRUE(lines.at(1).endsWith(",PC1,op,3,3,PLATE.FIX,PART1.TJB,\"A1\",\"\",\"\",\"\",\"\",\"\""))
+        << lines.at(1).toStdString();
+
+    sim.setQueueRunning(true);
+    ASSERT_TRUE(link.UploadFileQuiet("ZX9100QDEL 1", home.file("Temp/qdel.ret"), timeout));
+    EXPECT_EQ("-2\r\n", home.read("Temp/qdel.ret"));
+    ASSERT_TRUE(link.UploadFileQuiet("ZX9100QDEL 2", home.file("Temp/qdel.ret"), timeout));
+    EXPECT_EQ("0\r\n", home.read("Temp/qdel.ret"));
+    ASSERT_TRUE(link.UploadFileQuiet("ZX9100QDEL 9", home.file("Temp/qdel.ret"), timeout));
+    EXPECT_EQ("-1\r\n", home.read("Temp/qdel.ret"));
+    ASSERT_TRUE(link.UploadFileQuiet("ZX9100QHSTATUS\r\n", home.file("Temp/qstat.ret"), timeout));
+    EXPECT_TRUE(home.read("Temp/qstat.ret").startsWith("2,"));
+    EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.lastMessage().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Carriers, CommCommand, ::testing::Bool(),
+                         [](const auto &info) { return std::string(carrierName(info.param)); });
+
+TEST(CommSimulator, DosPatternsIgnoreCase)
+{
+    struct Case
+    {
+        const char *name, *pattern;
+        bool match;
+    };
+    const Case cases[] = {
+        {"PART1.JOB", "*.*", true},   {"README", "*.*", true},       {"part1.job", "*.JOB", true},
+        {"PART1.TJB", "*.JOB", false}, {"PART1.JOB", "PART?.JOB", true}, {"PART12.JOB", "PART?.JOB", false},
+        {"Default.pmp", "DEFAULT.PMP", true}, {"COMMAND.COM", "command.com", true}, {"A+B.TXT", "A+B.*", true},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.match, ControllerSimulator::matchesPattern(c.name, c.pattern)) << c.name << " " << c.pattern;
+}

@@ -1,0 +1,79 @@
+// The main program's Data Server menu against the installed TorvaneDS.
+#include "core/closeserver.h"
+#include "dsharness.h"
+#include "mainwindow/dataservercontrol.h"
+#include "support/scriptedprompts.h"
+#include "support/temphome.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The data server of this installation folder, whatever the test did, is gone afterwards.
+class DataServerControlTest : public ::testing::Test
+{
+protected:
+    DataServerControlTest() : m_oldPort(qgetenv("TORVANE_DS_PORT"))
+    {
+        qputenv("TORVANE_DS_PORT", QByteArray::number(port));
+    }
+    ~DataServerControlTest() override
+    {
+        modMain::CloseProgramByTitle(DataServerControl::windowTitle());
+        qputenv("TORVANE_DS_PORT", m_oldPort);
+    }
+    void install() { ASSERT_TRUE(QFile::link(DsProcess::program(), home.file("TorvaneDS"))); }
+
+    TempHome home;
+    ScriptedPrompts prompts;
+    quint16 port = freePort();
+    DataServerControl control;
+
+private:
+    QByteArray m_oldPort;
+};
+
+} // namespace
+
+TEST_F(DataServerControlTest, StartStopAndRefreshWithNewSettings)
+{
+    install();
+    EXPECT_TRUE(control.stop()) << "stopping a server that is not running is no error";
+    home.write("P.TJB", variableLine("x") + "\r\n");
+    home.write("P.csv", "\"%%0001.1%%\"\r\n\"second\"\r\n");
+
+    ASSERT_TRUE(control.start());
+    ASSERT_TRUE(portAccepts(port, 8000));
+    // A second start leaves the one that runs; it ends by itself.
+    EXPECT_TRUE(control.start());
+    EXPECT_TRUE(request(port, "DSGET P.TJB\n").contains(variableLine("%%0001.1%%")));
+    EXPECT_EQ("\"%%0002.1%%\",\"\",\"\",\"\"\r\n", home.read("P.csv"));
+
+    home.write("Torvane.ini", "[Settings]\r\nMultipleDS=True\r\n");
+    home.write("P.csv", "\"first\"\r\n\"second\"\r\n");
+    QSignalSpy refreshed(&control, &DataServerControl::refreshed);
+    control.refresh();
+    EXPECT_TRUE(control.refreshPending()) << "the start waits a second on a timer";
+    ASSERT_TRUE(refreshed.wait(8000));
+    EXPECT_TRUE(refreshed.at(0).at(0).toBool());
+    ASSERT_TRUE(portAccepts(port, 8000));
+    EXPECT_TRUE(request(port, "DSGET P.TJB\n").contains(variableLine("first")));
+    EXPECT_EQ("\"second\"\r\n", home.read("P.csv")) << "the restarted server reads the new switches";
+
+    QElapsedTimer t;
+    t.start();
+    EXPECT_TRUE(control.stop());
+    EXPECT_LT(t.elapsed(), 2000);
+    EXPECT_FALSE(portAccepts(port, 300));
+    EXPECT_EQ(modMain::CloseOutcome::NotRunning, modMain::CloseProgramByTitle(DataServerControl::windowTitle()));
+    EXPECT_EQ(QStringList(), prompts.messages());
+}
+
+TEST_F(DataServerControlTest, AMissingProgramIsReported)
+{
+    EXPECT_FALSE(control.start());
+    EXPECT_EQ(QStringList{"Error starting " + DataServerControl::executablePath()}, prompts.messages());
+}

@@ -1,0 +1,201 @@
+// The server class in this process, for what needs a fake clock or a broken disk.
+#include "dataserver/dataserver.h"
+#include "dataserver/dsnotifier.h"
+#include "dataserver/modds.h"
+#include "dsharness.h"
+#include "support/fakeclock.h"
+#include "support/temphome.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class DsInProcess : public ::testing::Test
+{
+protected:
+    void start(const DsConfig &config = {})
+    {
+        server = std::make_unique<DataServer>(config, &notifier);
+        DsPacing fast;
+        fast.closePauseMs = 20;
+        server->setPacing(fast);
+        ASSERT_TRUE(server->listen(0));
+        port = server->serverPort();
+    }
+
+    TempHome home;
+    RecordingNotifier notifier;
+    std::unique_ptr<DataServer> server;
+    quint16 port = 0;
+};
+
+// Makes a file unchangeable even for root, for as long as the object lives; false when the
+// file system does not allow it.
+class Immutable
+{
+public:
+    explicit Immutable(const QString &path) : m_path(path)
+    {
+        m_ok = QProcess::execute("chattr", {"+i", m_path}) == 0;
+    }
+    ~Immutable()
+    {
+        if (m_ok)
+            QProcess::execute("chattr", {"-i", m_path});
+    }
+    bool ok() const { return m_ok; }
+
+private:
+    QString m_path;
+    bool m_ok = false;
+};
+
+} // namespace
+
+TEST_F(DsInProcess, AnIdleClientIsClosedAfterThirtySecondsWithoutBlockingOthers)
+{
+    FakeClock clock;
+    home.write("P.TJB", "1,2\r\n");
+    start();
+    DsClient idle(port);
+    idle.send("DSGET P.T");
+    DsClient lower(port);
+    lower.send("dsget P.TJB\n");
+    EXPECT_TRUE(isCompleteReply(request(port, "DSGET P.TJB\n")));
+
+    clock.advance(29900);
+    server->tick();
+    QTest::qWait(50);
+    EXPECT_TRUE(idle.isConnected());
+    clock.advance(100);
+    server->tick();
+    EXPECT_TRUE(idle.waitClosed(2000));
+    EXPECT_TRUE(lower.waitClosed(2000)) << "a line that is no request does not hold a connection open";
+    EXPECT_EQ(QByteArray(), idle.received());
+}
+
+TEST_F(DsInProcess, ALineLongerThan4KiBClosesTheConnection)
+{
+    start();
+    DsClient longLine(port);
+    longLine.send(QByteArray(5000, 'x'));
+    EXPECT_TRUE(longLine.waitClosed(2000));
+    DsClient longRequest(port);
+    longRequest.send("DSGET " + QByteArray(4200, 'A') + "\n");
+    EXPECT_TRUE(longRequest.waitClosed(2000));
+    EXPECT_EQ(QByteArray(), longRequest.received());
+    EXPECT_EQ(0, server->requestCount());
+}
+
+TEST_F(DsInProcess, AMissingJobGetsNoReplyAndConsumesNothing)
+{
+    home.write("GONE.csv", "\"one\"\r\n\"two\"\r\n");
+    DsConfig multiple;
+    multiple.bMultipleDS = true;
+    start(multiple);
+    QSignalSpy vtext(server.get(), &DataServer::vtextChanged);
+    EXPECT_EQ(QByteArray(), request(port, "DSGET GONE.TJB\n", false));
+    EXPECT_EQ("\"one\"\r\n\"two\"\r\n", home.read("GONE.csv"));
+    ASSERT_EQ(1, vtext.size());
+    EXPECT_TRUE(vtext.at(0).at(0).toString().startsWith("Error processing job file GONE.TJB\r\n"));
+    EXPECT_TRUE(notifier.messages.isEmpty()) << notifier.messages.join('|').toStdString();
+    EXPECT_EQ("127.0.0.1,GONE.TJB,1\r\n", home.read("DSSUM.TXT"));
+}
+
+TEST_F(DsInProcess, MultipleLinesModeConsumesOnlyWhatWasServedOrHadNoVariableText)
+{
+    home.write("NOVAR.TJB", "0,plain\r\n");
+    home.write("NOVAR.csv", "\"one\"\r\n\"two\"\r\n");
+    home.write("BIG.TJB", QByteArray(variableLine("x") + "\r\n").repeated(1002));
+    home.write("BIG.csv", "\"one\"\r\n\"two\"\r\n");
+    DsConfig multiple;
+    multiple.bMultipleDS = true;
+    start(multiple);
+    EXPECT_EQ("ZX9100DFILE NOVAR.TJB\r\n0,plain\r\nENDFILE\r\n", request(port, "DSGET NOVAR.TJB\n"));
+    EXPECT_EQ("\"two\"\r\n", home.read("NOVAR.csv"));
+    // A job beyond 1001 object lines is refused, never written back shortened.
+    const QByteArray big = home.read("BIG.TJB");
+    EXPECT_EQ(QByteArray(), request(port, "DSGET BIG.TJB\n", false));
+    EXPECT_EQ(big, home.read("BIG.TJB"));
+    EXPECT_EQ("\"one\"\r\n\"two\"\r\n", home.read("BIG.csv"));
+}
+
+TEST_F(DsInProcess, AJobThatCannotBeRewrittenIsNotServed)
+{
+    home.write("P.TJB", variableLine("x") + "\r\n");
+    home.write("P.csv", "\"%%0001.1%%\"\r\n");
+    Immutable locked(home.file("P.TJB"));
+    if (!locked.ok())
+        GTEST_SKIP() << "chattr is not available here";
+    start();
+    EXPECT_EQ(QByteArray(), request(port, "DSGET P.TJB\n", false));
+    EXPECT_EQ("\"%%0001.1%%\"\r\n", home.read("P.csv")) << "nothing served, so nothing advanced";
+    ASSERT_EQ(1, notifier.messages.size());
+    EXPECT_TRUE(notifier.messages.at(0).startsWith("Save(P.TJB) ")) << notifier.messages.at(0).toStdString();
+}
+
+TEST_F(DsInProcess, ARecordThatCannotAdvanceIsNotServed)
+{
+    home.write("P.TJB", variableLine("x") + "\r\n");
+    home.write("P.csv", "\"%%0001.1%%\"\r\n");
+    home.write("Q.TJB", variableLine("x") + "\r\n");
+    home.write("Q.csv", "\"%%2147483647.1%%\"\r\n");
+    Immutable locked(home.file("P.csv"));
+    if (!locked.ok())
+        GTEST_SKIP() << "chattr is not available here";
+    start();
+    QSignalSpy vtext(server.get(), &DataServer::vtextChanged);
+    EXPECT_EQ(QByteArray(), request(port, "DSGET P.TJB\n", false));
+    // A serial that cannot step would come again with the next request.
+    EXPECT_EQ(QByteArray(), request(port, "DSGET Q.TJB\n", false));
+    ASSERT_EQ(2, vtext.size());
+    EXPECT_TRUE(vtext.at(0).at(0).toString().startsWith("Error incrementing variables in P.csv\r\n"));
+    EXPECT_EQ("Error incrementing variables in Q.csv\r\nOverflow", vtext.at(1).at(0).toString());
+}
+
+TEST_F(DsInProcess, LastVtextTellsWhatWasInserted)
+{
+    home.write("TWO.TJB", variableLine("a") + "\r\n" + variableLine("b") + "\r\n");
+    home.write("SIX.TJB", QByteArray(variableLine("keep") + "\r\n").repeated(6));
+    home.write("Global.csv", "\"4\",\"R9\",\"t1\",\"t2\",\"t3\",\"t4\"\r\n");
+    DsConfig counted;
+    counted.bGlobalDS = counted.bMultipleDS = counted.bIncludeCount = true;
+    start(counted);
+    QSignalSpy vtext(server.get(), &DataServer::vtextChanged);
+    EXPECT_TRUE(isCompleteReply(request(port, "DSGET TWO.TJB\n")));
+    const QByteArray six = request(port, "DSGET SIX.TJB\n");
+    ASSERT_EQ(2, vtext.size());
+    EXPECT_EQ("Count = 4\r\nRefno = R9\r\nVText#1 - t1\r\nVText#2 - t2\r\nVText#3 - Not Used\r\n"
+              "VText#4 - Not Used\r\n",
+              vtext.at(0).at(0).toString());
+    EXPECT_EQ("ZX9100DFILE SIX.TJB\r\nCOMMENT,\r\n" + variableLine("t1") + "\r\n" + variableLine("t2") + "\r\n"
+                  + variableLine("t3") + "\r\n" + variableLine("t4") + "\r\n" + variableLine("keep") + "\r\n"
+                  + variableLine("keep") + "\r\nENDFILE\r\n",
+              six);
+    EXPECT_EQ("\"2\",\"R9\",\"t1\",\"t2\",\"t3\",\"t4\"\r\n", home.read("Global.csv"));
+}
+
+TEST(DsRequest, RequestLines)
+{
+    struct Case { const char *line; bool isRequest; const char *job; bool refused; };
+    const Case cases[] = {
+        {"DSGET P.TJB", true, "P.TJB", false}, {"DSGETXP.TJB", true, "P.TJB", false},
+        {"DSGET", true, "", true},             {"dsget P.TJB", false, "", false},
+        {"DSGET ..", true, "..", true},        {" DSGET P.TJB", false, "", false},
+    };
+    for (const Case &c : cases) {
+        const modDS::Request r = modDS::parseRequest(c.line);
+        EXPECT_EQ(c.isRequest, r.isRequest) << c.line;
+        EXPECT_EQ(c.job, r.job) << c.line;
+        EXPECT_EQ(c.refused, r.refused) << c.line;
+    }
+    EXPECT_EQ("DSGET P.TJB", modDS::stripcr(QByteArray("DS\rGET P.\0TJB\r\n", 16)));
+    QByteArray buffer = "DSG";
+    EXPECT_EQ(QByteArray(), modDS::getCommLine(buffer));
+    buffer += "ET A\nrest";
+    EXPECT_EQ("DSGET A\n", modDS::getCommLine(buffer));
+    EXPECT_EQ("rest", buffer);
+}

@@ -1,0 +1,117 @@
+// The installed program as the main program runs it: a separate process, no display.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kData = QStringLiteral(TORVANE_TEST_DATA "/dm");
+const QByteArray kOld = "REGION1=1,2,3,4,5,6,7,8\r\nDATA1=\"from an earlier run\"\r\n";
+
+class Orlidex : public testing::Test
+{
+protected:
+    // Runs the program to its end with no window system at hand.
+    void run(const QStringList &arguments, const QString &workDir = {})
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+            env.remove(QString::fromLatin1(name));
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(workDir.isEmpty() ? m_dir.path() : workDir);
+        process.start(QStringLiteral(TORVANE_INSTALL_DIR "/Orlidex"), arguments);
+        ASSERT_TRUE(process.waitForStarted()) << process.errorString().toStdString();
+        // A guard against a hung program, not a time-out the test relies on.
+        ASSERT_TRUE(process.waitForFinished(120000));
+        EXPECT_EQ(QProcess::NormalExit, process.exitStatus());
+    }
+
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    QString copyData(const QString &image, const QString &as)
+    {
+        const QString target = path(as);
+        QDir().mkpath(QFileInfo(target).path());
+        EXPECT_TRUE(QFile::copy(QDir(kData).filePath(image), target));
+        return target;
+    }
+
+    void write(const QString &file, const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(file).path());
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    static QByteArray read(const QString &file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(Orlidex, BothCommandLineFormsWithBlanksInThePaths)
+{
+    const QString image = copyData(QStringLiteral("text-linefeed.png"), QStringLiteral("my images/line feed.png"));
+    const QString out = path(QStringLiteral("out dir/result file.txt"));
+    QDir().mkpath(QFileInfo(out).path());
+
+    run({image, out});
+    const QByteArray twoArguments = read(out);
+    EXPECT_TRUE(twoArguments.startsWith("REGION1="));
+    EXPECT_TRUE(twoArguments.endsWith("\r\nDATA1=\"first line\r\nsecond line\r\r\nthird\r\n\"\r\n"))
+        << twoArguments.toStdString();
+
+    QFile::remove(out);
+    run({QStringLiteral("\"%1\" \"%2\"").arg(image, out)});
+    EXPECT_EQ(twoArguments, read(out));
+}
+
+TEST_F(Orlidex, NothingDecodedLeavesNoResultFile)
+{
+    const QString out = path(QStringLiteral("out.txt"));
+    write(path(QStringLiteral("empty.bmp")), {});
+    write(path(QStringLiteral("text.png")), "not an image at all\n");
+    const QString cases[] = {
+        copyData(QStringLiteral("no-symbol.png"), QStringLiteral("no-symbol.png")),
+        path(QStringLiteral("empty.bmp")),
+        path(QStringLiteral("text.png")),
+        path(QStringLiteral("missing.bmp")),
+    };
+    for (const QString &image : cases) {
+        write(out, kOld);
+        run({image, out});
+        EXPECT_FALSE(QFile::exists(out)) << image.toStdString();
+    }
+}
+
+TEST_F(Orlidex, WithoutAnOutputPathNothingIsTouched)
+{
+    const QString image = copyData(QStringLiteral("size-10x10.png"), QStringLiteral("a.png"));
+    const QString out = path(QStringLiteral("out.txt"));
+    write(out, kOld);
+    const QStringList cases[] = {
+        {},
+        {image},
+        {QStringLiteral("\"%1\"").arg(image)},
+        {QStringLiteral("%1 %2").arg(image, out)},  // unquoted: one path, no output path
+        {QStringLiteral("\"%1\"  \"%2\"").arg(image, out)},  // two blanks: the output path is " "
+        {image, QString()},
+        {image, image},  // the "old result" would be the image itself
+    };
+    for (const QStringList &arguments : cases) {
+        run(arguments);
+        EXPECT_EQ(kOld, read(out)) << arguments.join('|').toStdString();
+    }
+    EXPECT_TRUE(QFile::exists(image));
+    EXPECT_EQ(read(QDir(kData).filePath(QStringLiteral("size-10x10.png"))), read(image));
+}
+
+} // namespace

@@ -1,0 +1,104 @@
+#include "decoder/qtimage.h"
+#include "decoder/symbolscanner.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+QImage loadData(const char *name)
+{
+    const Result<QImage> image = QtImage::load(QDir(QStringLiteral(TORVANE_TEST_DATA "/dm")).filePath(QString::fromLatin1(name)));
+    EXPECT_TRUE(image.ok()) << name << ": " << image.error().toStdString();
+    return image.valueOr(QImage());
+}
+
+QList<QByteArray> texts(const QList<DecodedSymbol> &symbols)
+{
+    QList<QByteArray> out;
+    for (const DecodedSymbol &s : symbols)
+        out << s.data;
+    return out;
+}
+
+TEST(SymbolScanner, ColoursThatDifferOnlyInBlue)
+{
+    // The modules are yellow on white: only the blue channel tells them apart, so the pixels
+    // reach libdmtx with their channels in the right places or not at all.
+    const QImage image = loadData("yellow-on-white.png");
+    ASSERT_FALSE(image.isNull());
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            colours.insert(image.pixel(x, y) & 0xffffff);
+    EXPECT_EQ((QSet<QRgb>{0xffffff, 0xffff00}), colours);
+
+    const auto symbols = SymbolScanner().scan(QtImage::view(image));
+    ASSERT_TRUE(symbols.ok());
+    EXPECT_EQ(QList<QByteArray>{"only blue differs"}, texts(*symbols));
+}
+
+TEST(SymbolScanner, RowsWithPaddingReadLikeTightRows)
+{
+    const QImage image = loadData("rot-030.png");
+    ASSERT_FALSE(image.isNull());
+    const int stride = image.width() * 4 + 12;
+    std::vector<std::uint8_t> padded(std::size_t(stride) * image.height(), 0x55);
+    for (int y = 0; y < image.height(); ++y)
+        std::copy_n(image.constScanLine(y), image.width() * 4, padded.data() + std::size_t(y) * stride);
+
+    const auto tight = SymbolScanner().scan(QtImage::view(image));
+    const auto loose = SymbolScanner().scan({padded.data(), image.width(), image.height(), stride});
+    ASSERT_TRUE(tight.ok() && loose.ok());
+    ASSERT_EQ(1, tight->size());
+    ASSERT_EQ(texts(*tight), texts(*loose));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(tight->at(0).corners[i], loose->at(0).corners[i]);
+}
+
+TEST(SymbolScanner, StopsAfterTheLimit)
+{
+    const QImage image = loadData("six-symbols.png");
+    EXPECT_EQ(4, SymbolScanner().scan(QtImage::view(image))->size());
+
+    SymbolScanner::Options all;
+    all.maxSymbols = 10;
+    QList<QByteArray> six = texts(*SymbolScanner(all).scan(QtImage::view(image)));
+    std::sort(six.begin(), six.end());
+    EXPECT_EQ((QList<QByteArray>{"symbol five", "symbol four", "symbol one", "symbol six",
+                                 "symbol three", "symbol two"}),
+              six);
+}
+
+TEST(SymbolScanner, NoPixelsIsAnError)
+{
+    EXPECT_FALSE(SymbolScanner().scan({}).ok());
+    const std::uint8_t pixel[4] = {};
+    EXPECT_FALSE(SymbolScanner().scan({pixel, 1, 1, 2}).ok()) << "rows shorter than their pixels";
+}
+
+TEST(QtImage, TransparencyIsLaidOntoWhite)
+{
+    QImage image(4, 1, QImage::Format_ARGB32);
+    image.setPixel(0, 0, qRgba(0, 0, 0, 0));       // transparent black
+    image.setPixel(1, 0, qRgba(0, 0, 0, 128));     // half-covered black
+    image.setPixel(2, 0, qRgba(200, 10, 30, 255)); // opaque colour
+    image.setPixel(3, 0, qRgba(255, 0, 0, 0));     // transparent red
+    const QImage flat = QtImage::toScannable(image);
+    ASSERT_EQ(QImage::Format_RGB32, flat.format());
+    EXPECT_EQ(qRgb(255, 255, 255), flat.pixel(0, 0));
+    EXPECT_EQ(qRgb(127, 127, 127), flat.pixel(1, 0));
+    EXPECT_EQ(qRgb(200, 10, 30), flat.pixel(2, 0));
+    EXPECT_EQ(qRgb(255, 255, 255), flat.pixel(3, 0));
+}
+
+TEST(QtImage, UnreadableFilesGiveNoImage)
+{
+    EXPECT_FALSE(QtImage::load(QStringLiteral("/nonexistent/x.png")).ok());
+    EXPECT_FALSE(QtImage::load(QStringLiteral(TORVANE_TEST_DATA "/dm/make.sh")).ok());
+}
+
+} // namespace

@@ -1,0 +1,94 @@
+// Runs one controller link operation from the command line, with the settings of the
+// installation folder (TORVANE_HOME). What the link would show in a message box goes to
+// standard error. Exit code 0 on success, 1 on failure, 2 on a wrong command line.
+#include "core/modcomm.h"
+#include "core/prompts.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <cstdio>
+
+namespace {
+
+// Message boxes become lines on standard error; every other dialog is cancelled.
+class PrintedPrompts : public Prompts
+{
+public:
+    Answer message(const QString &text, Buttons buttons, Icon, const QString &title) override
+    {
+        std::fprintf(stderr, "%s%s\n", title.isEmpty() ? "" : qPrintable(QStringLiteral("[%1] ").arg(title)),
+                     qPrintable(text));
+        std::fflush(stderr);
+        switch (buttons) {
+        case Buttons::Ok:
+        case Buttons::OkCancel:
+            return Answer::Ok;
+        case Buttons::YesNo:
+        case Buttons::YesNoCancel:
+            return Answer::Yes;
+        case Buttons::RetryCancel:
+            return Answer::Retry;
+        case Buttons::AbortRetryIgnore:
+            return Answer::Abort;
+        }
+        return Answer::Ok;
+    }
+    std::optional<QString> input(const QString &, const QString &, const QString &) override { return std::nullopt; }
+    QString openFile(const FileRequest &) override { return {}; }
+    QString saveFile(const FileRequest &) override { return {}; }
+    QStringList openFiles(const FileRequest &) override { return {}; }
+    QString folder(const FileRequest &) override { return {}; }
+    std::optional<QColor> colour(const QColor &, const QString &) override { return std::nullopt; }
+};
+
+int usage()
+{
+    std::fprintf(stderr,
+                 "usage: linkctl upload \"<command>\" <path>\n"
+                 "       linkctl download \"<command>\" <path>\n"
+                 "       linkctl string \"<command>\"\n"
+                 "       linkctl binary \"<command>\" <path>\n"
+                 "       linkctl quiet \"<command>\" <path> [<seconds>]\n"
+                 "       linkctl runwait <job> [<seconds>]\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("linkctl"));
+    PrintedPrompts prompts;
+    Prompts::install(&prompts);
+
+    const QStringList args = app.arguments().mid(1);
+    if (args.isEmpty())
+        return usage();
+    const QString op = args.at(0);
+    auto arg = [&](int i) { return i < args.size() ? args.at(i) : QString(); };
+    auto seconds = [&](int i) { return i < args.size() ? args.at(i).toInt() : 0; };
+
+    ControllerLink link;
+    bool ok = false;
+    if (op == QLatin1String("upload") && args.size() == 3) {
+        ok = link.UploadFile(arg(1), arg(2));
+    } else if (op == QLatin1String("download") && args.size() == 3) {
+        ok = link.DownloadFile(arg(1), arg(2));
+    } else if (op == QLatin1String("string") && args.size() == 2) {
+        ok = link.DownloadString(arg(1));
+    } else if (op == QLatin1String("binary") && args.size() == 3) {
+        ok = link.DownloadBinaryFile(arg(1), arg(2));
+    } else if (op == QLatin1String("quiet") && (args.size() == 3 || args.size() == 4)) {
+        int timeout = seconds(3);
+        ok = link.UploadFileQuiet(arg(1), arg(2), timeout);
+    } else if (op == QLatin1String("runwait") && (args.size() == 2 || args.size() == 3)) {
+        ok = link.RunWait(arg(1), seconds(2));
+    } else {
+        Prompts::install(nullptr);
+        return usage();
+    }
+    Prompts::install(nullptr);
+    return ok ? 0 : 1;
+}
