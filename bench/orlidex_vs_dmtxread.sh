@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Times Orlidex against Debian's `dmtxread -N4` on the same images, as whole processes, and
 # prints the median time of each per image and the median ratio Orlidex / dmtxread.
-# Usage: bench/orlidex_vs_dmtxread.sh [path/to/Orlidex]   (RUNS=n sets the runs per image, default 5)
-# Needs dmtx-utils and ImageMagick (imagemagick) from Debian. Not part of the test run.
+# Usage: bench/orlidex_vs_dmtxread.sh [path/to/Orlidex]   (RUNS=n runs per image, default 3)
+# Needs dmtx-utils and ImageMagick (imagemagick) from Debian. Not part of the test run; the
+# largest images take libdmtx over ten seconds each, so a whole run takes several minutes.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 orlidex=${1:-$here/build/install/Orlidex}
-runs=${RUNS:-5}
+runs=${RUNS:-3}
 convert=/usr/bin/convert
 [[ -x $orlidex ]] || { echo "no Orlidex at $orlidex (give its path)" >&2; exit 1; }
 for tool in dmtxwrite dmtxread python3 "$convert"; do

@@ -204,6 +204,8 @@ bool DataServer::send(Connection *c, const QByteArray &bytes)
 {
     if (c->socket->state() == QAbstractSocket::ConnectedState && c->socket->write(bytes) == bytes.size())
         return true;
+    // Reported here once; the close that follows is no second failure.
+    c->state = Connection::State::Closing;
     if (m_notifier)
         m_notifier->notify(QStringLiteral("DownloadFileTcp-") + c->socket->errorString());
     c->socket->abort();

@@ -18,13 +18,16 @@ int main(int argc, char **argv)
     if (!instance.tryLock(QStringLiteral("TorvaneDS")))
         return 0;
 
+    // Declared before the server and the window, so it goes after them: a closer that sees
+    // this program gone also finds the port free.
+    CloseServer closer(frmDS::DataServerWindowTitle());
+
     QDir::setCurrent(InstallFolder::path());
     QtNotifier notifier;
     DataServer server(DsConfig::load(), &notifier);
     frmDS window(&server);
     notifier.setOwner(&window);
 
-    CloseServer closer(frmDS::DataServerWindowTitle());
     QObject::connect(&closer, &CloseServer::closeRequested, &window, &QWidget::close);
     closer.listen();
 

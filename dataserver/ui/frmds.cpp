@@ -37,6 +37,10 @@ frmDS::frmDS(DataServer *server, QWidget *parent)
     setObjectName(QStringLiteral("frmDS"));
     setWindowTitle(DataServerWindowTitle());
     setFixedSize(px(6645), px(6315));
+    // The places are laid out for a small dialog font; larger ones would clip the captions.
+    QFont small = font();
+    small.setPointSizeF(8);
+    setFont(small);
 
     Frame1 = new QGroupBox(this);
     place(Frame1, 60, 60, 6495, 3075);

@@ -4,8 +4,32 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
+
+#include <algorithm>
 
 namespace {
+
+// Twenty-two menus have to fit the bar of a window at its smallest width (15000 twips), so
+// the bar's items sit a little closer and in a slightly smaller type than the window's.
+class CompactMenuBarStyle : public QProxyStyle
+{
+public:
+    QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
+                           const QWidget *widget) const override
+    {
+        QSize s = QProxyStyle::sizeFromContents(type, option, size, widget);
+        if (type == CT_MenuBarItem)
+            s.setWidth(std::max(size.width() + 2, s.width() - 3));
+        return s;
+    }
+    int pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const override
+    {
+        if (metric == PM_MenuBarItemSpacing)
+            return 1;
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
 
 // Items start disabled; the window enables each as it connects a command to it.
 QAction *item(QMenu *menu, QObject *parent, const char *name, const QString &caption,
@@ -46,6 +70,13 @@ QAction *MainMenus::viewSwitch(int i) const
 void MainMenus::buildMenus(QMenuBar *bar, QObject *p)
 {
     const auto S = [](const char *text) { return QString::fromLatin1(text); };
+
+    auto *style = new CompactMenuBarStyle;
+    style->setParent(bar);
+    bar->setStyle(style);
+    QFont font = bar->font();
+    font.setPointSizeF(font.pointSizeF() * 8.5 / 9.0);
+    bar->setFont(font);
 
     mnuFile = menu(bar, "mnuFile", S("&File"));
     mnuFileOpen = item(mnuFile, p, "mnuFileOpen", S("&Open"));

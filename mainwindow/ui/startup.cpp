@@ -1,10 +1,12 @@
 #include "mainwindow/ui/startup.h"
 
 #include "core/closeserver.h"
+#include "core/filedialogs.h"
 #include "core/settings.h"
 #include "mainwindow/startsettings.h"
 #include "mainwindow/ui/frmmain.h"
 #include "mainwindow/ui/frmsplash.h"
+#include "mainwindow/ui/programicon.h"
 
 #include <QApplication>
 #include <QThread>
@@ -32,6 +34,8 @@ bool StartUp::prepare(const QStringList &arguments)
         m_developer = true;
     if (StartSettings::perUserDeveloperSwitch())
         m_developer = true;
+    // The open and save dialogs start program files in the developer folder.
+    modMain::SetDialogDeveloperMode(m_developer);
     StartSettings::fillColourDefaults();
     return true;
 }
@@ -48,6 +52,7 @@ int StartUp::run(const QStringList &arguments)
 {
     if (!prepare(arguments))
         return 0;
+    QApplication::setWindowIcon(ProgramIcon::icon());
 
     std::unique_ptr<frmSplash> splash;
     if (!m_developer) {

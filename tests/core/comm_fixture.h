@@ -48,7 +48,10 @@ class RecordingTransport : public Transport
 public:
     explicit RecordingTransport(std::unique_ptr<Transport> inner) : m_inner(std::move(inner))
     {
-        connect(m_inner.get(), &Transport::dataReceived, this, &Transport::dataReceived);
+        connect(m_inner.get(), &Transport::dataReceived, this, [this](const QByteArray &bytes) {
+            received << bytes;
+            emit dataReceived(bytes);
+        });
         connect(m_inner.get(), &Transport::errorOccurred, this, &Transport::errorOccurred);
         connect(m_inner.get(), &Transport::sendProgress, this, &Transport::sendProgress);
     }
@@ -81,6 +84,7 @@ public:
     QString errorString() const override { return m_inner->errorString(); }
 
     QList<QByteArray> sends;
+    QList<QByteArray> received; // as it arrived, piece by piece
     QStringList events;
     // When 0 or more: the count of bytes that never leave.
     qint64 stuck = -1;

@@ -47,12 +47,18 @@ TEST_P(CommUpload, ReplyLineEnds)
 TEST_P(CommUpload, EndMarkerSplitAtEveryOffset)
 {
     use(carrier());
+    record();
     sim.putFile("S.TXT", "LINE1\r\nLINE2\r\n");
     for (int offset = 1; offset <= 6; ++offset) {
         sim.faults().splitEndAt = offset;
         home.write("S.TXT", "");
+        RecordingTransport *rec = tcp() ? socketRec : serialRec;
+        rec->received.clear();
         ASSERT_TRUE(link.UploadFile("ZX9100FILE S.TXT", local("S.TXT"))) << "split after " << offset;
         EXPECT_EQ("LINE1\r\nLINE2\r\n", home.read("S.TXT")) << "split after " << offset;
+        // The marker really came in two pieces.
+        ASSERT_EQ(2, rec->received.size()) << "split after " << offset;
+        EXPECT_TRUE(rec->received.at(0).endsWith(QByteArray("ENDFILE").left(offset)));
     }
     EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.lastMessage().toStdString();
 }
@@ -63,7 +69,8 @@ TEST_P(CommUpload, EndMarkerGluedToLastLine)
     sim.faults().glueEnd = true;
     sim.putFile("G.TXT", "A\r\nB\r\n");
     ASSERT_TRUE(link.UploadFile("ZX9100FILE G.TXT", local("G.TXT")));
-    EXPECT_EQ("A\r\nB\r\n", home.read("G.TXT"));
+    // The serial form writes whole lines; the TCP form keeps the bytes before the marker.
+    EXPECT_EQ(tcp() ? QByteArray("A\r\nB") : QByteArray("A\r\nB\r\n"), home.read("G.TXT"));
 }
 
 TEST_P(CommUpload, FileListingIsTheControllerFileList)

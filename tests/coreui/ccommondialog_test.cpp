@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -212,6 +213,37 @@ TEST_F(CommonDialogTest, OpenRefusesAMissingFile)
     });
     EXPECT_FALSE(cD.ShowOpen());
     EXPECT_TRUE(stayedOpen);
+}
+
+TEST_F(CommonDialogTest, ReportsAnotherFolderAndAnotherType)
+{
+    home.write(QStringLiteral("Sub/inner.job"), "G00X0Y0\r\n");
+    cCommonDialog cD;
+    cD.Filter = QStringLiteral("Job Files|*.job|All Files|*.*");
+    cD.InitDir = home.path();
+    QSignalSpy folder(&cD, &cCommonDialog::FolderChange);
+    QSignalSpy type(&cD, &cCommonDialog::TypeChange);
+    whileOpen(cD, [&](QFileDialog *dlg) {
+        ASSERT_TRUE(waitForListing(dlg, QStringLiteral("Sub")));
+        auto *types = dlg->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+        types->setFocus();
+        QTest::keyClick(types, Qt::Key_Down);
+        ASSERT_TRUE(waitForListing(dlg, QStringLiteral("notes.txt"))) << "All Files lists every file";
+        auto *view = dlg->findChild<QListView *>(QStringLiteral("listView"));
+        const QModelIndex root = view->rootIndex();
+        for (int r = 0; r < view->model()->rowCount(root); ++r) {
+            const QModelIndex i = view->model()->index(r, 0, root);
+            if (i.data().toString() == QLatin1String("Sub")) {
+                const QPoint at = view->visualRect(i).center();
+                QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+                QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+            }
+        }
+        ASSERT_TRUE(waitForListing(dlg, QStringLiteral("inner.job")));
+    });
+    cD.ShowOpen();
+    EXPECT_EQ(1, type.size());
+    EXPECT_GE(folder.size(), 1);
 }
 
 TEST(CommonDialogCentre, CentresOverTheAreaUnlessItEndsBeforeTheOrigin)

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -47,8 +48,6 @@ TEST_F(DataServerControlTest, StartStopAndRefreshWithNewSettings)
 
     ASSERT_TRUE(control.start());
     ASSERT_TRUE(portAccepts(port, 8000));
-    // A second start leaves the one that runs; it ends by itself.
-    EXPECT_TRUE(control.start());
     EXPECT_TRUE(request(port, "DSGET P.TJB\n").contains(variableLine("%%0001.1%%")));
     EXPECT_EQ("\"%%0002.1%%\",\"\",\"\",\"\"\r\n", home.read("P.csv"));
 
@@ -68,6 +67,19 @@ TEST_F(DataServerControlTest, StartStopAndRefreshWithNewSettings)
     EXPECT_TRUE(control.stop());
     EXPECT_LT(t.elapsed(), 2000);
     EXPECT_FALSE(portAccepts(port, 300));
+    EXPECT_EQ(modMain::CloseOutcome::NotRunning, modMain::CloseProgramByTitle(DataServerControl::windowTitle()));
+    EXPECT_EQ(QStringList(), prompts.messages());
+}
+
+TEST_F(DataServerControlTest, StartingTwiceLeavesOneServer)
+{
+    install();
+    ASSERT_TRUE(control.start());
+    ASSERT_TRUE(portAccepts(port, 8000));
+    EXPECT_TRUE(control.start());
+    // The second copy finds the first and ends by itself; give it the time to start.
+    QTest::qWait(1500);
+    EXPECT_TRUE(control.stop());
     EXPECT_EQ(modMain::CloseOutcome::NotRunning, modMain::CloseProgramByTitle(DataServerControl::windowTitle()));
     EXPECT_EQ(QStringList(), prompts.messages());
 }

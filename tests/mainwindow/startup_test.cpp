@@ -3,6 +3,7 @@
 #include "mainwindowtest.h"
 
 #include "core/closeserver.h"
+#include "core/filedialogs.h"
 #include "core/settings.h"
 #include "mainwindow/startsettings.h"
 #include "mainwindow/ui/frmmain.h"
@@ -125,6 +126,7 @@ TEST_P(DeveloperModeTest, ShowsServiceItemsOnlyInDeveloperMode)
     // Its neighbour is shown either way.
     EXPECT_TRUE(main->mnuGraphicUploadLastJob->isVisible());
     EXPECT_EQ(main->bDeveloper(), c.developer);
+    EXPECT_EQ(modMain::DialogDeveloperMode(), c.developer) << "the file dialogs learn it too";
 }
 
 INSTANTIATE_TEST_SUITE_P(
