@@ -6,6 +6,12 @@ namespace QtImage {
 
 Result<QImage> load(const QString &path)
 {
+    // Qt's default of 128 MB refuses a page scanned at 600 dpi; nothing is scaled down before
+    // the scan, so the bound only guards against headers that claim absurd sizes. The limit is
+    // process-wide, and the decoder reads one image per run.
+    constexpr int kMaxImageMegabytes = 1024;
+    if (QImageReader::allocationLimit() < kMaxImageMegabytes)
+        QImageReader::setAllocationLimit(kMaxImageMegabytes);
     QImageReader reader(path);
     // Corners are reported in the file's own pixel grid, so no EXIF turn is applied.
     reader.setAutoTransform(false);

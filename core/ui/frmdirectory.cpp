@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTreeView>
 
 namespace {
@@ -66,7 +67,8 @@ frmDirectory::frmDirectory(QWidget *parent)
 
 void frmDirectory::showEvent(QShowEvent *event)
 {
-    if (!m_loaded)
+    // Every showing starts afresh from initialDirectory, as the caller set it.
+    if (!event->spontaneous())
         load();
     QDialog::showEvent(event);
 }

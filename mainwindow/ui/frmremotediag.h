@@ -105,7 +105,7 @@ private:
     void buildLeds();
     void placeLed(Group group, int index);
     void setFramesEnabled(bool enabled);
-    void show(DiagLine::Kind kind);
+    void showKind(DiagLine::Kind kind);
     bool endOfFrame();
     bool waitForEndFile();
     bool waitForKeyRelease(const QString &code);

@@ -2,6 +2,7 @@
 #include "decoder/symbolscanner.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,20 @@ TEST(QtImage, TransparencyIsLaidOntoWhite)
     EXPECT_EQ(qRgb(127, 127, 127), flat.pixel(1, 0));
     EXPECT_EQ(qRgb(200, 10, 30), flat.pixel(2, 0));
     EXPECT_EQ(qRgb(255, 255, 255), flat.pixel(3, 0));
+}
+
+TEST(QtImage, LargeScansLoadWhole)
+{
+    // A 600 dpi A4 page is larger than Qt reads by default; stored as one bit a pixel the file
+    // stays small.
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("page.png"));
+    QImage page(4960, 7016, QImage::Format_Mono);
+    page.fill(1);
+    ASSERT_TRUE(page.save(file));
+    const Result<QImage> image = QtImage::load(file);
+    ASSERT_TRUE(image.ok()) << image.error().toStdString();
+    EXPECT_EQ(QSize(4960, 7016), image->size());
 }
 
 TEST(QtImage, UnreadableFilesGiveNoImage)
