@@ -1,6 +1,7 @@
 #include "core/modcomm.h"
 
 #include "core/installfolder.h"
+#include "core/modcomm_p.h"
 #include "core/numbers.h"
 #include "core/prompts.h"
 #include "core/settings.h"
@@ -12,137 +13,18 @@
 #include <QFile>
 #include <QSaveFile>
 
-#include <cmath>
-#include <limits>
+using namespace modComm::detail;
 
 namespace {
 
 ControllerLink *g_current = nullptr;
 
-const QByteArray kCrLf("\r\n");
-const QByteArray kEndFile("ENDFILE");
-
-// The line rate of the serial line: 38400 baud, 10 bits a byte.
-constexpr int kSerialBytesPerSecond = 3840;
-constexpr int kTcpBlock = 2900;
-constexpr int kSerialBlock = 1024;
-constexpr int kUploadSilence = 10;
-constexpr int kCheckSilence = 5;
-constexpr int kConnectLimit = 10;
-constexpr int kSocketDrainSeconds = 10;
-
-QString busyText()
-{
-    return QStringLiteral("Another exchange with the controller is still running. Try again when it has ended.");
-}
-
-QString lineBreakText()
-{
-    return QStringLiteral("The command must not hold a carriage return or line feed; nothing was sent.");
-}
-
-bool hasLineBreak(const QString &text)
-{
-    return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
-}
-
-QByteArray wire(const QString &text)
-{
-    return text.toLatin1();
-}
-
-// Real time allowed to hand data to a serial line that carries 3840 bytes a second.
-int serialWriteMs(qint64 bytes)
-{
-    return int(bytes * 1000 / kSerialBytesPerSecond) + 2000;
-}
-
-// Splits at CR LF, LF or a lone CR; a last line without an end counts, an empty tail does not.
-QList<QByteArray> splitLines(const QByteArray &bytes)
-{
-    QList<QByteArray> lines;
-    qsizetype start = 0;
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = bytes.at(i);
-        if (c == '\n' || c == '\r') {
-            lines.append(bytes.mid(start, i - start));
-            if (c == '\r' && i + 1 < n && bytes.at(i + 1) == '\n')
-                ++i;
-            start = i + 1;
-        }
-    }
-    if (start < n)
-        lines.append(bytes.mid(start));
-    return lines;
-}
-
-// How many bytes at the end of data could be the start of "ENDFILE" (at most six).
-qsizetype markerTail(const QByteArray &data)
-{
-    for (qsizetype k = qMin<qsizetype>(kEndFile.size() - 1, data.size()); k > 0; --k) {
-        if (data.endsWith(kEndFile.left(k)))
-            return k;
-    }
-    return 0;
-}
-
-bool readWhole(const QString &path, QByteArray &bytes, QString &error)
-{
-    QFile file(InstallFolder::normalise(path));
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = file.errorString() + QStringLiteral(": ") + path;
-        return false;
-    }
-    bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        error = file.errorString() + QStringLiteral(": ") + path;
-        return false;
-    }
-    return true;
-}
-
-void showTimeout(const QString &localPath)
-{
-    Prompts::current().message(QStringLiteral("Timeout waiting for controller\r\n\r\n") + localPath,
-                               Prompts::Buttons::Ok, Prompts::Icon::None, QStringLiteral("Upload"));
-}
-
-void showStuck(qint64 bytes)
-{
-    Prompts::current().show(QString::number(bytes) + QStringLiteral(" bytes stuck in output buffer"));
-}
-
 } // namespace
 
-// Guards the one exchange at a time: a request made while another runs (from a window whose
-// events ran inside a wait) is refused with a message instead of being nested.
-class ControllerLink::Exchange
-{
-public:
-    Exchange(ControllerLink *link, const QString &prefix) : m_link(link)
-    {
-        if (link->m_busy) {
-            Prompts::current().show(prefix + busyText());
-            return;
-        }
-        link->m_busy = true;
-        m_owns = true;
-    }
-    ~Exchange()
-    {
-        if (m_owns)
-            m_link->m_busy = false;
-    }
-    explicit operator bool() const { return m_owns; }
-
-private:
-    ControllerLink *m_link;
-    bool m_owns = false;
-};
-
 ControllerLink::ControllerLink(QObject *parent)
-    : QObject(parent), m_serial(new SerialTransport), m_socket(new TcpTransport)
+    : QObject(parent)
+    , m_serial(new SerialTransport)
+    , m_socket(new TcpTransport)
 {
     attach(*m_serial, false);
     attach(*m_socket, true);
@@ -152,6 +34,10 @@ ControllerLink::~ControllerLink()
 {
     if (g_current == this)
         g_current = nullptr;
+    // The transports outlive the buffer during destruction; nothing may reach it then.
+    m_serial->disconnect(this);
+    m_socket->disconnect(this);
+    closeTransports();
 }
 
 ControllerLink *ControllerLink::current()
@@ -167,7 +53,8 @@ void ControllerLink::install(ControllerLink *link)
 ControllerLink::Choice ControllerLink::transportChoice()
 {
     Choice choice;
-    const QString setting = modMain::ReadSetting(QStringLiteral("Settings"), QStringLiteral("ComPort"), QStringLiteral("1"));
+    const QString setting
+        = modMain::ReadSetting(QStringLiteral("Settings"), QStringLiteral("ComPort"), QStringLiteral("1"));
     choice.comPort = Numbers::toInt32(setting).valueOr(1);
     choice.network = choice.comPort == 5;
     choice.address = modMain::ReadSetting(QStringLiteral("Settings"), QStringLiteral("IP"), QString()).trimmed();
@@ -178,8 +65,9 @@ ControllerLink::Choice ControllerLink::transportChoice()
 
 QString ControllerLink::serialDevice(int comPort)
 {
-    const QString device = modMain::ReadSetting(QStringLiteral("Settings"),
-                                                QStringLiteral("ComDevice") + QString::number(comPort)).trimmed();
+    const QString device
+        = modMain::ReadSetting(QStringLiteral("Settings"), QStringLiteral("ComDevice") + QString::number(comPort))
+              .trimmed();
     if (!device.isEmpty())
         return device;
     return QStringLiteral("/dev/ttyS") + QString::number(comPort - 1);
@@ -221,8 +109,7 @@ void ControllerLink::attach(Transport &transport, bool isSocket)
         }
         Prompts::current().show(QStringLiteral("Socket Error: ") + description);
     });
-    connect(&transport, &Transport::sendProgress, this,
-            [this](qint64 remaining) { m_sockSendRemaining = remaining; });
+    connect(&transport, &Transport::sendProgress, this, [this](qint64 remaining) { m_sockSendRemaining = remaining; });
 }
 
 QString ControllerLink::ControllerFileList()
@@ -293,8 +180,7 @@ bool ControllerLink::ConnectController(const QString &address, bool showErrors)
     if (!m_socket->open()) {
         error = m_socket->errorString();
     } else {
-        // The connection is waited for whole; abort is not looked at, as a connection
-        // that stands is closed again by the caller at once.
+        // Abort is not looked at here: the wait ends by itself within ten seconds.
         WaitLoop wait;
         for (;;) {
             WaitLoop::letEventsRun();
@@ -312,8 +198,9 @@ bool ControllerLink::ConnectController(const QString &address, bool showErrors)
     if (connected)
         return true;
     if (showErrors) {
-        Prompts::current().message(QStringLiteral("Timeout waiting for controller IP=") + address + QStringLiteral("\r\n") + error,
-                                   Prompts::Buttons::Ok, Prompts::Icon::None, QStringLiteral("Connect"));
+        Prompts::current().message(
+            QStringLiteral("Timeout waiting for controller IP=") + address + QStringLiteral("\r\n") + error,
+            Prompts::Buttons::Ok, Prompts::Icon::None, QStringLiteral("Connect"));
     }
     m_socket->close();
     return false;
@@ -453,8 +340,8 @@ bool ControllerLink::UploadFile(const QString &command, const QString &localPath
     return uploadSerial(command, localPath);
 }
 
-bool ControllerLink::uploadFileTcp(const QString &address, const QString &command, const QString &localPath,
-                                   int &timeoutSeconds)
+bool ControllerLink::uploadFileTcp(
+    const QString &address, const QString &command, const QString &localPath, int &timeoutSeconds)
 {
     if (timeoutSeconds == 0)
         timeoutSeconds = kUploadSilence;
@@ -534,8 +421,8 @@ bool ControllerLink::uploadSerial(const QString &command, const QString &localPa
     return result;
 }
 
-bool ControllerLink::uploadTcp(const QString &address, const QString &command, const QString &localPath,
-                               int timeoutSeconds)
+bool ControllerLink::uploadTcp(
+    const QString &address, const QString &command, const QString &localPath, int timeoutSeconds)
 {
     const QString prefix = QStringLiteral("UploadFileTcp-");
     m_buffer.clear();
@@ -686,299 +573,6 @@ bool ControllerLink::RunWait(const QString &job, int timeoutSeconds)
     if (!modComm::ReadLinesToArray(reply, lines) || lines.isEmpty())
         return false;
     return lines.first() == QLatin1String("SUCCESS");
-}
-
-// --- Text downloads -----------------------------------------------------------------------------
-
-bool ControllerLink::DownloadFile(const QString &command, const QString &localPath)
-{
-    Exchange exchange(this, QStringLiteral("DownloadFile-"));
-    if (!exchange)
-        return false;
-    const Choice choice = transportChoice();
-    if (choice.network)
-        return downloadTcp(choice.address, command, localPath);
-    return downloadSerial(command, localPath);
-}
-
-bool ControllerLink::DownloadFileTcp(const QString &address, const QString &command, const QString &localPath)
-{
-    Exchange exchange(this, QStringLiteral("DownloadFileTcp-"));
-    if (!exchange)
-        return false;
-    return downloadTcp(address, command, localPath);
-}
-
-bool ControllerLink::downloadSerial(const QString &command, const QString &localPath)
-{
-    const QString prefix = QStringLiteral("DownloadFile-");
-    if (hasLineBreak(command)) {
-        fail(prefix, lineBreakText());
-        return false;
-    }
-    // The file is read before anything is sent, so a missing file sends nothing.
-    QByteArray bytes;
-    QString error;
-    if (!readWhole(localPath, bytes, error)) {
-        fail(prefix, error);
-        return false;
-    }
-    if (!comCheck()) {
-        if (m_abort)
-            return false;
-        fail(prefix, QStringLiteral("Communication check failed. Check Cable."));
-        return false;
-    }
-    if (!openSerialPort(&error)) {
-        fail(prefix, error);
-        return false;
-    }
-    QByteArray data = wire(command) + kCrLf;
-    bool sent = sendSerial(data);
-    qint64 total = data.size();
-    const QList<QByteArray> lines = splitLines(bytes);
-    for (qsizetype i = 0; sent && i < lines.size(); ++i) {
-        data = lines.at(i) + kCrLf;
-        sent = sendSerial(data);
-        total += data.size();
-        WaitLoop::pause(1);
-    }
-    if (sent) {
-        data = modComm::endLineFor(localPath) + kCrLf;
-        sent = sendSerial(data);
-        total += data.size();
-    }
-    if (!sent) {
-        fail(prefix, m_serial->errorString());
-        return false;
-    }
-    // Closing the port drops what it has not passed on yet.
-    if (!m_serial->flush(serialWriteMs(total))) {
-        closeWait();
-        showStuck(m_serial->bytesToWrite());
-        m_serial->close();
-        return false;
-    }
-    closeSerialAfterPause();
-    return true;
-}
-
-bool ControllerLink::downloadTcp(const QString &address, const QString &command, const QString &localPath)
-{
-    const QString prefix = QStringLiteral("DownloadFileTcp-");
-    if (hasLineBreak(command)) {
-        fail(prefix, lineBreakText());
-        return false;
-    }
-    QByteArray bytes;
-    QString error;
-    if (!readWhole(localPath, bytes, error)) {
-        fail(prefix, error);
-        return false;
-    }
-    bool result = false;
-    if (ConnectController(address, true)) {
-        // An empty file still goes as the command line and the end line, so the controller
-        // stores an empty file instead of waiting for one.
-        bool sent = sendSocket(wire(command) + kCrLf);
-        for (qsizetype at = 0; sent && at < bytes.size(); at += kTcpBlock) {
-            sent = sendSocket(bytes.mid(at, kTcpBlock));
-            WaitLoop::letEventsRun();
-            WaitLoop::pause(50);
-        }
-        if (sent)
-            sent = sendSocket(modComm::endLineFor(localPath) + kCrLf);
-        if (!sent) {
-            fail(prefix, m_socket->errorString());
-            return false;
-        }
-        result = drainSocket();
-        WaitLoop::letEventsRun();
-        WaitLoop::pause(1000);
-        m_socket->close();
-        // Lets the controller store a long file before the next request.
-        WaitLoop::pause(int(std::nearbyint(double(bytes.size()) * 1250.0 / 100000.0)));
-    }
-    closeWait();
-    return result;
-}
-
-// --- Single commands ------------------------------------------------------------------------
-
-bool ControllerLink::DownloadString(const QString &command)
-{
-    Exchange exchange(this, QStringLiteral("Download-"));
-    if (!exchange)
-        return false;
-    const Choice choice = transportChoice();
-    if (choice.network)
-        return stringTcp(choice.address, command);
-    return stringSerial(command);
-}
-
-bool ControllerLink::DownloadStringTcp(const QString &address, const QString &command)
-{
-    Exchange exchange(this, QStringLiteral("Download-"));
-    if (!exchange)
-        return false;
-    return stringTcp(address, command);
-}
-
-bool ControllerLink::stringSerial(const QString &command)
-{
-    const QString prefix = QStringLiteral("Download-");
-    if (hasLineBreak(command)) {
-        fail(prefix, lineBreakText());
-        return false;
-    }
-    QString error;
-    if (!openSerialPort(&error)) {
-        fail(prefix, error);
-        return false;
-    }
-    if (!sendSerial(wire(command) + kCrLf)) {
-        fail(prefix, m_serial->errorString());
-        return false;
-    }
-    closeSerialAfterPause();
-    return true;
-}
-
-bool ControllerLink::stringTcp(const QString &address, const QString &command)
-{
-    const QString prefix = QStringLiteral("Download-");
-    if (hasLineBreak(command)) {
-        fail(prefix, lineBreakText());
-        return false;
-    }
-    bool result = false;
-    if (ConnectController(address, true)) {
-        if (!sendSocket(wire(command) + kCrLf)) {
-            fail(prefix, m_socket->errorString());
-            return false;
-        }
-        result = drainSocket();
-        WaitLoop::letEventsRun();
-        WaitLoop::pause(1000);
-        m_socket->close();
-    }
-    closeWait();
-    return result;
-}
-
-// --- Byte-stream download ----------------------------------------------------------------------
-
-bool ControllerLink::DownloadBinaryFile(const QString &command, const QString &localPath)
-{
-    Exchange exchange(this, QStringLiteral("Download-"));
-    if (!exchange)
-        return false;
-    const Choice choice = transportChoice();
-    if (choice.network)
-        return binaryTcp(choice.address, command, localPath);
-    return binarySerial(command, localPath);
-}
-
-bool ControllerLink::DownloadBinaryFileTcp(const QString &address, const QString &command, const QString &localPath)
-{
-    Exchange exchange(this, QStringLiteral("Download-"));
-    if (!exchange)
-        return false;
-    return binaryTcp(address, command, localPath);
-}
-
-namespace {
-
-// The header line, or an error for a file whose sum the controller cannot hold.
-bool binaryHeader(const QString &command, const QByteArray &bytes, QByteArray &header, QString &error)
-{
-    const qint64 sum = modComm::byteSum(bytes);
-    if (bytes.size() > std::numeric_limits<qint32>::max() || sum > std::numeric_limits<qint32>::max()) {
-        error = QStringLiteral("File too large for the controller (byte sum above 2147483647)");
-        return false;
-    }
-    header = wire(command) + ',' + QByteArray::number(qint64(bytes.size())) + ',' + QByteArray::number(sum) + kCrLf;
-    return true;
-}
-
-} // namespace
-
-bool ControllerLink::binarySerial(const QString &command, const QString &localPath)
-{
-    const QString prefix = QStringLiteral("Download-");
-    if (hasLineBreak(command)) {
-        fail(prefix, lineBreakText());
-        return false;
-    }
-    QByteArray bytes;
-    QByteArray header;
-    QString error;
-    if (!readWhole(localPath, bytes, error) || !binaryHeader(command, bytes, header, error)) {
-        fail(prefix, error);
-        return false;
-    }
-    if (!openSerialPort(&error)) {
-        fail(prefix, error);
-        return false;
-    }
-    bool sent = sendSerial(header);
-    for (qsizetype at = 0; sent && at < bytes.size(); at += kSerialBlock) {
-        sent = sendSerial(bytes.mid(at, kSerialBlock));
-        WaitLoop::pause(100);
-    }
-    if (!sent) {
-        fail(prefix, m_serial->errorString());
-        return false;
-    }
-    // The line carries 3840 bytes a second: the drain wait is sized to what was sent.
-    const int limitSeconds = int((header.size() + bytes.size()) / kSerialBytesPerSecond) + 2;
-    WaitLoop wait;
-    while (!m_serial->flush(0) && wait.silentSeconds() < limitSeconds)
-        WaitLoop::pause(100);
-    const qint64 stuck = m_serial->bytesToWrite();
-    m_serial->close();
-    if (stuck > 0) {
-        closeWait();
-        showStuck(stuck);
-        return false;
-    }
-    return true;
-}
-
-bool ControllerLink::binaryTcp(const QString &address, const QString &command, const QString &localPath)
-{
-    const QString prefix = QStringLiteral("Download-");
-    if (hasLineBreak(command)) {
-        fail(prefix, lineBreakText());
-        return false;
-    }
-    QByteArray bytes;
-    QByteArray header;
-    QString error;
-    if (!readWhole(localPath, bytes, error) || !binaryHeader(command, bytes, header, error)) {
-        fail(prefix, error);
-        return false;
-    }
-    bool result = false;
-    if (ConnectController(address, true)) {
-        bool sent = sendSocket(header);
-        for (qsizetype at = 0; sent && at < bytes.size(); at += kTcpBlock) {
-            sent = sendSocket(bytes.mid(at, kTcpBlock));
-            WaitLoop::letEventsRun();
-            WaitLoop::pause(50);
-        }
-        if (!sent) {
-            fail(prefix, m_socket->errorString());
-            return false;
-        }
-        result = drainSocket();
-        WaitLoop::letEventsRun();
-        WaitLoop::pause(1000);
-        m_socket->close();
-        WaitLoop::pause(1000);
-    }
-    closeWait();
-    return result;
 }
 
 // --- Stateless helpers ---------------------------------------------------------------------------

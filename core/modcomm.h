@@ -38,9 +38,9 @@ public:
     struct Choice
     {
         bool network = false;
-        int comPort = 1;     // 1-4 on the serial line
-        QString address;     // Settings/IP, on the network
-        QString device;      // the serial device of comPort
+        int comPort = 1; // 1-4 on the serial line
+        QString address; // Settings/IP, on the network
+        QString device; // the serial device of comPort
     };
     // Reads Settings/ComPort (default "1", rounded; 5 = network) and Settings/IP.
     static Choice transportChoice();
@@ -96,8 +96,7 @@ public:
     // only when the whole reply arrived.
     bool UploadFile(const QString &command, const QString &localPath);
     // The TCP form; a time-out of 0 becomes 10 (also in the caller's variable).
-    bool uploadFileTcp(const QString &address, const QString &command, const QString &localPath,
-                       int &timeoutSeconds);
+    bool uploadFileTcp(const QString &address, const QString &command, const QString &localPath, int &timeoutSeconds);
     // Sends command, the file, then "ENDJOB" (path holds ".JOB") or "ENDFILE".
     bool DownloadFile(const QString &command, const QString &localPath);
     bool DownloadFileTcp(const QString &address, const QString &command, const QString &localPath);
@@ -129,8 +128,7 @@ private:
     friend class Exchange;
 
     bool uploadSerial(const QString &command, const QString &localPath);
-    bool uploadTcp(const QString &address, const QString &command, const QString &localPath,
-                   int timeoutSeconds);
+    bool uploadTcp(const QString &address, const QString &command, const QString &localPath, int timeoutSeconds);
     bool uploadQuietSerial(const QString &command, const QString &localPath, int timeoutSeconds);
     bool comCheck();
     bool downloadSerial(const QString &command, const QString &localPath);

@@ -194,11 +194,11 @@ QString generalOf(double value, int significant)
 void roundTo(Decimal &d, int decimals)
 {
     // A leading 0 takes the carry of 9.99 -> 10.0.
-    d.digits.insert(d.digits.begin(), '0');
+    d.digits = std::string(1, '0') + d.digits;
     d.point += 1;
     const long keep = long(d.point) + decimals;
     if (keep < 0) {
-        d.digits = "0";
+        d.digits.assign(1, '0');
         d.point = 1;
         return;
     }
@@ -213,7 +213,7 @@ void roundTo(Decimal &d, int decimals)
                 ++d.digits[size_t(i)];
         }
         if (d.digits.empty()) {
-            d.digits = "0";
+            d.digits.assign(1, '0');
             d.point = 1;
         }
     }

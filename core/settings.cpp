@@ -1,12 +1,12 @@
 #include "core/settings.h"
 
 #include "core/installfolder.h"
+#include "core/wholefile.h"
 #include "core/prompts.h"
 #include "core/settingkeys.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 
 #include <optional>
@@ -116,14 +116,7 @@ bool save(const IniLines &ini)
         bytes += line.toLatin1();
         bytes += "\r\n";
     }
-    QSaveFile file(InstallFolder::settingsPath());
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return WriteWholeFile(InstallFolder::settingsPath(), bytes).ok();
 }
 
 // A line break would split the entry; a character outside Latin-1 would be stored as "?".

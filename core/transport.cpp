@@ -5,7 +5,8 @@
 #include <QTcpSocket>
 
 SerialTransport::SerialTransport(QObject *parent)
-    : Transport(parent), m_port(new QSerialPort(this))
+    : Transport(parent)
+    , m_port(new QSerialPort(this))
 {
     connect(m_port, &QSerialPort::readyRead, this, [this] {
         const QByteArray bytes = m_port->readAll();
@@ -36,6 +37,8 @@ bool SerialTransport::open()
         m_error = m_port->errorString() + QStringLiteral(" (") + m_device + QLatin1Char(')');
         return false;
     }
+    // Bytes that reached the line while the port was closed belong to no exchange.
+    m_port->clear(QSerialPort::Input);
     return true;
 }
 
@@ -87,7 +90,8 @@ QString SerialTransport::errorString() const
 }
 
 TcpTransport::TcpTransport(QObject *parent)
-    : Transport(parent), m_socket(new QTcpSocket(this))
+    : Transport(parent)
+    , m_socket(new QTcpSocket(this))
 {
     connect(m_socket, &QTcpSocket::readyRead, this, [this] {
         const QByteArray bytes = m_socket->readAll();

@@ -5,9 +5,9 @@
 #include <QCoreApplication>
 
 WaitLoop::WaitLoop(const bool *abortFlag)
-    : m_abort(abortFlag), m_mark(Clock::current().steadyMs())
-{
-}
+    : m_abort(abortFlag)
+    , m_mark(Clock::current().steadyMs())
+{ }
 
 void WaitLoop::mark()
 {

@@ -1,9 +1,9 @@
 #include "dataserver/dsfiles.h"
 
 #include "core/installfolder.h"
+#include "core/wholefile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace DsFiles {
 
@@ -32,17 +32,7 @@ Result<QByteArray> readAll(const QString &path)
 
 Result<bool> writeAtomically(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return Result<bool>::failure(file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return Result<bool>::failure(why);
-    }
-    if (!file.commit())
-        return Result<bool>::failure(file.errorString());
-    return true;
+    return WriteWholeFile(path, bytes);
 }
 
 } // namespace DsFiles

@@ -4,13 +4,13 @@
 #include "decoder/qtimage.h"
 #include "decoder/symbolscanner.h"
 
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 
 int DecodeImage(const DecoderPaths &paths)
 {
     const QFileInfo output(paths.output);
-    // Deleting the "old result" would otherwise destroy the image itself.
+    // When both paths name one file, deleting the old result would delete the image.
     if (output.exists() && QFileInfo(paths.image).exists()
         && output.canonicalFilePath() == QFileInfo(paths.image).canonicalFilePath())
         return 0;

@@ -1,6 +1,6 @@
 #include "decoder/decoderesultfile.h"
 
-#include <QSaveFile>
+#include "core/wholefile.h"
 
 #include <cmath>
 #include <cstdio>
@@ -46,11 +46,7 @@ QByteArray format(const QList<DecodedSymbol> &symbols)
 
 bool write(const QString &path, const QList<DecodedSymbol> &symbols)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(format(symbols));
-    return file.commit();
+    return WriteWholeFile(path, format(symbols)).ok();
 }
 
 } // namespace DecodeResultFile

@@ -7,6 +7,7 @@
 #include "core/textutil.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace TransferNames {
@@ -78,6 +79,24 @@ bool usableLocalName(const QString &name, const QString &folder, QString *why)
         if (why)
             *why = QStringLiteral("Refused controller file name \"%1\": it names one of the program's own files").arg(name);
         return false;
+    }
+    return true;
+}
+
+bool readListing(const QString &path, QStringList &names, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    for (QByteArray line : bytes.split('\n')) {
+        if (line.endsWith('\r'))
+            line.chop(1);
+        if (!line.isEmpty())
+            names << QString::fromLatin1(line);
     }
     return true;
 }

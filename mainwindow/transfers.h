@@ -51,6 +51,10 @@ bool offeredForDeletion(const QString &name);
 // executable file. On false, why holds the reason.
 bool usableLocalName(const QString &name, const QString &folder, QString *why = nullptr);
 
+// The names of a listing file (Temp/tmp.lst), one a line ended by CR LF or LF, each line
+// whole; empty lines are left out. False, with error set, when the file cannot be read.
+bool readListing(const QString &path, QStringList &names, QString *error = nullptr);
+
 // "<what> incomplete: <failed> of <total> files failed", for a closing message after
 // failures.
 QString incompleteText(const QString &what, int failed, int total);

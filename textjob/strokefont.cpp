@@ -4,7 +4,7 @@
 #include "core/numbers.h"
 #include "core/prompts.h"
 #include "core/textutil.h"
-#include "textjob/wholefile.h"
+#include "core/wholefile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 
 #include "core/installfolder.h"
 #include "core/prompts.h"
-#include "textjob/wholefile.h"
+#include "core/wholefile.h"
 
 #include <QFile>
 #include <QFileInfo>

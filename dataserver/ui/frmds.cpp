@@ -95,7 +95,9 @@ frmDS::frmDS(DataServer *server, QWidget *parent)
         txtJob->setText(job);
         txtCount->setText(QString::number(count));
     });
-    connect(m_server, &DataServer::vtextChanged, txtVtext, &QPlainTextEdit::setPlainText);
+    connect(m_server, &DataServer::vtextChanged, this, [this](QString text) {
+        txtVtext->setPlainText(text.replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    });
     connect(m_server, &DataServer::summaryChanged, this, &frmDS::LoadSummary);
 
     txtCount->setText(QString::number(m_server->requestCount()));

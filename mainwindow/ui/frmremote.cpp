@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QWindow>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>

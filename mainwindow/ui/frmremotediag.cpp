@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QWindow>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>

@@ -6,6 +6,7 @@
 #include "mainwindow/startsettings.h"
 #include "mainwindow/ui/frmmain.h"
 #include "mainwindow/ui/frmsplash.h"
+#include "mainwindow/ui/mainwiring.h"
 #include "mainwindow/ui/programicon.h"
 
 #include <QApplication>
@@ -43,6 +44,7 @@ bool StartUp::prepare(const QStringList &arguments)
 frmMain *StartUp::createMainWindow()
 {
     m_main = std::make_unique<frmMain>(m_developer);
+    connectMainWindow(*m_main);
     m_prompts.setMainWindow(m_main.get());
     m_main->load();
     return m_main.get();

@@ -37,7 +37,7 @@ TEST_F(CommBinary, EmptyFileSendsHeaderOnly)
     record();
     home.write("E.BIN", "");
     ASSERT_TRUE(link.DownloadBinaryFile("ZX9100DLBIN E.BIN", local("E.BIN")));
-    EXPECT_EQ(QList<QByteArray>{"ZX9100DLBIN E.BIN,0,0\r\n"}, socketRec->sends);
+    EXPECT_EQ(QList<QByteArray> { "ZX9100DLBIN E.BIN,0,0\r\n" }, socketRec->sends);
     ASSERT_TRUE(settleCommands(1));
     EXPECT_TRUE(sim.hasFile("E.BIN"));
 }
@@ -69,7 +69,7 @@ TEST_F(CommBinary, SerialBlocksOf1024)
     for (const QByteArray &s : std::as_const(serialRec->sends))
         sizes << s.size();
     const QByteArray header = "ZX9100DLBIN R.RAS,2500," + QByteArray::number(modComm::byteSum(bytes)) + "\r\n";
-    EXPECT_EQ((QList<qsizetype>{header.size(), 1024, 1024, 452}), sizes);
+    EXPECT_EQ((QList<qsizetype> { header.size(), 1024, 1024, 452 }), sizes);
     EXPECT_EQ(header, serialRec->sends.first());
     ASSERT_TRUE(settle([&] { return sim.hasFile("R.RAS"); }));
     EXPECT_TRUE(sim.file("R.RAS") == bytes);
@@ -84,7 +84,7 @@ TEST_F(CommBinary, SerialBytesStuckAreAFailure)
     home.write("R.RAS", randomBytes(100));
     const qint64 start = clock.steadyMs();
     EXPECT_FALSE(link.DownloadBinaryFile("ZX9100DLBIN R.RAS", local("R.RAS")));
-    EXPECT_EQ(QStringList{"300 bytes stuck in output buffer"}, prompts.messages());
+    EXPECT_EQ(QStringList { "300 bytes stuck in output buffer" }, prompts.messages());
     // The drain wait is sized to the data (126 bytes at 3840 a second, plus the margin),
     // not a fixed ten seconds.
     EXPECT_LT(clock.steadyMs() - start, 4000);

@@ -7,13 +7,13 @@ namespace {
 class FeedTransport : public Transport
 {
 public:
-    void setTarget(const QString &, quint16) override {}
+    void setTarget(const QString &, quint16) override { }
     bool open() override { return true; }
     bool isOpen() const override { return false; }
     bool send(const QByteArray &) override { return true; }
     qint64 bytesToWrite() const override { return 0; }
     bool flush(int) override { return true; }
-    void close() override {}
+    void close() override { }
     QString errorString() const override { return {}; }
     void feed(const QByteArray &bytes) { emit dataReceived(bytes); }
 };
@@ -65,12 +65,12 @@ TEST(CommBuffer, FixCrLfTable)
         QByteArray in, out;
     };
     const Case cases[] = {
-        {"A\rB\n", "A\rB\r\n"},              // a lone CR stays
-        {"A\nB\r\r\n", "A\r\nB\r\n"},        // CR CR LF is one line end
-        {"A\r\nB\r\n", "A\r\nB\r\n"},        // already right
-        {"\n\n", "\r\n\r\n"},
-        {"", ""},
-        {"no end", "no end"},
+        { "A\rB\n", "A\rB\r\n" }, // a lone CR stays
+        { "A\nB\r\r\n", "A\r\nB\r\n" }, // CR CR LF is one line end
+        { "A\r\nB\r\n", "A\r\nB\r\n" }, // already right
+        { "\n\n", "\r\n\r\n" },
+        { "", "" },
+        { "no end", "no end" },
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.out, modComm::fixCRLF(c.in)) << c.in.toStdString();
@@ -92,14 +92,14 @@ TEST(CommBuffer, ReadLinesToArray)
 {
     TempHome home;
     home.write("three.txt", "one\r\ntwo\r\nthree\r\n");
-    QStringList lines{"old"};
+    QStringList lines { "old" };
     ASSERT_TRUE(modComm::ReadLinesToArray(home.file("three.txt"), lines));
-    EXPECT_EQ((QStringList{"one", "two", "three"}), lines);
+    EXPECT_EQ((QStringList { "one", "two", "three" }), lines);
 
     home.write("empty.txt", "");
-    QStringList kept{"kept"};
+    QStringList kept { "kept" };
     EXPECT_TRUE(modComm::ReadLinesToArray(home.file("empty.txt"), kept));
-    EXPECT_EQ(QStringList{"kept"}, kept) << "an empty file leaves the list as it was";
+    EXPECT_EQ(QStringList { "kept" }, kept) << "an empty file leaves the list as it was";
 
     EXPECT_FALSE(modComm::ReadLinesToArray(home.file("missing.txt"), kept));
 

@@ -20,18 +20,18 @@ TEST_P(CommCommand, RunWaitIsTrueOnlyForSuccess)
         bool expected;
     };
     const Case cases[] = {
-        {"SUCCESS\r\n", true},
-        {"SUCCESS\r\nJob took 3 s\r\n", true},
-        {"success\r\n", false},
-        {"", false},
-        {"SUCCESS WITH WARNINGS\r\n", false},
+        { "SUCCESS\r\n", true },
+        { "SUCCESS\r\nJob took 3 s\r\n", true },
+        { "success\r\n", false },
+        { "", false },
+        { "SUCCESS WITH WARNINGS\r\n", false },
     };
     for (const Case &c : cases) {
         sim.setRunWaitReply(c.reply);
         EXPECT_EQ(c.expected, link.RunWait("TRAYMARK.TJB", 10)) << c.reply.toStdString();
     }
     EXPECT_TRUE(QFile::exists(home.file("Temp/run.ret"))) << "the reply lands in the Temp folder";
-    EXPECT_EQ(QStringList{"ZX9100RUNWAIT TRAYMARK.TJB"}, sim.history().mid(0, 1));
+    EXPECT_EQ(QStringList { "ZX9100RUNWAIT TRAYMARK.TJB" }, sim.history().mid(0, 1));
     EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.lastMessage().toStdString();
 }
 
@@ -90,6 +90,5 @@ TEST_P(CommCommand, QueueRoundTrip)
     EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.lastMessage().toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Carriers, CommCommand, ::testing::Bool(),
-                         [](const auto &info) { return std::string(carrierName(info.param)); });
-
+INSTANTIATE_TEST_SUITE_P(
+    Carriers, CommCommand, ::testing::Bool(), [](const auto &info) { return std::string(carrierName(info.param)); });

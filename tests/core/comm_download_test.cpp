@@ -39,7 +39,7 @@ TEST_F(CommDownload, TcpBlocksOf2900)
 {
     use(Carrier::Tcp);
     record();
-    for (const qsizetype size : {qsizetype(5800), qsizetype(2901)}) {
+    for (const qsizetype size : { qsizetype(5800), qsizetype(2901) }) {
         socketRec->sends.clear();
         QByteArray bytes(size, 'x');
         for (qsizetype i = 0; i < size; ++i)
@@ -50,7 +50,7 @@ TEST_F(CommDownload, TcpBlocksOf2900)
         for (const QByteArray &s : std::as_const(socketRec->sends))
             sizes << s.size();
         const qsizetype last = size - 2900;
-        EXPECT_EQ((QList<qsizetype>{21, 2900, last, 9}), sizes) << "file of " << size;
+        EXPECT_EQ((QList<qsizetype> { 21, 2900, last, 9 }), sizes) << "file of " << size;
         ASSERT_TRUE(settle([&] { return sim.file("BIG.TXT") == bytes; }));
     }
 }
@@ -78,8 +78,8 @@ TEST_F(CommDownload, SerialChecksLinkThenSendsLines)
     // Every line goes with CR LF, the last one too, whatever its ends were in the file.
     EXPECT_EQ("JOB PART1\r\nG00 X1\r\nG01 Z-1\r\nM30\r\nENDJOB\r\n", sim.exchanges().at(1).received);
     // The link check is an exchange of its own: the port is closed between the two.
-    EXPECT_EQ((QStringList{"open", "send", "close", "open", "send", "send", "send", "send", "send", "close"}),
-              serialRec->events);
+    EXPECT_EQ((QStringList { "open", "send", "close", "open", "send", "send", "send", "send", "send", "close" }),
+        serialRec->events);
     EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.lastMessage().toStdString();
     EXPECT_EQ(0, wait.closed) << "the caller closes the wait window after a serial success";
 }
@@ -92,16 +92,16 @@ TEST_F(CommDownload, SerialWithNothingAnsweringSendsNothingOfTheFile)
     const qint64 start = clock.steadyMs();
     EXPECT_FALSE(link.DownloadFile("JOB PART1", local("PART1.JOB")));
     EXPECT_GT(clock.steadyMs() - start, 5000) << "the check waits out more than 5 whole seconds";
-    EXPECT_EQ(QStringList{"DownloadFile-Communication check failed. Check Cable."}, prompts.messages());
+    EXPECT_EQ(QStringList { "DownloadFile-Communication check failed. Check Cable." }, prompts.messages());
     EXPECT_GE(wait.closed, 1);
     settle([] { return false; }, 100);
-    EXPECT_EQ(QStringList{"ZX9100FILES COMMAND.COM"}, sim.history());
+    EXPECT_EQ(QStringList { "ZX9100FILES COMMAND.COM" }, sim.history());
     EXPECT_FALSE(sim.allReceived().contains("JOB PART1"));
 }
 
 TEST_F(CommDownload, MissingFileIsReportedBeforeAnythingIsSent)
 {
-    for (const Carrier carrier : {Carrier::Tcp, Carrier::Serial}) {
+    for (const Carrier carrier : { Carrier::Tcp, Carrier::Serial }) {
         use(carrier);
         prompts.clear();
         EXPECT_FALSE(link.DownloadFile("JOB NOPE", local("NOPE.JOB")));
@@ -133,7 +133,7 @@ TEST_F(CommDownload, StuckOutputIsReportedAsFailure)
     socketRec->stuck = 300;
     home.write("A.TXT", "x\r\n");
     EXPECT_FALSE(link.DownloadFile("ZX9100DFILE A.TXT", local("A.TXT")));
-    EXPECT_EQ(QStringList{"300 bytes stuck in output buffer"}, prompts.messages());
+    EXPECT_EQ(QStringList { "300 bytes stuck in output buffer" }, prompts.messages());
 }
 
 TEST_F(CommDownload, DownloadStringOverBothCarriers)
@@ -145,9 +145,22 @@ TEST_F(CommDownload, DownloadStringOverBothCarriers)
 
     use(Carrier::Serial);
     record();
+    const qint64 start = clock.steadyMs();
     ASSERT_TRUE(link.DownloadString("REBOOT"));
-    EXPECT_EQ(QList<QByteArray>{"REBOOT\r\n"}, serialRec->sends);
+    EXPECT_EQ(QList<QByteArray> { "REBOOT\r\n" }, serialRec->sends);
+    EXPECT_EQ((QStringList { "open", "send", "close" }), serialRec->events);
+    EXPECT_GE(clock.steadyMs() - start, 1000) << "the port stays open a second before it closes";
     ASSERT_TRUE(settleCommands(2));
     EXPECT_EQ(1, sim.reboots());
     EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.lastMessage().toStdString();
+}
+
+TEST_F(CommDownload, SerialPortThatCannotOpenFailsTheCheck)
+{
+    modMain::WriteSetting("Settings", "ComPort", "3");
+    modMain::WriteSetting("Settings", "ComDevice3", home.file("no-such-tty"));
+    home.write("PART1.JOB", kJob);
+    EXPECT_FALSE(link.DownloadFile("JOB PART1", local("PART1.JOB")));
+    EXPECT_EQ(QStringList{ "DownloadFile-Communication check failed. Check Cable." }, prompts.messages());
+    EXPECT_FALSE(link.serialPort().isOpen());
 }

@@ -9,7 +9,8 @@
 #include "core/transport.h"
 #include "core/waitwindow.h"
 #include "simulator/controllersimulator.h"
-#include "support/fakeclock.h"
+#include "support/linkclock.h"
+#include "support/recordingtransport.h"
 #include "support/scriptedprompts.h"
 #include "support/temphome.h"
 
@@ -22,77 +23,6 @@
 #include <functional>
 #include <memory>
 
-// A fake clock whose pauses also let a fiftieth of their length pass for real, so that a
-// peer in another process or behind a pseudo-terminal gets its bytes through while ten
-// seconds of silence still take a fifth of a real second.
-class LinkClock : public FakeClock
-{
-public:
-    void pause(int ms) override
-    {
-        FakeClock::pause(ms);
-        m_owed += qMax(1, ms);
-        if (m_owed >= 50) {
-            QThread::usleep(static_cast<unsigned long>(m_owed * 20));
-            m_owed = 0;
-        }
-    }
-
-private:
-    int m_owed = 0;
-};
-
-// Passes everything on to a real transport and notes what the link did with it.
-class RecordingTransport : public Transport
-{
-public:
-    explicit RecordingTransport(std::unique_ptr<Transport> inner) : m_inner(std::move(inner))
-    {
-        connect(m_inner.get(), &Transport::dataReceived, this, [this](const QByteArray &bytes) {
-            received << bytes;
-            emit dataReceived(bytes);
-        });
-        connect(m_inner.get(), &Transport::errorOccurred, this, &Transport::errorOccurred);
-        connect(m_inner.get(), &Transport::sendProgress, this, &Transport::sendProgress);
-    }
-
-    void setTarget(const QString &target, quint16 port) override { m_inner->setTarget(target, port); }
-    bool open() override
-    {
-        events << QStringLiteral("open");
-        return m_inner->open();
-    }
-    bool isOpen() const override { return m_inner->isOpen(); }
-    bool send(const QByteArray &bytes) override
-    {
-        sends << bytes;
-        events << QStringLiteral("send");
-        return m_inner->send(bytes);
-    }
-    qint64 bytesToWrite() const override { return stuck >= 0 ? stuck : m_inner->bytesToWrite(); }
-    bool flush(int msecs) override
-    {
-        const bool done = m_inner->flush(msecs);
-        return stuck >= 0 ? false : done;
-    }
-    void close() override
-    {
-        if (m_inner->isOpen())
-            events << QStringLiteral("close");
-        m_inner->close();
-    }
-    QString errorString() const override { return m_inner->errorString(); }
-
-    QList<QByteArray> sends;
-    QList<QByteArray> received; // as it arrived, piece by piece
-    QStringList events;
-    // When 0 or more: the count of bytes that never leave.
-    qint64 stuck = -1;
-
-private:
-    std::unique_ptr<Transport> m_inner;
-};
-
 class CountingWaitWindow : public WaitWindow
 {
 public:
@@ -103,7 +33,8 @@ public:
 class LinkTest : public ::testing::Test
 {
 protected:
-    LinkTest() : sim(store.path())
+    LinkTest()
+        : sim(store.path())
     {
         link.setWaitWindow(&wait);
     }

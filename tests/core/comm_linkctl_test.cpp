@@ -19,7 +19,7 @@ protected:
     void SetUp() override
     {
         sim.setProgram(kInstall + "/ControllerSim");
-        sim.setArguments({"--port", "0", "--pty", "--store", store.path(), "--log", store.filePath("log.txt")});
+        sim.setArguments({ "--port", "0", "--pty", "--store", store.path(), "--log", store.filePath("log.txt") });
         sim.start();
         ASSERT_TRUE(sim.waitForStarted(10000));
         QString port;
@@ -86,37 +86,37 @@ TEST_P(CommLinkctl, EveryOperation)
     put("PART1.JOB", "G00 X1\r\nM30\r\n");
     put("OLD.TXT", "x");
 
-    EXPECT_EQ(0, linkctl({"upload", "ZX9100FILE PART1.JOB", home.file("P1.JOB")})) << err.toStdString();
+    EXPECT_EQ(0, linkctl({ "upload", "ZX9100FILE PART1.JOB", home.file("P1.JOB") })) << err.toStdString();
     EXPECT_EQ("G00 X1\r\nM30\r\n", home.read("P1.JOB"));
 
     home.write("PART2.JOB", "G01 Y2\r\n");
-    EXPECT_EQ(0, linkctl({"download", "JOB PART2", home.file("PART2.JOB")})) << err.toStdString();
+    EXPECT_EQ(0, linkctl({ "download", "JOB PART2", home.file("PART2.JOB") })) << err.toStdString();
     EXPECT_EQ("G01 Y2\r\n", stored("PART2.JOB"));
 
-    EXPECT_EQ(0, linkctl({"string", "ZX9100DELETE old.txt"})) << err.toStdString();
+    EXPECT_EQ(0, linkctl({ "string", "ZX9100DELETE old.txt" })) << err.toStdString();
 
     home.write("A.BIN", QByteArray("\x01\x02\xff", 3));
-    EXPECT_EQ(0, linkctl({"binary", "ZX9100DLBIN A.BIN", home.file("A.BIN")})) << err.toStdString();
+    EXPECT_EQ(0, linkctl({ "binary", "ZX9100DLBIN A.BIN", home.file("A.BIN") })) << err.toStdString();
 
-    EXPECT_EQ(0, linkctl({"quiet", "ZX9100QSTATUS", home.file("qstat.ret"), "5"})) << err.toStdString();
+    EXPECT_EQ(0, linkctl({ "quiet", "ZX9100QSTATUS", home.file("qstat.ret"), "5" })) << err.toStdString();
     EXPECT_EQ("Idle\r\n", home.read("qstat.ret"));
 
-    EXPECT_EQ(0, linkctl({"runwait", "PART1.JOB"})) << err.toStdString();
-    EXPECT_EQ(1, linkctl({"runwait", "NOTHERE.TJB", "3"}));
+    EXPECT_EQ(0, linkctl({ "runwait", "PART1.JOB" })) << err.toStdString();
+    EXPECT_EQ(1, linkctl({ "runwait", "NOTHERE.TJB", "3" }));
 
     // A failure is shown on standard error with the operation's prefix.
-    EXPECT_EQ(1, linkctl({"download", "JOB NONE", home.file("NONE.JOB")}));
+    EXPECT_EQ(1, linkctl({ "download", "JOB NONE", home.file("NONE.JOB") }));
     EXPECT_TRUE(err.startsWith(GetParam() ? "DownloadFileTcp-" : "DownloadFile-")) << err.toStdString();
-    EXPECT_EQ(2, linkctl({"frobnicate"}));
+    EXPECT_EQ(2, linkctl({ "frobnicate" }));
 
     // What reached the controller.
     EXPECT_EQ("<missing>", stored("OLD.TXT"));
     EXPECT_EQ(QByteArray("\x01\x02\xff", 3), stored("A.BIN"));
     const QByteArray log = stored("log.txt");
-    for (const char *line : {"ZX9100FILE PART1.JOB", "JOB PART2", "ZX9100DELETE old.txt", "ZX9100DLBIN A.BIN,3,258",
-                             "ZX9100QSTATUS", "ZX9100RUNWAIT PART1.JOB"})
+    for (const char *line : { "ZX9100FILE PART1.JOB", "JOB PART2", "ZX9100DELETE old.txt", "ZX9100DLBIN A.BIN,3,258",
+             "ZX9100QSTATUS", "ZX9100RUNWAIT PART1.JOB" })
         EXPECT_TRUE(log.contains(QByteArray(line) + "\r\n")) << line << " not in\n" << log.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Carriers, CommLinkctl, ::testing::Bool(),
-                         [](const auto &info) { return std::string(info.param ? "tcp" : "serial"); });
+    [](const auto &info) { return std::string(info.param ? "tcp" : "serial"); });

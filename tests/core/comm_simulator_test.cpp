@@ -9,9 +9,15 @@ TEST(CommSimulator, DosPatternsIgnoreCase)
         bool match;
     };
     const Case cases[] = {
-        {"PART1.JOB", "*.*", true},   {"README", "*.*", true},       {"part1.job", "*.JOB", true},
-        {"PART1.TJB", "*.JOB", false}, {"PART1.JOB", "PART?.JOB", true}, {"PART12.JOB", "PART?.JOB", false},
-        {"Default.pmp", "DEFAULT.PMP", true}, {"COMMAND.COM", "command.com", true}, {"A+B.TXT", "A+B.*", true},
+        { "PART1.JOB", "*.*", true },
+        { "README", "*.*", true },
+        { "part1.job", "*.JOB", true },
+        { "PART1.TJB", "*.JOB", false },
+        { "PART1.JOB", "PART?.JOB", true },
+        { "PART12.JOB", "PART?.JOB", false },
+        { "Default.pmp", "DEFAULT.PMP", true },
+        { "COMMAND.COM", "command.com", true },
+        { "A+B.TXT", "A+B.*", true },
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.match, ControllerSimulator::matchesPattern(c.name, c.pattern)) << c.name << " " << c.pattern;

@@ -17,17 +17,17 @@ protected:
 struct ReplyCase
 {
     const char *what;
-    QByteArray stored;     // the controller's file, sent as the reply
-    QByteArray serialOut;  // the local file after a serial upload
-    QByteArray tcpOut;     // after a TCP upload
+    QByteArray stored; // the controller's file, sent as the reply
+    QByteArray serialOut; // the local file after a serial upload
+    QByteArray tcpOut; // after a TCP upload
 };
 
 const ReplyCase kReplies[] = {
-    {"mixed line ends", "A\r\nB\n", "A\r\nB\r\n", "A\r\nB\r\n"},
-    {"CR CR LF", "A\nB\r\r\n", "A\r\nB\r\n", "A\r\nB\r\n"},
+    { "mixed line ends", "A\r\nB\n", "A\r\nB\r\n", "A\r\nB\r\n" },
+    { "CR CR LF", "A\nB\r\r\n", "A\r\nB\r\n", "A\r\nB\r\n" },
     // A CR inside a line: dropped by the serial form, kept by the TCP form.
-    {"CR inside a line", "A\rB\r\n", "AB\r\n", "A\rB\r\n"},
-    {"empty reply", "", "", ""},
+    { "CR inside a line", "A\rB\r\n", "AB\r\n", "A\rB\r\n" },
+    { "empty reply", "", "", "" },
 };
 
 } // namespace
@@ -56,7 +56,7 @@ TEST_P(CommUpload, EndMarkerSplitAtEveryOffset)
         rec->received.clear();
         ASSERT_TRUE(link.UploadFile("ZX9100FILE S.TXT", local("S.TXT"))) << "split after " << offset;
         EXPECT_EQ("LINE1\r\nLINE2\r\n", home.read("S.TXT")) << "split after " << offset;
-        // The marker really came in two pieces.
+        // The marker really came in two parts.
         ASSERT_EQ(2, rec->received.size()) << "split after " << offset;
         EXPECT_TRUE(rec->received.at(0).endsWith(QByteArray("ENDFILE").left(offset)));
     }
@@ -140,8 +140,8 @@ TEST_P(CommUpload, SecondExchangeDuringAWaitIsRefused)
     EXPECT_FALSE(link.busy());
 }
 
-INSTANTIATE_TEST_SUITE_P(Carriers, CommUpload, ::testing::Bool(),
-                         [](const auto &info) { return std::string(carrierName(info.param)); });
+INSTANTIATE_TEST_SUITE_P(
+    Carriers, CommUpload, ::testing::Bool(), [](const auto &info) { return std::string(carrierName(info.param)); });
 
 class CommUploadTcp : public LinkTest
 {

@@ -35,7 +35,7 @@ TEST(frmDS, ShowsTheLastRequestAndClearsTheSummary)
     EXPECT_EQ("1", w.txtCount->text());
     EXPECT_FALSE(w.txtTime->text().isEmpty());
     EXPECT_EQ("VText#1 - SN %%01.1%%\nVText#2 - Not Used\nVText#3 - Not Used\nVText#4 - Not Used\n",
-              w.txtVtext->toPlainText().replace("\r\n", "\n").replace('\r', '\n'));
+              w.txtVtext->toPlainText());
     EXPECT_EQ(3, w.List1->count());
 
     QTest::mouseClick(w.cmdClear, Qt::LeftButton);

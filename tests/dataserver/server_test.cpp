@@ -103,6 +103,9 @@ TEST_F(DsInProcess, AMissingJobGetsNoReplyAndConsumesNothing)
     EXPECT_TRUE(vtext.at(0).at(0).toString().startsWith("Error processing job file GONE.TJB\r\n"));
     EXPECT_TRUE(notifier.messages.isEmpty()) << notifier.messages.join('|').toStdString();
     EXPECT_EQ("127.0.0.1,GONE.TJB,1\r\n", home.read("DSSUM.TXT"));
+    // A folder is no job either.
+    home.write("FOLDER.TJB/inside", "x");
+    EXPECT_EQ(QByteArray(), request(port, "DSGET FOLDER.TJB\n", false));
 }
 
 TEST_F(DsInProcess, MultipleLinesModeConsumesOnlyWhatWasServedOrHadNoVariableText)

@@ -164,6 +164,7 @@ TEST_F(MainWindowTest, ChoosingAViewSwitchInvertsItAndRefreshes)
 
 struct PanelCase
 {
+    const char *name;
     QString comPort; // "-" leaves it out
     QString ip;
     QString panel;
@@ -185,10 +186,14 @@ TEST_P(ConnectionPanelTest, ShowsPortOrAddress)
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, ConnectionPanelTest,
-                         ::testing::Values(PanelCase{"3", "10.0.0.9", "COM3"}, PanelCase{"5", "192.168.1.20", "192.168.1.20"},
-                                           PanelCase{"5", "", ""}, PanelCase{"abc", "", "COM0"},
-                                           PanelCase{"-", "", "COM1"}, PanelCase{"4.5", "", "COM4"},
-                                           PanelCase{" 2", "", "COM2"}));
+                         ::testing::Values(PanelCase{"serial", "3", "10.0.0.9", "COM3"},
+                                           PanelCase{"network", "5", "192.168.1.20", "192.168.1.20"},
+                                           PanelCase{"network_without_address", "5", "", ""},
+                                           PanelCase{"not_a_number", "abc", "", "COM0"},
+                                           PanelCase{"missing", "-", "", "COM1"},
+                                           PanelCase{"half_rounds_to_even", "4.5", "", "COM4"},
+                                           PanelCase{"leading_blank", " 2", "", "COM2"}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowTest, LoadShowsTheConnectionAtOnce)
 {

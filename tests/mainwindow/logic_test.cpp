@@ -3,6 +3,7 @@
 #include "mainwindow/twips.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {

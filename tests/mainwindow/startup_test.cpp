@@ -95,6 +95,7 @@ protected:
 
 struct DeveloperCase
 {
+    const char *name;
     QStringList arguments;
     QString perUser; // "" leaves the per-user value unset
     bool developer;
@@ -131,11 +132,14 @@ TEST_P(DeveloperModeTest, ShowsServiceItemsOnlyInDeveloperMode)
 
 INSTANTIATE_TEST_SUITE_P(
     Switches, DeveloperModeTest,
-    ::testing::Values(DeveloperCase{{"/DEVELOPER"}, "", true}, DeveloperCase{{"/developer"}, "", false},
-                      DeveloperCase{{"/Developer"}, "", false}, DeveloperCase{{"/DEVELOPER", "x"}, "", false},
-                      DeveloperCase{{}, "", false}, DeveloperCase{{}, "1", true},
-                      DeveloperCase{{"/developer"}, "1", true}, DeveloperCase{{}, "0", false},
-                      DeveloperCase{{}, "yes", false}));
+    ::testing::Values(DeveloperCase{"switch", {"/DEVELOPER"}, "", true},
+                      DeveloperCase{"lower_case_switch", {"/developer"}, "", false},
+                      DeveloperCase{"mixed_case_switch", {"/Developer"}, "", false},
+                      DeveloperCase{"switch_and_more", {"/DEVELOPER", "x"}, "", false},
+                      DeveloperCase{"nothing", {}, "", false}, DeveloperCase{"per_user_1", {}, "1", true},
+                      DeveloperCase{"per_user_1_and_lower_switch", {"/developer"}, "1", true},
+                      DeveloperCase{"per_user_0", {}, "0", false}, DeveloperCase{"per_user_yes", {}, "yes", false}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(StartUpTest, DeveloperValueStaysInTheUserStore)
 {

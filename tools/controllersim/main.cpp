@@ -17,19 +17,26 @@ int main(int argc, char **argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Stands in for the machine's controller."));
     parser.addHelpOption();
-    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("TCP port (0: any free one)."), QStringLiteral("n"), QStringLiteral("2000"));
-    const QCommandLineOption store(QStringLiteral("store"), QStringLiteral("Folder of the controller's files."), QStringLiteral("folder"), QStringLiteral("."));
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("TCP port (0: any free one)."),
+        QStringLiteral("n"), QStringLiteral("2000"));
+    const QCommandLineOption store(QStringLiteral("store"), QStringLiteral("Folder of the controller's files."),
+        QStringLiteral("folder"), QStringLiteral("."));
     const QCommandLineOption pty(QStringLiteral("pty"), QStringLiteral("Also answer on a pseudo-terminal."));
     const QCommandLineOption any(QStringLiteral("any"), QStringLiteral("Listen on every address, not only 127.0.0.1."));
-    const QCommandLineOption log(QStringLiteral("log"), QStringLiteral("Append every command line received to this file."), QStringLiteral("file"));
+    const QCommandLineOption log(QStringLiteral("log"),
+        QStringLiteral("Append every command line received to this file."), QStringLiteral("file"));
     const QCommandLineOption silent(QStringLiteral("silent"), QStringLiteral("Answer nothing."));
     const QCommandLineOption noEnd(QStringLiteral("no-end"), QStringLiteral("Send replies without their end line."));
-    const QCommandLineOption split(QStringLiteral("split"), QStringLiteral("Split \"ENDFILE\" after n letters."), QStringLiteral("n"));
+    const QCommandLineOption split(
+        QStringLiteral("split"), QStringLiteral("Split \"ENDFILE\" after n letters."), QStringLiteral("n"));
     const QCommandLineOption glue(QStringLiteral("glue"), QStringLiteral("Glue \"ENDFILE\" to the last reply line."));
-    const QCommandLineOption closeOnAccept(QStringLiteral("close-on-accept"), QStringLiteral("Close connections at once."));
-    const QCommandLineOption slow(QStringLiteral("slow-read"), QStringLiteral("Read 64 bytes every ms milliseconds."), QStringLiteral("ms"));
-    const QCommandLineOption fail(QStringLiteral("fail"), QStringLiteral("Drop the k-th command half-way."), QStringLiteral("k"));
-    parser.addOptions({port, store, pty, any, log, silent, noEnd, split, glue, closeOnAccept, slow, fail});
+    const QCommandLineOption closeOnAccept(
+        QStringLiteral("close-on-accept"), QStringLiteral("Close connections at once."));
+    const QCommandLineOption slow(
+        QStringLiteral("slow-read"), QStringLiteral("Read 64 bytes every ms milliseconds."), QStringLiteral("ms"));
+    const QCommandLineOption fail(
+        QStringLiteral("fail"), QStringLiteral("Drop the k-th command half-way."), QStringLiteral("k"));
+    parser.addOptions({ port, store, pty, any, log, silent, noEnd, split, glue, closeOnAccept, slow, fail });
     parser.process(app);
 
     ControllerSimulator sim(parser.value(store));

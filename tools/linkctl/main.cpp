@@ -17,8 +17,8 @@ class PrintedPrompts : public Prompts
 public:
     Answer message(const QString &text, Buttons buttons, Icon, const QString &title) override
     {
-        std::fprintf(stderr, "%s%s\n", title.isEmpty() ? "" : qPrintable(QStringLiteral("[%1] ").arg(title)),
-                     qPrintable(text));
+        std::fprintf(
+            stderr, "%s%s\n", title.isEmpty() ? "" : qPrintable(QStringLiteral("[%1] ").arg(title)), qPrintable(text));
         std::fflush(stderr);
         switch (buttons) {
         case Buttons::Ok:
@@ -45,12 +45,12 @@ public:
 int usage()
 {
     std::fprintf(stderr,
-                 "usage: linkctl upload \"<command>\" <path>\n"
-                 "       linkctl download \"<command>\" <path>\n"
-                 "       linkctl string \"<command>\"\n"
-                 "       linkctl binary \"<command>\" <path>\n"
-                 "       linkctl quiet \"<command>\" <path> [<seconds>]\n"
-                 "       linkctl runwait <job> [<seconds>]\n");
+        "usage: linkctl upload \"<command>\" <path>\n"
+        "       linkctl download \"<command>\" <path>\n"
+        "       linkctl string \"<command>\"\n"
+        "       linkctl binary \"<command>\" <path>\n"
+        "       linkctl quiet \"<command>\" <path> [<seconds>]\n"
+        "       linkctl runwait <job> [<seconds>]\n");
     return 2;
 }
 

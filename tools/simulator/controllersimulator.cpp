@@ -40,7 +40,7 @@ QByteArray withoutLineEnd(QByteArray line)
 qsizetype findEnd(const QByteArray &data, qsizetype &markerEnd)
 {
     qsizetype best = -1;
-    for (const QByteArray &marker : {kEndFile, kEndJob}) {
+    for (const QByteArray &marker : { kEndFile, kEndJob }) {
         qsizetype from = 0;
         for (;;) {
             const qsizetype at = data.indexOf(marker, from);
@@ -69,7 +69,10 @@ qsizetype findEnd(const QByteArray &data, qsizetype &markerEnd)
 class ControllerSimulator::TcpSession : public Session
 {
 public:
-    TcpSession(ControllerSimulator *sim, QTcpSocket *socket, int number) : m_sim(sim), m_socket(socket), m_number(number)
+    TcpSession(ControllerSimulator *sim, QTcpSocket *socket, int number)
+        : m_sim(sim)
+        , m_socket(socket)
+        , m_number(number)
     {
         QObject::connect(socket, &QTcpSocket::readyRead, sim, [this] {
             if (m_sim->m_faults.slowReadMs <= 0)
@@ -137,7 +140,9 @@ private:
 class ControllerSimulator::PtySession : public Session
 {
 public:
-    PtySession(ControllerSimulator *sim) : m_sim(sim) {}
+    PtySession(ControllerSimulator *sim)
+        : m_sim(sim)
+    { }
     ~PtySession() override
     {
         m_readNotifier.reset();
@@ -160,7 +165,7 @@ public:
         m_slave = ::open(name, O_RDWR | O_NOCTTY);
         if (m_slave < 0)
             return {};
-        termios raw{};
+        termios raw {};
         if (::tcgetattr(m_slave, &raw) == 0) {
             ::cfmakeraw(&raw);
             ::cfsetispeed(&raw, B38400);
@@ -197,8 +202,7 @@ public:
 private:
     void readAll()
     {
-        while (readSome(65536) > 0) {
-        }
+        while (readSome(65536) > 0) { }
     }
     qint64 readSome(qint64 max)
     {
@@ -233,7 +237,8 @@ private:
 // --- Simulator -------------------------------------------------------------------------------
 
 ControllerSimulator::ControllerSimulator(const QString &storeFolder, QObject *parent)
-    : QObject(parent), m_store(storeFolder)
+    : QObject(parent)
+    , m_store(storeFolder)
 {
     QDir().mkpath(m_store);
     registerStandardCommands();
@@ -278,14 +283,20 @@ void ControllerSimulator::acceptConnections()
         }
         auto *session = new TcpSession(this, socket, ++m_connections);
         m_sessions.append(session);
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket, session] {
-            // What is still waiting in the socket belongs to this session.
-            if (socket->bytesAvailable() > 0)
-                received(*session, socket->readAll());
-            m_sessions.removeOne(session);
-            delete session;
-            socket->deleteLater();
-        });
+        // Queued: a session may hang up its own peer while it handles that peer's bytes.
+        connect(
+            socket, &QTcpSocket::disconnected, this,
+            [this, socket, session] {
+                if (!m_sessions.contains(session))
+                    return;
+                // What is still waiting in the socket belongs to this session.
+                if (socket->bytesAvailable() > 0)
+                    received(*session, socket->readAll());
+                m_sessions.removeOne(session);
+                delete session;
+                socket->deleteLater();
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -515,7 +526,7 @@ void ControllerSimulator::dispatch(Session &session, const QByteArray &line)
         word = blank < 0 ? line : line.left(blank);
         argument = blank < 0 ? QByteArray() : line.mid(blank + 1);
         // Only these go without the prefix.
-        static const QList<QByteArray> bare{"JOB", "REBOOT", "REMOTEON", "REMOTEOFF"};
+        static const QList<QByteArray> bare { "JOB", "REBOOT", "REMOTEON", "REMOTEOFF" };
         if (!bare.contains(word))
             word = "?" + word;
     }
@@ -571,7 +582,8 @@ void ControllerSimulator::finishBinary(Session &session, const QByteArray &data)
     if (session.dropping) {
         session.drop();
     } else if (sum != session.expectedSum) {
-        m_complaints << QStringLiteral("byte sum %1 instead of %2 for %3").arg(sum).arg(session.expectedSum).arg(session.target);
+        m_complaints
+            << QStringLiteral("byte sum %1 instead of %2 for %3").arg(sum).arg(session.expectedSum).arg(session.target);
     } else if (storeFile(session.target, data)) {
         emit fileStored(session.target);
     }
@@ -584,7 +596,8 @@ QByteArray ControllerSimulator::queueRow(const QueueEntry &entry) const
     // fixture, job and the six quoted texts.
     const QList<QByteArray> fields = entry.line.split(',');
     auto field = [&](int i) { return i < fields.size() ? fields.at(i) : QByteArray(); };
-    QByteArray row = QByteArray::number(entry.id) + ',' + entry.queued.toString(QStringLiteral("MM/dd/yy hh:mm:ss")).toLatin1();
+    QByteArray row
+        = QByteArray::number(entry.id) + ',' + entry.queued.toString(QStringLiteral("MM/dd/yy hh:mm:ss")).toLatin1();
     row += ',' + field(0) + ',' + field(1) + ',' + field(2) + ',' + field(2);
     for (int i = 3; i < fields.size(); ++i)
         row += ',' + fields.at(i);
@@ -599,15 +612,11 @@ void ControllerSimulator::registerStandardCommands()
             body += n.toLatin1() + "\r\n";
         reply(s, body);
     };
-    registerCommand("FILES", [this, listing](Session &s, const QByteArray &pattern) {
-        listing(s, list(QString::fromLatin1(pattern)));
-    });
-    registerCommand("JOBS", [this, listing](Session &s, const QByteArray &) {
-        listing(s, list(QStringLiteral("*.JOB")));
-    });
-    registerCommand("FILE", [this](Session &s, const QByteArray &name) {
-        reply(s, file(QString::fromLatin1(name)));
-    });
+    registerCommand("FILES",
+        [this, listing](Session &s, const QByteArray &pattern) { listing(s, list(QString::fromLatin1(pattern))); });
+    registerCommand(
+        "JOBS", [this, listing](Session &s, const QByteArray &) { listing(s, list(QStringLiteral("*.JOB"))); });
+    registerCommand("FILE", [this](Session &s, const QByteArray &name) { reply(s, file(QString::fromLatin1(name))); });
     registerCommand("UPLOAD", [this](Session &s, const QByteArray &) { reply(s, file(m_setupName)); });
     registerCommand("HISTORY", [this](Session &s, const QByteArray &) {
         QByteArray text = file(QStringLiteral("HISTORY.TXT"));
@@ -617,7 +626,8 @@ void ControllerSimulator::registerStandardCommands()
         }
         reply(s, text);
     });
-    registerCommand("DFILE", [](Session &s, const QByteArray &name) { s.expectText(QString::fromLatin1(name), "DFILE"); });
+    registerCommand(
+        "DFILE", [](Session &s, const QByteArray &name) { s.expectText(QString::fromLatin1(name), "DFILE"); });
     registerCommand("JOB", [](Session &s, const QByteArray &name) {
         s.expectText(QString::fromLatin1(name) + QStringLiteral(".JOB"), "JOB");
     });
@@ -672,7 +682,8 @@ void ControllerSimulator::registerStandardCommands()
         reply(s, "-1\r\n");
     });
     registerCommand("QSTATUS", [this](Session &s, const QByteArray &) {
-        QByteArray body = m_queue.isEmpty() ? QByteArray("Idle\r\n") : (m_queueRunning ? QByteArray("Running\r\n") : QByteArray("Stopped\r\n"));
+        QByteArray body = m_queue.isEmpty() ? QByteArray("Idle\r\n")
+                                            : (m_queueRunning ? QByteArray("Running\r\n") : QByteArray("Stopped\r\n"));
         for (const QueueEntry &e : std::as_const(m_queue))
             body += queueRow(e);
         reply(s, body);

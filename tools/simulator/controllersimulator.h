@@ -27,24 +27,24 @@ public:
     // What went wrong on purpose.
     struct Faults
     {
-        bool silent = false;        // answer nothing at all
-        bool noEndLine = false;     // replies lack their "ENDFILE" line
-        int splitEndAt = 0;         // 1-6: "ENDFILE" goes out in two writes, split after this many letters
-        bool glueEnd = false;       // "ENDFILE" follows the last reply byte with no line break
+        bool silent = false; // answer nothing at all
+        bool noEndLine = false; // replies lack their "ENDFILE" line
+        int splitEndAt = 0; // 1-6: "ENDFILE" goes out in two writes, split after this many letters
+        bool glueEnd = false; // "ENDFILE" follows the last reply byte with no line break
         bool closeOnAccept = false; // TCP connections are closed as soon as they are accepted
-        int slowReadMs = 0;         // > 0: read at most slowReadBytes every slowReadMs
+        int slowReadMs = 0; // > 0: read at most slowReadBytes every slowReadMs
         int slowReadBytes = 64;
-        int failTransfer = 0;       // k > 0: the k-th command from now is dropped half-way
+        int failTransfer = 0; // k > 0: the k-th command from now is dropped half-way
     };
 
     // The bytes received for one command: its line and everything after it up to the next
     // command (data lines, end line, blank lines).
     struct Exchange
     {
-        QString carrier;       // "tcp" or "pty"
-        int connection = 0;    // TCP connection number (from 1); 0 on the pseudo-terminal
-        QByteArray command;    // the command line without CR LF
-        QByteArray received;   // every byte, in arrival order
+        QString carrier; // "tcp" or "pty"
+        int connection = 0; // TCP connection number (from 1); 0 on the pseudo-terminal
+        QByteArray command; // the command line without CR LF
+        QByteArray received; // every byte, in arrival order
     };
 
     // Handles one command: word is the command word ("FILES", "JOB", "KEY=" ...), argument
@@ -90,7 +90,11 @@ public:
     QString setupName() const { return m_setupName; }
     void setSetupName(const QString &name) { m_setupName = name; }
     // The reply lines to "ZX9100RUNWAIT"; unset, "SUCCESS" when the job is stored, else an error.
-    void setRunWaitReply(const QByteArray &reply) { m_runWaitReply = reply; m_runWaitSet = true; }
+    void setRunWaitReply(const QByteArray &reply)
+    {
+        m_runWaitReply = reply;
+        m_runWaitSet = true;
+    }
     // The queue: entry lines as received, with their IDs.
     struct QueueEntry
     {

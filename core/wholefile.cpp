@@ -1,4 +1,4 @@
-#include "textjob/wholefile.h"
+#include "core/wholefile.h"
 
 #include <QSaveFile>
 

@@ -1,0 +1,137 @@
+#pragma once
+
+// What the controller link's source files share; not for use outside the link.
+
+#include "core/installfolder.h"
+#include "core/modcomm.h"
+#include "core/prompts.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QList>
+#include <QString>
+
+namespace modComm::detail {
+
+inline const QByteArray kCrLf("\r\n");
+inline const QByteArray kEndFile("ENDFILE");
+
+// The line rate of the serial line: 38400 baud, 10 bits a byte.
+constexpr int kSerialBytesPerSecond = 3840;
+constexpr int kTcpBlock = 2900;
+constexpr int kSerialBlock = 1024;
+constexpr int kUploadSilence = 10;
+constexpr int kCheckSilence = 5;
+constexpr int kConnectLimit = 10;
+constexpr int kSocketDrainSeconds = 10;
+
+inline QString busyText()
+{
+    return QStringLiteral("Another exchange with the controller is still running. Try again when it has ended.");
+}
+
+inline QString lineBreakText()
+{
+    return QStringLiteral("The command must not hold a carriage return or line feed; nothing was sent.");
+}
+
+inline bool hasLineBreak(const QString &text)
+{
+    return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
+}
+
+inline QByteArray wire(const QString &text)
+{
+    return text.toLatin1();
+}
+
+// Real time allowed to hand data to a serial line that carries 3840 bytes a second.
+inline int serialWriteMs(qint64 bytes)
+{
+    return int(bytes * 1000 / kSerialBytesPerSecond) + 2000;
+}
+
+// Splits at CR LF, LF or a lone CR; a last line without an end counts, an empty tail does not.
+inline QList<QByteArray> splitLines(const QByteArray &bytes)
+{
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = bytes.at(i);
+        if (c == '\n' || c == '\r') {
+            lines.append(bytes.mid(start, i - start));
+            if (c == '\r' && i + 1 < n && bytes.at(i + 1) == '\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        lines.append(bytes.mid(start));
+    return lines;
+}
+
+// How many bytes at the end of data could be the start of "ENDFILE" (at most six).
+inline qsizetype markerTail(const QByteArray &data)
+{
+    for (qsizetype k = qMin<qsizetype>(kEndFile.size() - 1, data.size()); k > 0; --k) {
+        if (data.endsWith(kEndFile.left(k)))
+            return k;
+    }
+    return 0;
+}
+
+inline bool readWhole(const QString &path, QByteArray &bytes, QString &error)
+{
+    QFile file(InstallFolder::normalise(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        error = file.errorString() + QStringLiteral(": ") + path;
+        return false;
+    }
+    bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        error = file.errorString() + QStringLiteral(": ") + path;
+        return false;
+    }
+    return true;
+}
+
+inline void showTimeout(const QString &localPath)
+{
+    Prompts::current().message(QStringLiteral("Timeout waiting for controller\r\n\r\n") + localPath,
+        Prompts::Buttons::Ok, Prompts::Icon::None, QStringLiteral("Upload"));
+}
+
+inline void showStuck(qint64 bytes)
+{
+    Prompts::current().show(QString::number(bytes) + QStringLiteral(" bytes stuck in output buffer"));
+}
+
+} // namespace modComm::detail
+
+// Guards the one exchange at a time: a request made while another runs (from a window whose
+// events ran inside a wait) is refused with a message instead of being nested.
+class ControllerLink::Exchange
+{
+public:
+    Exchange(ControllerLink *link, const QString &prefix)
+        : m_link(link)
+    {
+        if (link->m_busy) {
+            Prompts::current().show(prefix + modComm::detail::busyText());
+            return;
+        }
+        link->m_busy = true;
+        m_owns = true;
+    }
+    ~Exchange()
+    {
+        if (m_owns)
+            m_link->m_busy = false;
+    }
+    explicit operator bool() const { return m_owns; }
+
+private:
+    ControllerLink *m_link;
+    bool m_owns = false;
+};

@@ -1,0 +1,191 @@
+#include "mainwindow/backup.h"
+
+#include "core/clock.h"
+#include "core/installfolder.h"
+#include "core/modcomm.h"
+#include "core/prompts.h"
+#include "core/textutil.h"
+#include "mainwindow/transfers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHostAddress>
+#include <QRegularExpression>
+#include <QUrl>
+
+ControllerBackup::ControllerBackup(ControllerLink &link, TransferScreens &screens, bool developer)
+    : m_link(link), m_screens(screens), m_developer(developer)
+{
+}
+
+QString ControllerBackup::defaultBackupFolder()
+{
+    return QDir(InstallFolder::path()).filePath(QStringLiteral("Backup"));
+}
+
+QString ControllerBackup::chooseFolder(const QString &caption)
+{
+    const QString initial = defaultBackupFolder();
+    QDir().mkpath(initial);
+    Prompts::FileRequest request;
+    request.title = caption;
+    request.folder = initial;
+    const QString chosen = Prompts::current().folder(request);
+    QDir::setCurrent(InstallFolder::path());
+    return chosen;
+}
+
+bool ControllerBackup::listAll()
+{
+    QDir().mkpath(InstallFolder::tempPath());
+    return m_link.UploadFile(QStringLiteral("ZX9100FILES *.*"), ControllerLink::ControllerFileList());
+}
+
+void ControllerBackup::backupController()
+{
+    const QString folder = chooseFolder(QStringLiteral("Select folder for backup"));
+    if (folder.isEmpty())
+        return;
+    m_screens.showWait(QStringLiteral("Backing up files"));
+    if (!listAll()) {
+        // The link has shown why; nothing was copied, so nothing is claimed.
+        m_screens.closeWait();
+        return;
+    }
+    QStringList names;
+    QString error;
+    if (!TransferNames::readListing(ControllerLink::ControllerFileList(), names, &error)) {
+        m_screens.closeWait();
+        Prompts::current().show(QStringLiteral("Backup-") + error);
+        return;
+    }
+    int copied = 0;
+    int failed = 0;
+    for (const QString &listed : std::as_const(names)) {
+        const QString name = listed.toUpper();
+        if (TransferNames::skippedByBackup(name))
+            continue;
+        QString why;
+        if (!TransferNames::usableLocalName(name, folder, &why)) {
+            m_screens.closeWait();
+            Prompts::current().show(why);
+            ++failed;
+            continue;
+        }
+        m_screens.showWait(QStringLiteral("Backing up ") + name);
+        const QString target = QDir(folder).filePath(name);
+        if (m_link.UploadFile(QStringLiteral("ZX9100FILE ") + name, target)) {
+            ++copied;
+        } else {
+            // A copy in the backup folder is always this backup's copy.
+            QFile::remove(target);
+            ++failed;
+        }
+        // Gives the controller a moment between files; window events wait meanwhile.
+        Clock::current().pause(500);
+    }
+    m_screens.closeWait();
+    Prompts::current().show(failed == 0 ? QStringLiteral("Backup Complete")
+                                        : TransferNames::incompleteText(QStringLiteral("Backup"), failed, copied + failed));
+}
+
+void ControllerBackup::restoreController()
+{
+    const QString folder = chooseFolder(QStringLiteral("Select folder for restore"));
+    if (folder.isEmpty())
+        return;
+    m_screens.showWait(QStringLiteral("Restoring files"));
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo &file : files) {
+        const QString name = file.fileName().toUpper();
+        if (TransferNames::skippedByBackup(name))
+            continue;
+        m_screens.showWait(QStringLiteral("Restoring ") + name);
+        if (!m_link.DownloadFile(QStringLiteral("ZX9100DFILE ") + name, file.filePath()))
+            return;
+    }
+    m_screens.closeWait();
+    Prompts::current().show(QStringLiteral("Restore Complete"));
+}
+
+void ControllerBackup::uploadFiles()
+{
+    if (!listAll())
+        return;
+    TransferScreens::Picker picker;
+    picker.offer = [](const QString &name) {
+        const QString kind = modMain::Extension(name).toUpper();
+        return kind != QLatin1String("COM") && kind != QLatin1String("EXE");
+    };
+    const QStringList picked = m_screens.pickControllerFiles(picker);
+    if (picked.isEmpty())
+        return;
+    ControllerTransfers transfers(m_link, m_screens);
+    const int failed = transfers.fetchIntoInstallFolder(picked);
+    m_screens.closeWait();
+    Prompts::current().show(failed == 0 ? QStringLiteral("Upload Complete")
+                                        : TransferNames::incompleteText(QStringLiteral("Upload"), failed, int(picked.size())));
+}
+
+void ControllerBackup::downloadFiles()
+{
+    ControllerTransfers transfers(m_link, m_screens);
+    transfers.DownloadSelectedFiles(QString(), QStringLiteral("All Files|*.JOB;*.TJB;*.PAN;*.TOL;*.SET;*.FIX;*.CSV;*.TGT;*.DM"),
+                                    QString(), false);
+}
+
+void ControllerBackup::deleteFiles()
+{
+    if (!listAll())
+        return;
+    TransferScreens::Picker picker;
+    picker.caption = QStringLiteral("Select File to Delete");
+    picker.confirmText = QStringLiteral("&Delete");
+    const bool developer = m_developer;
+    picker.offer = [developer](const QString &name) { return developer || TransferNames::offeredForDeletion(name); };
+    const QStringList picked = m_screens.pickControllerFiles(picker);
+    if (picked.isEmpty())
+        return;
+    int failed = 0;
+    for (const QString &name : picked) {
+        m_screens.showWait(QStringLiteral("Deleting ") + name);
+        if (!m_link.DownloadString(QStringLiteral("ZX9100DELETE ") + name))
+            ++failed;
+    }
+    m_screens.closeWait();
+    Prompts::current().show(failed == 0 ? QStringLiteral("Delete Complete")
+                                        : TransferNames::incompleteText(QStringLiteral("Delete"), failed, int(picked.size())));
+}
+
+bool ControllerBackup::isHostAddress(const QString &address)
+{
+    if (address.isEmpty())
+        return false;
+    QHostAddress ip;
+    if (ip.setAddress(address))
+        return true;
+    // A host name: dot-separated labels of letters, digits and inner hyphens.
+    static const QRegularExpression host(QStringLiteral(
+        "^(?=.{1,253}$)[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*\\.?$"));
+    return host.match(address).hasMatch();
+}
+
+void ControllerBackup::openFtp()
+{
+    const ControllerLink::Choice choice = ControllerLink::transportChoice();
+    if (!choice.network) {
+        Prompts::current().show(QStringLiteral("This function is only available for network connected machines"));
+        return;
+    }
+    const QString address = choice.address.trimmed();
+    if (!isHostAddress(address)) {
+        Prompts::current().show(QStringLiteral("Open FTP-The controller's address \"%1\" is no host name or IP address").arg(choice.address));
+        return;
+    }
+    QHostAddress ip;
+    const bool v6 = ip.setAddress(address) && ip.protocol() == QAbstractSocket::IPv6Protocol;
+    const QUrl url(QStringLiteral("ftp://") + (v6 ? QLatin1Char('[') + address + QLatin1Char(']') : address));
+    if (!m_screens.openUrl(url))
+        Prompts::current().show(QStringLiteral("Open FTP-Cannot open ") + url.toString());
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+class QPlainTextEdit;
+class QPrinter;
+class QPushButton;
+
+// The controller's short history (the reply to "ZX9100HISTORY") under its column heads.
+class frmHistory : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmHistory(QWidget *parent = nullptr);
+
+    // The file to show; set before load().
+    QString filename;
+    // Reads filename into the box, each line followed by a line break; an error shows its
+    // description.
+    void load();
+
+    // The header line, a line break and the box's text, as one print job.
+    void cmdPrint_Click();
+    bool printTo(QPrinter &printer);
+    void cmdCopy_Click();
+
+    QPlainTextEdit *txtHistory;
+    QPushButton *cmdPrint;
+    QPushButton *cmdCopy;
+    QPushButton *cmdClose;
+};
+
+// View > History: fetches the short history and shows it modally over owner.
+void mnuViewHistory_Click(QWidget *owner);
+// View > Detailed History: fetches DETAIL.TXT and shows it in a new FrmDetail (not modal).
+// Returns the window, or null when nothing was shown.
+class FrmDetail;
+FrmDetail *mnuViewDetailedHistory_Click(QWidget *owner);
+
+namespace HistoryPrint {
+// The fixed-pitch font of the history windows.
+QFont historyFont();
+// Prints lines on printer, a new page whenever one is full; "" when done, else why not.
+QString printLines(QPrinter &printer, const QStringList &lines);
+// The default printer, as the print commands use it.
+QString printOnDefaultPrinter(const QStringList &lines);
+} // namespace HistoryPrint

@@ -1,0 +1,63 @@
+#pragma once
+
+// The history, diagnostics and options windows against the controller simulator on loopback
+// TCP, with the link installed as the program's own.
+
+#include "core/comm_fixture.h"
+#include "core/installfolder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+
+// Readable failures.
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QStringList &l, std::ostream *os)
+{
+    *os << "{\"" << l.join("\", \"").toStdString() << "\"}";
+}
+
+class WindowLinkTest : public LinkTest
+{
+protected:
+    void SetUp() override
+    {
+        LinkTest::SetUp();
+        use(Carrier::Tcp);
+        // The main window makes the scratch folder at load.
+        QDir().mkpath(InstallFolder::tempPath());
+        ControllerLink::install(&link);
+    }
+    void TearDown() override
+    {
+        m_poll.reset();
+        ControllerLink::install(nullptr);
+    }
+
+    // Runs body on the next modal window once it is up (the code under test then blocks in
+    // its exec()); body is expected to close it.
+    void onModal(std::function<void(QWidget *)> body)
+    {
+        m_poll = std::make_unique<QTimer>();
+        QTimer *poll = m_poll.get();
+        poll->setInterval(5);
+        QObject::connect(poll, &QTimer::timeout, poll, [poll, body] {
+            if (QWidget *w = QApplication::activeModalWidget()) {
+                poll->stop();
+                body(w);
+            }
+        });
+        poll->start();
+    }
+
+private:
+    std::unique_ptr<QTimer> m_poll;
+};

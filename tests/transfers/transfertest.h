@@ -1,0 +1,162 @@
+#pragma once
+
+// Shared set-up of the transfer tests: a fresh installation folder, scripted prompts, a fake
+// clock, and the controller simulator running in this process on loopback TCP.
+
+#include "core/installfolder.h"
+#include "core/modcomm.h"
+#include "core/settings.h"
+#include "mainwindow/transfers.h"
+#include "simulator/controllersimulator.h"
+#include "support/fakeclock.h"
+#include "support/scriptedprompts.h"
+#include "support/temphome.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QQueue>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <ostream>
+
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+// A fake clock whose pauses let a fiftieth of their length pass for real, so the simulator's
+// replies get through while ten seconds of silence take a fifth of a real second.
+class TransferClock : public FakeClock
+{
+public:
+    using FakeClock::FakeClock;
+    void pause(int ms) override
+    {
+        FakeClock::pause(ms);
+        m_owed += qMax(1, ms);
+        if (m_owed >= 50) {
+            QThread::usleep(static_cast<unsigned long>(m_owed * 20));
+            m_owed = 0;
+        }
+    }
+
+private:
+    int m_owed = 0;
+};
+
+// Screens without windows: the wait texts are noted, and the picker offers what the real one
+// would (the listing, sorted, less what the caller removes) and picks what the test says.
+class FakeScreens : public TransferScreens
+{
+public:
+    void showWait(const QString &action) override
+    {
+        waits << action;
+        shown = true;
+    }
+    void closeWait() override { shown = false; }
+    QStringList pickControllerFiles(const Picker &picker) override
+    {
+        QStringList names;
+        TransferNames::readListing(ControllerLink::ControllerFileList(), names);
+        std::sort(names.begin(), names.end());
+        if (picker.offer)
+            names.erase(std::remove_if(names.begin(), names.end(), [&](const QString &n) { return !picker.offer(n); }),
+                        names.end());
+        offered << names;
+        captions << (picker.caption.isEmpty() ? QStringLiteral("Select File to Upload") : picker.caption);
+        const QStringList want = picks.isEmpty() ? QStringList() : picks.dequeue();
+        QStringList picked;
+        for (const QString &n : std::as_const(names)) {
+            if (want.contains(n) || want == QStringList{QStringLiteral("*")})
+                picked << n;
+        }
+        return picked;
+    }
+    bool openUrl(const QUrl &url) override
+    {
+        urls << url;
+        return true;
+    }
+
+    QStringList waits;
+    bool shown = false;
+    QList<QStringList> offered;
+    QStringList captions;
+    QQueue<QStringList> picks; // names to pick, per use; {"*"} picks every offered name
+    QList<QUrl> urls;
+};
+
+class TransferTest : public ::testing::Test
+{
+protected:
+    TransferTest() : sim(store.path())
+    {
+        link.setWaitWindow(&screens);
+        QObject::connect(&sim, &ControllerSimulator::commandHandled, &sim, [this] { ++handled; });
+    }
+    ~TransferTest() override { qunsetenv("TORVANE_CONTROLLER_PORT"); }
+
+    void SetUp() override { useTcp(); }
+
+    void useTcp()
+    {
+        ASSERT_TRUE(sim.listen(0));
+        qputenv("TORVANE_CONTROLLER_PORT", QByteArray::number(sim.port()));
+        setSetting("ComPort", "5");
+        setSetting("IP", "127.0.0.1");
+    }
+    static void setSetting(const QString &key, const QString &value) { modMain::WriteSetting("Settings", key, value); }
+
+    // Lets events run until the condition holds; a guard against a hang, not a time-out of
+    // the code under test.
+    bool settle(const std::function<bool()> &done, int realMs = 5000)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done()) {
+            if (timer.elapsed() > realMs)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::usleep(200);
+        }
+        return true;
+    }
+    bool settleCommands(int n) { return settle([&] { return handled >= n; }); }
+
+    // The command lines the simulator received, without listings' link checks.
+    QStringList commands() const { return sim.history(); }
+
+    // Files of the installation folder, Temp and the settings file aside.
+    QStringList localFiles() const
+    {
+        QStringList names = QDir(home.path()).entryList(QDir::Files, QDir::Name);
+        names.removeAll(QStringLiteral("Torvane.ini"));
+        return names;
+    }
+
+    // Answers "ZX9100FILES" with exactly these names, whatever the store holds.
+    void listNames(const QStringList &names)
+    {
+        sim.registerCommand("FILES", [this, names](ControllerSimulator::Session &s, const QByteArray &) {
+            QByteArray body;
+            for (const QString &n : names)
+                body += n.toLatin1() + "\r\n";
+            sim.reply(s, body);
+        });
+    }
+
+    TempHome home;
+    ScriptedPrompts prompts;
+    TransferClock clock;
+    QTemporaryDir store;
+    ControllerSimulator sim;
+    ControllerLink link;
+    FakeScreens screens;
+    int handled = 0;
+};
