@@ -27,6 +27,7 @@ FrmDetail::FrmDetail(QWidget *parent) : QWidget(parent, Qt::Window)
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setFont(HistoryPrint::historyFont());
+    Label1->setText(History::detailHeaderLine());
     layout->addWidget(Label1);
 
     txtHistory = new QPlainTextEdit(this);

@@ -128,7 +128,8 @@ frmOptions::frmOptions(QWidget *parent) : QDialog(parent)
         swatch->setFlat(true);
         swatch->setAutoFillBackground(true);
         picColor[i] = swatch;
-        plainRow(i, 2, QString::fromLatin1(colourCaptions[i]), swatch);
+        grid->addWidget(new QLabel(QString::fromLatin1(colourCaptions[i]), picOptions0), i, 2);
+        grid->addWidget(swatch, i, 3, Qt::AlignLeft);
         connect(swatch, &QPushButton::clicked, this, [this, i] { picColor_Click(i); });
     }
     cmbFixture = combo("cmbFixture", true);
@@ -143,6 +144,10 @@ frmOptions::frmOptions(QWidget *parent) : QDialog(parent)
     cmbProduction = combo("cmbProduction", true);
     labProduction = plainRow(10, 2, QStringLiteral("Production File"), cmbProduction);
     labProduction->setObjectName(QStringLiteral("labProduction"));
+
+    grid->setColumnMinimumWidth(1, 150);
+    grid->setColumnMinimumWidth(3, 150);
+    cmbBackground->setMinimumWidth(100);
 
     // Right column: the connection and the switches.
     auto *port = new QGroupBox(QStringLiteral("Com Port"), picOptions0);

@@ -6,6 +6,7 @@
 #include "mainwindow/ui/frmmain.h"
 
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -99,6 +100,7 @@ void frmUploadFiles::showViewerOptions(bool on)
     optToolViewer->setVisible(on);
     optEditor->setVisible(on);
     optNone->setVisible(on);
+    layout()->activate();
 }
 
 void frmUploadFiles::confirm()

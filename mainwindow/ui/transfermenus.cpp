@@ -87,7 +87,11 @@ struct UploadItem
 
 void connectTransferMenus(frmMain &main)
 {
+    // Connected once, whoever calls first.
+    if (main.findChild<QObject *>(QStringLiteral("transferCommands"), Qt::FindDirectChildrenOnly))
+        return;
     auto *commands = new TransferCommands(main);
+    commands->setObjectName(QStringLiteral("transferCommands"));
 
     static const DownloadItem downloads[] = {
         {&MainMenus::mnuFileDownload, "tjb", "TJB Files|*.TJB", "", false},

@@ -80,7 +80,7 @@ QString ucLed::caption() const
 
 bool ucLed::editing() const
 {
-    return Text1->isVisible();
+    return !Text1->isHidden();
 }
 
 void ucLed::UpdateCaption()

@@ -5,6 +5,7 @@
 #include "mainwindow/ui/frmhistory.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
@@ -147,3 +148,33 @@ TEST_F(HistoryWindows, AFailedDeleteIsNotReportedAsComplete)
     EXPECT_FALSE(prompts.messages().contains("Delete Complete")) << prompts.messages().join(" | ").toStdString();
     EXPECT_FALSE(prompts.messages().isEmpty()) << "the link reports the failure";
 }
+
+// The detailed history over the serial line (a pseudo-terminal) and over TCP.
+class DetailCarriers : public LinkTest, public ::testing::WithParamInterface<bool>
+{
+protected:
+    void SetUp() override
+    {
+        LinkTest::SetUp();
+        use(GetParam() ? Carrier::Tcp : Carrier::Serial);
+        QDir().mkpath(InstallFolder::tempPath());
+        ControllerLink::install(&link);
+    }
+    void TearDown() override { ControllerLink::install(nullptr); }
+};
+
+TEST_P(DetailCarriers, DetailIsFetchedOrReportedMissing)
+{
+    EXPECT_EQ(mnuViewDetailedHistory_Click(nullptr), nullptr);
+    EXPECT_EQ(prompts.messages(), QStringList{"No Detailed History Available"});
+    EXPECT_EQ(sim.history().filter("detail.txt"), QStringList{"ZX9100FILES detail.txt"});
+
+    sim.putFile("DETAIL.TXT", "12/14/26 09:30 FIX1         A.JOB        00:42 P 1 2  7\r\n");
+    QPointer<FrmDetail> window = mnuViewDetailedHistory_Click(nullptr);
+    ASSERT_TRUE(window);
+    EXPECT_EQ(window->txtHistory->toPlainText(), "12/14/26 09:30 FIX1         A.JOB        00:42 P 1 2  7\n");
+    window->close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Carriers, DetailCarriers, ::testing::Values(true, false),
+                         [](const auto &info) { return std::string(carrierName(info.param)); });

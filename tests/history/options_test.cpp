@@ -233,3 +233,39 @@ TEST_F(OptionsTest, ValuesWithLineBreaksAreRefusedAndNothingIsWritten)
     EXPECT_EQ(setting("GridSpacing"), "<missing>");
     EXPECT_EQ(prompts.messages().filter("line break").size(), 1);
 }
+
+TEST_F(OptionsTest, ImportedPictureIsShownWithItsSizeAndCancelChangesNothing)
+{
+    home.write("logo.bmp", "BM");
+    QStringList sized;
+    bool cancel = false;
+    frmOptions::setImageSizer([&](QWidget *, const QString &path, QString *) -> std::optional<frmOptions::SizedImage> {
+        sized << path;
+        if (cancel)
+            return std::nullopt;
+        home.write("logo(1).bmp", "BM");
+        return frmOptions::SizedImage{"logo(1).bmp", 2.5, 1.25};
+    });
+    frmOptions dialog;
+    dialog.txtImageX->setText("9");
+
+    cancel = true;
+    prompts.chooseFile(home.file("logo.bmp"));
+    QTest::mouseClick(dialog.cmdImport, Qt::LeftButton);
+    EXPECT_EQ(dialog.txtImageX->text(), "9");
+
+    cancel = false;
+    prompts.chooseFile(home.file("logo.bmp"));
+    QTest::mouseClick(dialog.cmdImport, Qt::LeftButton);
+    frmOptions::setImageSizer(nullptr);
+
+    EXPECT_EQ(sized, (QStringList{home.file("logo.bmp"), home.file("logo.bmp")}));
+    EXPECT_EQ(dialog.cmbBackground->currentText(), "logo(1).bmp");
+    EXPECT_GT(dialog.cmbBackground->findText("logo(1).bmp"), 0);
+    EXPECT_EQ(QStringList({dialog.txtImageX->text(), dialog.txtImageY->text(), dialog.txtImageWidth->text(),
+                           dialog.txtImageHeight->text()}),
+              (QStringList{"0", "0", "2.5", "1.25"}));
+    EXPECT_EQ(setting("BackgroundImage"), "<missing>") << "nothing is saved before OK or Apply";
+    ASSERT_FALSE(prompts.shown().isEmpty());
+    EXPECT_EQ(prompts.shown().first().request.filter, Options::imageFilter());
+}

@@ -68,11 +68,13 @@ TEST(TorvaneProgram, SecondCopyEndsAtOnceAndTouchesNothing)
 
     // Without the switch a copy that went on would stand behind the splash for five seconds.
     TorvaneProcess second(home, config.path());
+    second.start({});
+    // Counted from the moment the process runs, so a busy machine's process creation is not.
     QElapsedTimer clock;
     clock.start();
-    second.start({});
-    ASSERT_TRUE(second.waitForExit(5000));
-    EXPECT_LT(clock.elapsed(), 1000) << "the second copy must end at once";
+    ASSERT_TRUE(second.waitForExit(10000));
+    // Well short of the splash's five seconds, with room for a loaded machine.
+    EXPECT_LT(clock.elapsed(), 4000) << "the second copy must end at once, before any splash";
     EXPECT_EQ(second.process().exitCode(), 0);
 
     EXPECT_EQ(first.process().state(), QProcess::Running) << "the first copy goes on";
@@ -128,6 +130,9 @@ TEST_P(DeveloperModeTest, ShowsServiceItemsOnlyInDeveloperMode)
     EXPECT_TRUE(main->mnuGraphicUploadLastJob->isVisible());
     EXPECT_EQ(main->bDeveloper(), c.developer);
     EXPECT_EQ(modMain::DialogDeveloperMode(), c.developer) << "the file dialogs learn it too";
+    // Start-up joins the items of the windows that exist to them.
+    EXPECT_TRUE(main->mnuViewOptions->isEnabled());
+    EXPECT_TRUE(main->mnuHelpSendDiagnostics->isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(

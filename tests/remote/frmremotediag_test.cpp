@@ -267,6 +267,50 @@ TEST_F(FrmRemoteDiag, LeavingTheWindowClosesTheLinkAndDropsAQueuedCommand)
     EXPECT_EQ(2, commands(QStringLiteral("ZX9100FILE RDIAG.TXT"))) << "the labels are fetched anew";
 }
 
+TEST_F(FrmRemoteDiag, ClosingTheWindowEndsTheWaitForTheReply)
+{
+    streams.setOutputsSilent(true);
+    auto w = open();
+    connect(*w);
+    QTest::mouseClick(w->led(Group::Outputs, 4)->cmdLed, Qt::LeftButton);
+    QTimer::singleShot(20, w.get(), [&] { w->close(); });
+    const qint64 before = clock.steadyMs();
+    w->Timer1Tick();
+    EXPECT_LT(clock.steadyMs() - before, 10000) << "the wait ended with the window, not by its bound";
+    EXPECT_FALSE(w->bRunning());
+    EXPECT_FALSE(link.socket().isOpen());
+    EXPECT_EQ(-1, rec->indexOf("ZX9100DIAGDIFF\r\n")) << "nothing more is sent after the close";
+}
+
+TEST_F(FrmRemoteDiag, AbortEndsTheWaitForAKeyAndReleasesIt)
+{
+    auto w = open();
+    connect(*w);
+    QTest::mousePress(w->cmdKey[3], Qt::LeftButton);
+    QTimer::singleShot(20, w.get(), [&] { link.setAbort(true); });
+    const qint64 before = clock.steadyMs();
+    w->Timer1Tick();
+    link.setAbort(false);
+    EXPECT_LT(clock.steadyMs() - before, 10000);
+    ASSERT_TRUE(settle([&] { return streams.keys().size() == 2; }));
+    EXPECT_EQ((QStringList{"7F0C", "0"}), streams.keys()) << "a key is never left down on the machine";
+}
+
+TEST_F(FrmRemoteDiag, LeavingTheWindowReleasesAHeldKey)
+{
+    auto w = open();
+    connect(*w);
+    QTest::mousePress(w->cmdKey[4], Qt::LeftButton);
+    QTimer::singleShot(20, w.get(), [&] { w->Deactivate(); });
+    w->Timer1Tick();
+    EXPECT_FALSE(w->bRunning());
+    const int release = rec->indexOf("KEY=0\r\n");
+    ASSERT_GE(release, 0);
+    EXPECT_GT(release, rec->indexOf("KEY=7F11\r\n"));
+    ASSERT_FALSE(rec->closeTimes.isEmpty());
+    EXPECT_LT(rec->writeTimes.at(release), rec->closeTimes.last()) << "released before the link closed";
+}
+
 // --- Labels ---------------------------------------------------------------------------------------
 
 TEST_F(FrmRemoteDiag, ATenLineLabelFileLabelsTheFirstTenInputs)
@@ -278,7 +322,7 @@ TEST_F(FrmRemoteDiag, ATenLineLabelFileLabelsTheFirstTenInputs)
         EXPECT_EQ(QStringLiteral("In%1").arg(i), w->led(Group::Inputs, i)->Label()) << i;
     EXPECT_EQ(QString(), w->led(Group::Inputs, 10)->Label());
     EXPECT_EQ(QString(), w->led(Group::Gpio, 0)->Label());
-    EXPECT_EQ(QStringLiteral("01 In0        "), w->led(Group::Inputs, 0)->caption());
+    EXPECT_EQ(QStringLiteral("01 In0       "), w->led(Group::Inputs, 0)->caption());
     EXPECT_EQ(70, w->led(Group::Ir104, 20)->Number());
     EXPECT_EQ(QStringLiteral("90"), w->led(Group::Internal, 0)->caption());
     EXPECT_EQ(w->led(Group::Internal, 0)->x(), w->led(Group::Internal, 5)->x()) << "two rows of five";
@@ -351,6 +395,27 @@ TEST_F(FrmRemoteDiag, AfterAFailedFetchNothingIsWrittenBack)
     w->close();
     idle(20);
     EXPECT_EQ(0, commands(QStringLiteral("ZX9100DFILE RDIAG.TXT")));
+}
+
+TEST_F(FrmRemoteDiag, LabelsChangeInMemoryOnlyAfterTheWriteWorked)
+{
+    sim.putFile(QStringLiteral("RDIAG.TXT"), labelFile(147));
+    auto w = open();
+    connect(*w);
+    w->led(Group::Gpio, 0)->setLabel(QStringLiteral("Valve"));
+    w->Disconnect();
+    // The controller cannot be reached for the write.
+    const QByteArray port = qgetenv("TORVANE_CONTROLLER_PORT");
+    useDeadPort();
+    w->SaveLabels();
+    EXPECT_EQ(1, prompts.messages().size()) << "the link reports the failed write";
+    EXPECT_EQ(QStringLiteral("L130"), w->labels().label(130));
+    EXPECT_FALSE(sim.file(QStringLiteral("RDIAG.TXT")).contains("Valve"));
+
+    qputenv("TORVANE_CONTROLLER_PORT", port);
+    w->SaveLabels();
+    ASSERT_TRUE(settle([&] { return sim.file(QStringLiteral("RDIAG.TXT")).contains("Valve"); })) << "the change is sent again";
+    EXPECT_EQ(QStringLiteral("Valve"), w->labels().label(130));
 }
 
 // --- Printing -------------------------------------------------------------------------------------

@@ -37,7 +37,6 @@ TEST_F(Setup, DateTimeSendsTheLocalClockWithTwoDigitFields)
 
 TEST_F(Setup, DateTimeFailureIsTheLinksAlone)
 {
-    sim.faults().closeOnAccept = true;
     qputenv("TORVANE_CONTROLLER_PORT", "1"); // nothing listens there
     setup.downloadDateTime();
     EXPECT_FALSE(prompts.messages().contains("Download Date/Time Complete"));
