@@ -135,9 +135,12 @@ QString refusal(const Values &v)
             return QString::fromLatin1(label) +
                    QStringLiteral(" holds a character the settings file cannot keep; nothing was saved");
     }
-    // The picture's name is also the key of its placement.
+    // The picture's name is also the key of its placement: it must not break the file, nor
+    // overwrite one of the program's own keys, none of which holds a ".".
     if (v.backgroundImage.contains(QLatin1Char('=')) || v.backgroundImage.startsWith(QLatin1Char('[')))
         return QStringLiteral("Background Image cannot hold \"=\" or begin with \"[\"; nothing was saved");
+    if (!v.backgroundImage.isEmpty() && !v.backgroundImage.contains(QLatin1Char('.')))
+        return QStringLiteral("Background Image must be a picture file name such as logo.bmp; nothing was saved");
     return QString();
 }
 

@@ -262,6 +262,10 @@ void frmRemoteDiag::buildPositions()
         box->setEnabled(false);
         box->setAlignment(Qt::AlignRight);
         box->setFont(arial(9.75, true));
+        // Disabled only so that nothing can be typed; the values must stay readable.
+        QPalette readable = box->palette();
+        readable.setColor(QPalette::Disabled, QPalette::Text, Qt::black);
+        box->setPalette(readable);
         box->setGeometry(twips(columnLeft[column], 420 + row * 420, 930, 360));
         box->setText(row == 0 ? QStringLiteral("999.000") : QStringLiteral("0.000"));
         return box;

@@ -202,3 +202,35 @@ TEST_F(DiagPackageTest, SelectFileThroughTheControllerFilePicker)
     EXPECT_EQ(offered, (QStringList{"A.TJB", "X.JOB", "Y.JOB"}));
     EXPECT_EQ(w->txtFile->text(), "Y.JOB");
 }
+
+TEST_F(DiagPackageTest, TwoPickedNamesMatchNoListedName)
+{
+    PathOverride path(bin.path(), false);
+    frmDiag *w = window();
+    w->txtFile->setText("A.TJB X.JOB");
+    QTest::mouseClick(w->cmdSend, Qt::LeftButton);
+    EXPECT_EQ(packageNames(), (QStringList{"P.PRE", "S.SET", "problem.txt"}));
+    EXPECT_TRUE(home.read("Diagnostics/problem.txt").contains("File: A.TJB X.JOB\r\n"));
+}
+
+TEST(JobReferences, CommentAndEmptyLinesAreLeftOutAndAnOverlongJobIsReported)
+{
+    TempHome home;
+    ScriptedPrompts prompts;
+    ControllerLink link;
+    DiagPackage::Fetcher fetcher(link);
+
+    home.write("J.TJB", "COMMENT,c\r\none\r\n\r\ntwo\r\n");
+    fetcher.UploadJobReferences(home.file("J.TJB"));
+    EXPECT_EQ(fetcher.strJobLines, (QStringList{"one", "two"}));
+    EXPECT_TRUE(prompts.messages().isEmpty());
+
+    QByteArray big;
+    for (int i = 0; i < 1002; ++i)
+        big += "1,0,0\r\n";
+    home.write("BIG.TJB", big);
+    fetcher.UploadJobReferences(home.file("BIG.TJB"));
+    EXPECT_EQ(fetcher.iJobLineCount(), 1001) << "the lines read so far stay";
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_TRUE(prompts.lastMessage().startsWith("Load(" + home.file("BIG.TJB") + ") "));
+}

@@ -232,6 +232,14 @@ TEST_F(OptionsTest, ValuesWithLineBreaksAreRefusedAndNothingIsWritten)
     EXPECT_TRUE(dialog.isVisible() || dialog.result() != QDialog::Accepted);
     EXPECT_EQ(setting("GridSpacing"), "<missing>");
     EXPECT_EQ(prompts.messages().filter("line break").size(), 1);
+
+    // A picture name is also a key: one of the program's own keys is not taken as a picture.
+    prompts.clear();
+    dialog.txtUnitsFormat->setText("0.00");
+    dialog.cmbBackground->setEditText("ComPort");
+    QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
+    EXPECT_EQ(setting("ComPort"), "<missing>");
+    EXPECT_EQ(prompts.messages().filter("picture file name").size(), 1);
 }
 
 TEST_F(OptionsTest, ImportedPictureIsShownWithItsSizeAndCancelChangesNothing)

@@ -166,6 +166,29 @@ TEST_F(FrmRemote, SerialSettingsHideTheMachineList)
     EXPECT_TRUE(prompts.messages().isEmpty());
 }
 
+TEST_F(FrmRemote, OnTheSerialLineConnectingStaysUntilTheFirstCharacters)
+{
+    const QString pty = sim.openPty();
+    ASSERT_FALSE(pty.isEmpty());
+    setting(QStringLiteral("ComPort"), QStringLiteral("1"));
+    setting(QStringLiteral("ComDevice1"), pty);
+    auto w = open();
+    w->Timer1Tick();
+    EXPECT_TRUE(w->bConnected());
+    EXPECT_EQ(1, w->iPort());
+    ASSERT_TRUE(settle([&] { return streams.remoteOnCount() == 1; }));
+    w->Timer1Tick();
+    EXPECT_EQ(QStringLiteral("Connecting ...\nCOM1"), w->txtScreen->toPlainText());
+
+    streams.setKeyReply("41", ESC + "[1;1fOK");
+    QTest::keyClick(w->txtScreen, 'A');
+    ASSERT_TRUE(settle([&] { return link.buffer().size() >= 7; }));
+    w->Timer1Tick();
+    EXPECT_TRUE(w->txtScreen->toPlainText().startsWith(QStringLiteral("OK  ")));
+    w->close();
+    EXPECT_FALSE(link.serialPort().isOpen());
+}
+
 TEST_F(FrmRemote, ATickWaitingForTheConnectionBlocksTheNext)
 {
     useDeadPort();

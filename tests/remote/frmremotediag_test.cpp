@@ -311,6 +311,51 @@ TEST_F(FrmRemoteDiag, LeavingTheWindowReleasesAHeldKey)
     EXPECT_LT(rec->writeTimes.at(release), rec->closeTimes.last()) << "released before the link closed";
 }
 
+// The serial line that answers the link's own exchanges but cannot be held open by a window.
+class BusySerialPort : public Transport
+{
+public:
+    explicit BusySerialPort(const ControllerLink &link) : m_link(link)
+    {
+        connect(&m_inner, &Transport::dataReceived, this, &Transport::dataReceived);
+    }
+    void setTarget(const QString &target, quint16 port) override { m_inner.setTarget(target, port); }
+    bool open() override { return m_link.busy() && m_inner.open(); }
+    bool isOpen() const override { return m_inner.isOpen(); }
+    bool send(const QByteArray &bytes) override { return m_inner.send(bytes); }
+    qint64 bytesToWrite() const override { return m_inner.bytesToWrite(); }
+    bool flush(int msecs) override { return m_inner.flush(msecs); }
+    void close() override { m_inner.close(); }
+    QString errorString() const override { return m_link.busy() ? m_inner.errorString() : QStringLiteral("Device busy"); }
+
+private:
+    const ControllerLink &m_link;
+    SerialTransport m_inner;
+};
+
+TEST_F(FrmRemoteDiag, AnErrorThatRepeatsEveryTickIsShownOnce)
+{
+    const QString pty = sim.openPty();
+    ASSERT_FALSE(pty.isEmpty());
+    setting(QStringLiteral("ComPort"), QStringLiteral("1"));
+    setting(QStringLiteral("ComDevice1"), pty);
+    link.setTransports(std::make_unique<BusySerialPort>(link), nullptr);
+    auto w = open();
+    for (int tick = 0; tick < 3; ++tick) {
+        w->Timer1Tick();
+        EXPECT_FALSE(w->bConnected());
+        EXPECT_TRUE(w->bRunning()) << "the labels came; the next tick tries again";
+    }
+    EXPECT_EQ(3, commands(QStringLiteral("ZX9100FILE RDIAG.TXT")));
+    EXPECT_EQ((QStringList{"COM1: Device busy"}), prompts.messages());
+
+    // A new connection shows the error again.
+    w->Disconnect();
+    w->Reconnect();
+    w->Timer1Tick();
+    EXPECT_EQ(2, prompts.messages().size());
+}
+
 // --- Labels ---------------------------------------------------------------------------------------
 
 TEST_F(FrmRemoteDiag, ATenLineLabelFileLabelsTheFirstTenInputs)

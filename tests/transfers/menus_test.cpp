@@ -2,19 +2,31 @@
 // real picker and wait window, against the simulator.
 #include "transfertest.h"
 
+#include "core/ui/frmwait.h"
 #include "mainwindow/ui/frmmain.h"
 #include "mainwindow/ui/frmrungcode.h"
 #include "mainwindow/ui/frmuploadfiles.h"
 #include "mainwindow/ui/transfermenus.h"
-#include "urlcatcher.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+// Takes the addresses QDesktopServices would hand to the desktop.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public slots:
+    void open(const QUrl &url) { urls << url; }
+
+public:
+    QList<QUrl> urls;
+};
 
 namespace {
 
@@ -286,3 +298,5 @@ TEST_F(Menus, ItemsAreEnabledOnceAndModifyItemsWaitForTheirEditors)
 }
 
 } // namespace
+
+#include "menus_test.moc"
