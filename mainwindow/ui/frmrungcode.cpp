@@ -40,13 +40,15 @@ frmRunGcode::frmRunGcode(ControllerLink &link, QWidget *parent)
     layout->addWidget(Frame1);
     layout->addWidget(Label1);
 
+    // Typing reaches the line edit; keys sent to the combo box itself are filtered as well.
     cmdGcode->lineEdit()->installEventFilter(this);
+    cmdGcode->installEventFilter(this);
     connect(cmdSend, &QPushButton::clicked, this, &frmRunGcode::send);
 }
 
 bool frmRunGcode::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == cmdGcode->lineEdit() && event->type() == QEvent::KeyPress) {
+    if ((watched == cmdGcode->lineEdit() || watched == cmdGcode) && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             // Enter sends once, here, and never reaches the default button as well.

@@ -291,7 +291,7 @@ TEST_F(Menus, ItemsAreEnabledOnceAndModifyItemsWaitForTheirEditors)
     EXPECT_EQ(QStringList{"Download Complete"}, prompts.messages());
 
     for (QAction *item : {main->mnuFileUpload, main->mnuCapUpload, main->mnuScaleUpload, main->mnuBackupFtp,
-                          main->mnuSetupRebootMachine, main->mnuSetupDownloadSoftware})
+                          main->mnuSetupDownloadDateTime, main->mnuSetupDownloadSoftware})
         EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
     for (QAction *item : {main->mnuCapModify, main->mnuFillModify, main->mnuFillEditPumps, main->mnuTargetModify})
         EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
