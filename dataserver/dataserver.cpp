@@ -16,7 +16,7 @@ public:
         Receiving, // waiting for the request line
         Replying,  // header, blocks and end line going out
         Draining,  // end line written, waiting for the socket to send it
-        Closing    // the pause before the close
+        Closing    // the pause before the close, then the close itself
     };
 
     explicit Connection(QObject *parent) : QObject(parent) {}
@@ -27,6 +27,7 @@ public:
     QByteArray buffer;
     qint64 idleDeadline = 0;
     qint64 drainDeadline = 0;
+    qint64 closeDeadline = 0; // set once the close has begun; 0 while the pause runs
     QByteArray body;
     qsizetype sent = 0;
     QByteArray endLine;
@@ -257,6 +258,8 @@ void DataServer::closeAfterPause(Connection *c)
         c->socket->disconnectFromHost();
         if (c->socket->state() == QAbstractSocket::UnconnectedState)
             drop(c);
+        else
+            c->closeDeadline = Clock::current().steadyMs() + m_pacing.closeWaitMs;
     });
 }
 
@@ -280,6 +283,11 @@ void DataServer::tick()
             drop(c);
         } else if (c->state == Connection::State::Draining) {
             checkDrain(c);
+        } else if (c->state == Connection::State::Closing && c->closeDeadline > 0 && now >= c->closeDeadline) {
+            // A graceful close waits for the peer to take the last bytes; one that never
+            // reads would keep the connection for ever.
+            c->socket->abort();
+            drop(c);
         }
     }
 }

@@ -19,6 +19,7 @@ struct DsPacing
     int blockPauseMs = 50;      // pause after each block
     int drainWaitMs = 10000;    // longest wait for the socket to send the end line
     int closePauseMs = 1000;    // pause before a connection is closed
+    int closeWaitMs = 10000;    // longest wait for a closing connection to hand over its bytes
     int idleTimeoutMs = 30000;  // a connection without a request line is closed after this
     int maxLineBytes = 4096;    // a longer request line closes the connection
     int tickMs = 100;           // Timer1: time-outs are checked this often
@@ -53,8 +54,9 @@ public:
     int requestCount() const { return m_requestCount; }
     int connectionCount() const { return int(m_connections.size()); }
 
-    // One round of Timer1: closes connections that sent no request in time and ends drain
-    // waits that took too long, both measured on Clock::current().
+    // One round of Timer1: closes connections that sent no request in time, ends drain
+    // waits that took too long and drops connections whose close does not complete (a peer
+    // that stopped reading), all measured on Clock::current().
     void tick();
 
 signals:

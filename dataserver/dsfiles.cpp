@@ -1,7 +1,6 @@
 #include "dataserver/dsfiles.h"
 
 #include "core/installfolder.h"
-#include "core/wholefile.h"
 
 #include <QFile>
 
@@ -28,11 +27,6 @@ Result<QByteArray> readAll(const QString &path)
     if (file.error() != QFileDevice::NoError)
         return Result<QByteArray>::failure(file.errorString());
     return bytes;
-}
-
-Result<bool> writeAtomically(const QString &path, const QByteArray &bytes)
-{
-    return WriteWholeFile(path, bytes);
 }
 
 } // namespace DsFiles

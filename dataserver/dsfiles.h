@@ -5,8 +5,9 @@
 #include <QByteArray>
 #include <QString>
 
-// File access of the data server. Every file it changes is replaced whole or not at all,
-// so a crash or a full disk in the middle of a request leaves the old content readable.
+// File access of the data server. Every file it changes is replaced whole or not at all
+// (WriteWholeFile), so a crash or a full disk in the middle of a request leaves the old
+// content readable.
 namespace DsFiles {
 
 // The folder the server works in: the installation folder.
@@ -15,7 +16,5 @@ QString folder();
 QString pathOf(const QString &name);
 
 Result<QByteArray> readAll(const QString &path);
-// Written to a temporary file beside path and renamed over it when complete.
-Result<bool> writeAtomically(const QString &path, const QByteArray &bytes);
 
 } // namespace DsFiles

@@ -1,6 +1,7 @@
 #include "dataserver/dssummary.h"
 
 #include "core/textutil.h"
+#include "core/wholefile.h"
 #include "dataserver/dsfiles.h"
 #include "dataserver/vartextfile.h"
 
@@ -117,7 +118,7 @@ bool UpdateSummary(const QString &sIP, const QString &sJob)
     const Result<QByteArray> old = DsFiles::readAll(path);
     if (!old && QFile::exists(path))
         return false; // unreadable: leave it rather than start it anew
-    return DsFiles::writeAtomically(path, updated(old.valueOr({}), sIP, sJob)).ok();
+    return WriteWholeFile(path, updated(old.valueOr({}), sIP, sJob)).ok();
 }
 
 View LoadSummary()

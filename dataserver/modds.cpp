@@ -1,6 +1,7 @@
 #include "dataserver/modds.h"
 
 #include "core/installfolder.h"
+#include "core/wholefile.h"
 #include "dataserver/dsfiles.h"
 #include "dataserver/dsjob.h"
 #include "dataserver/vartextfile.h"
@@ -103,7 +104,7 @@ Outcome InsertVtext(const QString &sFile, const DsConfig &config)
 
     Outcome o;
     o.body = job.WriteJobFile();
-    const Result<bool> written = DsFiles::writeAtomically(DsFiles::pathOf(sFile), o.body);
+    const Result<bool> written = WriteWholeFile(DsFiles::pathOf(sFile), o.body);
     if (!written) {
         Outcome failed = failedJob(sFile, written.error());
         failed.messages << QStringLiteral("Save(") + sFile + QStringLiteral(") ") + written.error();
@@ -133,7 +134,7 @@ Result<bool> IncrementVtext(const QString &sFile, const DsConfig &config)
     const Result<QByteArray> next = VarTextFile::steppedContent(*bytes);
     if (!next)
         return Result<bool>::failure(next.error());
-    return DsFiles::writeAtomically(path, *next);
+    return WriteWholeFile(path, *next);
 }
 
 Result<bool> RemoveTopLine(const QString &sFile, const DsConfig &config)
@@ -145,7 +146,7 @@ Result<bool> RemoveTopLine(const QString &sFile, const DsConfig &config)
     const QByteArray next = VarTextFile::consumedContent(*bytes, config.countMode());
     if (next == *bytes)
         return true;
-    return DsFiles::writeAtomically(path, next);
+    return WriteWholeFile(path, next);
 }
 
 Outcome ServeJob(const QString &sFile, const DsConfig &config)

@@ -130,7 +130,8 @@ void ControllerTransfers::DownloadSelectedFiles(const QString &defaultExt, const
     if (modMain::MultiOpenDialog(defaultExt, filter, folder, names).isEmpty() || names.isEmpty())
         return;
     for (const QString &name : std::as_const(names)) {
-        const QString target = controllerName.isEmpty() ? name : controllerName;
+        // A name the dialog gives with a folder of its own still goes under its bare name.
+        const QString target = controllerName.isEmpty() ? modMain::FileNamePart(name) : controllerName;
         m_screens.showWait(QStringLiteral("Downloading ") + name);
         const QString path = localIn(InstallFolder::normalise(folder), name);
         const bool sent = bytes ? m_link.DownloadBinaryFile(QStringLiteral("ZX9100DLBIN ") + target, path)

@@ -5,6 +5,7 @@
 #include "core/prompts.h"
 #include "core/textutil.h"
 #include "core/wholefile.h"
+#include "textjob/textlines.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -12,26 +13,6 @@
 #include <optional>
 
 namespace {
-
-QStringList splitLines(const QByteArray &bytes)
-{
-    const QString text = QString::fromLatin1(bytes);
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            lines << text.mid(start, i - start);
-            if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-            start = i + 1;
-        }
-    }
-    if (start < n)
-        lines << text.mid(start);
-    return lines;
-}
 
 struct Move
 {
@@ -54,7 +35,7 @@ QList<Move> readMoves(const QString &path, QString &error)
         error = file.errorString();
         return moves;
     }
-    for (const QString &line : splitLines(bytes)) {
+    for (const QString &line : SplitTextLines(bytes)) {
         const bool up = line.startsWith(QLatin1String("G00X"));
         if (!up && !line.startsWith(QLatin1String("G01X")))
             continue;
@@ -125,7 +106,7 @@ bool StrokeFont::LoadFont(const QString &path)
                                    Prompts::Buttons::Ok, Prompts::Icon::Critical);
         return false;
     }
-    const QStringList lines = splitLines(bytes);
+    const QStringList lines = SplitTextLines(bytes);
     for (int k = 1; k < TableSize && k <= lines.size(); ++k)
         m_table[k] = lines.at(k - 1);
     m_name = path;

@@ -3,6 +3,7 @@
 #include "core/installfolder.h"
 #include "core/prompts.h"
 #include "core/wholefile.h"
+#include "textjob/textlines.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,26 +11,6 @@
 namespace {
 
 const QString kComment = QStringLiteral("COMMENT,");
-
-// Lines end at CR LF, CR or LF; a last line without an end still counts.
-QStringList splitLines(const QString &text)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            lines << text.mid(start, i - start);
-            if (c == QLatin1Char('\r') && i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-            start = i + 1;
-        }
-    }
-    if (start < n)
-        lines << text.mid(start);
-    return lines;
-}
 
 QString oneLine(QString text)
 {
@@ -51,7 +32,7 @@ bool sameFile(const QString &a, const QString &b)
 TjbContent ReadTjb(const QByteArray &bytes)
 {
     TjbContent content;
-    for (const QString &line : splitLines(QString::fromLatin1(bytes))) {
+    for (const QString &line : SplitTextLines(bytes)) {
         if (line.startsWith(kComment)) {
             content.comment = line.mid(kComment.size());
         } else if (!line.isEmpty()) {

@@ -11,6 +11,7 @@
 #include "mainwindow/ui/frmabout.h"
 #include "mainwindow/ui/mainstatusbar.h"
 #include "mainwindow/ui/programicon.h"
+#include "mainwindow/ui/transfermenus.h"
 
 #include <QAction>
 #include <QApplication>
@@ -82,6 +83,8 @@ void frmMain::connectCommands()
     connectItem(mnuHelpAbout, this, [this] { showAbout(); });
 
     connect(sbStatusBar, &MainStatusBar::panelClicked, this, &frmMain::statusPanelClicked);
+
+    connectTransferMenus(*this);
 }
 
 double frmMain::dpiX() const

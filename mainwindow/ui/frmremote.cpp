@@ -13,15 +13,14 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGuiApplication>
-#include <QWindow>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QTextBlock>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 

@@ -100,4 +100,5 @@ void frmRunGcode::send()
         break;
     }
     Frame1->setEnabled(true);
+    cmdGcode->setFocus();
 }

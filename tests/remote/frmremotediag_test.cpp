@@ -267,6 +267,25 @@ TEST_F(FrmRemoteDiag, LeavingTheWindowClosesTheLinkAndDropsAQueuedCommand)
     EXPECT_EQ(2, commands(QStringLiteral("ZX9100FILE RDIAG.TXT"))) << "the labels are fetched anew";
 }
 
+TEST_F(FrmRemoteDiag, ATickWaitingForTheReplyBlocksTheNext)
+{
+    auto w = open();
+    connect(*w);
+    QTest::mouseClick(w->led(Group::Outputs, 2)->cmdLed, Qt::LeftButton);
+    int nested = 0;
+    // Runs inside the wait for "ENDFILE", as the timer would; were it to read lines, the
+    // outer wait would never see its end line.
+    QTimer::singleShot(0, w.get(), [&] {
+        ++nested;
+        w->Timer1Tick();
+    });
+    const qint64 before = clock.steadyMs();
+    w->Timer1Tick();
+    EXPECT_EQ(1, nested);
+    EXPECT_LT(clock.steadyMs() - before, 10000) << "the reply's end line was seen by the waiting tick";
+    EXPECT_EQ((QStringList{"S3"}), streams.outputCommands());
+}
+
 TEST_F(FrmRemoteDiag, ClosingTheWindowEndsTheWaitForTheReply)
 {
     streams.setOutputsSilent(true);

@@ -99,6 +99,11 @@ struct DownloadCase
     const char *filter;
 };
 
+void PrintTo(const DownloadCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class MenuDownloads : public Menus, public ::testing::WithParamInterface<DownloadCase>
 {
 };

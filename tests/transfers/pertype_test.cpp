@@ -150,4 +150,29 @@ TEST_F(PerType, NamedUploadClaimsSuccessOnlyWhenFetched)
     EXPECT_FALSE(prompts.messages().contains("Upload Complete"));
 }
 
+class PerTypeSerial : public PerType
+{
+protected:
+    void SetUp() override { useSerial(); }
+};
+
+TEST_F(PerTypeSerial, DownloadAndUploadOverTheSerialLine)
+{
+    home.write("A.PAN", "panel a\r\n");
+    home.write("B.PAN", "panel b\r\n");
+    prompts.chooseFiles({home.file("A.PAN"), home.file("B.PAN")});
+    transfers.DownloadSelectedFiles("pan", "Panel Files|*.pan", "", false);
+    ASSERT_TRUE(settle([&] { return sim.file("B.PAN") == "panel b\r\n"; }));
+    EXPECT_EQ("panel a\r\n", sim.file("A.PAN"));
+    EXPECT_EQ(QStringList{"Download Complete"}, prompts.messages());
+
+    QFile::remove(home.file("A.PAN"));
+    prompts.clear();
+    screens.picks.enqueue({"A.PAN"});
+    transfers.UploadFiles("*.PAN");
+    EXPECT_EQ((QList<QStringList>{{"A.PAN", "B.PAN"}}), screens.offered);
+    EXPECT_EQ("panel a\r\n", home.read("A.PAN"));
+    EXPECT_EQ(QStringList{"Upload Complete"}, prompts.messages());
+}
+
 } // namespace

@@ -111,6 +111,14 @@ protected:
         setSetting("ComPort", "5");
         setSetting("IP", "127.0.0.1");
     }
+    // The serial line: a pseudo-terminal of the simulator as COM1.
+    void useSerial()
+    {
+        const QString path = sim.openPty();
+        ASSERT_FALSE(path.isEmpty());
+        setSetting("ComPort", "1");
+        setSetting("ComDevice1", path);
+    }
     static void setSetting(const QString &key, const QString &value) { modMain::WriteSetting("Settings", key, value); }
 
     // Lets events run until the condition holds; a guard against a hang, not a time-out of
