@@ -285,10 +285,7 @@ void ControllerLink::fail(const QString &prefix, const QString &description)
 
 bool ControllerLink::RS232ComCheck()
 {
-    Exchange exchange(this, QStringLiteral("DownloadFile-"));
-    if (!exchange)
-        return false;
-    return comCheck();
+    return exclusive(QStringLiteral("DownloadFile-"), [this] { return comCheck(); });
 }
 
 bool ControllerLink::comCheck()
@@ -325,19 +322,13 @@ bool ControllerLink::comCheck()
 
 bool ControllerLink::UploadFile(const QString &command, const QString &localPath)
 {
-    Exchange exchange(this, QStringLiteral("UploadFile-"));
-    if (!exchange)
-        return false;
-    m_buffer.clear();
-    const Choice choice = transportChoice();
-    if (choice.network) {
-        if (hasLineBreak(command)) {
-            fail(QStringLiteral("UploadFileTcp-"), lineBreakText());
-            return false;
-        }
-        return uploadTcp(choice.address, command, localPath, kUploadSilence);
-    }
-    return uploadSerial(command, localPath);
+    return onChosenCarrier(
+        QStringLiteral("UploadFile-"),
+        [&](const QString &address) {
+            return !refuseLineBreak(QStringLiteral("UploadFileTcp-"), command)
+                && uploadTcp(address, command, localPath, kUploadSilence);
+        },
+        [&] { return uploadSerial(command, localPath); });
 }
 
 bool ControllerLink::uploadFileTcp(
@@ -345,23 +336,18 @@ bool ControllerLink::uploadFileTcp(
 {
     if (timeoutSeconds == 0)
         timeoutSeconds = kUploadSilence;
-    Exchange exchange(this, QStringLiteral("UploadFileTcp-"));
-    if (!exchange)
-        return false;
-    if (hasLineBreak(command)) {
-        fail(QStringLiteral("UploadFileTcp-"), lineBreakText());
-        return false;
-    }
-    return uploadTcp(address, command, localPath, timeoutSeconds);
+    const QString prefix = QStringLiteral("UploadFileTcp-");
+    return exclusive(prefix, [&] {
+        return !refuseLineBreak(prefix, command) && uploadTcp(address, command, localPath, timeoutSeconds);
+    });
 }
 
 bool ControllerLink::uploadSerial(const QString &command, const QString &localPath)
 {
     const QString prefix = QStringLiteral("UploadFile-");
-    if (hasLineBreak(command)) {
-        fail(prefix, lineBreakText());
+    m_buffer.clear();
+    if (refuseLineBreak(prefix, command))
         return false;
-    }
     QString error;
     if (!openSerialPort(&error)) {
         fail(prefix, error);
@@ -378,47 +364,59 @@ bool ControllerLink::uploadSerial(const QString &command, const QString &localPa
         fail(prefix, m_serial->errorString());
         return false;
     }
-    bool result = false;
-    WaitLoop wait(&m_abort);
-    for (;;) {
-        WaitLoop::letEventsRun();
-        if (wait.aborted()) {
-            out.cancelWriting();
-            m_serial->close();
-            return false;
-        }
-        if (wait.silenceExceeds(kUploadSilence)) {
-            closeWait();
-            showTimeout(localPath);
-            break;
-        }
-        QByteArray line = getCommLine();
-        if (line.isEmpty()) {
-            WaitLoop::pause(1);
-            continue;
-        }
-        wait.mark();
-        if (line.startsWith(kEndFile)) {
-            result = true;
-            break;
-        }
-        line = stripcr(line);
-        if (line.endsWith(kEndFile)) {
-            line.replace(kEndFile, QByteArray());
-            out.write(line + kCrLf);
-            result = true;
-            break;
-        }
-        out.write(line + kCrLf);
-    }
-    if (!result) {
+    switch (receiveLines(out, kUploadSilence, false)) {
+    case ReplyEnd::Aborted:
         out.cancelWriting();
-    } else if (!out.commit()) {
+        m_serial->close();
+        return false;
+    case ReplyEnd::Silence:
+        out.cancelWriting();
+        closeWait();
+        showTimeout(localPath);
+        closeSerialAfterPause();
+        return false;
+    case ReplyEnd::Complete:
+        break;
+    }
+    if (!out.commit()) {
         fail(prefix, out.errorString() + QStringLiteral(": ") + localPath);
         return false;
     }
     closeSerialAfterPause();
-    return result;
+    return true;
+}
+
+// Takes the reply's lines from the serial line into out, without their CR and LF, each ended
+// by CR LF, up to the end line "ENDFILE" or a last line that ends with it.
+ControllerLink::ReplyEnd ControllerLink::receiveLines(QIODevice &out, int limitSeconds, bool pauseEveryPass)
+{
+    WaitLoop wait(&m_abort);
+    for (;;) {
+        WaitLoop::letEventsRun();
+        if (pauseEveryPass)
+            WaitLoop::pause(1);
+        if (wait.aborted())
+            return ReplyEnd::Aborted;
+        if (wait.silenceExceeds(limitSeconds))
+            return ReplyEnd::Silence;
+        QByteArray line = getCommLine();
+        if (line.isEmpty()) {
+            if (!pauseEveryPass)
+                WaitLoop::pause(1);
+            continue;
+        }
+        wait.mark();
+        if (line.startsWith(kEndFile))
+            return ReplyEnd::Complete;
+        line = stripcr(line);
+        // A controller may glue the end marker to the last line.
+        if (line.endsWith(kEndFile)) {
+            line.replace(kEndFile, QByteArray());
+            out.write(line + kCrLf);
+            return ReplyEnd::Complete;
+        }
+        out.write(line + kCrLf);
+    }
 }
 
 bool ControllerLink::uploadTcp(
@@ -491,18 +489,16 @@ bool ControllerLink::UploadFileQuiet(const QString &command, const QString &loca
 {
     if (timeoutSeconds == 0)
         timeoutSeconds = kUploadSilence;
-    Exchange exchange(this, QStringLiteral("UploadFile-"));
-    if (!exchange)
-        return false;
-    m_buffer.clear();
-    const Choice choice = transportChoice();
-    if (choice.network)
-        return uploadTcp(choice.address, command, localPath, timeoutSeconds);
-    return uploadQuietSerial(command, localPath, timeoutSeconds);
+    // The command may carry further lines (a block of queue entries), so line breaks pass.
+    return onChosenCarrier(
+        QStringLiteral("UploadFile-"),
+        [&](const QString &address) { return uploadTcp(address, command, localPath, timeoutSeconds); },
+        [&] { return uploadQuietSerial(command, localPath, timeoutSeconds); });
 }
 
 bool ControllerLink::uploadQuietSerial(const QString &command, const QString &localPath, int timeoutSeconds)
 {
+    m_buffer.clear();
     if (!openSerialPort()) {
         closeSerialAfterPause();
         return false;
@@ -513,34 +509,13 @@ bool ControllerLink::uploadQuietSerial(const QString &command, const QString &lo
         closeSerialAfterPause();
         return false;
     }
-    bool result = false;
-    WaitLoop wait(&m_abort);
-    for (;;) {
-        if (!wait.pass(1)) {
-            out.cancelWriting();
-            m_serial->close();
-            return false;
-        }
-        if (wait.silenceExceeds(timeoutSeconds))
-            break;
-        QByteArray line = getCommLine();
-        if (line.isEmpty())
-            continue;
-        wait.mark();
-        if (line.startsWith(kEndFile)) {
-            result = true;
-            break;
-        }
-        line = stripcr(line);
-        // A controller may glue the end marker to the last line, as UploadFile allows.
-        if (line.endsWith(kEndFile)) {
-            line.replace(kEndFile, QByteArray());
-            out.write(line + kCrLf);
-            result = true;
-            break;
-        }
-        out.write(line + kCrLf);
+    const ReplyEnd end = receiveLines(out, timeoutSeconds, true);
+    if (end == ReplyEnd::Aborted) {
+        out.cancelWriting();
+        m_serial->close();
+        return false;
     }
+    bool result = end == ReplyEnd::Complete;
     if (!result)
         out.cancelWriting();
     else if (!out.commit())
@@ -551,28 +526,41 @@ bool ControllerLink::uploadQuietSerial(const QString &command, const QString &lo
 
 bool ControllerLink::RunWait(const QString &job, int timeoutSeconds)
 {
-    Exchange exchange(this, QStringLiteral("Download-"));
-    if (!exchange)
-        return false;
-    if (hasLineBreak(job)) {
-        fail(QStringLiteral("Download-"), lineBreakText());
-        return false;
-    }
     if (timeoutSeconds == 0)
         timeoutSeconds = kUploadSilence;
-    QDir().mkpath(InstallFolder::tempPath());
-    const QString reply = runReplyPath();
     const QString command = QStringLiteral("ZX9100RUNWAIT ") + job;
-    m_buffer.clear();
-    const Choice choice = transportChoice();
-    const bool received = choice.network ? uploadTcp(choice.address, command, reply, timeoutSeconds)
-                                         : uploadQuietSerial(command, reply, timeoutSeconds);
+    const QString reply = runReplyPath();
+    const bool received = exclusive(QStringLiteral("Download-"), [&] {
+        if (refuseLineBreak(QStringLiteral("Download-"), job))
+            return false;
+        QDir().mkpath(InstallFolder::tempPath());
+        const Choice choice = transportChoice();
+        return choice.network ? uploadTcp(choice.address, command, reply, timeoutSeconds)
+                              : uploadQuietSerial(command, reply, timeoutSeconds);
+    });
     if (!received)
         return false;
     QStringList lines;
     if (!modComm::ReadLinesToArray(reply, lines) || lines.isEmpty())
         return false;
     return lines.first() == QLatin1String("SUCCESS");
+}
+
+// --- One exchange at a time ----------------------------------------------------------------------
+
+bool ControllerLink::exclusive(const QString &busyPrefix, const std::function<bool()> &work)
+{
+    Exchange exchange(this, busyPrefix);
+    return exchange && work();
+}
+
+bool ControllerLink::onChosenCarrier(const QString &busyPrefix,
+    const std::function<bool(const QString &address)> &tcp, const std::function<bool()> &serial)
+{
+    return exclusive(busyPrefix, [&] {
+        const Choice choice = transportChoice();
+        return choice.network ? tcp(choice.address) : serial();
+    });
 }
 
 // --- Stateless helpers ---------------------------------------------------------------------------

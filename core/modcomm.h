@@ -5,8 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
+class QIODevice;
 class Transport;
 class WaitWindow;
 
@@ -126,6 +128,26 @@ signals:
 private:
     class Exchange;
     friend class Exchange;
+
+    // How a wait for a reply's lines ended.
+    enum class ReplyEnd { Complete, Silence, Aborted };
+
+    // Runs work as the one exchange under way; refused, with a message under busyPrefix,
+    // while another runs.
+    bool exclusive(const QString &busyPrefix, const std::function<bool()> &work);
+    // The same, on the carrier the settings choose: tcp gets the controller's address.
+    bool onChosenCarrier(const QString &busyPrefix, const std::function<bool(const QString &address)> &tcp,
+        const std::function<bool()> &serial);
+    ReplyEnd receiveLines(QIODevice &out, int limitSeconds, bool pauseEveryPass);
+    // True, after reporting it, when command holds CR or LF.
+    bool refuseLineBreak(const QString &prefix, const QString &command);
+    bool loadLocal(const QString &prefix, const QString &localPath, QByteArray &bytes);
+    bool binaryLoad(const QString &prefix, const QString &command, const QString &localPath, QByteArray &bytes,
+        QByteArray &header);
+    // Connects, sends head, body in blocks of 2900 bytes and tail, drains and closes the
+    // socket, then pauses settleMs.
+    bool sendOverTcp(const QString &prefix, const QString &address, const QByteArray &head, const QByteArray &body,
+        const QByteArray &tail, int settleMs);
 
     bool uploadSerial(const QString &command, const QString &localPath);
     bool uploadTcp(const QString &address, const QString &command, const QString &localPath, int timeoutSeconds);

@@ -14,43 +14,31 @@ using namespace modComm::detail;
 
 bool ControllerLink::DownloadFile(const QString &command, const QString &localPath)
 {
-    Exchange exchange(this, QStringLiteral("DownloadFile-"));
-    if (!exchange)
-        return false;
-    const Choice choice = transportChoice();
-    if (choice.network)
-        return downloadTcp(choice.address, command, localPath);
-    return downloadSerial(command, localPath);
+    return onChosenCarrier(
+        QStringLiteral("DownloadFile-"),
+        [&](const QString &address) { return downloadTcp(address, command, localPath); },
+        [&] { return downloadSerial(command, localPath); });
 }
 
 bool ControllerLink::DownloadFileTcp(const QString &address, const QString &command, const QString &localPath)
 {
-    Exchange exchange(this, QStringLiteral("DownloadFileTcp-"));
-    if (!exchange)
-        return false;
-    return downloadTcp(address, command, localPath);
+    return exclusive(QStringLiteral("DownloadFileTcp-"), [&] { return downloadTcp(address, command, localPath); });
 }
 
 bool ControllerLink::downloadSerial(const QString &command, const QString &localPath)
 {
     const QString prefix = QStringLiteral("DownloadFile-");
-    if (hasLineBreak(command)) {
-        fail(prefix, lineBreakText());
-        return false;
-    }
     // The file is read before anything is sent, so a missing file sends nothing.
     QByteArray bytes;
-    QString error;
-    if (!readWhole(localPath, bytes, error)) {
-        fail(prefix, error);
+    if (refuseLineBreak(prefix, command) || !loadLocal(prefix, localPath, bytes))
         return false;
-    }
     if (!comCheck()) {
         if (m_abort)
             return false;
         fail(prefix, QStringLiteral("Communication check failed. Check Cable."));
         return false;
     }
+    QString error;
     if (!openSerialPort(&error)) {
         fail(prefix, error);
         return false;
@@ -88,71 +76,35 @@ bool ControllerLink::downloadSerial(const QString &command, const QString &local
 bool ControllerLink::downloadTcp(const QString &address, const QString &command, const QString &localPath)
 {
     const QString prefix = QStringLiteral("DownloadFileTcp-");
-    if (hasLineBreak(command)) {
-        fail(prefix, lineBreakText());
-        return false;
-    }
     QByteArray bytes;
-    QString error;
-    if (!readWhole(localPath, bytes, error)) {
-        fail(prefix, error);
+    if (refuseLineBreak(prefix, command) || !loadLocal(prefix, localPath, bytes))
         return false;
-    }
-    bool result = false;
-    if (ConnectController(address, true)) {
-        // An empty file still goes as the command line and the end line, so the controller
-        // stores an empty file instead of waiting for one.
-        bool sent = sendSocket(wire(command) + kCrLf);
-        for (qsizetype at = 0; sent && at < bytes.size(); at += kTcpBlock) {
-            sent = sendSocket(bytes.mid(at, kTcpBlock));
-            WaitLoop::letEventsRun();
-            WaitLoop::pause(50);
-        }
-        if (sent)
-            sent = sendSocket(modComm::endLineFor(localPath) + kCrLf);
-        if (!sent) {
-            fail(prefix, m_socket->errorString());
-            return false;
-        }
-        result = drainSocket();
-        WaitLoop::letEventsRun();
-        WaitLoop::pause(1000);
-        m_socket->close();
-        // Lets the controller store a long file before the next request.
-        WaitLoop::pause(int(std::nearbyint(double(bytes.size()) * 1250.0 / 100000.0)));
-    }
-    closeWait();
-    return result;
+    // An empty file still goes as the command line and the end line, so the controller
+    // stores an empty file instead of waiting for one. The pause after closing lets the
+    // controller store a long file before the next request.
+    return sendOverTcp(prefix, address, wire(command) + kCrLf, bytes, modComm::endLineFor(localPath) + kCrLf,
+        int(std::nearbyint(double(bytes.size()) * 1250.0 / 100000.0)));
 }
 
 // --- Single commands ------------------------------------------------------------------------
 
 bool ControllerLink::DownloadString(const QString &command)
 {
-    Exchange exchange(this, QStringLiteral("Download-"));
-    if (!exchange)
-        return false;
-    const Choice choice = transportChoice();
-    if (choice.network)
-        return stringTcp(choice.address, command);
-    return stringSerial(command);
+    return onChosenCarrier(
+        QStringLiteral("Download-"), [&](const QString &address) { return stringTcp(address, command); },
+        [&] { return stringSerial(command); });
 }
 
 bool ControllerLink::DownloadStringTcp(const QString &address, const QString &command)
 {
-    Exchange exchange(this, QStringLiteral("Download-"));
-    if (!exchange)
-        return false;
-    return stringTcp(address, command);
+    return exclusive(QStringLiteral("Download-"), [&] { return stringTcp(address, command); });
 }
 
 bool ControllerLink::stringSerial(const QString &command)
 {
     const QString prefix = QStringLiteral("Download-");
-    if (hasLineBreak(command)) {
-        fail(prefix, lineBreakText());
+    if (refuseLineBreak(prefix, command))
         return false;
-    }
     QString error;
     if (!openSerialPort(&error)) {
         fail(prefix, error);
@@ -169,13 +121,27 @@ bool ControllerLink::stringSerial(const QString &command)
 bool ControllerLink::stringTcp(const QString &address, const QString &command)
 {
     const QString prefix = QStringLiteral("Download-");
-    if (hasLineBreak(command)) {
-        fail(prefix, lineBreakText());
+    if (refuseLineBreak(prefix, command))
         return false;
-    }
+    return sendOverTcp(prefix, address, wire(command) + kCrLf, QByteArray(), QByteArray(), 0);
+}
+
+// --- What the TCP downloads share ----------------------------------------------------------------
+
+bool ControllerLink::sendOverTcp(const QString &prefix, const QString &address, const QByteArray &head,
+    const QByteArray &body, const QByteArray &tail, int settleMs)
+{
     bool result = false;
     if (ConnectController(address, true)) {
-        if (!sendSocket(wire(command) + kCrLf)) {
+        bool sent = sendSocket(head);
+        for (qsizetype at = 0; sent && at < body.size(); at += kTcpBlock) {
+            sent = sendSocket(body.mid(at, kTcpBlock));
+            WaitLoop::letEventsRun();
+            WaitLoop::pause(50);
+        }
+        if (sent && !tail.isEmpty())
+            sent = sendSocket(tail);
+        if (!sent) {
             fail(prefix, m_socket->errorString());
             return false;
         }
@@ -183,62 +149,68 @@ bool ControllerLink::stringTcp(const QString &address, const QString &command)
         WaitLoop::letEventsRun();
         WaitLoop::pause(1000);
         m_socket->close();
+        if (settleMs > 0)
+            WaitLoop::pause(settleMs);
     }
     closeWait();
     return result;
+}
+
+bool ControllerLink::refuseLineBreak(const QString &prefix, const QString &command)
+{
+    if (!hasLineBreak(command))
+        return false;
+    fail(prefix, lineBreakText());
+    return true;
+}
+
+bool ControllerLink::loadLocal(const QString &prefix, const QString &localPath, QByteArray &bytes)
+{
+    QString error;
+    if (readWhole(localPath, bytes, error))
+        return true;
+    fail(prefix, error);
+    return false;
 }
 
 // --- Byte-stream download ----------------------------------------------------------------------
 
 bool ControllerLink::DownloadBinaryFile(const QString &command, const QString &localPath)
 {
-    Exchange exchange(this, QStringLiteral("Download-"));
-    if (!exchange)
-        return false;
-    const Choice choice = transportChoice();
-    if (choice.network)
-        return binaryTcp(choice.address, command, localPath);
-    return binarySerial(command, localPath);
+    return onChosenCarrier(
+        QStringLiteral("Download-"), [&](const QString &address) { return binaryTcp(address, command, localPath); },
+        [&] { return binarySerial(command, localPath); });
 }
 
 bool ControllerLink::DownloadBinaryFileTcp(const QString &address, const QString &command, const QString &localPath)
 {
-    Exchange exchange(this, QStringLiteral("Download-"));
-    if (!exchange)
-        return false;
-    return binaryTcp(address, command, localPath);
+    return exclusive(QStringLiteral("Download-"), [&] { return binaryTcp(address, command, localPath); });
 }
 
-namespace {
-
-// The header line, or an error for a file whose sum the controller cannot hold.
-bool binaryHeader(const QString &command, const QByteArray &bytes, QByteArray &header, QString &error)
+// Reads the file and makes the header line; false, reported, for a file the controller cannot
+// take (its byte sum must fit a signed 32-bit number).
+bool ControllerLink::binaryLoad(const QString &prefix, const QString &command, const QString &localPath,
+    QByteArray &bytes, QByteArray &header)
 {
+    if (refuseLineBreak(prefix, command) || !loadLocal(prefix, localPath, bytes))
+        return false;
     const qint64 sum = modComm::byteSum(bytes);
     if (bytes.size() > std::numeric_limits<qint32>::max() || sum > std::numeric_limits<qint32>::max()) {
-        error = QStringLiteral("File too large for the controller (byte sum above 2147483647)");
+        fail(prefix, QStringLiteral("File too large for the controller (byte sum above 2147483647)"));
         return false;
     }
     header = wire(command) + ',' + QByteArray::number(qint64(bytes.size())) + ',' + QByteArray::number(sum) + kCrLf;
     return true;
 }
 
-} // namespace
-
 bool ControllerLink::binarySerial(const QString &command, const QString &localPath)
 {
     const QString prefix = QStringLiteral("Download-");
-    if (hasLineBreak(command)) {
-        fail(prefix, lineBreakText());
-        return false;
-    }
     QByteArray bytes;
     QByteArray header;
-    QString error;
-    if (!readWhole(localPath, bytes, error) || !binaryHeader(command, bytes, header, error)) {
-        fail(prefix, error);
+    if (!binaryLoad(prefix, command, localPath, bytes, header))
         return false;
-    }
+    QString error;
     if (!openSerialPort(&error)) {
         fail(prefix, error);
         return false;
@@ -270,35 +242,9 @@ bool ControllerLink::binarySerial(const QString &command, const QString &localPa
 bool ControllerLink::binaryTcp(const QString &address, const QString &command, const QString &localPath)
 {
     const QString prefix = QStringLiteral("Download-");
-    if (hasLineBreak(command)) {
-        fail(prefix, lineBreakText());
-        return false;
-    }
     QByteArray bytes;
     QByteArray header;
-    QString error;
-    if (!readWhole(localPath, bytes, error) || !binaryHeader(command, bytes, header, error)) {
-        fail(prefix, error);
+    if (!binaryLoad(prefix, command, localPath, bytes, header))
         return false;
-    }
-    bool result = false;
-    if (ConnectController(address, true)) {
-        bool sent = sendSocket(header);
-        for (qsizetype at = 0; sent && at < bytes.size(); at += kTcpBlock) {
-            sent = sendSocket(bytes.mid(at, kTcpBlock));
-            WaitLoop::letEventsRun();
-            WaitLoop::pause(50);
-        }
-        if (!sent) {
-            fail(prefix, m_socket->errorString());
-            return false;
-        }
-        result = drainSocket();
-        WaitLoop::letEventsRun();
-        WaitLoop::pause(1000);
-        m_socket->close();
-        WaitLoop::pause(1000);
-    }
-    closeWait();
-    return result;
+    return sendOverTcp(prefix, address, header, bytes, QByteArray(), 1000);
 }

@@ -7,9 +7,17 @@
 #include "support/temphome.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -75,6 +83,51 @@ TEST_F(DsInProcess, AnIdleClientIsClosedAfterThirtySecondsWithoutBlockingOthers)
     EXPECT_TRUE(idle.waitClosed(2000));
     EXPECT_TRUE(lower.waitClosed(2000)) << "a line that is no request does not hold a connection open";
     EXPECT_EQ(QByteArray(), idle.received());
+}
+
+// A controller that asks and then stops reading: the reply cannot drain and the close cannot
+// complete. The server reports the stuck bytes and, after its waits, lets the connection go
+// instead of keeping it for ever.
+TEST_F(DsInProcess, AClientThatStopsReadingIsLetGoAfterTheWaits)
+{
+    FakeClock clock;
+    // Far more than the socket buffers hold, so bytes stay queued in the server.
+    const QByteArray line = "0," + QByteArray(12 * 1024, 'x') + "\r\n";
+    home.write("BIG.TJB", line.repeated(1000));
+    start();
+    DsPacing pacing = server->pacing();
+    pacing.blockBytes = 64 * 1024 * 1024;
+    pacing.blockPauseMs = 1;
+    pacing.closePauseMs = 1;
+    server->setPacing(pacing);
+
+    // A plain socket that is never read; a QTcpSocket would read everything into memory.
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    const int smallBuffer = 4096;
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &smallBuffer, sizeof smallBuffer);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(0, ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address));
+    const char request[] = "DSGET BIG.TJB\n";
+    ASSERT_EQ(ssize_t(sizeof request - 1), ::write(fd, request, sizeof request - 1));
+
+    auto advanceUntil = [&](const std::function<bool()> &done) {
+        return QTest::qWaitFor([&] {
+            clock.advance(1000);
+            server->tick();
+            return done();
+        }, 10000);
+    };
+    EXPECT_TRUE(advanceUntil([&] { return !notifier.messages.isEmpty(); }));
+    ASSERT_EQ(1, notifier.messages.size());
+    EXPECT_TRUE(QRegularExpression("^[1-9]\\d* bytes stuck in output buffer$").match(notifier.messages.at(0)).hasMatch())
+        << notifier.messages.at(0).toStdString();
+    EXPECT_TRUE(advanceUntil([&] { return server->connectionCount() == 0; }))
+        << "a peer that never reads must not hold its connection for ever";
+    ::close(fd);
 }
 
 TEST_F(DsInProcess, ALineLongerThan4KiBClosesTheConnection)

@@ -273,12 +273,15 @@ TEST_F(FrmRemoteDiag, ATickWaitingForTheReplyBlocksTheNext)
     connect(*w);
     QTest::mouseClick(w->led(Group::Outputs, 2)->cmdLed, Qt::LeftButton);
     int nested = 0;
-    // Runs inside the wait for "ENDFILE", as the timer would; were it to read lines, the
-    // outer wait would never see its end line.
-    QTimer::singleShot(0, w.get(), [&] {
-        ++nested;
-        w->Timer1Tick();
-    });
+    // Runs inside the wait for "ENDFILE" once the reply is in, as the timer would; were it to
+    // read lines, the waiting tick would never see its end line.
+    QObject::connect(
+        &link, &ControllerLink::dataArrived, w.get(),
+        [&] {
+            ++nested;
+            w->Timer1Tick();
+        },
+        Qt::SingleShotConnection);
     const qint64 before = clock.steadyMs();
     w->Timer1Tick();
     EXPECT_EQ(1, nested);
