@@ -348,14 +348,11 @@ bool ControllerLink::uploadSerial(const QString &command, const QString &localPa
     m_buffer.clear();
     if (refuseLineBreak(prefix, command))
         return false;
-    QString error;
-    if (!openSerialPort(&error)) {
-        fail(prefix, error);
+    if (!openSerialOrFail(prefix))
         return false;
-    }
     // The reply goes to a temporary file that replaces the local file only when it is whole.
-    QSaveFile out(InstallFolder::normalise(localPath));
-    if (!out.open(QIODevice::WriteOnly)) {
+    QSaveFile out(localFile(localPath));
+    if (!openReply(out)) {
         fail(prefix, out.errorString() + QStringLiteral(": ") + localPath);
         return false;
     }
@@ -428,8 +425,8 @@ bool ControllerLink::uploadTcp(
         timeoutSeconds = kUploadSilence;
     bool result = false;
     if (ConnectController(address, true)) {
-        QSaveFile out(InstallFolder::normalise(localPath));
-        if (!out.open(QIODevice::WriteOnly)) {
+        QSaveFile out(localFile(localPath));
+        if (!openReply(out)) {
             fail(prefix, out.errorString() + QStringLiteral(": ") + localPath);
             return false;
         }
@@ -503,8 +500,8 @@ bool ControllerLink::uploadQuietSerial(const QString &command, const QString &lo
         closeSerialAfterPause();
         return false;
     }
-    QSaveFile out(InstallFolder::normalise(localPath));
-    if (!out.open(QIODevice::WriteOnly) || !sendSerial(wire(command) + kCrLf)) {
+    QSaveFile out(localFile(localPath));
+    if (!openReply(out) || !sendSerial(wire(command) + kCrLf)) {
         out.cancelWriting();
         closeSerialAfterPause();
         return false;
@@ -582,7 +579,7 @@ void fixCRLF(const QString &localPath)
     QString error;
     if (!readWhole(localPath, bytes, error))
         return;
-    QSaveFile out(InstallFolder::normalise(localPath));
+    QSaveFile out(localFile(localPath));
     if (out.open(QIODevice::WriteOnly)) {
         out.write(fixCRLF(bytes));
         out.commit();

@@ -141,6 +141,8 @@ private:
     ReplyEnd receiveLines(QIODevice &out, int limitSeconds, bool pauseEveryPass);
     // True, after reporting it, when command holds CR or LF.
     bool refuseLineBreak(const QString &prefix, const QString &command);
+    // Opens the serial port; false, after reporting why under prefix, when it cannot.
+    bool openSerialOrFail(const QString &prefix);
     bool loadLocal(const QString &prefix, const QString &localPath, QByteArray &bytes);
     bool binaryLoad(const QString &prefix, const QString &command, const QString &localPath, QByteArray &bytes,
         QByteArray &header);

@@ -38,11 +38,8 @@ bool ControllerLink::downloadSerial(const QString &command, const QString &local
         fail(prefix, QStringLiteral("Communication check failed. Check Cable."));
         return false;
     }
-    QString error;
-    if (!openSerialPort(&error)) {
-        fail(prefix, error);
+    if (!openSerialOrFail(prefix))
         return false;
-    }
     QByteArray data = wire(command) + kCrLf;
     bool sent = sendSerial(data);
     qint64 total = data.size();
@@ -105,11 +102,8 @@ bool ControllerLink::stringSerial(const QString &command)
     const QString prefix = QStringLiteral("Download-");
     if (refuseLineBreak(prefix, command))
         return false;
-    QString error;
-    if (!openSerialPort(&error)) {
-        fail(prefix, error);
+    if (!openSerialOrFail(prefix))
         return false;
-    }
     if (!sendSerial(wire(command) + kCrLf)) {
         fail(prefix, m_serial->errorString());
         return false;
@@ -154,6 +148,15 @@ bool ControllerLink::sendOverTcp(const QString &prefix, const QString &address, 
     }
     closeWait();
     return result;
+}
+
+bool ControllerLink::openSerialOrFail(const QString &prefix)
+{
+    QString error;
+    if (openSerialPort(&error))
+        return true;
+    fail(prefix, error);
+    return false;
 }
 
 bool ControllerLink::refuseLineBreak(const QString &prefix, const QString &command)
@@ -210,11 +213,8 @@ bool ControllerLink::binarySerial(const QString &command, const QString &localPa
     QByteArray header;
     if (!binaryLoad(prefix, command, localPath, bytes, header))
         return false;
-    QString error;
-    if (!openSerialPort(&error)) {
-        fail(prefix, error);
+    if (!openSerialOrFail(prefix))
         return false;
-    }
     bool sent = sendSerial(header);
     for (qsizetype at = 0; sent && at < bytes.size(); at += kSerialBlock) {
         sent = sendSerial(bytes.mid(at, kSerialBlock));

@@ -7,7 +7,10 @@
 #include "core/prompts.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QList>
 #include <QString>
 
@@ -81,9 +84,25 @@ inline qsizetype markerTail(const QByteArray &data)
     return 0;
 }
 
+// A local path as the operator or a caller gives it: either separator, and a bare name found in
+// the installation folder without regard to case.
+inline QString localFile(const QString &path)
+{
+    return InstallFolder::filePath(path);
+}
+
+// Opens a reply file for writing; the Temp folder, where most replies go, is made when missing.
+inline bool openReply(QSaveFile &out)
+{
+    const QString folder = QFileInfo(out.fileName()).absolutePath();
+    if (QDir(folder) == QDir(InstallFolder::tempPath()))
+        QDir().mkpath(folder);
+    return out.open(QIODevice::WriteOnly);
+}
+
 inline bool readWhole(const QString &path, QByteArray &bytes, QString &error)
 {
-    QFile file(InstallFolder::normalise(path));
+    QFile file(localFile(path));
     if (!file.open(QIODevice::ReadOnly)) {
         error = file.errorString() + QStringLiteral(": ") + path;
         return false;

@@ -142,6 +142,15 @@ bool usableKey(const QString &key)
         && !k.startsWith(QLatin1Char('['));
 }
 
+// The store's value as the text it was written as: an unquoted value with commas (a picture's
+// "0,0,4,4") comes back from the store as a list, which must not turn into "".
+QString storedText(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(QLatin1Char(','));
+    return value.toString();
+}
+
 } // namespace
 
 QString ReadSetting(const QString &section, const QString &key, const QString &defaultValue)
@@ -239,7 +248,7 @@ void ImportRegistrySettings(QSettings &store)
             if (section == settings && key.compare(developer, Qt::CaseInsensitive) == 0)
                 continue;
             // The old value leaves the store only once the file holds it, so a failed write loses nothing.
-            if (!WriteSetting(section, key, store.value(key).toString())) {
+            if (!WriteSetting(section, key, storedText(store.value(key)))) {
                 store.endGroup();
                 fail(QStringLiteral("cannot write %1 to %2").arg(section + QLatin1Char('/') + key,
                                                                  InstallFolder::settingsPath()));

@@ -3,6 +3,7 @@
 #include "core/textutil.h"
 #include "core/wholefile.h"
 #include "dataserver/dsfiles.h"
+#include "textjob/textfile.h"
 #include "dataserver/vartextfile.h"
 
 #include <QFile>
@@ -115,7 +116,7 @@ View viewOf(const QByteArray &bytes)
 bool UpdateSummary(const QString &sIP, const QString &sJob)
 {
     const QString path = DsFiles::pathOf(fileName());
-    const Result<QByteArray> old = DsFiles::readAll(path);
+    const Result<QByteArray> old = ReadWholeFile(path);
     if (!old && QFile::exists(path))
         return false; // unreadable: leave it rather than start it anew
     return WriteWholeFile(path, updated(old.valueOr({}), sIP, sJob)).ok();
@@ -123,7 +124,7 @@ bool UpdateSummary(const QString &sIP, const QString &sJob)
 
 View LoadSummary()
 {
-    return viewOf(DsFiles::readAll(DsFiles::pathOf(fileName())).valueOr({}));
+    return viewOf(ReadWholeFile(DsFiles::pathOf(fileName())).valueOr({}));
 }
 
 void Clear()

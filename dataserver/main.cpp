@@ -34,9 +34,12 @@ int main(int argc, char **argv)
     if (!server.listen(DataServer::portFromEnvironment()))
         notifier.notify(QStringLiteral("Socket Error: ") + server.errorString());
 
-    if (qEnvironmentVariableIntValue("TORVANE_DS_MINIMIZED") == 1)
+    if (qEnvironmentVariableIntValue("TORVANE_DS_MINIMIZED") == 1) {
+        // Started by the main program: out of the way, and without taking the operator's focus.
+        window.setAttribute(Qt::WA_ShowWithoutActivating);
         window.showMinimized();
-    else
+    } else {
         window.show();
+    }
     return app.exec();
 }

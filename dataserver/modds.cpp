@@ -3,6 +3,7 @@
 #include "core/installfolder.h"
 #include "core/wholefile.h"
 #include "dataserver/dsfiles.h"
+#include "textjob/textfile.h"
 #include "dataserver/dsjob.h"
 #include "dataserver/vartextfile.h"
 #include "textjob/jobline.h"
@@ -65,7 +66,7 @@ Outcome InsertVtext(const QString &sFile, const DsConfig &config)
 {
     // A job that cannot be read is nothing to serve: a reply that broke off after its
     // first line would leave the controller waiting for a file.
-    const Result<QByteArray> bytes = DsFiles::readAll(DsFiles::pathOf(sFile));
+    const Result<QByteArray> bytes = ReadWholeFile(DsFiles::pathOf(sFile));
     if (!bytes)
         return failedJob(sFile, bytes.error());
     Result<DsJob> parsed = DsJob::read(*bytes);
@@ -128,7 +129,7 @@ Outcome InsertVtext(const QString &sFile, const DsConfig &config)
 Result<bool> IncrementVtext(const QString &sFile, const DsConfig &config)
 {
     const QString path = DsFiles::pathOf(varFileName(sFile, config));
-    const Result<QByteArray> bytes = DsFiles::readAll(path);
+    const Result<QByteArray> bytes = ReadWholeFile(path);
     if (!bytes)
         return Result<bool>::failure(bytes.error());
     const Result<QByteArray> next = VarTextFile::steppedContent(*bytes);
@@ -140,7 +141,7 @@ Result<bool> IncrementVtext(const QString &sFile, const DsConfig &config)
 Result<bool> RemoveTopLine(const QString &sFile, const DsConfig &config)
 {
     const QString path = DsFiles::pathOf(varFileName(sFile, config));
-    const Result<QByteArray> bytes = DsFiles::readAll(path);
+    const Result<QByteArray> bytes = ReadWholeFile(path);
     if (!bytes)
         return QFile::exists(path) ? Result<bool>::failure(bytes.error()) : Result<bool>(true);
     const QByteArray next = VarTextFile::consumedContent(*bytes, config.countMode());

@@ -2,6 +2,7 @@
 
 #include "core/textutil.h"
 #include "dataserver/dsfiles.h"
+#include "textjob/textfile.h"
 
 #include <limits>
 
@@ -69,7 +70,7 @@ Result<Record> firstRecord(const QByteArray &bytes, bool countMode)
 
 Result<Record> LoadVarFields(const QString &path, bool countMode)
 {
-    const Result<QByteArray> bytes = DsFiles::readAll(path);
+    const Result<QByteArray> bytes = ReadWholeFile(path);
     if (!bytes)
         return Result<Record>::failure(bytes.error());
     return firstRecord(*bytes, countMode);

@@ -1,17 +1,15 @@
 #include "mainwindow/backup.h"
 
-#include "core/clock.h"
 #include "core/installfolder.h"
 #include "core/modcomm.h"
 #include "core/prompts.h"
 #include "core/textutil.h"
+#include "mainwindow/hostaddress.h"
 #include "mainwindow/transfers.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QHostAddress>
-#include <QRegularExpression>
 #include <QUrl>
 
 ControllerBackup::ControllerBackup(ControllerLink &link, TransferScreens &screens, bool developer)
@@ -60,34 +58,22 @@ void ControllerBackup::backupController()
         Prompts::current().show(QStringLiteral("Backup-") + error);
         return;
     }
-    int copied = 0;
-    int failed = 0;
+    QStringList kept;
     for (const QString &listed : std::as_const(names)) {
         const QString name = listed.toUpper();
-        if (TransferNames::skippedByBackup(name))
-            continue;
-        QString why;
-        if (!TransferNames::usableLocalName(name, folder, &why)) {
-            m_screens.closeWait();
-            Prompts::current().show(why);
-            ++failed;
-            continue;
-        }
-        m_screens.showWait(QStringLiteral("Backing up ") + name);
-        const QString target = QDir(folder).filePath(name);
-        if (m_link.UploadFile(QStringLiteral("ZX9100FILE ") + name, target)) {
-            ++copied;
-        } else {
-            // A copy in the backup folder is always this backup's copy.
-            QFile::remove(target);
-            ++failed;
-        }
-        // Gives the controller a moment between files; window events wait meanwhile.
-        Clock::current().pause(500);
+        if (!TransferNames::skippedByBackup(name))
+            kept << name;
     }
+    ControllerTransfers::Fetch how;
+    how.waitText = QStringLiteral("Backing up ");
+    // Gives the controller a moment between files; window events wait meanwhile.
+    how.pauseMs = 500;
+    // A copy in the backup folder is always this backup's copy, never a stale or partial one.
+    how.removeFailed = true;
+    const int failed = ControllerTransfers(m_link, m_screens).fetchInto(folder, kept, how);
     m_screens.closeWait();
     Prompts::current().show(failed == 0 ? QStringLiteral("Backup Complete")
-                                        : TransferNames::incompleteText(QStringLiteral("Backup"), failed, copied + failed));
+                                        : TransferNames::incompleteText(QStringLiteral("Backup"), failed, int(kept.size())));
 }
 
 void ControllerBackup::restoreController()
@@ -156,19 +142,6 @@ void ControllerBackup::deleteFiles()
     m_screens.closeWait();
     Prompts::current().show(failed == 0 ? QStringLiteral("Delete Complete")
                                         : TransferNames::incompleteText(QStringLiteral("Delete"), failed, int(picked.size())));
-}
-
-bool ControllerBackup::isHostAddress(const QString &address)
-{
-    if (address.isEmpty())
-        return false;
-    QHostAddress ip;
-    if (ip.setAddress(address))
-        return true;
-    // A host name: dot-separated labels of letters, digits and inner hyphens.
-    static const QRegularExpression host(QStringLiteral(
-        "^(?=.{1,253}$)[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*\\.?$"));
-    return host.match(address).hasMatch();
 }
 
 void ControllerBackup::openFtp()

@@ -29,8 +29,6 @@ public:
 
     // The folder offered first for backup and restore: Backup in the installation folder.
     static QString defaultBackupFolder();
-    // An address that may follow "ftp://": a host name or an IPv4 or IPv6 address.
-    static bool isHostAddress(const QString &address);
 
 private:
     // Asks for the folder; "" when cancelled.

@@ -5,6 +5,7 @@
 #include "core/modcomm.h"
 #include "core/prompts.h"
 #include "core/textutil.h"
+#include "mainwindow/transfers.h"
 #include "textjob/jobline.h"
 #include "textjob/textjob.h"
 
@@ -59,17 +60,9 @@ bool isPickable(const QString &name)
 
 QStringList readListing(const QString &path)
 {
-    QFile file(path);
+    // A listing that cannot be read gives no names; the link has reported why.
     QStringList names;
-    if (!file.open(QIODevice::ReadOnly))
-        return names;
-    const QString text = QString::fromLatin1(file.readAll());
-    for (QString line : text.split(QLatin1Char('\n'))) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        if (!line.isEmpty())
-            names << line;
-    }
+    TransferNames::readListing(path, names);
     std::stable_sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
         return a.compare(b, Qt::CaseInsensitive) < 0;
     });

@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace History {
 
@@ -171,21 +170,6 @@ QStringList historyPrintLines(const QString &text)
 QStringList detailPrintLines(const QString &text)
 {
     return QStringList{detailHeaderLine(), QString()} + splitLines(text);
-}
-
-QString writeWhole(const QString &path, const QByteArray &bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return error;
-    }
-    if (!file.commit())
-        return file.errorString();
-    return QString();
 }
 
 } // namespace History

@@ -57,7 +57,4 @@ QString detailCopyText(const QString &text);
 QStringList historyPrintLines(const QString &text);
 QStringList detailPrintLines(const QString &text);
 
-// Writes bytes to path whole or not at all; "" on success, else the error's description.
-QString writeWhole(const QString &path, const QByteArray &bytes);
-
 } // namespace History

@@ -5,9 +5,7 @@
 #include "core/settingkeys.h"
 #include "core/settings.h"
 #include "core/textutil.h"
-
-#include <QHostAddress>
-#include <QRegularExpression>
+#include "mainwindow/hostaddress.h"
 
 #include <algorithm>
 
@@ -271,12 +269,8 @@ QString machineRefusal(const QString &name, const QString &address)
             return QStringLiteral("The Machine Name must not hold \"=\", \";\", \"[\", \"]\" or \"(\"");
     if (beyondLatin1(name))
         return QStringLiteral("The Machine Name holds a character the settings file cannot keep");
-    if (QHostAddress(address).isNull()) {
-        static const QRegularExpression host(QStringLiteral(
-            "^(?=.{1,253}$)[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?(?:\\.[A-Za-z0-9](?:[A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*\\.?$"));
-        if (!host.match(address).hasMatch())
-            return QStringLiteral("The IP Address must be a host name or an IP address");
-    }
+    if (!isHostAddress(address))
+        return QStringLiteral("The IP Address must be a host name or an IP address");
     return QString();
 }
 

@@ -1,5 +1,6 @@
 #include "mainwindow/transfers.h"
 
+#include "core/clock.h"
 #include "core/filedialogs.h"
 #include "core/installfolder.h"
 #include "core/modcomm.h"
@@ -9,6 +10,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+namespace {
+
+bool sameFolder(const QString &a, const QString &b)
+{
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    const QString cb = QFileInfo(b).canonicalFilePath();
+    return !ca.isEmpty() && ca == cb;
+}
+
+} // namespace
 
 namespace TransferNames {
 
@@ -34,13 +46,6 @@ bool offeredForDeletion(const QString &name)
 }
 
 namespace {
-
-bool sameFolder(const QString &a, const QString &b)
-{
-    const QString ca = QFileInfo(a).canonicalFilePath();
-    const QString cb = QFileInfo(b).canonicalFilePath();
-    return !ca.isEmpty() && ca == cb;
-}
 
 // Names the program itself lives under in its installation folder.
 bool reservedInInstallFolder(const QString &name)
@@ -144,9 +149,9 @@ void ControllerTransfers::DownloadSelectedFiles(const QString &defaultExt, const
     Prompts::current().show(QStringLiteral("Download Complete"));
 }
 
-int ControllerTransfers::fetchIntoInstallFolder(const QStringList &names)
+int ControllerTransfers::fetchInto(const QString &folder, const QStringList &names, const Fetch &how)
 {
-    const QString folder = InstallFolder::path();
+    const bool installFolder = sameFolder(folder, InstallFolder::path());
     int failed = 0;
     for (const QString &name : names) {
         QString why;
@@ -156,12 +161,24 @@ int ControllerTransfers::fetchIntoInstallFolder(const QStringList &names)
             ++failed;
             continue;
         }
-        m_screens.showWait(QStringLiteral("Uploading ") + name);
-        // Controller names are upper case; a file on disk may not be, and is replaced.
-        if (!m_link.UploadFile(QStringLiteral("ZX9100FILE ") + name, InstallFolder::filePath(name)))
+        m_screens.showWait(how.waitText + name);
+        // Controller names are upper case; a file in the installation folder may not be, and
+        // is replaced.
+        const QString target = installFolder ? InstallFolder::filePath(name) : localIn(folder, name);
+        if (!m_link.UploadFile(QStringLiteral("ZX9100FILE ") + name, target)) {
             ++failed;
+            if (how.removeFailed)
+                QFile::remove(target);
+        }
+        if (how.pauseMs > 0)
+            Clock::current().pause(how.pauseMs);
     }
     return failed;
+}
+
+int ControllerTransfers::fetchIntoInstallFolder(const QStringList &names)
+{
+    return fetchInto(InstallFolder::path(), names, {});
 }
 
 void ControllerTransfers::UploadFiles(const QString &pattern)

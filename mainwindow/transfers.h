@@ -79,8 +79,18 @@ public:
     // Fetches the controller's file controllerName to a path chosen in a save dialog.
     void UploadNamedFile(const QString &defaultExt, const QString &filter, const QString &controllerName);
 
-    // Fetches names into the installation folder under "Uploading <name>"; names that may not
-    // become local files are refused with a message. The count of names that failed.
+    // How fetchInto shows and paces each file.
+    struct Fetch
+    {
+        QString waitText = QStringLiteral("Uploading "); // the wait window's action, before the name
+        int pauseMs = 0;                                 // pause after each file (refused names apart)
+        bool removeFailed = false; // a failed fetch also removes the local file of that name
+    };
+    // Fetches the controller's files names into folder, one after another, whatever fails.
+    // Names that may not become local files there are refused with a message. In the
+    // installation folder a name is matched to a local file without regard to case. The
+    // count of names that failed.
+    int fetchInto(const QString &folder, const QStringList &names, const Fetch &how);
     int fetchIntoInstallFolder(const QStringList &names);
 
 private:

@@ -5,7 +5,7 @@
 #include "core/prompts.h"
 #include "core/textutil.h"
 #include "core/wholefile.h"
-#include "textjob/textlines.h"
+#include "textjob/textfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -25,17 +25,12 @@ struct Move
 QList<Move> readMoves(const QString &path, QString &error)
 {
     QList<Move> moves;
-    QFile file(InstallFolder::filePath(path));
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = file.errorString();
+    const Result<QByteArray> bytes = ReadWholeFile(InstallFolder::filePath(path));
+    if (!bytes) {
+        error = bytes.error();
         return moves;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        error = file.errorString();
-        return moves;
-    }
-    for (const QString &line : SplitTextLines(bytes)) {
+    for (const QString &line : SplitTextLines(*bytes)) {
         const bool up = line.startsWith(QLatin1String("G00X"));
         if (!up && !line.startsWith(QLatin1String("G01X")))
             continue;
@@ -94,19 +89,13 @@ bool StrokeFont::LoadFont(const QString &path)
 {
     // Whatever happens, no character of the font loaded before may stay in the table.
     clear();
-    QFile file(InstallFolder::filePath(path));
-    QByteArray bytes;
-    bool ok = file.open(QIODevice::ReadOnly);
-    if (ok) {
-        bytes = file.readAll();
-        ok = file.error() == QFileDevice::NoError;
-    }
-    if (!ok) {
-        Prompts::current().message(QStringLiteral("Font File Error: ") + file.errorString(),
+    const Result<QByteArray> bytes = ReadWholeFile(InstallFolder::filePath(path));
+    if (!bytes) {
+        Prompts::current().message(QStringLiteral("Font File Error: ") + bytes.error(),
                                    Prompts::Buttons::Ok, Prompts::Icon::Critical);
         return false;
     }
-    const QStringList lines = SplitTextLines(bytes);
+    const QStringList lines = SplitTextLines(*bytes);
     for (int k = 1; k < TableSize && k <= lines.size(); ++k)
         m_table[k] = lines.at(k - 1);
     m_name = path;

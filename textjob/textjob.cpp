@@ -3,7 +3,7 @@
 #include "core/installfolder.h"
 #include "core/prompts.h"
 #include "core/wholefile.h"
-#include "textjob/textlines.h"
+#include "textjob/textfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -137,14 +137,11 @@ bool TextJob::LoadTjbFile(const QString &name)
         return false;
     };
 
-    QFile file(resolvePath(name));
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return fail(file.errorString());
+    const Result<QByteArray> bytes = ReadWholeFile(resolvePath(name));
+    if (!bytes)
+        return fail(bytes.error());
 
-    const TjbContent content = ReadTjb(bytes);
+    const TjbContent content = ReadTjb(*bytes);
     m_lines = content.lines;
     m_comment = content.comment;
     m_truncated = content.truncated;

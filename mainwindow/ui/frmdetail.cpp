@@ -3,19 +3,20 @@
 #include "core/filedialogs.h"
 #include "core/modcomm.h"
 #include "core/prompts.h"
+#include "core/wholefile.h"
 #include "core/ui/frmwait.h"
 #include "mainwindow/history.h"
 #include "mainwindow/ui/frmhistory.h"
 
-#include <QClipboard>
 #include <QFile>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <functional>
 
 FrmDetail::FrmDetail(QWidget *parent) : QWidget(parent, Qt::Window)
 {
@@ -79,26 +80,31 @@ void FrmDetail::load()
     txtHistory->setPlainText(text);
 }
 
-void FrmDetail::cmdSaveAsText_Click()
+namespace {
+
+// Asks for a file and writes the form of the history there, whole or not at all.
+void saveAs(const QString &defaultExt, const QString &filter, const std::function<QByteArray()> &bytes)
 {
-    const QString path = modMain::SaveFileDialog(false, QString(), QStringLiteral("txt"),
-                                                 QStringLiteral("Text Files|*.txt|All Files|*.*"), false);
+    const QString path = modMain::SaveFileDialog(false, QString(), defaultExt, filter, false);
     if (path.isEmpty())
         return;
-    const QString error = History::writeWhole(path, History::detailText(txtHistory->toPlainText()));
-    if (!error.isEmpty())
-        Prompts::current().message(error);
+    const Result<bool> written = WriteWholeFile(path, bytes());
+    if (!written)
+        Prompts::current().message(written.error());
+}
+
+} // namespace
+
+void FrmDetail::cmdSaveAsText_Click()
+{
+    saveAs(QStringLiteral("txt"), QStringLiteral("Text Files|*.txt|All Files|*.*"),
+           [this] { return History::detailText(txtHistory->toPlainText()); });
 }
 
 void FrmDetail::cmdSaveAsCSV_Click()
 {
-    const QString path = modMain::SaveFileDialog(false, QString(), QStringLiteral("csv"),
-                                                 QStringLiteral("CSV Files|*.CSV|All Files|*.*"), false);
-    if (path.isEmpty())
-        return;
-    const QString error = History::writeWhole(path, History::detailCsv(txtHistory->toPlainText()));
-    if (!error.isEmpty())
-        Prompts::current().message(error);
+    saveAs(QStringLiteral("csv"), QStringLiteral("CSV Files|*.CSV|All Files|*.*"),
+           [this] { return History::detailCsv(txtHistory->toPlainText()); });
 }
 
 void FrmDetail::cmdDelete_Click()
@@ -118,10 +124,7 @@ void FrmDetail::cmdDelete_Click()
 
 bool FrmDetail::printTo(QPrinter &printer)
 {
-    const QString error = HistoryPrint::printLines(printer, History::detailPrintLines(txtHistory->toPlainText()));
-    if (!error.isEmpty())
-        Prompts::current().message(error);
-    return error.isEmpty();
+    return HistoryPrint::printOrTell(printer, History::detailPrintLines(txtHistory->toPlainText()));
 }
 
 void FrmDetail::cmdPrint_Click()
@@ -132,7 +135,5 @@ void FrmDetail::cmdPrint_Click()
 
 void FrmDetail::cmdCopy_Click()
 {
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    clipboard->setText(History::detailCopyText(txtHistory->toPlainText()));
+    HistoryPrint::copyToClipboard(History::detailCopyText(txtHistory->toPlainText()));
 }

@@ -5,8 +5,8 @@
 #include "core/settingkeys.h"
 #include "core/settings.h"
 #include "core/ui/frmwait.h"
+#include "core/wholefile.h"
 #include "mainwindow/diagpackage.h"
-#include "mainwindow/history.h"
 #include "mainwindow/ui/frmuploadfiles.h"
 
 #include <QFormLayout>
@@ -142,12 +142,12 @@ void frmDiag::cmdSend_Click()
     txtCompanyName->setText(DiagPackage::orUnknown(txtCompanyName->text()));
     txtName->setText(DiagPackage::orUnknown(txtName->text()));
 
-    const QString error = History::writeWhole(
+    const Result<bool> written = WriteWholeFile(
         folder + QStringLiteral("problem.txt"),
         DiagPackage::problemReport(txtCompanyName->text(), txtName->text(), txtPhone->text(), txtFile->text(),
                                    txtProblem->toPlainText()));
-    if (!error.isEmpty()) {
-        Prompts::current().message(QStringLiteral("Send-") + error);
+    if (!written) {
+        Prompts::current().message(QStringLiteral("Send-") + written.error());
         return;
     }
 

@@ -62,6 +62,21 @@ QString printOnDefaultPrinter(const QStringList &lines)
     return printLines(printer, lines);
 }
 
+bool printOrTell(QPrinter &printer, const QStringList &lines)
+{
+    const QString error = printLines(printer, lines);
+    if (!error.isEmpty())
+        Prompts::current().message(error);
+    return error.isEmpty();
+}
+
+void copyToClipboard(const QString &text)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setText(text);
+}
+
 } // namespace HistoryPrint
 
 frmHistory::frmHistory(QWidget *parent) : QDialog(parent)
@@ -134,10 +149,7 @@ void frmHistory::load()
 
 bool frmHistory::printTo(QPrinter &printer)
 {
-    const QString error = HistoryPrint::printLines(printer, History::historyPrintLines(txtHistory->toPlainText()));
-    if (!error.isEmpty())
-        Prompts::current().message(error);
-    return error.isEmpty();
+    return HistoryPrint::printOrTell(printer, History::historyPrintLines(txtHistory->toPlainText()));
 }
 
 void frmHistory::cmdPrint_Click()
@@ -148,9 +160,7 @@ void frmHistory::cmdPrint_Click()
 
 void frmHistory::cmdCopy_Click()
 {
-    QClipboard *clipboard = QGuiApplication::clipboard();
-    clipboard->clear();
-    clipboard->setText(History::historyCopyText(txtHistory->toPlainText()));
+    HistoryPrint::copyToClipboard(History::historyCopyText(txtHistory->toPlainText()));
 }
 
 void mnuViewHistory_Click(QWidget *owner)

@@ -46,4 +46,8 @@ QFont historyFont();
 QString printLines(QPrinter &printer, const QStringList &lines);
 // The default printer, as the print commands use it.
 QString printOnDefaultPrinter(const QStringList &lines);
+// printLines, with a message when it fails; true when printed.
+bool printOrTell(QPrinter &printer, const QStringList &lines);
+// Puts text on the clipboard in place of whatever it held.
+void copyToClipboard(const QString &text);
 } // namespace HistoryPrint

@@ -34,6 +34,9 @@ public:
     void mnuViewRefresh_Click();
     // Data Server > Refresh (the data-server configuration calls it after saving).
     void mnuDataServerRefresh_Click();
+    // Lists the pattern on the controller, lets the operator pick, and fetches the picked
+    // files into the installation folder; the fill editor's Upload calls it too.
+    void UploadFiles(const QString &pattern);
 
     bool bDeveloper() const { return m_developer; }
 

@@ -313,7 +313,11 @@ bool frmOptions::SaveOptions()
         Prompts::current().message(why);
         return false;
     }
-    Options::SaveOptions(v);
+    if (!Options::SaveOptions(v)) {
+        // The dialog stays open with what was typed, rather than closing as if it had saved.
+        Prompts::current().message(QStringLiteral("The options could not be written to the settings file"));
+        return false;
+    }
     if (cmbNetwork->currentIndex() >= 0)
         RemoteMachines::pickMachine(cmbNetwork->currentText());
     emit applied();

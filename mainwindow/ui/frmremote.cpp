@@ -40,10 +40,16 @@ QFont screenFont()
 class TickGuard
 {
 public:
-    explicit TickGuard(bool &flag) : m_flag(flag) { m_flag = true; }
-    ~TickGuard() { m_flag = false; }
+    TickGuard(QObject *owner, bool &flag) : m_owner(owner), m_flag(flag) { m_flag = true; }
+    // The window may be gone when a wait inside the tick let its deletion run.
+    ~TickGuard()
+    {
+        if (m_owner)
+            m_flag = false;
+    }
 
 private:
+    QPointer<QObject> m_owner;
     bool &m_flag;
 };
 
@@ -182,7 +188,7 @@ void frmRemote::Timer1Tick()
         return;
     if (!m_link && !ControllerLink::current())
         return;
-    TickGuard guard(m_inTick);
+    TickGuard guard(this, m_inTick);
     QPointer<frmRemote> self(this);
     if (!m_connected) {
         txtScreen->setPlainText(QStringLiteral("Connecting ..."));

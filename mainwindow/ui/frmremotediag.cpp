@@ -39,10 +39,16 @@ constexpr int kLogEntries = 5000;
 class TickGuard
 {
 public:
-    explicit TickGuard(bool &flag) : m_flag(flag) { m_flag = true; }
-    ~TickGuard() { m_flag = false; }
+    TickGuard(QObject *owner, bool &flag) : m_owner(owner), m_flag(flag) { m_flag = true; }
+    // The window may be gone when a wait inside the tick let its deletion run.
+    ~TickGuard()
+    {
+        if (m_owner)
+            m_flag = false;
+    }
 
 private:
+    QPointer<QObject> m_owner;
     bool &m_flag;
 };
 } // namespace
@@ -196,7 +202,7 @@ void frmRemoteDiag::Timer1Tick()
 {
     if (m_inTick || !m_running || !hasLink())
         return;
-    TickGuard guard(m_inTick);
+    TickGuard guard(this, m_inTick);
     QPointer<frmRemoteDiag> self(this);
     m_poll.startTick();
     if (!m_connected) {

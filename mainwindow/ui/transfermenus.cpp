@@ -121,7 +121,7 @@ void connectTransferMenus(frmMain &main)
     };
     for (const UploadItem &u : uploads) {
         MainMenus::connectItem(main.*(u.item), commands,
-                               [commands, u] { commands->transfers().UploadFiles(QLatin1String(u.pattern)); });
+                               [commands, u] { commands->main.UploadFiles(QLatin1String(u.pattern)); });
     }
     MainMenus::connectItem(main.mnuCapUpload, commands, [commands] {
         commands->transfers().UploadNamedFile(QStringLiteral("cap"), QStringLiteral("Cap Files|*.cap|All Files|*.*"),
@@ -147,8 +147,8 @@ void connectTransferMenus(frmMain &main)
     MainMenus::connectItem(main.mnuGraphicRunGCode, commands, [commands] { commands->showRunGcode(); });
 }
 
-void UploadFiles(frmMain &main, const QString &pattern)
+void frmMain::UploadFiles(const QString &pattern)
 {
-    MainTransferScreens screens(main);
-    ControllerTransfers(main.link(), screens).UploadFiles(pattern);
+    MainTransferScreens screens(*this);
+    ControllerTransfers(link(), screens).UploadFiles(pattern);
 }

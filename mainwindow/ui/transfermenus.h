@@ -26,6 +26,3 @@ private:
 // menu, the Setup menu's controller commands and Graphic > Run G-Code. The Modify items stay
 // as they are until their editors exist.
 void connectTransferMenus(frmMain &main);
-
-// The main window's UploadFiles, as other windows call it (the fill editor's Upload).
-void UploadFiles(frmMain &main, const QString &pattern);

@@ -24,6 +24,22 @@ TEST_F(CommDownload, TcpSendsCommandFileBytesAndEndJob)
     EXPECT_EQ(1, wait.closed) << "the TCP form closes the wait window at its end";
 }
 
+TEST_F(CommDownload, BareNamesAreTheInstallationFolderFilesWhateverTheirCase)
+{
+    // Controller names are upper case, files on disk may not be; the test's current folder
+    // is not the installation folder.
+    use(Carrier::Tcp);
+    home.write("part3.job", kJob);
+    ASSERT_TRUE(link.DownloadFile("JOB PART3", "PART3.JOB")) << prompts.lastMessage().toStdString();
+    ASSERT_TRUE(settleCommands(1));
+    EXPECT_EQ(kJob, sim.file("PART3.JOB"));
+
+    sim.putFile("PART3.JOB", "M30\r\n");
+    ASSERT_TRUE(link.UploadFile("ZX9100FILE PART3.JOB", "PART3.JOB")) << prompts.lastMessage().toStdString();
+    EXPECT_EQ(QStringList { "part3.job" }, QDir(home.path()).entryList({ "*.job" }, QDir::Files)) << "replaced, not doubled";
+    EXPECT_EQ("M30\r\n", home.read("part3.job"));
+}
+
 TEST_F(CommDownload, TcpNonJobPathEndsWithEndFileAndLastLineWithoutEnd)
 {
     use(Carrier::Tcp);
@@ -128,12 +144,18 @@ TEST_F(CommDownload, CommandWithLineBreakIsRefused)
 
 TEST_F(CommDownload, StuckOutputIsReportedAsFailure)
 {
-    use(Carrier::Tcp);
-    record();
-    socketRec->stuck = 300;
-    home.write("A.TXT", "x\r\n");
-    EXPECT_FALSE(link.DownloadFile("ZX9100DFILE A.TXT", local("A.TXT")));
-    EXPECT_EQ(QStringList { "300 bytes stuck in output buffer" }, prompts.messages());
+    // Bytes that never leave must not end in "Download Complete" at the caller.
+    for (const Carrier carrier : { Carrier::Tcp, Carrier::Serial }) {
+        use(carrier);
+        record();
+        (carrier == Carrier::Tcp ? socketRec : serialRec)->stuck = 300;
+        prompts.clear();
+        home.write("A.TXT", "x\r\n");
+        EXPECT_FALSE(link.DownloadFile("ZX9100DFILE A.TXT", local("A.TXT")));
+        EXPECT_EQ(QStringList { "300 bytes stuck in output buffer" }, prompts.messages());
+        EXPECT_FALSE(link.serialPort().isOpen());
+        EXPECT_FALSE(link.socket().isOpen());
+    }
 }
 
 TEST_F(CommDownload, DownloadStringOverBothCarriers)

@@ -70,7 +70,7 @@ protected:
 
     // Lets events run until the condition holds; a guard of real time against a hang, not
     // a time-out of the code under test.
-    bool settle(const std::function<bool()> &done, int realMs = 5000)
+    bool settle(const std::function<bool()> &done, int realMs = 30000)
     {
         QElapsedTimer timer;
         timer.start();

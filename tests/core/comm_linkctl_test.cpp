@@ -21,11 +21,11 @@ protected:
         sim.setProgram(kInstall + "/ControllerSim");
         sim.setArguments({ "--port", "0", "--pty", "--store", store.path(), "--log", store.filePath("log.txt") });
         sim.start();
-        ASSERT_TRUE(sim.waitForStarted(10000));
+        ASSERT_TRUE(sim.waitForStarted(30000));
         QString port;
         QString pty;
         while (port.isEmpty() || pty.isEmpty()) {
-            ASSERT_TRUE(sim.canReadLine() || sim.waitForReadyRead(10000)) << "no address from the simulator";
+            ASSERT_TRUE(sim.canReadLine() || sim.waitForReadyRead(30000)) << "no address from the simulator";
             const QString line = QString::fromLatin1(sim.readLine()).trimmed();
             if (line.startsWith("PORT "))
                 port = line.mid(5);

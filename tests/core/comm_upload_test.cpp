@@ -79,7 +79,7 @@ TEST_P(CommUpload, FileListingIsTheControllerFileList)
     sim.putFile("PART1.JOB", "x");
     sim.putFile("part2.job", "x");
     sim.putFile("LOGO.TJB", "x");
-    QDir().mkpath(home.file("Temp"));
+    ASSERT_FALSE(home.exists("Temp")) << "the listing makes the Temp folder it needs";
     ASSERT_TRUE(link.UploadFile("ZX9100FILES *.job", ControllerLink::ControllerFileList()));
     EXPECT_EQ("PART1.JOB\r\npart2.job\r\n", home.read("Temp/tmp.lst"));
     ASSERT_TRUE(link.UploadFile("ZX9100FILES NONE.*", ControllerLink::ControllerFileList()));

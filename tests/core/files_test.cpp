@@ -188,7 +188,8 @@ TEST(RunAndWait, RunsInTheInstallationFolder)
 
     // Without waiting the call returns at once; the program still runs to its end.
     EXPECT_EQ(0, RunAndWait("sh", {"-c", "echo done > later.txt"}, false));
-    for (int i = 0; i < 200 && home.read("later.txt").isEmpty(); ++i)
+    // A guard against a hang only: starting a program can take long on a busy machine.
+    for (int i = 0; i < 3000 && !home.read("later.txt").endsWith('\n'); ++i)
         QThread::msleep(10);
     EXPECT_EQ("done\n", home.read("later.txt"));
 }

@@ -229,6 +229,22 @@ TEST_F(SettingsImport, MovesOldValuesOnceAndNeverTheDeveloperSwitch)
     EXPECT_TRUE(prompts.messages().isEmpty());
 }
 
+TEST_F(SettingsImport, ValuesWithCommasComeOverWhole)
+{
+    TempHome home;
+    ScriptedPrompts prompts;
+    // Written by hand, as the store's own writer would not quote them.
+    QFile f(storePath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("[Settings]\nlogo.bmp=0,0,4,4\nUnits=in\n[Machines]\nLine1=10.0.0.5\n");
+    f.close();
+    import();
+    EXPECT_EQ("0,0,4,4", ReadSetting("Settings", "logo.bmp"));
+    EXPECT_EQ("in", ReadSetting("Settings", "Units"));
+    EXPECT_EQ("10.0.0.5", ReadSetting("Machines", "Line1"));
+    EXPECT_TRUE(prompts.messages().isEmpty());
+}
+
 TEST_F(SettingsImport, AFailedImportKeepsTheOldValuesAndRunsAgain)
 {
     TempHome home;

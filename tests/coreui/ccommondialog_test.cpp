@@ -57,7 +57,8 @@ QStringList listed(QFileDialog *dlg)
 
 bool waitForListing(QFileDialog *dlg, const QString &name)
 {
-    return QTest::qWaitFor([&] { return listed(dlg).contains(name); }, 3000);
+    // A guard against a hang only: the listing comes from a worker thread, slow on a busy machine.
+    return QTest::qWaitFor([&] { return listed(dlg).contains(name); }, 30000);
 }
 
 // The Open or Save button, as the operator presses it.

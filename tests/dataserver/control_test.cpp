@@ -5,6 +5,7 @@
 #include "support/scriptedprompts.h"
 #include "support/temphome.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
@@ -12,6 +13,20 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// The processes started from program (by that path), read from /proc. A process that has
+// ended but is not yet reaped has an empty command line and is not counted.
+int runningCopies(const QString &program)
+{
+    int count = 0;
+    const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString &pid : pids) {
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().split('\0').value(0) == program.toLocal8Bit())
+            ++count;
+    }
+    return count;
+}
 
 // The data server of this installation folder, whatever the test did, is gone afterwards.
 class DataServerControlTest : public ::testing::Test
@@ -77,11 +92,28 @@ TEST_F(DataServerControlTest, StartingTwiceLeavesOneServer)
     ASSERT_TRUE(control.start());
     ASSERT_TRUE(portAccepts(port, 8000));
     EXPECT_TRUE(control.start());
-    // The second copy finds the first and ends by itself; give it the time to start.
-    QTest::qWait(1500);
+    // The second copy finds the first and ends by itself. The limit only guards against a
+    // copy that stays; it is normally gone well before.
+    EXPECT_TRUE(QTest::qWaitFor([] { return runningCopies(DataServerControl::executablePath()) == 1; }, 10000))
+        << runningCopies(DataServerControl::executablePath()) << " copies are running";
     EXPECT_TRUE(control.stop());
     EXPECT_EQ(modMain::CloseOutcome::NotRunning, modMain::CloseProgramByTitle(DataServerControl::windowTitle()));
     EXPECT_EQ(QStringList(), prompts.messages());
+}
+
+TEST_F(DataServerControlTest, RefreshWithNoServerRunningStartsOne)
+{
+    install();
+    QSignalSpy refreshed(&control, &DataServerControl::refreshed);
+    control.refresh();
+    control.refresh(); // a second click while the first waits starts no second server
+    ASSERT_TRUE(refreshed.wait(8000));
+    EXPECT_TRUE(refreshed.at(0).at(0).toBool());
+    EXPECT_TRUE(portAccepts(port, 8000));
+    QTest::qWait(50);
+    EXPECT_EQ(1, refreshed.size());
+    EXPECT_EQ(QStringList(), prompts.messages()) << "stopping a server that is not running says nothing";
+    EXPECT_TRUE(control.stop());
 }
 
 TEST_F(DataServerControlTest, AMissingProgramIsReported)

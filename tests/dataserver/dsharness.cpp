@@ -67,6 +67,19 @@ QList<QByteArray> requestAll(quint16 port, const QList<QByteArray> &lines, bool 
     return replies;
 }
 
+QList<bool> closedWithoutReply(quint16 port, const QList<QByteArray> &lines)
+{
+    std::vector<std::unique_ptr<DsClient>> clients;
+    for (const QByteArray &line : lines) {
+        clients.push_back(std::make_unique<DsClient>(port));
+        clients.back()->send(line);
+    }
+    QList<bool> out;
+    for (auto &c : clients)
+        out << (c->waitClosed() && c->received().isEmpty());
+    return out;
+}
+
 QByteArray request(quint16 port, const QByteArray &line, bool closeAtEnd)
 {
     return requestAll(port, {line}, closeAtEnd).first();

@@ -30,6 +30,9 @@ private:
 // Sends each request line on a connection of its own, all at once, and reads every reply
 // to its end (or to the server's close).
 QList<QByteArray> requestAll(quint16 port, const QList<QByteArray> &lines, bool closeAtEnd = true);
+// Sends each request line on a connection of its own, all at once; for each, true when the
+// server closed that connection without sending a byte.
+QList<bool> closedWithoutReply(quint16 port, const QList<QByteArray> &lines);
 // One request on one connection.
 QByteArray request(quint16 port, const QByteArray &line, bool closeAtEnd = true);
 

@@ -7,6 +7,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 class DsEndToEnd : public ::testing::Test
@@ -83,9 +86,7 @@ TEST_F(DsEndToEnd, RefusedNamesGetNoByteAndChangeNothingButTheSummary)
     startServer();
     const QList<QByteArray> lines = {"DSGET\n", "DSGET ../x\n", "DSGET a/b\n", "DSGET C:x\n", "DSGET .\n",
                                      "DSGET a\\b\n"};
-    const QList<QByteArray> replies = requestAll(port, lines, false);
-    for (int i = 0; i < lines.size(); ++i)
-        EXPECT_EQ(QByteArray(), replies.at(i)) << lines.at(i).constData();
+    EXPECT_EQ(QList<bool>(lines.size(), true), closedWithoutReply(port, lines));
     EXPECT_EQ(variableLine("x") + "\r\n", home.read("P.TJB"));
     EXPECT_EQ("\"%%0001.1%%\"\r\n", home.read("P.csv"));
     const QList<QByteArray> summary = home.read("DSSUM.TXT").split('\n');
@@ -120,9 +121,7 @@ TEST_F(DsEndToEnd, MultipleLinesModeServesEachRecordOnce)
         EXPECT_TRUE(isCompleteReply(reply)) << reply.constData();
         EXPECT_TRUE(reply.contains(variableLine(text))) << reply.constData();
     }
-    const QList<QByteArray> tail = requestAll(port, {"DSGET P.TJB\n", "DSGET P.TJB\n"}, false);
-    EXPECT_EQ(QByteArray(), tail.at(0));
-    EXPECT_EQ(QByteArray(), tail.at(1));
+    EXPECT_EQ(QList<bool>(2, true), closedWithoutReply(port, {"DSGET P.TJB\n", "DSGET P.TJB\n"}));
     EXPECT_EQ(QByteArray(), home.read("P.csv"));
     EXPECT_EQ("127.0.0.1,P.TJB,5\r\n", home.read("DSSUM.TXT"));
 }
@@ -187,27 +186,35 @@ TEST_F(DsEndToEnd, KillingTheServerAtAnyMomentNeverServesASerialTwice)
     const QRegularExpression serial("SN %%(\\d+)\\.1%%");
     QList<int> served;
     int kills = 0;
-    for (int i = 0; i < 100; ++i) {
-        DsClient client(port);
-        client.send("DSGET P.TJB\n");
-        if (std::rand() % 6 == 0) {
-            // Somewhere between the request's arrival and the end of its reply.
+    // Requests go in batches of five at once, so a kill also meets replies in flight side by
+    // side, and the hundred requests need fewer restarts.
+    constexpr int kBatch = 5;
+    for (int batch = 0; batch < 100 / kBatch; ++batch) {
+        std::vector<std::unique_ptr<DsClient>> clients;
+        for (int i = 0; i < kBatch; ++i) {
+            clients.push_back(std::make_unique<DsClient>(port));
+            clients.back()->send("DSGET P.TJB\n");
+        }
+        if (std::rand() % 3 == 0) {
+            // Somewhere between the requests' arrival and the end of their replies.
             QTest::qWait(std::rand() % 25);
             server.kill();
             ++kills;
         }
-        const QByteArray reply = client.readReply(true, 3000);
-        const QRegularExpressionMatch m = serial.match(QString::fromLatin1(reply));
-        if (m.hasMatch())
-            served << m.captured(1).toInt();
+        for (auto &client : clients) {
+            const QByteArray reply = client->readReply(true, 3000);
+            const QRegularExpressionMatch m = serial.match(QString::fromLatin1(reply));
+            if (m.hasMatch())
+                served << m.captured(1).toInt();
+        }
         if (server.process().state() == QProcess::NotRunning) {
             ASSERT_TRUE(server.start());
         }
     }
-    ASSERT_GT(kills, 5);
+    ASSERT_GT(kills, 3);
     const QSet<int> distinct(served.begin(), served.end());
     EXPECT_EQ(distinct.size(), served.size()) << "a serial number was served twice";
-    EXPECT_GE(served.size(), 100 - kills);
+    EXPECT_GE(served.size(), 100 - kBatch * kills);
 
     // Every file is whole: the job, the record and the summary read back.
     const QByteArray job = home.read("P.TJB");

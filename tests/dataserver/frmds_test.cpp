@@ -1,12 +1,15 @@
 #include "dataserver/dataserver.h"
 #include "dataserver/dsnotifier.h"
 #include "dataserver/ui/frmds.h"
+#include "dataserver/ui/qtnotifier.h"
 #include "dsharness.h"
 #include "support/temphome.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -42,4 +45,25 @@ TEST(frmDS, ShowsTheLastRequestAndClearsTheSummary)
     EXPECT_FALSE(home.exists("DSSUM.TXT"));
     ASSERT_EQ(1, w.List1->count());
     EXPECT_EQ("No summary data.", w.List1->item(0)->text());
+}
+
+// The server keeps serving while a message is up: notify shows the box and returns at once.
+TEST(QtNotifier, ShowsMessagesWithoutBlocking)
+{
+    QWidget owner;
+    QtNotifier notifier(&owner);
+    notifier.notify("Socket Error: one");
+    notifier.notify("12 bytes stuck in output buffer");
+    QStringList shown;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        if (!box || !box->isVisible())
+            continue;
+        EXPECT_EQ(Qt::NonModal, box->windowModality()) << box->text().toStdString();
+        shown << box->text();
+        box->close();
+    }
+    shown.sort();
+    EXPECT_EQ((QStringList{"12 bytes stuck in output buffer", "Socket Error: one"}), shown);
+    EXPECT_EQ(nullptr, QApplication::activeModalWidget());
 }

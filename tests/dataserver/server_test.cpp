@@ -91,8 +91,9 @@ TEST_F(DsInProcess, AnIdleClientIsClosedAfterThirtySecondsWithoutBlockingOthers)
 TEST_F(DsInProcess, AClientThatStopsReadingIsLetGoAfterTheWaits)
 {
     FakeClock clock;
-    // Far more than the socket buffers hold, so bytes stay queued in the server.
-    const QByteArray line = "0," + QByteArray(12 * 1024, 'x') + "\r\n";
+    // Twice what the socket buffers can hold (4 MiB at most here), so bytes stay queued in
+    // the server.
+    const QByteArray line = "0,0,0,0,,0,0,0,0," + QByteArray(8 * 1024, 'x') + "\r\n";
     home.write("BIG.TJB", line.repeated(1000));
     start();
     DsPacing pacing = server->pacing();
@@ -119,7 +120,7 @@ TEST_F(DsInProcess, AClientThatStopsReadingIsLetGoAfterTheWaits)
             clock.advance(1000);
             server->tick();
             return done();
-        }, 10000);
+        }, 60000); // a safety net only: each step normally takes a few rounds
     };
     EXPECT_TRUE(advanceUntil([&] { return !notifier.messages.isEmpty(); }));
     ASSERT_EQ(1, notifier.messages.size());
@@ -150,7 +151,7 @@ TEST_F(DsInProcess, AMissingJobGetsNoReplyAndConsumesNothing)
     multiple.bMultipleDS = true;
     start(multiple);
     QSignalSpy vtext(server.get(), &DataServer::vtextChanged);
-    EXPECT_EQ(QByteArray(), request(port, "DSGET GONE.TJB\n", false));
+    EXPECT_EQ(QList<bool>{true}, closedWithoutReply(port, {"DSGET GONE.TJB\n"}));
     EXPECT_EQ("\"one\"\r\n\"two\"\r\n", home.read("GONE.csv"));
     ASSERT_EQ(1, vtext.size());
     EXPECT_TRUE(vtext.at(0).at(0).toString().startsWith("Error processing job file GONE.TJB\r\n"));
@@ -158,7 +159,7 @@ TEST_F(DsInProcess, AMissingJobGetsNoReplyAndConsumesNothing)
     EXPECT_EQ("127.0.0.1,GONE.TJB,1\r\n", home.read("DSSUM.TXT"));
     // A folder is no job either.
     home.write("FOLDER.TJB/inside", "x");
-    EXPECT_EQ(QByteArray(), request(port, "DSGET FOLDER.TJB\n", false));
+    EXPECT_EQ(QList<bool>{true}, closedWithoutReply(port, {"DSGET FOLDER.TJB\n"}));
 }
 
 TEST_F(DsInProcess, MultipleLinesModeConsumesOnlyWhatWasServedOrHadNoVariableText)
@@ -174,7 +175,7 @@ TEST_F(DsInProcess, MultipleLinesModeConsumesOnlyWhatWasServedOrHadNoVariableTex
     EXPECT_EQ("\"two\"\r\n", home.read("NOVAR.csv"));
     // A job beyond 1001 object lines is refused, never written back shortened.
     const QByteArray big = home.read("BIG.TJB");
-    EXPECT_EQ(QByteArray(), request(port, "DSGET BIG.TJB\n", false));
+    EXPECT_EQ(QList<bool>{true}, closedWithoutReply(port, {"DSGET BIG.TJB\n"}));
     EXPECT_EQ(big, home.read("BIG.TJB"));
     EXPECT_EQ("\"one\"\r\n\"two\"\r\n", home.read("BIG.csv"));
 }
@@ -187,7 +188,7 @@ TEST_F(DsInProcess, AJobThatCannotBeRewrittenIsNotServed)
     if (!locked.ok())
         GTEST_SKIP() << "chattr is not available here";
     start();
-    EXPECT_EQ(QByteArray(), request(port, "DSGET P.TJB\n", false));
+    EXPECT_EQ(QList<bool>{true}, closedWithoutReply(port, {"DSGET P.TJB\n"}));
     EXPECT_EQ("\"%%0001.1%%\"\r\n", home.read("P.csv")) << "nothing served, so nothing advanced";
     ASSERT_EQ(1, notifier.messages.size());
     EXPECT_TRUE(notifier.messages.at(0).startsWith("Save(P.TJB) ")) << notifier.messages.at(0).toStdString();
@@ -204,9 +205,9 @@ TEST_F(DsInProcess, ARecordThatCannotAdvanceIsNotServed)
         GTEST_SKIP() << "chattr is not available here";
     start();
     QSignalSpy vtext(server.get(), &DataServer::vtextChanged);
-    EXPECT_EQ(QByteArray(), request(port, "DSGET P.TJB\n", false));
+    EXPECT_EQ(QList<bool>{true}, closedWithoutReply(port, {"DSGET P.TJB\n"}));
     // A serial that cannot step would come again with the next request.
-    EXPECT_EQ(QByteArray(), request(port, "DSGET Q.TJB\n", false));
+    EXPECT_EQ(QList<bool>{true}, closedWithoutReply(port, {"DSGET Q.TJB\n"}));
     ASSERT_EQ(2, vtext.size());
     EXPECT_TRUE(vtext.at(0).at(0).toString().startsWith("Error incrementing variables in P.csv\r\n"));
     EXPECT_EQ("Error incrementing variables in Q.csv\r\nOverflow", vtext.at(1).at(0).toString());
@@ -232,6 +233,42 @@ TEST_F(DsInProcess, LastVtextTellsWhatWasInserted)
                   + variableLine("keep") + "\r\nENDFILE\r\n",
               six);
     EXPECT_EQ("\"2\",\"R9\",\"t1\",\"t2\",\"t3\",\"t4\"\r\n", home.read("Global.csv"));
+}
+
+// What Last Vtext tells when there is nothing to serve, word for word, and whether a reply went out.
+TEST_F(DsInProcess, LastVtextSaysWhyNothingWasServed)
+{
+    DsConfig single;
+    DsConfig multiple;
+    multiple.bMultipleDS = true;
+    const QByteArray variable = variableLine("x") + "\r\n";
+    const QByteArray plain = "0,1,2\r\n";
+    // job and csv: the files' contents, nullptr where the file is missing.
+    struct Case { const char *name; const char *job; const char *csv; DsConfig config; bool served; const char *vtext; };
+    const Case cases[] = {
+        {"NOCSV.TJB", variable, nullptr, single, false, "Error loading variables from NOCSV.csv\r\nFile not found"},
+        {"EMPTY.TJB", variable, "", single, false, "Error loading variables from EMPTY.csv\r\nInput past end of file"},
+        {"NOCSV2.TJB", variable, nullptr, multiple, false, "No more data found in NOCSV2.csv\r\n"},
+        {"USEDUP.TJB", variable, "", multiple, false, "No more data found in USEDUP.csv\r\n"},
+        {"GONE.TJB", nullptr, "\"a\"\r\n", single, false, "Error processing job file GONE.TJB\r\nFile not found"},
+        {"PLAIN.TJB", plain, nullptr, multiple, true, "No variable text in this file."},
+    };
+    for (const Case &c : cases) {
+        const QString name = QString::fromLatin1(c.name);
+        if (c.job)
+            home.write(name, c.job);
+        if (c.csv)
+            home.write(name.section('.', 0, 0) + ".csv", c.csv);
+        start(c.config);
+        QSignalSpy vtext(server.get(), &DataServer::vtextChanged);
+        const QByteArray line = "DSGET " + QByteArray(c.name) + "\n";
+        if (c.served)
+            EXPECT_TRUE(isCompleteReply(request(port, line))) << c.name;
+        else
+            EXPECT_EQ(QList<bool>{true}, closedWithoutReply(port, {line})) << c.name;
+        ASSERT_EQ(1, vtext.size()) << c.name;
+        EXPECT_EQ(QString::fromLatin1(c.vtext), vtext.at(0).at(0).toString()) << c.name;
+    }
 }
 
 TEST(DsRequest, RequestLines)

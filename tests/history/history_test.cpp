@@ -125,6 +125,13 @@ TEST_F(HistoryWindows, DetailIsShownSavedAsCsvAndDeleted)
                                     R"(12/14/26 09:30,"FIX2","B.JOB",00:42,P,1,1,)"
                                     "\r\n");
 
+    // A file that cannot be written is told once and nothing is left behind.
+    prompts.clear();
+    prompts.chooseFile(home.file("missing/out.txt"));
+    QTest::mouseClick(window->cmdSaveAsText, Qt::LeftButton);
+    EXPECT_EQ(prompts.messages().size(), 1);
+    EXPECT_FALSE(home.exists("missing/out.txt"));
+
     QTest::mouseClick(window->cmdDelete, Qt::LeftButton);
     EXPECT_TRUE(settle([&] { return !sim.hasFile("DETAIL.TXT"); }));
     EXPECT_EQ(sim.history().last(), "ZX9100DELETE DETAIL.TXT");

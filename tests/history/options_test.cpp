@@ -2,12 +2,14 @@
 #include "mainwindow/ui/frmaddmachine.h"
 #include "mainwindow/ui/frmoptions.h"
 
+#include "core/installfolder.h"
 #include "core/settings.h"
 #include "support/scriptedprompts.h"
 #include "support/temphome.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -240,6 +242,17 @@ TEST_F(OptionsTest, ValuesWithLineBreaksAreRefusedAndNothingIsWritten)
     QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
     EXPECT_EQ(setting("ComPort"), "<missing>");
     EXPECT_EQ(prompts.messages().filter("picture file name").size(), 1);
+}
+
+TEST_F(OptionsTest, ASettingsFileThatCannotBeWrittenKeepsTheDialogOpen)
+{
+    frmOptions dialog;
+    // A settings file that cannot be read is never replaced, so every write fails.
+    ASSERT_TRUE(QDir().mkpath(InstallFolder::settingsPath()));
+    dialog.show();
+    QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
+    EXPECT_TRUE(dialog.isVisible()) << "OK must not close the dialog as if the options were saved";
+    EXPECT_EQ(prompts.messages(), QStringList{"The options could not be written to the settings file"});
 }
 
 TEST_F(OptionsTest, ImportedPictureIsShownWithItsSizeAndCancelChangesNothing)

@@ -6,6 +6,7 @@
 #include "mainwindow/ui/frmmain.h"
 #include "mainwindow/ui/frmrungcode.h"
 #include "mainwindow/ui/frmuploadfiles.h"
+#include "mainwindow/ui/mainwiring.h"
 #include "mainwindow/ui/transfermenus.h"
 
 #include <QAction>
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -191,6 +193,21 @@ TEST_F(Menus, FileUploadFetchesThePickedJobsInListOrder)
     EXPECT_FALSE(main->waitWindow().isVisible());
 }
 
+TEST_F(Menus, UploadFilesServesOtherWindowsWithoutAMenuItem)
+{
+    // The fill editor's Upload button calls the main window itself with its own pattern.
+    for (const char *name : {"F1.FIL", "F2.FIL"})
+        sim.putFile(name, QByteArray(name) + "\r\n");
+    onPicker([&](frmUploadFiles &picker) {
+        click(picker, "F2.FIL");
+        QTest::mouseClick(picker.cmdUpload, Qt::LeftButton);
+    });
+    main->UploadFiles("*.FIL");
+    EXPECT_EQ((QStringList{"ZX9100FILES *.FIL", "ZX9100FILE F2.FIL"}), commands());
+    EXPECT_EQ(QStringList{"F2.FIL"}, localFiles());
+    EXPECT_EQ(QStringList{"Upload Complete"}, prompts.messages());
+}
+
 TEST_F(Menus, DeletePickerCaptionDoesNotCarryOver)
 {
     for (const char *name : {"A.TJB", "B.JOB", "DETAIL.TXT", "SETUP.SET"})
@@ -300,6 +317,36 @@ TEST_F(Menus, ItemsAreEnabledOnceAndModifyItemsWaitForTheirEditors)
         EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
     for (QAction *item : {main->mnuCapModify, main->mnuFillModify, main->mnuFillEditPumps, main->mnuTargetModify})
         EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
+}
+
+TEST_F(Menus, AfterFullWiringOnlyItemsWhoseWindowIsMissingStayDisabled)
+{
+    // In developer mode, so that the service items are shown (a hidden item is disabled too).
+    main.reset();
+    main = std::make_unique<frmMain>(true);
+    main->load();
+    connectMainWindow(*main);
+    // The text-job editor, the graphic, font, queue, production and process editors, the
+    // data-server configuration and the setup editors come with the windows of other parts.
+    const QStringList waiting{
+        "mnuFileOpen", "mnuFileEdit", "mnuFileOffset", "mnuFileClose", "mnuFileSave", "mnuFileSaveAs", "mnuFilePrint",
+        "mnuProductionSelect", "mnuProductionManage",
+        "mnuGraphicDownload", "mnuGraphicUpload", "mnuGraphicImport", "mnuGraphicOptimize", "mnuGraphicGenerate",
+        "mnuGraphicView", "mnuGraphicEditCode", "mnuGraphicNewCode", "mnuGraphicJogAndTeach",
+        "mnuGraphicCheckMeasurements", "mnuGraphicOpenLastJob", "mnuGraphicUploadLastJob",
+        "mnuRasterImport", "mnuQueueAdd", "mnuQueueView",
+        "mnuDataMatrixNew", "mnuDataMatrixEdit", "mnuDataMatrixDecode",
+        "mnuFontDownload", "mnuFontUpload", "mnuFontView", "mnuFontEdit", "mnuFontCreate",
+        "mnuFixtureModify", "mnuFillModify", "mnuFillEditPumps", "mnuCapModify", "mnuScaleModify",
+        "mnuPalletModify", "mnuPressureModify", "mnuPanelModify", "mnuTargetModify",
+        "mnuDataServerConfig",
+        "mnuSetupDownload", "mnuSetupUpload", "mnuSetupModify", "mnuSetupTools", "mnuSetupSecurity",
+        "mnuSetupPeriodicEvents", "mnuSetupShifts",
+    };
+    for (const QAction *a : main->findChildren<QAction *>()) {
+        if (!a->isSeparator() && !a->menu<QMenu *>() && !a->objectName().isEmpty())
+            EXPECT_EQ(waiting.contains(a->objectName()), !a->isEnabled()) << a->objectName().toStdString();
+    }
 }
 
 } // namespace

@@ -4,6 +4,13 @@ namespace {
 
 const char kFrameOrder[] = {'P', 'R', 'J', 'L', 'I', 'O', 'E', 'Z', 'Q', 'Y', 'G'};
 
+// A peer, as long as its connection lasts (TCP connections are numbered from 1 and never
+// reused; the pseudo-terminal is one peer).
+QString peerOf(const ControllerSimulator::Session &s)
+{
+    return s.carrier() + QLatin1Char(':') + QString::number(s.connection());
+}
+
 } // namespace
 
 RemoteStreams::RemoteStreams(ControllerSimulator &sim) : QObject(&sim), m_sim(sim)
@@ -24,6 +31,7 @@ RemoteStreams::RemoteStreams(ControllerSimulator &sim) : QObject(&sim), m_sim(si
     });
     sim.registerCommand("DIAG", [this](Session &s, const QByteArray &) {
         ++m_diag;
+        m_diagPeers.insert(peerOf(s));
         m_changed.clear();
         s.write(fullFrame());
     });
@@ -44,7 +52,8 @@ RemoteStreams::RemoteStreams(ControllerSimulator &sim) : QObject(&sim), m_sim(si
         const int n = command.mid(1).toInt(&ok);
         if (ok && (command.startsWith('S') || command.startsWith('C')))
             switchOutput(n, command.startsWith('S'));
-        if (!m_outputsSilent)
+        // Only the diagnostics screen reads a reply; a plain G-code line gets none.
+        if (!m_outputsSilent && m_diagPeers.contains(peerOf(s)))
             m_sim.reply(s, "OK\r\n");
     });
 }

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QSet>
 #include <QStringList>
 
 // The controller's two live streams, added to a simulator's commands:
@@ -14,8 +15,9 @@
 //   noted and may answer with bytes scripted for that code, "REMOTEOFF" is noted;
 // - the diagnostics: "ZX9100DIAG" answers with every status line the test has set, then "X";
 //   "ZX9100DIAGDIFF" with the lines changed since the last frame, then "X"; an output command
-//   "ZX9100GCODE S<n>" / "C<n>" switches output n in the status lines and is answered by a line
-//   "OK" and "ENDFILE" (unless told to stay silent).
+//   "ZX9100GCODE S<n>" / "C<n>" switches output n in the status lines and, from a peer that
+//   started the diagnostics stream, is answered by a line "OK" and "ENDFILE" (unless told to
+//   stay silent). G-code lines are noted here, not in ControllerSimulator::gcodeLines().
 // Replies go only to the peer that sent the command, and only in answer to one.
 class RemoteStreams : public QObject
 {
@@ -63,5 +65,6 @@ private:
     int m_diag = 0;
     int m_diagDiff = 0;
     QStringList m_outputCommands;
+    QSet<QString> m_diagPeers;
     bool m_outputsSilent = false;
 };
