@@ -85,7 +85,8 @@ void ControllerBackup::restoreController()
     const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
     for (const QFileInfo &file : files) {
         const QString name = file.fileName().toUpper();
-        if (TransferNames::skippedByBackup(name))
+        // Programs here carry no extension: an executable file is what "EXE" was.
+        if (TransferNames::skippedByBackup(name) || file.isExecutable())
             continue;
         m_screens.showWait(QStringLiteral("Restoring ") + name);
         if (!m_link.DownloadFile(QStringLiteral("ZX9100DFILE ") + name, file.filePath()))

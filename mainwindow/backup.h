@@ -15,7 +15,8 @@ public:
 
     // Copies every controller file but program files into a folder the operator chooses.
     void backupController();
-    // Sends every ordinary file of a chosen folder but program files, stopping at a failure.
+    // Sends every ordinary file of a chosen folder but program files (and executable files),
+    // stopping at a failure.
     void restoreController();
     // Fetches picked controller files (never COM or EXE) into the installation folder.
     void uploadFiles();

@@ -167,7 +167,8 @@ int ControllerTransfers::fetchInto(const QString &folder, const QStringList &nam
         const QString target = installFolder ? InstallFolder::filePath(name) : localIn(folder, name);
         if (!m_link.UploadFile(QStringLiteral("ZX9100FILE ") + name, target)) {
             ++failed;
-            if (how.removeFailed)
+            // The installation folder's own files are the operator's work, never a stale copy.
+            if (how.removeFailed && !installFolder)
                 QFile::remove(target);
         }
         if (how.pauseMs > 0)

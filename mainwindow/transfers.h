@@ -85,6 +85,7 @@ public:
         QString waitText = QStringLiteral("Uploading "); // the wait window's action, before the name
         int pauseMs = 0;                                 // pause after each file (refused names apart)
         bool removeFailed = false; // a failed fetch also removes the local file of that name
+                                   // (never in the installation folder)
     };
     // Fetches the controller's files names into folder, one after another, whatever fails.
     // Names that may not become local files there are refused with a message. In the

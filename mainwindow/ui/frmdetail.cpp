@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -36,6 +37,9 @@ FrmDetail::FrmDetail(QWidget *parent) : QWidget(parent, Qt::Window)
     txtHistory->setFont(HistoryPrint::historyFont());
     txtHistory->setLineWrapMode(QPlainTextEdit::NoWrap);
     layout->addWidget(txtHistory, 1);
+    // The header line stands over the columns of the text, which starts inside the box's
+    // frame and document margin.
+    Label1->setContentsMargins(txtHistory->frameWidth() + int(txtHistory->document()->documentMargin()), 0, 0, 0);
 
     auto *buttons = new QGridLayout;
     auto button = [this](const QString &text, const char *name) {

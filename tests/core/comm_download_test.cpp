@@ -7,6 +7,20 @@ class CommDownload : public LinkTest
 {
 };
 
+// Notes the clock when the link closes an open connection.
+class TimedRecorder : public RecordingTransport
+{
+public:
+    using RecordingTransport::RecordingTransport;
+    void close() override
+    {
+        if (isOpen())
+            closedAt = Clock::current().steadyMs();
+        RecordingTransport::close();
+    }
+    qint64 closedAt = -1;
+};
+
 const QByteArray kJob = "G00 X1.000 Y2.000\r\nG01 Z-0.500\r\nM30\r\n";
 
 } // namespace
@@ -68,6 +82,27 @@ TEST_F(CommDownload, TcpBlocksOf2900)
         const qsizetype last = size - 2900;
         EXPECT_EQ((QList<qsizetype> { 21, 2900, last, 9 }), sizes) << "file of " << size;
         ASSERT_TRUE(settle([&] { return sim.file("BIG.TXT") == bytes; }));
+    }
+}
+
+TEST_F(CommDownload, TcpPauseAfterClosingGrowsWithTheFile)
+{
+    use(Carrier::Tcp);
+    auto socket = std::make_unique<TimedRecorder>(std::make_unique<TcpTransport>());
+    TimedRecorder *timed = socket.get();
+    link.setTransports(nullptr, std::move(socket));
+    // 1250 ms per 100,000 bytes, a half going to the even neighbour.
+    const struct
+    {
+        qsizetype size;
+        qint64 pauseMs;
+    } cases[] = { { 100000, 1250 }, { 40, 0 }, { 200, 2 }, { 600, 8 }, { 0, 0 } };
+    for (const auto &c : cases) {
+        home.write("S.TXT", QByteArray(c.size, 'x'));
+        timed->closedAt = -1;
+        ASSERT_TRUE(link.DownloadFile("ZX9100DFILE S.TXT", local("S.TXT"))) << c.size;
+        ASSERT_GE(timed->closedAt, 0) << c.size;
+        EXPECT_EQ(c.pauseMs, clock.steadyMs() - timed->closedAt) << "file of " << c.size << " bytes";
     }
 }
 

@@ -69,6 +69,17 @@ TEST_F(Backup, FailedFileLeavesNoCopyAndIsCounted)
     EXPECT_EQ("Backup incomplete: 1 of 2 files failed", prompts.lastMessage());
 }
 
+TEST_F(Backup, FailedFileNeverRemovesTheOperatorsFileInTheInstallationFolder)
+{
+    sim.putFile("A.TJB", QByteArray(4000, 'a'));
+    home.write("A.TJB", "the operator's own job");
+    prompts.chooseFile(home.path());
+    sim.faults().failTransfer = 2;
+    backup.backupController();
+    EXPECT_EQ(home.read("A.TJB"), "the operator's own job");
+    EXPECT_EQ("Backup incomplete: 1 of 1 files failed", prompts.lastMessage());
+}
+
 TEST_F(Backup, CancelledFolderSendsNothing)
 {
     backup.backupController();
@@ -82,6 +93,9 @@ TEST_F(Backup, RestoreSendsAllButProgramFilesUnderUpperCaseNames)
 {
     home.write("Saved/a.tjb", "job a\r\n");
     home.write("Saved/PROG.EXE", "MZ");
+    // Programs here carry no extension: an executable file is what "EXE" was to the controller.
+    home.write("Saved/Torvane", "\x7f" "ELF");
+    QFile::setPermissions(home.file("Saved/Torvane"), QFile::permissions(home.file("Saved/Torvane")) | QFile::ExeOwner);
     prompts.chooseFile(target());
     backup.restoreController();
     ASSERT_TRUE(settleCommands(1));

@@ -344,8 +344,9 @@ TEST_F(Menus, AfterFullWiringOnlyItemsWhoseWindowIsMissingStayDisabled)
         "mnuSetupPeriodicEvents", "mnuSetupShifts",
     };
     for (const QAction *a : main->findChildren<QAction *>()) {
-        if (!a->isSeparator() && !a->menu<QMenu *>() && !a->objectName().isEmpty())
+        if (!a->isSeparator() && !a->menu<QMenu *>() && !a->objectName().isEmpty()) {
             EXPECT_EQ(waiting.contains(a->objectName()), !a->isEnabled()) << a->objectName().toStdString();
+        }
     }
 }
 
