@@ -329,6 +329,9 @@ QString ControllerSimulator::storePath(const QString &name) const
 
 QByteArray ControllerSimulator::file(const QString &name) const
 {
+    // Only files of the store: a name with folder parts reads nothing.
+    if (!isPlain(name))
+        return {};
     QFile f(storePath(name));
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
