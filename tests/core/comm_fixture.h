@@ -10,6 +10,7 @@
 #include "core/waitwindow.h"
 #include "simulator/controllersimulator.h"
 #include "support/linkclock.h"
+#include "support/settle.h"
 #include "support/recordingtransport.h"
 #include "support/scriptedprompts.h"
 #include "support/temphome.h"
@@ -68,20 +69,6 @@ protected:
         link.setTransports(std::move(serial), std::move(socket));
     }
 
-    // Lets events run until the condition holds; a guard of real time against a hang, not
-    // a time-out of the code under test.
-    bool settle(const std::function<bool()> &done, int realMs = 30000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done()) {
-            if (timer.elapsed() > realMs)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            QThread::usleep(200);
-        }
-        return true;
-    }
     // Until the simulator has handled n commands in all.
     bool settleCommands(int n)
     {

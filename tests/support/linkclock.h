@@ -10,6 +10,7 @@
 class LinkClock : public FakeClock
 {
 public:
+    using FakeClock::FakeClock;
     void pause(int ms) override
     {
         FakeClock::pause(ms);

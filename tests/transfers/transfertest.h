@@ -8,7 +8,8 @@
 #include "core/settings.h"
 #include "mainwindow/transfers.h"
 #include "simulator/controllersimulator.h"
-#include "support/fakeclock.h"
+#include "support/linkclock.h"
+#include "support/settle.h"
 #include "support/scriptedprompts.h"
 #include "support/temphome.h"
 
@@ -29,25 +30,7 @@ inline void PrintTo(const QString &text, std::ostream *os)
     *os << '"' << text.toStdString() << '"';
 }
 
-// A fake clock whose pauses let a fiftieth of their length pass for real, so the simulator's
-// replies get through while ten seconds of silence take a fifth of a real second.
-class TransferClock : public FakeClock
-{
-public:
-    using FakeClock::FakeClock;
-    void pause(int ms) override
-    {
-        FakeClock::pause(ms);
-        m_owed += qMax(1, ms);
-        if (m_owed >= 50) {
-            QThread::usleep(static_cast<unsigned long>(m_owed * 20));
-            m_owed = 0;
-        }
-    }
-
-private:
-    int m_owed = 0;
-};
+using TransferClock = LinkClock;
 
 // Screens without windows: the wait texts are noted, and the picker offers what the real one
 // would (the listing, sorted, less what the caller removes) and picks what the test says.
@@ -121,20 +104,6 @@ protected:
     }
     static void setSetting(const QString &key, const QString &value) { modMain::WriteSetting("Settings", key, value); }
 
-    // Lets events run until the condition holds; a guard against a hang, not a time-out of
-    // the code under test.
-    bool settle(const std::function<bool()> &done, int realMs = 5000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done()) {
-            if (timer.elapsed() > realMs)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            QThread::usleep(200);
-        }
-        return true;
-    }
     bool settleCommands(int n) { return settle([&] { return handled >= n; }); }
 
     // The command lines the simulator received, without listings' link checks.
