@@ -2,26 +2,26 @@
 
 namespace {
 
-// Answers every question as if the operator had cancelled; used only before the
-// program has installed its own implementation (command-line tools, early start-up).
-class SilentPrompts : public Prompts
-{
-public:
-    Answer message(const QString &, Buttons buttons, Icon, const QString &) override
-    {
-        return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
-    }
-    std::optional<QString> input(const QString &, const QString &, const QString &) override { return std::nullopt; }
-    QString openFile(const FileRequest &) override { return {}; }
-    QString saveFile(const FileRequest &) override { return {}; }
-    QStringList openFiles(const FileRequest &) override { return {}; }
-    QString folder(const FileRequest &) override { return {}; }
-    std::optional<QColor> colour(const QColor &, const QString &) override { return std::nullopt; }
-};
-
 Prompts *g_installed = nullptr;
 
 } // namespace
+
+Prompts::Answer Prompts::firstButton(Buttons buttons)
+{
+    switch (buttons) {
+    case Buttons::Ok:
+    case Buttons::OkCancel:
+        return Answer::Ok;
+    case Buttons::YesNo:
+    case Buttons::YesNoCancel:
+        return Answer::Yes;
+    case Buttons::RetryCancel:
+        return Answer::Retry;
+    case Buttons::AbortRetryIgnore:
+        return Answer::Abort;
+    }
+    return Answer::Ok;
+}
 
 Prompts &Prompts::current()
 {

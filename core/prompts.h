@@ -50,6 +50,9 @@ public:
     // A colour, or nullopt on Cancel (black is a colour like any other).
     virtual std::optional<QColor> colour(const QColor &initial, const QString &title = {}) = 0;
 
+    // The answer of a box's first button (Ok, Yes, Retry or Abort).
+    static Answer firstButton(Buttons buttons);
+
     // Shorthand for a plain message box with OK.
     void show(const QString &text, const QString &title = {}) { message(text, Buttons::Ok, Icon::None, title); }
 
@@ -57,4 +60,21 @@ public:
     static Prompts &current();
     // Installs an implementation (nullptr restores the silent one); the caller keeps ownership.
     static void install(Prompts *prompts);
+};
+
+// Answers every question as if the operator had cancelled, and shows nothing: for programs
+// without windows and for the time before a program has installed its own prompts.
+class SilentPrompts : public Prompts
+{
+public:
+    Answer message(const QString &, Buttons buttons, Icon, const QString &) override
+    {
+        return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+    }
+    std::optional<QString> input(const QString &, const QString &, const QString &) override { return std::nullopt; }
+    QString openFile(const FileRequest &) override { return {}; }
+    QString saveFile(const FileRequest &) override { return {}; }
+    QStringList openFiles(const FileRequest &) override { return {}; }
+    QString folder(const FileRequest &) override { return {}; }
+    std::optional<QColor> colour(const QColor &, const QString &) override { return std::nullopt; }
 };

@@ -20,19 +20,7 @@ Prompts::Answer ScriptedPrompts::message(const QString &text, Buttons buttons, I
     m_shown.append({QStringLiteral("message"), text, title, buttons, {}});
     if (!m_answers.isEmpty())
         return m_answers.dequeue();
-    switch (buttons) {
-    case Buttons::Ok:
-    case Buttons::OkCancel:
-        return Answer::Ok;
-    case Buttons::YesNo:
-    case Buttons::YesNoCancel:
-        return Answer::Yes;
-    case Buttons::RetryCancel:
-        return Answer::Retry;
-    case Buttons::AbortRetryIgnore:
-        return Answer::Abort;
-    }
-    return Answer::Ok;
+    return firstButton(buttons);
 }
 
 std::optional<QString> ScriptedPrompts::input(const QString &prompt, const QString &title, const QString &)

@@ -12,7 +12,7 @@
 namespace {
 
 // Message boxes become lines on standard error; every other dialog is cancelled.
-class PrintedPrompts : public Prompts
+class PrintedPrompts : public SilentPrompts
 {
 public:
     Answer message(const QString &text, Buttons buttons, Icon, const QString &title) override
@@ -20,26 +20,8 @@ public:
         std::fprintf(
             stderr, "%s%s\n", title.isEmpty() ? "" : qPrintable(QStringLiteral("[%1] ").arg(title)), qPrintable(text));
         std::fflush(stderr);
-        switch (buttons) {
-        case Buttons::Ok:
-        case Buttons::OkCancel:
-            return Answer::Ok;
-        case Buttons::YesNo:
-        case Buttons::YesNoCancel:
-            return Answer::Yes;
-        case Buttons::RetryCancel:
-            return Answer::Retry;
-        case Buttons::AbortRetryIgnore:
-            return Answer::Abort;
-        }
-        return Answer::Ok;
+        return firstButton(buttons);
     }
-    std::optional<QString> input(const QString &, const QString &, const QString &) override { return std::nullopt; }
-    QString openFile(const FileRequest &) override { return {}; }
-    QString saveFile(const FileRequest &) override { return {}; }
-    QStringList openFiles(const FileRequest &) override { return {}; }
-    QString folder(const FileRequest &) override { return {}; }
-    std::optional<QColor> colour(const QColor &, const QString &) override { return std::nullopt; }
 };
 
 int usage()
