@@ -12,6 +12,7 @@
 #include "simulator/remotestreams.h"
 #include "support/fakeclock.h"
 #include "support/scriptedprompts.h"
+#include "support/settle.h"
 #include "support/temphome.h"
 
 #include <QCoreApplication>
@@ -127,20 +128,7 @@ protected:
         modMain::WriteSetting(QStringLiteral("Settings"), key, value);
     }
 
-    // Lets events run until the condition holds; a guard of real time against a hang, not a
-    // time-out of the code under test.
-    static bool settle(const std::function<bool()> &done, int realMs = 5000)
-    {
-        QElapsedTimer timer;
-        timer.start();
-        while (!done()) {
-            if (timer.elapsed() > realMs)
-                return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-            QThread::usleep(200);
-        }
-        return true;
-    }
+    static bool settle(const std::function<bool()> &done, int realMs = 30000) { return ::settle(done, realMs); }
     // Lets events run for a while of real time.
     static void idle(int realMs)
     {
