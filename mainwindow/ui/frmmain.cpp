@@ -10,6 +10,7 @@
 #include "mainwindow/twips.h"
 #include "mainwindow/ui/frmabout.h"
 #include "mainwindow/ui/mainstatusbar.h"
+#include "mainwindow/ui/frmremotewindows.h"
 #include "mainwindow/ui/programicon.h"
 #include "mainwindow/ui/transfermenus.h"
 
@@ -85,6 +86,7 @@ void frmMain::connectCommands()
     connect(sbStatusBar, &MainStatusBar::panelClicked, this, &frmMain::statusPanelClicked);
 
     connectTransferMenus(*this);
+    RemoteWindows::connectRemoteMenus(*this);
 }
 
 double frmMain::dpiX() const

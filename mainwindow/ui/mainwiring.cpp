@@ -4,8 +4,6 @@
 #include "mainwindow/ui/frmhistory.h"
 #include "mainwindow/ui/frmmain.h"
 #include "mainwindow/ui/frmoptions.h"
-#include "mainwindow/ui/frmremotewindows.h"
-#include "mainwindow/ui/transfermenus.h"
 
 #include <QAction>
 
@@ -25,7 +23,4 @@ void connectMainWindow(frmMain &main)
         diag->setAttribute(Qt::WA_DeleteOnClose);
         diag->show();
     });
-
-    RemoteWindows::connectRemoteMenus(main);
-    connectTransferMenus(main);
 }

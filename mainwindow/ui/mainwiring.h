@@ -2,7 +2,7 @@
 
 class frmMain;
 
-// Connects the main window's menu items to the windows and commands of the program's
-// subsystems. frmMain itself serves only its own items (view switches, Refresh, Exit, About,
-// Data Server); everything else is joined here, once, when start-up creates the window.
+// Connects the main window's menu items to the option, history and diagnostics windows, once,
+// when start-up creates the window. frmMain itself serves its own items (view switches,
+// Refresh, Exit, About, Data Server) and joins the transfer and remote menus.
 void connectMainWindow(frmMain &main);

@@ -22,8 +22,8 @@ TEST(RemoteWindows, TheMenuItemsOpenOneWindowOfEachKind)
     TempHome home;
     ScriptedPrompts prompts;
     FakeClock clock;
+    // The main window wires its "&Remote" and "&Remote Diag" items itself.
     frmMain main(false);
-    RemoteWindows::connectRemoteMenus(main);
     ASSERT_TRUE(main.mnuRemote->isEnabled());
     ASSERT_TRUE(main.mnuRemoteDiag->isEnabled());
 
@@ -50,7 +50,6 @@ TEST(RemoteWindows, PickingAMachineUpdatesTheConnectionPanel)
     modMain::WriteSetting(QStringLiteral("Machines"), QStringLiteral("m1"), QStringLiteral("10.0.0.1"));
     modMain::WriteSetting(QStringLiteral("Machines"), QStringLiteral("m2"), QStringLiteral("10.0.0.2"));
     frmMain main(false);
-    RemoteWindows::connectRemoteMenus(main);
     main.mnuRemote->trigger();
     frmRemote *remote = main.findChild<frmRemote *>();
     ASSERT_NE(nullptr, remote);

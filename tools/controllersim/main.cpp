@@ -1,6 +1,7 @@
 // The controller simulator as a program: listens on TCP and, with --pty, on a
 // pseudo-terminal, and prints where ("PORT <n>", "PTY <path>") once it is ready.
 #include "simulator/controllersimulator.h"
+#include "simulator/remotestreams.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -40,6 +41,7 @@ int main(int argc, char **argv)
     parser.process(app);
 
     ControllerSimulator sim(parser.value(store));
+    RemoteStreams remote(sim);
     ControllerSimulator::Faults faults;
     faults.silent = parser.isSet(silent);
     faults.noEndLine = parser.isSet(noEnd);
