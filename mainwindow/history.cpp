@@ -1,4 +1,5 @@
 #include "mainwindow/history.h"
+#include "textjob/textfile.h"
 
 #include "core/installfolder.h"
 #include "core/modcomm.h"
@@ -40,7 +41,7 @@ QString trimBlanks(const QString &text)
 
 QString withCrLf(const QString &text)
 {
-    return splitLines(text).join(kCrLf) + (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')) ? kCrLf : QString());
+    return SplitTextLines(text.toLatin1()).join(kCrLf) + (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')) ? kCrLf : QString());
 }
 
 } // namespace
@@ -92,26 +93,6 @@ bool deleteDetail(ControllerLink &link)
     return link.DownloadString(QStringLiteral("ZX9100DELETE ") + QStringLiteral("DETAIL.TXT"));
 }
 
-QStringList splitLines(const QString &text)
-{
-    QStringList lines;
-    QString current;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            lines << current;
-            current.clear();
-            if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-        } else {
-            current += c;
-        }
-    }
-    if (!current.isEmpty())
-        lines << current;
-    return lines;
-}
-
 QString detailCsvLine(const QString &line)
 {
     QString out = columns(line, 1, 14) + QLatin1Char(',');
@@ -139,7 +120,7 @@ QString detailCsvLine(const QString &line)
 QByteArray detailCsv(const QString &text)
 {
     QByteArray out;
-    for (const QString &line : splitLines(text)) {
+    for (const QString &line : SplitTextLines(text.toLatin1())) {
         if (line.isEmpty())
             break;
         out += detailCsvLine(line).toLatin1() + "\r\n";
@@ -164,12 +145,12 @@ QString detailCopyText(const QString &text)
 
 QStringList historyPrintLines(const QString &text)
 {
-    return QStringList{headerLine()} + splitLines(text);
+    return QStringList{headerLine()} + SplitTextLines(text.toLatin1());
 }
 
 QStringList detailPrintLines(const QString &text)
 {
-    return QStringList{detailHeaderLine(), QString()} + splitLines(text);
+    return QStringList{detailHeaderLine(), QString()} + SplitTextLines(text.toLatin1());
 }
 
 } // namespace History

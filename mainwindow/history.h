@@ -34,10 +34,6 @@ inline QString noDetailMessage() { return QStringLiteral("No Detailed History Av
 // "ZX9100DELETE DETAIL.TXT"; true when the link sent it.
 bool deleteDetail(ControllerLink &link);
 
-// A text's lines: CR LF, LF or a lone CR end a line; a last line without a line end counts,
-// an empty text has none.
-QStringList splitLines(const QString &text);
-
 // One CSV line (without line end) of one detail line: date and time, the fixture and job
 // unpadded in quotes, run, G, T and C, then every non-empty data value in quotes. Quotes
 // inside a quoted field are doubled.

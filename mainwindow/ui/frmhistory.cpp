@@ -1,4 +1,5 @@
 #include "mainwindow/ui/frmhistory.h"
+#include "textjob/textfile.h"
 
 #include "core/modcomm.h"
 #include "core/prompts.h"
@@ -142,7 +143,7 @@ void frmHistory::load()
         return;
     }
     QString text;
-    for (const QString &line : History::splitLines(QString::fromLatin1(file.readAll())))
+    for (const QString &line : SplitTextLines(file.readAll()))
         text += line + QLatin1Char('\n');
     txtHistory->setPlainText(text);
 }

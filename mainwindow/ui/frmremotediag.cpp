@@ -499,13 +499,7 @@ void frmRemoteDiag::Deactivate()
             m_pending = Pending::Deactivate;
         return;
     }
-    m_stopWaits = true;
-    releaseHeldKey();
-    Timer1->stop();
-    WaitLoop::pause(1000);
-    if (hasLink())
-        link().closeTransports();
-    m_running = false;
+    stopLink();
     SaveLabels();
     m_active = false;
 }
@@ -514,13 +508,19 @@ void frmRemoteDiag::Disconnect()
 {
     if (!m_running)
         return;
+    stopLink();
+    m_connected = false;
+}
+
+// Ends the waits, lets go of a held key and closes the link a second after the last tick.
+void frmRemoteDiag::stopLink()
+{
     m_stopWaits = true;
     releaseHeldKey();
     Timer1->stop();
     WaitLoop::pause(1000);
     if (hasLink())
         link().closeTransports();
-    m_connected = false;
     m_running = false;
 }
 

@@ -114,6 +114,7 @@ private:
     void releaseHeldKey();
     void reportOnce(const QString &text);
     void checkActiveWindow();
+    void stopLink();
     int px(double twips) const;
     QRect twips(double left, double top, double width, double height) const;
     void print();
