@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QPointF>
+#include <QRectF>
+#include <QString>
+#include <QtGlobal>
+
+class QImage;
+
+// The small drawing surface every view of a job draws on: the tool viewer, the job editor,
+// the text-job preview, the symbol and font editors. Coordinates are the caller's device
+// pixels (y down); the caller maps job units onto them. Colours are 0xRRGGBB.
+class Canvas
+{
+public:
+    virtual ~Canvas() = default;
+
+    // The pen of every following line, arc, circle and cross.
+    virtual void setPen(quint32 rgb, double width) = 0;
+
+    virtual void line(QPointF from, QPointF to) = 0;
+    // An arc around centre from startDeg sweeping sweepDeg (counter-clockwise positive, in
+    // device space with y down, as QPainter::drawArc); radius in pixels.
+    virtual void arc(QPointF centre, double radius, double startDeg, double sweepDeg) = 0;
+    virtual void circle(QPointF centre, double radius) = 0;
+    // A "+" of half-size half around at.
+    virtual void cross(QPointF at, double half) = 0;
+    virtual void fillRect(const QRectF &rect, quint32 rgb) = 0;
+    // Text with its top-left corner at topLeft, in the surface's font.
+    virtual void text(QPointF topLeft, const QString &text, quint32 rgb) = 0;
+    // An image scaled into target.
+    virtual void image(const QRectF &target, const QImage &img) = 0;
+};

@@ -1,0 +1,60 @@
+#include "core/ui/imagecanvas.h"
+
+#include <QFontMetricsF>
+
+ImageCanvas::ImageCanvas(QImage &image, bool antialias)
+    : m_painter(&image)
+{
+    m_painter.setRenderHint(QPainter::Antialiasing, antialias);
+}
+
+void ImageCanvas::setPen(quint32 rgb, double width)
+{
+    QPen pen { QColor(QRgb(rgb)) };
+    pen.setWidthF(width);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    m_painter.setPen(pen);
+    m_painter.setBrush(Qt::NoBrush);
+}
+
+void ImageCanvas::line(QPointF from, QPointF to)
+{
+    m_painter.drawLine(from, to);
+}
+
+void ImageCanvas::arc(QPointF centre, double radius, double startDeg, double sweepDeg)
+{
+    const QRectF box(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
+    m_painter.drawArc(box, qRound(startDeg * 16), qRound(sweepDeg * 16));
+}
+
+void ImageCanvas::circle(QPointF centre, double radius)
+{
+    m_painter.drawEllipse(centre, radius, radius);
+}
+
+void ImageCanvas::cross(QPointF at, double half)
+{
+    m_painter.drawLine(QPointF(at.x() - half, at.y()), QPointF(at.x() + half, at.y()));
+    m_painter.drawLine(QPointF(at.x(), at.y() - half), QPointF(at.x(), at.y() + half));
+}
+
+void ImageCanvas::fillRect(const QRectF &rect, quint32 rgb)
+{
+    m_painter.fillRect(rect, QColor(QRgb(rgb)));
+}
+
+void ImageCanvas::text(QPointF topLeft, const QString &text, quint32 rgb)
+{
+    const QPen old = m_painter.pen();
+    m_painter.setPen(QColor(QRgb(rgb)));
+    const QFontMetricsF fm(m_painter.font());
+    m_painter.drawText(QPointF(topLeft.x(), topLeft.y() + fm.ascent()), text);
+    m_painter.setPen(old);
+}
+
+void ImageCanvas::image(const QRectF &target, const QImage &img)
+{
+    m_painter.drawImage(target, img);
+}
