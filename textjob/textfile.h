@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/result.h"
+#include "core/wholefile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -26,7 +27,3 @@ inline QStringList SplitTextLines(const QByteArray &bytes)
         lines << QString::fromLatin1(d + start, n - start);
     return lines;
 }
-
-// The bytes of a file, or why they cannot be had ("File not found" for a missing file, as the
-// controller's documents word it).
-Result<QByteArray> ReadWholeFile(const QString &path);
