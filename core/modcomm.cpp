@@ -1,5 +1,6 @@
 #include "core/modcomm.h"
 
+#include "core/filekind.h"
 #include "core/installfolder.h"
 #include "core/modcomm_p.h"
 #include "core/numbers.h"
@@ -588,7 +589,7 @@ void fixCRLF(const QString &localPath)
 
 QByteArray endLineFor(const QString &localPath)
 {
-    return localPath.toUpper().contains(QLatin1String(".JOB")) ? QByteArray("ENDJOB") : QByteArray("ENDFILE");
+    return FileKinds::endLineFor(localPath).toLatin1();
 }
 
 bool ReadLinesToArray(const QString &path, QStringList &lines)

@@ -34,16 +34,3 @@ QStringList SplitTextLines(const QByteArray &bytes, LineEnds ends)
         lines << QString::fromLatin1(line);
     return lines;
 }
-
-Result<QByteArray> ReadWholeFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.exists())
-        return Result<QByteArray>::failure(QStringLiteral("File not found"), ErrorKind::NotFound);
-    if (!file.open(QIODevice::ReadOnly))
-        return Result<QByteArray>::failure(file.errorString(), ErrorKind::Io);
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return Result<QByteArray>::failure(file.errorString(), ErrorKind::Io);
-    return bytes;
-}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/result.h"
+#include "core/wholefile.h"
 
 #include <QByteArray>
 #include <QList>
@@ -21,7 +22,3 @@ QList<QByteArray> SplitLines(const QByteArray &bytes, LineEnds ends = LineEnds::
 
 // SplitLines with every line mapped as Latin-1.
 QStringList SplitTextLines(const QByteArray &bytes, LineEnds ends = LineEnds::Any);
-
-// The bytes of a file, or why they cannot be had: "File not found" (kind NotFound) for a
-// missing file, as the controller's documents word it, else the system's reason (kind Io).
-Result<QByteArray> ReadWholeFile(const QString &path);

@@ -1,5 +1,6 @@
 #include "core/wholefile.h"
 
+#include <QFile>
 #include <QSaveFile>
 
 Result<bool> WriteWholeFile(const QString &path, const QByteArray &bytes)
@@ -26,4 +27,17 @@ Result<bool> WriteWholeFile(const QString &path, const QByteArray &bytes)
     if (!file.commit())
         return Result<bool>::failure(file.errorString());
     return true;
+}
+
+Result<QByteArray> ReadWholeFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return Result<QByteArray>::failure(QStringLiteral("File not found"), ErrorKind::NotFound);
+    if (!file.open(QIODevice::ReadOnly))
+        return Result<QByteArray>::failure(file.errorString(), ErrorKind::Io);
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return Result<QByteArray>::failure(file.errorString(), ErrorKind::Io);
+    return bytes;
 }

@@ -9,3 +9,7 @@
 // QSaveFile alone is not enough: after a short write (disk full, file-size limit) its commit
 // still succeeds and puts the cut file in place, so every write is counted here.
 Result<bool> WriteWholeFile(const QString &path, const QByteArray &bytes);
+
+// The bytes of a file, or why they cannot be had ("File not found" for a missing file, as the
+// controller's documents word it).
+Result<QByteArray> ReadWholeFile(const QString &path);

@@ -27,16 +27,51 @@ QByteArray DiagLabelTable::compose(const QStringList &lines)
     return bytes;
 }
 
+namespace {
+
+DocumentKind labelsKind()
+{
+    DocumentKind kind;
+    kind.loadFailed.clear();
+    kind.saveFailed.clear();
+    return kind;
+}
+
+} // namespace
+
+DiagLabelTable::DiagLabelTable() : DiagLabelTable(Prompts::current()) {}
+
+DiagLabelTable::DiagLabelTable(Prompts &prompts) : Document(prompts, labelsKind()) {}
+
 void DiagLabelTable::clear()
+{
+    resetContent();
+    setChanged(false);
+}
+
+void DiagLabelTable::resetContent()
 {
     m_lines.clear();
     m_fetched = false;
 }
 
-void DiagLabelTable::setFetched(const QByteArray &bytes)
+Status DiagLabelTable::readContent(const QByteArray &bytes)
 {
     m_lines = parse(bytes);
     m_fetched = true;
+    return {};
+}
+
+Result<QByteArray> DiagLabelTable::writeContent() const
+{
+    return compose(m_lines);
+}
+
+Status DiagLabelTable::writeFile(const QString &path, const QStringList &lines)
+{
+    DiagLabelTable copy(prompts());
+    copy.m_lines = lines;
+    return copy.writeCopy(path);
 }
 
 QString DiagLabelTable::label(int line) const
@@ -71,4 +106,5 @@ std::optional<QStringList> DiagLabelTable::changedFile(const QStringList &labels
 void DiagLabelTable::written(const QStringList &lines)
 {
     m_lines = lines;
+    setChanged(false);
 }

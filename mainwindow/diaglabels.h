@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/document.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -8,10 +10,14 @@
 
 // The labels of the remote diagnostics lights: the file "RDIAG.TXT" of the controller, line k
 // the label of the lights' label line k (DiagGroups). The table changes only with the file:
-// when it was fetched, and when changed labels were written back to the controller.
-class DiagLabelTable
+// when it was fetched, and when changed labels were written back to the controller. Its
+// failures are the window's to show, so the document says nothing itself.
+class DiagLabelTable : public Document
 {
 public:
+    DiagLabelTable();
+    explicit DiagLabelTable(Prompts &prompts);
+
     static constexpr int Lines = 147;
     static constexpr int Labels = 146;
 
@@ -25,7 +31,7 @@ public:
     // controller's file was never seen.
     void clear();
     // The file was fetched.
-    void setFetched(const QByteArray &bytes);
+    void setFetched(const QByteArray &bytes) { readContent(bytes); }
     bool fetched() const { return m_fetched; }
 
     // Line k as read ("" beyond the file).
@@ -37,10 +43,18 @@ public:
     // its line: the 146 labels, line 146 and any lines after it as they were read. nullopt
     // when nothing differs or no file was fetched.
     std::optional<QStringList> changedFile(const QStringList &labels) const;
+    // Writes lines (a changedFile()) whole to path, the copy to send; the table keeps what the
+    // controller holds until written() says the copy arrived.
+    Status writeFile(const QString &path, const QStringList &lines);
     // The file went to the controller: the table holds it from now on.
     void written(const QStringList &lines);
 
     QStringList lines() const { return m_lines; }
+
+protected:
+    void resetContent() override;
+    Status readContent(const QByteArray &bytes) override;
+    Result<QByteArray> writeContent() const override;
 
 private:
     QStringList m_lines;

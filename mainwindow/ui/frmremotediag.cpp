@@ -157,9 +157,8 @@ void frmRemoteDiag::SaveLabels()
         return;
     labLoading->setText(QStringLiteral("Saving Labels"));
     labLoading->show();
-    QSaveFile out(labelPath());
     QDir().mkpath(InstallFolder::tempPath());
-    if (!out.open(QIODevice::WriteOnly) || out.write(DiagLabelTable::compose(*file)) < 0 || !out.commit()) {
+    if (!m_labels.writeFile(labelPath(), *file)) {
         labLoading->hide();
         return;
     }
