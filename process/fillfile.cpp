@@ -3,6 +3,8 @@
 #include "core/numbers.h"
 #include "process/fieldtext.h"
 
+#include <algorithm>
+
 namespace FillFile {
 
 namespace {
@@ -97,6 +99,32 @@ Result<FillRecord> fromFields(const QStringList &fields)
     f.PumpNumbers = fields[9];
     f.Wait = fields[10] != QLatin1String("0");
     return f;
+}
+
+QString PumpChoice::label() const
+{
+    return missing() ? name + QStringLiteral(" (missing)") : name;
+}
+
+PumpChoices pumpChoices(const PumpList &pumps, const QString &pumpName)
+{
+    PumpChoices out;
+    for (int i = 0; i < pumps.size(); ++i)
+        out.entries.append({ pumps[i].Name, i });
+    bool found = false;
+    for (const PumpChoice &c : out.entries)
+        found = found || c.name == pumpName;
+    if (!found && !pumpName.isEmpty())
+        out.entries.append({ pumpName, -1 });
+    std::stable_sort(out.entries.begin(), out.entries.end(),
+        [](const PumpChoice &a, const PumpChoice &b) { return a.name.compare(b.name, Qt::CaseInsensitive) < 0; });
+    for (int i = 0; i < out.entries.size() && out.selected < 0; ++i) {
+        if (out.entries[i].name == pumpName)
+            out.selected = i;
+    }
+    if (out.selected < 0 && !out.entries.isEmpty())
+        out.selected = 0;
+    return out;
 }
 
 } // namespace FillFile

@@ -2,6 +2,7 @@
 
 #include "core/result.h"
 #include "core/textfile.h"
+#include "process/pumptable.h"
 
 #include <QString>
 #include <QStringList>
@@ -49,5 +50,29 @@ Result<FillRecord> fromFields(const QStringList &fields);
 // The record as the window shows it: numbers in the general form, the flag as its check
 // state "1" or "0".
 QStringList toFields(const FillRecord &fill);
+
+// One entry of the fill editor's pump list.
+struct PumpChoice
+{
+    QString name; // what Save writes as the fill's pump
+    int pumpIndex = -1; // the pump's index in the pump table; -1 for a pump the table lacks
+    bool operator==(const PumpChoice &other) const = default;
+
+    bool missing() const { return pumpIndex < 0; }
+    // What the list shows: the name, marked when the pump table lacks it.
+    QString label() const;
+};
+
+struct PumpChoices
+{
+    QList<PumpChoice> entries; // sorted by name without regard to case
+    int selected = -1; // index into entries; -1 when the list is empty
+};
+
+// The pump list of a fill whose pump is pumpName. The entry of that name (letter case counts)
+// is selected. A pump the table lacks is kept as an extra entry, marked and selected, so that
+// saving the fill writes its pump back unchanged unless the operator picks another; an empty
+// name selects the first pump.
+PumpChoices pumpChoices(const PumpList &pumps, const QString &pumpName);
 
 } // namespace FillFile

@@ -93,4 +93,36 @@ TEST(FillFile, MissingFileAndFailedWriteAreReported)
     EXPECT_EQ(Full, home.read("A.FIL"));
 }
 
+TEST(FillFile, PumpListKeepsAPumpTheTableLacks)
+{
+    const PumpList pumps { { "beta", "ml", 1 }, { "Alpha", "cc", 2 }, { "gamma", "cc", 3 } };
+    const struct
+    {
+        const char *pumpName;
+        QStringList labels;
+        int selected;
+    } cases[] = {
+        { "gamma", { "Alpha", "beta", "gamma" }, 2 },
+        { "Old Pump", { "Alpha", "beta", "gamma", "Old Pump (missing)" }, 3 },
+        { "ALPHA", { "Alpha", "ALPHA (missing)", "beta", "gamma" }, 1 },
+        { "", { "Alpha", "beta", "gamma" }, 0 },
+    };
+    for (const auto &c : cases) {
+        const FillFile::PumpChoices choices = FillFile::pumpChoices(pumps, QString::fromLatin1(c.pumpName));
+        QStringList labels;
+        for (const FillFile::PumpChoice &e : choices.entries)
+            labels << e.label();
+        EXPECT_EQ(c.labels, labels) << c.pumpName;
+        ASSERT_EQ(c.selected, choices.selected) << c.pumpName;
+        if (*c.pumpName) {
+            EXPECT_EQ(c.pumpName, choices.entries[c.selected].name)
+                << "Save writes the file's pump back: " << c.pumpName;
+        }
+    }
+    EXPECT_EQ(1, FillFile::pumpChoices(pumps, "Alpha").entries[0].pumpIndex);
+    const FillFile::PumpChoices none = FillFile::pumpChoices({}, "");
+    EXPECT_TRUE(none.entries.isEmpty());
+    EXPECT_EQ(-1, none.selected);
+}
+
 } // namespace
