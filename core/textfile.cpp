@@ -6,17 +6,44 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace TextFile {
-
-Result<QByteArray> readBytes(const QString &path)
+QList<QByteArray> SplitLines(const QByteArray &bytes, LineEnds ends)
 {
-    const QString local = InstallFolder::filePath(path);
-    QFile file(local);
-    const QFileInfo info(local);
-    if (!info.exists())
-        return Result<QByteArray>::failure(QStringLiteral("File not found: %1").arg(path), ErrorKind::NotFound);
-    if (!info.isFile())
-        return Result<QByteArray>::failure(QStringLiteral("Not a file: %1").arg(path), ErrorKind::Io);
+    QList<QByteArray> lines;
+    const char *d = bytes.constData();
+    const qsizetype n = bytes.size();
+    const auto take = [&](qsizetype from, qsizetype to) {
+        QByteArray line(d + from, to - from);
+        if (ends == LineEnds::LfOnly)
+            line.replace('\r', QByteArray());
+        lines.append(line);
+    };
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (d[i] == '\n' || (d[i] == '\r' && ends == LineEnds::Any)) {
+            take(start, i);
+            if (d[i] == '\r' && i + 1 < n && d[i + 1] == '\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        take(start, n);
+    return lines;
+}
+
+QStringList SplitTextLines(const QByteArray &bytes, LineEnds ends)
+{
+    QStringList lines;
+    for (const QByteArray &line : SplitLines(bytes, ends))
+        lines << QString::fromLatin1(line);
+    return lines;
+}
+
+Result<QByteArray> ReadWholeFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return Result<QByteArray>::failure(QStringLiteral("File not found"), ErrorKind::NotFound);
     if (!file.open(QIODevice::ReadOnly))
         return Result<QByteArray>::failure(file.errorString(), ErrorKind::Io);
     QByteArray bytes = file.readAll();
@@ -25,38 +52,18 @@ Result<QByteArray> readBytes(const QString &path)
     return bytes;
 }
 
-QStringList splitLines(const QByteArray &bytes)
+// --- Configuration files ---------------------------------------------------------------------
+
+namespace TextFile {
+
+Result<QByteArray> readBytes(const QString &path)
 {
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = bytes.at(i);
-        if (c == '\n' || c == '\r') {
-            lines.append(QString::fromLatin1(bytes.constData() + start, i - start));
-            if (c == '\r' && i + 1 < n && bytes.at(i + 1) == '\n')
-                ++i;
-            start = i + 1;
-        }
-    }
-    if (start < n)
-        lines.append(QString::fromLatin1(bytes.constData() + start, n - start));
-    return lines;
+    return ReadWholeFile(InstallFolder::filePath(path));
 }
 
-QStringList splitLfLines(const QByteArray &bytes)
+QStringList linesEndedByLf(const QByteArray &bytes)
 {
-    QStringList lines;
-    QByteArray line;
-    for (const char c : bytes) {
-        if (c == '\n') {
-            lines.append(QString::fromLatin1(line));
-            line.clear();
-        } else if (c != '\r') {
-            line.append(c);
-        }
-    }
-    return lines;
+    return SplitTextLines(bytes.left(bytes.lastIndexOf('\n') + 1), LineEnds::LfOnly);
 }
 
 QByteArray joinCrLf(const QStringList &lines)

@@ -3,11 +3,32 @@
 #include "core/result.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
-// What the readers of the configuration files share: bytes in and out as Latin-1, the two
-// line rules the files use, and the shape of a read that may stop part-way.
+// The one line splitter and the one whole-file reader of the program's 8-bit text files,
+// replies and listings.
+
+// Where lines end.
+enum class LineEnds {
+    Any, // CR LF, LF or a lone CR
+    LfOnly, // LF alone, and every CR is dropped (the data server's variable text reads so)
+};
+
+// The lines of 8-bit text; a last line without an end still counts, an empty tail does not.
+QList<QByteArray> SplitLines(const QByteArray &bytes, LineEnds ends = LineEnds::Any);
+
+// SplitLines with every line mapped as Latin-1.
+QStringList SplitTextLines(const QByteArray &bytes, LineEnds ends = LineEnds::Any);
+
+// The bytes of a file, or why they cannot be had: "File not found" (kind NotFound) for a
+// missing file, as the controller's documents word it, else the system's reason (kind Io).
+Result<QByteArray> ReadWholeFile(const QString &path);
+
+// What the readers and writers of the configuration files share besides the splitter: bare
+// names in the installation folder, the machine files' line rule, CR LF writing, and the shape
+// of a read that may stop part-way.
 
 // What a reader got and how the read ended. A read that failed part-way keeps what it read
 // before the failure in value, so an editor can show it and warn before saving over it.
@@ -21,23 +42,18 @@ template <typename T> struct Loaded
 
 namespace TextFile {
 
-// The whole file. A bare name is found in the installation folder. A file that is not there
-// fails with ErrorKind::NotFound, one that cannot be read with ErrorKind::Io.
+// ReadWholeFile, a bare name found in the installation folder without regard to case.
 Result<QByteArray> readBytes(const QString &path);
 
-// Lines ended by CR LF, LF or a lone CR; a last line without an end counts, an empty tail
-// does not ("a\r\n" is one line, "a\r\n\r\n" two).
-QStringList splitLines(const QByteArray &bytes);
-
-// Lines ended by LF alone, every CR dropped wherever it stands; a last line without LF is
-// not a line (the controller's machine files are read this way).
-QStringList splitLfLines(const QByteArray &bytes);
+// The lines of the controller's machine files (setup, access rights): each ended by LF, every
+// CR dropped; a last line without its LF is no line.
+QStringList linesEndedByLf(const QByteArray &bytes);
 
 // Every line followed by CR LF, the characters as Latin-1.
 QByteArray joinCrLf(const QStringList &lines);
 
-// The first text of lines holding CR or LF, which would split into two lines when read back:
-// a failure naming it, ErrorKind::Refused.
+// A failure naming the first text that holds CR or LF, which would split into two lines when
+// read back (ErrorKind::Refused).
 Status refuseLineBreaks(const QStringList &texts);
 
 // Writes the bytes whole or not at all (core/wholefile.h); a bare name goes to the

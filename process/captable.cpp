@@ -47,7 +47,7 @@ Status saveBytes(const QString &path, const Result<QByteArray> &bytes)
 CapList readCaps(const QByteArray &bytes)
 {
     CapList caps;
-    for (const QString &line : TextFile::splitLines(bytes)) {
+    for (const QString &line : SplitTextLines(bytes)) {
         const QStringList f = fieldsOf(line, 6);
         caps.append({ f[0], f[1], f[2], f[3], f[4], f[5] });
     }
@@ -75,7 +75,7 @@ Status SaveCapTable(const QString &path, const CapList &caps)
 ScaleList readScales(const QByteArray &bytes)
 {
     ScaleList scales;
-    for (const QString &line : TextFile::splitLines(bytes)) {
+    for (const QString &line : SplitTextLines(bytes)) {
         const QStringList f = fieldsOf(line, 7);
         ScaleRecord s;
         s.Name = f[0];

@@ -15,7 +15,7 @@ Loaded<FillRecord> read(const QByteArray &bytes)
 {
     Loaded<FillRecord> out;
     FillRecord &f = out.value;
-    const QStringList lines = TextFile::splitLines(bytes);
+    const QStringList lines = SplitTextLines(bytes);
     float *floats[] = { &f.Volume, &f.Rate, &f.StartDepth, &f.EndDepth };
     qint16 *ints[] = { &f.Advance, &f.Retract };
     QString *texts[] = { &f.BeforeCommand, &f.AfterCommand, &f.PumpNumbers };

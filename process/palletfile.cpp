@@ -68,7 +68,7 @@ Loaded<PalletRecord> read(const QByteArray &bytes)
 {
     Loaded<PalletRecord> out;
     PalletRecord &p = out.value;
-    const QStringList lines = TextFile::splitLines(bytes);
+    const QStringList lines = SplitTextLines(bytes);
     LineWalk walk(lines);
     walk.boolean(p.Custom);
     walk.text(p.BeforePallet);

@@ -104,7 +104,7 @@ constexpr int HeaderLines = 6;
 
 PressureProfile read(const QByteArray &bytes, const PressureProfile &previous)
 {
-    const QStringList lines = TextFile::splitLines(bytes);
+    const QStringList lines = SplitTextLines(bytes);
     PressureProfile profile = previous;
     if (lines.isEmpty())
         return profile;

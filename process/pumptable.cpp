@@ -9,7 +9,7 @@ namespace PumpTable {
 Loaded<PumpList> read(const QByteArray &bytes)
 {
     Loaded<PumpList> out;
-    const QStringList lines = TextFile::splitLines(bytes);
+    const QStringList lines = SplitTextLines(bytes);
     for (qsizetype i = 0; i < lines.size(); ++i) {
         PumpRecord pump;
         if (!lines[i].isEmpty()) {

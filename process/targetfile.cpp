@@ -16,7 +16,7 @@ Loaded<TargetRecord> read(const QByteArray &bytes)
     TargetRecord &t = out.value;
     float *coords[] = { &t.Fid1X, &t.Fid1Y, &t.Fid2X, &t.Fid2Y };
     qint16 *programs[] = { &t.Program1, &t.Program2 };
-    const QStringList lines = TextFile::splitLines(bytes);
+    const QStringList lines = SplitTextLines(bytes);
     for (qsizetype i = 0; i < lines.size() && i < 6; ++i) {
         if (i < 4) {
             *coords[i] = Numbers::leadingFloat(lines[i]);

@@ -127,7 +127,7 @@ constexpr int HeaderLines = 11;
 
 Loaded<EventRecord> read(const QByteArray &bytes, const EventRecord &shown)
 {
-    const QStringList lines = TextFile::splitLines(bytes);
+    const QStringList lines = SplitTextLines(bytes);
     Loaded<EventRecord> out { shown, {} };
     EventRecord &r = out.value;
     if (lines.isEmpty()) {
@@ -182,7 +182,7 @@ namespace ShiftFile {
 
 ScheduleRows read(const QByteArray &bytes)
 {
-    return rowsOf(TextFile::splitLines(bytes), 0, Columns);
+    return rowsOf(SplitTextLines(bytes), 0, Columns);
 }
 
 Loaded<ScheduleRows> ReadShiftFile(const QString &path)

@@ -30,7 +30,7 @@ const QStringList &functionNames()
 
 Loaded<SecurityRecord> read(const QByteArray &bytes)
 {
-    const QStringList lines = TextFile::splitLfLines(bytes);
+    const QStringList lines = TextFile::linesEndedByLf(bytes);
     Loaded<SecurityRecord> out;
     SecurityRecord &r = out.value;
     qsizetype next = 0;

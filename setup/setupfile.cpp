@@ -1,4 +1,4 @@
-#include "setupfile.h"
+#include "setup/setupfile.h"
 
 #include "core/numbers.h"
 #include "core/textutil.h"
@@ -560,7 +560,7 @@ namespace SetupFile {
 
 QStringList ReadLines(const QByteArray &bytes)
 {
-    return TextFile::splitLfLines(bytes);
+    return TextFile::linesEndedByLf(bytes);
 }
 
 namespace {

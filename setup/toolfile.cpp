@@ -41,7 +41,7 @@ void readCommaLine(const QString &line, ToolRecord &t)
 
 Loaded<ToolTable> read(const QByteArray &bytes, ToolTable table)
 {
-    const QStringList lines = TextFile::splitLines(bytes);
+    const QStringList lines = SplitTextLines(bytes);
     Loaded<ToolTable> out { std::move(table), {} };
     qsizetype next = 0;
     for (ToolRecord &tool : out.value) {

@@ -1,53 +1,113 @@
+// The shared text helpers below every editor: twips, the one line splitter and the one
+// whole-file reader.
 #include "core/textfile.h"
-
+#include "core/twips.h"
 #include "support/temphome.h"
 
+#include <QFile>
 #include <QFileInfo>
-
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-QStringList latin1(const QList<QByteArray> &lines)
+TEST(Twips, FifteenTwipsAPixelAtNinetySixDpi)
 {
-    QStringList out;
-    for (const QByteArray &line : lines)
-        out << QString::fromLatin1(line);
-    return out;
+    EXPECT_EQ(Twips::toPixels(15000, 96), 1000);
+    EXPECT_EQ(Twips::toPixels(8000, 96), 533);
+    EXPECT_EQ(Twips::fromPixels(1000, 96), 15000);
+    EXPECT_EQ(Twips::fromPixels(533, 96), 7995);
 }
 
-TEST(TextFile, TheTwoLineRules)
+TEST(Twips, OtherResolutionsScale)
+{
+    // 1440 twips are one inch at whatever resolution the screen has.
+    EXPECT_EQ(Twips::toPixels(1440, 120), 120);
+    EXPECT_EQ(Twips::toPixels(15000, 144), 1500);
+    EXPECT_EQ(Twips::fromPixels(1500, 144), 15000);
+    EXPECT_EQ(Twips::toPixels(-1000, 96), -67) << "a window left of the screen keeps its sign";
+    EXPECT_EQ(Twips::toPixels(1440, 0), 96) << "a screen that reports no resolution counts as 96 dpi";
+}
+
+TEST(SplitLines, LineEndsOfEitherRule)
+{
+    struct Case
+    {
+        QByteArray bytes;
+        LineEnds ends;
+        QList<QByteArray> lines;
+    };
+    const Case cases[] = {
+        { "", LineEnds::Any, {} },
+        { "a\r\nb\nc\rd", LineEnds::Any, { "a", "b", "c", "d" } },
+        { "a\r\n", LineEnds::Any, { "a" } },
+        { "a\r\n\r\nb", LineEnds::Any, { "a", "", "b" } },
+        { "a\n\r", LineEnds::Any, { "a", "" } },
+        { QByteArray("a\0b\n", 4), LineEnds::Any, { QByteArray("a\0b", 3) } },
+        { "", LineEnds::LfOnly, {} },
+        { "la\rst", LineEnds::LfOnly, { "last" } },
+        { "a\r\nb\n\nc", LineEnds::LfOnly, { "a", "b", "", "c" } },
+        { "\r", LineEnds::LfOnly, { "" } },
+        { "a\n", LineEnds::LfOnly, { "a" } },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(SplitLines(c.bytes, c.ends), c.lines) << c.bytes.toStdString();
+}
+
+TEST(SplitLines, TextLinesAreLatin1)
+{
+    EXPECT_EQ(SplitTextLines("\xe9t\xe9\r\n\xff"),
+        (QStringList { QString::fromLatin1("\xe9t\xe9"), QString::fromLatin1("\xff") }));
+}
+
+TEST(ReadWholeFile, BytesOrWhyNot)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("f.txt");
+    const Result<QByteArray> missing = ReadWholeFile(path);
+    ASSERT_FALSE(missing.ok());
+    EXPECT_EQ(missing.kind(), ErrorKind::NotFound);
+    EXPECT_EQ(missing.error(), "File not found");
+
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray("a\0\r\n", 4));
+    f.close();
+    const Result<QByteArray> read = ReadWholeFile(path);
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(*read, QByteArray("a\0\r\n", 4));
+
+    const Result<QByteArray> folder = ReadWholeFile(dir.path());
+    EXPECT_FALSE(folder.ok()) << "a folder is no file";
+}
+
+TEST(TextFile, MachineFileLinesEndAtLineFeeds)
 {
     const struct
     {
         QByteArray bytes;
-        QList<QByteArray> anyEnd;
-        QList<QByteArray> lfOnly;
+        QStringList lines;
     } cases[] = {
-        { "", {}, {} },
-        { "a", { "a" }, {} },
-        { "a\r\n", { "a" }, { "a" } },
-        { "a\r\n\r\n", { "a", "" }, { "a", "" } },
-        { "a\nb\rc\r\nd", { "a", "b", "c", "d" }, { "a", "bc" } },
-        { "x\ry\r\r\n", { "x", "y", "" }, { "xy" } },
-        { "\xe9\xff\n", { "\xe9\xff" }, { "\xe9\xff" } },
+        { "", {} },
+        { "a", {} },
+        { "a\r\nb", { "a" } },
+        { "a\r\n\r\n", { "a", "" } },
+        { "x\ry\r\r\n\r", { "xy" } },
+        { "a\n\rb\n", { "a", "b" } },
     };
-    for (const auto &c : cases) {
-        EXPECT_EQ(latin1(c.anyEnd), TextFile::splitLines(c.bytes)) << c.bytes.toStdString();
-        EXPECT_EQ(latin1(c.lfOnly), TextFile::splitLfLines(c.bytes)) << c.bytes.toStdString();
-    }
+    for (const auto &c : cases)
+        EXPECT_EQ(c.lines, TextFile::linesEndedByLf(c.bytes)) << c.bytes.toStdString();
     EXPECT_EQ(QByteArray("a\r\n\xe9\r\n\r\n"), TextFile::joinCrLf({ "a", QString(QChar(0xe9)), "" }));
 }
 
-TEST(TextFile, ReadKinds)
+TEST(TextFile, BareNamesAreFoundInTheInstallationFolder)
 {
     TempHome home;
     home.write("Data.TXT", "x");
-    EXPECT_EQ(QByteArray("x"), TextFile::readBytes("data.txt").valueOr({}))
-        << "a bare name is found without regard to case";
+    EXPECT_EQ(QByteArray("x"), TextFile::readBytes("data.txt").valueOr({}));
     EXPECT_EQ(ErrorKind::NotFound, TextFile::readBytes("none.txt").kind());
-    home.write("folder/inner", "");
-    EXPECT_EQ(ErrorKind::Io, TextFile::readBytes(home.file("folder")).kind());
+    ASSERT_TRUE(TextFile::writeBytes("out.txt", "y").ok());
+    EXPECT_EQ(QByteArray("y"), home.read("out.txt"));
 }
 
 TEST(TextFile, OwnerOnlyWriteLeavesNothingBehindOnFailure)
@@ -56,10 +116,9 @@ TEST(TextFile, OwnerOnlyWriteLeavesNothingBehindOnFailure)
     EXPECT_FALSE(TextFile::writeBytesOwnerOnly(home.file("missing/x"), "secret").ok());
     EXPECT_FALSE(QFileInfo::exists(home.file("missing/x")));
     ASSERT_TRUE(TextFile::writeBytesOwnerOnly("s.sec", "secret").ok());
-    EXPECT_EQ(QFileDevice::ReadOwner | QFileDevice::WriteOwner,
-        QFileInfo(home.file("s.sec")).permissions()
-            & (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther
-                | QFileDevice::WriteGroup | QFileDevice::WriteOther));
+    const QFileDevice::Permissions all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+        | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    EXPECT_EQ(QFileDevice::ReadOwner | QFileDevice::WriteOwner, QFileInfo(home.file("s.sec")).permissions() & all);
     EXPECT_EQ(QByteArray("secret"), home.read("s.sec"));
 }
 
