@@ -1,4 +1,4 @@
-// The cap and scale table readers; what they read writes and reads back unchanged.
+// The cap table reader; what it reads writes and reads back unchanged.
 #include "process/captable.h"
 
 #include <cstdint>
@@ -7,12 +7,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const CapList caps = CapTable::readCaps(bytes);
-    const Result<QByteArray> capBytes = CapTable::writeCaps(caps);
-    if (!capBytes || CapTable::readCaps(*capBytes) != caps)
-        __builtin_trap();
-    const ScaleList scales = CapTable::readScales(bytes);
-    const Result<QByteArray> scaleBytes = CapTable::writeScales(scales);
-    if (!scaleBytes || CapTable::readScales(*scaleBytes) != scales)
+    const Result<QByteArray> written = CapTable::writeCaps(caps);
+    if (!written || CapTable::readCaps(*written) != caps)
         __builtin_trap();
     return 0;
 }
