@@ -2,8 +2,10 @@
 // whole-file reader.
 #include "core/textfile.h"
 #include "core/twips.h"
+#include "support/temphome.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -77,6 +79,47 @@ TEST(ReadWholeFile, BytesOrWhyNot)
 
     const Result<QByteArray> folder = ReadWholeFile(dir.path());
     EXPECT_FALSE(folder.ok()) << "a folder is no file";
+}
+
+TEST(TextFile, MachineFileLinesEndAtLineFeeds)
+{
+    const struct
+    {
+        QByteArray bytes;
+        QStringList lines;
+    } cases[] = {
+        { "", {} },
+        { "a", {} },
+        { "a\r\nb", { "a" } },
+        { "a\r\n\r\n", { "a", "" } },
+        { "x\ry\r\r\n\r", { "xy" } },
+        { "a\n\rb\n", { "a", "b" } },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.lines, TextFile::linesEndedByLf(c.bytes)) << c.bytes.toStdString();
+    EXPECT_EQ(QByteArray("a\r\n\xe9\r\n\r\n"), TextFile::joinCrLf({ "a", QString(QChar(0xe9)), "" }));
+}
+
+TEST(TextFile, BareNamesAreFoundInTheInstallationFolder)
+{
+    TempHome home;
+    home.write("Data.TXT", "x");
+    EXPECT_EQ(QByteArray("x"), TextFile::readBytes("data.txt").valueOr({}));
+    EXPECT_EQ(ErrorKind::NotFound, TextFile::readBytes("none.txt").kind());
+    ASSERT_TRUE(TextFile::writeBytes("out.txt", "y").ok());
+    EXPECT_EQ(QByteArray("y"), home.read("out.txt"));
+}
+
+TEST(TextFile, OwnerOnlyWriteLeavesNothingBehindOnFailure)
+{
+    TempHome home;
+    EXPECT_FALSE(TextFile::writeBytesOwnerOnly(home.file("missing/x"), "secret").ok());
+    EXPECT_FALSE(QFileInfo::exists(home.file("missing/x")));
+    ASSERT_TRUE(TextFile::writeBytesOwnerOnly("s.sec", "secret").ok());
+    const QFileDevice::Permissions all = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+        | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    EXPECT_EQ(QFileDevice::ReadOwner | QFileDevice::WriteOwner, QFileInfo(home.file("s.sec")).permissions() & all);
+    EXPECT_EQ(QByteArray("secret"), home.read("s.sec"));
 }
 
 } // namespace
