@@ -5,9 +5,9 @@
 #include "core/numbers.h"
 #include "core/settingkeys.h"
 #include "core/settings.h"
+#include "core/textfile.h"
 #include "core/textutil.h"
 #include "textjob/modimage.h"
-#include "textjob/textfile.h"
 #include "textjob/textjob.h"
 
 #include <cmath>
