@@ -60,6 +60,8 @@ GridCellEditor::GridCellEditor(QTableWidget *grid, const Config &config, QObject
     m_picker->setObjectName(QStringLiteral("cmbSelectJob"));
 
     m_text->setFrame(false);
+    // What is typed into an editable list goes into the cell, never into the list.
+    m_list->setInsertPolicy(QComboBox::NoInsert);
     m_limit->limit = config.maxLength;
     m_text->setValidator(m_limit);
     for (QWidget *w : { static_cast<QWidget *>(m_text), static_cast<QWidget *>(m_list) }) {
