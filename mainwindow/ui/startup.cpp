@@ -47,6 +47,7 @@ frmMain *StartUp::createMainWindow()
     connectMainWindow(*m_main);
     m_prompts.setMainWindow(m_main.get());
     m_main->load();
+    showFirstWindows(*m_main);
     return m_main.get();
 }
 
