@@ -19,8 +19,8 @@ struct EditorLayoutInput
 struct EditorLayout
 {
     double splitRatio = 0.68; // as held: 0.1 to 0.9
-    int previewWidth = 0;     // iPreviewWidth
-    int panelWidth = 0;       // iPanelWidth
+    int previewWidth = 0; // iPreviewWidth
+    int panelWidth = 0; // iPanelWidth
     QRect splitter, pic, fraFile, fraLegend, grid;
     // Inside fraFile.
     QRect cmbFile, lblComments, txtComments, cmbLine;

@@ -32,7 +32,7 @@ QString LineListEntry(int index, const JobObject &object)
 
 JobFileList FillJobFileList(const QString &folder, const QString &name)
 {
-    QStringList entries{TextJob::newName()};
+    QStringList entries { TextJob::newName() };
     // Every spelling of the extension counts: controller names are upper case, files on disk
     // may not be.
     const QStringList all = QDir(folder).entryList(QDir::Files, QDir::Name);
@@ -48,7 +48,7 @@ JobFileList FillJobFileList(const QString &folder, const QString &name)
         entries << name;
 
     std::stable_sort(entries.begin(), entries.end(),
-                     [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
 
     JobFileList list;
     list.entries = entries;
@@ -74,8 +74,8 @@ QString NewLineText(const QString &defaultTextSize)
 
 QString CreatedComment(const QString &title, const QDateTime &now)
 {
-    return QStringLiteral("Job created by ") + title + QStringLiteral(" on ") +
-           QLocale::system().toString(now, QLocale::ShortFormat) + QStringLiteral(".");
+    return QStringLiteral("Job created by ") + title + QStringLiteral(" on ")
+        + QLocale::system().toString(now, QLocale::ShortFormat) + QStringLiteral(".");
 }
 
 Status NewLine(TextJob &job, const QString &defaultTextSize, const QString &createdComment)
@@ -85,8 +85,9 @@ Status NewLine(TextJob &job, const QString &defaultTextSize, const QString &crea
     if (s < 0)
         return Status::failure(QStringLiteral("Several lines are selected."), ErrorKind::Cancelled);
     if (job.iJobLineCount() >= TextJob::MaxLines)
-        return Status::failure(QStringLiteral("A job holds at most %1 lines; no line was added.").arg(TextJob::MaxLines),
-                               ErrorKind::Refused);
+        return Status::failure(
+            QStringLiteral("A job holds at most %1 lines; no line was added.").arg(TextJob::MaxLines),
+            ErrorKind::Refused);
 
     if (job.fileName() == TextJob::newName() && job.iJobLineCount() == 0 && job.strJobComment().isEmpty())
         job.setComment(createdComment);
@@ -165,9 +166,9 @@ QString PointerText(double x, const SidePosition &pos, bool indexFixture, const 
 QString MoveQuestion(double x, double y, bool several, const QString &unitsFormat)
 {
     return (several ? QStringLiteral("Do you wish to move these objects to ")
-                    : QStringLiteral("Do you wish to move this object to ")) +
-           Numbers::format(x, unitsFormat) + QStringLiteral(" , ") + Numbers::format(y, unitsFormat) +
-           QStringLiteral(" ?");
+                    : QStringLiteral("Do you wish to move this object to "))
+        + Numbers::format(x, unitsFormat) + QStringLiteral(" , ") + Numbers::format(y, unitsFormat)
+        + QStringLiteral(" ?");
 }
 
 void SetPositionFromClick(TextJob &job, float x, float y, qint16 side, bool withSide, const QString &unitsFormat)

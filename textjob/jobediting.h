@@ -68,8 +68,7 @@ QString MoveQuestion(double x, double y, bool several, const QString &unitsForma
 
 // Moves the selected lines to x, y (rounded to the units format, as the grid shows positions)
 // and, when withSide, to that side. Lines that cannot be written are left as they were.
-void SetPositionFromClick(TextJob &job, float x, float y, qint16 side, bool withSide,
-                          const QString &unitsFormat);
+void SetPositionFromClick(TextJob &job, float x, float y, qint16 side, bool withSide, const QString &unitsFormat);
 
 // The positions of grid lines g, 2g, ... up to extent - 0.001; none for a pitch of 0 or less
 // (or not a number), which would never reach the end, nor for more than MaxGridLines lines.

@@ -41,15 +41,15 @@ QString movePicture(const TextJob &job, float dX, float dY, LockedImages *locks)
     if (background.isEmpty())
         return {};
 
-    const QString placement =
-        modMain::ReadSetting(QString::fromLatin1(SK::Settings), background, QStringLiteral("0,0,4,4"));
+    const QString placement
+        = modMain::ReadSetting(QString::fromLatin1(SK::Settings), background, QStringLiteral("0,0,4,4"));
     const QStringList parts = placement.split(QLatin1Char(','));
     auto part = [&](int i) { return i < parts.size() ? Numbers::leadingFloat(parts.at(i)) : 0.0f; };
     const float x = part(0) + dX;
     const float y = part(1) + dY;
     const float w = part(2);
     const float h = part(3);
-    const QString g[] = {Numbers::general(x), Numbers::general(y), Numbers::general(w), Numbers::general(h)};
+    const QString g[] = { Numbers::general(x), Numbers::general(y), Numbers::general(w), Numbers::general(h) };
     bool ok = writeSetting(background, g[0] + "," + g[1] + "," + g[2] + "," + g[3]);
     ok = writeSetting(QString::fromLatin1(SK::BackgroundImageX), g[0]) && ok;
     ok = writeSetting(QString::fromLatin1(SK::BackgroundImageY), g[1]) && ok;

@@ -8,9 +8,9 @@ namespace JobReorder {
 
 QString EntryText(const JobObject &object, const QString &unitsFormat)
 {
-    return modMain::PadRight(JobEditing::JobLineLabel(object), QStringLiteral(" "), 30) + QStringLiteral(" (") +
-           Numbers::format(object.XPos, unitsFormat) + QStringLiteral(",") +
-           Numbers::format(object.YPos, unitsFormat) + QStringLiteral(")");
+    return modMain::PadRight(JobEditing::JobLineLabel(object), QStringLiteral(" "), 30) + QStringLiteral(" (")
+        + Numbers::format(object.XPos, unitsFormat) + QStringLiteral(",") + Numbers::format(object.YPos, unitsFormat)
+        + QStringLiteral(")");
 }
 
 QStringList Entries(const TextJob &job, const QString &unitsFormat)

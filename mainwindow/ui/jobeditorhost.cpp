@@ -16,7 +16,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-JobEditorHost::JobEditorHost(frmMain &main) : QObject(&main), m_main(main)
+JobEditorHost::JobEditorHost(frmMain &main)
+    : QObject(&main)
+    , m_main(main)
 {
     setObjectName(QStringLiteral("jobEditorHost"));
     MainMenus::connectItem(main.mnuFileOpen, this, [this] { mnuFileOpen_Click(); });
@@ -88,10 +90,10 @@ void JobEditorHost::mnuFileEdit_Click()
     }
     m_editor = new frmEdit(*this, m_job);
     connect(m_editor, &frmEdit::statusPanelText, this,
-            [this](int panel, const QString &text) { m_main.sbStatusBar->setPanelText(panel, text); });
+        [this](int panel, const QString &text) { m_main.sbStatusBar->setPanelText(panel, text); });
     // Maximised without a control box: the editor is closed through File > Close only.
-    QMdiSubWindow *sub = m_main.mdiArea->addSubWindow(m_editor, Qt::SubWindow | Qt::CustomizeWindowHint |
-                                                                    Qt::WindowTitleHint);
+    QMdiSubWindow *sub
+        = m_main.mdiArea->addSubWindow(m_editor, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->showMaximized();
     m_main.mdiArea->setActiveSubWindow(sub);
@@ -100,8 +102,8 @@ void JobEditorHost::mnuFileEdit_Click()
 void JobEditorHost::mnuFileOpen_Click()
 {
     mnuFileEdit_Click();
-    const QString path =
-        modMain::OpenFileDialog(false, QString(), QStringLiteral("tjb"), QStringLiteral("TJB Files (*.TJB)|*.TJB"), false);
+    const QString path = modMain::OpenFileDialog(
+        false, QString(), QStringLiteral("tjb"), QStringLiteral("TJB Files (*.TJB)|*.TJB"), false);
     if (path.isEmpty())
         return;
     // The open job's edits are not dropped without a word.
@@ -155,9 +157,8 @@ void JobEditorHost::mnuFileOffset_Click()
     dialog.exec();
     if (!dialog.bOffsetOk)
         return;
-    const Status shifted =
-        OffsetJob(m_job, Numbers::leadingFloat(dialog.strOffsetX), Numbers::leadingFloat(dialog.strOffsetY),
-                  Numbers::leadingFloat(dialog.strOffsetDepth), editor->lockedImages());
+    const Status shifted = OffsetJob(m_job, Numbers::leadingFloat(dialog.strOffsetX),
+        Numbers::leadingFloat(dialog.strOffsetY), Numbers::leadingFloat(dialog.strOffsetDepth), editor->lockedImages());
     if (!shifted)
         prompts().message(shifted.error(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
     editor->Refresh();

@@ -58,7 +58,7 @@ TEST(JobFileList, ListsTjbFilesWithoutRegardToCaseAndAddsAnUnlistedName)
     home.write("D.TJB.bak", "");
 
     const JobFileList plain = FillJobFileList(home.path(), QString());
-    EXPECT_EQ(QStringList({"<NEW>", "A.TJB", "b.tjb", "c.Tjb"}), plain.entries);
+    EXPECT_EQ(QStringList({ "<NEW>", "A.TJB", "b.tjb", "c.Tjb" }), plain.entries);
     EXPECT_EQ(0, plain.selected) << "no name selects <NEW>";
 
     const JobFileList named = FillJobFileList(home.path(), "B.TJB");
@@ -81,7 +81,12 @@ TEST(NewLineText, WritesThePointWhateverTheLocale)
         const char *height;
     };
     const Case cases[] = {
-        {".125", "0.125"}, {"0.25", "0.25"}, {"1", "1"}, {"", "0.125"}, {"abc", "0.125"}, {"-1", "0.125"},
+        { ".125", "0.125" },
+        { "0.25", "0.25" },
+        { "1", "1" },
+        { "", "0.125" },
+        { "abc", "0.125" },
+        { "-1", "0.125" },
     };
     for (const Case &c : cases)
         EXPECT_EQ(QString("0,0,0,%1,FONT1.fnt,0,0,0,0,New@@,1").arg(c.height), NewLineText(c.setting))
@@ -92,7 +97,7 @@ TEST(NewLine, FirstLineOfANewJobGetsTheCreatedComment)
 {
     TextJob job;
     ASSERT_TRUE(NewLine(job, ".125", "Job created by Torvane on now."));
-    EXPECT_EQ(QStringList{"0,0,0,0.125,FONT1.fnt,0,0,0,0,New@@,1"}, job.strJobLines());
+    EXPECT_EQ(QStringList { "0,0,0,0.125,FONT1.fnt,0,0,0,0,New@@,1" }, job.strJobLines());
     EXPECT_EQ("Job created by Torvane on now.", job.strJobComment());
     EXPECT_EQ("0", job.selection().strSelectedLines());
     EXPECT_TRUE(job.bJobChanged());
@@ -109,9 +114,9 @@ TEST(NewLine, FirstLineOfANewJobGetsTheCreatedComment)
 
 TEST(NewLine, GoesAfterTheSelectedLine)
 {
-    TextJob job = jobOf({"0,0,0,0,,0,0,0,0,L0@@,", "0,0,0,0,,0,0,0,0,L1@@,", "0,0,0,0,,0,0,0,0,L2@@,",
-                         "0,0,0,0,,0,0,0,0,L3@@,", "0,0,0,0,,0,0,0,0,L4@@,"},
-                        "2");
+    TextJob job = jobOf({ "0,0,0,0,,0,0,0,0,L0@@,", "0,0,0,0,,0,0,0,0,L1@@,", "0,0,0,0,,0,0,0,0,L2@@,",
+                            "0,0,0,0,,0,0,0,0,L3@@,", "0,0,0,0,,0,0,0,0,L4@@," },
+        "2");
     ASSERT_TRUE(NewLine(job, ".125", "c"));
     ASSERT_EQ(6, job.iJobLineCount());
     EXPECT_EQ("New", job.GetJobObject(3).Text);
@@ -122,7 +127,7 @@ TEST(NewLine, GoesAfterTheSelectedLine)
 
 TEST(NewLine, RefusedWhileSeveralLinesAreSelectedAndWhenTheJobIsFull)
 {
-    TextJob several = jobOf({"a", "b", "c"}, "0,2");
+    TextJob several = jobOf({ "a", "b", "c" }, "0,2");
     const Status multi = NewLine(several, ".125", "c");
     EXPECT_FALSE(multi);
     EXPECT_EQ(ErrorKind::Cancelled, multi.kind()) << "nothing to tell the operator";
@@ -151,12 +156,12 @@ TEST(DeleteLine, KeepsTheIndexOrFallsBackToLineZero)
         const char *selectedAfter;
     };
     const Case cases[] = {
-        {{"a", "b", "c"}, "1", true, {"a", "c"}, "1"},
-        {{"a", "b", "c"}, "2", true, {"a", "b"}, "0"},
-        {{"a"}, "0", true, {}, "0"},
-        {{}, "0", false, {}, "0"},
-        {{"a", "b", "c"}, "0,2", false, {"a", "b", "c"}, "0,2"},
-        {{"a", "b"}, "5", false, {"a", "b"}, "5"},
+        { { "a", "b", "c" }, "1", true, { "a", "c" }, "1" },
+        { { "a", "b", "c" }, "2", true, { "a", "b" }, "0" },
+        { { "a" }, "0", true, {}, "0" },
+        { {}, "0", false, {}, "0" },
+        { { "a", "b", "c" }, "0,2", false, { "a", "b", "c" }, "0,2" },
+        { { "a", "b" }, "5", false, { "a", "b" }, "5" },
     };
     for (const Case &c : cases) {
         TextJob job = jobOf(c.lines, c.selection);
@@ -174,7 +179,7 @@ TEST(ClampSelection, KeepsOnlyLinesTheJobHolds)
         const char *before;
         int count;
         const char *after;
-    } cases[] = {{"7", 3, "0"}, {"2", 3, "2"}, {"1,7,2", 3, "1,2"}, {"4,5", 3, "0"}, {"0", 0, "0"}};
+    } cases[] = { { "7", 3, "0" }, { "2", 3, "2" }, { "1,7,2", 3, "1,2" }, { "4,5", 3, "0" }, { "0", 0, "0" } };
     for (const auto &c : cases) {
         QStringList lines;
         for (int i = 0; i < c.count; ++i)
@@ -195,9 +200,14 @@ TEST(IndexFixture, SideAndPositionWithinTheSide)
         int side;
         double within;
     } cases[] = {
-        {5.5, true, 2, 3, 1.5}, {0.5, true, 2, 1, 0.5}, {2, true, 2, 2, 0},  {-0.5, true, 2, 0, 1.5},
-        {5.5, false, 2, 1, 5.5}, {5.5, true, 0, 1, 5.5}, {5.5, true, -3, 1, 5.5},
-        {5.5, true, std::nan(""), 1, 5.5},
+        { 5.5, true, 2, 3, 1.5 },
+        { 0.5, true, 2, 1, 0.5 },
+        { 2, true, 2, 2, 0 },
+        { -0.5, true, 2, 0, 1.5 },
+        { 5.5, false, 2, 1, 5.5 },
+        { 5.5, true, 0, 1, 5.5 },
+        { 5.5, true, -3, 1, 5.5 },
+        { 5.5, true, std::nan(""), 1, 5.5 },
     };
     for (const auto &c : cases) {
         const SidePosition p = SideFromY(c.y, c.index, c.flat);
@@ -216,10 +226,10 @@ TEST(MoveQuestion, NamesOneObjectOrSeveral)
 
 TEST(SetPositionFromClick, MovesTheSelectedLinesOnly)
 {
-    TextJob job = jobOf({"0,1,1,0.1,font1.fnt,0,0,0,0,A@@,1,1,1,0.010", "0,5,5", "0,7,7"}, "0,2");
+    TextJob job = jobOf({ "0,1,1,0.1,font1.fnt,0,0,0,0,A@@,1,1,1,0.010", "0,5,5", "0,7,7" }, "0,2");
     SetPositionFromClick(job, 1.23456f, 2.5f, 3, true, "0.000");
-    EXPECT_EQ("0,1.235,2.5,0.1,FONT1.fnt,0,0,0,0,A@@,1,3,1,0.010,0,@@,1,1,0,0,0,0,0,0,0,1,0,0,0,0",
-              job.strJobLines().at(0));
+    EXPECT_EQ(
+        "0,1.235,2.5,0.1,FONT1.fnt,0,0,0,0,A@@,1,3,1,0.010,0,@@,1,1,0,0,0,0,0,0,0,1,0,0,0,0", job.strJobLines().at(0));
     EXPECT_EQ("0,5,5", job.strJobLines().at(1));
     EXPECT_EQ(3, job.GetJobObject(2).Side);
     EXPECT_FLOAT_EQ(2.5f, job.GetJobObject(2).YPos);
@@ -227,9 +237,9 @@ TEST(SetPositionFromClick, MovesTheSelectedLinesOnly)
 
 TEST(GridLines, AnEndlessPitchDrawsNoGrid)
 {
-    EXPECT_EQ(QList<double>({1, 2}), GridLinePositions(1, 3)) << "a line on the far edge is left out";
-    EXPECT_EQ(QList<double>({0.5, 1, 1.5}), GridLinePositions(0.5, 2));
-    for (double spacing : {0.0, -1.0, std::nan(""), 1e-9})
+    EXPECT_EQ(QList<double>({ 1, 2 }), GridLinePositions(1, 3)) << "a line on the far edge is left out";
+    EXPECT_EQ(QList<double>({ 0.5, 1, 1.5 }), GridLinePositions(0.5, 2));
+    for (double spacing : { 0.0, -1.0, std::nan(""), 1e-9 })
         EXPECT_TRUE(GridLinePositions(spacing, 10).isEmpty()) << spacing;
 }
 
@@ -242,7 +252,7 @@ TEST(EditorLayout, RatioHeldBetweenATenthAndNineTenths)
     {
         double asked;
         double held;
-    } cases[] = {{0.68, 0.68}, {0.02, 0.1}, {-3, 0.1}, {0.95, 0.9}, {std::nan(""), 0.1}};
+    } cases[] = { { 0.68, 0.68 }, { 0.02, 0.1 }, { -3, 0.1 }, { 0.95, 0.9 }, { std::nan(""), 0.1 } };
     for (const auto &c : cases) {
         in.splitRatio = c.asked;
         const EditorLayout l = ComputeEditorLayout(in);
@@ -287,20 +297,21 @@ TEST(Reorder, EntriesArePaddedLabelsWithThePosition)
     EXPECT_EQ("MOVE" + QString(26, ' ') + " (1.000,2.000)", JobReorder::EntryText(ParseJobLine("4,1,2"), "0.000"));
     EXPECT_EQ("START" + QString(25, ' ') + " (0.000,0.500)", JobReorder::EntryText(ParseJobLine("12,0,.5"), "0.000"));
     const QString longText(40, 'X');
-    EXPECT_EQ(longText + " (0.000,0.000)", JobReorder::EntryText(ParseJobLine("0,0,0,1,,0,0,0,0," + longText + "@@,"), "0.000"))
+    EXPECT_EQ(longText + " (0.000,0.000)",
+        JobReorder::EntryText(ParseJobLine("0,0,0,1,,0,0,0,0," + longText + "@@,"), "0.000"))
         << "a long label is shown whole";
 }
 
 TEST(Reorder, SwapsNeighboursAndMarksTheJobOnlyWhenSomethingMoved)
 {
-    TextJob job = jobOf({"A", "B", "C"});
+    TextJob job = jobOf({ "A", "B", "C" });
     EXPECT_EQ(std::optional<int>(2), JobReorder::MoveDown(job, 1));
-    EXPECT_EQ(QStringList({"A", "C", "B"}), job.strJobLines());
+    EXPECT_EQ(QStringList({ "A", "C", "B" }), job.strJobLines());
     EXPECT_TRUE(job.bJobChanged());
     EXPECT_EQ(std::optional<int>(1), JobReorder::MoveUp(job, 2));
-    EXPECT_EQ(QStringList({"A", "B", "C"}), job.strJobLines());
+    EXPECT_EQ(QStringList({ "A", "B", "C" }), job.strJobLines());
 
-    TextJob edges = jobOf({"A", "B", "C"});
+    TextJob edges = jobOf({ "A", "B", "C" });
     EXPECT_FALSE(JobReorder::MoveUp(edges, 0));
     EXPECT_FALSE(JobReorder::MoveDown(edges, 2));
     EXPECT_FALSE(JobReorder::MoveDown(edges, -1));
@@ -318,16 +329,25 @@ TEST(ObjectEditors, EachTypeToItsEditor)
         std::optional<FileKind> kind;
         bool entry;
     } cases[] = {
-        {JobNormal, std::nullopt, false},         {JobSerial, std::nullopt, false},
-        {JobGraphic, FileKind::GcodeJob, false},  {JobDateCode, std::nullopt, false},
-        {JobMove, std::nullopt, false},           {JobPanel, FileKind::Panel, false},
-        {JobDataMatrix, FileKind::DataMatrix, false}, {JobFill, FileKind::Fill, false},
-        {JobVariable, std::nullopt, false},       {JobImage, FileKind::GcodeJob, false},
-        {JobCap, FileKind::Cap, true},            {JobScale, FileKind::Scale, true},
-        {JobStartPosition, std::nullopt, false},  {JobClosedPath, FileKind::GcodeJob, false},
-        {JobPressure, FileKind::Pressure, false}, {JobParkPath, FileKind::GcodeJob, false},
-        {JobRaster, std::nullopt, false},         {17, std::nullopt, false},
-        {-1, std::nullopt, false},
+        { JobNormal, std::nullopt, false },
+        { JobSerial, std::nullopt, false },
+        { JobGraphic, FileKind::GcodeJob, false },
+        { JobDateCode, std::nullopt, false },
+        { JobMove, std::nullopt, false },
+        { JobPanel, FileKind::Panel, false },
+        { JobDataMatrix, FileKind::DataMatrix, false },
+        { JobFill, FileKind::Fill, false },
+        { JobVariable, std::nullopt, false },
+        { JobImage, FileKind::GcodeJob, false },
+        { JobCap, FileKind::Cap, true },
+        { JobScale, FileKind::Scale, true },
+        { JobStartPosition, std::nullopt, false },
+        { JobClosedPath, FileKind::GcodeJob, false },
+        { JobPressure, FileKind::Pressure, false },
+        { JobParkPath, FileKind::GcodeJob, false },
+        { JobRaster, std::nullopt, false },
+        { 17, std::nullopt, false },
+        { -1, std::nullopt, false },
     };
     for (const auto &c : cases) {
         const auto target = ObjectEditorFor(c.type);

@@ -42,7 +42,7 @@ public:
     {
         for (FileKind kind : kinds) {
             m_registry.registerEditor(kind, [this, kind](Shell &, const QString &path) {
-                opened.append({kind, path});
+                opened.append({ kind, path });
                 m_children.emplace_back(std::make_unique<QWidget>());
                 return m_children.back().get();
             });
@@ -55,7 +55,7 @@ public:
 private:
     struct NoWait : WaitWindow
     {
-        void closeWait() override {}
+        void closeWait() override { }
     };
     ScriptedPrompts m_prompts;
     FakeClock m_clock;

@@ -1,9 +1,9 @@
 // The text-job editor window driven as the operator drives it.
 #include "textjob/ui/frmedit.h"
 
-#include "fakeshell.h"
 #include "core/settings.h"
 #include "core/ui/splitter.h"
+#include "fakeshell.h"
 #include "support/temphome.h"
 #include "textjob/textjob.h"
 #include "textjob/ui/plainjobpreview.h"
@@ -17,8 +17,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTextCursor>
 #include <QTest>
+#include <QTextCursor>
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -89,26 +89,26 @@ TEST_F(Editor, LoadsWithNewSelectedAndNothingRead)
 {
     home.write("PART.TJB", "COMMENT,c\r\n0,1,1,0,,0,0,0,0,A@@,\r\n");
     home.write("other.tjb", "");
-    job.setLines({"0,0,0,0,,0,0,0,0,Kept@@,"});
+    job.setLines({ "0,0,0,0,,0,0,0,0,Kept@@," });
     job.selection().ToggleLineSelection(5, false);
     open();
 
     EXPECT_EQ("Edit Job", editor->windowTitle());
     EXPECT_EQ("<NEW>", editor->cmbFile->currentText());
-    EXPECT_EQ(QStringList({"<NEW>", "other.tjb", "PART.TJB"}), fileEntries());
+    EXPECT_EQ(QStringList({ "<NEW>", "other.tjb", "PART.TJB" }), fileEntries());
     EXPECT_EQ("0", job.selection().strSelectedLines());
-    EXPECT_EQ(QStringList{"0,0,0,0,,0,0,0,0,Kept@@,"}, job.strJobLines())
+    EXPECT_EQ(QStringList { "0,0,0,0,,0,0,0,0,Kept@@," }, job.strJobLines())
         << "loading the window keeps the lines of the job open before";
     EXPECT_EQ("Line 1: Kept", editor->cmbLine->itemText(0));
     EXPECT_FALSE(job.bJobChanged());
     EXPECT_NEAR(0.68, editor->dblSplitRatio(), 1e-9);
     EXPECT_TRUE(prompts().shown().isEmpty());
 
-    const QList<std::pair<QPushButton *, const char *>> buttons{
-        {editor->cmdUpload, "&Upload"},       {editor->cmdDownload, "&Download"},
-        {editor->cmdDownloadRun, "D/L and Run"}, {editor->cmdNewLine, "&New Line"},
-        {editor->cmdDeleteLine, "&Delete Line"}, {editor->cmdReorder, "&Reorder"},
-        {editor->CmdLockImage, "&Lock Image"}, {editor->cmdOpenFile, "&Open File"}};
+    const QList<std::pair<QPushButton *, const char *>> buttons { { editor->cmdUpload, "&Upload" },
+        { editor->cmdDownload, "&Download" }, { editor->cmdDownloadRun, "D/L and Run" },
+        { editor->cmdNewLine, "&New Line" }, { editor->cmdDeleteLine, "&Delete Line" },
+        { editor->cmdReorder, "&Reorder" }, { editor->CmdLockImage, "&Lock Image" },
+        { editor->cmdOpenFile, "&Open File" } };
     for (const auto &[button, caption] : buttons)
         EXPECT_EQ(QString(caption), button->text());
     EXPECT_TRUE(editor->cmdUpload->isEnabled());
@@ -131,7 +131,7 @@ TEST_F(Editor, FillJobFileListLoadsTheNamedJobAndAddsAFullPath)
     const QString path = home.file("sub/Far.tjb");
     editor->FillJobFileList(path);
     EXPECT_EQ(path, editor->cmbFile->currentText());
-    EXPECT_EQ(QStringList{"0,5,5"}, job.strJobLines());
+    EXPECT_EQ(QStringList { "0,5,5" }, job.strJobLines());
 }
 
 TEST_F(Editor, NewLineWritesThePointWhateverTheLocale)
@@ -167,7 +167,7 @@ TEST_F(Editor, NewLineOnAFullJobSaysSo)
 
 TEST_F(Editor, DeleteLineButtonKeepsTheJobWithinItsLines)
 {
-    job.setLines({"0,0,0,0,,0,0,0,0,A@@,", "0,0,0,0,,0,0,0,0,B@@,", "0,0,0,0,,0,0,0,0,C@@,"});
+    job.setLines({ "0,0,0,0,,0,0,0,0,A@@,", "0,0,0,0,,0,0,0,0,B@@,", "0,0,0,0,,0,0,0,0,C@@," });
     open();
     emit editor->cmbLine->activated(2);
     EXPECT_EQ("2", job.selection().strSelectedLines());
@@ -189,23 +189,23 @@ TEST_F(Editor, SaveQuestionOnlyAfterAChange)
     pickFile("A.TJB");
     pickFile("B.TJB");
     EXPECT_TRUE(prompts().shown().isEmpty()) << "picking another job without a change asks nothing";
-    EXPECT_EQ(QStringList{"0,2,2"}, job.strJobLines());
+    EXPECT_EQ(QStringList { "0,2,2" }, job.strJobLines());
 
     typeComment("!");
     EXPECT_TRUE(job.bJobChanged());
     EXPECT_EQ("b!", job.strJobComment());
     prompts().answer(Prompts::Answer::Yes);
     pickFile("A.TJB");
-    EXPECT_EQ(QStringList{"Do you want to save this job?"}, prompts().messages());
+    EXPECT_EQ(QStringList { "Do you want to save this job?" }, prompts().messages());
     EXPECT_EQ("COMMENT,b!\r\n0,2,2\r\n", home.read("B.TJB"));
     EXPECT_EQ("A.TJB", editor->cmbFile->currentText());
-    EXPECT_EQ(QStringList{"0,1,1"}, job.strJobLines());
+    EXPECT_EQ(QStringList { "0,1,1" }, job.strJobLines());
 
     prompts().clear();
     typeComment("?");
     prompts().answer(Prompts::Answer::No);
     pickFile("B.TJB");
-    EXPECT_EQ(QStringList{"Do you want to save this job?"}, prompts().messages());
+    EXPECT_EQ(QStringList { "Do you want to save this job?" }, prompts().messages());
     EXPECT_EQ("COMMENT,a\r\n0,1,1\r\n", home.read("A.TJB")) << "No saves nothing";
 }
 
@@ -220,8 +220,8 @@ TEST_F(Editor, YesWithACancelledSaveDialogKeepsTheEdits)
     prompts().answer(Prompts::Answer::Yes);
     prompts().answer(Prompts::Answer::Yes);
     pickFile("A.TJB");
-    EXPECT_EQ(2, prompts().messages().size()) << "the pick asks again when the job was not saved: "
-                                              << prompts().messages().join("|").toStdString();
+    EXPECT_EQ(2, prompts().messages().size())
+        << "the pick asks again when the job was not saved: " << prompts().messages().join("|").toStdString();
     EXPECT_EQ("<NEW>", editor->cmbFile->currentText());
     EXPECT_EQ(edited, job.strJobLines());
     EXPECT_TRUE(job.bJobChanged());
@@ -252,7 +252,7 @@ TEST_F(Editor, EnterIsDroppedInTheComment)
 
 TEST_F(Editor, RightClickMovesWithOrWithoutTheQuestion)
 {
-    job.setLines({"0,1,1,0,,0,0,0,0,A@@,"});
+    job.setLines({ "0,1,1,0,,0,0,0,0,A@@," });
     const struct
     {
         const char *promptMove;
@@ -260,12 +260,12 @@ TEST_F(Editor, RightClickMovesWithOrWithoutTheQuestion)
         bool asked;
         bool moved;
     } cases[] = {
-        {"0", std::nullopt, false, true},
-        {"1", Prompts::Answer::No, true, false},
-        {"1", Prompts::Answer::Yes, true, true},
+        { "0", std::nullopt, false, true },
+        { "1", Prompts::Answer::No, true, false },
+        { "1", Prompts::Answer::Yes, true, true },
     };
     for (const auto &c : cases) {
-        job.setLines({"0,1,1,0,,0,0,0,0,A@@,"});
+        job.setLines({ "0,1,1,0,,0,0,0,0,A@@," });
         job.setChanged(false);
         modMain::WriteSetting("Settings", "PromptMove", c.promptMove);
         open();
@@ -285,14 +285,14 @@ TEST_F(Editor, RightClickMovesWithOrWithoutTheQuestion)
 
 TEST_F(Editor, IndexFixtureSideInTheStatusTextAndTheMove)
 {
-    job.setLines({"0,1,1,0,,0,0,0,0,A@@,"});
+    job.setLines({ "0,1,1,0,,0,0,0,0,A@@," });
     modMain::WriteSetting("Settings", "PromptMove", "0");
     open();
     dynamic_cast<PlainJobPreview &>(editor->preview()).setIndexFixtureFlat(2.0);
     QSignalSpy status(editor.get(), &frmEdit::statusPanelText);
     const QPoint at = pixelOf(1.25, 5.5);
-    QMouseEvent move(QEvent::MouseMove, at, previewWidget()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
+    QMouseEvent move(
+        QEvent::MouseMove, at, previewWidget()->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(previewWidget(), &move);
     ASSERT_FALSE(status.isEmpty());
     EXPECT_EQ(1, status.last().at(0).toInt());
@@ -306,7 +306,7 @@ TEST_F(Editor, IndexFixtureSideInTheStatusTextAndTheMove)
 
 TEST_F(Editor, LeftClickPicksTheNearestLineAndCtrlAddsIt)
 {
-    job.setLines({"0,1,1,0,,0,0,0,0,A@@,", "0,3,3,0,,0,0,0,0,B@@,", "0,3,1,0,,0,0,0,0,C@@,"});
+    job.setLines({ "0,1,1,0,,0,0,0,0,A@@,", "0,3,3,0,,0,0,0,0,B@@,", "0,3,1,0,,0,0,0,0,C@@," });
     open();
     press(Qt::LeftButton, {}, pixelOf(2.9, 3.1));
     EXPECT_EQ("1", job.selection().strSelectedLines());
@@ -329,9 +329,9 @@ TEST_F(Editor, DraggingTheBarFarLeftLeavesATenth)
 TEST_F(Editor, OpenFileOpensTheNamedFileInItsEditor)
 {
     home.write("ABC.JOB", "G00X0Y0\r\n");
-    shell.recordEditors({FileKind::GcodeJob, FileKind::Cap, FileKind::Fill});
-    job.setLines({"2,0,0,0,,0,0,0,0,abc.job@@,", "10,0,0,0,,0,0,0,0,Red cap@@,", "7,0,0,0,,0,0,0,0,GONE.FIL@@,",
-                  "0,0,0,0,,0,0,0,0,Text@@,", "5,0,0,0,,0,0,0,0,P.PAN@@,", "9,0,0,0,,0,0,0,0,..\\X.JOB@@,"});
+    shell.recordEditors({ FileKind::GcodeJob, FileKind::Cap, FileKind::Fill });
+    job.setLines({ "2,0,0,0,,0,0,0,0,abc.job@@,", "10,0,0,0,,0,0,0,0,Red cap@@,", "7,0,0,0,,0,0,0,0,GONE.FIL@@,",
+        "0,0,0,0,,0,0,0,0,Text@@,", "5,0,0,0,,0,0,0,0,P.PAN@@,", "9,0,0,0,,0,0,0,0,..\\X.JOB@@," });
     open();
     auto openLine = [&](int line) {
         emit editor->cmbLine->activated(line);
@@ -372,7 +372,7 @@ TEST_F(Editor, OpenFileOpensTheNamedFileInItsEditor)
     job.selection().ToggleLineSelection(1, true);
     editor->OpenObjectFileEditor();
     QMouseEvent dbl(QEvent::MouseButtonDblClick, QPointF(1, 1), previewWidget()->mapToGlobal(QPointF(1, 1)),
-                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(previewWidget(), &dbl);
     EXPECT_EQ(4, shell.opened.size()) << "nothing opens while several lines are selected";
 }
@@ -399,7 +399,7 @@ public:
 
 TEST_F(Editor, GridPaneGetsTheKeysTheMoveAndTheFirstRow)
 {
-    job.setLines({"0,1,1,0,,0,0,0,0,A@@,"});
+    job.setLines({ "0,1,1,0,,0,0,0,0,A@@," });
     modMain::WriteSetting("Settings", "PromptMove", "0");
     open();
     auto grid = std::make_unique<RecordingGrid>();
@@ -413,7 +413,7 @@ TEST_F(Editor, GridPaneGetsTheKeysTheMoveAndTheFirstRow)
     QTest::keyClick(&g->box, Qt::Key_Up);
     QTest::keyClick(&g->box, Qt::Key_Down);
     QTest::keyClick(&g->box, Qt::Key_Left);
-    EXPECT_EQ(QStringList({"move -1", "move 1"}), g->calls) << "only Up and Down move the grid's row";
+    EXPECT_EQ(QStringList({ "move -1", "move 1" }), g->calls) << "only Up and Down move the grid's row";
     g->calls.clear();
     QTest::keyClick(editor->txtComments, Qt::Key_Up);
     EXPECT_TRUE(g->calls.isEmpty()) << "keys of other controls are not the grid's";
@@ -425,7 +425,7 @@ TEST_F(Editor, GridPaneGetsTheKeysTheMoveAndTheFirstRow)
 
     g->calls.clear();
     QTest::mouseClick(editor->cmdNewLine, Qt::LeftButton);
-    EXPECT_EQ(QStringList({"fill", "first"}), g->calls);
+    EXPECT_EQ(QStringList({ "fill", "first" }), g->calls);
 }
 
 } // namespace

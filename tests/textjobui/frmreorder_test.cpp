@@ -23,7 +23,7 @@ TEST(frmReorder, MovesTheSelectedLineAndKeepsItSelected)
 {
     TempHome home;
     TextJob job;
-    job.setLines({"0,0,0,0,,0,0,0,0,A@@,", "0,0,0,0,,0,0,0,0,B@@,", "4,1,2"});
+    job.setLines({ "0,0,0,0,,0,0,0,0,A@@,", "0,0,0,0,,0,0,0,0,B@@,", "4,1,2" });
     job.setChanged(false);
     int redraws = 0;
     frmReorder dialog(job, [&] { ++redraws; });
@@ -31,9 +31,9 @@ TEST(frmReorder, MovesTheSelectedLineAndKeepsItSelected)
 
     EXPECT_EQ("Reorder Job Lines", dialog.windowTitle());
     const QString pad = " (0.000,0.000)";
-    EXPECT_EQ(QStringList({"A" + QString(29, ' ') + pad, "B" + QString(29, ' ') + pad,
-                           "MOVE" + QString(26, ' ') + " (1.000,2.000)"}),
-              entries(dialog.lstCommands));
+    EXPECT_EQ(QStringList({ "A" + QString(29, ' ') + pad, "B" + QString(29, ' ') + pad,
+                  "MOVE" + QString(26, ' ') + " (1.000,2.000)" }),
+        entries(dialog.lstCommands));
     EXPECT_EQ(0, dialog.lstCommands->currentRow());
     EXPECT_EQ("0", job.selection().strSelectedLines());
     EXPECT_GE(redraws, 1);
@@ -44,7 +44,7 @@ TEST(frmReorder, MovesTheSelectedLineAndKeepsItSelected)
     dialog.lstCommands->setCurrentRow(1);
     EXPECT_EQ("1", job.selection().strSelectedLines());
     QTest::mouseClick(dialog.cmdDown, Qt::LeftButton);
-    EXPECT_EQ(QStringList({"0,0,0,0,,0,0,0,0,A@@,", "4,1,2", "0,0,0,0,,0,0,0,0,B@@,"}), job.strJobLines());
+    EXPECT_EQ(QStringList({ "0,0,0,0,,0,0,0,0,A@@,", "4,1,2", "0,0,0,0,,0,0,0,0,B@@," }), job.strJobLines());
     EXPECT_EQ(2, dialog.lstCommands->currentRow());
     EXPECT_EQ("2", job.selection().strSelectedLines());
     EXPECT_TRUE(dialog.lstCommands->item(1)->text().startsWith("MOVE"));

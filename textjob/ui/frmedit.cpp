@@ -62,7 +62,8 @@ class KeyPreview : public QObject
 {
 public:
     KeyPreview(QObject *parent, std::function<void(QObject *, QKeyEvent *)> handler)
-        : QObject(parent), m_handler(std::move(handler))
+        : QObject(parent)
+        , m_handler(std::move(handler))
     {
         qApp->installEventFilter(this);
     }
@@ -82,7 +83,10 @@ private:
 
 } // namespace
 
-frmEdit::frmEdit(Shell &shell, TextJob &job, QWidget *parent) : QWidget(parent), m_shell(shell), m_job(job)
+frmEdit::frmEdit(Shell &shell, TextJob &job, QWidget *parent)
+    : QWidget(parent)
+    , m_shell(shell)
+    , m_job(job)
 {
     setObjectName(QStringLiteral("frmEdit"));
     setWindowTitle(QStringLiteral("Edit Job"));
@@ -165,7 +169,7 @@ void frmEdit::buildControls()
 
     fraLegend = new QFrame(this);
     fraLegend->setObjectName(QStringLiteral("fraLegend"));
-    const char *captions[5] = {"Draw", "Sel", "Tool", "Grid", "Ref"};
+    const char *captions[5] = { "Draw", "Sel", "Tool", "Grid", "Ref" };
     for (int i = 0; i < 5; ++i) {
         lblColor[i] = new QLabel(QString::fromLatin1(captions[i]), fraLegend);
         lblColor[i]->setObjectName(QStringLiteral("lblColor%1").arg(i));
@@ -204,8 +208,8 @@ void frmEdit::setPropertyGrid(std::unique_ptr<PropertyGridPane> gridPane)
         grid->layout()->addWidget(m_grid->widget());
 }
 
-void frmEdit::setLockImageHandlers(std::function<void()> dialog,
-                                   std::function<void(QPushButton *, const QString &)> update)
+void frmEdit::setLockImageHandlers(
+    std::function<void()> dialog, std::function<void(QPushButton *, const QString &)> update)
 {
     m_lockDialog = std::move(dialog);
     m_lockUpdate = std::move(update);
@@ -238,13 +242,13 @@ void frmEdit::applyLayout()
 
     auto px = [this](const QRect &t) {
         return QRect(twipsToPixels(t.left(), false), twipsToPixels(t.top(), true), twipsToPixels(t.width(), false),
-                     twipsToPixels(t.height(), true));
+            twipsToPixels(t.height(), true));
     };
     Splitter1->setGeometry(px(m_layout.splitter));
     pic->setGeometry(px(m_layout.pic));
     fraFile->setGeometry(px(m_layout.fraFile));
     cmbFile->setGeometry(px(m_layout.cmbFile));
-    QPushButton *buttons[6] = {cmdUpload, cmdDownload, cmdDownloadRun, cmdNewLine, cmdDeleteLine, cmdReorder};
+    QPushButton *buttons[6] = { cmdUpload, cmdDownload, cmdDownloadRun, cmdNewLine, cmdDeleteLine, cmdReorder };
     for (int i = 0; i < 6; ++i)
         buttons[i]->setGeometry(px(m_layout.buttons[i]));
     lblComments->setGeometry(px(m_layout.lblComments));
@@ -253,8 +257,8 @@ void frmEdit::applyLayout()
     fraLegend->setGeometry(px(m_layout.fraLegend));
     grid->setGeometry(px(m_layout.grid));
 
-    const int labelLeft[5] = {120, 960, 1560, 2280, 2940};
-    const int swatchLeft[5] = {600, 1260, 1920, 2640, 3300};
+    const int labelLeft[5] = { 120, 960, 1560, 2280, 2940 };
+    const int swatchLeft[5] = { 600, 1260, 1920, 2640, 3300 };
     for (int i = 0; i < 5; ++i) {
         lblColor[i]->setGeometry(px(QRect(labelLeft[i], 120, swatchLeft[i] - labelLeft[i] - 30, 255)));
         picColor[i]->setGeometry(px(QRect(swatchLeft[i], 120, 255, 255)));
@@ -281,8 +285,8 @@ void frmEdit::paintEvent(QPaintEvent *event)
 
 void frmEdit::splitterMoved(int x)
 {
-    m_requestedRatio =
-        SplitRatioAfterDrag(m_layout.previewWidth, pixelsToTwips(x, false), pixelsToTwips(width(), false));
+    m_requestedRatio
+        = SplitRatioAfterDrag(m_layout.previewWidth, pixelsToTwips(x, false), pixelsToTwips(width(), false));
     applyLayout();
     Refresh();
 }
@@ -376,8 +380,8 @@ bool frmEdit::promptSave()
 {
     if (!m_job.bJobChanged())
         return true;
-    const auto answer = m_shell.prompts().message(QStringLiteral("Do you want to save this job?"),
-                                                  Prompts::Buttons::YesNo, Prompts::Icon::Question);
+    const auto answer = m_shell.prompts().message(
+        QStringLiteral("Do you want to save this job?"), Prompts::Buttons::YesNo, Prompts::Icon::Question);
     if (answer != Prompts::Answer::Yes) {
         m_job.setChanged(false);
         return true;
@@ -444,7 +448,7 @@ void frmEdit::Refresh()
 
 void frmEdit::fillLegend()
 {
-    const char *keys[5] = {SK::Color0, SK::Color1, SK::Color2, SK::Color3, SK::Color5};
+    const char *keys[5] = { SK::Color0, SK::Color1, SK::Color2, SK::Color3, SK::Color5 };
     for (int i = 0; i < 5; ++i) {
         QPalette p = picColor[i]->palette();
         p.setColor(QPalette::Window, windowsColour(setting(keys[i], QStringLiteral("0"))));
@@ -455,8 +459,8 @@ void frmEdit::fillLegend()
 void frmEdit::updateOpenFileButton()
 {
     const int line = m_job.selection().GetSelectedLine();
-    const bool names = line >= 0 && line < m_job.iJobLineCount() &&
-                       ObjectEditorFor(m_job.GetJobObject(line).Type).has_value();
+    const bool names
+        = line >= 0 && line < m_job.iJobLineCount() && ObjectEditorFor(m_job.GetJobObject(line).Type).has_value();
     cmdOpenFile->setVisible(names);
 }
 
@@ -481,9 +485,8 @@ void frmEdit::cmdNewLine_Click()
 {
     const QString title = QCoreApplication::applicationName().isEmpty() ? QStringLiteral("Torvane")
                                                                         : QCoreApplication::applicationName();
-    const Status added =
-        JobEditing::NewLine(m_job, setting(SK::DefaultTextSize, QStringLiteral(".125")),
-                            JobEditing::CreatedComment(title, m_shell.clock().now()));
+    const Status added = JobEditing::NewLine(m_job, setting(SK::DefaultTextSize, QStringLiteral(".125")),
+        JobEditing::CreatedComment(title, m_shell.clock().now()));
     if (!added) {
         if (added.kind() != ErrorKind::Cancelled)
             m_shell.prompts().message(added.error(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
@@ -503,7 +506,8 @@ void frmEdit::cmdDeleteLine_Click()
 
 void frmEdit::cmdReorder_Click()
 {
-    frmReorder dialog(m_job, [this] { Refresh(); }, m_shell.mainWidget());
+    frmReorder dialog(
+        m_job, [this] { Refresh(); }, m_shell.mainWidget());
     dialog.exec();
     Refresh();
 }
@@ -618,10 +622,9 @@ void frmEdit::previewMouse(QEvent *event)
 
     closeValueEditor();
     if (Numbers::leadingNumber(setting(SK::PromptMove, QStringLiteral("1"))) == 1) {
-        const QString question =
-            JobEditing::MoveQuestion(at.x(), side.y, m_job.selection().IsMultiSelection(), units);
-        if (m_shell.prompts().message(question, Prompts::Buttons::YesNo, Prompts::Icon::Question) !=
-            Prompts::Answer::Yes)
+        const QString question = JobEditing::MoveQuestion(at.x(), side.y, m_job.selection().IsMultiSelection(), units);
+        if (m_shell.prompts().message(question, Prompts::Buttons::YesNo, Prompts::Icon::Question)
+            != Prompts::Answer::Yes)
             return;
     }
     const auto sideNumber = qint16(side.side);

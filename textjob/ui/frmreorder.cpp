@@ -11,8 +11,9 @@
 #include <QVBoxLayout>
 
 frmReorder::frmReorder(TextJob &job, std::function<void()> selectionChanged, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_job(job), m_selectionChanged(std::move(selectionChanged))
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_job(job)
+    , m_selectionChanged(std::move(selectionChanged))
 {
     setObjectName(QStringLiteral("frmReorder"));
     setWindowTitle(QStringLiteral("Reorder Job Lines"));
@@ -21,7 +22,7 @@ frmReorder::frmReorder(TextJob &job, std::function<void()> selectionChanged, QWi
     lstCommands->setObjectName(QStringLiteral("lstCommands"));
     // The padded labels line up in columns only in a fixed-pitch font.
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    fixed.setFamilies({QStringLiteral("Courier New"), fixed.family()});
+    fixed.setFamilies({ QStringLiteral("Courier New"), fixed.family() });
     fixed.setPointSizeF(8.25);
     lstCommands->setFont(fixed);
     lstCommands->setMinimumWidth(480);

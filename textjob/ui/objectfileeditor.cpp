@@ -24,13 +24,12 @@ QWidget *OpenObjectFileEditor(Shell &shell, const TextJob &job)
     if (!target->tableEntry && !name.isEmpty()) {
         if (!InstallFolder::isPlainName(name)) {
             shell.prompts().message(QStringLiteral("%1 is not a plain file name; it is not opened.").arg(name),
-                                    Prompts::Buttons::Ok, Prompts::Icon::Warning);
+                Prompts::Buttons::Ok, Prompts::Icon::Warning);
             return nullptr;
         }
         if (!modMain::FileExists(name)) {
-            shell.prompts().message(
-                QStringLiteral("%1 was not found; the editor opens a new file.").arg(name), Prompts::Buttons::Ok,
-                Prompts::Icon::Information);
+            shell.prompts().message(QStringLiteral("%1 was not found; the editor opens a new file.").arg(name),
+                Prompts::Buttons::Ok, Prompts::Icon::Information);
             name = TextJob::newName();
         }
     }

@@ -16,7 +16,9 @@ constexpr quint32 Draw = 0x000000;
 constexpr quint32 Selected = 0xFF0000;
 } // namespace
 
-PlainJobPreview::PlainJobPreview(TextJob &job, QWidget *parent) : QWidget(parent), m_job(job)
+PlainJobPreview::PlainJobPreview(TextJob &job, QWidget *parent)
+    : QWidget(parent)
+    , m_job(job)
 {
     setObjectName(QStringLiteral("preview"));
     setCursor(Qt::CrossCursor);
