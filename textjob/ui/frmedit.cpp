@@ -260,7 +260,7 @@ void frmEdit::applyLayout()
     const int labelLeft[5] = { 120, 960, 1560, 2280, 2940 };
     const int swatchLeft[5] = { 600, 1260, 1920, 2640, 3300 };
     for (int i = 0; i < 5; ++i) {
-        lblColor[i]->setGeometry(px(QRect(labelLeft[i], 120, swatchLeft[i] - labelLeft[i] - 30, 255)));
+        lblColor[i]->setGeometry(px(QRect(labelLeft[i], 120, swatchLeft[i] - labelLeft[i], 255)));
         picColor[i]->setGeometry(px(QRect(swatchLeft[i], 120, 255, 255)));
     }
     CmdLockImage->setGeometry(px(QRect(3600, 60, 1275, 495)));
