@@ -3,9 +3,9 @@
 #include "core/installfolder.h"
 #include "core/numbers.h"
 #include "core/prompts.h"
+#include "core/textfile.h"
 #include "core/textutil.h"
 #include "core/wholefile.h"
-#include "textjob/textfile.h"
 
 #include <QFile>
 #include <QFileInfo>
