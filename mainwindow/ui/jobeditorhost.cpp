@@ -1,12 +1,10 @@
 #include "mainwindow/ui/jobeditorhost.h"
 
-#include "core/clock.h"
 #include "core/filedialogs.h"
 #include "core/installfolder.h"
 #include "core/numbers.h"
 #include "core/prompts.h"
 #include "core/ui/frmoffset.h"
-#include "core/ui/frmwait.h"
 #include "mainwindow/ui/frmmain.h"
 #include "mainwindow/ui/mainstatusbar.h"
 #include "textjob/offsetjob.h"
@@ -29,48 +27,6 @@ JobEditorHost::JobEditorHost(frmMain &main)
     MainMenus::connectItem(main.mnuFileSaveAs, this, [this] { mnuFileSaveAs_Click(); });
 }
 
-ControllerLink &JobEditorHost::link()
-{
-    return m_main.link();
-}
-
-WaitWindow &JobEditorHost::waitWindow()
-{
-    return m_main.waitWindow();
-}
-
-Prompts &JobEditorHost::prompts()
-{
-    return Prompts::current();
-}
-
-Clock &JobEditorHost::clock()
-{
-    return Clock::current();
-}
-
-void JobEditorHost::addChild(QWidget *window)
-{
-    QMdiSubWindow *sub = m_main.mdiArea->addSubWindow(window);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->show();
-}
-
-QWidget *JobEditorHost::mainWidget()
-{
-    return &m_main;
-}
-
-bool JobEditorHost::bDeveloper() const
-{
-    return m_main.bDeveloper();
-}
-
-void JobEditorHost::refreshViews()
-{
-    m_main.mnuViewRefresh_Click();
-}
-
 frmEdit *JobEditorHost::activeEditor() const
 {
     const QMdiSubWindow *current = m_main.mdiArea->currentSubWindow();
@@ -88,7 +44,7 @@ void JobEditorHost::mnuFileEdit_Click()
         }
         return;
     }
-    m_editor = new frmEdit(*this, m_job);
+    m_editor = new frmEdit(m_main, m_job);
     connect(m_editor, &frmEdit::statusPanelText, this,
         [this](int panel, const QString &text) { m_main.sbStatusBar->setPanelText(panel, text); });
     // Maximised without a control box: the editor is closed through File > Close only.
@@ -160,6 +116,6 @@ void JobEditorHost::mnuFileOffset_Click()
     const Status shifted = OffsetJob(m_job, Numbers::leadingFloat(dialog.strOffsetX),
         Numbers::leadingFloat(dialog.strOffsetY), Numbers::leadingFloat(dialog.strOffsetDepth), editor->lockedImages());
     if (!shifted)
-        prompts().message(shifted.error(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        m_main.prompts().message(shifted.error(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
     editor->Refresh();
 }

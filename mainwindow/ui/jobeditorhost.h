@@ -1,7 +1,5 @@
 #pragma once
 
-#include "core/ui/editorregistry.h"
-#include "core/ui/shell.h"
 #include "textjob/textjob.h"
 #include "textjob/ui/frmedit.h"
 
@@ -11,23 +9,12 @@
 class frmMain;
 
 // The main window's side of the text-job editor: the open job (which outlives the editor
-// window, so File > Close and File > Edit keep its lines), the editor registry, and the File
-// menu's job commands. It also serves as the shell the editors see.
-class JobEditorHost : public QObject, public Shell
+// window, so File > Close and File > Edit keep its lines) and the File menu's job commands.
+class JobEditorHost : public QObject
 {
     Q_OBJECT
 public:
     explicit JobEditorHost(frmMain &main);
-
-    ControllerLink &link() override;
-    WaitWindow &waitWindow() override;
-    Prompts &prompts() override;
-    Clock &clock() override;
-    void addChild(QWidget *window) override;
-    QWidget *mainWidget() override;
-    bool bDeveloper() const override;
-    void refreshViews() override;
-    EditorRegistry &editors() override { return m_editors; }
 
     TextJob &job() { return m_job; }
     // The editor window, or nullptr while it is closed.
@@ -46,6 +33,5 @@ public:
 private:
     frmMain &m_main;
     TextJob m_job;
-    EditorRegistry m_editors;
     QPointer<frmEdit> m_editor;
 };

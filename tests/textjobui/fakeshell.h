@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/modcomm.h"
+#include "core/transfers.h"
 #include "core/ui/editorregistry.h"
 #include "core/ui/shell.h"
 #include "core/waitwindow.h"
@@ -25,7 +26,8 @@ public:
     };
 
     ControllerLink &link() override { return m_link; }
-    WaitWindow &waitWindow() override { return m_wait; }
+    WaitWindow &waitWindow() override { return m_screens; }
+    TransferScreens &transferScreens() override { return m_screens; }
     Prompts &prompts() override { return m_prompts; }
     Clock &clock() override { return m_clock; }
     void addChild(QWidget *window) override { m_children.emplace_back(window); }
@@ -53,14 +55,18 @@ public:
     int refreshes = 0;
 
 private:
-    struct NoWait : WaitWindow
+    // The editor window starts no transfer of its own.
+    struct NoScreens : TransferScreens
     {
         void closeWait() override { }
+        void showWait(const QString &) override { }
+        QStringList pickControllerFiles(const Picker &) override { return {}; }
+        bool openUrl(const QUrl &) override { return false; }
     };
     ScriptedPrompts m_prompts;
     FakeClock m_clock;
     ControllerLink m_link;
-    NoWait m_wait;
+    NoScreens m_screens;
     EditorRegistry m_registry;
     QWidget m_main;
     std::vector<std::unique_ptr<QWidget>> m_children;
