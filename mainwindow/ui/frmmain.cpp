@@ -15,6 +15,7 @@
 #include "mainwindow/ui/mainstatusbar.h"
 #include "mainwindow/ui/programicon.h"
 #include "mainwindow/ui/transfermenus.h"
+#include "textjob/ui/frmedit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -206,8 +207,8 @@ void frmMain::mnuViewRefresh_Click()
     mnuProduction->menuAction()->setVisible(MWS::productionEnabled());
     if (const QMdiSubWindow *active = mdiArea->activeSubWindow()) {
         QWidget *child = active->widget();
-        if (child && child->objectName() == QLatin1String("frmEdit"))
-            child->update();
+        if (auto *editor = qobject_cast<frmEdit *>(child))
+            editor->Refresh();
     }
     sbStatusBar->setPanelText(3, MWS::connectionText());
 }

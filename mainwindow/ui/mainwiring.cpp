@@ -4,12 +4,15 @@
 #include "mainwindow/ui/frmhistory.h"
 #include "mainwindow/ui/frmmain.h"
 #include "mainwindow/ui/frmoptions.h"
+#include "mainwindow/ui/jobeditorhost.h"
 
 #include <QAction>
 
 void connectMainWindow(frmMain &main)
 {
     frmMain *m = &main;
+    if (!main.findChild<JobEditorHost *>())
+        new JobEditorHost(main);
 
     MainMenus::connectItem(main.mnuViewOptions, m, [m] {
         frmOptions options(m);
@@ -23,4 +26,10 @@ void connectMainWindow(frmMain &main)
         diag->setAttribute(Qt::WA_DeleteOnClose);
         diag->show();
     });
+}
+
+void showFirstWindows(frmMain &main)
+{
+    if (auto *host = main.findChild<JobEditorHost *>())
+        host->mnuFileEdit_Click();
 }

@@ -6,3 +6,6 @@ class frmMain;
 // when start-up creates the window. frmMain itself serves its own items (view switches,
 // Refresh, Exit, About, Data Server) and joins the transfer and remote menus.
 void connectMainWindow(frmMain &main);
+
+// The windows the main window shows when it has loaded: the text-job editor, first.
+void showFirstWindows(frmMain &main);

@@ -3,6 +3,7 @@
 #include "core/closeserver.h"
 #include "core/filedialogs.h"
 #include "core/settings.h"
+#include "mainwindow/programinfo.h"
 #include "mainwindow/startsettings.h"
 #include "mainwindow/ui/frmmain.h"
 #include "mainwindow/ui/frmsplash.h"
@@ -47,6 +48,7 @@ frmMain *StartUp::createMainWindow()
     connectMainWindow(*m_main);
     m_prompts.setMainWindow(m_main.get());
     m_main->load();
+    showFirstWindows(*m_main);
     return m_main.get();
 }
 
@@ -70,7 +72,8 @@ int StartUp::run(const QStringList &arguments)
     splash.reset();
 
     // Other programs of the installation may close this one by its title.
-    m_closeServer = std::make_unique<CloseServer>(main->windowTitle());
+    // The designed caption: a maximised child adds its own title to the one shown.
+    m_closeServer = std::make_unique<CloseServer>(ProgramInfo::mainCaption());
     QObject::connect(m_closeServer.get(), &CloseServer::closeRequested, main, &QWidget::close);
     m_closeServer->listen();
 

@@ -326,10 +326,10 @@ TEST_F(Menus, AfterFullWiringOnlyItemsWhoseWindowIsMissingStayDisabled)
     main = std::make_unique<frmMain>(true);
     main->load();
     connectMainWindow(*main);
-    // The text-job editor, the graphic, font, queue, production and process editors, the
+    // The graphic, font, queue, production and process editors, the
     // data-server configuration and the setup editors come with the windows of other parts.
     const QStringList waiting{
-        "mnuFileOpen", "mnuFileEdit", "mnuFileOffset", "mnuFileClose", "mnuFileSave", "mnuFileSaveAs", "mnuFilePrint",
+        "mnuFilePrint",
         "mnuProductionSelect", "mnuProductionManage",
         "mnuGraphicDownload", "mnuGraphicUpload", "mnuGraphicImport", "mnuGraphicOptimize", "mnuGraphicGenerate",
         "mnuGraphicView", "mnuGraphicEditCode", "mnuGraphicNewCode", "mnuGraphicJogAndTeach",
