@@ -17,15 +17,13 @@ namespace {
 
 using namespace JobEditing;
 
-TextJob jobOf(const QStringList &lines, const QString &selection = "0")
+void fillJob(TextJob &job, const QStringList &lines, const QString &selection = "0")
 {
-    TextJob job;
     job.setLines(lines);
     job.setChanged(false);
     const QStringList picks = selection.split(',', Qt::SkipEmptyParts);
     for (int i = 0; i < picks.size(); ++i)
         job.selection().ToggleLineSelection(picks.at(i).toInt(), i > 0);
-    return job;
 }
 
 // The German locale writes "0,125"; the job line must not follow it.
@@ -114,8 +112,10 @@ TEST(NewLine, FirstLineOfANewJobGetsTheCreatedComment)
 
 TEST(NewLine, GoesAfterTheSelectedLine)
 {
-    TextJob job = jobOf({ "0,0,0,0,,0,0,0,0,L0@@,", "0,0,0,0,,0,0,0,0,L1@@,", "0,0,0,0,,0,0,0,0,L2@@,",
-                            "0,0,0,0,,0,0,0,0,L3@@,", "0,0,0,0,,0,0,0,0,L4@@," },
+    TextJob job;
+    fillJob(job,
+        { "0,0,0,0,,0,0,0,0,L0@@,", "0,0,0,0,,0,0,0,0,L1@@,", "0,0,0,0,,0,0,0,0,L2@@,", "0,0,0,0,,0,0,0,0,L3@@,",
+            "0,0,0,0,,0,0,0,0,L4@@," },
         "2");
     ASSERT_TRUE(NewLine(job, ".125", "c"));
     ASSERT_EQ(6, job.iJobLineCount());
@@ -127,7 +127,8 @@ TEST(NewLine, GoesAfterTheSelectedLine)
 
 TEST(NewLine, RefusedWhileSeveralLinesAreSelectedAndWhenTheJobIsFull)
 {
-    TextJob several = jobOf({ "a", "b", "c" }, "0,2");
+    TextJob several;
+    fillJob(several, { "a", "b", "c" }, "0,2");
     const Status multi = NewLine(several, ".125", "c");
     EXPECT_FALSE(multi);
     EXPECT_EQ(ErrorKind::Cancelled, multi.kind()) << "nothing to tell the operator";
@@ -137,7 +138,8 @@ TEST(NewLine, RefusedWhileSeveralLinesAreSelectedAndWhenTheJobIsFull)
     QStringList lines;
     for (int i = 0; i < TextJob::MaxLines; ++i)
         lines << "0,0,0";
-    TextJob full = jobOf(lines, "1000");
+    TextJob full;
+    fillJob(full, lines, "1000");
     const Status refused = NewLine(full, ".125", "c");
     EXPECT_FALSE(refused);
     EXPECT_EQ(ErrorKind::Refused, refused.kind());
@@ -164,7 +166,8 @@ TEST(DeleteLine, KeepsTheIndexOrFallsBackToLineZero)
         { { "a", "b" }, "5", false, { "a", "b" }, "5" },
     };
     for (const Case &c : cases) {
-        TextJob job = jobOf(c.lines, c.selection);
+        TextJob job;
+        fillJob(job, c.lines, c.selection);
         EXPECT_EQ(c.deletes, bool(DeleteLine(job))) << c.selection;
         EXPECT_EQ(c.after, job.strJobLines()) << c.selection;
         EXPECT_EQ(QString(c.selectedAfter), job.selection().strSelectedLines()) << c.selection;
@@ -184,7 +187,8 @@ TEST(ClampSelection, KeepsOnlyLinesTheJobHolds)
         QStringList lines;
         for (int i = 0; i < c.count; ++i)
             lines << "0";
-        TextJob job = jobOf(lines, c.before);
+        TextJob job;
+        fillJob(job, lines, c.before);
         ClampSelection(job);
         EXPECT_EQ(QString(c.after), job.selection().strSelectedLines()) << c.before;
     }
@@ -226,7 +230,8 @@ TEST(MoveQuestion, NamesOneObjectOrSeveral)
 
 TEST(SetPositionFromClick, MovesTheSelectedLinesOnly)
 {
-    TextJob job = jobOf({ "0,1,1,0.1,font1.fnt,0,0,0,0,A@@,1,1,1,0.010", "0,5,5", "0,7,7" }, "0,2");
+    TextJob job;
+    fillJob(job, { "0,1,1,0.1,font1.fnt,0,0,0,0,A@@,1,1,1,0.010", "0,5,5", "0,7,7" }, "0,2");
     SetPositionFromClick(job, 1.23456f, 2.5f, 3, true, "0.000");
     EXPECT_EQ(
         "0,1.235,2.5,0.1,FONT1.fnt,0,0,0,0,A@@,1,3,1,0.010,0,@@,1,1,0,0,0,0,0,0,0,1,0,0,0,0", job.strJobLines().at(0));
@@ -304,14 +309,16 @@ TEST(Reorder, EntriesArePaddedLabelsWithThePosition)
 
 TEST(Reorder, SwapsNeighboursAndMarksTheJobOnlyWhenSomethingMoved)
 {
-    TextJob job = jobOf({ "A", "B", "C" });
+    TextJob job;
+    fillJob(job, { "A", "B", "C" });
     EXPECT_EQ(std::optional<int>(2), JobReorder::MoveDown(job, 1));
     EXPECT_EQ(QStringList({ "A", "C", "B" }), job.strJobLines());
     EXPECT_TRUE(job.bJobChanged());
     EXPECT_EQ(std::optional<int>(1), JobReorder::MoveUp(job, 2));
     EXPECT_EQ(QStringList({ "A", "B", "C" }), job.strJobLines());
 
-    TextJob edges = jobOf({ "A", "B", "C" });
+    TextJob edges;
+    fillJob(edges, { "A", "B", "C" });
     EXPECT_FALSE(JobReorder::MoveUp(edges, 0));
     EXPECT_FALSE(JobReorder::MoveDown(edges, 2));
     EXPECT_FALSE(JobReorder::MoveDown(edges, -1));
