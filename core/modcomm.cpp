@@ -11,7 +11,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 using namespace modComm::detail;
 
@@ -351,7 +350,7 @@ bool ControllerLink::uploadSerial(const QString &command, const QString &localPa
     if (!openSerialOrFail(prefix))
         return false;
     // The reply goes to a temporary file that replaces the local file only when it is whole.
-    QSaveFile out(localFile(localPath));
+    WholeFileBuffer out(localFile(localPath));
     if (!openReply(out)) {
         fail(prefix, out.errorString() + QStringLiteral(": ") + localPath);
         return false;
@@ -425,7 +424,7 @@ bool ControllerLink::uploadTcp(
         timeoutSeconds = kUploadSilence;
     bool result = false;
     if (ConnectController(address, true)) {
-        QSaveFile out(localFile(localPath));
+        WholeFileBuffer out(localFile(localPath));
         if (!openReply(out)) {
             fail(prefix, out.errorString() + QStringLiteral(": ") + localPath);
             return false;
@@ -500,7 +499,7 @@ bool ControllerLink::uploadQuietSerial(const QString &command, const QString &lo
         closeSerialAfterPause();
         return false;
     }
-    QSaveFile out(localFile(localPath));
+    WholeFileBuffer out(localFile(localPath));
     if (!openReply(out) || !sendSerial(wire(command) + kCrLf)) {
         out.cancelWriting();
         closeSerialAfterPause();
@@ -579,11 +578,8 @@ void fixCRLF(const QString &localPath)
     QString error;
     if (!readWhole(localPath, bytes, error))
         return;
-    QSaveFile out(localFile(localPath));
-    if (out.open(QIODevice::WriteOnly)) {
-        out.write(fixCRLF(bytes));
-        out.commit();
-    }
+    // A failed rewrite leaves the file as the controller sent it.
+    (void)WriteWholeFile(localFile(localPath), fixCRLF(bytes));
 }
 
 QByteArray endLineFor(const QString &localPath)

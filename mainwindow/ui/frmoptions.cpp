@@ -5,8 +5,8 @@
 #include "core/numbers.h"
 #include "core/prompts.h"
 #include "mainwindow/options.h"
-#include "mainwindow/remotemachines.h"
 #include "mainwindow/ui/frmaddmachine.h"
+#include "remote/remotemachines.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
