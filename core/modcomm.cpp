@@ -12,7 +12,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 using namespace modComm::detail;
 
@@ -352,7 +351,7 @@ bool ControllerLink::uploadSerial(const QString &command, const QString &localPa
     if (!openSerialOrFail(prefix))
         return false;
     // The reply goes to a temporary file that replaces the local file only when it is whole.
-    QSaveFile out(localFile(localPath));
+    WholeFileBuffer out(localFile(localPath));
     if (!openReply(out)) {
         fail(prefix, out.errorString() + QStringLiteral(": ") + localPath);
         return false;
@@ -426,7 +425,7 @@ bool ControllerLink::uploadTcp(
         timeoutSeconds = kUploadSilence;
     bool result = false;
     if (ConnectController(address, true)) {
-        QSaveFile out(localFile(localPath));
+        WholeFileBuffer out(localFile(localPath));
         if (!openReply(out)) {
             fail(prefix, out.errorString() + QStringLiteral(": ") + localPath);
             return false;
@@ -501,7 +500,7 @@ bool ControllerLink::uploadQuietSerial(const QString &command, const QString &lo
         closeSerialAfterPause();
         return false;
     }
-    QSaveFile out(localFile(localPath));
+    WholeFileBuffer out(localFile(localPath));
     if (!openReply(out) || !sendSerial(wire(command) + kCrLf)) {
         out.cancelWriting();
         closeSerialAfterPause();
@@ -580,11 +579,8 @@ void fixCRLF(const QString &localPath)
     QString error;
     if (!readWhole(localPath, bytes, error))
         return;
-    QSaveFile out(localFile(localPath));
-    if (out.open(QIODevice::WriteOnly)) {
-        out.write(fixCRLF(bytes));
-        out.commit();
-    }
+    // A failed rewrite leaves the file as the controller sent it.
+    (void)WriteWholeFile(localFile(localPath), fixCRLF(bytes));
 }
 
 QByteArray endLineFor(const QString &localPath)

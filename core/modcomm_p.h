@@ -6,12 +6,12 @@
 #include "core/modcomm.h"
 #include "core/prompts.h"
 #include "core/textfile.h"
+#include "core/wholefile.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QList>
 #include <QString>
 
@@ -79,12 +79,13 @@ inline QString localFile(const QString &path)
 }
 
 // Opens a reply file for writing; the Temp folder, where most replies go, is made when missing.
-inline bool openReply(QSaveFile &out)
+// The reply replaces the local file only when it is whole.
+inline bool openReply(WholeFileBuffer &out)
 {
     const QString folder = QFileInfo(out.fileName()).absolutePath();
     if (QDir(folder) == QDir(InstallFolder::tempPath()))
         QDir().mkpath(folder);
-    return out.open(QIODevice::WriteOnly);
+    return out.openForWriting();
 }
 
 inline bool readWhole(const QString &path, QByteArray &bytes, QString &error)

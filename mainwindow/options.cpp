@@ -6,7 +6,7 @@
 #include "core/settings.h"
 #include "core/textutil.h"
 #include "mainwindow/hostaddress.h"
-#include "mainwindow/remotemachines.h"
+#include "remote/remotemachines.h"
 
 #include <algorithm>
 

@@ -7,15 +7,16 @@
 #include "core/transport.h"
 #include "core/twips.h"
 #include "core/ui/frmwait.h"
+#include "history/ui/historymenus.h"
 #include "mainwindow/dataservercontrol.h"
 #include "mainwindow/mainwindowsettings.h"
 #include "mainwindow/programinfo.h"
 #include "mainwindow/ui/frmabout.h"
-#include "mainwindow/ui/frmremotewindows.h"
 #include "mainwindow/ui/mainstatusbar.h"
 #include "mainwindow/ui/programicon.h"
 #include "mainwindow/ui/transfermenus.h"
 #include "textjob/ui/frmedit.h"
+#include "remote/ui/frmremotewindows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -108,8 +109,15 @@ void frmMain::connectCommands()
 
     connect(sbStatusBar, &MainStatusBar::panelClicked, this, &frmMain::statusPanelClicked);
 
+    connectSubsystemMenus();
+}
+
+void frmMain::connectSubsystemMenus()
+{
+    // Each subsystem wires its own items; this is the one place that joins them.
     connectTransferMenus(*this);
-    RemoteWindows::connectRemoteMenus(*this);
+    RemoteWindows::connectRemoteMenus(*this, {mnuRemote, mnuRemoteDiag});
+    connectHistoryMenus(*this, {mnuViewHistory, mnuViewDetailedHistory, mnuHelpSendDiagnostics});
 }
 
 double frmMain::dpiX() const

@@ -83,6 +83,7 @@ protected:
 
 private:
     void connectCommands();
+    void connectSubsystemMenus();
     void applyPlacement();
     void placeAt(const TwipsPlacement &twips);
     void applyMinimumSize();

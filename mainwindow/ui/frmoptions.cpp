@@ -7,8 +7,8 @@
 #include "core/settingkeys.h"
 #include "core/ui/fieldwidgets.h"
 #include "mainwindow/options.h"
-#include "mainwindow/remotemachines.h"
 #include "mainwindow/ui/frmaddmachine.h"
+#include "remote/remotemachines.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

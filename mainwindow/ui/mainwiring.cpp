@@ -1,7 +1,5 @@
 #include "mainwindow/ui/mainwiring.h"
 
-#include "mainwindow/ui/frmdiag.h"
-#include "mainwindow/ui/frmhistory.h"
 #include "mainwindow/ui/frmmain.h"
 #include "mainwindow/ui/frmoptions.h"
 #include "mainwindow/ui/jobeditorhost.h"
@@ -18,13 +16,6 @@ void connectMainWindow(frmMain &main)
         frmOptions options(m);
         options.exec();
         m->mnuViewRefresh_Click();
-    });
-    MainMenus::connectItem(main.mnuViewHistory, m, [m] { mnuViewHistory_Click(m); });
-    MainMenus::connectItem(main.mnuViewDetailedHistory, m, [m] { mnuViewDetailedHistory_Click(m); });
-    MainMenus::connectItem(main.mnuHelpSendDiagnostics, m, [m] {
-        auto *diag = new frmDiag(m);
-        diag->setAttribute(Qt::WA_DeleteOnClose);
-        diag->show();
     });
 }
 

@@ -3,6 +3,7 @@
 #include "core/textfile.h"
 #include "core/twips.h"
 #include "support/temphome.h"
+#include "core/wholefile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -120,6 +121,45 @@ TEST(TextFile, OwnerOnlyWriteLeavesNothingBehindOnFailure)
         | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
     EXPECT_EQ(QFileDevice::ReadOwner | QFileDevice::WriteOwner, QFileInfo(home.file("s.sec")).permissions() & all);
     EXPECT_EQ(QByteArray("secret"), home.read("s.sec"));
+}
+
+} // namespace
+
+namespace {
+
+TEST(WholeFileBuffer, PutInPlaceWholeOrNotAtAll)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("reply.txt");
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old\r\n");
+    old.close();
+    const auto content = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    };
+
+    {
+        WholeFileBuffer out(path);
+        ASSERT_TRUE(out.openForWriting());
+        out.write("line 1\r\n");
+        EXPECT_EQ(content(), "old\r\n") << "nothing reaches the file before commit";
+        out.cancelWriting();
+        EXPECT_FALSE(out.commit());
+        EXPECT_EQ(content(), "old\r\n") << "a cancelled reply leaves the old file";
+    }
+    {
+        WholeFileBuffer out(path);
+        ASSERT_TRUE(out.openForWriting());
+        out.write("line 1\r\n");
+        out.write("line 2\r\n");
+        EXPECT_TRUE(out.commit()) << out.errorString().toStdString();
+        EXPECT_EQ(content(), "line 1\r\nline 2\r\n");
+    }
+    WholeFileBuffer nowhere(dir.filePath("missing/reply.txt"));
+    EXPECT_FALSE(nowhere.openForWriting()) << "refused before anything is asked of the controller";
+    EXPECT_FALSE(nowhere.errorString().isEmpty());
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #pragma once
 
+class QAction;
 class QWidget;
-class frmMain;
+class Shell;
 
 // What the two remote windows share with the rest of the program.
 namespace RemoteWindows {
@@ -12,9 +13,16 @@ namespace RemoteWindows {
 // which does not count.
 bool isOtherProgramWindow(const QWidget *active, const QWidget *self);
 
-// Enables the main window's "&Remote" and "&Remote Diag" items and opens the windows from
-// them: one of each at a time, shown modeless, owned by the main window; the connection
-// panel follows a machine picked in the remote display.
-void connectRemoteMenus(frmMain &main);
+// The main window's items that open the remote windows.
+struct RemoteMenuItems
+{
+    QAction *remote;     // "&Remote"
+    QAction *remoteDiag; // "&Remote Diag"
+};
+
+// Enables the items and opens the windows from them: one of each at a time, shown modeless,
+// owned by the shell's main window; a machine picked in the remote display refreshes the
+// shell's views, so the connection panel follows it.
+void connectRemoteMenus(Shell &shell, const RemoteMenuItems &items);
 
 } // namespace RemoteWindows

@@ -1,13 +1,16 @@
-#include "mainwindow/ui/frmremotediag.h"
+#include "remote/ui/frmremotediag.h"
 
+#include "core/clock.h"
 #include "core/installfolder.h"
 #include "core/modcomm.h"
 #include "core/prompts.h"
+#include "core/textfile.h"
 #include "core/ui/modprintutils.h"
 #include "core/waitloop.h"
-#include "mainwindow/remotekeys.h"
-#include "mainwindow/ui/frmremotewindows.h"
-#include "mainwindow/ui/ucled.h"
+#include "core/wholefile.h"
+#include "remote/remotekeys.h"
+#include "remote/ui/frmremotewindows.h"
+#include "remote/ui/ucled.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -21,7 +24,6 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QTimer>
 #include <QWindow>
 
@@ -29,7 +31,6 @@ namespace {
 
 const QColor kBackground(254, 245, 222);
 const QColor kOnColor(0, 255, 0);
-const QByteArray kCrLf("\r\n");
 // Silence after which a wait inside the tick gives up (the controller's reply to an output
 // command, or the release of a held key).
 constexpr int kWaitSilenceSeconds = 10;
@@ -54,7 +55,12 @@ private:
 } // namespace
 
 frmRemoteDiag::frmRemoteDiag(ControllerLink *link, bool developer, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_link(link), m_developer(developer)
+    : frmRemoteDiag(link, Prompts::current(), Clock::current(), developer, parent)
+{
+}
+
+frmRemoteDiag::frmRemoteDiag(ControllerLink *link, Prompts &prompts, Clock &clock, bool developer, QWidget *parent)
+    : QWidget(parent, Qt::Window), m_session(link, prompts, clock), m_developer(developer)
 {
     setObjectName(QStringLiteral("frmRemoteDiag"));
     setWindowTitle(QStringLiteral("Remote Diagnostics"));
@@ -75,25 +81,14 @@ frmRemoteDiag::frmRemoteDiag(ControllerLink *link, bool developer, QWidget *pare
     List1->setVisible(m_developer);
     Check1->setVisible(m_developer);
     m_queued.clear();
-    m_connected = false;
     Timer1->start();
-    m_running = true;
+    m_session.start();
     m_active = true;
 }
 
 frmRemoteDiag::~frmRemoteDiag()
 {
     Timer1->stop();
-}
-
-ControllerLink &frmRemoteDiag::link() const
-{
-    return m_link ? *m_link : *ControllerLink::current();
-}
-
-bool frmRemoteDiag::hasLink() const
-{
-    return m_link || ControllerLink::current();
 }
 
 QString frmRemoteDiag::labelPath()
@@ -124,13 +119,8 @@ bool frmRemoteDiag::LoadLabels()
         ok = link().UploadFile(QStringLiteral("ZX9100FILE RDIAG.TXT"), path);
         m_transferring = false;
     }
-    if (ok) {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            m_labels.setFetched(file.readAll());
-        else
-            m_labels.setFetched(QByteArray());
-    }
+    if (ok)
+        m_labels.setFetched(ReadWholeFile(path).valueOr(QByteArray()));
     buildLeds();
     m_ledsBuilt = true;
     setFramesEnabled(true);
@@ -158,8 +148,11 @@ void frmRemoteDiag::SaveLabels()
     labLoading->setText(QStringLiteral("Saving Labels"));
     labLoading->show();
     QDir().mkpath(InstallFolder::tempPath());
-    if (!m_labels.writeFile(labelPath(), *file)) {
+    const Status written = m_labels.writeFile(labelPath(), *file);
+    if (!written) {
         labLoading->hide();
+        // The changed labels stay on the lights; the next save tries again.
+        m_session.prompts().show(QStringLiteral("The labels could not be saved: ") + written.error());
         return;
     }
     m_transferring = true;
@@ -174,8 +167,7 @@ void frmRemoteDiag::SaveLabels()
 
 void frmRemoteDiag::sendLine(const QByteArray &line)
 {
-    if (hasLink())
-        link().send(line + kCrLf);
+    m_session.sendLine(line);
 }
 
 void frmRemoteDiag::AddLog(const QString &text)
@@ -189,22 +181,15 @@ void frmRemoteDiag::AddLog(const QString &text)
         List1->setCurrentRow(List1->count() - 1);
 }
 
-void frmRemoteDiag::reportOnce(const QString &text)
-{
-    if (text == m_lastError)
-        return;
-    m_lastError = text;
-    Prompts::current().show(text);
-}
 
 void frmRemoteDiag::Timer1Tick()
 {
-    if (m_inTick || !m_running || !hasLink())
+    if (m_inTick || !m_session.running() || !hasLink())
         return;
     TickGuard guard(this, m_inTick);
     QPointer<frmRemoteDiag> self(this);
     m_poll.startTick();
-    if (!m_connected) {
+    if (!m_session.connected()) {
         AddLog(QStringLiteral("loading labels"));
         const bool loaded = LoadLabels();
         if (!self)
@@ -225,27 +210,16 @@ void frmRemoteDiag::Timer1Tick()
             return;
         }
         AddLog(QStringLiteral("connecting"));
-        const ControllerLink::Choice choice = ControllerLink::transportChoice();
-        m_port = choice.comPort;
-        if (m_port == 5) {
-            const bool connected = link().ConnectController(choice.address, false);
-            if (!self || !connected)
-                return;
-            if (!m_running) {
-                link().closeTransports();
-                return;
-            }
-        } else {
-            QString error;
-            if (!link().openSerialPort(&error)) {
-                reportOnce(QStringLiteral("COM") + QString::number(m_port) + QStringLiteral(": ") + error);
-                return;
-            }
-        }
-        m_lastError.clear();
+        const ControllerLink::Choice choice = m_session.choose();
+        QString error;
+        const RemoteSession::Opened opened = m_session.open(choice, &error);
+        if (opened == RemoteSession::Opened::Failed && choice.comPort != 5)
+            m_session.reportOnce(QStringLiteral("COM") + QString::number(choice.comPort) + QStringLiteral(": ") + error);
+        if (opened != RemoteSession::Opened::Open)
+            return;
+        m_session.forgetReport();
         AddLog(QStringLiteral("ZX9100DIAG"));
-        sendLine("ZX9100DIAG");
-        m_connected = true;
+        m_session.startStream("ZX9100DIAG");
         return;
     }
     for (;;) {
@@ -267,7 +241,7 @@ void frmRemoteDiag::Timer1Tick()
 
 bool frmRemoteDiag::waitStopped() const
 {
-    return m_stopWaits || !m_running || (hasLink() && link().abort());
+    return m_stopWaits || !m_session.running() || (hasLink() && link().abort());
 }
 
 // Drops lines up to the one that begins "ENDFILE". False when the wait was stopped (abort,
@@ -472,14 +446,12 @@ bool frmRemoteDiag::eventFilter(QObject *watched, QEvent *event)
 
 void frmRemoteDiag::Reconnect()
 {
-    if (m_running)
+    if (m_session.running())
         return;
     m_queued.clear();
-    m_connected = false;
     m_stopWaits = false;
-    m_lastError.clear();
     Timer1->start();
-    m_running = true;
+    m_session.start();
 }
 
 void frmRemoteDiag::Activate()
@@ -490,7 +462,7 @@ void frmRemoteDiag::Activate()
 
 void frmRemoteDiag::Deactivate()
 {
-    if (!m_running)
+    if (!m_session.running())
         return;
     if (m_transferring) {
         // The link is in the middle of the label transfer; leave once it is done.
@@ -505,10 +477,10 @@ void frmRemoteDiag::Deactivate()
 
 void frmRemoteDiag::Disconnect()
 {
-    if (!m_running)
+    if (!m_session.running())
         return;
     stopLink();
-    m_connected = false;
+    m_session.dropConnection();
 }
 
 // Ends the waits, lets go of a held key and closes the link a second after the last tick.
@@ -517,10 +489,7 @@ void frmRemoteDiag::stopLink()
     m_stopWaits = true;
     releaseHeldKey();
     Timer1->stop();
-    WaitLoop::pause(1000);
-    if (hasLink())
-        link().closeTransports();
-    m_running = false;
+    m_session.stop();
 }
 
 void frmRemoteDiag::checkActiveWindow()
@@ -573,7 +542,7 @@ void frmRemoteDiag::print()
 {
     QPrinter printer(QPrinter::HighResolution);
     if (!printWindow(printer)) {
-        Prompts::current().show(printer.printerName().isEmpty() ? QStringLiteral("No printer is available.")
+        m_session.prompts().show(printer.printerName().isEmpty() ? QStringLiteral("No printer is available.")
                                                                  : QStringLiteral("The printer ") + printer.printerName()
                                                                        + QStringLiteral(" could not print the window."));
     }

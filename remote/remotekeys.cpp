@@ -1,4 +1,4 @@
-#include "mainwindow/remotekeys.h"
+#include "remote/remotekeys.h"
 
 #include <Qt>
 

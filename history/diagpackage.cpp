@@ -1,4 +1,4 @@
-#include "mainwindow/diagpackage.h"
+#include "history/diagpackage.h"
 
 #include "core/files.h"
 #include "core/installfolder.h"

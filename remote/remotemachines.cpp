@@ -1,4 +1,4 @@
-#include "mainwindow/remotemachines.h"
+#include "remote/remotemachines.h"
 
 #include "core/settingkeys.h"
 #include "core/settings.h"

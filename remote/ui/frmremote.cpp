@@ -1,12 +1,13 @@
-#include "mainwindow/ui/frmremote.h"
+#include "remote/ui/frmremote.h"
 
+#include "core/clock.h"
 #include "core/modcomm.h"
+#include "core/prompts.h"
 #include "core/twips.h"
-#include "core/waitloop.h"
-#include "mainwindow/remotekeys.h"
-#include "mainwindow/remotemachines.h"
-#include "mainwindow/ui/frmremotekeypad.h"
-#include "mainwindow/ui/frmremotewindows.h"
+#include "remote/remotekeys.h"
+#include "remote/remotemachines.h"
+#include "remote/ui/frmremotekeypad.h"
+#include "remote/ui/frmremotewindows.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -23,8 +24,6 @@
 #include <QWindow>
 
 namespace {
-
-const QByteArray kCrLf("\r\n");
 
 QFont screenFont()
 {
@@ -56,9 +55,14 @@ private:
 } // namespace
 
 frmRemote::frmRemote(ControllerLink *link, QWidget *parent)
+    : frmRemote(link, Prompts::current(), Clock::current(), parent)
+{
+}
+
+frmRemote::frmRemote(ControllerLink *link, Prompts &prompts, Clock &clock, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                           | Qt::WindowSystemMenuHint | Qt::CustomizeWindowHint),
-      m_link(link)
+      m_session(link, prompts, clock)
 {
     setObjectName(QStringLiteral("frmRemote"));
     setWindowTitle(QStringLiteral("Remote Display"));
@@ -139,21 +143,15 @@ frmRemote::frmRemote(ControllerLink *link, QWidget *parent)
     adjustSize();
     setFixedSize(sizeHint());
 
-    m_connected = false;
     txtScreen->clear();
     m_stream.home();
     Timer1->start();
-    m_running = true;
+    m_session.start();
 }
 
 frmRemote::~frmRemote()
 {
     Timer1->stop();
-}
-
-ControllerLink &frmRemote::link() const
-{
-    return m_link ? *m_link : *ControllerLink::current();
 }
 
 void frmRemote::FillMachineList()
@@ -178,46 +176,27 @@ void frmRemote::machineChosen(int index)
 
 void frmRemote::Send(const QByteArray &bytes)
 {
-    if (m_link || ControllerLink::current())
-        link().send(bytes);
+    m_session.send(bytes);
 }
 
 void frmRemote::Timer1Tick()
 {
-    if (m_inTick || !m_running)
-        return;
-    if (!m_link && !ControllerLink::current())
+    if (m_inTick || !m_session.running() || !m_session.hasLink())
         return;
     TickGuard guard(this, m_inTick);
-    QPointer<frmRemote> self(this);
-    if (!m_connected) {
+    if (!m_session.connected()) {
         txtScreen->setPlainText(QStringLiteral("Connecting ..."));
-        const ControllerLink::Choice choice = ControllerLink::transportChoice();
-        m_port = choice.comPort;
-        if (m_port == 5) {
-            txtScreen->setPlainText(QStringLiteral("Connecting ...\n") + choice.address);
-            const bool connected = link().ConnectController(choice.address, false);
-            if (!self)
-                return;
-            if (!connected)
-                return;
-            if (!m_running) {
-                // Deactivated while the connection was being waited for.
-                link().closeTransports();
-                return;
-            }
-            Send("REMOTEON" + kCrLf);
-            m_connected = true;
+        const ControllerLink::Choice choice = m_session.choose();
+        txtScreen->setPlainText(QStringLiteral("Connecting ...\n")
+                                + (choice.comPort == 5 ? choice.address
+                                                       : QStringLiteral("COM") + QString::number(choice.comPort)));
+        if (m_session.open(choice) != RemoteSession::Opened::Open)
+            return;
+        m_session.startStream("REMOTEON");
+        if (choice.comPort == 5)
             txtScreen->clear();
-        } else {
-            txtScreen->setPlainText(QStringLiteral("Connecting ...\nCOM") + QString::number(m_port));
-            if (!link().openSerialPort())
-                return;
-            Send("REMOTEON" + kCrLf);
-            m_connected = true;
-        }
     }
-    if (m_stream.feed(link().getCommBuffer()))
+    if (m_stream.feed(m_session.link().getCommBuffer()))
         draw();
 }
 
@@ -246,35 +225,29 @@ void frmRemote::draw()
 
 void frmRemote::Reconnect()
 {
-    if (m_running)
+    if (m_session.running())
         return;
-    m_connected = false;
     txtScreen->clear();
     m_stream.home();
     m_stream.clearPending();
     Timer1->start();
-    m_running = true;
+    m_session.start();
 }
 
 void frmRemote::Deactivate()
 {
-    if (!m_running)
+    if (!m_session.running())
         return;
-    Send("REMOTEOFF" + kCrLf);
     Timer1->stop();
-    WaitLoop::pause(1000);
-    if (m_link || ControllerLink::current())
-        link().closeTransports();
-    m_running = false;
+    m_session.stop("REMOTEOFF");
 }
 
 void frmRemote::Disconnect()
 {
-    if (!m_running)
+    if (!m_session.running())
         return;
     Deactivate();
-    m_connected = false;
-    m_running = false;
+    m_session.dropConnection();
     txtScreen->clear();
 }
 

@@ -1,4 +1,4 @@
-#include "mainwindow/ui/frmdiag.h"
+#include "history/ui/frmdiag.h"
 
 #include "core/modcomm.h"
 #include "core/prompts.h"
@@ -7,7 +7,7 @@
 #include "core/ui/frmuploadfiles.h"
 #include "core/ui/frmwait.h"
 #include "core/wholefile.h"
-#include "mainwindow/diagpackage.h"
+#include "history/diagpackage.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -1,10 +1,8 @@
-#include "mainwindow/ui/frmremotewindows.h"
+#include "remote/ui/frmremotewindows.h"
 
-#include "mainwindow/mainwindowsettings.h"
-#include "mainwindow/ui/frmmain.h"
-#include "mainwindow/ui/frmremote.h"
-#include "mainwindow/ui/frmremotediag.h"
-#include "mainwindow/ui/mainstatusbar.h"
+#include "core/ui/shell.h"
+#include "remote/ui/frmremote.h"
+#include "remote/ui/frmremotediag.h"
 
 #include <QAction>
 #include <QDialog>
@@ -44,23 +42,23 @@ void showOne(QPointer<Window> &slot, Make make)
 
 } // namespace
 
-void connectRemoteMenus(frmMain &main)
+void connectRemoteMenus(Shell &shell, const RemoteMenuItems &items)
 {
     auto remote = std::make_shared<QPointer<frmRemote>>();
     auto diag = std::make_shared<QPointer<frmRemoteDiag>>();
-    frmMain *m = &main;
-    main.mnuRemote->setEnabled(true);
-    main.mnuRemoteDiag->setEnabled(true);
-    QObject::connect(main.mnuRemote, &QAction::triggered, m, [m, remote] {
-        showOne(*remote, [m] {
-            auto *w = new frmRemote(&m->link(), m);
-            QObject::connect(w, &frmRemote::machinePicked, m,
-                             [m] { m->sbStatusBar->setPanelText(3, MainWindowSettings::connectionText()); });
+    Shell *sh = &shell;
+    QWidget *owner = shell.mainWidget();
+    items.remote->setEnabled(true);
+    items.remoteDiag->setEnabled(true);
+    QObject::connect(items.remote, &QAction::triggered, owner, [sh, owner, remote] {
+        showOne(*remote, [sh, owner] {
+            auto *w = new frmRemote(&sh->link(), sh->prompts(), sh->clock(), owner);
+            QObject::connect(w, &frmRemote::machinePicked, owner, [sh] { sh->refreshViews(); });
             return w;
         });
     });
-    QObject::connect(main.mnuRemoteDiag, &QAction::triggered, m, [m, diag] {
-        showOne(*diag, [m] { return new frmRemoteDiag(&m->link(), m->bDeveloper(), m); });
+    QObject::connect(items.remoteDiag, &QAction::triggered, owner, [sh, owner, diag] {
+        showOne(*diag, [sh, owner] { return new frmRemoteDiag(&sh->link(), sh->prompts(), sh->clock(), sh->bDeveloper(), owner); });
     });
 }
 

@@ -1,4 +1,4 @@
-#include "mainwindow/diaglabels.h"
+#include "remote/diaglabels.h"
 
 #include "core/textutil.h"
 

@@ -1,4 +1,4 @@
-#include "mainwindow/history.h"
+#include "history/history.h"
 #include "core/textfile.h"
 
 #include "core/installfolder.h"

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "mainwindow/diaggroups.h"
-#include "mainwindow/diaglabels.h"
-#include "mainwindow/diagline.h"
-#include "mainwindow/diagpoll.h"
+#include "remote/diaggroups.h"
+#include "remote/diaglabels.h"
+#include "remote/diagline.h"
+#include "remote/diagpoll.h"
+#include "remote/remotesession.h"
 
 #include <QByteArray>
 #include <QList>
@@ -11,7 +12,9 @@
 
 #include <array>
 
+class Clock;
 class ControllerLink;
+class Prompts;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -36,6 +39,8 @@ public:
 
     // link: the main window's controller link (ControllerLink::current() when null);
     // developer shows the log.
+    frmRemoteDiag(ControllerLink *link, Prompts &prompts, Clock &clock, bool developer, QWidget *parent = nullptr);
+    // With the program's installed prompts and clock.
     explicit frmRemoteDiag(ControllerLink *link = nullptr, bool developer = false, QWidget *parent = nullptr);
     ~frmRemoteDiag() override;
 
@@ -74,8 +79,8 @@ public:
     // cannot start.
     bool printWindow(QPrinter &printer);
 
-    bool bRunning() const { return m_running; }
-    bool bConnected() const { return m_connected; }
+    bool bRunning() const { return m_session.running(); }
+    bool bConnected() const { return m_session.connected(); }
     bool bActive() const { return m_active; }
     bool bLedsBuilt() const { return m_ledsBuilt; }
     QByteArray strQueuedCommand() const { return m_queued; }
@@ -98,8 +103,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    ControllerLink &link() const;
-    bool hasLink() const;
+    ControllerLink &link() const { return m_session.link(); }
+    bool hasLink() const { return m_session.hasLink(); }
     void buildWindow();
     void buildPositions();
     void buildLeds();
@@ -112,14 +117,13 @@ private:
     bool waitStopped() const;
     void sendLine(const QByteArray &line);
     void releaseHeldKey();
-    void reportOnce(const QString &text);
     void checkActiveWindow();
     void stopLink();
     int px(double twips) const;
     QRect twips(double left, double top, double width, double height) const;
     void print();
 
-    ControllerLink *m_link;
+    RemoteSession m_session;
     bool m_developer;
     std::array<QList<ucLed *>, DiagGroups::GroupCount> m_leds;
     DiagState m_state;
@@ -127,10 +131,6 @@ private:
     DiagPollSchedule m_poll;
     QByteArray m_queued;
     QString m_key;
-    QString m_lastError;
-    int m_port = 0;
-    bool m_running = false;
-    bool m_connected = false;
     bool m_active = false;
     bool m_ledsBuilt = false;
     bool m_inTick = false;

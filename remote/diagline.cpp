@@ -1,4 +1,4 @@
-#include "mainwindow/diagline.h"
+#include "remote/diagline.h"
 
 #include "core/textutil.h"
 

@@ -1,7 +1,7 @@
-#include "mainwindow/ui/frmremotediag.h"
+#include "remote/ui/frmremotediag.h"
 
 #include "core/twips.h"
-#include "mainwindow/ui/ucled.h"
+#include "remote/ui/ucled.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -1,4 +1,4 @@
-#include "mainwindow/diaggroups.h"
+#include "remote/diaggroups.h"
 
 #include "core/textutil.h"
 

@@ -1,12 +1,12 @@
-#include "mainwindow/ui/frmdetail.h"
+#include "history/ui/frmdetail.h"
 
 #include "core/filedialogs.h"
 #include "core/modcomm.h"
 #include "core/prompts.h"
-#include "core/wholefile.h"
 #include "core/ui/frmwait.h"
-#include "mainwindow/history.h"
-#include "mainwindow/ui/frmhistory.h"
+#include "core/wholefile.h"
+#include "history/history.h"
+#include "history/ui/frmhistory.h"
 
 #include <QFile>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
-#include "mainwindow/ui/ucled.h"
+#include "remote/ui/ucled.h"
 
-#include "mainwindow/diaggroups.h"
+#include "remote/diaggroups.h"
 
 #include <QEvent>
 #include <QKeyEvent>

@@ -1,10 +1,10 @@
-#include "mainwindow/ui/frmhistory.h"
+#include "history/ui/frmhistory.h"
 #include "core/textfile.h"
 
 #include "core/modcomm.h"
 #include "core/prompts.h"
-#include "mainwindow/history.h"
-#include "mainwindow/ui/frmdetail.h"
+#include "history/history.h"
+#include "history/ui/frmdetail.h"
 
 #include <QClipboard>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "mainwindow/ui/frmremotekeypad.h"
+#include "remote/ui/frmremotekeypad.h"
 
-#include "mainwindow/remotekeys.h"
+#include "remote/remotekeys.h"
 
 #include <QMouseEvent>
 #include <QPainter>

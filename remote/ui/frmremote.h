@@ -1,11 +1,14 @@
 #pragma once
 
-#include "mainwindow/remotedisplaystream.h"
+#include "remote/remotedisplaystream.h"
+#include "remote/remotesession.h"
 
 #include <QByteArray>
 #include <QWidget>
 
+class Clock;
 class ControllerLink;
+class Prompts;
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -23,6 +26,8 @@ class frmRemote : public QWidget
     Q_OBJECT
 public:
     // link: the main window's controller link (ControllerLink::current() when null).
+    frmRemote(ControllerLink *link, Prompts &prompts, Clock &clock, QWidget *parent = nullptr);
+    // With the program's installed prompts and clock.
     explicit frmRemote(ControllerLink *link = nullptr, QWidget *parent = nullptr);
     ~frmRemote() override;
 
@@ -43,9 +48,9 @@ public:
     void Deactivate();
     void FillMachineList();
 
-    bool bRunning() const { return m_running; }
-    bool bConnected() const { return m_connected; }
-    int iPort() const { return m_port; }
+    bool bRunning() const { return m_session.running(); }
+    bool bConnected() const { return m_session.connected(); }
+    int iPort() const { return m_session.port(); }
     const RemoteDisplayStream &stream() const { return m_stream; }
 
     // Writes to the open link; what cannot be sent is lost.
@@ -62,17 +67,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    ControllerLink &link() const;
     void machineChosen(int index);
     void checkActiveWindow();
     bool pcKey(QKeyEvent *event);
     void draw();
 
-    ControllerLink *m_link;
+    RemoteSession m_session;
     RemoteDisplayStream m_stream;
-    int m_port = 0;
-    bool m_running = false;
-    bool m_connected = false;
     bool m_listLoading = false;
     bool m_inTick = false;
 };
