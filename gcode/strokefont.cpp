@@ -1,11 +1,11 @@
-#include "textjob/strokefont.h"
+#include "gcode/strokefont.h"
 
 #include "core/installfolder.h"
 #include "core/numbers.h"
 #include "core/prompts.h"
 #include "core/textutil.h"
 #include "core/wholefile.h"
-#include "textjob/textfile.h"
+#include "gcode/jobfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +13,27 @@
 #include <optional>
 
 namespace {
+
+// The lines of a font file: a line ends at CR LF, LF or a lone CR; a last line without an end
+// still counts.
+QStringList fontLines(const QByteArray &bytes)
+{
+    QStringList lines;
+    const char *d = bytes.constData();
+    const qsizetype n = bytes.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (d[i] == '\r' || d[i] == '\n') {
+            lines << QString::fromLatin1(d + start, i - start);
+            if (d[i] == '\r' && i + 1 < n && d[i + 1] == '\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        lines << QString::fromLatin1(d + start, n - start);
+    return lines;
+}
 
 struct Move
 {
@@ -25,12 +46,12 @@ struct Move
 QList<Move> readMoves(const QString &path, QString &error)
 {
     QList<Move> moves;
-    const Result<QByteArray> bytes = ReadWholeFile(InstallFolder::filePath(path));
+    const Result<QByteArray> bytes = JobFile::readAll(InstallFolder::filePath(path));
     if (!bytes) {
         error = bytes.error();
         return moves;
     }
-    for (const QString &line : SplitTextLines(*bytes)) {
+    for (const QString &line : fontLines(*bytes)) {
         const bool up = line.startsWith(QLatin1String("G00X"));
         if (!up && !line.startsWith(QLatin1String("G01X")))
             continue;
@@ -40,7 +61,7 @@ QList<Move> readMoves(const QString &path, QString &error)
             error = QStringLiteral("No Y in the move \"%1\".").arg(line);
             break;
         }
-        moves << Move{Numbers::leadingNumber(rest.left(y)), Numbers::leadingNumber(rest.mid(y + 1)), !up};
+        moves << Move { Numbers::leadingNumber(rest.left(y)), Numbers::leadingNumber(rest.mid(y + 1)), !up };
     }
     return moves;
 }
@@ -89,13 +110,13 @@ bool StrokeFont::LoadFont(const QString &path)
 {
     // Whatever happens, no character of the font loaded before may stay in the table.
     clear();
-    const Result<QByteArray> bytes = ReadWholeFile(InstallFolder::filePath(path));
+    const Result<QByteArray> bytes = JobFile::readAll(InstallFolder::filePath(path));
     if (!bytes) {
-        Prompts::current().message(QStringLiteral("Font File Error: ") + bytes.error(),
-                                   Prompts::Buttons::Ok, Prompts::Icon::Critical);
+        Prompts::current().message(
+            QStringLiteral("Font File Error: ") + bytes.error(), Prompts::Buttons::Ok, Prompts::Icon::Critical);
         return false;
     }
-    const QStringList lines = SplitTextLines(*bytes);
+    const QStringList lines = fontLines(*bytes);
     for (int k = 1; k < TableSize && k <= lines.size(); ++k)
         m_table[k] = lines.at(k - 1);
     m_name = path;
@@ -141,7 +162,7 @@ Result<QList<FontSegment>> StrokeFont::GetCharSegments(int code, bool forward, f
         return R::failure(QStringLiteral("Character code %1 is outside 0 to 255.").arg(code));
     const QString &text = m_table[code];
     if (text.isEmpty())
-        return QList<FontSegment>{};
+        return QList<FontSegment> {};
 
     const qsizetype colon = text.indexOf(QLatin1Char(':'));
     const QString head = colon < 0 ? text : text.left(colon);
@@ -153,14 +174,14 @@ Result<QList<FontSegment>> StrokeFont::GetCharSegments(int code, bool forward, f
         QList<FontSegment> reversed;
         reversed.reserve(segments.size());
         for (auto it = segments.crbegin(); it != segments.crend(); ++it)
-            reversed << FontSegment{it->x2, it->y2, it->x1, it->y1};
+            reversed << FontSegment { it->x2, it->y2, it->x1, it->y1 };
         segments = reversed;
     }
 
     if (fixedWidth != 0) {
         std::optional<float> maxX, minX;
         for (const FontSegment &s : segments) {
-            for (const float x : {s.x1, s.x2}) {
+            for (const float x : { s.x1, s.x2 }) {
                 if (!maxX || x > *maxX)
                     maxX = x;
                 if (!minX || x < *minX)
@@ -187,17 +208,16 @@ QString FormatFontSegment(double x, double y, bool penDown, double code, FontTra
     return FormatFontSegment(x, y, penDown, code, trace, modMain::GetUnitsFormat());
 }
 
-QString FormatFontSegment(double x, double y, bool penDown, double code, FontTrace &trace,
-                          const QString &unitsFormat)
+QString FormatFontSegment(double x, double y, bool penDown, double code, FontTrace &trace, const QString &unitsFormat)
 {
     QString out;
     const auto inBand = [code](double v) { return code < v && v < code + 1; };
     if (penDown && inBand(trace.x) && inBand(x)) {
-        out = Numbers::format(trace.x - code, unitsFormat) + QLatin1Char(',')
-              + Numbers::format(trace.y, unitsFormat) + QLatin1Char(',')
-              + Numbers::format(x - code, unitsFormat) + QLatin1Char(',') + Numbers::format(y, unitsFormat);
+        out = Numbers::format(trace.x - code, unitsFormat) + QLatin1Char(',') + Numbers::format(trace.y, unitsFormat)
+            + QLatin1Char(',') + Numbers::format(x - code, unitsFormat) + QLatin1Char(',')
+            + Numbers::format(y, unitsFormat);
     }
-    trace = FontTrace{x, y};
+    trace = FontTrace { x, y };
     return out;
 }
 
@@ -245,7 +265,7 @@ QString CreateFontFromGcode(StrokeFont &font, const QString &jobPath)
     if (most >= 256) {
         Prompts::current().message(QStringLiteral("Maximum segments per character is 255\n"
                                                   "This font has at least one character using ")
-                                   + QString::number(most) + QStringLiteral(" segments!"));
+            + QString::number(most) + QStringLiteral(" segments!"));
     }
     const QString fontPath = FontPathForDrawing(jobPath);
     if (!font.SaveFont(fontPath))

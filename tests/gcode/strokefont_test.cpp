@@ -1,4 +1,4 @@
-#include "textjob/strokefont.h"
+#include "gcode/strokefont.h"
 
 #include "printers.h"
 
