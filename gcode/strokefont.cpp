@@ -5,6 +5,7 @@
 #include "core/prompts.h"
 #include "core/textutil.h"
 #include "core/wholefile.h"
+#include "gcode/gcodedialect.h"
 #include "gcode/jobfile.h"
 
 #include <QFile>
@@ -51,18 +52,17 @@ QList<Move> readMoves(const QString &path, QString &error)
         error = bytes.error();
         return moves;
     }
-    for (const QString &line : fontLines(*bytes)) {
-        const bool up = line.startsWith(QLatin1String("G00X"));
-        if (!up && !line.startsWith(QLatin1String("G01X")))
-            continue;
-        const QString rest = line.mid(4);
-        const qsizetype y = rest.indexOf(QLatin1Char('Y'));
-        if (y < 0) {
-            error = QStringLiteral("No Y in the move \"%1\".").arg(line);
-            break;
+    GcodeState state;
+    JobFile::forEachCrLine(*bytes, [&](QByteArrayView line) {
+        const Result<GcodeStep> step = GcodeDialect::read(line, GcodeReader::FontCreation, state);
+        if (!step) {
+            error = step.error();
+            return false;
         }
-        moves << Move { Numbers::leadingNumber(rest.left(y)), Numbers::leadingNumber(rest.mid(y + 1)), !up };
-    }
+        if (step->isMove())
+            moves << Move { step->x, step->y, step->isFeed() };
+        return true;
+    });
     return moves;
 }
 
