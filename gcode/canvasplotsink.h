@@ -4,10 +4,12 @@
 #include "gcode/plotscale.h"
 #include "gcode/plotsink.h"
 
-// Draws the walk of a job onto a canvas through a user scale. Runs of consecutive moves that
-// stay within a pixel of the last point drawn are gathered into one line, so a job of a
-// million short moves costs about as many lines as the picture has pixels along its path;
-// nothing drawn strays more than a pixel from the job's path.
+#include <vector>
+
+// Draws the walk of a job onto a canvas through a user scale. Consecutive moves of one pen are
+// drawn as one polyline, and moves that stay within a pixel of the last point drawn are gathered
+// into the next vertex, so a job of a million short moves costs about as many vertices as the
+// picture has pixels along its path; nothing drawn strays more than a pixel from the job's path.
 class CanvasPlotSink : public PlotSink
 {
 public:
@@ -31,8 +33,7 @@ private:
     PlotScale m_scale;
     PlotPen m_pen;
     bool m_hasPen = false;
-    bool m_hasLast = false; // m_last is the end of the line drawn last
-    bool m_pending = false; // a run from m_last to m_pendingEnd waits to be drawn
-    QPointF m_last;
+    std::vector<QPointF> m_run; // the polyline being gathered, in pixels
+    bool m_pending = false; // m_pendingEnd lies within a pixel of the run's last vertex
     QPointF m_pendingEnd;
 };
