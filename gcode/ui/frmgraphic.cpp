@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -41,9 +42,18 @@ frmGraphic::frmGraphic(Prompts &prompts, QWidget *parent)
     fraColors = new QFrame(this);
     fraColors->setObjectName(QStringLiteral("fraColors"));
     fraColors->setFrameShape(QFrame::NoFrame);
-    cmdEditTools = new QPushButton(QStringLiteral("Edit Tool File"), fraColors);
+    cmdEditTools = new QPushButton(fraColors);
     cmdEditTools->setObjectName(QStringLiteral("cmdEditTools"));
-    cmdEditTools->resize(twipsX(620), cmdEditTools->sizeHint().height());
+    cmdEditTools->setAccessibleName(QStringLiteral("Edit Tool File"));
+    // The panel is narrow: the caption wraps onto two lines, as a narrow button's caption does.
+    auto *caption = new QLabel(QStringLiteral("Edit Tool File"), cmdEditTools);
+    caption->setWordWrap(true);
+    caption->setAlignment(Qt::AlignCenter);
+    caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *captionLayout = new QVBoxLayout(cmdEditTools);
+    captionLayout->setContentsMargins(2, 2, 2, 2);
+    captionLayout->addWidget(caption);
+    cmdEditTools->resize(twipsX(620), caption->fontMetrics().height() * 3 + 8);
 
     connect(chkPenup, &QCheckBox::clicked, this, &frmGraphic::redraw);
     connect(chkShowAllTools, &QCheckBox::clicked, this, &frmGraphic::redraw);
@@ -88,7 +98,8 @@ void frmGraphic::buildSwatches()
 
         auto *lab = new QLabel(QString::number(i + 1), fraColors);
         lab->setObjectName(QStringLiteral("labTool%1").arg(i));
-        lab->setGeometry(QRect(QPoint(box->geometry().right() + 1 + twipsX(10), box->y()), label));
+        lab->setGeometry(QRect(QPoint(box->geometry().right() + 1 + twipsX(10), box->y()),
+            label.expandedTo(QSize(lab->sizeHint().width(), 0))));
         labTool << lab;
     }
 }
