@@ -1,5 +1,7 @@
 #include "gcode/jobfile.h"
 
+#include "core/textfile.h"
+
 #include <cstring>
 
 namespace JobFile {
@@ -12,15 +14,7 @@ constexpr qsizetype BlockSize = 1 << 20;
 
 Result<QByteArray> readAll(const QString &path)
 {
-    QFile file(path);
-    if (!file.exists())
-        return Result<QByteArray>::failure(QStringLiteral("File not found"), ErrorKind::NotFound);
-    if (!file.open(QIODevice::ReadOnly))
-        return Result<QByteArray>::failure(file.errorString(), ErrorKind::Io);
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return Result<QByteArray>::failure(file.errorString(), ErrorKind::Io);
-    return bytes;
+    return ReadWholeFile(path);
 }
 
 bool forEachCrLfLine(QByteArrayView text, const std::function<bool(QByteArrayView)> &line)

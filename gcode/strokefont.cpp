@@ -3,6 +3,7 @@
 #include "core/installfolder.h"
 #include "core/numbers.h"
 #include "core/prompts.h"
+#include "core/textfile.h"
 #include "core/textutil.h"
 #include "core/wholefile.h"
 #include "gcode/gcodedialect.h"
@@ -15,27 +16,6 @@
 
 namespace {
 
-// The lines of a font file: a line ends at CR LF, LF or a lone CR; a last line without an end
-// still counts.
-QStringList fontLines(const QByteArray &bytes)
-{
-    QStringList lines;
-    const char *d = bytes.constData();
-    const qsizetype n = bytes.size();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (d[i] == '\r' || d[i] == '\n') {
-            lines << QString::fromLatin1(d + start, i - start);
-            if (d[i] == '\r' && i + 1 < n && d[i + 1] == '\n')
-                ++i;
-            start = i + 1;
-        }
-    }
-    if (start < n)
-        lines << QString::fromLatin1(d + start, n - start);
-    return lines;
-}
-
 struct Move
 {
     double x = 0;
@@ -47,7 +27,7 @@ struct Move
 QList<Move> readMoves(const QString &path, QString &error)
 {
     QList<Move> moves;
-    const Result<QByteArray> bytes = JobFile::readAll(InstallFolder::filePath(path));
+    const Result<QByteArray> bytes = ReadWholeFile(InstallFolder::filePath(path));
     if (!bytes) {
         error = bytes.error();
         return moves;
@@ -110,13 +90,13 @@ bool StrokeFont::LoadFont(const QString &path)
 {
     // Whatever happens, no character of the font loaded before may stay in the table.
     clear();
-    const Result<QByteArray> bytes = JobFile::readAll(InstallFolder::filePath(path));
+    const Result<QByteArray> bytes = ReadWholeFile(InstallFolder::filePath(path));
     if (!bytes) {
         Prompts::current().message(
             QStringLiteral("Font File Error: ") + bytes.error(), Prompts::Buttons::Ok, Prompts::Icon::Critical);
         return false;
     }
-    const QStringList lines = fontLines(*bytes);
+    const QStringList lines = SplitTextLines(*bytes);
     for (int k = 1; k < TableSize && k <= lines.size(); ++k)
         m_table[k] = lines.at(k - 1);
     m_name = path;

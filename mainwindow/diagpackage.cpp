@@ -5,7 +5,7 @@
 #include "core/modcomm.h"
 #include "core/prompts.h"
 #include "core/textutil.h"
-#include "mainwindow/transfers.h"
+#include "core/transfers.h"
 #include "textjob/jobline.h"
 #include "textjob/textjob.h"
 
@@ -61,8 +61,7 @@ bool isPickable(const QString &name)
 QStringList readListing(const QString &path)
 {
     // A listing that cannot be read gives no names; the link has reported why.
-    QStringList names;
-    TransferNames::readListing(path, names);
+    QStringList names = TransferNames::readListing(path).valueOr({});
     std::stable_sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
         return a.compare(b, Qt::CaseInsensitive) < 0;
     });

@@ -1,5 +1,5 @@
 #include "mainwindow/history.h"
-#include "textjob/textfile.h"
+#include "core/textfile.h"
 
 #include "core/installfolder.h"
 #include "core/modcomm.h"

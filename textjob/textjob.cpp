@@ -2,8 +2,8 @@
 
 #include "core/installfolder.h"
 #include "core/prompts.h"
+#include "core/textfile.h"
 #include "core/wholefile.h"
-#include "textjob/textfile.h"
 
 #include <QFile>
 #include <QFileInfo>

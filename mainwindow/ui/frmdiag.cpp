@@ -4,10 +4,10 @@
 #include "core/prompts.h"
 #include "core/settingkeys.h"
 #include "core/settings.h"
+#include "core/ui/frmuploadfiles.h"
 #include "core/ui/frmwait.h"
 #include "core/wholefile.h"
 #include "mainwindow/diagpackage.h"
-#include "mainwindow/ui/frmuploadfiles.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -1,5 +1,5 @@
 #include "mainwindow/ui/frmhistory.h"
-#include "textjob/textfile.h"
+#include "core/textfile.h"
 
 #include "core/modcomm.h"
 #include "core/prompts.h"

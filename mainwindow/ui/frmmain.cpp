@@ -1,17 +1,19 @@
 #include "mainwindow/ui/frmmain.h"
 
+#include "core/clock.h"
 #include "core/installfolder.h"
 #include "core/modcomm.h"
+#include "core/prompts.h"
 #include "core/transport.h"
+#include "core/twips.h"
 #include "core/ui/frmwait.h"
 #include "mainwindow/dataservercontrol.h"
 #include "mainwindow/mainwindowsettings.h"
 #include "mainwindow/programinfo.h"
-#include "mainwindow/twips.h"
 #include "mainwindow/ui/frmabout.h"
-#include "mainwindow/ui/mainstatusbar.h"
 #include "mainwindow/ui/frmremotewindows.h"
 #include "mainwindow/ui/graphicmenus.h"
+#include "mainwindow/ui/mainstatusbar.h"
 #include "mainwindow/ui/programicon.h"
 #include "mainwindow/ui/transfermenus.h"
 
@@ -33,7 +35,7 @@ namespace MWS = MainWindowSettings;
 
 frmMain::frmMain(bool developer, QWidget *parent)
     : QMainWindow(parent), m_developer(developer), m_link(std::make_unique<ControllerLink>()),
-      m_wait(std::make_unique<frmWait>())
+      m_wait(std::make_unique<frmWait>()), m_transferScreens(std::make_unique<MainTransferScreens>(*this))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowIcon(ProgramIcon::icon());
@@ -65,6 +67,26 @@ frmMain::~frmMain()
 {
     if (ControllerLink::current() == m_link.get())
         ControllerLink::install(nullptr);
+}
+
+TransferScreens &frmMain::transferScreens()
+{
+    return *m_transferScreens;
+}
+
+Prompts &frmMain::prompts()
+{
+    return Prompts::current();
+}
+
+Clock &frmMain::clock()
+{
+    return Clock::current();
+}
+
+void frmMain::addChild(QWidget *window)
+{
+    mdiArea->addSubWindow(window)->show();
 }
 
 void frmMain::connectCommands()

@@ -1,10 +1,10 @@
 #include "mainwindow/ui/frmremote.h"
 
 #include "core/modcomm.h"
+#include "core/twips.h"
 #include "core/waitloop.h"
 #include "mainwindow/remotekeys.h"
 #include "mainwindow/remotemachines.h"
-#include "mainwindow/twips.h"
 #include "mainwindow/ui/frmremotekeypad.h"
 #include "mainwindow/ui/frmremotewindows.h"
 

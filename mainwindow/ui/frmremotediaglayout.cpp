@@ -1,6 +1,6 @@
 #include "mainwindow/ui/frmremotediag.h"
 
-#include "mainwindow/twips.h"
+#include "core/twips.h"
 #include "mainwindow/ui/ucled.h"
 
 #include <QCheckBox>

@@ -3,6 +3,7 @@
 #include "core/filedialogs.h"
 #include "core/installfolder.h"
 #include "core/prompts.h"
+#include "core/ui/editorregistry.h"
 #include "gcode/ui/frmgraphic.h"
 #include "mainwindow/ui/frmmain.h"
 

@@ -1,11 +1,11 @@
 #include "mainwindow/ui/transfermenus.h"
 
+#include "core/ui/frmuploadfiles.h"
 #include "core/ui/frmwait.h"
 #include "mainwindow/backup.h"
 #include "mainwindow/setupcommands.h"
 #include "mainwindow/ui/frmmain.h"
 #include "mainwindow/ui/frmrungcode.h"
-#include "mainwindow/ui/frmuploadfiles.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -24,7 +24,7 @@ void MainTransferScreens::closeWait()
 
 QStringList MainTransferScreens::pickControllerFiles(const Picker &picker)
 {
-    frmUploadFiles dialog(m_main);
+    frmUploadFiles dialog(m_main.strUploadFile, m_main.viewer, &m_main);
     if (picker.offer)
         dialog.removeEntries(picker.offer);
     if (!picker.caption.isEmpty())
@@ -46,7 +46,7 @@ namespace {
 class TransferCommands : public QObject
 {
 public:
-    explicit TransferCommands(frmMain &main) : QObject(&main), main(main), screens(main) {}
+    explicit TransferCommands(frmMain &main) : QObject(&main), main(main), screens(main.transferScreens()) {}
 
     ControllerTransfers transfers() { return ControllerTransfers(main.link(), screens); }
     ControllerBackup backup() { return ControllerBackup(main.link(), screens, main.bDeveloper()); }
@@ -64,7 +64,7 @@ public:
     }
 
     frmMain &main;
-    MainTransferScreens screens;
+    TransferScreens &screens;
     QPointer<frmRunGcode> runGcode;
 };
 
@@ -149,6 +149,5 @@ void connectTransferMenus(frmMain &main)
 
 void frmMain::UploadFiles(const QString &pattern)
 {
-    MainTransferScreens screens(*this);
-    ControllerTransfers(link(), screens).UploadFiles(pattern);
+    ::UploadFiles(*this, pattern);
 }

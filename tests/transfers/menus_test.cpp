@@ -2,10 +2,10 @@
 // real picker and wait window, against the simulator.
 #include "transfertest.h"
 
+#include "core/ui/frmuploadfiles.h"
 #include "core/ui/frmwait.h"
 #include "mainwindow/ui/frmmain.h"
 #include "mainwindow/ui/frmrungcode.h"
-#include "mainwindow/ui/frmuploadfiles.h"
 #include "mainwindow/ui/mainwiring.h"
 #include "mainwindow/ui/transfermenus.h"
 

@@ -6,7 +6,7 @@
 #include "core/installfolder.h"
 #include "core/modcomm.h"
 #include "core/settings.h"
-#include "mainwindow/transfers.h"
+#include "core/transfers.h"
 #include "simulator/controllersimulator.h"
 #include "support/linkclock.h"
 #include "support/settle.h"
@@ -45,8 +45,7 @@ public:
     void closeWait() override { shown = false; }
     QStringList pickControllerFiles(const Picker &picker) override
     {
-        QStringList names;
-        TransferNames::readListing(ControllerLink::ControllerFileList(), names);
+        QStringList names = TransferNames::readListing(ControllerLink::ControllerFileList()).valueOr({});
         std::sort(names.begin(), names.end());
         if (picker.offer)
             names.erase(std::remove_if(names.begin(), names.end(), [&](const QString &n) { return !picker.offer(n); }),

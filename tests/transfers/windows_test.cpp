@@ -1,8 +1,8 @@
 // The controller file picker and the Run G-Code window, driven with Qt Test's events.
 #include "transfertest.h"
 
+#include "core/ui/frmuploadfiles.h"
 #include "mainwindow/ui/frmrungcode.h"
-#include "mainwindow/ui/frmuploadfiles.h"
 
 #include <QComboBox>
 #include <QGroupBox>

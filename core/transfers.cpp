@@ -1,10 +1,11 @@
-#include "mainwindow/transfers.h"
+#include "core/transfers.h"
 
 #include "core/clock.h"
 #include "core/filedialogs.h"
 #include "core/installfolder.h"
 #include "core/modcomm.h"
 #include "core/prompts.h"
+#include "core/textfile.h"
 #include "core/textutil.h"
 
 #include <QDir>
@@ -88,22 +89,17 @@ bool usableLocalName(const QString &name, const QString &folder, QString *why)
     return true;
 }
 
-bool readListing(const QString &path, QStringList &names, QString *error)
+Result<QStringList> readListing(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    for (QByteArray line : bytes.split('\n')) {
-        if (line.endsWith('\r'))
-            line.chop(1);
+    const Result<QByteArray> bytes = ReadWholeFile(path);
+    if (!bytes)
+        return Result<QStringList>::failure(bytes.error(), bytes.kind());
+    QStringList names;
+    for (const QString &line : SplitTextLines(*bytes)) {
         if (!line.isEmpty())
-            names << QString::fromLatin1(line);
+            names << line;
     }
-    return true;
+    return names;
 }
 
 QString incompleteText(const QString &what, int failed, int total)

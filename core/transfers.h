@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/result.h"
 #include "core/waitwindow.h"
 
 #include <QString>
@@ -51,9 +52,9 @@ bool offeredForDeletion(const QString &name);
 // executable file. On false, why holds the reason.
 bool usableLocalName(const QString &name, const QString &folder, QString *why = nullptr);
 
-// The names of a listing file (Temp/tmp.lst), one a line ended by CR LF or LF, each line
-// whole; empty lines are left out. False, with error set, when the file cannot be read.
-bool readListing(const QString &path, QStringList &names, QString *error = nullptr);
+// The names of a listing file (Temp/tmp.lst), one a line, each line whole; empty lines are
+// left out. The failure says why the file could not be read.
+Result<QStringList> readListing(const QString &path);
 
 // "<what> incomplete: <failed> of <total> files failed", for a closing message after
 // failures.

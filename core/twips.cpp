@@ -1,4 +1,4 @@
-#include "mainwindow/twips.h"
+#include "core/twips.h"
 
 #include <cmath>
 

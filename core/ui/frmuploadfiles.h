@@ -9,11 +9,11 @@
 class QListWidget;
 class QPushButton;
 class QRadioButton;
-class frmMain;
 
 // "Select File to Upload": the controller file picker. It lists the names of the latest
 // controller listing (Temp/tmp.lst), sorted, and hands the names the operator picks back in
-// the main window's strUploadFile (joined by blanks, for callers that read it) and, whole,
+// the caller's strUploadFile (joined by blanks; the main window keeps one for callers that
+// read it) and, whole,
 // in pickedNames(); viewer says how a picked G-code job is to be shown. Every new picker
 // starts from its defaults: a caller changes caption, button text, options or entries
 // before showing it modally.
@@ -23,8 +23,6 @@ class frmUploadFiles : public QDialog
 public:
     // Loads the list at once; strUploadFile is set to "" and viewer is written on confirm.
     frmUploadFiles(QString &strUploadFile, qint16 &viewer, QWidget *parent = nullptr);
-    // With the main window's fields, owned by the main window.
-    explicit frmUploadFiles(frmMain &main);
 
     // Removes every entry for which keep is false.
     void removeEntries(const std::function<bool(const QString &)> &keep);

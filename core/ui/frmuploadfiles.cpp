@@ -1,9 +1,8 @@
-#include "mainwindow/ui/frmuploadfiles.h"
+#include "core/ui/frmuploadfiles.h"
 
 #include "core/modcomm.h"
 #include "core/prompts.h"
-#include "mainwindow/transfers.h"
-#include "mainwindow/ui/frmmain.h"
+#include "core/transfers.h"
 
 #include <QHBoxLayout>
 #include <QLayout>
@@ -59,20 +58,15 @@ frmUploadFiles::frmUploadFiles(QString &strUploadFile, qint16 &viewer, QWidget *
     loadList();
 }
 
-frmUploadFiles::frmUploadFiles(frmMain &main) : frmUploadFiles(main.strUploadFile, main.viewer, &main)
-{
-}
-
 void frmUploadFiles::loadList()
 {
     m_strUploadFile.clear();
     List1->clear();
-    QStringList names;
-    QString error;
-    // What could be read is offered all the same.
-    if (!TransferNames::readListing(ControllerLink::ControllerFileList(), names, &error))
-        Prompts::current().show(error);
-    List1->addItems(names);
+    const Result<QStringList> names = TransferNames::readListing(ControllerLink::ControllerFileList());
+    if (!names)
+        Prompts::current().show(names.error());
+    else
+        List1->addItems(*names);
     if (List1->count() > 0) {
         List1->setCurrentRow(0);
         List1->item(0)->setSelected(true);
