@@ -19,8 +19,8 @@ public:
         points.push_back(from);
         points.push_back(to);
     }
-    void cross(QPointF, double, const PlotPen &) override {}
-    void circle(QPointF, double, const PlotPen &) override {}
+    void cross(QPointF, double, const PlotPen &) override { }
+    void circle(QPointF, double, const PlotPen &) override { }
     std::vector<QPointF> points;
 };
 
@@ -29,9 +29,8 @@ public:
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArrayView text(reinterpret_cast<const char *>(data), qsizetype(size));
-    constexpr GcodeReader readers[] = {GcodeReader::Editor,         GcodeReader::PreviewPane,
-                                       GcodeReader::ToolViewer,     GcodeReader::TextJobPreview,
-                                       GcodeReader::FontCreation,   GcodeReader::Optimizer};
+    constexpr GcodeReader readers[] = { GcodeReader::Editor, GcodeReader::PreviewPane, GcodeReader::ToolViewer,
+        GcodeReader::TextJobPreview, GcodeReader::FontCreation, GcodeReader::Optimizer };
     for (const GcodeReader reader : readers) {
         PlotStyle style;
         style.reader = reader;
