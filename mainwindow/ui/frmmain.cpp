@@ -12,6 +12,7 @@
 #include "mainwindow/mainwindowsettings.h"
 #include "mainwindow/programinfo.h"
 #include "mainwindow/ui/frmabout.h"
+#include "mainwindow/ui/graphicmenus.h"
 #include "mainwindow/ui/mainstatusbar.h"
 #include "mainwindow/ui/programicon.h"
 #include "mainwindow/ui/transfermenus.h"
@@ -118,6 +119,7 @@ void frmMain::connectSubsystemMenus()
     connectTransferMenus(*this);
     RemoteWindows::connectRemoteMenus(*this, {mnuRemote, mnuRemoteDiag});
     connectHistoryMenus(*this, {mnuViewHistory, mnuViewDetailedHistory, mnuHelpSendDiagnostics});
+    connectGraphicMenus(*this);
 }
 
 double frmMain::dpiX() const

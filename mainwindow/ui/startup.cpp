@@ -4,6 +4,7 @@
 #include "core/filedialogs.h"
 #include "core/settings.h"
 #include "mainwindow/programinfo.h"
+#include "gcode/ui/frmpreview.h"
 #include "mainwindow/startsettings.h"
 #include "mainwindow/ui/frmmain.h"
 #include "mainwindow/ui/frmsplash.h"
@@ -30,6 +31,8 @@ bool StartUp::prepare(const QStringList &arguments)
     if (!m_instance.tryLock(QStringLiteral("Torvane")))
         return false;
     Prompts::install(&m_prompts);
+    // Every open and save dialog gets the job preview; the callers say whether it is used.
+    m_prompts.setFileDialogCompanion(frmPreview::companion());
     m_developer = false;
     modMain::ImportRegistrySettings();
     if (StartSettings::isDeveloperSwitch(arguments))

@@ -332,7 +332,7 @@ TEST_F(Menus, AfterFullWiringOnlyItemsWhoseWindowIsMissingStayDisabled)
         "mnuFilePrint",
         "mnuProductionSelect", "mnuProductionManage",
         "mnuGraphicDownload", "mnuGraphicUpload", "mnuGraphicImport", "mnuGraphicOptimize", "mnuGraphicGenerate",
-        "mnuGraphicView", "mnuGraphicEditCode", "mnuGraphicNewCode", "mnuGraphicJogAndTeach",
+        "mnuGraphicEditCode", "mnuGraphicNewCode", "mnuGraphicJogAndTeach",
         "mnuGraphicCheckMeasurements", "mnuGraphicOpenLastJob", "mnuGraphicUploadLastJob",
         "mnuRasterImport", "mnuQueueAdd", "mnuQueueView",
         "mnuDataMatrixNew", "mnuDataMatrixEdit", "mnuDataMatrixDecode",

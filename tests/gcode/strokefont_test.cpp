@@ -1,4 +1,4 @@
-#include "textjob/strokefont.h"
+#include "gcode/strokefont.h"
 
 #include "printers.h"
 
@@ -30,7 +30,7 @@ protected:
         font.setEntry(65, entry);
         const auto r = font.GetCharSegments(65, forward, fixedWidth);
         EXPECT_TRUE(r.ok()) << r.error().toStdString();
-        return r.ok() ? *r : QList<FontSegment>{};
+        return r.ok() ? *r : QList<FontSegment> {};
     }
 };
 
@@ -59,8 +59,8 @@ TEST_F(StrokeFontTest, ShortFontAfterALongOneLeavesTheRestEmpty)
         ASSERT_EQ("", font.entry(k)) << "entry " << k << " kept a character of the other font";
 
     ASSERT_TRUE(font.SaveFont("OUT.fnt"));
-    EXPECT_EQ(fontFile(100, "0.25") + QByteArray(155 * 2, '\0').replace('\0', "\r\n").left(155 * 2),
-              home.read("OUT.fnt"))
+    EXPECT_EQ(
+        fontFile(100, "0.25") + QByteArray(155 * 2, '\0').replace('\0', "\r\n").left(155 * 2), home.read("OUT.fnt"))
         << "empty entries are empty lines, 255 lines always";
 }
 
@@ -85,8 +85,8 @@ TEST_F(StrokeFontTest, ReadsOnly255Lines)
 TEST_F(StrokeFontTest, ForwardAndReversed)
 {
     const QString entry = "65:0,0,0.5,1;0.5,1,1,0";
-    EXPECT_EQ(QList<FontSegment>({{0, 0, 0.5f, 1}, {0.5f, 1, 1, 0}}), segments(entry, true));
-    EXPECT_EQ(QList<FontSegment>({{1, 0, 0.5f, 1}, {0.5f, 1, 0, 0}}), segments(entry, false));
+    EXPECT_EQ(QList<FontSegment>({ { 0, 0, 0.5f, 1 }, { 0.5f, 1, 1, 0 } }), segments(entry, true));
+    EXPECT_EQ(QList<FontSegment>({ { 1, 0, 0.5f, 1 }, { 0.5f, 1, 0, 0 } }), segments(entry, false));
 }
 
 TEST_F(StrokeFontTest, EntriesWithoutStrokes)
@@ -95,7 +95,7 @@ TEST_F(StrokeFontTest, EntriesWithoutStrokes)
     EXPECT_TRUE(segments("").isEmpty());
     EXPECT_TRUE(segments("65").isEmpty());
     EXPECT_TRUE(segments("65:0,0,1,1;").size() == 1) << "a trailing ';' ends the list";
-    EXPECT_EQ(QList<FontSegment>({{0.1f, 0.2f, 0, 0}}), segments("65:0.1,0.2"));
+    EXPECT_EQ(QList<FontSegment>({ { 0.1f, 0.2f, 0, 0 } }), segments("65:0.1,0.2"));
 }
 
 TEST_F(StrokeFontTest, BadCodesFail)
@@ -122,8 +122,8 @@ TEST_F(StrokeFontTest, AtMost257Segments)
 
     const auto reversed = segments(entry, false);
     ASSERT_EQ(257, reversed.size());
-    EXPECT_EQ((FontSegment{256, 1, 256, 0}), reversed.first());
-    EXPECT_EQ((FontSegment{0, 1, 0, 0}), reversed.last());
+    EXPECT_EQ((FontSegment { 256, 1, 256, 0 }), reversed.first());
+    EXPECT_EQ((FontSegment { 0, 1, 0, 0 }), reversed.last());
 }
 
 void expectNear(const QList<FontSegment> &expected, const QList<FontSegment> &actual)
@@ -139,10 +139,10 @@ void expectNear(const QList<FontSegment> &expected, const QList<FontSegment> &ac
 
 TEST_F(StrokeFontTest, FixedWidthStretchesX)
 {
-    expectNear({{0, 0, 0.5f, 1}, {0.5f, 1, 1, 0.5f}}, segments("65:0.2,0,0.4,1;0.4,1,0.6,0.5", true, 1));
-    expectNear({{0.5f, 0, 0.5f, 1}}, segments("65:0.3,0,0.3,1", true, 0.7f));
+    expectNear({ { 0, 0, 0.5f, 1 }, { 0.5f, 1, 1, 0.5f } }, segments("65:0.2,0,0.4,1;0.4,1,0.6,0.5", true, 1));
+    expectNear({ { 0.5f, 0, 0.5f, 1 } }, segments("65:0.3,0,0.3,1", true, 0.7f));
     // -1 is an ordinary x value, not a mark of "none yet".
-    expectNear({{1, 0, 0, 0}}, segments("65:-1,0,-2,0", true, 1));
+    expectNear({ { 1, 0, 0, 0 } }, segments("65:-1,0,-2,0", true, 1));
 }
 
 TEST_F(StrokeFontTest, FailedSaveIsReported)
@@ -208,7 +208,7 @@ TEST_F(FontFromGcode, MissingYIsReportedWithWhatWasGathered)
 {
     int count = 0;
     EXPECT_EQ("0.200,0.100,0.800,0.100",
-              FontCharFromGcode(drawing("G00X65.2Y0.1\r\nG01X65.8Y0.1\r\nG01X65.9\r\nG01X65.5Y0\r\n"), 65, count));
+        FontCharFromGcode(drawing("G00X65.2Y0.1\r\nG01X65.8Y0.1\r\nG01X65.9\r\nG01X65.5Y0\r\n"), 65, count));
     EXPECT_EQ(1, count);
     EXPECT_EQ(1, prompts.messages().size());
 }
@@ -252,7 +252,7 @@ TEST_F(FontFromGcode, CreateWarnsAboutBusyCharacters)
     CreateFontFromGcode(font, drawing(gcode));
     ASSERT_EQ(1, prompts.messages().size());
     EXPECT_EQ("Maximum segments per character is 255\nThis font has at least one character using 300 segments!",
-              prompts.lastMessage());
+        prompts.lastMessage());
     EXPECT_EQ(300, font.entry(65).count(';') + 1) << "all segments are written all the same";
 }
 
