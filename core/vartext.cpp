@@ -163,6 +163,12 @@ QString resolve(const QString &path)
     return QDir::isRelativePath(normal) ? InstallFolder::filePath(path) : normal;
 }
 
+// The length text would have with every "whole" replaced by "value".
+qsizetype lengthAfterReplace(const QString &text, const QString &whole, const QString &value)
+{
+    return text.size() + text.count(whole) * (value.size() - whole.size());
+}
+
 } // namespace
 
 QString ExpandVariableText(const QString &text)
@@ -174,6 +180,8 @@ QString ExpandVariableText(const QString &text)
             QString expanded = date->inner;
             if (!expandDateCodes(expanded))
                 return s;
+            if (lengthAfterReplace(s, date->whole, expanded) > MaxExpandedLength)
+                return s;
             s.replace(date->whole, expanded);
             replaced = true;
         }
@@ -181,6 +189,8 @@ QString ExpandVariableText(const QString &text)
             const qsizetype dot = serial->inner.indexOf(u'.');
             const QString value = dot < 0 ? serial->inner
                                           : GetJobSerialText(serial->inner.left(dot), serial->inner.mid(dot + 1));
+            if (lengthAfterReplace(s, serial->whole, value) > MaxExpandedLength)
+                return s;
             s.replace(serial->whole, value);
             replaced = true;
         }

@@ -133,6 +133,8 @@ QString refusal(const Values &v)
             return QString::fromLatin1(label) +
                    QStringLiteral(" holds a character the settings file cannot keep; nothing was saved");
     }
+    if (!modMain::UnitsFormatIsSafe(v.unitsFormat))
+        return QStringLiteral("Units Format must not write \",\", a quote or a line break; nothing was saved");
     // The picture's name is also the key of its placement: it must not break the file, nor
     // overwrite one of the program's own keys, none of which holds a ".".
     if (v.backgroundImage.contains(QLatin1Char('=')) || v.backgroundImage.startsWith(QLatin1Char('[')))
