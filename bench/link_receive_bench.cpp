@@ -24,7 +24,8 @@ QByteArray longReply()
     QByteArray text;
     text.reserve(kReplyBytes + 100);
     for (int i = 0; text.size() < kReplyBytes; ++i)
-        text += "LINE " + QByteArray::number(i).rightJustified(8, '0') + " X12.345 Y-67.890 Z0.125 F1500 S1 T1 ; ok\r\n";
+        text
+            += "LINE " + QByteArray::number(i).rightJustified(8, '0') + " X12.345 Y-67.890 Z0.125 F1500 S1 T1 ; ok\r\n";
     return text;
 }
 
@@ -40,7 +41,7 @@ void BM_UploadTwentyMegabytes(benchmark::State &state)
         f.write(reply);
     }
     QProcess sim;
-    sim.start(QStringLiteral(TORVANE_INSTALL_DIR "/ControllerSim"), {"--port", "0", "--store", store.path()});
+    sim.start(QStringLiteral(TORVANE_INSTALL_DIR "/ControllerSim"), { "--port", "0", "--store", store.path() });
     if (!sim.waitForStarted(30000)) {
         state.SkipWithError("the simulator program did not start");
         return;

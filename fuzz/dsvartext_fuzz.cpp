@@ -14,7 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     config.bMultipleDS = data[0] & 2;
     config.bIncludeCount = data[0] & 4;
     const QByteArray bytes = FuzzHome::bytes(data + 1, size - 1);
-    for (const bool countMode : {false, true}) {
+    for (const bool countMode : { false, true }) {
         const auto record = VarTextFile::firstRecord(bytes, countMode);
         if (record)
             VarTextFile::formatRecord(*record, countMode);

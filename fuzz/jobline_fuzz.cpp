@@ -10,6 +10,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const Result<QString> written = FormatJobLine(object, QStringLiteral("0.000"));
     if (written)
         ParseJobLine(*written);
-    ParseJobLine(0, QStringList{line, line});
+    ParseJobLine(0, QStringList { line, line });
     return 0;
 }

@@ -20,6 +20,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     SymbolScanner::Options options;
     options.searchTimeoutMs = 200;
-    SymbolScanner(options).scan(PixelView{pixels.data(), width, height, width * 4});
+    SymbolScanner(options).scan(PixelView { pixels.data(), width, height, width * 4 });
     return 0;
 }

@@ -11,7 +11,7 @@ QString path()
 {
     static int argc = 1;
     static char name[] = "fuzz";
-    static char *argv[] = {name, nullptr};
+    static char *argv[] = { name, nullptr };
     static QCoreApplication *app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
     static QTemporaryDir dir;
     static const bool set = qputenv("TORVANE_HOME", dir.path().toLocal8Bit());
@@ -38,8 +38,8 @@ Parts splitAtNul(const QByteArray &bytes)
 {
     const qsizetype at = bytes.indexOf('\0');
     if (at < 0)
-        return {bytes, {}};
-    return {bytes.left(at), bytes.mid(at + 1)};
+        return { bytes, {} };
+    return { bytes.left(at), bytes.mid(at + 1) };
 }
 
 } // namespace FuzzHome

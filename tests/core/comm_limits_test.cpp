@@ -19,7 +19,7 @@ TEST_P(CommLimits, AReplyWithoutEndStopsAtTheSizeLimit)
 {
     use(tcp() ? Carrier::Tcp : Carrier::Serial);
     sim.faults().floodBlock = 4096;
-    link.setTransferLimits({kMegabyte, 3600});
+    link.setTransferLimits({ kMegabyte, 3600 });
     sim.putFile("A.TXT", "x\r\n");
     home.write("A.TXT", "kept");
     EXPECT_FALSE(link.UploadFile("ZX9100FILE A.TXT", local("A.TXT")));
@@ -29,7 +29,7 @@ TEST_P(CommLimits, AReplyWithoutEndStopsAtTheSizeLimit)
 
     // The link is free again, and the next exchange goes through.
     sim.faults().floodBlock = 0;
-    EXPECT_TRUE(link.UploadFile("ZX9100FILE A.TXT", local("A.TXT")));
+    EXPECT_TRUE(link.UploadFile("ZX9100FILE A.TXT", local("A.TXT"))) << prompts.messages().join("|").toStdString();
     EXPECT_EQ("x\r\n", home.read("A.TXT"));
 }
 
@@ -39,18 +39,18 @@ TEST_P(CommLimits, ALineNowAndThenForEverStopsAtTheTimeLimit)
     // A line every 20 ms of real time is a line about every second on the link's clock: never
     // ten seconds of silence.
     sim.faults().dripMs = 20;
-    link.setTransferLimits({64 * kMegabyte, 30});
+    link.setTransferLimits({ 64 * kMegabyte, 30 });
     home.write("A.TXT", "kept");
     EXPECT_FALSE(link.UploadFile("ZX9100FILE A.TXT", local("A.TXT")));
-    EXPECT_EQ(uploadPrefix() + "The reply took longer than 30 seconds; the transfer was stopped.",
-              prompts.lastMessage());
+    EXPECT_EQ(
+        uploadPrefix() + "The reply took longer than 30 seconds; the transfer was stopped.", prompts.lastMessage());
     EXPECT_EQ("kept", home.read("A.TXT"));
     EXPECT_GE(clock.steadyMs(), 30000);
     EXPECT_LT(clock.steadyMs(), 60000) << "the limit counts from the command, plus the silence limit";
 }
 
-INSTANTIATE_TEST_SUITE_P(Carriers, CommLimits, ::testing::Bool(),
-    [](const auto &info) { return std::string(carrierName(info.param)); });
+INSTANTIATE_TEST_SUITE_P(
+    Carriers, CommLimits, ::testing::Bool(), [](const auto &info) { return std::string(carrierName(info.param)); });
 
 TEST(CommLimitsDefaults, FarAboveAnyControllerFile)
 {
@@ -70,8 +70,7 @@ TEST_F(CommReset, AResetEndsTheExchangeWithItsMessage)
     use(Carrier::Tcp);
     sim.faults().resetOnData = true;
     EXPECT_FALSE(link.DownloadString("ZX9100DELETE OLD.TXT"));
-    EXPECT_EQ("Download-The controller ended the connection before the transfer was complete.",
-              prompts.lastMessage());
+    EXPECT_EQ("Download-The controller ended the connection before the transfer was complete.", prompts.lastMessage());
     EXPECT_EQ(1, sim.connectionCount()) << "one exchange is one connection";
 
     prompts.clear();
@@ -80,8 +79,8 @@ TEST_F(CommReset, AResetEndsTheExchangeWithItsMessage)
     home.write("BIG.TXT", QByteArray(2 * kMegabyte, 'a'));
     EXPECT_FALSE(link.DownloadFile("ZX9100DFILE BIG.TXT", local("BIG.TXT")));
     ASSERT_EQ(1, prompts.messages().size()) << prompts.messages().join("|").toStdString();
-    EXPECT_EQ("DownloadFileTcp-The controller ended the connection before the transfer was complete.",
-              prompts.lastMessage());
+    EXPECT_EQ(
+        "DownloadFileTcp-The controller ended the connection before the transfer was complete.", prompts.lastMessage());
     EXPECT_EQ(2, sim.connectionCount());
     EXPECT_LT(clock.steadyMs() - before, 20000) << "a failed download reports without the storing pause";
     EXPECT_FALSE(sim.hasFile("BIG.TXT"));

@@ -48,7 +48,7 @@ TEST(QtImage, AbsurdSizesAreRefusedBeforeReading)
 {
     const SizeCase cases[] = {
         {10000, 10000, false}, {10001, 10000, true}, {16000, 16000, true}, {50, 1, false},
-        {51, 1, true}, {1, 100000, true}, {2000, 100000, false}, {1999, 100000, true}, {0, 0, false},
+        {51, 1, true}, {1, 100000, true}, {1000, 50000, false}, {999, 50000, true}, {2000, 50001, true}, {0, 0, false},
     };
     for (const SizeCase &c : cases)
         EXPECT_EQ(c.refused, QtImage::sizeRefusal(c.width, c.height).has_value()) << c.width << "x" << c.height;

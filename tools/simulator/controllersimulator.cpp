@@ -12,8 +12,8 @@
 
 #include <cerrno>
 #include <fcntl.h>
-#include <sys/socket.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -79,7 +79,7 @@ public:
             if (m_sim->m_faults.resetOnData) {
                 // Closing with bytes unread and no linger time sends a reset, as a controller
                 // that gives up on a connection does.
-                const linger now{1, 0};
+                const linger now { 1, 0 };
                 ::setsockopt(int(m_socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &now, sizeof now);
                 m_socket->abort();
                 return;
@@ -208,6 +208,8 @@ public:
     }
     void drop() override { m_out.clear(); }
     QString carrier() const override { return QStringLiteral("pty"); }
+    qint64 queued() const override { return m_out.size(); }
+    void discardQueued() override { m_out.clear(); }
 
 private:
     void readAll()
@@ -425,6 +427,8 @@ void ControllerSimulator::reply(Session &session, const QByteArray &body, bool w
         auto *timer = new QTimer;
         timer->setInterval(qMax(0, m_faults.dripMs));
         connect(timer, &QTimer::timeout, this, [this, &session, block] {
+            if (m_faults.floodBlock <= 0 && m_faults.dripMs <= 0)
+                return;
             // Only as fast as the peer takes it, so the simulator holds little.
             for (int i = 0; i < 64 && session.queued() < 4 * block.size() + 65536; ++i) {
                 session.write(block);
@@ -541,6 +545,11 @@ void ControllerSimulator::consumeLogged(Session &session, const QByteArray &cons
 
 void ControllerSimulator::dispatch(Session &session, const QByteArray &line)
 {
+    // A new command ends a reply that had no end, and what of it was not sent yet.
+    if (session.stream) {
+        session.stream.reset();
+        session.discardQueued();
+    }
     session.dropping = dropThisOne();
     QByteArray word;
     QByteArray argument;

@@ -184,6 +184,8 @@ public:
     virtual int connection() const { return 0; }
     // Bytes written and not yet passed on.
     virtual qint64 queued() const { return 0; }
+    // Forgets what was written and not yet passed on.
+    virtual void discardQueued() { }
 
     // The current command expects text up to an end line ("ENDFILE" or "ENDJOB").
     void expectText(const QString &storeName, const QByteArray &word)
