@@ -613,13 +613,30 @@ bool ControllerLink::onChosenCarrier(const QString &busyPrefix,
 
 namespace modComm {
 
+namespace {
+
+// Every "before" replaced by "after", left to right, in one pass: a long reply has hundreds of
+// thousands of line ends, and replacing them in place moves the rest of the text each time.
+QByteArray replacedAll(const QByteArray &text, const QByteArray &before, const QByteArray &after)
+{
+    QByteArray out;
+    out.reserve(text.size() + text.size() / 8);
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf(before); at >= 0; at = text.indexOf(before, from)) {
+        out.append(text.constData() + from, at - from);
+        out.append(after);
+        from = at + before.size();
+    }
+    out.append(text.constData() + from, text.size() - from);
+    return out;
+}
+
+} // namespace
+
 QByteArray fixCRLF(const QByteArray &text)
 {
-    QByteArray out = text;
-    out.replace("\r\r\n", "\n");
-    out.replace("\r\n", "\n");
-    out.replace("\n", "\r\n");
-    return out;
+    const QByteArray lf("\n");
+    return replacedAll(replacedAll(replacedAll(text, "\r\r\n", lf), "\r\n", lf), lf, "\r\n");
 }
 
 void fixCRLF(const QString &localPath)

@@ -6,7 +6,13 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes = FuzzHome::bytes(data, size);
-    modComm::fixCRLF(bytes);
+    // The one-pass line-end mending must match replacing in place, its first form.
+    QByteArray inPlace = bytes;
+    inPlace.replace("\r\r\n", "\n");
+    inPlace.replace("\r\n", "\n");
+    inPlace.replace("\n", "\r\n");
+    if (modComm::fixCRLF(bytes) != inPlace)
+        __builtin_trap();
     ControllerLink::stripcr(bytes);
     modComm::byteSum(bytes);
     const QString listing = FuzzHome::put(QStringLiteral("tmp.lst"), bytes);

@@ -4,6 +4,8 @@
 #include "decoder/symbolscanner.h"
 #include "fuzz/support/fuzzhome.h"
 
+#include <QList>
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     QList<DecodedSymbol> symbols;

@@ -117,6 +117,8 @@ frmDS::frmDS(DataServer *server, MessageLog *log, QWidget *parent)
             for (int i = 0; i < dropped && lstMessages->count() > 0; ++i)
                 delete lstMessages->takeItem(0);
             lstMessages->addItem(line);
+            // A long message is read whole from its tip.
+            lstMessages->item(lstMessages->count() - 1)->setToolTip(line);
             lstMessages->scrollToBottom();
         });
         connect(m_log, &MessageLog::cleared, lstMessages, &QListWidget::clear);
