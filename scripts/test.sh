@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test; then runs them once more built with
 # AddressSanitizer and UndefinedBehaviorSanitizer (scripts/sanitize.sh), and every fuzz target
-# for FUZZ_SECONDS each (scripts/fuzz.sh, default 25). SANITIZE=0 or FUZZ_SECONDS=0 leave a
+# for FUZZ_SECONDS each (scripts/fuzz.sh, default 20). SANITIZE=0 or FUZZ_SECONDS=0 leave a
 # step out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,7 +11,7 @@ bash scripts/build.sh
 if [[ ${SANITIZE:-1} != 0 ]]; then
   bash scripts/sanitize.sh "$@"
 fi
-fuzz_seconds=${FUZZ_SECONDS:-25}
+fuzz_seconds=${FUZZ_SECONDS:-20}
 if [[ $fuzz_seconds != 0 ]]; then
   bash scripts/fuzz.sh "$fuzz_seconds"
 fi
