@@ -96,6 +96,11 @@ bool expandDateCodes(QString &text)
 
     static const char *const codes[] = {"YYYY", "YY", "YR", "MMM", "MM", "DD", "DY",
                                         "DJ",   "WY", "HH", "HR",  "MN", "SS"};
+    // One reading of the clock for the whole text: every code tells the same moment, and a
+    // text whose codes keep coming back costs no clock reading per round.
+    const QDateTime now = Clock::current().now();
+    const QDate date = now.date();
+    const int hour = now.time().hour();
     for (int round = 0; round < MaxDateCodeRounds; ++round) {
         QString code;
         for (const char *c : codes)
@@ -106,9 +111,6 @@ bool expandDateCodes(QString &text)
         if (code.isEmpty())
             return true;
 
-        const QDateTime now = Clock::current().now();
-        const QDate date = now.date();
-        const int hour = now.time().hour();
         QString value;
         if (code == u"YYYY") {
             value = Numbers::format(date.year(), QStringLiteral("0000"));
