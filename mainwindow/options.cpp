@@ -198,6 +198,10 @@ Checked checkOptions(const QStringList &typed)
     }
     for (int i = 0; i < checked->size(); ++i)
         out.stored[i] = checked->at(i).stored;
+    if (!modMain::UnitsFormatIsSafe(out.stored.at(at(SK::UnitsFormat)))) {
+        out.refusal = QStringLiteral("Units Format must not write \",\", a quote or a line break; nothing was saved");
+        return out;
+    }
     // The picture's name is also the key of its placement: it must not break the file, nor
     // overwrite one of the program's own keys, none of which holds a ".".
     const QString picture = out.stored.at(at(SK::BackgroundImage));

@@ -250,6 +250,20 @@ TEST_F(OptionsTest, ValuesWithLineBreaksAreRefusedAndNothingIsWritten)
     EXPECT_EQ(prompts.messages().filter("picture file name").size(), 1);
 }
 
+TEST_F(OptionsTest, AUnitsFormatThatWritesCommasIsRefusedAndNothingIsWritten)
+{
+    frmOptions dialog;
+    dialog.txtGridSpacing->setText("7");
+    for (const char *pattern : {"#,##0.000", "0.000\"", "0,0"}) {
+        prompts.clear();
+        dialog.txtUnitsFormat->setText(pattern);
+        QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
+        EXPECT_TRUE(dialog.isVisible() || dialog.result() != QDialog::Accepted) << pattern;
+        EXPECT_EQ(setting("UnitsFormat"), "<missing>") << pattern;
+        EXPECT_EQ(prompts.messages().filter("Units Format must not write").size(), 1) << pattern;
+    }
+}
+
 TEST_F(OptionsTest, ASettingsFileThatCannotBeWrittenKeepsTheDialogOpen)
 {
     frmOptions dialog;
