@@ -2,7 +2,7 @@
 #include "fuzz/support/fuzzhome.h"
 
 #include <QList>
-#include "mainwindow/diagline.h"
+#include "remote/diagline.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -1,6 +1,6 @@
 // The remote display stream, fed in chunks whose sizes the input's first byte sets.
 #include "fuzz/support/fuzzhome.h"
-#include "mainwindow/remotedisplaystream.h"
+#include "remote/remotedisplaystream.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
