@@ -21,7 +21,7 @@ Result<bool> WriteWholeFile(const QString &path, const QByteArray &bytes)
         if (file.error() == QFileDevice::NoError)
             why = QStringLiteral("Only %1 of %2 bytes could be written.").arg(done).arg(bytes.size());
         file.cancelWriting();
-        file.commit();   // removes the temporary file; the old file is untouched
+        file.commit(); // removes the temporary file; the old file is untouched
         return Result<bool>::failure(why);
     }
     if (!file.commit())
