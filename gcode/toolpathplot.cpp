@@ -170,13 +170,10 @@ Result<PlotPen> ToolpathPlot::feedPen(bool selected) const
             pen.rgb = m_style.background;
             break;
         }
-        // Sixteen tools have colours; a drawing that cannot tell another tool's moves apart
-        // would show the operator a wrong job.
-        if (tool < 1 || tool > int(ToolColours.size()))
-            return Result<PlotPen>::failure(
-                QStringLiteral("Index out of range: tool %1 has no colour (tools are 1 to 16).").arg(tool),
-                ErrorKind::Format);
-        pen.rgb = ToolColours[size_t(tool - 1)];
+        // Sixteen tools have colours; the moves of any other tool number are still drawn, in
+        // the draw colour, so that one odd tool change does not hide the rest of the job.
+        if (tool >= 1 && tool <= int(ToolColours.size()))
+            pen.rgb = ToolColours[size_t(tool - 1)];
         break;
     }
     default:

@@ -94,13 +94,12 @@ TEST_F(ToolViewerTest, ToolUpMovesFollowTheirSwitch)
     EXPECT_EQ(0xffffffu, midMove());
 }
 
-TEST_F(ToolViewerTest, AToolWithoutColourStopsTheDrawingWithAMessage)
+TEST_F(ToolViewerTest, AToolWithoutColourIsDrawnInTheDrawColourAndTheDrawingGoesOn)
 {
     auto viewer = open("G01X2Y0\r\nM06T17\r\nG00X0Y1\r\nG01X2Y1\r\n");
     EXPECT_EQ(0xff0000u, lineColour(*viewer, 0));
-    EXPECT_EQ(0xffffffu, lineColour(*viewer, 1)) << "nothing after the faulty tool is drawn";
-    ASSERT_FALSE(prompts.messages().isEmpty());
-    EXPECT_NE(-1, prompts.lastMessage().indexOf("out of range"));
+    EXPECT_NE(0xffffffu, lineColour(*viewer, 1)) << "the moves of tool 17 are drawn";
+    EXPECT_TRUE(prompts.messages().isEmpty());
 }
 
 TEST_F(ToolViewerTest, MissingFileIsReportedByEachDrawingOfTheOpening)

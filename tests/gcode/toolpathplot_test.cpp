@@ -165,7 +165,7 @@ TEST(ToolpathWidths, VpLineWidth)
     EXPECT_FALSE(status.ok());
 }
 
-TEST(ToolpathTools, ColoursByToolAndOutOfRangeEndsTheDrawing)
+TEST(ToolpathTools, ColoursByToolAndOutOfRangeToolsInTheDrawColour)
 {
     const auto red = walk(GcodeReader::ToolViewer, "G01X1Y1\r\n");
     EXPECT_EQ(0xff0000u, red.at(0).pen.rgb);
@@ -173,10 +173,14 @@ TEST(ToolpathTools, ColoursByToolAndOutOfRangeEndsTheDrawing)
     EXPECT_EQ(0x00ff00u, green.at(0).pen.rgb);
 
     Status status;
-    const auto cut = walk(GcodeReader::ToolViewer, "G01X1Y1\r\nM06T17\r\nG01X2Y2\r\nM06T1\r\nG01X3Y3\r\n", {}, &status);
-    EXPECT_FALSE(status.ok());
-    EXPECT_NE(-1, status.error().indexOf("out of range"));
-    EXPECT_EQ(1u, cut.size()) << "nothing after the tool without a colour is drawn";
+    PlotStyle drawn;
+    drawn.drawColour = 0x0000aa;
+    const auto all = walk(GcodeReader::ToolViewer, "G01X1Y1\r\nM06T17\r\nG01X2Y2\r\nM06T1\r\nG01X3Y3\r\n", drawn,
+                          &status);
+    EXPECT_TRUE(status.ok()) << status.error().toStdString();
+    ASSERT_EQ(3u, all.size()) << "the drawing goes on past a tool without a colour";
+    EXPECT_EQ(0x0000aau, all.at(1).pen.rgb) << "tool 17 is drawn in the draw colour";
+    EXPECT_EQ(0xff0000u, all.at(2).pen.rgb) << "tool 1 has its colour again";
 
     // Not shown, the tool needs no colour: its moves cover in the background colour.
     PlotStyle style;
