@@ -29,7 +29,10 @@ bool someoneListens(const QString &name)
 
 } // namespace
 
-CloseServer::CloseServer(const QString &title, QObject *parent) : QObject(parent), m_title(title) {}
+CloseServer::CloseServer(const QString &title, QObject *parent)
+    : QObject(parent)
+    , m_title(title)
+{ }
 
 CloseServer::~CloseServer() = default;
 
@@ -117,8 +120,7 @@ CloseOutcome CloseProgramByTitle(const QString &title)
             socket.waitForReadyRead(0);
         answer += socket.readAll();
         if (socket.state() == QLocalSocket::UnconnectedState)
-            return answer.startsWith(CloseAnswer) || answer.isEmpty() ? CloseOutcome::Closed
-                                                                      : CloseOutcome::Failed;
+            return answer.startsWith(CloseAnswer) || answer.isEmpty() ? CloseOutcome::Closed : CloseOutcome::Failed;
         if (clock.steadyMs() - start >= CloseWaitMs)
             return answer.startsWith(CloseAnswer) ? CloseOutcome::StillRunning : CloseOutcome::Failed;
         clock.pause(PollMs);

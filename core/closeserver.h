@@ -40,10 +40,10 @@ private:
 namespace modMain {
 
 enum class CloseOutcome {
-    NotRunning,   // nobody listens under that title
-    Closed,       // asked, and the program has ended
+    NotRunning, // nobody listens under that title
+    Closed, // asked, and the program has ended
     StillRunning, // asked, but it was still there after the wait
-    Failed        // a listener was there but could not be asked
+    Failed // a listener was there but could not be asked
 };
 
 // Asks the program listening under title (in this installation folder) to end and waits up

@@ -47,7 +47,7 @@ bool DialogDeveloperMode()
 QString DeveloperFolder()
 {
     const QSettings store(QSettings::NativeFormat, QSettings::UserScope, QLatin1String(SettingKeys::User::Organisation),
-                          QLatin1String(SettingKeys::User::Application));
+        QLatin1String(SettingKeys::User::Application));
     return store.value(QLatin1String(DeveloperFolderKey)).toString();
 }
 
@@ -59,7 +59,7 @@ QString DialogInitialFolder(bool developer, const QString &defaultExt, const QSt
 }
 
 QString ShowFileDialog(bool bSave, bool bPreview, const QString &sDefaultName, const QString &sDefaultExt,
-                       const QString &sFilter, const QString &sTitle, bool bStartInPreview)
+    const QString &sFilter, const QString &sTitle, bool bStartInPreview)
 {
     Prompts::FileRequest r = baseRequest(sTitle, sDefaultExt, sFilter);
     r.fileName = sDefaultName;
@@ -70,18 +70,18 @@ QString ShowFileDialog(bool bSave, bool bPreview, const QString &sDefaultName, c
     return result;
 }
 
-QString OpenFileDialog(bool bPreview, const QString &sDefaultName, const QString &sDefaultExt,
-                       const QString &sFilter, bool bStartInPreview)
+QString OpenFileDialog(bool bPreview, const QString &sDefaultName, const QString &sDefaultExt, const QString &sFilter,
+    bool bStartInPreview)
 {
-    return ShowFileDialog(false, bPreview, sDefaultName, sDefaultExt, sFilter, QStringLiteral("Open File"),
-                          bStartInPreview);
+    return ShowFileDialog(
+        false, bPreview, sDefaultName, sDefaultExt, sFilter, QStringLiteral("Open File"), bStartInPreview);
 }
 
-QString SaveFileDialog(bool bPreview, const QString &sDefaultName, const QString &sDefaultExt,
-                       const QString &sFilter, bool bStartInPreview)
+QString SaveFileDialog(bool bPreview, const QString &sDefaultName, const QString &sDefaultExt, const QString &sFilter,
+    bool bStartInPreview)
 {
-    return ShowFileDialog(true, bPreview, sDefaultName, sDefaultExt, sFilter, QStringLiteral("Save File As"),
-                          bStartInPreview);
+    return ShowFileDialog(
+        true, bPreview, sDefaultName, sDefaultExt, sFilter, QStringLiteral("Save File As"), bStartInPreview);
 }
 
 QString MultiOpenDialog(const QString &sDefaultExt, const QString &sFilter, QString &sDir, QStringList &sFiles)
@@ -125,7 +125,7 @@ void ParseMultiFileName(const QString &raw, QString &sDir, QStringList &sFiles, 
     const qsizetype end = raw.indexOf(QString(2, nul));
     const QStringList pieces = (end < 0 ? raw : raw.left(end)).split(nul);
     if (pieces.size() == 1) {
-        sFiles = QStringList{pieces[0]};
+        sFiles = QStringList { pieces[0] };
         iFileCount = 1;
         return;
     }

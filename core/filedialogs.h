@@ -12,14 +12,14 @@ namespace modMain {
 // bStartInPreview has it switched on when the dialog opens. sDefaultExt (for example "job")
 // is added to a typed name without one. sFilter: "Job Files|*.job|All Files|*.*".
 // Title "Open File"; the file must exist.
-QString OpenFileDialog(bool bPreview, const QString &sDefaultName, const QString &sDefaultExt,
-                       const QString &sFilter, bool bStartInPreview);
+QString OpenFileDialog(bool bPreview, const QString &sDefaultName, const QString &sDefaultExt, const QString &sFilter,
+    bool bStartInPreview);
 // As OpenFileDialog; title "Save File As". Replacing an existing file is asked first.
-QString SaveFileDialog(bool bPreview, const QString &sDefaultName, const QString &sDefaultExt,
-                       const QString &sFilter, bool bStartInPreview);
+QString SaveFileDialog(bool bPreview, const QString &sDefaultName, const QString &sDefaultExt, const QString &sFilter,
+    bool bStartInPreview);
 // The common body of the two.
 QString ShowFileDialog(bool bSave, bool bPreview, const QString &sDefaultName, const QString &sDefaultExt,
-                       const QString &sFilter, const QString &sTitle, bool bStartInPreview);
+    const QString &sFilter, const QString &sTitle, bool bStartInPreview);
 
 // Title "Download File(s)", no preview. Returns the raw selection text (see
 // MultiSelectionText), or "" on Cancel, when sDir and sFiles are left as they were.

@@ -44,8 +44,8 @@ QString qtFilter(const QString &filter, int index, QString *selected)
 bool matches(const QString &fileName, const QStringList &patterns)
 {
     for (const QString &p : patterns) {
-        const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(p),
-                                    QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpression re(
+            QRegularExpression::wildcardToRegularExpression(p), QRegularExpression::CaseInsensitiveOption);
         if (re.match(fileName).hasMatch())
             return true;
     }

@@ -32,7 +32,7 @@ QStringList matchingFiles(const QString &pattern)
         folder = QDir(folder).filePath(p.left(slash + 1));
     // Without QDir::CaseSensitive the filter ignores case, as the old file system did;
     // without QDir::Hidden and QDir::System, hidden and special files stay out.
-    return QDir(folder).entryList({filter}, QDir::Files, QDir::NoSort);
+    return QDir(folder).entryList({ filter }, QDir::Files, QDir::NoSort);
 }
 
 struct Listing
@@ -176,7 +176,7 @@ QString LocalUserName()
 {
     if (const passwd *pw = getpwuid(geteuid()); pw && pw->pw_name)
         return QString::fromLocal8Bit(pw->pw_name);
-    for (const char *var : {"USER", "LOGNAME"})
+    for (const char *var : { "USER", "LOGNAME" })
         if (const QString name = qEnvironmentVariable(var); !name.isEmpty())
             return name;
     return QString();
@@ -185,17 +185,28 @@ QString LocalUserName()
 QStringList FunctionMenuNames()
 {
     return {
-        QStringLiteral("Function Menu"),    QStringLiteral("Set Tool Height"),
-        QStringLiteral("Edit Tool File"),   QStringLiteral("Rotary Valve Fun"),
-        QStringLiteral("Custom Command"),   QStringLiteral("***Reserved***"),
-        QStringLiteral("Calibrate Tool"),   QStringLiteral("Register Tip"),
-        QStringLiteral("Edit Fill Values"), QStringLiteral("Calibrate Pump"),
-        QStringLiteral("Tool Select"),      QStringLiteral("Set Pressure"),
-        QStringLiteral("Express Text"),     QStringLiteral("New Job"),
-        QStringLiteral("Edit Job"),         QStringLiteral("Edit Lines"),
-        QStringLiteral("Set Origin"),       QStringLiteral("Set Batch Count"),
-        QStringLiteral("Set Park Path"),    QStringLiteral("Edit Text"),
-        QStringLiteral("Set Dwell"),        QStringLiteral("Set Start Position"),
+        QStringLiteral("Function Menu"),
+        QStringLiteral("Set Tool Height"),
+        QStringLiteral("Edit Tool File"),
+        QStringLiteral("Rotary Valve Fun"),
+        QStringLiteral("Custom Command"),
+        QStringLiteral("***Reserved***"),
+        QStringLiteral("Calibrate Tool"),
+        QStringLiteral("Register Tip"),
+        QStringLiteral("Edit Fill Values"),
+        QStringLiteral("Calibrate Pump"),
+        QStringLiteral("Tool Select"),
+        QStringLiteral("Set Pressure"),
+        QStringLiteral("Express Text"),
+        QStringLiteral("New Job"),
+        QStringLiteral("Edit Job"),
+        QStringLiteral("Edit Lines"),
+        QStringLiteral("Set Origin"),
+        QStringLiteral("Set Batch Count"),
+        QStringLiteral("Set Park Path"),
+        QStringLiteral("Edit Text"),
+        QStringLiteral("Set Dwell"),
+        QStringLiteral("Set Start Position"),
         QStringLiteral("Adjust Job"),
     };
 }

@@ -341,9 +341,8 @@ bool ControllerLink::uploadFileTcp(
     if (timeoutSeconds == 0)
         timeoutSeconds = kUploadSilence;
     const QString prefix = QStringLiteral("UploadFileTcp-");
-    return exclusive(prefix, [&] {
-        return !refuseLineBreak(prefix, command) && uploadTcp(address, command, localPath, timeoutSeconds);
-    });
+    return exclusive(prefix,
+        [&] { return !refuseLineBreak(prefix, command) && uploadTcp(address, command, localPath, timeoutSeconds); });
 }
 
 bool ControllerLink::uploadSerial(const QString &command, const QString &localPath)
@@ -600,8 +599,8 @@ bool ControllerLink::exclusive(const QString &busyPrefix, const std::function<bo
     return exchange && work();
 }
 
-bool ControllerLink::onChosenCarrier(const QString &busyPrefix,
-    const std::function<bool(const QString &address)> &tcp, const std::function<bool()> &serial)
+bool ControllerLink::onChosenCarrier(const QString &busyPrefix, const std::function<bool(const QString &address)> &tcp,
+    const std::function<bool()> &serial)
 {
     return exclusive(busyPrefix, [&] {
         const Choice choice = transportChoice();

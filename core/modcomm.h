@@ -156,8 +156,8 @@ private:
     // Opens the serial port; false, after reporting why under prefix, when it cannot.
     bool openSerialOrFail(const QString &prefix);
     bool loadLocal(const QString &prefix, const QString &localPath, QByteArray &bytes);
-    bool binaryLoad(const QString &prefix, const QString &command, const QString &localPath, QByteArray &bytes,
-        QByteArray &header);
+    bool binaryLoad(
+        const QString &prefix, const QString &command, const QString &localPath, QByteArray &bytes, QByteArray &header);
     // Connects, sends head, body in blocks of 2900 bytes and tail, drains and closes the
     // socket, then pauses settleMs.
     bool sendOverTcp(const QString &prefix, const QString &address, const QByteArray &head, const QByteArray &body,

@@ -200,8 +200,8 @@ bool ControllerLink::DownloadBinaryFileTcp(const QString &address, const QString
 
 // Reads the file and makes the header line; false, reported, for a file the controller cannot
 // take (its byte sum must fit a signed 32-bit number).
-bool ControllerLink::binaryLoad(const QString &prefix, const QString &command, const QString &localPath,
-    QByteArray &bytes, QByteArray &header)
+bool ControllerLink::binaryLoad(
+    const QString &prefix, const QString &command, const QString &localPath, QByteArray &bytes, QByteArray &header)
 {
     if (refuseLineBreak(prefix, command) || !loadLocal(prefix, localPath, bytes))
         return false;

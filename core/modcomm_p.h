@@ -111,7 +111,7 @@ inline bool readWhole(const QString &path, QByteArray &bytes, QString &error)
     if (!read) {
         // The link words a missing file as the system does, beside the path.
         error = (read.kind() == ErrorKind::NotFound ? QStringLiteral("No such file or directory") : read.error())
-                + QStringLiteral(": ") + path;
+            + QStringLiteral(": ") + path;
         return false;
     }
     bytes = *read;

@@ -27,8 +27,7 @@ bool isDigit(char16_t c)
 
 // Collects the leading number of text as plain ASCII ("-12.5e3"), skipping blanks.
 // Returns false when there is no digit in the mantissa. at(i) gives the i-th character.
-template <typename At>
-bool scanChars(qsizetype n, At at, std::string &out, qsizetype *end)
+template <typename At> bool scanChars(qsizetype n, At at, std::string &out, qsizetype *end)
 {
     out.clear();
     qsizetype i = 0;
@@ -93,7 +92,8 @@ bool scanChars(qsizetype n, At at, std::string &out, qsizetype *end)
 
 bool scanNumber(const QString &text, std::string &out, qsizetype *end = nullptr)
 {
-    return scanChars(text.size(), [&text](qsizetype i) { return char16_t(text[i].unicode()); }, out, end);
+    return scanChars(
+        text.size(), [&text](qsizetype i) { return char16_t(text[i].unicode()); }, out, end);
 }
 
 double parsePlain(const std::string &s)
@@ -133,8 +133,8 @@ Decimal decimalOf(double value, int significant)
     Decimal d;
     d.negative = std::signbit(value) && value != 0;
     char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
-                                 significant - 1);
+    const auto r
+        = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, significant - 1);
     const std::string s(buf, r.ptr);
     const auto e = s.find('e');
     for (size_t i = 0; i < e; ++i)
@@ -236,24 +236,24 @@ QList<Token> tokenize(const QString &section)
     for (qsizetype i = 0; i < section.size(); ++i) {
         const QChar c = section[i];
         if (c == u'0')
-            tokens.append(Token{Token::Zero, {}});
+            tokens.append(Token { Token::Zero, {} });
         else if (c == u'#')
-            tokens.append(Token{Token::Hash, {}});
+            tokens.append(Token { Token::Hash, {} });
         else if (c == u'.')
-            tokens.append(Token{Token::Point, {}});
+            tokens.append(Token { Token::Point, {} });
         else if (c == u',')
-            tokens.append(Token{Token::Comma, {}});
+            tokens.append(Token { Token::Comma, {} });
         else if (c == u'%')
-            tokens.append(Token{Token::Percent, QStringLiteral("%")});
+            tokens.append(Token { Token::Percent, QStringLiteral("%") });
         else if (c == u'\\' && i + 1 < section.size())
-            tokens.append(Token{Token::Literal, section.mid(++i, 1)});
+            tokens.append(Token { Token::Literal, section.mid(++i, 1) });
         else if (c == u'"') {
             const qsizetype close = section.indexOf(u'"', i + 1);
             const qsizetype stop = close < 0 ? section.size() : close;
-            tokens.append(Token{Token::Literal, section.mid(i + 1, stop - i - 1)});
+            tokens.append(Token { Token::Literal, section.mid(i + 1, stop - i - 1) });
             i = stop;
         } else {
-            tokens.append(Token{Token::Literal, QString(c)});
+            tokens.append(Token { Token::Literal, QString(c) });
         }
     }
     return tokens;

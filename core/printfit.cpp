@@ -8,8 +8,8 @@ QSizeF FitPictureToPage(const QSizeF &picture, const QSizeF &page)
         return {};
     const double r = picture.width() / picture.height();
     if (r >= page.width() / page.height())
-        return {page.width(), page.width() / r};
-    return {r * page.height(), page.height()};
+        return { page.width(), page.width() / r };
+    return { r * page.height(), page.height() };
 }
 
 } // namespace modPrintUtils

@@ -26,21 +26,23 @@ public:
         // Filters as "Description|pattern;pattern|Description|pattern".
         QString filter;
         int filterIndex = 1;
-        QString folder;      // initial folder
-        QString fileName;    // initial file name
+        QString folder; // initial folder
+        QString fileName; // initial file name
         QObject *owner = nullptr;
-        QString defaultExt;  // added to a typed name that has no extension ("job")
-        bool preview = false;         // offer the job preview pane in the dialog
-        bool startInPreview = false;  // with the pane switched on when the dialog opens
+        QString defaultExt; // added to a typed name that has no extension ("job")
+        bool preview = false; // offer the job preview pane in the dialog
+        bool startInPreview = false; // with the pane switched on when the dialog opens
     };
 
     virtual ~Prompts() = default;
 
-    virtual Answer message(const QString &text, Buttons buttons = Buttons::Ok,
-                           Icon icon = Icon::None, const QString &title = {}) = 0;
+    virtual Answer message(
+        const QString &text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None, const QString &title = {})
+        = 0;
     // The typed text, or nullopt on Cancel.
-    virtual std::optional<QString> input(const QString &prompt, const QString &title = {},
-                                         const QString &defaultText = {}) = 0;
+    virtual std::optional<QString> input(
+        const QString &prompt, const QString &title = {}, const QString &defaultText = {})
+        = 0;
     // A path, or "" on Cancel.
     virtual QString openFile(const FileRequest &request) = 0;
     virtual QString saveFile(const FileRequest &request) = 0;

@@ -8,21 +8,22 @@
 // What kind of thing went wrong, for callers that act on it (a missing file is an empty table,
 // a cancelled dialog is no error to report); the text says it to the operator.
 enum class ErrorKind {
-    Failed,    // anything else
-    NotFound,  // a file or name that is not there
-    Io,        // reading or writing failed
-    Format,    // bytes that do not read as the format
-    Refused,   // input refused before anything was done (a name, a value, a second exchange)
+    Failed, // anything else
+    NotFound, // a file or name that is not there
+    Io, // reading or writing failed
+    Format, // bytes that do not read as the format
+    Refused, // input refused before anything was done (a name, a value, a second exchange)
     Cancelled, // the operator cancelled
-    Link,      // the exchange with the controller failed
+    Link, // the exchange with the controller failed
 };
 
 // A value or the kind and text of what went wrong; errors are returned, not thrown.
-template <typename T>
-class Result
+template <typename T> class Result
 {
 public:
-    Result(T value) : m_value(std::move(value)) {}
+    Result(T value)
+        : m_value(std::move(value))
+    { }
     static Result failure(QString error, ErrorKind kind = ErrorKind::Failed)
     {
         Result r;
@@ -61,8 +62,7 @@ public:
         s.m_kind = kind;
         return s;
     }
-    template <typename T>
-    static Status of(const Result<T> &result)
+    template <typename T> static Status of(const Result<T> &result)
     {
         return result ? Status() : failure(result.error(), result.kind());
     }

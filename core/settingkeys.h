@@ -113,8 +113,8 @@ inline constexpr const char *Validate15434 = "0";
 } // namespace Default
 
 // Colours start-up writes into Color0..Color5 when missing or empty (red + 256 green + 65536 blue).
-inline constexpr const char *ColourKeys[6] = {Color0, Color1, Color2, Color3, Color4, Color5};
-inline constexpr const char *ColourDefaults[6] = {"16776960", "255", "65280", "16777215", "0", "65535"};
+inline constexpr const char *ColourKeys[6] = { Color0, Color1, Color2, Color3, Color4, Color5 };
+inline constexpr const char *ColourDefaults[6] = { "16776960", "255", "65280", "16777215", "0", "65535" };
 
 // Section QueueSettings.
 namespace Queue {
@@ -125,14 +125,13 @@ inline constexpr const char *DefaultAutoRefresh = "0";
 inline constexpr const char *DefaultRefreshTime = "30";
 inline constexpr const char *DefaultPrintFontSize = "10";
 // Default cell values (each default ""); "Disable" + one of these is a switch (default "0").
-inline constexpr const char *CellKeys[9] = {"Count", "Fixture", "Job", "V Text #1", "V Text #2",
-                                            "V Text #3", "V Text #4", "Before", "After"};
+inline constexpr const char *CellKeys[9]
+    = { "Count", "Fixture", "Job", "V Text #1", "V Text #2", "V Text #3", "V Text #4", "Before", "After" };
 inline constexpr const char *DisablePrefix = "Disable";
 // "Print" + a column title is a switch (default "1").
 inline constexpr const char *PrintPrefix = "Print";
-inline constexpr const char *PrintColumns[14] = {"ID", "Date / Time", "Computer", "User", "Remain",
-                                                 "Count", "Fixture", "Job", "V Text #1", "V Text #2",
-                                                 "V Text #3", "V Text #4", "Before", "After"};
+inline constexpr const char *PrintColumns[14] = { "ID", "Date / Time", "Computer", "User", "Remain", "Count", "Fixture",
+    "Job", "V Text #1", "V Text #2", "V Text #3", "V Text #4", "Before", "After" };
 inline constexpr const char *DefaultCell = "";
 inline constexpr const char *DefaultDisable = "0";
 inline constexpr const char *DefaultPrint = "1";
@@ -140,8 +139,8 @@ inline constexpr const char *DefaultPrint = "1";
 
 // Section FontEdit: the font editor's own colours, keys Color0..Color5.
 namespace Font {
-inline constexpr const char *ColourKeys[6] = {"Color0", "Color1", "Color2", "Color3", "Color4", "Color5"};
-inline constexpr const char *ColourDefaults[6] = {"0", "16777215", "65280", "16776960", "8421504", "255"};
+inline constexpr const char *ColourKeys[6] = { "Color0", "Color1", "Color2", "Color3", "Color4", "Color5" };
+inline constexpr const char *ColourDefaults[6] = { "0", "16777215", "65280", "16776960", "8421504", "255" };
 } // namespace Font
 
 } // namespace SettingKeys

@@ -20,8 +20,7 @@ QString SingleInstance::lockPath(const QString &programName)
     if (folder.isEmpty() || !QDir().mkpath(folder))
         folder = QDir::tempPath();
     // Program names are matched without regard to case, as the installation's files are.
-    const QByteArray key = QDir(InstallFolder::path()).canonicalPath().toUtf8() + '\n'
-        + programName.toLower().toUtf8();
+    const QByteArray key = QDir(InstallFolder::path()).canonicalPath().toUtf8() + '\n' + programName.toLower().toUtf8();
     const QByteArray hash = QCryptographicHash::hash(key, QCryptographicHash::Sha256).toHex().left(24);
     return QDir(folder).filePath(QStringLiteral("torvane-") + QString::fromLatin1(hash) + QStringLiteral(".lock"));
 }

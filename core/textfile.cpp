@@ -39,7 +39,6 @@ QStringList SplitTextLines(const QByteArray &bytes, LineEnds ends)
     return lines;
 }
 
-
 // --- Configuration files ---------------------------------------------------------------------
 
 namespace TextFile {

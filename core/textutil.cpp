@@ -15,7 +15,9 @@ QString StripQuotes(const QString &text)
     return s;
 }
 
-Tokenizer::Tokenizer(const QString &text) : m_text(text) {}
+Tokenizer::Tokenizer(const QString &text)
+    : m_text(text)
+{ }
 
 QString Tokenizer::NextToken(const QString &text, const QString &delimiter, bool &last)
 {
@@ -63,7 +65,10 @@ QString Tokenizer::NextToken(const QString &delimiter)
     return NextToken(delimiter, last);
 }
 
-AnyTokenizer::AnyTokenizer(const QString &text) : m_text(text), m_finished(text.isEmpty()) {}
+AnyTokenizer::AnyTokenizer(const QString &text)
+    : m_text(text)
+    , m_finished(text.isEmpty())
+{ }
 
 QString AnyTokenizer::NextTokenAny(const QString &text, const QString &delimiters, bool &last)
 {
@@ -210,7 +215,7 @@ bool UnitsFormatIsSafe(const QString &pattern)
     if (breaksAField(pattern))
         return false;
     // What the pattern writes is checked too, for whatever the pattern reader makes of it.
-    for (const double value : {0.0, -1.5, 1234.5, -1234567.891, 1e12, 1e-9})
+    for (const double value : { 0.0, -1.5, 1234.5, -1234567.891, 1e12, 1e-9 })
         if (breaksAField(Numbers::format(value, pattern)))
             return false;
     return true;

@@ -43,7 +43,7 @@ public:
 
 private:
     QString m_text;
-    int m_pos = 0;          // 0-based index of the next field
+    int m_pos = 0; // 0-based index of the next field
     bool m_finished = false;
     bool m_last = false;
 };
@@ -66,7 +66,7 @@ public:
 private:
     QString m_text;
     int m_pos = 0;
-    bool m_finished = true;  // nothing to walk before a text is given
+    bool m_finished = true; // nothing to walk before a text is given
     bool m_last = false;
 };
 

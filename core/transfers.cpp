@@ -27,8 +27,8 @@ namespace TransferNames {
 
 bool isProgramFile(const QString &name)
 {
-    static const QStringList kinds{QStringLiteral("COM"), QStringLiteral("EXE"), QStringLiteral("SYS"),
-                                   QStringLiteral("BIN")};
+    static const QStringList kinds { QStringLiteral("COM"), QStringLiteral("EXE"), QStringLiteral("SYS"),
+        QStringLiteral("BIN") };
     return kinds.contains(modMain::Extension(name).toUpper());
 }
 
@@ -39,9 +39,9 @@ bool skippedByBackup(const QString &name)
 
 bool offeredForDeletion(const QString &name)
 {
-    static const QStringList kinds{QStringLiteral("TJB"), QStringLiteral("JOB"), QStringLiteral("FIX"),
-                                   QStringLiteral("PAL"), QStringLiteral("PAN"), QStringLiteral("TGT"),
-                                   QStringLiteral("DM"),  QStringLiteral("PRE")};
+    static const QStringList kinds { QStringLiteral("TJB"), QStringLiteral("JOB"), QStringLiteral("FIX"),
+        QStringLiteral("PAL"), QStringLiteral("PAN"), QStringLiteral("TGT"), QStringLiteral("DM"),
+        QStringLiteral("PRE") };
     const QString upper = name.toUpper();
     return upper == QLatin1String("DETAIL.TXT") || kinds.contains(modMain::Extension(upper));
 }
@@ -51,17 +51,18 @@ namespace {
 // Names the program itself lives under in its installation folder.
 bool reservedInInstallFolder(const QString &name)
 {
-    static const QStringList programs{QStringLiteral("Torvane"),  QStringLiteral("TorvaneDS"),
-                                      QStringLiteral("Orlidex"),  QStringLiteral("Gemlar"),
-                                      QStringLiteral("Fenwold"),  QStringLiteral("ControllerSim"),
-                                      QStringLiteral("linkctl")};
-    static const QStringList folders{QStringLiteral("Temp"), QStringLiteral("Backup"), QStringLiteral("Diagnostics")};
+    static const QStringList programs { QStringLiteral("Torvane"), QStringLiteral("TorvaneDS"),
+        QStringLiteral("Orlidex"), QStringLiteral("Gemlar"), QStringLiteral("Fenwold"), QStringLiteral("ControllerSim"),
+        QStringLiteral("linkctl") };
+    static const QStringList folders { QStringLiteral("Temp"), QStringLiteral("Backup"),
+        QStringLiteral("Diagnostics") };
     const QString settingsName = QFileInfo(InstallFolder::settingsPath()).fileName();
     if (name.compare(settingsName, Qt::CaseInsensitive) == 0
         || name.compare(QLatin1String("Torvane.ini"), Qt::CaseInsensitive) == 0)
         return true;
     for (const QString &p : programs) {
-        if (name.compare(p, Qt::CaseInsensitive) == 0 || name.compare(p + QLatin1String(".EXE"), Qt::CaseInsensitive) == 0)
+        if (name.compare(p, Qt::CaseInsensitive) == 0
+            || name.compare(p + QLatin1String(".EXE"), Qt::CaseInsensitive) == 0)
             return true;
     }
     for (const QString &f : folders) {
@@ -83,7 +84,8 @@ bool usableLocalName(const QString &name, const QString &folder, QString *why)
     }
     if (sameFolder(folder, InstallFolder::path()) && reservedInInstallFolder(name)) {
         if (why)
-            *why = QStringLiteral("Refused controller file name \"%1\": it names one of the program's own files").arg(name);
+            *why = QStringLiteral("Refused controller file name \"%1\": it names one of the program's own files")
+                       .arg(name);
         return false;
     }
     return true;
@@ -119,12 +121,12 @@ QString localIn(const QString &folder, const QString &name)
 } // namespace
 
 ControllerTransfers::ControllerTransfers(ControllerLink &link, TransferScreens &screens)
-    : m_link(link), m_screens(screens)
-{
-}
+    : m_link(link)
+    , m_screens(screens)
+{ }
 
-void ControllerTransfers::DownloadSelectedFiles(const QString &defaultExt, const QString &filter,
-                                                const QString &controllerName, bool bytes)
+void ControllerTransfers::DownloadSelectedFiles(
+    const QString &defaultExt, const QString &filter, const QString &controllerName, bool bytes)
 {
     QString folder;
     QStringList names;
@@ -188,11 +190,13 @@ void ControllerTransfers::UploadFiles(const QString &pattern)
         return;
     const int failed = fetchIntoInstallFolder(picked);
     m_screens.closeWait();
-    Prompts::current().show(failed == 0 ? QStringLiteral("Upload Complete")
-                                        : TransferNames::incompleteText(QStringLiteral("Upload"), failed, int(picked.size())));
+    Prompts::current().show(failed == 0
+            ? QStringLiteral("Upload Complete")
+            : TransferNames::incompleteText(QStringLiteral("Upload"), failed, int(picked.size())));
 }
 
-void ControllerTransfers::UploadNamedFile(const QString &defaultExt, const QString &filter, const QString &controllerName)
+void ControllerTransfers::UploadNamedFile(
+    const QString &defaultExt, const QString &filter, const QString &controllerName)
 {
     const QString path = modMain::SaveFileDialog(false, QString(), defaultExt, filter, false);
     if (path.isEmpty())

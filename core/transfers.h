@@ -20,8 +20,8 @@ public:
     // How the picker is shown for one use.
     struct Picker
     {
-        QString caption;                       // "" keeps "Select File to Upload"
-        QString confirmText;                   // "" keeps "&Upload"
+        QString caption; // "" keeps "Select File to Upload"
+        QString confirmText; // "" keeps "&Upload"
         std::function<bool(const QString &)> offer; // entries for which it is false are removed
     };
 
@@ -72,8 +72,8 @@ public:
     // Local files chosen in "Download File(s)", sent one after another; stops at the first
     // failure. controllerName "" sends each under its own name. bytes sends byte streams
     // ("ZX9100DLBIN"), else text ("ZX9100DFILE").
-    void DownloadSelectedFiles(const QString &defaultExt, const QString &filter,
-                               const QString &controllerName, bool bytes);
+    void DownloadSelectedFiles(
+        const QString &defaultExt, const QString &filter, const QString &controllerName, bool bytes);
     // Lists the pattern on the controller, lets the operator pick, and fetches each picked
     // file into the installation folder under its controller name.
     void UploadFiles(const QString &pattern);
@@ -84,7 +84,7 @@ public:
     struct Fetch
     {
         QString waitText = QStringLiteral("Uploading "); // the wait window's action, before the name
-        int pauseMs = 0;                                 // pause after each file (refused names apart)
+        int pauseMs = 0; // pause after each file (refused names apart)
         bool removeFailed = false; // a failed fetch also removes the local file of that name
                                    // (never in the installation folder)
     };

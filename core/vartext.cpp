@@ -15,8 +15,7 @@
 namespace modMain {
 namespace {
 
-const QString EscapeRefused =
-    QStringLiteral("Escape sequence code NULL(\\x00) and ^Z(\\x1A) are not supported.");
+const QString EscapeRefused = QStringLiteral("Escape sequence code NULL(\\x00) and ^Z(\\x1A) are not supported.");
 
 // Guards the date-code loop against a month name that would bring back a code.
 constexpr int MaxDateCodeRounds = 1000;
@@ -58,7 +57,7 @@ std::optional<Pair> findPair(const QString &text, const QString &marker)
     const qsizetype second = text.indexOf(marker, first + 2);
     if (second < 0)
         return std::nullopt;
-    return Pair{text.mid(first, second + 2 - first), text.mid(first + 2, second - first - 2)};
+    return Pair { text.mid(first, second + 2 - first), text.mid(first + 2, second - first - 2) };
 }
 
 // The day-of-year code: the first "DJ" decides whether it carries an offset.
@@ -94,8 +93,8 @@ bool expandDateCodes(QString &text)
         text.replace(QStringLiteral("MMM"), upperLatin1(shortMonthName(Clock::current().now())));
     text = upperLatin1(text);
 
-    static const char *const codes[] = {"YYYY", "YY", "YR", "MMM", "MM", "DD", "DY",
-                                        "DJ",   "WY", "HH", "HR",  "MN", "SS"};
+    static const char *const codes[]
+        = { "YYYY", "YY", "YR", "MMM", "MM", "DD", "DY", "DJ", "WY", "HH", "HR", "MN", "SS" };
     // One reading of the clock for the whole text: every code tells the same moment, and a
     // text whose codes keep coming back costs no clock reading per round.
     const QDateTime now = Clock::current().now();
@@ -189,8 +188,8 @@ QString ExpandVariableText(const QString &text)
         }
         if (const auto serial = findPair(s, QStringLiteral("%%"))) {
             const qsizetype dot = serial->inner.indexOf(u'.');
-            const QString value = dot < 0 ? serial->inner
-                                          : GetJobSerialText(serial->inner.left(dot), serial->inner.mid(dot + 1));
+            const QString value
+                = dot < 0 ? serial->inner : GetJobSerialText(serial->inner.left(dot), serial->inner.mid(dot + 1));
             if (lengthAfterReplace(s, serial->whole, value) > MaxExpandedLength)
                 return s;
             s.replace(serial->whole, value);

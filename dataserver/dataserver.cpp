@@ -21,12 +21,14 @@ class DataServer::Connection : public QObject
 public:
     enum class State {
         Receiving, // waiting for the request line
-        Replying,  // header, blocks and end line going out
-        Draining,  // end line written, waiting for the socket to send it
-        Closing    // the pause before the close, then the close itself
+        Replying, // header, blocks and end line going out
+        Draining, // end line written, waiting for the socket to send it
+        Closing // the pause before the close, then the close itself
     };
 
-    explicit Connection(QObject *parent) : QObject(parent) {}
+    explicit Connection(QObject *parent)
+        : QObject(parent)
+    { }
 
     QTcpSocket *socket = nullptr;
     QString ip;
@@ -61,7 +63,10 @@ quint16 DataServer::portFromEnvironment()
 }
 
 DataServer::DataServer(const DsConfig &config, DsNotifier *notifier, QObject *parent)
-    : QObject(parent), m_config(config), m_notifier(notifier), m_server(new QTcpServer(this))
+    : QObject(parent)
+    , m_config(config)
+    , m_notifier(notifier)
+    , m_server(new QTcpServer(this))
 {
     connect(m_server, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError) {
         if (m_notifier)
@@ -114,10 +119,10 @@ QString DataServer::errorString() const
 void DataServer::acceptPending()
 {
     for (;;) {
-        sockaddr_storage peer{};
+        sockaddr_storage peer {};
         socklen_t length = sizeof peer;
         const int fd = ::accept4(int(m_server->socketDescriptor()), reinterpret_cast<sockaddr *>(&peer), &length,
-                                 SOCK_NONBLOCK | SOCK_CLOEXEC);
+            SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;

@@ -17,14 +17,14 @@ class QTcpSocket;
 // expects; tests may shorten the pauses.
 struct DsPacing
 {
-    int blockBytes = 2900;      // a reply's body goes out in blocks of this size
-    int blockPauseMs = 50;      // pause after each block
-    int drainWaitMs = 10000;    // longest wait for the socket to send the end line
-    int closePauseMs = 1000;    // pause before a connection is closed
-    int closeWaitMs = 10000;    // longest wait for a closing connection to hand over its bytes
-    int idleTimeoutMs = 30000;  // a connection without a request line is closed after this
-    int maxLineBytes = 4096;    // a longer request line closes the connection
-    int tickMs = 100;           // Timer1: time-outs are checked this often
+    int blockBytes = 2900; // a reply's body goes out in blocks of this size
+    int blockPauseMs = 50; // pause after each block
+    int drainWaitMs = 10000; // longest wait for the socket to send the end line
+    int closePauseMs = 1000; // pause before a connection is closed
+    int closeWaitMs = 10000; // longest wait for a closing connection to hand over its bytes
+    int idleTimeoutMs = 30000; // a connection without a request line is closed after this
+    int maxLineBytes = 4096; // a longer request line closes the connection
+    int tickMs = 100; // Timer1: time-outs are checked this often
 };
 
 // The data server's TCP side: accepts controllers on port 2001, takes one "DSGET" request

@@ -20,7 +20,9 @@ DsConfig DsConfig::load()
     const QString section = QStringLiteral("Settings");
     DsConfig c;
     c.bGlobalDS = readTruth(modMain::ReadSetting(section, QStringLiteral("GlobalDS"), QStringLiteral("0")), false);
-    c.bMultipleDS = readTruth(modMain::ReadSetting(section, QStringLiteral("MultipleDS"), QStringLiteral("False")), false);
-    c.bIncludeCount = readTruth(modMain::ReadSetting(section, QStringLiteral("IncludeCount"), QStringLiteral("0")), false);
+    c.bMultipleDS
+        = readTruth(modMain::ReadSetting(section, QStringLiteral("MultipleDS"), QStringLiteral("False")), false);
+    c.bIncludeCount
+        = readTruth(modMain::ReadSetting(section, QStringLiteral("IncludeCount"), QStringLiteral("0")), false);
     return c;
 }

@@ -5,8 +5,8 @@
 // The switches of section Settings that the data server reads once when it starts.
 struct DsConfig
 {
-    bool bGlobalDS = false;     // Global.csv serves every job
-    bool bMultipleDS = false;   // each request takes the first record, which is then consumed
+    bool bGlobalDS = false; // Global.csv serves every job
+    bool bMultipleDS = false; // each request takes the first record, which is then consumed
     bool bIncludeCount = false; // records carry Count and Refno (only with bMultipleDS)
 
     bool countMode() const { return bMultipleDS && bIncludeCount; }

@@ -7,8 +7,8 @@ Result<DsJob> DsJob::read(const QByteArray &bytes)
 {
     const TjbContent content = ReadTjb(bytes);
     if (content.truncated)
-        return Result<DsJob>::failure(QStringLiteral("The job holds more than %1 object lines.")
-                                          .arg(TextJob::MaxLines));
+        return Result<DsJob>::failure(
+            QStringLiteral("The job holds more than %1 object lines.").arg(TextJob::MaxLines));
     DsJob job;
     job.m_comment = content.comment;
     job.m_lines = content.lines;

@@ -40,7 +40,7 @@ std::optional<Entry> parseEntry(const QString &line)
     const std::optional<qint64> count = VarTextFile::parseWhole(line.mid(last + 1));
     if (!count || *count < std::numeric_limits<qint32>::min() || *count > std::numeric_limits<qint32>::max())
         return std::nullopt;
-    return Entry{line.left(first), line.mid(first + 1, last - first - 1), qint32(*count)};
+    return Entry { line.left(first), line.mid(first + 1, last - first - 1), qint32(*count) };
 }
 
 QString entryLine(const Entry &e)
@@ -76,7 +76,7 @@ QByteArray updated(const QByteArray &old, const QString &ip, const QString &job)
         }
     }
     if (!matched)
-        out << entryLine(Entry{ip, job, 1});
+        out << entryLine(Entry { ip, job, 1 });
     QByteArray bytes;
     for (const QString &line : out)
         bytes += line.toLatin1() + "\r\n";
@@ -97,9 +97,8 @@ View viewOf(const QByteArray &bytes)
         v.lines << modMain::PadRight(e->ip, QStringLiteral(" "), 17)
                 + modMain::PadRight(e->job, QStringLiteral(" "), 15) + QString::number(e->count);
     }
-    std::stable_sort(v.lines.begin(), v.lines.end(), [](const QString &a, const QString &b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
+    std::stable_sort(v.lines.begin(), v.lines.end(),
+        [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     if (v.lines.isEmpty())
         v.lines << QStringLiteral("No summary data.");
     return v;

@@ -84,8 +84,7 @@ Outcome InsertVtext(const QString &sFile, const DsConfig &config)
     }
 
     const QString varName = varFileName(sFile, config);
-    const Result<VarTextFile::Record> record =
-        VarTextFile::LoadVarFields(DsFiles::pathOf(varName), config.countMode());
+    const Result<VarTextFile::Record> record = VarTextFile::LoadVarFields(DsFiles::pathOf(varName), config.countMode());
     if (!record) {
         Outcome o;
         o.r = -1;
@@ -114,8 +113,8 @@ Outcome InsertVtext(const QString &sFile, const DsConfig &config)
 
     o.r = 1;
     if (config.countMode())
-        o.lastVtext = QStringLiteral("Count = ") + record->count + crlf + QStringLiteral("Refno = ")
-            + record->refno + crlf;
+        o.lastVtext
+            = QStringLiteral("Count = ") + record->count + crlf + QStringLiteral("Refno = ") + record->refno + crlf;
     for (int n = 0; n < 4; ++n) {
         o.lastVtext += QStringLiteral("VText#") + QString::number(n + 1);
         if (n < variable.size())
@@ -160,16 +159,16 @@ Outcome ServeJob(const QString &sFile, const DsConfig &config)
         if (!done) {
             o.r = -1;
             o.body.clear();
-            o.lastVtext += QStringLiteral("Error removing the record from ") + varFileName(sFile, config)
-                + crlf + done.error();
+            o.lastVtext
+                += QStringLiteral("Error removing the record from ") + varFileName(sFile, config) + crlf + done.error();
         }
     } else if (o.r == 1) {
         const Result<bool> done = IncrementVtext(sFile, config);
         if (!done) {
             o.r = -1;
             o.body.clear();
-            o.lastVtext = QStringLiteral("Error incrementing variables in ") + varFileName(sFile, config)
-                + crlf + done.error();
+            o.lastVtext
+                = QStringLiteral("Error incrementing variables in ") + varFileName(sFile, config) + crlf + done.error();
         }
     }
     return o;

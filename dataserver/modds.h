@@ -21,8 +21,8 @@ QByteArray stripcr(const QByteArray &line);
 struct Request
 {
     bool isRequest = false; // the line begins with "DSGET" (letter case counts)
-    QString job;            // from the seventh character on
-    bool refused = false;   // the job is no plain file name in the program folder
+    QString job; // from the seventh character on
+    bool refused = false; // the job is no plain file name in the program folder
 };
 Request parseRequest(const QByteArray &strippedLine);
 

@@ -109,9 +109,8 @@ std::optional<qint64> parseWhole(const QString &text)
 Result<QString> incrementStringDateCode(const QString &text)
 {
     static const QString marker = QStringLiteral("%%");
-    auto in32 = [](qint64 v) {
-        return v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max();
-    };
+    auto in32
+        = [](qint64 v) { return v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max(); };
     QString out;
     qsizetype pos = 0;
     for (;;) {

@@ -38,7 +38,7 @@ std::optional<DecoderPaths> parse(const QStringList &arguments)
 {
     DecoderPaths paths;
     if (arguments.size() == 2)
-        paths = {arguments.at(0), arguments.at(1)};
+        paths = { arguments.at(0), arguments.at(1) };
     else if (arguments.size() == 1)
         paths = split(arguments.at(0));
     else

@@ -67,8 +67,7 @@ PixelView view(const QImage &scannable)
     Q_ASSERT(scannable.isNull() || scannable.format() == QImage::Format_RGB32);
     if (scannable.isNull())
         return {};
-    return {scannable.constBits(), scannable.width(), scannable.height(),
-            int(scannable.bytesPerLine())};
+    return { scannable.constBits(), scannable.width(), scannable.height(), int(scannable.bytesPerLine()) };
 }
 
 } // namespace QtImage

@@ -8,10 +8,22 @@
 
 namespace {
 
-struct ImageDeleter { void operator()(DmtxImage *p) const { dmtxImageDestroy(&p); } };
-struct DecodeDeleter { void operator()(DmtxDecode *p) const { dmtxDecodeDestroy(&p); } };
-struct RegionDeleter { void operator()(DmtxRegion *p) const { dmtxRegionDestroy(&p); } };
-struct MessageDeleter { void operator()(DmtxMessage *p) const { dmtxMessageDestroy(&p); } };
+struct ImageDeleter
+{
+    void operator()(DmtxImage *p) const { dmtxImageDestroy(&p); }
+};
+struct DecodeDeleter
+{
+    void operator()(DmtxDecode *p) const { dmtxDecodeDestroy(&p); }
+};
+struct RegionDeleter
+{
+    void operator()(DmtxRegion *p) const { dmtxRegionDestroy(&p); }
+};
+struct MessageDeleter
+{
+    void operator()(DmtxMessage *p) const { dmtxMessageDestroy(&p); }
+};
 
 // The view's bytes are blue, green, red, unused in memory; libdmtx names packings by byte order,
 // and a QImage's 32-bit 0xffRRGGBB words lie the other way round on a big-endian host.
@@ -36,8 +48,8 @@ Result<QList<DecodedSymbol>> SymbolScanner::scan(const PixelView &pixels) const
         return QList<DecodedSymbol>();
 
     // libdmtx only reads the pixels, but its interface takes them writable.
-    std::unique_ptr<DmtxImage, ImageDeleter> image(dmtxImageCreate(
-        const_cast<unsigned char *>(pixels.bits), pixels.width, pixels.height, kPacking));
+    std::unique_ptr<DmtxImage, ImageDeleter> image(
+        dmtxImageCreate(const_cast<unsigned char *>(pixels.bits), pixels.width, pixels.height, kPacking));
     if (!image)
         return R::failure(QStringLiteral("libdmtx cannot take the image."));
     const int padBytes = pixels.stride - pixels.width * 4;
@@ -64,14 +76,13 @@ Result<QList<DecodedSymbol>> SymbolScanner::scan(const PixelView &pixels) const
             continue;
 
         DecodedSymbol symbol;
-        const DmtxVector2 unitCorners[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        const DmtxVector2 unitCorners[4] = { { 0, 0 }, { 1, 0 }, { 1, 1 }, { 0, 1 } };
         for (int i = 0; i < 4; ++i) {
             DmtxVector2 p = unitCorners[i];
             dmtxMatrix3VMultiplyBy(&p, region->fit2raw);
             symbol.corners[i] = QPointF(p.X, lastRow - p.Y);
         }
-        symbol.data = QByteArray(reinterpret_cast<const char *>(message->output),
-                                 qMax(message->outputIdx, 0));
+        symbol.data = QByteArray(reinterpret_cast<const char *>(message->output), qMax(message->outputIdx, 0));
         symbols.append(std::move(symbol));
     }
     return symbols;

@@ -25,12 +25,14 @@ class SymbolScanner
 public:
     struct Options
     {
-        int maxSymbols = 4;            // stop after this many decoded symbols
-        long searchTimeoutMs = 30000;  // limit of each search for the next region
+        int maxSymbols = 4; // stop after this many decoded symbols
+        long searchTimeoutMs = 30000; // limit of each search for the next region
     };
 
     SymbolScanner() = default;
-    explicit SymbolScanner(Options options) : m_options(options) {}
+    explicit SymbolScanner(Options options)
+        : m_options(options)
+    { }
 
     // Decoded symbols (possibly none); an error when libdmtx cannot take the pixels.
     Result<QList<DecodedSymbol>> scan(const PixelView &pixels) const;

@@ -1,8 +1,8 @@
 // The remote diagnostics lines: each line of the input applied to one state.
 #include "fuzz/support/fuzzhome.h"
 
-#include <QList>
 #include "remote/diagline.h"
+#include <QList>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -28,8 +28,8 @@ QString upperExtension(const QString &name)
 
 void refuse(const QString &name)
 {
-    Prompts::current().message(QStringLiteral("Not fetched: \"") + name +
-                               QStringLiteral("\" is not a plain file name"));
+    Prompts::current().message(
+        QStringLiteral("Not fetched: \"") + name + QStringLiteral("\" is not a plain file name"));
 }
 
 } // namespace
@@ -41,9 +41,9 @@ QString folder()
 
 const QStringList &packagedTypes()
 {
-    static const QStringList types{QStringLiteral("PRE"), QStringLiteral("SEC"), QStringLiteral("PAL"),
-                                   QStringLiteral("TGT"), QStringLiteral("CSV"), QStringLiteral("PAN"),
-                                   QStringLiteral("FIX"), QStringLiteral("TOL"), QStringLiteral("SET")};
+    static const QStringList types { QStringLiteral("PRE"), QStringLiteral("SEC"), QStringLiteral("PAL"),
+        QStringLiteral("TGT"), QStringLiteral("CSV"), QStringLiteral("PAN"), QStringLiteral("FIX"),
+        QStringLiteral("TOL"), QStringLiteral("SET") };
     return types;
 }
 
@@ -62,22 +62,21 @@ QStringList readListing(const QString &path)
 {
     // A listing that cannot be read gives no names; the link has reported why.
     QStringList names = TransferNames::readListing(path).valueOr({});
-    std::stable_sort(names.begin(), names.end(), [](const QString &a, const QString &b) {
-        return a.compare(b, Qt::CaseInsensitive) < 0;
-    });
+    std::stable_sort(names.begin(), names.end(),
+        [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     return names;
 }
 
-QByteArray problemReport(const QString &company, const QString &name, const QString &phone,
-                         const QString &file, const QString &problem)
+QByteArray problemReport(
+    const QString &company, const QString &name, const QString &phone, const QString &file, const QString &problem)
 {
     QString described = problem;
     described.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     described.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     described.replace(QLatin1Char('\n'), kCrLf);
-    const QString text = QStringLiteral("Company Name: ") + company + kCrLf + QStringLiteral("Name:") + name + kCrLf +
-                         QStringLiteral("Phone: ") + phone + kCrLf + QStringLiteral("File: ") + file + kCrLf +
-                         QStringLiteral("Problem: ") + described + kCrLf;
+    const QString text = QStringLiteral("Company Name: ") + company + kCrLf + QStringLiteral("Name:") + name + kCrLf
+        + QStringLiteral("Phone: ") + phone + kCrLf + QStringLiteral("File: ") + file + kCrLf
+        + QStringLiteral("Problem: ") + described + kCrLf;
     return text.toLatin1();
 }
 
@@ -94,10 +93,10 @@ QString subject(const QString &name, const QString &company)
 QString fallbackMessage(const QString &folder, const QString &address)
 {
     const QString to = address.isEmpty()
-                           ? QStringLiteral("(no support address is set: SupportAddress in section Settings of Torvane.ini)")
-                           : address;
-    return QStringLiteral("Diagnostics files packaged for sending to Torvane") + kCrLf + kCrLf +
-           QStringLiteral("Please email all files in the directory: ") + folder + kCrLf + QStringLiteral("to: ") + to;
+        ? QStringLiteral("(no support address is set: SupportAddress in section Settings of Torvane.ini)")
+        : address;
+    return QStringLiteral("Diagnostics files packaged for sending to Torvane") + kCrLf + kCrLf
+        + QStringLiteral("Please email all files in the directory: ") + folder + kCrLf + QStringLiteral("to: ") + to;
 }
 
 void emptyFolder(const QString &folder)
@@ -119,10 +118,9 @@ QStringList packageFiles(const QString &folder)
     return paths;
 }
 
-QStringList mailArguments(const QString &subject, const QString &body, const QStringList &files,
-                          const QString &address)
+QStringList mailArguments(const QString &subject, const QString &body, const QStringList &files, const QString &address)
 {
-    QStringList args{QStringLiteral("--utf8"), QStringLiteral("--subject"), subject, QStringLiteral("--body"), body};
+    QStringList args { QStringLiteral("--utf8"), QStringLiteral("--subject"), subject, QStringLiteral("--body"), body };
     for (const QString &file : files)
         args << QStringLiteral("--attach") << file;
     args << address;
@@ -132,13 +130,15 @@ QStringList mailArguments(const QString &subject, const QString &body, const QSt
 bool sendMail(const QString &subject, const QString &body, const QStringList &files, const QString &address)
 {
     // An address that could pass for an option, or holds a line break, goes nowhere useful.
-    if (address.isEmpty() || address.startsWith(QLatin1Char('-')) || address.contains(QLatin1Char('\n')) ||
-        address.contains(QLatin1Char('\r')))
+    if (address.isEmpty() || address.startsWith(QLatin1Char('-')) || address.contains(QLatin1Char('\n'))
+        || address.contains(QLatin1Char('\r')))
         return false;
     return modMain::RunAndWait(QStringLiteral("xdg-email"), mailArguments(subject, body, files, address), true) == 0;
 }
 
-Fetcher::Fetcher(ControllerLink &link) : m_link(link) {}
+Fetcher::Fetcher(ControllerLink &link)
+    : m_link(link)
+{ }
 
 void Fetcher::wait(const QString &action)
 {
@@ -199,8 +199,8 @@ void Fetcher::UploadJobReferences(const QString &path)
     const TjbContent content = ReadTjb(file.readAll());
     strJobLines = content.lines;
     if (content.truncated)
-        Prompts::current().message(QStringLiteral("Load(") + path + QStringLiteral(") ") +
-                                   QStringLiteral("The job has more than %1 lines").arg(TextJob::MaxLines));
+        Prompts::current().message(QStringLiteral("Load(") + path + QStringLiteral(") ")
+            + QStringLiteral("The job has more than %1 lines").arg(TextJob::MaxLines));
 }
 
 } // namespace DiagPackage

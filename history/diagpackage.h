@@ -29,8 +29,8 @@ QStringList readListing(const QString &path);
 
 // problem.txt: five lines, each ended by CR LF; the description keeps its own line breaks
 // (written as CR LF). Latin-1.
-QByteArray problemReport(const QString &company, const QString &name, const QString &phone,
-                         const QString &file, const QString &problem);
+QByteArray problemReport(
+    const QString &company, const QString &name, const QString &phone, const QString &file, const QString &problem);
 // "Unknown" for an empty company or operator name.
 QString orUnknown(const QString &text);
 QString subject(const QString &name, const QString &company);
@@ -44,8 +44,8 @@ void emptyFolder(const QString &folder);
 QStringList packageFiles(const QString &folder);
 
 // The arguments of xdg-email: subject, body, one --attach per file, then the address.
-QStringList mailArguments(const QString &subject, const QString &body, const QStringList &files,
-                          const QString &address);
+QStringList mailArguments(
+    const QString &subject, const QString &body, const QStringList &files, const QString &address);
 // Hands the package to the operator's mail program through xdg-email (found on PATH).
 // False when there is no usable address, or xdg-email is missing or reports a failure.
 bool sendMail(const QString &subject, const QString &body, const QStringList &files, const QString &address);

@@ -41,7 +41,8 @@ QString trimBlanks(const QString &text)
 
 QString withCrLf(const QString &text)
 {
-    return SplitTextLines(text.toLatin1()).join(kCrLf) + (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')) ? kCrLf : QString());
+    return SplitTextLines(text.toLatin1()).join(kCrLf)
+        + (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')) ? kCrLf : QString());
 }
 
 } // namespace
@@ -145,12 +146,12 @@ QString detailCopyText(const QString &text)
 
 QStringList historyPrintLines(const QString &text)
 {
-    return QStringList{headerLine()} + SplitTextLines(text.toLatin1());
+    return QStringList { headerLine() } + SplitTextLines(text.toLatin1());
 }
 
 QStringList detailPrintLines(const QString &text)
 {
-    return QStringList{detailHeaderLine(), QString()} + SplitTextLines(text.toLatin1());
+    return QStringList { detailHeaderLine(), QString() } + SplitTextLines(text.toLatin1());
 }
 
 } // namespace History

@@ -29,7 +29,10 @@ enum class DetailFetch { Failed, NotAvailable, Fetched };
 // Lists DETAIL.TXT first; an empty listing means the controller has none, and nothing more is
 // asked. Otherwise the file comes into detailPath().
 DetailFetch fetchDetail(ControllerLink &link);
-inline QString noDetailMessage() { return QStringLiteral("No Detailed History Available"); }
+inline QString noDetailMessage()
+{
+    return QStringLiteral("No Detailed History Available");
+}
 
 // "ZX9100DELETE DETAIL.TXT"; true when the link sent it.
 bool deleteDetail(ControllerLink &link);

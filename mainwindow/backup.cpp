@@ -13,9 +13,10 @@
 #include <QUrl>
 
 ControllerBackup::ControllerBackup(ControllerLink &link, TransferScreens &screens, bool developer)
-    : m_link(link), m_screens(screens), m_developer(developer)
-{
-}
+    : m_link(link)
+    , m_screens(screens)
+    , m_developer(developer)
+{ }
 
 QString ControllerBackup::defaultBackupFolder()
 {
@@ -72,8 +73,9 @@ void ControllerBackup::backupController()
     how.removeFailed = true;
     const int failed = ControllerTransfers(m_link, m_screens).fetchInto(folder, kept, how);
     m_screens.closeWait();
-    Prompts::current().show(failed == 0 ? QStringLiteral("Backup Complete")
-                                        : TransferNames::incompleteText(QStringLiteral("Backup"), failed, int(kept.size())));
+    Prompts::current().show(failed == 0
+            ? QStringLiteral("Backup Complete")
+            : TransferNames::incompleteText(QStringLiteral("Backup"), failed, int(kept.size())));
 }
 
 void ControllerBackup::restoreController()
@@ -111,15 +113,16 @@ void ControllerBackup::uploadFiles()
     ControllerTransfers transfers(m_link, m_screens);
     const int failed = transfers.fetchIntoInstallFolder(picked);
     m_screens.closeWait();
-    Prompts::current().show(failed == 0 ? QStringLiteral("Upload Complete")
-                                        : TransferNames::incompleteText(QStringLiteral("Upload"), failed, int(picked.size())));
+    Prompts::current().show(failed == 0
+            ? QStringLiteral("Upload Complete")
+            : TransferNames::incompleteText(QStringLiteral("Upload"), failed, int(picked.size())));
 }
 
 void ControllerBackup::downloadFiles()
 {
     ControllerTransfers transfers(m_link, m_screens);
-    transfers.DownloadSelectedFiles(QString(), QStringLiteral("All Files|*.JOB;*.TJB;*.PAN;*.TOL;*.SET;*.FIX;*.CSV;*.TGT;*.DM"),
-                                    QString(), false);
+    transfers.DownloadSelectedFiles(
+        QString(), QStringLiteral("All Files|*.JOB;*.TJB;*.PAN;*.TOL;*.SET;*.FIX;*.CSV;*.TGT;*.DM"), QString(), false);
 }
 
 void ControllerBackup::deleteFiles()
@@ -141,8 +144,9 @@ void ControllerBackup::deleteFiles()
             ++failed;
     }
     m_screens.closeWait();
-    Prompts::current().show(failed == 0 ? QStringLiteral("Delete Complete")
-                                        : TransferNames::incompleteText(QStringLiteral("Delete"), failed, int(picked.size())));
+    Prompts::current().show(failed == 0
+            ? QStringLiteral("Delete Complete")
+            : TransferNames::incompleteText(QStringLiteral("Delete"), failed, int(picked.size())));
 }
 
 void ControllerBackup::openFtp()
@@ -154,7 +158,8 @@ void ControllerBackup::openFtp()
     }
     const QString address = choice.address.trimmed();
     if (!isHostAddress(address)) {
-        Prompts::current().show(QStringLiteral("Open FTP-The controller's address \"%1\" is no host name or IP address").arg(choice.address));
+        Prompts::current().show(QStringLiteral("Open FTP-The controller's address \"%1\" is no host name or IP address")
+                                    .arg(choice.address));
         return;
     }
     QHostAddress ip;

@@ -15,7 +15,9 @@ QString DataServerControl::executablePath()
     return QDir(InstallFolder::path()).filePath(QStringLiteral("TorvaneDS"));
 }
 
-DataServerControl::DataServerControl(QObject *parent) : QObject(parent) {}
+DataServerControl::DataServerControl(QObject *parent)
+    : QObject(parent)
+{ }
 
 bool DataServerControl::start()
 {

@@ -36,8 +36,8 @@ Placement readPlacement()
     const auto read = [](const char *key, const char *fallback) {
         return number(modMain::ReadSetting(section(), QLatin1String(key), QLatin1String(fallback)));
     };
-    return {read("MainLeft", "1000"), read("MainTop", "1000"), read("MainWidth", "15000"),
-            read("MainHeight", "8000")};
+    return { read("MainLeft", "1000"), read("MainTop", "1000"), read("MainWidth", "15000"),
+        read("MainHeight", "8000") };
 }
 
 void writePlacement(long long left, long long top, long long width, long long height)
@@ -50,9 +50,8 @@ void writePlacement(long long left, long long top, long long width, long long he
 
 const QStringList &viewSwitchKeys()
 {
-    static const QStringList keys{QStringLiteral("ViewToolPath"), QStringLiteral("ViewGridLines"),
-                                  QStringLiteral("ViewBackgroundImage"), QStringLiteral("ViewFixture"),
-                                  QStringLiteral("ViewReferenceMarks")};
+    static const QStringList keys { QStringLiteral("ViewToolPath"), QStringLiteral("ViewGridLines"),
+        QStringLiteral("ViewBackgroundImage"), QStringLiteral("ViewFixture"), QStringLiteral("ViewReferenceMarks") };
     return keys;
 }
 
@@ -82,7 +81,7 @@ bool productionEnabled()
 int comPort()
 {
     return Numbers::toInt32(modMain::ReadSetting(section(), QLatin1String(SettingKeys::ComPort),
-                                                 QLatin1String(SettingKeys::Default::ComPort)))
+                                QLatin1String(SettingKeys::Default::ComPort)))
         .valueOr(0);
 }
 

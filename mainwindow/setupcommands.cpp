@@ -21,14 +21,16 @@ QString cycleText(int cycle)
 
 } // namespace
 
-SetupCommands::SetupCommands(ControllerLink &link, TransferScreens &screens) : m_link(link), m_screens(screens)
-{
-}
+SetupCommands::SetupCommands(ControllerLink &link, TransferScreens &screens)
+    : m_link(link)
+    , m_screens(screens)
+{ }
 
 void SetupCommands::downloadSoftware()
 {
     ControllerTransfers transfers(m_link, m_screens);
-    transfers.DownloadSelectedFiles(QStringLiteral("EXE"), QStringLiteral("Programs|*.EXE|All Files|*.*"), QString(), true);
+    transfers.DownloadSelectedFiles(
+        QStringLiteral("EXE"), QStringLiteral("Programs|*.EXE|All Files|*.*"), QString(), true);
 }
 
 QString SetupCommands::clockCommand(const QDateTime &when)

@@ -42,7 +42,7 @@ enum class Outcome {
     Nothing, // the line was empty: nothing sent
     Refused, // the line holds CR or LF: nothing sent
     Sent,
-    Failed,  // the link reported a failure
+    Failed, // the link reported a failure
 };
 
 // A typed letter as it enters the box: "a" to "z" become upper case, all else passes.

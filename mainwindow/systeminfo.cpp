@@ -7,8 +7,8 @@ namespace SystemInfo {
 
 const QStringList &candidates()
 {
-    static const QStringList names{QStringLiteral("hardinfo"), QStringLiteral("hardinfo2"),
-                                   QStringLiteral("kinfocenter"), QStringLiteral("gnome-system-monitor")};
+    static const QStringList names { QStringLiteral("hardinfo"), QStringLiteral("hardinfo2"),
+        QStringLiteral("kinfocenter"), QStringLiteral("gnome-system-monitor") };
     return names;
 }
 

@@ -7,14 +7,22 @@ namespace DiagGroups {
 int count(Group group)
 {
     switch (group) {
-    case Group::Inputs: return 17;
-    case Group::Outputs: return 25;
-    case Group::ExtOutputs: return 32;
-    case Group::Ir104: return 40;
-    case Group::POutputs: return 8;
-    case Group::PInputs: return 8;
-    case Group::Gpio: return 16;
-    case Group::Internal: return 10;
+    case Group::Inputs:
+        return 17;
+    case Group::Outputs:
+        return 25;
+    case Group::ExtOutputs:
+        return 32;
+    case Group::Ir104:
+        return 40;
+    case Group::POutputs:
+        return 8;
+    case Group::PInputs:
+        return 8;
+    case Group::Gpio:
+        return 16;
+    case Group::Internal:
+        return 10;
     }
     return 0;
 }
@@ -23,13 +31,19 @@ int number(Group group, int index)
 {
     switch (group) {
     case Group::Inputs:
-    case Group::Outputs: return index + 1;
-    case Group::ExtOutputs: return index + 30;
-    case Group::Ir104: return index < 20 ? index + 70 : index + 50;
+    case Group::Outputs:
+        return index + 1;
+    case Group::ExtOutputs:
+        return index + 30;
+    case Group::Ir104:
+        return index < 20 ? index + 70 : index + 50;
     case Group::POutputs:
-    case Group::PInputs: return index + 62;
-    case Group::Gpio: return index + 100;
-    case Group::Internal: return index + 90;
+    case Group::PInputs:
+        return index + 62;
+    case Group::Gpio:
+        return index + 100;
+    case Group::Internal:
+        return index + 90;
     }
     return 0;
 }
@@ -39,14 +53,22 @@ namespace {
 int firstLabelLine(Group group)
 {
     switch (group) {
-    case Group::Inputs: return 0;
-    case Group::Outputs: return 17;
-    case Group::ExtOutputs: return 42;
-    case Group::Ir104: return 74;
-    case Group::POutputs: return 114;
-    case Group::PInputs: return 122;
-    case Group::Gpio: return 130;
-    case Group::Internal: return -1;
+    case Group::Inputs:
+        return 0;
+    case Group::Outputs:
+        return 17;
+    case Group::ExtOutputs:
+        return 42;
+    case Group::Ir104:
+        return 74;
+    case Group::POutputs:
+        return 114;
+    case Group::PInputs:
+        return 122;
+    case Group::Gpio:
+        return 130;
+    case Group::Internal:
+        return -1;
     }
     return -1;
 }
@@ -70,12 +92,14 @@ QByteArray outputCommand(Group group, int index, bool lit)
         return {};
     switch (group) {
     case Group::Inputs:
-    case Group::PInputs: return {};
+    case Group::PInputs:
+        return {};
     case Group::Ir104:
         if (index < 20)
             return {};
         break;
-    default: break;
+    default:
+        break;
     }
     return QByteArray(lit ? "ZX9100GCODE C" : "ZX9100GCODE S") + QByteArray::number(number(group, index)) + "\r\n";
 }

@@ -16,8 +16,8 @@ inline constexpr int LabelLines = 147;
 inline constexpr int LabelledLights = 146;
 
 // In the order the screen builds them.
-constexpr Group BuildOrder[GroupCount] = {Group::Internal, Group::Inputs, Group::Outputs, Group::ExtOutputs,
-                                          Group::Ir104, Group::POutputs, Group::PInputs, Group::Gpio};
+constexpr Group BuildOrder[GroupCount] = { Group::Internal, Group::Inputs, Group::Outputs, Group::ExtOutputs,
+    Group::Ir104, Group::POutputs, Group::PInputs, Group::Gpio };
 
 int count(Group group);
 // The number light index shows.

@@ -9,7 +9,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-cCommonDialog::cCommonDialog(QObject *parent) : QObject(parent)
+cCommonDialog::cCommonDialog(QObject *parent)
+    : QObject(parent)
 {
     qRegisterMetaType<QFileDialog *>();
 }
@@ -65,12 +66,8 @@ bool cCommonDialog::show(bool save)
         m_current = path;
         emit FileChange(&dlg);
     });
-    connect(&dlg, &QFileDialog::directoryEntered, this, [this, &dlg](const QString &) {
-        emit FolderChange(&dlg);
-    });
-    connect(&dlg, &QFileDialog::filterSelected, this, [this, &dlg](const QString &) {
-        emit TypeChange(&dlg);
-    });
+    connect(&dlg, &QFileDialog::directoryEntered, this, [this, &dlg](const QString &) { emit FolderChange(&dlg); });
+    connect(&dlg, &QFileDialog::filterSelected, this, [this, &dlg](const QString &) { emit TypeChange(&dlg); });
 
     m_dialog = &dlg;
     emit InitDialog(&dlg);

@@ -18,8 +18,8 @@ class cCommonDialog : public QObject
     Q_OBJECT
 public:
     enum Flag {
-        FileMustExist = 0x1,     // open: a typed name of a missing file is refused
-        AllowMultiSelect = 0x2,  // open: several files at once
+        FileMustExist = 0x1, // open: a typed name of a missing file is refused
+        AllowMultiSelect = 0x2, // open: several files at once
     };
 
     explicit cCommonDialog(QObject *parent = nullptr);
@@ -30,12 +30,12 @@ public:
     QString filename;
     // "Description|pattern;pattern|Description|pattern"; patterns match without regard to case.
     QString Filter;
-    int FilterIndex = 1;  // 1-based type shown first
-    int flags = 0;        // Flag bits
-    QString DefaultExt;   // added to a typed name without extension
+    int FilterIndex = 1; // 1-based type shown first
+    int flags = 0; // Flag bits
+    QString DefaultExt; // added to a typed name without extension
     QString DialogTitle;
-    QWidget *hWnd = nullptr;  // owner window; none centres the dialog on the screen
-    QString InitDir;          // folder shown first
+    QWidget *hWnd = nullptr; // owner window; none centres the dialog on the screen
+    QString InitDir; // folder shown first
 
     // Modal; true when the operator chose, false on Cancel (filename "" and flags 0 then).
     // Saving over an existing file is always asked first.

@@ -18,8 +18,7 @@ namespace {
 bool isFolderName(const QString &name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && !name.contains(QLatin1String(".."))
-        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\'))
-        && !name.contains(QChar(0));
+        && !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) && !name.contains(QChar(0));
 }
 
 } // namespace

@@ -21,7 +21,7 @@ frmOffset::frmOffset(QWidget *parent)
     txtY = new QLineEdit(this);
     txtDepth = new QLineEdit(this);
     chkOffsetyByObject = new QCheckBox(QStringLiteral("Offset by object"), this);
-    chkOffsetyByObject->setLayoutDirection(Qt::RightToLeft);  // its label on the left
+    chkOffsetyByObject->setLayoutDirection(Qt::RightToLeft); // its label on the left
     cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cmdOK->setDefault(true);

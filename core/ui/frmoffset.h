@@ -20,16 +20,16 @@ public:
     explicit frmOffset(QWidget *parent = nullptr);
 
     // Set before showing.
-    int OffsetType = 0;       // 0 text job, 1 pallet file, anything else a G-code job
-    bool bMultiSelection = false;  // text job: more than one line is selected
-    QString xObjectOffset;    // G-code job: the boxes' texts when "Offset by object" is checked
+    int OffsetType = 0; // 0 text job, 1 pallet file, anything else a G-code job
+    bool bMultiSelection = false; // text job: more than one line is selected
+    QString xObjectOffset; // G-code job: the boxes' texts when "Offset by object" is checked
     QString yObjectOffset;
 
     // Read after the dialog closed.
     QString strOffsetX;
     QString strOffsetY;
     QString strOffsetDepth;
-    bool bOffsetOk = false;   // closed with OK in this showing
+    bool bOffsetOk = false; // closed with OK in this showing
 
     QLineEdit *txtX;
     QLineEdit *txtY;

@@ -6,8 +6,8 @@
 #include <QVBoxLayout>
 
 frmSelect::frmSelect(QString *result, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
-      m_result(result)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_result(result)
 {
     setWindowTitle(QStringLiteral("Select File"));
     setModal(true);

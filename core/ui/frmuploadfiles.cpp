@@ -12,9 +12,11 @@
 #include <QVBoxLayout>
 
 frmUploadFiles::frmUploadFiles(QString &strUploadFile, qint16 &viewer, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                          | Qt::MSWindowsFixedSizeDialogHint),
-      m_strUploadFile(strUploadFile), m_viewer(viewer)
+    : QDialog(parent,
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+            | Qt::MSWindowsFixedSizeDialogHint)
+    , m_strUploadFile(strUploadFile)
+    , m_viewer(viewer)
 {
     setObjectName(QStringLiteral("frmUploadFiles"));
     setWindowTitle(QStringLiteral("Select File to Upload"));

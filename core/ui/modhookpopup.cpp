@@ -21,7 +21,9 @@ bool inside(const QPointer<QWidget> &box, QObject *watched)
 
 } // namespace
 
-modHookPopup::modHookPopup(QObject *parent) : QObject(parent) {}
+modHookPopup::modHookPopup(QObject *parent)
+    : QObject(parent)
+{ }
 
 modHookPopup::~modHookPopup()
 {

@@ -2,8 +2,8 @@
 
 #include "core/printfit.h"
 
-#include <QPainter>
 #include <QPaintDevice>
+#include <QPainter>
 #include <QPrinter>
 #include <QWidget>
 
@@ -34,7 +34,8 @@ bool PrintPictureFitPage(QPainter &painter, const QPixmap &picture)
         return false;
     // Both sides in inches, so that a printer with different horizontal and vertical
     // resolutions still keeps the picture's proportions.
-    const QSizeF page(double(device->width()) / device->logicalDpiX(), double(device->height()) / device->logicalDpiY());
+    const QSizeF page(
+        double(device->width()) / device->logicalDpiX(), double(device->height()) / device->logicalDpiY());
     const QSizeF size = FitPictureToPage(picture.deviceIndependentSize(), page);
     const QRectF target(0, 0, size.width() * device->logicalDpiX(), size.height() * device->logicalDpiY());
     painter.drawPixmap(target, picture, QRectF(picture.rect()));

@@ -18,8 +18,8 @@ public:
     // it closed: it follows the dialog through cD's signals and may put a pane into it
     // (cCommonDialog::setPreviewPane). request.preview and request.startInPreview say whether
     // the job preview is wanted; owner is the window the dialog belongs to (or none).
-    using Companion = std::function<std::unique_ptr<QObject>(cCommonDialog &cD, const FileRequest &request,
-                                                              QWidget *owner)>;
+    using Companion
+        = std::function<std::unique_ptr<QObject>(cCommonDialog &cD, const FileRequest &request, QWidget *owner)>;
 
     // Dialogs without an owner of their own belong to the active window, else to this one.
     void setMainWindow(QWidget *w) { m_main = w; }

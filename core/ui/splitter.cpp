@@ -4,7 +4,8 @@
 #include <QMouseEvent>
 #include <QPalette>
 
-Splitter::Splitter(QWidget *parent) : QWidget(parent)
+Splitter::Splitter(QWidget *parent)
+    : QWidget(parent)
 {
     setAutoFillBackground(true);
     QPalette p = palette();

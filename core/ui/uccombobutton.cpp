@@ -11,7 +11,9 @@
 #include <QToolButton>
 
 ucComboButton::ucComboButton(QWidget *parent)
-    : QWidget(parent), m_text(new QLabel(this)), m_combo(new QToolButton(this))
+    : QWidget(parent)
+    , m_text(new QLabel(this))
+    , m_combo(new QToolButton(this))
 {
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
@@ -37,8 +39,8 @@ void ucComboButton::Popup()
 {
     const QString caption = m_text->text();
     const QString defaultName = caption.isEmpty() ? QString() : caption + QStringLiteral(".JOB");
-    const QString path = modMain::OpenFileDialog(true, defaultName, QStringLiteral("job"),
-                                                 QStringLiteral("Job Files|*.job|All Files|*.*"), true);
+    const QString path = modMain::OpenFileDialog(
+        true, defaultName, QStringLiteral("job"), QStringLiteral("Job Files|*.job|All Files|*.*"), true);
     if (path.isEmpty())
         return;
     m_text->setText(modMain::BaseName(modMain::FileNamePart(path)).toUpper());

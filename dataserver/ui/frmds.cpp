@@ -31,10 +31,11 @@ QFont courier()
 } // namespace
 
 frmDS::frmDS(DataServer *server, MessageLog *log, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                  | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_server(server),
-      m_log(log)
+    : QWidget(parent,
+        Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
+    , m_server(server)
+    , m_log(log)
 {
     setObjectName(QStringLiteral("frmDS"));
     setWindowTitle(DataServerWindowTitle());
@@ -85,12 +86,11 @@ frmDS::frmDS(DataServer *server, MessageLog *log, QWidget *parent)
     cmdClearMessages = new QPushButton(QStringLiteral("Clear"), Frame3);
     place(cmdClearMessages, 5400, 1560, 1035, 375);
 
-    const QList<QWidget *> named = {Frame1, Label1, txtTime, Label2, txtIp, Label3, txtJob, Label5, txtCount,
-                                    Label4, txtVtext, Frame2, labTitle, List1, cmdClear, Frame3, lstMessages,
-                                    cmdClearMessages};
-    const QStringList names = {"Frame1", "Label1", "txtTime", "Label2", "txtIp", "Label3", "txtJob", "Label5",
-                               "txtCount", "Label4", "txtVtext", "Frame2", "labTitle", "List1", "cmdClear",
-                               "Frame3", "lstMessages", "cmdClearMessages"};
+    const QList<QWidget *> named = { Frame1, Label1, txtTime, Label2, txtIp, Label3, txtJob, Label5, txtCount, Label4,
+        txtVtext, Frame2, labTitle, List1, cmdClear, Frame3, lstMessages, cmdClearMessages };
+    const QStringList names
+        = { "Frame1", "Label1", "txtTime", "Label2", "txtIp", "Label3", "txtJob", "Label5", "txtCount", "Label4",
+              "txtVtext", "Frame2", "labTitle", "List1", "cmdClear", "Frame3", "lstMessages", "cmdClearMessages" };
     for (int i = 0; i < named.size(); ++i)
         named.at(i)->setObjectName(names.at(i));
 
@@ -100,15 +100,14 @@ frmDS::frmDS(DataServer *server, MessageLog *log, QWidget *parent)
         const QLocale locale = QLocale::system();
         txtIp->setText(ip);
         txtTime->setText(locale.toString(now.date(), QLocale::LongFormat) + QLatin1Char(' ')
-                         + locale.toString(now.time(), QLocale::LongFormat));
+            + locale.toString(now.time(), QLocale::LongFormat));
     });
     connect(m_server, &DataServer::requestTaken, this, [this](const QString &job, int count) {
         txtJob->setText(job);
         txtCount->setText(QString::number(count));
     });
-    connect(m_server, &DataServer::vtextChanged, this, [this](QString text) {
-        txtVtext->setPlainText(text.replace(QLatin1String("\r\n"), QLatin1String("\n")));
-    });
+    connect(m_server, &DataServer::vtextChanged, this,
+        [this](QString text) { txtVtext->setPlainText(text.replace(QLatin1String("\r\n"), QLatin1String("\n"))); });
     connect(m_server, &DataServer::summaryChanged, this, &frmDS::LoadSummary);
 
     if (m_log) {

@@ -19,7 +19,8 @@
 
 #include <functional>
 
-FrmDetail::FrmDetail(QWidget *parent) : QWidget(parent, Qt::Window)
+FrmDetail::FrmDetail(QWidget *parent)
+    : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("FrmDetail"));
     setWindowTitle(QStringLiteral("Detailed History"));
@@ -53,7 +54,7 @@ FrmDetail::FrmDetail(QWidget *parent) : QWidget(parent, Qt::Window)
     cmdPrint = button(QStringLiteral("&Print"), "cmdPrint");
     cmdCopy = button(QStringLiteral("Copy to Clip&board"), "cmdCopy");
     cmdClose = button(QStringLiteral("&Close"), "cmdClose");
-    const QList<QPushButton *> all{cmdSaveAsText, cmdSaveAsCSV, cmdDelete, cmdPrint, cmdCopy, cmdClose};
+    const QList<QPushButton *> all { cmdSaveAsText, cmdSaveAsCSV, cmdDelete, cmdPrint, cmdCopy, cmdClose };
     for (int i = 0; i < all.size(); ++i)
         buttons->addWidget(all.at(i), 0, i);
     layout->addLayout(buttons);
@@ -102,13 +103,13 @@ void saveAs(const QString &defaultExt, const QString &filter, const std::functio
 void FrmDetail::cmdSaveAsText_Click()
 {
     saveAs(QStringLiteral("txt"), QStringLiteral("Text Files|*.txt|All Files|*.*"),
-           [this] { return History::detailText(txtHistory->toPlainText()); });
+        [this] { return History::detailText(txtHistory->toPlainText()); });
 }
 
 void FrmDetail::cmdSaveAsCSV_Click()
 {
     saveAs(QStringLiteral("csv"), QStringLiteral("CSV Files|*.CSV|All Files|*.*"),
-           [this] { return History::detailCsv(txtHistory->toPlainText()); });
+        [this] { return History::detailCsv(txtHistory->toPlainText()); });
 }
 
 void FrmDetail::cmdDelete_Click()

@@ -41,14 +41,16 @@ QString listPicker(QWidget *owner, const QStringList &names)
 
 } // namespace
 
-frmDiag::frmDiag(QWidget *parent) : QDialog(parent)
+frmDiag::frmDiag(QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmDiag"));
     setWindowTitle(QStringLiteral("Send Diagnostics Info To Halvoren"));
     setAttribute(Qt::WA_DeleteOnClose);
 
     auto *layout = new QVBoxLayout(this);
-    auto *intro = new QLabel(QStringLiteral("This function will allow you to send diagnostics information to Torvane"), this);
+    auto *intro
+        = new QLabel(QStringLiteral("This function will allow you to send diagnostics information to Torvane"), this);
     intro->setWordWrap(true);
     layout->addWidget(intro);
 
@@ -142,10 +144,9 @@ void frmDiag::cmdSend_Click()
     txtCompanyName->setText(DiagPackage::orUnknown(txtCompanyName->text()));
     txtName->setText(DiagPackage::orUnknown(txtName->text()));
 
-    const Result<bool> written = WriteWholeFile(
-        folder + QStringLiteral("problem.txt"),
-        DiagPackage::problemReport(txtCompanyName->text(), txtName->text(), txtPhone->text(), txtFile->text(),
-                                   txtProblem->toPlainText()));
+    const Result<bool> written = WriteWholeFile(folder + QStringLiteral("problem.txt"),
+        DiagPackage::problemReport(
+            txtCompanyName->text(), txtName->text(), txtPhone->text(), txtFile->text(), txtProblem->toPlainText()));
     if (!written) {
         Prompts::current().message(QStringLiteral("Send-") + written.error());
         return;
@@ -158,8 +159,8 @@ void frmDiag::cmdSend_Click()
         fetcher.UploadDiagFiles(folder, txtFile->text());
     }
 
-    const QString address = modMain::ReadSetting(QString::fromLatin1(SettingKeys::Settings),
-                                                 QString::fromLatin1(SettingKeys::SupportAddress), QString());
+    const QString address = modMain::ReadSetting(
+        QString::fromLatin1(SettingKeys::Settings), QString::fromLatin1(SettingKeys::SupportAddress), QString());
     const QString subject = DiagPackage::subject(txtName->text(), txtCompanyName->text());
     if (!DiagPackage::sendMail(subject, txtProblem->toPlainText(), DiagPackage::packageFiles(folder), address))
         Prompts::current().message(DiagPackage::fallbackMessage(folder, address));

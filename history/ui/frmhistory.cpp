@@ -80,7 +80,8 @@ void copyToClipboard(const QString &text)
 
 } // namespace HistoryPrint
 
-frmHistory::frmHistory(QWidget *parent) : QDialog(parent)
+frmHistory::frmHistory(QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmHistory"));
     setWindowTitle(QStringLiteral("History"));
@@ -91,11 +92,8 @@ frmHistory::frmHistory(QWidget *parent) : QDialog(parent)
     const QFontMetrics metrics(font);
     // The labels stand over the columns the header line gives: Date 1, Time 10, Job 16,
     // Count 28, Run Time 34.
-    const QList<QPair<QString, int>> columns{{QStringLiteral("Date"), 9},
-                                             {QStringLiteral("Time"), 6},
-                                             {QStringLiteral("Job"), 12},
-                                             {QStringLiteral("Count"), 6},
-                                             {QStringLiteral("Run Time"), 8}};
+    const QList<QPair<QString, int>> columns { { QStringLiteral("Date"), 9 }, { QStringLiteral("Time"), 6 },
+        { QStringLiteral("Job"), 12 }, { QStringLiteral("Count"), 6 }, { QStringLiteral("Run Time"), 8 } };
     heads->setSpacing(0);
     heads->setContentsMargins(6, 0, 0, 0);
     for (const auto &[text, width] : columns) {

@@ -33,8 +33,8 @@ frmAbout::frmAbout(QWidget *parent)
     lblTitle->setFont(titleFont);
     lblVersion = new QLabel(QStringLiteral("Version ") + ProgramInfo::versionText(), this);
     lblDate = new QLabel(QStringLiteral("Build Date ")
-                             + ProgramInfo::generalDate(modMain::FileModifiedDate(QCoreApplication::applicationFilePath())),
-                         this);
+            + ProgramInfo::generalDate(modMain::FileModifiedDate(QCoreApplication::applicationFilePath())),
+        this);
 
     // The sunken double line: grey above white.
     auto *line = new QFrame(this);

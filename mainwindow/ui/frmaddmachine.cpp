@@ -9,7 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-frmAddMachine::frmAddMachine(QWidget *parent) : QDialog(parent)
+frmAddMachine::frmAddMachine(QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmAddMachine"));
     setWindowTitle(QStringLiteral("Add Network Machine"));

@@ -16,8 +16,8 @@
 #include "mainwindow/ui/mainstatusbar.h"
 #include "mainwindow/ui/programicon.h"
 #include "mainwindow/ui/transfermenus.h"
-#include "textjob/ui/frmedit.h"
 #include "remote/ui/frmremotewindows.h"
+#include "textjob/ui/frmedit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,8 +36,11 @@
 namespace MWS = MainWindowSettings;
 
 frmMain::frmMain(bool developer, QWidget *parent)
-    : QMainWindow(parent), m_developer(developer), m_link(std::make_unique<ControllerLink>()),
-      m_wait(std::make_unique<frmWait>()), m_transferScreens(std::make_unique<MainTransferScreens>(*this))
+    : QMainWindow(parent)
+    , m_developer(developer)
+    , m_link(std::make_unique<ControllerLink>())
+    , m_wait(std::make_unique<frmWait>())
+    , m_transferScreens(std::make_unique<MainTransferScreens>(*this))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowIcon(ProgramIcon::icon());
@@ -61,8 +64,8 @@ frmMain::frmMain(bool developer, QWidget *parent)
 
     // The designed placement, for values the settings do not give.
     applyMinimumSize();
-    placeAt({static_cast<long long>(MWS::DesignedLeft), static_cast<long long>(MWS::DesignedTop),
-             static_cast<long long>(MWS::DesignedWidth), static_cast<long long>(MWS::DesignedHeight)});
+    placeAt({ static_cast<long long>(MWS::DesignedLeft), static_cast<long long>(MWS::DesignedTop),
+        static_cast<long long>(MWS::DesignedWidth), static_cast<long long>(MWS::DesignedHeight) });
 }
 
 frmMain::~frmMain()
@@ -117,8 +120,8 @@ void frmMain::connectSubsystemMenus()
 {
     // Each subsystem wires its own items; this is the one place that joins them.
     connectTransferMenus(*this);
-    RemoteWindows::connectRemoteMenus(*this, {mnuRemote, mnuRemoteDiag});
-    connectHistoryMenus(*this, {mnuViewHistory, mnuViewDetailedHistory, mnuHelpSendDiagnostics});
+    RemoteWindows::connectRemoteMenus(*this, { mnuRemote, mnuRemoteDiag });
+    connectHistoryMenus(*this, { mnuViewHistory, mnuViewDetailedHistory, mnuHelpSendDiagnostics });
     connectGraphicMenus(*this);
 }
 
@@ -188,7 +191,7 @@ void frmMain::placeAt(const TwipsPlacement &given)
     twips.width = std::max<long long>(twips.width, static_cast<long long>(MWS::MinimumWidth));
     twips.height = std::max<long long>(twips.height, static_cast<long long>(MWS::MinimumHeight));
     const QRect pixels(Twips::toPixels(twips.left, dpiX()), Twips::toPixels(twips.top, dpiY()),
-                       Twips::toPixels(twips.width, dpiX()), Twips::toPixels(twips.height, dpiY()));
+        Twips::toPixels(twips.width, dpiX()), Twips::toPixels(twips.height, dpiY()));
     move(pixels.topLeft());
     resize(pixels.size());
     m_appliedTwips = twips;
@@ -200,10 +203,10 @@ frmMain::TwipsPlacement frmMain::placementTwips() const
     const QPoint p = pos();
     const QSize s = size();
     const QRect &a = m_appliedPixels;
-    return {p.x() == a.x() ? m_appliedTwips.left : Twips::fromPixels(p.x(), dpiX()),
-            p.y() == a.y() ? m_appliedTwips.top : Twips::fromPixels(p.y(), dpiY()),
-            s.width() == a.width() ? m_appliedTwips.width : Twips::fromPixels(s.width(), dpiX()),
-            s.height() == a.height() ? m_appliedTwips.height : Twips::fromPixels(s.height(), dpiY())};
+    return { p.x() == a.x() ? m_appliedTwips.left : Twips::fromPixels(p.x(), dpiX()),
+        p.y() == a.y() ? m_appliedTwips.top : Twips::fromPixels(p.y(), dpiY()),
+        s.width() == a.width() ? m_appliedTwips.width : Twips::fromPixels(s.width(), dpiX()),
+        s.height() == a.height() ? m_appliedTwips.height : Twips::fromPixels(s.height(), dpiY()) };
 }
 
 void frmMain::UpdateTitleAndMenus()

@@ -97,7 +97,7 @@ private:
     bool m_developer;
     // The placement last set from twips and the pixels it gave, so that a window the
     // operator did not move or size saves exactly what it was given.
-    TwipsPlacement m_appliedTwips{};
+    TwipsPlacement m_appliedTwips {};
     QRect m_appliedPixels;
     bool m_unloading = false;
     std::unique_ptr<ControllerLink> m_link;

@@ -12,9 +12,10 @@
 #include <QVBoxLayout>
 
 frmRunGcode::frmRunGcode(ControllerLink &link, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                          | Qt::MSWindowsFixedSizeDialogHint),
-      m_link(link)
+    : QDialog(parent,
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+            | Qt::MSWindowsFixedSizeDialogHint)
+    , m_link(link)
 {
     setObjectName(QStringLiteral("frmRunGcode"));
     setWindowTitle(QStringLiteral("Run G-Code"));

@@ -57,15 +57,15 @@ QPixmap frmSplash::picture()
     p.setFont(sub);
     p.setPen(QColor(0xff, 0xd0, 0x40));
     p.drawText(QRect(192, 128, 420, 36), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Meridel V") + ProgramInfo::versionText());
+        QStringLiteral("Meridel V") + ProgramInfo::versionText());
 
     p.setPen(QColor(0xdd, 0xe6, 0xf2));
     QFont body(QStringLiteral("Sans Serif"));
     body.setPixelSize(17);
     p.setFont(body);
     p.drawText(QRect(70, 220, 520, 110), Qt::AlignLeft | Qt::TextWordWrap,
-               QStringLiteral("Job preparation and controller link for the bench-top XYZ dispensing "
-                              "and marking machine."));
+        QStringLiteral("Job preparation and controller link for the bench-top XYZ dispensing "
+                       "and marking machine."));
 
     QFont small(QStringLiteral("Sans Serif"));
     small.setPixelSize(13);

@@ -15,8 +15,8 @@ namespace {
 class CompactMenuBarStyle : public QProxyStyle
 {
 public:
-    QSize sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &size,
-                           const QWidget *widget) const override
+    QSize sizeFromContents(
+        ContentsType type, const QStyleOption *option, const QSize &size, const QWidget *widget) const override
     {
         QSize s = QProxyStyle::sizeFromContents(type, option, size, widget);
         if (type == CT_MenuBarItem)
@@ -32,8 +32,7 @@ public:
 };
 
 // Items start disabled; the window enables each as it connects a command to it.
-QAction *item(QMenu *menu, QObject *parent, const char *name, const QString &caption,
-              const QKeySequence &shortcut = {})
+QAction *item(QMenu *menu, QObject *parent, const char *name, const QString &caption, const QKeySequence &shortcut = {})
 {
     auto *action = new QAction(caption, parent);
     action->setObjectName(QLatin1String(name));
@@ -62,8 +61,8 @@ void MainMenus::connectItem(QAction *item, QObject *context, std::function<void(
 QAction *MainMenus::viewSwitch(int i) const
 {
     // The order in which the window restores them from the settings.
-    QAction *const switches[] = {mnuViewToolPath, mnuViewGridLines, mnuViewBackgroundImage, mnuViewFixture,
-                                 mnuViewReferenceMarks};
+    QAction *const switches[]
+        = { mnuViewToolPath, mnuViewGridLines, mnuViewBackgroundImage, mnuViewFixture, mnuViewReferenceMarks };
     return i >= 0 && i < 5 ? switches[i] : nullptr;
 }
 
@@ -154,15 +153,15 @@ void MainMenus::buildMenus(QMenuBar *bar, QObject *p)
     mnuView->addSeparator();
     mnuViewRefresh = item(mnuView, p, "mnuViewRefresh", S("&Refresh"));
 
-    const auto fileMenu = [&](const char *name, const QString &caption, QAction *&modify, QAction *&download,
-                              QAction *&upload) {
-        QMenu *m = menu(bar, name, caption);
-        const QString base = QLatin1String(name);
-        modify = item(m, p, (base + QLatin1String("Modify")).toLatin1().constData(), S("&Modify"));
-        download = item(m, p, (base + QLatin1String("Download")).toLatin1().constData(), S("&Download"));
-        upload = item(m, p, (base + QLatin1String("Upload")).toLatin1().constData(), S("&Upload"));
-        return m;
-    };
+    const auto fileMenu
+        = [&](const char *name, const QString &caption, QAction *&modify, QAction *&download, QAction *&upload) {
+              QMenu *m = menu(bar, name, caption);
+              const QString base = QLatin1String(name);
+              modify = item(m, p, (base + QLatin1String("Modify")).toLatin1().constData(), S("&Modify"));
+              download = item(m, p, (base + QLatin1String("Download")).toLatin1().constData(), S("&Download"));
+              upload = item(m, p, (base + QLatin1String("Upload")).toLatin1().constData(), S("&Upload"));
+              return m;
+          };
     mnuFixture = fileMenu("mnuFixture", S("&Fixture"), mnuFixtureModify, mnuFixtureDownload, mnuFixtureUpload);
     mnuFill = fileMenu("mnuFill", S("&Fill"), mnuFillModify, mnuFillDownload, mnuFillUpload);
     mnuFillEditPumps = item(mnuFill, p, "mnuFillEditPumps", S("&Edit Pumps"));

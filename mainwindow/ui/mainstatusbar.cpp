@@ -8,7 +8,8 @@
 #include <QMouseEvent>
 #include <QTimer>
 
-MainStatusBar::MainStatusBar(QWidget *parent) : QStatusBar(parent)
+MainStatusBar::MainStatusBar(QWidget *parent)
+    : QStatusBar(parent)
 {
     setSizeGripEnabled(true);
     for (int i = 0; i < 5; ++i) {

@@ -38,7 +38,7 @@ QPixmap pixmap(int size)
 QIcon icon()
 {
     QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128})
+    for (int size : { 16, 24, 32, 48, 64, 128 })
         icon.addPixmap(pixmap(size));
     return icon;
 }

@@ -47,7 +47,11 @@ namespace {
 class TransferCommands : public QObject
 {
 public:
-    explicit TransferCommands(frmMain &main) : QObject(&main), main(main), screens(main.transferScreens()) {}
+    explicit TransferCommands(frmMain &main)
+        : QObject(&main)
+        , main(main)
+        , screens(main.transferScreens())
+    { }
 
     ControllerTransfers transfers() { return ControllerTransfers(main.link(), screens); }
     ControllerBackup backup() { return ControllerBackup(main.link(), screens, main.bDeveloper()); }

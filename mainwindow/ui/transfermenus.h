@@ -11,7 +11,9 @@ class frmMain;
 class MainTransferScreens : public TransferScreens
 {
 public:
-    explicit MainTransferScreens(frmMain &main) : m_main(main) {}
+    explicit MainTransferScreens(frmMain &main)
+        : m_main(main)
+    { }
 
     void showWait(const QString &action) override;
     void closeWait() override;

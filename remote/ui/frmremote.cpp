@@ -39,7 +39,12 @@ QFont screenFont()
 class TickGuard
 {
 public:
-    TickGuard(QObject *owner, bool &flag) : m_owner(owner), m_flag(flag) { m_flag = true; }
+    TickGuard(QObject *owner, bool &flag)
+        : m_owner(owner)
+        , m_flag(flag)
+    {
+        m_flag = true;
+    }
     // The window may be gone when a wait inside the tick let its deletion run.
     ~TickGuard()
     {
@@ -56,13 +61,13 @@ private:
 
 frmRemote::frmRemote(ControllerLink *link, QWidget *parent)
     : frmRemote(link, Prompts::current(), Clock::current(), parent)
-{
-}
+{ }
 
 frmRemote::frmRemote(ControllerLink *link, Prompts &prompts, Clock &clock, QWidget *parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                          | Qt::WindowSystemMenuHint | Qt::CustomizeWindowHint),
-      m_session(link, prompts, clock)
+    : QWidget(parent,
+        Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+            | Qt::WindowSystemMenuHint | Qt::CustomizeWindowHint)
+    , m_session(link, prompts, clock)
 {
     setObjectName(QStringLiteral("frmRemote"));
     setWindowTitle(QStringLiteral("Remote Display"));
@@ -99,7 +104,7 @@ frmRemote::frmRemote(ControllerLink *link, Prompts &prompts, Clock &clock, QWidg
     txtScreen->setPalette(screen);
     const QFontMetrics fm(txtScreen->font());
     txtScreen->setFixedSize(fm.horizontalAdvance(QString(RemoteDisplayStream::Columns, QLatin1Char('W'))) + 16,
-                            fm.lineSpacing() * RemoteDisplayStream::Rows + 16);
+        fm.lineSpacing() * RemoteDisplayStream::Rows + 16);
     frame->addWidget(txtScreen);
     auto *keys = new QHBoxLayout;
     picKeypad = new RemoteKeyPicture(RemoteKeyPicture::Kind::Keypad, fraRemote);
@@ -117,10 +122,10 @@ frmRemote::frmRemote(ControllerLink *link, Prompts &prompts, Clock &clock, QWidg
     connect(Timer1, &QTimer::timeout, this, &frmRemote::Timer1Tick);
 
     connect(picKeypad, &RemoteKeyPicture::pressed, this,
-            [this](int cell) { Send(RemoteKeys::keyLine(RemoteKeys::keypadCode(cell))); });
+        [this](int cell) { Send(RemoteKeys::keyLine(RemoteKeys::keypadCode(cell))); });
     connect(picKeypad, &RemoteKeyPicture::released, this, [this] { Send(RemoteKeys::keyLine(QStringLiteral("0"))); });
     connect(picFKeys, &RemoteKeyPicture::pressed, this,
-            [this](int cell) { Send(RemoteKeys::keyLine(RemoteKeys::functionKeyCode(cell))); });
+        [this](int cell) { Send(RemoteKeys::keyLine(RemoteKeys::functionKeyCode(cell))); });
     connect(picFKeys, &RemoteKeyPicture::released, this, [this] { Send(RemoteKeys::keyLine(QStringLiteral("0"))); });
     connect(cmbNetwork, &QComboBox::activated, this, &frmRemote::machineChosen);
 
@@ -131,7 +136,7 @@ frmRemote::frmRemote(ControllerLink *link, Prompts &prompts, Clock &clock, QWidg
     picFKeys->installEventFilter(this);
 
     connect(qApp, &QGuiApplication::focusWindowChanged, this,
-            [this] { QTimer::singleShot(0, this, &frmRemote::checkActiveWindow); });
+        [this] { QTimer::singleShot(0, this, &frmRemote::checkActiveWindow); });
 
     // Loading.
     if (ControllerLink::transportChoice().network) {
@@ -188,8 +193,7 @@ void frmRemote::Timer1Tick()
         txtScreen->setPlainText(QStringLiteral("Connecting ..."));
         const ControllerLink::Choice choice = m_session.choose();
         txtScreen->setPlainText(QStringLiteral("Connecting ...\n")
-                                + (choice.comPort == 5 ? choice.address
-                                                       : QStringLiteral("COM") + QString::number(choice.comPort)));
+            + (choice.comPort == 5 ? choice.address : QStringLiteral("COM") + QString::number(choice.comPort)));
         if (m_session.open(choice) != RemoteSession::Opened::Open)
             return;
         m_session.startStream("REMOTEON");
@@ -210,7 +214,8 @@ void frmRemote::draw()
             text += QLatin1Char('\n');
         for (int c = 0; c < RemoteDisplayStream::Columns; ++c) {
             const QString cell = m_stream.cell(r, c);
-            text += cell.isEmpty() || cell.at(0).unicode() < 32 || cell.at(0).unicode() == 127 ? QStringLiteral(" ") : cell;
+            text += cell.isEmpty() || cell.at(0).unicode() < 32 || cell.at(0).unicode() == 127 ? QStringLiteral(" ")
+                                                                                               : cell;
         }
     }
     txtScreen->setPlainText(text);

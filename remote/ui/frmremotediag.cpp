@@ -40,7 +40,12 @@ constexpr int kLogEntries = 5000;
 class TickGuard
 {
 public:
-    TickGuard(QObject *owner, bool &flag) : m_owner(owner), m_flag(flag) { m_flag = true; }
+    TickGuard(QObject *owner, bool &flag)
+        : m_owner(owner)
+        , m_flag(flag)
+    {
+        m_flag = true;
+    }
     // The window may be gone when a wait inside the tick let its deletion run.
     ~TickGuard()
     {
@@ -56,11 +61,12 @@ private:
 
 frmRemoteDiag::frmRemoteDiag(ControllerLink *link, bool developer, QWidget *parent)
     : frmRemoteDiag(link, Prompts::current(), Clock::current(), developer, parent)
-{
-}
+{ }
 
 frmRemoteDiag::frmRemoteDiag(ControllerLink *link, Prompts &prompts, Clock &clock, bool developer, QWidget *parent)
-    : QWidget(parent, Qt::Window), m_session(link, prompts, clock), m_developer(developer)
+    : QWidget(parent, Qt::Window)
+    , m_session(link, prompts, clock)
+    , m_developer(developer)
 {
     setObjectName(QStringLiteral("frmRemoteDiag"));
     setWindowTitle(QStringLiteral("Remote Diagnostics"));
@@ -74,7 +80,7 @@ frmRemoteDiag::frmRemoteDiag(ControllerLink *link, Prompts &prompts, Clock &cloc
     Timer1->setInterval(50);
     connect(Timer1, &QTimer::timeout, this, &frmRemoteDiag::Timer1Tick);
     connect(qApp, &QGuiApplication::focusWindowChanged, this,
-            [this] { QTimer::singleShot(0, this, &frmRemoteDiag::checkActiveWindow); });
+        [this] { QTimer::singleShot(0, this, &frmRemoteDiag::checkActiveWindow); });
 
     // Loading.
     m_ledsBuilt = false;
@@ -181,7 +187,6 @@ void frmRemoteDiag::AddLog(const QString &text)
         List1->setCurrentRow(List1->count() - 1);
 }
 
-
 void frmRemoteDiag::Timer1Tick()
 {
     if (m_inTick || !m_session.running() || !hasLink())
@@ -214,7 +219,8 @@ void frmRemoteDiag::Timer1Tick()
         QString error;
         const RemoteSession::Opened opened = m_session.open(choice, &error);
         if (opened == RemoteSession::Opened::Failed && choice.comPort != 5)
-            m_session.reportOnce(QStringLiteral("COM") + QString::number(choice.comPort) + QStringLiteral(": ") + error);
+            m_session.reportOnce(
+                QStringLiteral("COM") + QString::number(choice.comPort) + QStringLiteral(": ") + error);
         if (opened != RemoteSession::Opened::Open)
             return;
         m_session.forgetReport();
@@ -375,15 +381,26 @@ void frmRemoteDiag::showKind(DiagLine::Kind kind)
                 continue;
             cmdLimits[i]->setProperty("lit", on);
             cmdLimits[i]->setProperty("litSet", true);
-            cmdLimits[i]->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: black; border: 1px solid gray; }")
-                                            .arg((on ? kOnColor : kBackground).name()));
+            cmdLimits[i]->setStyleSheet(
+                QStringLiteral("QPushButton { background-color: %1; color: black; border: 1px solid gray; }")
+                    .arg((on ? kOnColor : kBackground).name()));
         }
         break;
-    case K::Inputs: lights(Group::Inputs, m_state.inputs); break;
-    case K::Outputs: lights(Group::Outputs, m_state.outputs); break;
-    case K::ExtOutputs: lights(Group::ExtOutputs, m_state.extOutputs); break;
-    case K::Ir104: lights(Group::Ir104, m_state.ir104); break;
-    case K::Internal: lights(Group::Internal, m_state.internal); break;
+    case K::Inputs:
+        lights(Group::Inputs, m_state.inputs);
+        break;
+    case K::Outputs:
+        lights(Group::Outputs, m_state.outputs);
+        break;
+    case K::ExtOutputs:
+        lights(Group::ExtOutputs, m_state.extOutputs);
+        break;
+    case K::Ir104:
+        lights(Group::Ir104, m_state.ir104);
+        break;
+    case K::Internal:
+        lights(Group::Internal, m_state.internal);
+        break;
     case K::PInOut:
         lights(Group::POutputs, m_state.pOutputs);
         lights(Group::PInputs, m_state.pInputs);
@@ -397,7 +414,8 @@ void frmRemoteDiag::showKind(DiagLine::Kind kind)
         break;
     }
     case K::EndFrame:
-    case K::Ignored: break;
+    case K::Ignored:
+        break;
     }
 }
 
@@ -543,7 +561,7 @@ void frmRemoteDiag::print()
     QPrinter printer(QPrinter::HighResolution);
     if (!printWindow(printer)) {
         m_session.prompts().show(printer.printerName().isEmpty() ? QStringLiteral("No printer is available.")
-                                                                 : QStringLiteral("The printer ") + printer.printerName()
-                                                                       + QStringLiteral(" could not print the window."));
+                                                                 : QStringLiteral("The printer ")
+                    + printer.printerName() + QStringLiteral(" could not print the window."));
     }
 }

@@ -45,11 +45,11 @@ public:
     ~frmRemoteDiag() override;
 
     QGroupBox *fraPositions, *fraInputs, *fraOutputs, *fraExtOutputs, *fraPInOut, *fraIr104, *fraGPIO;
-    std::array<QLineEdit *, 6> txtPosition{};
-    std::array<QLineEdit *, 6> txtOrigin{};
-    std::array<QLineEdit *, 4> txtJoystick{};
-    std::array<QPushButton *, 12> cmdLimits{};
-    std::array<QPushButton *, 13> cmdKey{};
+    std::array<QLineEdit *, 6> txtPosition {};
+    std::array<QLineEdit *, 6> txtOrigin {};
+    std::array<QLineEdit *, 4> txtJoystick {};
+    std::array<QPushButton *, 12> cmdLimits {};
+    std::array<QPushButton *, 13> cmdKey {};
     QLabel *labLoading;
     QLabel *Picture1;
     QCheckBox *Check1;

@@ -44,11 +44,20 @@ QIcon keyPicture(Arrow arrow, const QString &mark, QSize size)
     const double w = area.width() / 2, h = area.height() / 2;
     QPolygonF shape;
     switch (arrow) {
-    case Arrow::Up: shape << QPointF(c.x(), c.y() - h) << QPointF(c.x() + w, c.y() + h) << QPointF(c.x() - w, c.y() + h); break;
-    case Arrow::Down: shape << QPointF(c.x(), c.y() + h) << QPointF(c.x() + w, c.y() - h) << QPointF(c.x() - w, c.y() - h); break;
-    case Arrow::Left: shape << QPointF(c.x() - w, c.y()) << QPointF(c.x() + w, c.y() - h) << QPointF(c.x() + w, c.y() + h); break;
-    case Arrow::Right: shape << QPointF(c.x() + w, c.y()) << QPointF(c.x() - w, c.y() - h) << QPointF(c.x() - w, c.y() + h); break;
-    case Arrow::None: break;
+    case Arrow::Up:
+        shape << QPointF(c.x(), c.y() - h) << QPointF(c.x() + w, c.y() + h) << QPointF(c.x() - w, c.y() + h);
+        break;
+    case Arrow::Down:
+        shape << QPointF(c.x(), c.y() + h) << QPointF(c.x() + w, c.y() - h) << QPointF(c.x() - w, c.y() - h);
+        break;
+    case Arrow::Left:
+        shape << QPointF(c.x() - w, c.y()) << QPointF(c.x() + w, c.y() - h) << QPointF(c.x() + w, c.y() + h);
+        break;
+    case Arrow::Right:
+        shape << QPointF(c.x() + w, c.y()) << QPointF(c.x() - w, c.y() - h) << QPointF(c.x() - w, c.y() + h);
+        break;
+    case Arrow::None:
+        break;
     }
     if (!shape.isEmpty())
         p.drawPolygon(shape);
@@ -57,7 +66,8 @@ QIcon keyPicture(Arrow arrow, const QString &mark, QSize size)
         QFont font = arial(8, true);
         font.setPixelSize(qMax(8, size.height() / 4));
         p.setFont(font);
-        const QRectF text = arrow == Arrow::None ? QRectF(pixmap.rect()) : QRectF(0, size.height() * 0.58, size.width(), size.height() * 0.4);
+        const QRectF text = arrow == Arrow::None ? QRectF(pixmap.rect())
+                                                 : QRectF(0, size.height() * 0.58, size.width(), size.height() * 0.4);
         p.drawText(text, Qt::AlignCenter, mark);
     }
     p.end();
@@ -72,13 +82,19 @@ struct KeyPlace
 };
 
 const KeyPlace kKeys[13] = {
-    {60, 4440, 900, 900, Arrow::Left, ""},      {1860, 4440, 900, 900, Arrow::Right, ""},
-    {960, 3540, 900, 900, Arrow::Up, ""},       {960, 5400, 900, 900, Arrow::Down, ""},
-    {1860, 3540, 900, 900, Arrow::Up, "UP"},    {1860, 5400, 900, 900, Arrow::Down, "DN"},
-    {60, 3540, 900, 900, Arrow::Up, ""},        {60, 5400, 900, 900, Arrow::Down, ""},
-    {2820, 3540, 555, 915, Arrow::Up, ""},      {2820, 4440, 555, 855, Arrow::Down, ""},
-    {3420, 3540, 555, 915, Arrow::Up, ""},      {3420, 4440, 555, 855, Arrow::Down, ""},
-    {960, 4440, 900, 900, Arrow::None, "HOME"},
+    { 60, 4440, 900, 900, Arrow::Left, "" },
+    { 1860, 4440, 900, 900, Arrow::Right, "" },
+    { 960, 3540, 900, 900, Arrow::Up, "" },
+    { 960, 5400, 900, 900, Arrow::Down, "" },
+    { 1860, 3540, 900, 900, Arrow::Up, "UP" },
+    { 1860, 5400, 900, 900, Arrow::Down, "DN" },
+    { 60, 3540, 900, 900, Arrow::Up, "" },
+    { 60, 5400, 900, 900, Arrow::Down, "" },
+    { 2820, 3540, 555, 915, Arrow::Up, "" },
+    { 2820, 4440, 555, 855, Arrow::Down, "" },
+    { 3420, 3540, 555, 915, Arrow::Up, "" },
+    { 3420, 4440, 555, 855, Arrow::Down, "" },
+    { 960, 4440, 900, 900, Arrow::None, "HOME" },
 };
 
 // Where the first light of a group sits in its frame, and where its second column begins.
@@ -92,31 +108,44 @@ LedPlace placeOf(DiagGroups::Group group)
 {
     using G = DiagGroups::Group;
     switch (group) {
-    case G::Inputs: return {60, 360, 1695, 390, 9};
-    case G::Outputs: return {60, 360, 1695, 390, 0};
-    case G::ExtOutputs: return {60, 360, 1695, 390, 16};
-    case G::Ir104: return {60, 300, 1695, 390, 20};
-    case G::POutputs: return {1800, 300, 1695, 390, 0};
-    case G::PInputs: return {60, 300, 1695, 390, 0};
-    case G::Gpio: return {60, 360, 1935, 390, 0};
-    case G::Internal: return {60, 9360, 640, 390, 0};
+    case G::Inputs:
+        return { 60, 360, 1695, 390, 9 };
+    case G::Outputs:
+        return { 60, 360, 1695, 390, 0 };
+    case G::ExtOutputs:
+        return { 60, 360, 1695, 390, 16 };
+    case G::Ir104:
+        return { 60, 300, 1695, 390, 20 };
+    case G::POutputs:
+        return { 1800, 300, 1695, 390, 0 };
+    case G::PInputs:
+        return { 60, 300, 1695, 390, 0 };
+    case G::Gpio:
+        return { 60, 360, 1935, 390, 0 };
+    case G::Internal:
+        return { 60, 9360, 640, 390, 0 };
     }
     return {};
 }
-
 
 QWidget *frameOf(frmRemoteDiag &w, DiagGroups::Group group)
 {
     using G = DiagGroups::Group;
     switch (group) {
-    case G::Inputs: return w.fraInputs;
-    case G::Outputs: return w.fraOutputs;
-    case G::ExtOutputs: return w.fraExtOutputs;
+    case G::Inputs:
+        return w.fraInputs;
+    case G::Outputs:
+        return w.fraOutputs;
+    case G::ExtOutputs:
+        return w.fraExtOutputs;
     case G::Ir104:
-    case G::Internal: return w.fraIr104;
+    case G::Internal:
+        return w.fraIr104;
     case G::POutputs:
-    case G::PInputs: return w.fraPInOut;
-    case G::Gpio: return w.fraGPIO;
+    case G::PInputs:
+        return w.fraPInOut;
+    case G::Gpio:
+        return w.fraGPIO;
     }
     return nullptr;
 }
@@ -132,7 +161,6 @@ QRect frmRemoteDiag::twips(double left, double top, double width, double height)
 {
     return QRect(px(left), px(top), px(width), px(height));
 }
-
 
 // --- The window's controls ----------------------------------------------------------------
 
@@ -177,10 +205,10 @@ void frmRemoteDiag::buildWindow()
 void frmRemoteDiag::buildPositions()
 {
     QWidget *f = fraPositions;
-    const char *rows[6] = {"X", "Y", "Z", "R", "S", "T"};
-    const char *limits[12] = {"X-", "X+", "Y-", "Y+", "Z-", "Z+", "R-", "R+", "S-", "S+", "T-", "T+"};
-    const double columnLeft[3] = {330, 1280, 2230};
-    const char *headings[3] = {"Home", "Origin", "Joystick"};
+    const char *rows[6] = { "X", "Y", "Z", "R", "S", "T" };
+    const char *limits[12] = { "X-", "X+", "Y-", "Y+", "Z-", "Z+", "R-", "R+", "S-", "S+", "T-", "T+" };
+    const double columnLeft[3] = { 330, 1280, 2230 };
+    const char *headings[3] = { "Home", "Origin", "Joystick" };
     for (int c = 0; c < 3; ++c) {
         auto *heading = new QLabel(QString::fromLatin1(headings[c]), f);
         heading->setFont(arial(9.75, true));
@@ -220,8 +248,9 @@ void frmRemoteDiag::buildPositions()
             button->setFont(arial(14.25, false));
             button->setEnabled(false);
             button->setGeometry(twips(3220 + side * 420, 420 + r * 420, 400, 360));
-            button->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: black; border: 1px solid gray; }")
-                                      .arg(kBackground.name()));
+            button->setStyleSheet(
+                QStringLiteral("QPushButton { background-color: %1; color: black; border: 1px solid gray; }")
+                    .arg(kBackground.name()));
             cmdLimits[i] = button;
         }
     }
@@ -236,7 +265,7 @@ void frmRemoteDiag::buildPositions()
     labLoading->setGeometry(twips(60, 2940, 3900, 360));
     labLoading->hide();
 
-    const char *keyColumns[4][2] = {{"R", "60"}, {"Z", "1860"}, {"S", "2820"}, {"T", "3420"}};
+    const char *keyColumns[4][2] = { { "R", "60" }, { "Z", "1860" }, { "S", "2820" }, { "T", "3420" } };
     for (const auto &column : keyColumns) {
         auto *caption = new QLabel(QString::fromLatin1(column[0]), f);
         caption->setFont(arial(9.75, true));
@@ -265,7 +294,7 @@ void frmRemoteDiag::buildPositions()
 
 void frmRemoteDiag::setFramesEnabled(bool enabled)
 {
-    for (QGroupBox *f : {fraPositions, fraInputs, fraOutputs, fraExtOutputs, fraIr104, fraPInOut, fraGPIO})
+    for (QGroupBox *f : { fraPositions, fraInputs, fraOutputs, fraExtOutputs, fraIr104, fraPInOut, fraGPIO })
         f->setEnabled(enabled);
 }
 

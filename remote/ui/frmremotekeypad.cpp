@@ -16,11 +16,20 @@ enum class Arrow { None, Up, Down, Left, Right };
 Arrow arrowOf(int cell)
 {
     switch (cell) {
-    case 4: case 5: case 11: return Arrow::Up;
-    case 12: case 13: case 15: return Arrow::Down;
-    case 8: return Arrow::Left;
-    case 10: return Arrow::Right;
-    default: return Arrow::None;
+    case 4:
+    case 5:
+    case 11:
+        return Arrow::Up;
+    case 12:
+    case 13:
+    case 15:
+        return Arrow::Down;
+    case 8:
+        return Arrow::Left;
+    case 10:
+        return Arrow::Right;
+    default:
+        return Arrow::None;
     }
 }
 
@@ -59,7 +68,9 @@ void drawArrow(QPainter &p, const QRectF &r, Arrow arrow)
 
 } // namespace
 
-RemoteKeyPicture::RemoteKeyPicture(Kind kind, QWidget *parent) : QWidget(parent), m_kind(kind)
+RemoteKeyPicture::RemoteKeyPicture(Kind kind, QWidget *parent)
+    : QWidget(parent)
+    , m_kind(kind)
 {
     if (kind == Kind::Keypad)
         setFixedSize(320, 320);
@@ -145,15 +156,17 @@ void RemoteKeyPicture::drawKey(QPainter &p, int cell, const QRect &r) const
         const bool large = mark.isEmpty();
         const QRectF area = large ? key.adjusted(key.width() / 5, key.height() / 5, -key.width() / 5, -key.height() / 5)
                                   : QRectF(key.left() + key.width() / 3, key.top() + key.height() * 0.12,
-                                           key.width() / 3, key.height() * 0.4);
+                                      key.width() / 3, key.height() * 0.4);
         drawArrow(p, area, arrow);
     }
     if (mark.isEmpty())
         return;
-    font.setPixelSize(mark.contains(QLatin1Char('\n')) || mark.size() > 4 ? int(key.height() / 6.5) : int(key.height() / 4.5));
+    font.setPixelSize(
+        mark.contains(QLatin1Char('\n')) || mark.size() > 4 ? int(key.height() / 6.5) : int(key.height() / 4.5));
     p.setFont(font);
     p.setPen(QColor(40, 40, 40));
-    const QRectF textArea = arrow != Arrow::None ? QRectF(key.left(), key.top() + key.height() * 0.55, key.width(), key.height() * 0.4)
-                                                 : key;
+    const QRectF textArea = arrow != Arrow::None
+        ? QRectF(key.left(), key.top() + key.height() * 0.55, key.width(), key.height() * 0.4)
+        : key;
     p.drawText(textArea, Qt::AlignCenter, mark);
 }

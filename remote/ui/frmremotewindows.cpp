@@ -25,8 +25,7 @@ bool isOtherProgramWindow(const QWidget *active, const QWidget *self)
 namespace {
 
 // Brings the one window of its kind up, making a new one when none is open.
-template <typename Window, typename Make>
-void showOne(QPointer<Window> &slot, Make make)
+template <typename Window, typename Make> void showOne(QPointer<Window> &slot, Make make)
 {
     if (slot && slot->isVisible()) {
         slot->raise();
@@ -58,7 +57,9 @@ void connectRemoteMenus(Shell &shell, const RemoteMenuItems &items)
         });
     });
     QObject::connect(items.remoteDiag, &QAction::triggered, owner, [sh, owner, diag] {
-        showOne(*diag, [sh, owner] { return new frmRemoteDiag(&sh->link(), sh->prompts(), sh->clock(), sh->bDeveloper(), owner); });
+        showOne(*diag, [sh, owner] {
+            return new frmRemoteDiag(&sh->link(), sh->prompts(), sh->clock(), sh->bDeveloper(), owner);
+        });
     });
 }
 

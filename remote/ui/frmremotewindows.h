@@ -16,7 +16,7 @@ bool isOtherProgramWindow(const QWidget *active, const QWidget *self);
 // The main window's items that open the remote windows.
 struct RemoteMenuItems
 {
-    QAction *remote;     // "&Remote"
+    QAction *remote; // "&Remote"
     QAction *remoteDiag; // "&Remote Diag"
 };
 

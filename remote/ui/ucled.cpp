@@ -24,7 +24,8 @@ QFont ledFont()
 
 } // namespace
 
-ucLed::ucLed(QWidget *parent) : QWidget(parent)
+ucLed::ucLed(QWidget *parent)
+    : QWidget(parent)
 {
     cmdLed = new QPushButton(this);
     cmdLed->setObjectName(QStringLiteral("cmdLed"));
@@ -55,7 +56,8 @@ void ucLed::setValue(bool on)
     if (!m_valueSet || cmdLed->property("lit").toBool() != on) {
         m_valueSet = true;
         cmdLed->setProperty("lit", on);
-        cmdLed->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; border: 1px solid gray; text-align: left; padding-left: 2px; }")
+        cmdLed->setStyleSheet(QStringLiteral(
+            "QPushButton { background-color: %1; border: 1px solid gray; text-align: left; padding-left: 2px; }")
                                   .arg((on ? kOn : kOff).name()));
     }
 }

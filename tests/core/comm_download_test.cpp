@@ -50,7 +50,8 @@ TEST_F(CommDownload, BareNamesAreTheInstallationFolderFilesWhateverTheirCase)
 
     sim.putFile("PART3.JOB", "M30\r\n");
     ASSERT_TRUE(link.UploadFile("ZX9100FILE PART3.JOB", "PART3.JOB")) << prompts.lastMessage().toStdString();
-    EXPECT_EQ(QStringList { "part3.job" }, QDir(home.path()).entryList({ "*.job" }, QDir::Files)) << "replaced, not doubled";
+    EXPECT_EQ(QStringList { "part3.job" }, QDir(home.path()).entryList({ "*.job" }, QDir::Files))
+        << "replaced, not doubled";
     EXPECT_EQ("M30\r\n", home.read("part3.job"));
 }
 
@@ -218,6 +219,6 @@ TEST_F(CommDownload, SerialPortThatCannotOpenFailsTheCheck)
     modMain::WriteSetting("Settings", "ComDevice3", home.file("no-such-tty"));
     home.write("PART1.JOB", kJob);
     EXPECT_FALSE(link.DownloadFile("JOB PART1", local("PART1.JOB")));
-    EXPECT_EQ(QStringList{ "DownloadFile-Communication check failed. Check Cable." }, prompts.messages());
+    EXPECT_EQ(QStringList { "DownloadFile-Communication check failed. Check Cable." }, prompts.messages());
     EXPECT_FALSE(link.serialPort().isOpen());
 }

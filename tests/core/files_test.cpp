@@ -47,29 +47,25 @@ TEST_P(CheckDosFileNameTest, GivesTheFirstReason)
     EXPECT_EQ(QString::fromLatin1(c.ok ? "untouched" : c.message), message);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, CheckDosFileNameTest,
-    ::testing::Values(DosNameCase{"C:\\DIR\\LONGNAME9.JOB", false, "Name is longer than 8 characters"},
-                      DosNameCase{"/home/op/LONGNAME9.JOB", false, "Name is longer than 8 characters"},
-                      DosNameCase{"PART.JOBS", false, "Extension is longer than 3 characters"},
-                      // The extension is checked before the name.
-                      DosNameCase{"LONGNAME9.JOBS", false, "Extension is longer than 3 characters"},
-                      DosNameCase{"MY PART.JOB", false, "Invalid character SPACE in name"},
-                      DosNameCase{"A#B.J+B", false, "Invalid character # in name"},
-                      DosNameCase{"A$B#.JOB", false, "Invalid character # in name"},
-                      DosNameCase{"A.B.C", false, "Invalid character . in extension"},
-                      DosNameCase{"PART.J B", false, "Invalid character SPACE in extension"},
-                      DosNameCase{"A\tB.JOB", false, "Invalid character CHR(9) in name"},
-                      DosNameCase{"AB.J\x7f", false, "Invalid character CHR(127) in extension"},
-                      DosNameCase{"PART.JOB", true, ""},
-                      DosNameCase{"C:\\JOBS\\PART1.TJB", true, ""},
-                      DosNameCase{"12345678.123", true, ""},
-                      DosNameCase{".JOB", true, ""},
-                      DosNameCase{"NOEXT", true, ""}));
+INSTANTIATE_TEST_SUITE_P(Names, CheckDosFileNameTest,
+    ::testing::Values(DosNameCase { "C:\\DIR\\LONGNAME9.JOB", false, "Name is longer than 8 characters" },
+        DosNameCase { "/home/op/LONGNAME9.JOB", false, "Name is longer than 8 characters" },
+        DosNameCase { "PART.JOBS", false, "Extension is longer than 3 characters" },
+        // The extension is checked before the name.
+        DosNameCase { "LONGNAME9.JOBS", false, "Extension is longer than 3 characters" },
+        DosNameCase { "MY PART.JOB", false, "Invalid character SPACE in name" },
+        DosNameCase { "A#B.J+B", false, "Invalid character # in name" },
+        DosNameCase { "A$B#.JOB", false, "Invalid character # in name" },
+        DosNameCase { "A.B.C", false, "Invalid character . in extension" },
+        DosNameCase { "PART.J B", false, "Invalid character SPACE in extension" },
+        DosNameCase { "A\tB.JOB", false, "Invalid character CHR(9) in name" },
+        DosNameCase { "AB.J\x7f", false, "Invalid character CHR(127) in extension" },
+        DosNameCase { "PART.JOB", true, "" }, DosNameCase { "C:\\JOBS\\PART1.TJB", true, "" },
+        DosNameCase { "12345678.123", true, "" }, DosNameCase { ".JOB", true, "" }, DosNameCase { "NOEXT", true, "" }));
 
 TEST(ShellSort, OrdersWithoutRegardToCase)
 {
-    QStringList names{"b", "A", "c", "a"};
+    QStringList names { "b", "A", "c", "a" };
     modSort::ShellSort(names, false);
     EXPECT_EQ(0, names.at(0).compare("a", Qt::CaseInsensitive));
     EXPECT_EQ(0, names.at(1).compare("a", Qt::CaseInsensitive));
@@ -86,19 +82,19 @@ TEST(ShellSort, OrdersWithoutRegardToCase)
         many << QStringLiteral("%1%2").arg(QChar(i % 2 ? 'F' : 'f')).arg((i * 37) % 150, 3, 10, QChar('0'));
     QStringList expected = many;
     std::sort(expected.begin(), expected.end(),
-              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     modSort::ShellSort(many, false);
     EXPECT_EQ(expected, many);
 
-    QStringList one{"x"};
+    QStringList one { "x" };
     modSort::ShellSort(one, true);
-    EXPECT_EQ(QStringList{"x"}, one);
+    EXPECT_EQ(QStringList { "x" }, one);
 }
 
 TEST(NextSortedFile, ListsFilesOfBothPatternsSortedWithoutRegardToCase)
 {
     TempHome home;
-    for (const char *name : {"B.JOB", "a.tjb", "C.job", "notes.txt", ".hidden.job"})
+    for (const char *name : { "B.JOB", "a.tjb", "C.job", "notes.txt", ".hidden.job" })
         home.write(name, "x");
     ASSERT_TRUE(QDir(home.path()).mkdir("folder.job"));
 
@@ -113,7 +109,7 @@ TEST(NextSortedFile, ListsFilesOfBothPatternsSortedWithoutRegardToCase)
     EXPECT_EQ("ONE.LST", NextSortedFile("Temp\\*.lst"));
     EXPECT_EQ("", NextSortedFile("*.none"));
     // A name matching both patterns is listed twice.
-    EXPECT_EQ((QStringList{"a.tjb", "a.tjb"}), SortedFileList("a.*", "*.tjb"));
+    EXPECT_EQ((QStringList { "a.tjb", "a.tjb" }), SortedFileList("a.*", "*.tjb"));
 }
 
 TEST(NextSortedFile, ListsEveryMatchingFile)
@@ -168,14 +164,14 @@ TEST(RunAndWait, ExitCodes)
     EXPECT_EQ(RunFailed, RunAndWait("no-such-program-on-the-path", {}, true));
     home.write("not-executable", "#!/bin/sh\nexit 0\n");
     EXPECT_EQ(RunFailed, RunAndWait(home.file("not-executable"), {}, true));
-    EXPECT_EQ(0, RunAndWait("sh", {"-c", "exit 0"}, true));
-    EXPECT_EQ(3, RunAndWait("sh", {"-c", "exit 3"}, true));
+    EXPECT_EQ(0, RunAndWait("sh", { "-c", "exit 0" }, true));
+    EXPECT_EQ(3, RunAndWait("sh", { "-c", "exit 3" }, true));
     // 259 was once "still running"; here it is just a code (the shell keeps its low byte).
-    EXPECT_EQ(259 % 256, RunAndWait("sh", {"-c", "exit 259"}, true));
+    EXPECT_EQ(259 % 256, RunAndWait("sh", { "-c", "exit 259" }, true));
     // Arguments go to the program as they are, never through a shell.
-    EXPECT_EQ(0, RunAndWait("test", {"a b;exit 4", "=", "a b;exit 4"}, true));
+    EXPECT_EQ(0, RunAndWait("test", { "a b;exit 4", "=", "a b;exit 4" }, true));
 
-    const int crashed = RunAndWait("sh", {"-c", "kill -SEGV $$"}, true);
+    const int crashed = RunAndWait("sh", { "-c", "kill -SEGV $$" }, true);
     EXPECT_NE(0, crashed);
     EXPECT_NE(RunFailed, crashed);
 }
@@ -183,11 +179,11 @@ TEST(RunAndWait, ExitCodes)
 TEST(RunAndWait, RunsInTheInstallationFolder)
 {
     TempHome home;
-    EXPECT_EQ(0, RunAndWait("sh", {"-c", "pwd -P > here.txt"}, true));
+    EXPECT_EQ(0, RunAndWait("sh", { "-c", "pwd -P > here.txt" }, true));
     EXPECT_EQ(QDir(home.path()).canonicalPath(), QString::fromLocal8Bit(home.read("here.txt")).trimmed());
 
     // Without waiting the call returns at once; the program still runs to its end.
-    EXPECT_EQ(0, RunAndWait("sh", {"-c", "echo done > later.txt"}, false));
+    EXPECT_EQ(0, RunAndWait("sh", { "-c", "echo done > later.txt" }, false));
     // A guard against a hang only: starting a program can take long on a busy machine.
     for (int i = 0; i < 3000 && !home.read("later.txt").endsWith('\n'); ++i)
         QThread::msleep(10);
@@ -275,7 +271,7 @@ TEST(CloseWindowByTitle, ListenerReplacesOneLeftBehind)
     const QByteArray path = QDir(QDir::tempPath()).filePath(CloseServer::serverName("Orlidex")).toLocal8Bit();
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     ASSERT_GE(fd, 0);
-    sockaddr_un addr{};
+    sockaddr_un addr {};
     addr.sun_family = AF_UNIX;
     ASSERT_LT(size_t(path.size()), sizeof(addr.sun_path));
     memcpy(addr.sun_path, path.constData(), size_t(path.size()));

@@ -17,8 +17,8 @@ TEST(InstallFolder, BareNamesAreFoundWithoutRegardToCase)
 
 TEST(InstallFolder, PlainNames)
 {
-    for (const char *ok : {"A.TJB", "Default.cap", "x y.job"})
+    for (const char *ok : { "A.TJB", "Default.cap", "x y.job" })
         EXPECT_TRUE(InstallFolder::isPlainName(QString::fromLatin1(ok))) << ok;
-    for (const char *bad : {"", ".", "..", "../x", "a/b", "a\\b", "C:x", "a\tb"})
+    for (const char *bad : { "", ".", "..", "../x", "a/b", "a\\b", "C:x", "a\tb" })
         EXPECT_FALSE(InstallFolder::isPlainName(QString::fromLatin1(bad))) << bad;
 }

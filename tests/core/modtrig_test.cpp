@@ -16,10 +16,16 @@ TEST(ModTrig, PointAngleDistance)
     {
         float x1, y1, x2, y2, angle, distance;
     } cases[] = {
-        {0, 0, 1, 0, 0, 1},   {0, 0, 0, -1, 90, 1},  {0, 0, -1, 0, 180, 1},
-        {0, 0, 0, 1, 270, 1}, {0, 0, 1, 1, 315, std::sqrt(2.0f)}, {0, 0, -1, -1, 135, std::sqrt(2.0f)},
-        {2, 3, 2, 3, 0, 0},   {0, 0, 1, -1, 45, std::sqrt(2.0f)}, {0, 0, -1, 1, 225, std::sqrt(2.0f)},
-        {1, 1, 4, 5, 360 - 53.130102f, 5},
+        { 0, 0, 1, 0, 0, 1 },
+        { 0, 0, 0, -1, 90, 1 },
+        { 0, 0, -1, 0, 180, 1 },
+        { 0, 0, 0, 1, 270, 1 },
+        { 0, 0, 1, 1, 315, std::sqrt(2.0f) },
+        { 0, 0, -1, -1, 135, std::sqrt(2.0f) },
+        { 2, 3, 2, 3, 0, 0 },
+        { 0, 0, 1, -1, 45, std::sqrt(2.0f) },
+        { 0, 0, -1, 1, 225, std::sqrt(2.0f) },
+        { 1, 1, 4, 5, 360 - 53.130102f, 5 },
     };
     for (const auto &c : cases) {
         float angle = -1, distance = -1;
@@ -47,7 +53,7 @@ TEST(ModTrig, PolarPointsGoUpTheScreenAtNinety)
 
 TEST(ModTrig, PolarPointUndoesPointAngleDistance)
 {
-    for (const auto &p : {std::pair{3.0f, -4.0f}, {-2.5f, 7.0f}, {0.0f, 5.0f}, {-1.0f, -1.0f}}) {
+    for (const auto &p : { std::pair { 3.0f, -4.0f }, { -2.5f, 7.0f }, { 0.0f, 5.0f }, { -1.0f, -1.0f } }) {
         float angle = 0, distance = 0, x = 0, y = 0;
         PointAngleDistance(1, 2, p.first, p.second, angle, distance);
         PolarPoint(1, 2, angle, distance, x, y);
@@ -62,9 +68,15 @@ TEST(ModTrig, RotatePoint)
     {
         float cx, cy, x, y, angle, toX, toY;
     } cases[] = {
-        {0, 0, 1, 0, 90, 0, -1},  {0, 0, 1, 0, -90, 0, 1}, {0, 0, 1, 0, 180, -1, 0},
-        {0, 0, 0, 0, 45, 0, 0},   {5, 5, 5, 5, 30, 5, 5},  {1, 1, 2, 1, 90, 1, 0},
-        {0, 0, -1, 0, 90, 0, 1},  {0, 0, 0, 2, 90, 2, 0},  {0, 0, 0, -2, 90, -2, 0},
+        { 0, 0, 1, 0, 90, 0, -1 },
+        { 0, 0, 1, 0, -90, 0, 1 },
+        { 0, 0, 1, 0, 180, -1, 0 },
+        { 0, 0, 0, 0, 45, 0, 0 },
+        { 5, 5, 5, 5, 30, 5, 5 },
+        { 1, 1, 2, 1, 90, 1, 0 },
+        { 0, 0, -1, 0, 90, 0, 1 },
+        { 0, 0, 0, 2, 90, 2, 0 },
+        { 0, 0, 0, -2, 90, -2, 0 },
     };
     for (const auto &c : cases) {
         float x = c.x, y = c.y;

@@ -18,10 +18,26 @@ struct ReadCase
 TEST(Numbers, LeadingNumberReadsWhatAColumnStartsWith)
 {
     const ReadCase cases[] = {
-        {"12abc", 12},    {"abc", 0},       {"", 0},          {"  -1.5", -1.5}, {"+2", 2},
-        {".5", 0.5},      {"1.2.3", 1.2},   {"1 2 3", 123},   {"- 5", -5},      {"\t7\n8", 78},
-        {"1.5E3", 1500},  {"2e-2x", 0.02},  {"1D2", 100},     {"3E", 3},        {"3E+", 3},
-        {"--5", 0},       {".", 0},         {"0.020M0.030", 0.02}, {"1,000", 1}, {"\r5", 0},
+        { "12abc", 12 },
+        { "abc", 0 },
+        { "", 0 },
+        { "  -1.5", -1.5 },
+        { "+2", 2 },
+        { ".5", 0.5 },
+        { "1.2.3", 1.2 },
+        { "1 2 3", 123 },
+        { "- 5", -5 },
+        { "\t7\n8", 78 },
+        { "1.5E3", 1500 },
+        { "2e-2x", 0.02 },
+        { "1D2", 100 },
+        { "3E", 3 },
+        { "3E+", 3 },
+        { "--5", 0 },
+        { ".", 0 },
+        { "0.020M0.030", 0.02 },
+        { "1,000", 1 },
+        { "\r5", 0 },
     };
     for (const ReadCase &c : cases)
         EXPECT_DOUBLE_EQ(c.value, Numbers::leadingNumber(QString::fromLatin1(c.text))) << c.text;
@@ -41,9 +57,9 @@ TEST(Numbers, PointIsTheDecimalSeparatorInEveryLocale)
 
 TEST(Numbers, IsNumericWantsOneWholeNumber)
 {
-    for (const char *yes : {"12", " 12 ", "-1.5", "+.5", "1E3", "7."})
+    for (const char *yes : { "12", " 12 ", "-1.5", "+.5", "1E3", "7." })
         EXPECT_TRUE(Numbers::isNumeric(QString::fromLatin1(yes))) << yes;
-    for (const char *no : {"", " ", "12a", "1 2", "abc", ".", "-", "1E"})
+    for (const char *no : { "", " ", "12a", "1 2", "abc", ".", "-", "1E" })
         EXPECT_FALSE(Numbers::isNumeric(QString::fromLatin1(no))) << no;
 }
 
@@ -53,8 +69,8 @@ TEST(Numbers, RoundingGoesToTheEvenNeighbour)
     {
         double value;
         int rounded;
-    } cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {-3.5, -4}, {0.5, 0}, {1.5, 2}, {2.4999, 2},
-                 {2.5001, 3}, {-0.4, 0}, {7.5, 8}, {6.5, 6}, {32767.4, 32767}, {-32768.5, -32768}};
+    } cases[] = { { 2.5, 2 }, { 3.5, 4 }, { -2.5, -2 }, { -3.5, -4 }, { 0.5, 0 }, { 1.5, 2 }, { 2.4999, 2 },
+        { 2.5001, 3 }, { -0.4, 0 }, { 7.5, 8 }, { 6.5, 6 }, { 32767.4, 32767 }, { -32768.5, -32768 } };
     for (const auto &c : cases) {
         const Result<qint16> r16 = Numbers::toInt16(c.value);
         ASSERT_TRUE(r16.ok()) << c.value;
@@ -67,8 +83,8 @@ TEST(Numbers, RoundingGoesToTheEvenNeighbour)
 
 TEST(Numbers, ValuesOutsideTheFieldAreErrors)
 {
-    for (double bad : {32768.0, 32767.5, -32769.0, -32768.6, 1e10, std::numeric_limits<double>::quiet_NaN(),
-                       std::numeric_limits<double>::infinity()}) {
+    for (double bad : { 32768.0, 32767.5, -32769.0, -32768.6, 1e10, std::numeric_limits<double>::quiet_NaN(),
+             std::numeric_limits<double>::infinity() }) {
         const Result<qint16> r = Numbers::toInt16(bad);
         EXPECT_FALSE(r.ok()) << bad;
         EXPECT_EQ("Overflow", r.error()) << bad;
@@ -93,11 +109,24 @@ struct GeneralCase
 TEST(Numbers, GeneralFormOfFloats)
 {
     const GeneralCase cases[] = {
-        {0.125f, "0.125"},   {2.0f, "2"},           {-1.5f, "-1.5"},      {1.0f / 3.0f, "0.3333333"},
-        {1e-5f, "1E-05"},    {0.0001f, "0.0001"},   {0.1f, "0.1"},        {0.0f, "0"},
-        {-0.0f, "0"},        {1234567.0f, "1234567"}, {12345678.0f, "1.234568E+07"}, {1e7f, "1E+07"},
-        {2.0f / 3.0f, "0.6666667"}, {-1.5e-7f, "-1.5E-07"}, {100.0f, "100"}, {9.9999999f, "10"},
-        {0.01f, "0.01"},     {1e20f, "1E+20"},
+        { 0.125f, "0.125" },
+        { 2.0f, "2" },
+        { -1.5f, "-1.5" },
+        { 1.0f / 3.0f, "0.3333333" },
+        { 1e-5f, "1E-05" },
+        { 0.0001f, "0.0001" },
+        { 0.1f, "0.1" },
+        { 0.0f, "0" },
+        { -0.0f, "0" },
+        { 1234567.0f, "1234567" },
+        { 12345678.0f, "1.234568E+07" },
+        { 1e7f, "1E+07" },
+        { 2.0f / 3.0f, "0.6666667" },
+        { -1.5e-7f, "-1.5E-07" },
+        { 100.0f, "100" },
+        { 9.9999999f, "10" },
+        { 0.01f, "0.01" },
+        { 1e20f, "1E+20" },
     };
     for (const GeneralCase &c : cases)
         EXPECT_EQ(QString::fromLatin1(c.text), Numbers::general(c.value)) << c.text;
@@ -118,7 +147,7 @@ TEST(Numbers, GeneralFormReadsBackToTheSameFloat)
 {
     // What the reader makes of a written column must be the value that was written (for
     // values of up to seven significant digits, which is all the form keeps).
-    for (float v : {0.125f, 1.5f, -3.25f, 0.5f, 1e-5f, 2.5e-6f, 1234567.0f, 1e20f, 0.001f, 0.1f, 99.99f})
+    for (float v : { 0.125f, 1.5f, -3.25f, 0.5f, 1e-5f, 2.5e-6f, 1234567.0f, 1e20f, 0.001f, 0.1f, 99.99f })
         EXPECT_EQ(v, Numbers::leadingFloat(Numbers::general(v))) << v;
 }
 
@@ -132,17 +161,38 @@ struct PatternCase
 TEST(Numbers, PatternsOfDoubles)
 {
     const PatternCase cases[] = {
-        {0.01, "0.000", "0.010"},     {1.0, "0.###", "1."},       {1.25, "0.###", "1.25"},
-        {0.0, "###", ""},             {12.6, "###", "13"},        {0.5, "#.##", ".5"},
-        {2.5, "0", "3"},              {-2.5, "0", "-3"},          {0.125, "0.00", "0.13"},
-        {1.0005, "0.000", "1.001"},   {-0.0001, "0.000", "0.000"}, {1234.5, "0.000", "1234.500"},
-        {1234567.0, "#,##0", "1,234,567"}, {0.256, "0%", "26%"}, {5.0, "00", "05"},
-        {100.0, "00", "100"},         {9.9996, "0.000", "10.000"}, {-1.5, "0.0000", "-1.5000"},
-        {-5.0, "0;(0)", "(5)"},       {0.0, "0.0;-0.0;\"zero\"", "zero"}, {12345.0, "0,", "12"},
-        {3.0, "\"X=\"0.0", "X=3.0"},  {0.999, "0.00", "1.00"},    {123.0, "0", "123"},
-        {1234.5, "#,##0.00", "1,234.50"}, {-1234.5, "#,##0.00", "-1,234.50"}, {0.5, "#,##0.00", "0.50"},
-        {1234.0, "00-00", "12-34"},   {1.2, "0.0#", "1.2"},       {1.256, "0.0#", "1.26"},
-        {0.4, "#", ""},               {5.0, "0\\%", "5%"},
+        { 0.01, "0.000", "0.010" },
+        { 1.0, "0.###", "1." },
+        { 1.25, "0.###", "1.25" },
+        { 0.0, "###", "" },
+        { 12.6, "###", "13" },
+        { 0.5, "#.##", ".5" },
+        { 2.5, "0", "3" },
+        { -2.5, "0", "-3" },
+        { 0.125, "0.00", "0.13" },
+        { 1.0005, "0.000", "1.001" },
+        { -0.0001, "0.000", "0.000" },
+        { 1234.5, "0.000", "1234.500" },
+        { 1234567.0, "#,##0", "1,234,567" },
+        { 0.256, "0%", "26%" },
+        { 5.0, "00", "05" },
+        { 100.0, "00", "100" },
+        { 9.9996, "0.000", "10.000" },
+        { -1.5, "0.0000", "-1.5000" },
+        { -5.0, "0;(0)", "(5)" },
+        { 0.0, "0.0;-0.0;\"zero\"", "zero" },
+        { 12345.0, "0,", "12" },
+        { 3.0, "\"X=\"0.0", "X=3.0" },
+        { 0.999, "0.00", "1.00" },
+        { 123.0, "0", "123" },
+        { 1234.5, "#,##0.00", "1,234.50" },
+        { -1234.5, "#,##0.00", "-1,234.50" },
+        { 0.5, "#,##0.00", "0.50" },
+        { 1234.0, "00-00", "12-34" },
+        { 1.2, "0.0#", "1.2" },
+        { 1.256, "0.0#", "1.26" },
+        { 0.4, "#", "" },
+        { 5.0, "0\\%", "5%" },
     };
     for (const PatternCase &c : cases)
         EXPECT_EQ(QString::fromLatin1(c.text), Numbers::format(c.value, QString::fromLatin1(c.pattern)))

@@ -71,9 +71,10 @@ TEST(Settings, AnEmptyValueIsAValue)
 TEST(Settings, SectionKeepsFileOrderAndSplitsAtTheFirstEquals)
 {
     TempHome home;
-    home.write("Torvane.ini", "[Settings]\r\nComPort=5\r\n\r\n[Machines]\r\nLine1=10.0.0.5\r\nBench=10.0.0.6\r\n"
-                              "a=b=c\r\nbare\r\n[QueueSettings]\r\nJob=A\r\n");
-    const Entries expected{{"Line1", "10.0.0.5"}, {"Bench", "10.0.0.6"}, {"a", "b=c"}, {"bare", ""}};
+    home.write("Torvane.ini",
+        "[Settings]\r\nComPort=5\r\n\r\n[Machines]\r\nLine1=10.0.0.5\r\nBench=10.0.0.6\r\n"
+        "a=b=c\r\nbare\r\n[QueueSettings]\r\nJob=A\r\n");
+    const Entries expected { { "Line1", "10.0.0.5" }, { "Bench", "10.0.0.6" }, { "a", "b=c" }, { "bare", "" } };
     EXPECT_EQ(expected, ReadSettingSection("machines"));
     EXPECT_TRUE(ReadSettingSection("FontEdit").isEmpty());
 
@@ -90,7 +91,7 @@ TEST(Settings, SectionWithAllEntriesDeletedIsEmpty)
     ASSERT_TRUE(WriteSetting("Machines", "Line1", "10.0.0.5"));
     ASSERT_TRUE(WriteSetting("Machines", "Bench", "10.0.0.6"));
     ASSERT_TRUE(DeleteSetting("machines", "LINE1"));
-    EXPECT_EQ((Entries{{"Bench", "10.0.0.6"}}), ReadSettingSection("Machines"));
+    EXPECT_EQ((Entries { { "Bench", "10.0.0.6" } }), ReadSettingSection("Machines"));
     ASSERT_TRUE(DeleteSetting("Machines", "Bench"));
     EXPECT_TRUE(ReadSettingSection("Machines").isEmpty());
     EXPECT_EQ("gone", ReadSetting("Machines", "Bench", "gone"));
@@ -103,7 +104,7 @@ TEST(Settings, NewKeysJoinTheirOwnSectionAndOtherLinesSurvive)
     home.write("Torvane.ini", "[Settings]\nComPort=2\n\n[Machines]\nLine1=10.0.0.5\n");
     ASSERT_TRUE(WriteSetting("Settings", "Units", QString::fromLatin1("\xb5m")));
     EXPECT_EQ(QByteArray("[Settings]\r\nComPort=2\r\nUnits=\xb5m\r\n\r\n[Machines]\r\nLine1=10.0.0.5\r\n"),
-              home.read("Torvane.ini"));
+        home.read("Torvane.ini"));
     EXPECT_EQ(QString::fromLatin1("\xb5m"), ReadSetting("Settings", "Units"));
 }
 
@@ -128,19 +129,19 @@ TEST(Settings, LineBreaksAndUnreadableNamesAreRefusedBeforeAnythingIsWritten)
         QString value;
     };
     const Case cases[] = {
-        {"Settings", "IP", "10.0.0.1\r\n[Settings]\r\nComPort=5"},
-        {"Settings", "IP", "a\nb"},
-        {"Settings", "IP", "a\rb"},
-        {"Settings", "I\nP", "1"},
-        {"Settings", "I\rP", "1"},
-        {"Set\r\ntings", "IP", "1"},
-        {"Settings", "a=b", "1"},
-        {"Settings", "", "1"},
-        {"", "IP", "1"},
-        {"Set]tings", "IP", "1"},
+        { "Settings", "IP", "10.0.0.1\r\n[Settings]\r\nComPort=5" },
+        { "Settings", "IP", "a\nb" },
+        { "Settings", "IP", "a\rb" },
+        { "Settings", "I\nP", "1" },
+        { "Settings", "I\rP", "1" },
+        { "Set\r\ntings", "IP", "1" },
+        { "Settings", "a=b", "1" },
+        { "Settings", "", "1" },
+        { "", "IP", "1" },
+        { "Set]tings", "IP", "1" },
         // Would come back as "?" from the 8-bit file.
-        {"Settings", "BackgroundImage", QString::fromUtf8("\u5149.bmp")},
-        {"Settings", QString::fromUtf8("\u5149.bmp"), "0,0,4,4"},
+        { "Settings", "BackgroundImage", QString::fromUtf8("\u5149.bmp") },
+        { "Settings", QString::fromUtf8("\u5149.bmp"), "0,0,4,4" },
     };
     TempHome home;
     ASSERT_TRUE(WriteSetting("Settings", "IP", "10.0.0.9"));
@@ -209,20 +210,18 @@ TEST_F(SettingsImport, MovesOldValuesOnceAndNeverTheDeveloperSwitch)
 {
     TempHome home;
     ScriptedPrompts prompts;
-    fillStore({{"Settings/ComPort", "5"},
-               {"Settings/IP", "10.0.0.5"},
-               {"Settings/Developer", "1"},
-               {"Machines/Line1", "10.0.0.5"}});
+    fillStore({ { "Settings/ComPort", "5" }, { "Settings/IP", "10.0.0.5" }, { "Settings/Developer", "1" },
+        { "Machines/Line1", "10.0.0.5" } });
     import();
     EXPECT_EQ("5", ReadSetting("Settings", "ComPort"));
     EXPECT_EQ("10.0.0.5", ReadSetting("Settings", "IP"));
     EXPECT_EQ("10.0.0.5", ReadSetting("Machines", "Line1"));
     EXPECT_EQ("", ReadSetting("Settings", "Developer", ""));
     EXPECT_EQ("1", ReadSetting("Settings", "Imported"));
-    EXPECT_EQ(QStringList{"Settings/Developer"}, storeKeys());
+    EXPECT_EQ(QStringList { "Settings/Developer" }, storeKeys());
 
     // A second start leaves the store alone, even with new values in it.
-    fillStore({{"Settings/ComPort", "3"}});
+    fillStore({ { "Settings/ComPort", "3" } });
     import();
     EXPECT_EQ("5", ReadSetting("Settings", "ComPort"));
     EXPECT_TRUE(storeKeys().contains("Settings/ComPort"));
@@ -249,7 +248,7 @@ TEST_F(SettingsImport, AFailedImportKeepsTheOldValuesAndRunsAgain)
 {
     TempHome home;
     ScriptedPrompts prompts;
-    fillStore({{"Settings/ComPort", "5"}});
+    fillStore({ { "Settings/ComPort", "5" } });
     ASSERT_TRUE(QDir(home.path()).mkdir("Torvane.ini"));
     import();
     ASSERT_EQ(1, prompts.messages().size());
@@ -271,7 +270,7 @@ TEST_F(SettingsImport, EmptyStoreOnlyRecordsTheImport)
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, storeDir.path());
     ImportRegistrySettings();
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
     EXPECT_EQ(QByteArray("[Settings]\r\nImported=1\r\n"), home.read("Torvane.ini"));
     EXPECT_TRUE(prompts.messages().isEmpty());
 }

@@ -2,8 +2,8 @@
 // whole-file reader.
 #include "core/textfile.h"
 #include "core/twips.h"
-#include "support/temphome.h"
 #include "core/wholefile.h"
+#include "support/temphome.h"
 
 #include <QFile>
 #include <QFileInfo>

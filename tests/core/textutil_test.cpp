@@ -48,24 +48,21 @@ TEST_P(TokenWalk, GivesTheFieldsInOrder)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fields, TokenWalk,
-    testing::Values(
-        WalkCase{"two fields", "a,b", {{",", "a", false}, {",", "b", true}, {",", "", true}, {",", "", true}}},
-        WalkCase{"empty middle", "a,,b", {{",", "a", false}, {",", "", false}, {",", "b", true}}},
-        WalkCase{"trailing delimiter", "a,b,", {{",", "a", false}, {",", "b", false}, {",", "", true}}},
-        WalkCase{"leading delimiter", ",a", {{",", "", false}, {",", "a", true}}},
-        WalkCase{"no delimiter", "abc", {{";", "abc", true}, {";", "", true}}},
-        WalkCase{"quoted fields",
-                 "\"A\",\"B\"",
-                 {{"\"", "", false}, {"\",\"", "A", false}, {"\"", "B", false}, {"\"", "", true}}},
-        WalkCase{"rest of the line",
-                 "1,2,rest,of,it",
-                 {{",", "1", false}, {",", "2", false}, {"", "rest,of,it", false}, {"", "", false}, {",", "", true}}},
-        WalkCase{"job line text column",
-                 "0,1.5,BOX 7, A@@,1",
-                 {{",", "0", false}, {",", "1.5", false}, {"@@,", "BOX 7, A", false}, {",", "1", true}}},
-        WalkCase{"never started", "", {{",", "", true}, {"", "", true}}}),
+INSTANTIATE_TEST_SUITE_P(Fields, TokenWalk,
+    testing::Values(WalkCase { "two fields", "a,b",
+                        { { ",", "a", false }, { ",", "b", true }, { ",", "", true }, { ",", "", true } } },
+        WalkCase { "empty middle", "a,,b", { { ",", "a", false }, { ",", "", false }, { ",", "b", true } } },
+        WalkCase { "trailing delimiter", "a,b,", { { ",", "a", false }, { ",", "b", false }, { ",", "", true } } },
+        WalkCase { "leading delimiter", ",a", { { ",", "", false }, { ",", "a", true } } },
+        WalkCase { "no delimiter", "abc", { { ";", "abc", true }, { ";", "", true } } },
+        WalkCase { "quoted fields", "\"A\",\"B\"",
+            { { "\"", "", false }, { "\",\"", "A", false }, { "\"", "B", false }, { "\"", "", true } } },
+        WalkCase { "rest of the line", "1,2,rest,of,it",
+            { { ",", "1", false }, { ",", "2", false }, { "", "rest,of,it", false }, { "", "", false },
+                { ",", "", true } } },
+        WalkCase { "job line text column", "0,1.5,BOX 7, A@@,1",
+            { { ",", "0", false }, { ",", "1.5", false }, { "@@,", "BOX 7, A", false }, { ",", "1", true } } },
+        WalkCase { "never started", "", { { ",", "", true }, { "", "", true } } }),
     [](const testing::TestParamInfo<WalkCase> &info) {
         std::string n = info.param.name;
         for (char &ch : n)
@@ -80,7 +77,7 @@ TEST(Tokenizer, WalksAreIndependentObjects)
     Tokenizer outer(QStringLiteral("7,0.020M0.030,x"));
     EXPECT_EQ("7", outer.NextToken(","));
     const QString depth = outer.NextToken(",");
-    EXPECT_EQ(QStringList({"0.020", "0.030"}), SplitToArray(depth, "M"));
+    EXPECT_EQ(QStringList({ "0.020", "0.030" }), SplitToArray(depth, "M"));
     Tokenizer inner(depth);
     bool last = false;
     EXPECT_EQ("0.020", inner.NextSubToken("M", last));
@@ -143,11 +140,11 @@ struct TextCase
 TEST(TextUtil, Trims)
 {
     const QString tab(QChar(9));
-    const TextCase left[] = {{"  ab ", "ab "}, {"   ", " "}, {" ", " "}, {"", ""},
-                             {tab + "\r\nx", "x"}, {QString(QChar(0xA0)) + "a", QString(QChar(0xA0)) + "a"}};
+    const TextCase left[] = { { "  ab ", "ab " }, { "   ", " " }, { " ", " " }, { "", "" }, { tab + "\r\nx", "x" },
+        { QString(QChar(0xA0)) + "a", QString(QChar(0xA0)) + "a" } };
     for (const TextCase &c : left)
         EXPECT_EQ(c.out, TrimLeftControl(c.in)) << c.in.toStdString();
-    const TextCase right[] = {{"ab " + tab, "ab"}, {"   ", ""}, {"", ""}, {"a b\r\n", "a b"}, {" x", " x"}};
+    const TextCase right[] = { { "ab " + tab, "ab" }, { "   ", "" }, { "", "" }, { "a b\r\n", "a b" }, { " x", " x" } };
     for (const TextCase &c : right)
         EXPECT_EQ(c.out, TrimRightControl(c.in)) << c.in.toStdString();
 }
@@ -168,9 +165,14 @@ TEST(TextUtil, PathPartsSplitAtEitherSeparator)
     {
         const char *path, *file, *folder;
     } cases[] = {
-        {"C:\\A\\B.TXT", "B.TXT", "C:\\A"}, {"B.TXT", "B.TXT", ""},      {"C:\\A\\", "", "C:\\A"},
-        {"/home/op/B.TXT", "B.TXT", "/home/op"}, {"Temp/tmp.lst", "tmp.lst", "Temp"},
-        {"C:\\A/b\\c.job", "c.job", "C:\\A/b"}, {"a/b\\c", "c", "a/b"}, {"", "", ""},
+        { "C:\\A\\B.TXT", "B.TXT", "C:\\A" },
+        { "B.TXT", "B.TXT", "" },
+        { "C:\\A\\", "", "C:\\A" },
+        { "/home/op/B.TXT", "B.TXT", "/home/op" },
+        { "Temp/tmp.lst", "tmp.lst", "Temp" },
+        { "C:\\A/b\\c.job", "c.job", "C:\\A/b" },
+        { "a/b\\c", "c", "a/b" },
+        { "", "", "" },
     };
     for (const auto &c : cases) {
         EXPECT_EQ(QString::fromLatin1(c.file), FileNamePart(QString::fromLatin1(c.path))) << c.path;
@@ -180,12 +182,12 @@ TEST(TextUtil, PathPartsSplitAtEitherSeparator)
 
 TEST(TextUtil, SplitToArrayStopsAtTheFirstEmptyField)
 {
-    EXPECT_EQ(QStringList({"a", "b", "c"}), SplitToArray("a;b;c", ";"));
-    EXPECT_EQ(QStringList({"a"}), SplitToArray("a;;b", ";"));
+    EXPECT_EQ(QStringList({ "a", "b", "c" }), SplitToArray("a;b;c", ";"));
+    EXPECT_EQ(QStringList({ "a" }), SplitToArray("a;;b", ";"));
     EXPECT_EQ(QStringList(), SplitToArray(";a", ";"));
-    EXPECT_EQ(QStringList({"a"}), SplitToArray("a;", ";"));
-    EXPECT_EQ(QStringList({"1", "2"}), SplitToArray("1<>2", "<>"));
-    EXPECT_EQ(QStringList({"a;b"}), SplitToArray("a;b", ""));
+    EXPECT_EQ(QStringList({ "a" }), SplitToArray("a;", ";"));
+    EXPECT_EQ(QStringList({ "1", "2" }), SplitToArray("1<>2", "<>"));
+    EXPECT_EQ(QStringList({ "a;b" }), SplitToArray("a;b", ""));
     // Each split walks its own text: an empty text is no continuation of an earlier split.
     SplitToArray("a;;b", ";");
     EXPECT_EQ(QStringList(), SplitToArray("", ";"));
@@ -193,8 +195,8 @@ TEST(TextUtil, SplitToArrayStopsAtTheFirstEmptyField)
 
 TEST(TextUtil, StripQuotes)
 {
-    const TextCase cases[] = {{"\"", ""}, {"\"\"", ""}, {"a\"b", "a\"b"}, {"\"abc\"", "abc"},
-                              {"\"abc", "abc"}, {"abc\"", "abc"}, {"\"\"x\"\"", "\"x\""}, {"", ""}};
+    const TextCase cases[] = { { "\"", "" }, { "\"\"", "" }, { "a\"b", "a\"b" }, { "\"abc\"", "abc" },
+        { "\"abc", "abc" }, { "abc\"", "abc" }, { "\"\"x\"\"", "\"x\"" }, { "", "" } };
     for (const TextCase &c : cases)
         EXPECT_EQ(c.out, StripQuotes(c.in)) << c.in.toStdString();
 }
@@ -233,9 +235,18 @@ TEST(TextUtil, AUnitsFormatThatBreaksAFieldIsRefused)
         bool safe;
     };
     const Case cases[] = {
-        {"0.000", true},      {"0.##", true},        {"###", true},        {"0.0000", true},
-        {"", true},           {"#,##0.000", false},  {"0,000", false},     {"0.000\"", false},
-        {"\"x\"0.0", false},  {"0.0\r\n", false},   {"0.0\n", false},     {"\\,0.0", false},
+        { "0.000", true },
+        { "0.##", true },
+        { "###", true },
+        { "0.0000", true },
+        { "", true },
+        { "#,##0.000", false },
+        { "0,000", false },
+        { "0.000\"", false },
+        { "\"x\"0.0", false },
+        { "0.0\r\n", false },
+        { "0.0\n", false },
+        { "\\,0.0", false },
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.safe, UnitsFormatIsSafe(c.pattern)) << c.pattern;

@@ -23,7 +23,7 @@ protected:
     void SetUp() override { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
     void TearDown() override { QLocale::setDefault(m_before); }
 
-    FakeClock clock{at(2024, 3, 5)};
+    FakeClock clock { at(2024, 3, 5) };
 
 private:
     QLocale m_before;
@@ -39,41 +39,41 @@ struct DateCase
 TEST_F(DateCodes, Table)
 {
     const DateCase cases[] = {
-        {at(2024, 3, 5), "ddmmyy", "050324"},
-        {at(2024, 3, 5), "run DD", "RUN 05"},
-        {at(2024, 3, 5), "YYYY-MM-DD", "2024-03-05"},
-        {at(2024, 5, 1), "MMM", "MAY"},
-        {at(2024, 5, 1), "mmm", "May"},
-        {at(2024, 5, 1), "Mmm", "May"},
-        {at(2024, 5, 1), "MMMY", "MA24"},
-        {at(2005, 5, 1), "YR", "5"},
-        {at(2024, 5, 1), "YR", "24"},
-        {at(2024, 3, 5), "DY", "65"},
-        {at(2024, 5, 1, 0, 30), "HH", "0"},
-        {at(2024, 5, 1, 12, 30), "HH", "12"},
-        {at(2024, 5, 1, 13, 30), "HH", "1"},
-        {at(2024, 5, 1, 0, 30), "HR", "0"},
-        {at(2024, 5, 1, 23, 30), "HR", "23"},
-        {at(2024, 5, 1, 9, 3, 4), "HR:MN:SS", "9:03:04"},
+        { at(2024, 3, 5), "ddmmyy", "050324" },
+        { at(2024, 3, 5), "run DD", "RUN 05" },
+        { at(2024, 3, 5), "YYYY-MM-DD", "2024-03-05" },
+        { at(2024, 5, 1), "MMM", "MAY" },
+        { at(2024, 5, 1), "mmm", "May" },
+        { at(2024, 5, 1), "Mmm", "May" },
+        { at(2024, 5, 1), "MMMY", "MA24" },
+        { at(2005, 5, 1), "YR", "5" },
+        { at(2024, 5, 1), "YR", "24" },
+        { at(2024, 3, 5), "DY", "65" },
+        { at(2024, 5, 1, 0, 30), "HH", "0" },
+        { at(2024, 5, 1, 12, 30), "HH", "12" },
+        { at(2024, 5, 1, 13, 30), "HH", "1" },
+        { at(2024, 5, 1, 0, 30), "HR", "0" },
+        { at(2024, 5, 1, 23, 30), "HR", "23" },
+        { at(2024, 5, 1, 9, 3, 4), "HR:MN:SS", "9:03:04" },
         // Day of year with an offset: no wrap at either end of the year.
-        {at(2024, 1, 5), "DJ", "005"},
-        {at(2024, 1, 5), "DJ-10", "-005"},
-        {at(2024, 1, 2), "DJ-10", "-008"},
-        {at(2024, 12, 26), "DJ+10", "371"},
-        {at(2023, 12, 26), "DJ+10", "370"},
-        {at(2024, 12, 31), "DJ", "366"},
-        {at(2024, 1, 5), "DJ-", "005"},
-        {at(2024, 1, 5), "DJ+5 DJ+5", "010 010"},
-        {at(2024, 1, 5), "DJ DJ+5", "005 005+5"},
-        {at(2024, 1, 5), "DJ+5 DJ", "010 005"},
+        { at(2024, 1, 5), "DJ", "005" },
+        { at(2024, 1, 5), "DJ-10", "-005" },
+        { at(2024, 1, 2), "DJ-10", "-008" },
+        { at(2024, 12, 26), "DJ+10", "371" },
+        { at(2023, 12, 26), "DJ+10", "370" },
+        { at(2024, 12, 31), "DJ", "366" },
+        { at(2024, 1, 5), "DJ-", "005" },
+        { at(2024, 1, 5), "DJ+5 DJ+5", "010 010" },
+        { at(2024, 1, 5), "DJ DJ+5", "005 005+5" },
+        { at(2024, 1, 5), "DJ+5 DJ", "010 005" },
         // Weeks begin on Sunday; week 1 holds 1 January (a Monday in 2024, a Sunday in 2023).
-        {at(2024, 1, 1), "WY", "1"},
-        {at(2024, 1, 6), "WY", "1"},
-        {at(2024, 1, 7), "WY", "2"},
-        {at(2024, 12, 31), "WY", "53"},
-        {at(2023, 1, 7), "WY", "1"},
-        {at(2023, 1, 8), "WY", "2"},
-        {at(2024, 3, 5), "lot 7/x", "LOT 7/X"},
+        { at(2024, 1, 1), "WY", "1" },
+        { at(2024, 1, 6), "WY", "1" },
+        { at(2024, 1, 7), "WY", "2" },
+        { at(2024, 12, 31), "WY", "53" },
+        { at(2023, 1, 7), "WY", "1" },
+        { at(2023, 1, 8), "WY", "2" },
+        { at(2024, 3, 5), "lot 7/x", "LOT 7/X" },
     };
     for (const DateCase &c : cases) {
         clock.setNow(c.now);
@@ -96,15 +96,15 @@ TEST_F(DateCodes, VariableTextPairs)
     {
         const char *text, *expanded;
     } cases[] = {
-        {"BATCH $$YY$$-$$DJ$$", "BATCH 24-065"},
-        {"$$YY", "$$YY"},
-        {"A%%B", "A%%B"},
-        {"%%abc%%", "abc"},
-        {"%%12.5%%", "12"},
-        {"%%NOSUCH.1%%", "NOSUCH"},
-        {"$$YY$$ and $$YY$$", "24 and 24"},
-        {"x$$$$y", "xy"},
-        {"$$a%%b%%$$", "AB"},
+        { "BATCH $$YY$$-$$DJ$$", "BATCH 24-065" },
+        { "$$YY", "$$YY" },
+        { "A%%B", "A%%B" },
+        { "%%abc%%", "abc" },
+        { "%%12.5%%", "12" },
+        { "%%NOSUCH.1%%", "NOSUCH" },
+        { "$$YY$$ and $$YY$$", "24 and 24" },
+        { "x$$$$y", "xy" },
+        { "$$a%%b%%$$", "AB" },
     };
     for (const auto &c : cases)
         EXPECT_EQ(QString::fromLatin1(c.expanded), ExpandVariableText(QString::fromLatin1(c.text))) << c.text;
@@ -169,9 +169,9 @@ TEST(JobLines, CommentAndEmptyLinesAreLeftOut)
 {
     TempHome home;
     home.write("A.TJB", "COMMENT,x\r\n0,line one\r\n\r\n0,line two\r\ncomment,lower\r\n");
-    QStringList lines{"stale"};
+    QStringList lines { "stale" };
     EXPECT_EQ(3, ReadJobLines("A.TJB", lines));
-    EXPECT_EQ(QStringList({"0,line one", "0,line two", "comment,lower"}), lines);
+    EXPECT_EQ(QStringList({ "0,line one", "0,line two", "comment,lower" }), lines);
     EXPECT_EQ(3, ReadJobLines(home.file("A.TJB"), lines)) << "a full path";
     EXPECT_EQ(0, ReadJobLines("MISSING.TJB", lines));
     EXPECT_TRUE(lines.isEmpty());
@@ -209,26 +209,26 @@ TEST(Escapes, Table)
 {
     const QString refusal = "Escape sequence code NULL(\\x00) and ^Z(\\x1A) are not supported.";
     const EscapeCase cases[] = {
-        {"A\\x41B", "AAB", false},
-        {"\\x41\\x42", "AB", false},
-        {"\\x41\\x41", "AA", false},
-        {"\\x00\\x41", "\\x00\\x41", true},
-        {"\\x41\\x1A", "A\\x1A", true},
-        {"\\x41\\x1a\\x42", "A\\x1a\\x42", true},
-        {"\\xZZ", "\\xZZ", true},
-        {"\\x0G", "\\x0G", true},
-        {"\\x4G", QString(QChar(4)) , false},
-        {"\\x4", "\\x4", false},
-        {"\\X41", "\\X41", false},
-        {"\\x5Cx41", "A", false},
-        {"\\xe9\\xFF", QString(QChar(0xE9)) + QChar(0xFF), false},
-        {"", "", false},
+        { "A\\x41B", "AAB", false },
+        { "\\x41\\x42", "AB", false },
+        { "\\x41\\x41", "AA", false },
+        { "\\x00\\x41", "\\x00\\x41", true },
+        { "\\x41\\x1A", "A\\x1A", true },
+        { "\\x41\\x1a\\x42", "A\\x1a\\x42", true },
+        { "\\xZZ", "\\xZZ", true },
+        { "\\x0G", "\\x0G", true },
+        { "\\x4G", QString(QChar(4)), false },
+        { "\\x4", "\\x4", false },
+        { "\\X41", "\\X41", false },
+        { "\\x5Cx41", "A", false },
+        { "\\xe9\\xFF", QString(QChar(0xE9)) + QChar(0xFF), false },
+        { "", "", false },
     };
     for (const EscapeCase &c : cases) {
         ScriptedPrompts prompts;
         EXPECT_EQ(c.expanded, ExpandEscapes(QString::fromLatin1(c.text))) << c.text;
         if (c.refused)
-            EXPECT_EQ(QStringList{refusal}, prompts.messages()) << c.text;
+            EXPECT_EQ(QStringList { refusal }, prompts.messages()) << c.text;
         else
             EXPECT_TRUE(prompts.messages().isEmpty()) << c.text;
     }

@@ -29,17 +29,20 @@ namespace {
 // is closed afterwards so that a failing test cannot hang.
 void whileOpen(cCommonDialog &cD, std::function<void(QFileDialog *)> step)
 {
-    QObject::connect(&cD, &cCommonDialog::InitDialog, &cD, [step](QFileDialog *dlg) {
-        QPointer<QFileDialog> guard(dlg);
-        QTimer::singleShot(0, dlg, [guard, step] {
-            if (!guard)
-                return;
-            (void)QTest::qWaitForWindowExposed(guard);
-            step(guard);
-            if (guard && guard->isVisible())
-                guard->reject();
-        });
-    }, Qt::SingleShotConnection);
+    QObject::connect(
+        &cD, &cCommonDialog::InitDialog, &cD,
+        [step](QFileDialog *dlg) {
+            QPointer<QFileDialog> guard(dlg);
+            QTimer::singleShot(0, dlg, [guard, step] {
+                if (!guard)
+                    return;
+                (void)QTest::qWaitForWindowExposed(guard);
+                step(guard);
+                if (guard && guard->isVisible())
+                    guard->reject();
+            });
+        },
+        Qt::SingleShotConnection);
 }
 
 // The names the list view shows now.
@@ -257,14 +260,14 @@ TEST(CommonDialogCentre, CentresOverTheAreaUnlessItEndsBeforeTheOrigin)
         QPoint topLeft;
     };
     const Case cases[] = {
-        {QRect(0, 0, 200, 100), QRect(0, 0, 1000, 800), true, QPoint(400, 350)},
-        {QRect(5, 5, 50, 50), QRect(0, 0, 101, 101), true, QPoint(25, 25)},
-        {QRect(0, 0, 400, 300), QRect(100, 50, 600, 500), true, QPoint(200, 150)},
+        { QRect(0, 0, 200, 100), QRect(0, 0, 1000, 800), true, QPoint(400, 350) },
+        { QRect(5, 5, 50, 50), QRect(0, 0, 101, 101), true, QPoint(25, 25) },
+        { QRect(0, 0, 400, 300), QRect(100, 50, 600, 500), true, QPoint(200, 150) },
         // Half of a negative difference is truncated toward zero.
-        {QRect(0, 0, 100, 100), QRect(-10, 0, 51, 100), true, QPoint(-34, 0)},
+        { QRect(0, 0, 100, 100), QRect(-10, 0, 51, 100), true, QPoint(-34, 0) },
         // A minimised owner sits at or before the screen origin.
-        {QRect(7, 9, 100, 100), QRect(-32000, -32000, 160, 24), false, QPoint(-1, -1)},
-        {QRect(7, 9, 100, 100), QRect(-200, 0, 200, 300), false, QPoint(-1, -1)},
+        { QRect(7, 9, 100, 100), QRect(-32000, -32000, 160, 24), false, QPoint(-1, -1) },
+        { QRect(7, 9, 100, 100), QRect(-200, 0, 200, 300), false, QPoint(-1, -1) },
     };
     for (const Case &c : cases) {
         QPoint p(-1, -1);
@@ -299,7 +302,8 @@ TEST_F(CommonDialogTest, CompanionPutsAPaneIntoTheDialogForOneDialogOnly)
         return obj;
     });
     QDir::setCurrent(QDir::tempPath());
-    EXPECT_EQ(QString(), modMain::OpenFileDialog(true, QString(), QStringLiteral("job"), QStringLiteral("Job Files|*.job"), true));
+    EXPECT_EQ(QString(),
+        modMain::OpenFileDialog(true, QString(), QStringLiteral("job"), QStringLiteral("Job Files|*.job"), true));
     Prompts::install(nullptr);
     EXPECT_TRUE(previewAsked);
     EXPECT_TRUE(paneInDialog);
@@ -325,5 +329,5 @@ TEST_F(CommonDialogTest, MultipleOpenThroughTheRealDialogGivesFolderAndNames)
     Prompts::install(nullptr);
     EXPECT_FALSE(raw.isEmpty());
     EXPECT_EQ(QDir(home.path()).canonicalPath(), QDir(dir).canonicalPath());
-    EXPECT_EQ((QStringList{QStringLiteral("PLATE.JOB"), QStringLiteral("part.job")}), files);
+    EXPECT_EQ((QStringList { QStringLiteral("PLATE.JOB"), QStringLiteral("part.job") }), files);
 }

@@ -32,13 +32,13 @@ TEST(FileFilter, ConvertsToQtNameFilters)
         QStringList expected;
     };
     const Case cases[] = {
-        {"Job Files|*.job|All Files|*.*", {"Job Files (*.job)", "All Files (*)"}},
-        {"Import Files|*.plt;*.dxf|HPGL Files|*.plt|DXF Files|*.dxf",
-         {"Import Files (*.plt *.dxf)", "HPGL Files (*.plt)", "DXF Files (*.dxf)"}},
-        {"TJB Files|*.TJB", {"TJB Files (*.TJB)"}},
+        { "Job Files|*.job|All Files|*.*", { "Job Files (*.job)", "All Files (*)" } },
+        { "Import Files|*.plt;*.dxf|HPGL Files|*.plt|DXF Files|*.dxf",
+            { "Import Files (*.plt *.dxf)", "HPGL Files (*.plt)", "DXF Files (*.dxf)" } },
+        { "TJB Files|*.TJB", { "TJB Files (*.TJB)" } },
         // A description without patterns after it cannot be shown as a type.
-        {"Job Files|*.job|Dangling", {"Job Files (*.job)"}},
-        {"", {}},
+        { "Job Files|*.job|Dangling", { "Job Files (*.job)" } },
+        { "", {} },
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.expected, FileFilter::qtNameFilters(QString::fromLatin1(c.filter))) << c.filter;
@@ -63,13 +63,13 @@ TEST(FileFilter, MatchesWithoutRegardToCase)
         bool expected;
     };
     const Case cases[] = {
-        {"part.job", "Jobs|*.JOB", true},
-        {"PART.JOB", "Jobs|*.job", true},
-        {"part.jobx", "Jobs|*.JOB", false},
-        {"drawing.DXF", "Import|*.plt;*.dxf", true},
-        {"drawing.svg", "Import|*.plt;*.dxf", false},
+        { "part.job", "Jobs|*.JOB", true },
+        { "PART.JOB", "Jobs|*.job", true },
+        { "part.jobx", "Jobs|*.JOB", false },
+        { "drawing.DXF", "Import|*.plt;*.dxf", true },
+        { "drawing.svg", "Import|*.plt;*.dxf", false },
         // "*.*" lists every file, also one without a "."
-        {"README", "All Files|*.*", true},
+        { "README", "All Files|*.*", true },
     };
     for (const Case &c : cases) {
         const auto entries = FileFilter::parse(QString::fromLatin1(c.filter));
@@ -93,14 +93,14 @@ TEST(ParseMultiFileName, SplitsFolderAndNames)
     };
     const Case cases[] = {
         // One chosen file comes as its whole path; the folder is left as it was.
-        {raw({"/jobs/LOGO.JOB"}), "", {}, 0, "", {"/jobs/LOGO.JOB"}, 1},
-        {raw({"/jobs", "B.JOB", "A.JOB", "C.TJB"}), "", {}, 0, "/jobs", {"B.JOB", "A.JOB", "C.TJB"}, 3},
+        { raw({ "/jobs/LOGO.JOB" }), "", {}, 0, "", { "/jobs/LOGO.JOB" }, 1 },
+        { raw({ "/jobs", "B.JOB", "A.JOB", "C.TJB" }), "", {}, 0, "/jobs", { "B.JOB", "A.JOB", "C.TJB" }, 3 },
         // Names are added after the ones already counted.
-        {raw({"/jobs", "D.JOB"}), "", {"X.JOB"}, 1, "/jobs", {"X.JOB", "D.JOB"}, 2},
+        { raw({ "/jobs", "D.JOB" }), "", { "X.JOB" }, 1, "/jobs", { "X.JOB", "D.JOB" }, 2 },
         // A Windows path comes through untouched.
-        {raw({"C:\\Data", "a b.job"}), "", {}, 0, "C:\\Data", {"a b.job"}, 1},
+        { raw({ "C:\\Data", "a b.job" }), "", {}, 0, "C:\\Data", { "a b.job" }, 1 },
         // Without the closing pair of NULs the whole text is read.
-        {QStringLiteral("/jobs") + NUL + QStringLiteral("A.JOB"), "", {}, 0, "/jobs", {"A.JOB"}, 1},
+        { QStringLiteral("/jobs") + NUL + QStringLiteral("A.JOB"), "", {}, 0, "/jobs", { "A.JOB" }, 1 },
     };
     for (const Case &c : cases) {
         QString dir = c.dirBefore;
@@ -115,8 +115,8 @@ TEST(ParseMultiFileName, SplitsFolderAndNames)
 
 TEST(ParseMultiFileName, ReadsWhatMultiSelectionTextWrites)
 {
-    EXPECT_EQ(raw({"/jobs/A.JOB"}), modMain::MultiSelectionText({"/jobs/A.JOB"}));
-    EXPECT_EQ(raw({"/jobs", "A.JOB", "B.JOB"}), modMain::MultiSelectionText({"/jobs/A.JOB", "/jobs/B.JOB"}));
+    EXPECT_EQ(raw({ "/jobs/A.JOB" }), modMain::MultiSelectionText({ "/jobs/A.JOB" }));
+    EXPECT_EQ(raw({ "/jobs", "A.JOB", "B.JOB" }), modMain::MultiSelectionText({ "/jobs/A.JOB", "/jobs/B.JOB" }));
     EXPECT_EQ(QString(), modMain::MultiSelectionText({}));
 }
 
@@ -132,13 +132,13 @@ TEST(DialogInitialFolder, DeveloperFolderOnlyForProgramFilesInDeveloperMode)
         QString expected;
     };
     const Case cases[] = {
-        {true, "exe", dev, dev},
-        {true, "EXE", dev, dev},
-        {true, "Exe", dev, dev},
-        {true, "job", dev, home.path()},
-        {false, "exe", dev, home.path()},
+        { true, "exe", dev, dev },
+        { true, "EXE", dev, dev },
+        { true, "Exe", dev, dev },
+        { true, "job", dev, home.path() },
+        { false, "exe", dev, home.path() },
         // Without a developer folder of this user there is nothing else to start in.
-        {true, "exe", QString(), home.path()},
+        { true, "exe", QString(), home.path() },
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.expected, modMain::DialogInitialFolder(c.developer, QString::fromLatin1(c.ext), c.folder))
@@ -169,8 +169,8 @@ TEST_F(FileDialogsTest, OpenAsksForAJobWithThePreviewAndRestoresTheFolder)
 {
     prompts.chooseFile(QStringLiteral("/data/LOGO.JOB"));
     EXPECT_EQ(QStringLiteral("/data/LOGO.JOB"),
-              modMain::OpenFileDialog(true, QStringLiteral("LOGO.JOB"), QStringLiteral("job"),
-                                      QStringLiteral("Job Files|*.job|All Files|*.*"), true));
+        modMain::OpenFileDialog(true, QStringLiteral("LOGO.JOB"), QStringLiteral("job"),
+            QStringLiteral("Job Files|*.job|All Files|*.*"), true));
     ASSERT_EQ(1, prompts.shown().size());
     const auto &s = prompts.shown()[0];
     EXPECT_EQ(QStringLiteral("open"), s.kind);
@@ -189,7 +189,7 @@ TEST_F(FileDialogsTest, SaveAsksUnderItsOwnTitleAndRestoresTheFolder)
 {
     prompts.chooseFile(home.file(QStringLiteral("NEW.TJB")));
     EXPECT_EQ(home.file(QStringLiteral("NEW.TJB")),
-              modMain::SaveFileDialog(false, QString(), QStringLiteral("tjb"), QStringLiteral("TJB Files|*.TJB"), false));
+        modMain::SaveFileDialog(false, QString(), QStringLiteral("tjb"), QStringLiteral("TJB Files|*.TJB"), false));
     ASSERT_EQ(1, prompts.shown().size());
     EXPECT_EQ(QStringLiteral("save"), prompts.shown()[0].kind);
     EXPECT_EQ(QStringLiteral("Save File As"), prompts.shown()[0].request.title);
@@ -199,28 +199,32 @@ TEST_F(FileDialogsTest, SaveAsksUnderItsOwnTitleAndRestoresTheFolder)
 
 TEST_F(FileDialogsTest, CancelGivesNothingAndStillRestoresTheFolder)
 {
-    EXPECT_EQ(QString(), modMain::OpenFileDialog(false, QString(), QStringLiteral("job"), QStringLiteral("Job Files|*.job"), false));
+    EXPECT_EQ(QString(),
+        modMain::OpenFileDialog(false, QString(), QStringLiteral("job"), QStringLiteral("Job Files|*.job"), false));
     EXPECT_TRUE(installFolderIsCurrent()) << "after open";
     QDir::setCurrent(elsewhere.path());
-    EXPECT_EQ(QString(), modMain::SaveFileDialog(false, QString(), QStringLiteral("job"), QStringLiteral("Job Files|*.job"), false));
+    EXPECT_EQ(QString(),
+        modMain::SaveFileDialog(false, QString(), QStringLiteral("job"), QStringLiteral("Job Files|*.job"), false));
     EXPECT_TRUE(installFolderIsCurrent()) << "after save";
     QDir::setCurrent(elsewhere.path());
     QString dir = QStringLiteral("untouched");
-    QStringList files{QStringLiteral("kept")};
-    EXPECT_EQ(QString(), modMain::MultiOpenDialog(QStringLiteral("job"), QStringLiteral("Job Files|*.job"), dir, files));
+    QStringList files { QStringLiteral("kept") };
+    EXPECT_EQ(
+        QString(), modMain::MultiOpenDialog(QStringLiteral("job"), QStringLiteral("Job Files|*.job"), dir, files));
     EXPECT_EQ(QStringLiteral("untouched"), dir);
-    EXPECT_EQ(QStringList{QStringLiteral("kept")}, files);
+    EXPECT_EQ(QStringList { QStringLiteral("kept") }, files);
     EXPECT_TRUE(installFolderIsCurrent()) << "after multiple open";
 }
 
 TEST_F(FileDialogsTest, MultiOpenOfOneFileSplitsItsPath)
 {
-    prompts.chooseFiles({QStringLiteral("/data/jobs/A.JOB")});
+    prompts.chooseFiles({ QStringLiteral("/data/jobs/A.JOB") });
     QString dir;
     QStringList files;
-    EXPECT_FALSE(modMain::MultiOpenDialog(QStringLiteral("job"), QStringLiteral("Job Files|*.job"), dir, files).isEmpty());
+    EXPECT_FALSE(
+        modMain::MultiOpenDialog(QStringLiteral("job"), QStringLiteral("Job Files|*.job"), dir, files).isEmpty());
     EXPECT_EQ(QStringLiteral("/data/jobs"), dir);
-    EXPECT_EQ(QStringList{QStringLiteral("A.JOB")}, files);
+    EXPECT_EQ(QStringList { QStringLiteral("A.JOB") }, files);
     ASSERT_EQ(1, prompts.shown().size());
     EXPECT_EQ(QStringLiteral("openMany"), prompts.shown()[0].kind);
     EXPECT_EQ(QStringLiteral("Download File(s)"), prompts.shown()[0].request.title);
@@ -230,11 +234,11 @@ TEST_F(FileDialogsTest, MultiOpenOfOneFileSplitsItsPath)
 
 TEST_F(FileDialogsTest, MultiOpenOfSeveralFilesKeepsTheDialogsOrder)
 {
-    prompts.chooseFiles({QStringLiteral("/data/jobs/B.JOB"), QStringLiteral("/data/jobs/A.JOB")});
+    prompts.chooseFiles({ QStringLiteral("/data/jobs/B.JOB"), QStringLiteral("/data/jobs/A.JOB") });
     QString dir;
     QStringList files;
     modMain::MultiOpenDialog(QStringLiteral("job"), QStringLiteral("Job Files|*.job"), dir, files);
     EXPECT_EQ(QStringLiteral("/data/jobs"), dir);
-    EXPECT_EQ((QStringList{QStringLiteral("B.JOB"), QStringLiteral("A.JOB")}), files);
+    EXPECT_EQ((QStringList { QStringLiteral("B.JOB"), QStringLiteral("A.JOB") }), files);
     EXPECT_TRUE(installFolderIsCurrent());
 }

@@ -29,11 +29,11 @@ TEST(frmOffset, CaptionAndFieldsFollowTheKindOfFile)
         bool byObject;
     };
     const Case cases[] = {
-        {0, false, "Offset TJB File", true, false},
-        {0, true, "Offset TJB Group", true, false},
-        {1, false, "Offset Pallet File", false, false},
-        {2, false, "Offset Job File", false, true},
-        {7, false, "Offset Job File", false, true},
+        { 0, false, "Offset TJB File", true, false },
+        { 0, true, "Offset TJB Group", true, false },
+        { 1, false, "Offset Pallet File", false, false },
+        { 2, false, "Offset Job File", false, true },
+        { 7, false, "Offset Job File", false, true },
     };
     for (const Case &c : cases) {
         frmOffset dlg;

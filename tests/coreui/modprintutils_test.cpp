@@ -22,11 +22,11 @@ TEST(PrintPictureFitPage, FillsTheWidthOrTheHeightKeepingTheRatio)
         QSizeF printed;
     };
     const Case cases[] = {
-        {"wider than the page fills its width", {400, 100}, {8, 10}, {8, 2}},
-        {"taller than the page fills its height", {100, 400}, {8, 10}, {2.5, 10}},
-        {"the page's ratio fills both", {400, 500}, {8, 10}, {8, 10}},
-        {"a landscape page", {300, 200}, {11, 8.5}, {11, 11 / 1.5}},
-        {"an empty picture prints nothing", {0, 100}, {8, 10}, {}},
+        { "wider than the page fills its width", { 400, 100 }, { 8, 10 }, { 8, 2 } },
+        { "taller than the page fills its height", { 100, 400 }, { 8, 10 }, { 2.5, 10 } },
+        { "the page's ratio fills both", { 400, 500 }, { 8, 10 }, { 8, 10 } },
+        { "a landscape page", { 300, 200 }, { 11, 8.5 }, { 11, 11 / 1.5 } },
+        { "an empty picture prints nothing", { 0, 100 }, { 8, 10 }, {} },
     };
     for (const Case &c : cases) {
         const QSizeF got = modPrintUtils::FitPictureToPage(c.picture, c.page);

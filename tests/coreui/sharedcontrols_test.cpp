@@ -73,11 +73,10 @@ TEST_F(ComboButtonTest, CancelKeepsTheCaptionAndRaisesNothing)
 TEST_F(ComboButtonTest, PassesKeysToTheHost)
 {
     QList<int> keys;
-    QObject::connect(&button, &ucComboButton::KeyDown, &button,
-                     [&](int &key, Qt::KeyboardModifiers) { keys << key; });
+    QObject::connect(&button, &ucComboButton::KeyDown, &button, [&](int &key, Qt::KeyboardModifiers) { keys << key; });
     QTest::keyClick(&button, Qt::Key_Down);
     QTest::keyClick(&button, Qt::Key_Up);
-    EXPECT_EQ((QList<int>{Qt::Key_Down, Qt::Key_Up}), keys);
+    EXPECT_EQ((QList<int> { Qt::Key_Down, Qt::Key_Up }), keys);
 }
 
 TEST(SplitterBar, ReportsTheDividingPositionAfterADrag)
@@ -138,9 +137,8 @@ protected:
     // A right click as the window system delivers it.
     bool rightClickOpensMenu()
     {
-        return opensMenu([&] {
-            QTest::mouseClick(window.windowHandle(), Qt::RightButton, {}, box->mapTo(&window, QPoint(5, 5)));
-        });
+        return opensMenu(
+            [&] { QTest::mouseClick(window.windowHandle(), Qt::RightButton, {}, box->mapTo(&window, QPoint(5, 5))); });
     }
 
     bool menuKeyOpensMenu()

@@ -32,7 +32,8 @@ int runningCopies(const QString &program)
 class DataServerControlTest : public ::testing::Test
 {
 protected:
-    DataServerControlTest() : m_oldPort(qgetenv("TORVANE_DS_PORT"))
+    DataServerControlTest()
+        : m_oldPort(qgetenv("TORVANE_DS_PORT"))
     {
         qputenv("TORVANE_DS_PORT", QByteArray::number(port));
     }
@@ -119,5 +120,5 @@ TEST_F(DataServerControlTest, RefreshWithNoServerRunningStartsOne)
 TEST_F(DataServerControlTest, AMissingProgramIsReported)
 {
     EXPECT_FALSE(control.start());
-    EXPECT_EQ(QStringList{"Error starting " + DataServerControl::executablePath()}, prompts.messages());
+    EXPECT_EQ(QStringList { "Error starting " + DataServerControl::executablePath() }, prompts.messages());
 }

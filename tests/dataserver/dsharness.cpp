@@ -5,12 +5,16 @@
 #include <QTcpServer>
 #include <QTest>
 
-DsClient::DsClient(quint16 port) : m_socket(std::make_unique<QTcpSocket>())
+DsClient::DsClient(quint16 port)
+    : m_socket(std::make_unique<QTcpSocket>())
 {
     m_socket->connectToHost(QHostAddress(QHostAddress::LocalHost), port);
-    (void)QTest::qWaitFor([this] { return m_socket->state() == QAbstractSocket::ConnectedState
-                                 || m_socket->state() == QAbstractSocket::UnconnectedState; },
-                    5000);
+    (void)QTest::qWaitFor(
+        [this] {
+            return m_socket->state() == QAbstractSocket::ConnectedState
+                || m_socket->state() == QAbstractSocket::UnconnectedState;
+        },
+        5000);
 }
 
 bool DsClient::isConnected() const
@@ -32,12 +36,14 @@ QByteArray DsClient::received()
 
 QByteArray DsClient::readReply(bool closeAtEnd, int timeoutMs)
 {
-    (void)QTest::qWaitFor([&] {
-        received();
-        if (closeAtEnd && isCompleteReply(m_received))
-            return true;
-        return m_socket->state() == QAbstractSocket::UnconnectedState;
-    }, timeoutMs);
+    (void)QTest::qWaitFor(
+        [&] {
+            received();
+            if (closeAtEnd && isCompleteReply(m_received))
+                return true;
+            return m_socket->state() == QAbstractSocket::UnconnectedState;
+        },
+        timeoutMs);
     received();
     if (closeAtEnd)
         m_socket->close();
@@ -46,10 +52,12 @@ QByteArray DsClient::readReply(bool closeAtEnd, int timeoutMs)
 
 bool DsClient::waitClosed(int timeoutMs)
 {
-    const bool closed = QTest::qWaitFor([&] {
-        received();
-        return m_socket->state() == QAbstractSocket::UnconnectedState;
-    }, timeoutMs);
+    const bool closed = QTest::qWaitFor(
+        [&] {
+            received();
+            return m_socket->state() == QAbstractSocket::UnconnectedState;
+        },
+        timeoutMs);
     received();
     return closed;
 }
@@ -82,13 +90,12 @@ QList<bool> closedWithoutReply(quint16 port, const QList<QByteArray> &lines)
 
 QByteArray request(quint16 port, const QByteArray &line, bool closeAtEnd)
 {
-    return requestAll(port, {line}, closeAtEnd).first();
+    return requestAll(port, { line }, closeAtEnd).first();
 }
 
 bool isCompleteReply(const QByteArray &bytes)
 {
-    return bytes.startsWith("ZX9100DFILE ")
-        && (bytes.endsWith("ENDFILE\r\n") || bytes.endsWith("ENDJOB\r\n"));
+    return bytes.startsWith("ZX9100DFILE ") && (bytes.endsWith("ENDFILE\r\n") || bytes.endsWith("ENDJOB\r\n"));
 }
 
 quint16 freePort()
@@ -114,7 +121,10 @@ bool portAccepts(quint16 port, int timeoutMs)
     return false;
 }
 
-DsProcess::DsProcess(const QString &home, quint16 port) : m_home(home), m_port(port) {}
+DsProcess::DsProcess(const QString &home, quint16 port)
+    : m_home(home)
+    , m_port(port)
+{ }
 
 DsProcess::~DsProcess()
 {

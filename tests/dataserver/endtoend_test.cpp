@@ -25,7 +25,7 @@ protected:
 
     TempHome home;
     quint16 port = freePort();
-    DsProcess server{home.path(), port};
+    DsProcess server { home.path(), port };
 };
 
 const QByteArray kTail = "1,1,0,0,0,@@,1,1,0,0,0,0,0,0,0,1,0,0,0,0";
@@ -34,20 +34,21 @@ const QByteArray kTail = "1,1,0,0,0,@@,1,1,0,0,0,0,0,0,0,1,0,0,0,0";
 
 TEST_F(DsEndToEnd, ServesTheJobWithItsVariableTextsAndStepsTheSerials)
 {
-    home.write("P.TJB", "0,1,2,0.2,1,SIMPLEX,0,0,0,KEEP, me@@,1,1\r\n"
-                        "\r\n"
-                        "COMMENT,third line comment\r\n"
-                        + variableLine("old one", kTail) + "\r\n"
-                        + variableLine("old, two") + "\r\n"
-                        "8,1,1\r\n");
+    home.write("P.TJB",
+        "0,1,2,0.2,1,SIMPLEX,0,0,0,KEEP, me@@,1,1\r\n"
+        "\r\n"
+        "COMMENT,third line comment\r\n"
+            + variableLine("old one", kTail) + "\r\n" + variableLine("old, two")
+            + "\r\n"
+              "8,1,1\r\n");
     home.write("P.csv", "\"SN %%0009.1%%\",\"LOT %%9999.1%%\",\"C\",\"D\"\r\n\"ignored\"\r\n");
     startServer();
 
     const QByteArray body = "COMMENT,third line comment\r\n"
                             "0,1,2,0.2,1,SIMPLEX,0,0,0,KEEP, me@@,1,1\r\n"
-                            + variableLine("SN %%0009.1%%", kTail) + "\r\n"
-                            + variableLine("LOT %%9999.1%%") + "\r\n"
-                            "8,1,1,,,,,,,C@@,\r\n";
+        + variableLine("SN %%0009.1%%", kTail) + "\r\n" + variableLine("LOT %%9999.1%%")
+        + "\r\n"
+          "8,1,1,,,,,,,C@@,\r\n";
     EXPECT_EQ("ZX9100DFILE P.TJB\r\n" + body + "ENDFILE\r\n", request(port, "DSGET P.TJB\n"));
     EXPECT_EQ(body, home.read("P.TJB")) << "the file on disk and the bytes sent are the same";
     EXPECT_EQ("\"SN %%0010.1%%\",\"LOT %%10000.1%%\",\"C\",\"D\"\r\n", home.read("P.csv"));
@@ -56,11 +57,20 @@ TEST_F(DsEndToEnd, ServesTheJobWithItsVariableTextsAndStepsTheSerials)
 
 TEST_F(DsEndToEnd, BodiesArriveWholeAndEndLinesFollowTheName)
 {
-    struct Case { const char *name; int size; const char *end; };
+    struct Case
+    {
+        const char *name;
+        int size;
+        const char *end;
+    };
     const Case cases[] = {
-        {"EMPTY.TJB", 0, "ENDFILE"}, {"EXACT.TJB", 2900, "ENDFILE"}, {"OVER.TJB", 2901, "ENDFILE"},
-        {"G.JOB", 2901, "ENDJOB"},   {"g2.job", 10, "ENDJOB"},        {"G3.JOBX", 5, "ENDJOB"},
-        {"PLAIN", 7000, "ENDFILE"},
+        { "EMPTY.TJB", 0, "ENDFILE" },
+        { "EXACT.TJB", 2900, "ENDFILE" },
+        { "OVER.TJB", 2901, "ENDFILE" },
+        { "G.JOB", 2901, "ENDJOB" },
+        { "g2.job", 10, "ENDJOB" },
+        { "G3.JOBX", 5, "ENDJOB" },
+        { "PLAIN", 7000, "ENDFILE" },
     };
     for (const Case &c : cases) {
         // No variable-text line, so each is served byte for byte as it stands.
@@ -73,8 +83,7 @@ TEST_F(DsEndToEnd, BodiesArriveWholeAndEndLinesFollowTheName)
     startServer();
     for (const Case &c : cases) {
         const QByteArray reply = request(port, QByteArray("DSGET ") + c.name + "\n");
-        EXPECT_EQ(QByteArray("ZX9100DFILE ") + c.name + "\r\n" + home.read(c.name) + c.end + "\r\n", reply)
-            << c.name;
+        EXPECT_EQ(QByteArray("ZX9100DFILE ") + c.name + "\r\n" + home.read(c.name) + c.end + "\r\n", reply) << c.name;
     }
 }
 
@@ -84,8 +93,8 @@ TEST_F(DsEndToEnd, RefusedNamesGetNoByteAndChangeNothingButTheSummary)
     home.write("P.csv", "\"%%0001.1%%\"\r\n");
     home.write("x", variableLine("y") + "\r\n");
     startServer();
-    const QList<QByteArray> lines = {"DSGET\n", "DSGET ../x\n", "DSGET a/b\n", "DSGET C:x\n", "DSGET .\n",
-                                     "DSGET a\\b\n"};
+    const QList<QByteArray> lines
+        = { "DSGET\n", "DSGET ../x\n", "DSGET a/b\n", "DSGET C:x\n", "DSGET .\n", "DSGET a\\b\n" };
     EXPECT_EQ(QList<bool>(lines.size(), true), closedWithoutReply(port, lines));
     EXPECT_EQ(variableLine("x") + "\r\n", home.read("P.TJB"));
     EXPECT_EQ("\"%%0001.1%%\"\r\n", home.read("P.csv"));
@@ -116,12 +125,12 @@ TEST_F(DsEndToEnd, MultipleLinesModeServesEachRecordOnce)
     home.write("P.TJB", variableLine("x") + "\r\n");
     home.write("P.csv", "\"one\"\r\n\"two\",\"b\"\r\n\"three\"");
     startServer("MultipleDS=True\r\n");
-    for (const QByteArray text : {"one", "two", "three"}) {
+    for (const QByteArray text : { "one", "two", "three" }) {
         const QByteArray reply = request(port, "DSGET P.TJB\n");
         EXPECT_TRUE(isCompleteReply(reply)) << reply.constData();
         EXPECT_TRUE(reply.contains(variableLine(text))) << reply.constData();
     }
-    EXPECT_EQ(QList<bool>(2, true), closedWithoutReply(port, {"DSGET P.TJB\n", "DSGET P.TJB\n"}));
+    EXPECT_EQ(QList<bool>(2, true), closedWithoutReply(port, { "DSGET P.TJB\n", "DSGET P.TJB\n" }));
     EXPECT_EQ(QByteArray(), home.read("P.csv"));
     EXPECT_EQ("127.0.0.1,P.TJB,5\r\n", home.read("DSSUM.TXT"));
 }
@@ -129,10 +138,11 @@ TEST_F(DsEndToEnd, MultipleLinesModeServesEachRecordOnce)
 TEST_F(DsEndToEnd, CountModeServesARecordAsOftenAsItsCount)
 {
     home.write("P.TJB", variableLine("x") + "\r\n");
-    home.write("P.csv", "\"3\",\"R1\",\"A\",\"\",\"\",\"\"\r\n"
-                        "\"\",\"R2\",\"B\",\"\",\"\",\"\"\r\n"
-                        "\"many\",\"R3\",\"C\",\"\",\"\",\"\"\r\n"
-                        "\"2\",\"R4\",\"D\"\r\n");
+    home.write("P.csv",
+        "\"3\",\"R1\",\"A\",\"\",\"\",\"\"\r\n"
+        "\"\",\"R2\",\"B\",\"\",\"\",\"\"\r\n"
+        "\"many\",\"R3\",\"C\",\"\",\"\",\"\"\r\n"
+        "\"2\",\"R4\",\"D\"\r\n");
     startServer("MultipleDS=true\r\nIncludeCount=1\r\n");
     QByteArray served;
     for (int i = 0; i < 6; ++i) {
@@ -225,7 +235,8 @@ TEST_F(DsEndToEnd, KillingTheServerAtAnyMomentNeverServesASerialTwice)
     for (int s : served)
         EXPECT_LT(s, next.captured(1).toInt());
     EXPECT_TRUE(QRegularExpression("^127\\.0\\.0\\.1,P\\.TJB,\\d+\\r\\n$")
-                    .match(QString::fromLatin1(home.read("DSSUM.TXT"))).hasMatch());
+                    .match(QString::fromLatin1(home.read("DSSUM.TXT")))
+                    .hasMatch());
 }
 
 TEST_F(DsEndToEnd, ASecondServerInTheSameFolderEndsAtOnce)

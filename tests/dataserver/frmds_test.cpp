@@ -1,7 +1,7 @@
 #include "dataserver/dataserver.h"
 #include "dataserver/dsnotifier.h"
-#include "dataserver/ui/frmds.h"
 #include "dataserver/messagelog.h"
+#include "dataserver/ui/frmds.h"
 #include "dsharness.h"
 #include "support/fakeclock.h"
 #include "support/temphome.h"
@@ -23,7 +23,7 @@ TEST(frmDS, ShowsTheLastRequestAndClearsTheSummary)
     home.write("P.TJB", variableLine("x") + "\r\n");
     home.write("P.csv", "\"SN %%01.1%%\"\r\n");
     RecordingNotifier notifier;
-    DataServer server(DsConfig{}, &notifier);
+    DataServer server(DsConfig {}, &notifier);
     ASSERT_TRUE(server.listen(0));
     frmDS w(&server);
     w.show();
@@ -39,7 +39,7 @@ TEST(frmDS, ShowsTheLastRequestAndClearsTheSummary)
     EXPECT_EQ("1", w.txtCount->text());
     EXPECT_FALSE(w.txtTime->text().isEmpty());
     EXPECT_EQ("VText#1 - SN %%01.1%%\nVText#2 - Not Used\nVText#3 - Not Used\nVText#4 - Not Used\n",
-              w.txtVtext->toPlainText());
+        w.txtVtext->toPlainText());
     EXPECT_EQ(3, w.List1->count());
 
     QTest::mouseClick(w.cmdClear, Qt::LeftButton);
@@ -55,7 +55,7 @@ TEST(frmDS, MessagesGoToOneBoundedListWithoutBlocking)
     TempHome home;
     FakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(10, 7, 9)));
     MessageLog log(300);
-    DataServer server(DsConfig{}, &log);
+    DataServer server(DsConfig {}, &log);
     frmDS w(&server, &log);
     w.show();
     const int windowsBefore = int(QApplication::topLevelWidgets().size());

@@ -45,14 +45,15 @@ protected:
 class Immutable
 {
 public:
-    explicit Immutable(const QString &path) : m_path(path)
+    explicit Immutable(const QString &path)
+        : m_path(path)
     {
-        m_ok = QProcess::execute("chattr", {"+i", m_path}) == 0;
+        m_ok = QProcess::execute("chattr", { "+i", m_path }) == 0;
     }
     ~Immutable()
     {
         if (m_ok)
-            QProcess::execute("chattr", {"-i", m_path});
+            QProcess::execute("chattr", { "-i", m_path });
     }
     bool ok() const { return m_ok; }
 
@@ -107,7 +108,7 @@ TEST_F(DsInProcess, AClientThatStopsReadingIsLetGoAfterTheWaits)
     ASSERT_GE(fd, 0);
     const int smallBuffer = 4096;
     ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &smallBuffer, sizeof smallBuffer);
-    sockaddr_in address{};
+    sockaddr_in address {};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -116,15 +117,18 @@ TEST_F(DsInProcess, AClientThatStopsReadingIsLetGoAfterTheWaits)
     ASSERT_EQ(ssize_t(sizeof request - 1), ::write(fd, request, sizeof request - 1));
 
     auto advanceUntil = [&](const std::function<bool()> &done) {
-        return QTest::qWaitFor([&] {
-            clock.advance(1000);
-            server->tick();
-            return done();
-        }, 60000); // a safety net only: each step normally takes a few rounds
+        return QTest::qWaitFor(
+            [&] {
+                clock.advance(1000);
+                server->tick();
+                return done();
+            },
+            60000); // a safety net only: each step normally takes a few rounds
     };
     EXPECT_TRUE(advanceUntil([&] { return !notifier.messages.isEmpty(); }));
     ASSERT_EQ(1, notifier.messages.size());
-    EXPECT_TRUE(QRegularExpression("^[1-9]\\d* bytes stuck in output buffer$").match(notifier.messages.at(0)).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression("^[1-9]\\d* bytes stuck in output buffer$").match(notifier.messages.at(0)).hasMatch())
         << notifier.messages.at(0).toStdString();
     EXPECT_TRUE(advanceUntil([&] { return server->connectionCount() == 0; }))
         << "a peer that never reads must not hold its connection for ever";
@@ -151,7 +155,7 @@ TEST_F(DsInProcess, AMissingJobGetsNoReplyAndConsumesNothing)
     multiple.bMultipleDS = true;
     start(multiple);
     QSignalSpy vtext(server.get(), &DataServer::vtextChanged);
-    EXPECT_EQ(QList<bool>{true}, closedWithoutReply(port, {"DSGET GONE.TJB\n"}));
+    EXPECT_EQ(QList<bool> { true }, closedWithoutReply(port, { "DSGET GONE.TJB\n" }));
     EXPECT_EQ("\"one\"\r\n\"two\"\r\n", home.read("GONE.csv"));
     ASSERT_EQ(1, vtext.size());
     EXPECT_TRUE(vtext.at(0).at(0).toString().startsWith("Error processing job file GONE.TJB\r\n"));
@@ -159,7 +163,7 @@ TEST_F(DsInProcess, AMissingJobGetsNoReplyAndConsumesNothing)
     EXPECT_EQ("127.0.0.1,GONE.TJB,1\r\n", home.read("DSSUM.TXT"));
     // A folder is no job either.
     home.write("FOLDER.TJB/inside", "x");
-    EXPECT_EQ(QList<bool>{true}, closedWithoutReply(port, {"DSGET FOLDER.TJB\n"}));
+    EXPECT_EQ(QList<bool> { true }, closedWithoutReply(port, { "DSGET FOLDER.TJB\n" }));
 }
 
 // The client connects, sends its request and resets the connection before the server has even
@@ -173,14 +177,14 @@ TEST_F(DsInProcess, AClientThatResetsAtOnceIsCountedUnderItsAddress)
     for (int i = 0; i < kClients; ++i) {
         const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
         ASSERT_GE(fd, 0);
-        sockaddr_in to{};
+        sockaddr_in to {};
         to.sin_family = AF_INET;
         to.sin_port = htons(port);
         to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         ASSERT_EQ(0, ::connect(fd, reinterpret_cast<sockaddr *>(&to), sizeof to));
         const char line[] = "DSGET P.TJB\n";
         ASSERT_EQ(ssize_t(sizeof line - 1), ::send(fd, line, sizeof line - 1, 0));
-        const linger reset{1, 0};
+        const linger reset { 1, 0 };
         ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
         ::close(fd);
     }
@@ -204,7 +208,7 @@ TEST_F(DsInProcess, MultipleLinesModeConsumesOnlyWhatWasServedOrHadNoVariableTex
     EXPECT_EQ("\"two\"\r\n", home.read("NOVAR.csv"));
     // A job beyond 1001 object lines is refused, never written back shortened.
     const QByteArray big = home.read("BIG.TJB");
-    EXPECT_EQ(QList<bool>{true}, closedWithoutReply(port, {"DSGET BIG.TJB\n"}));
+    EXPECT_EQ(QList<bool> { true }, closedWithoutReply(port, { "DSGET BIG.TJB\n" }));
     EXPECT_EQ(big, home.read("BIG.TJB"));
     EXPECT_EQ("\"one\"\r\n\"two\"\r\n", home.read("BIG.csv"));
 }
@@ -217,7 +221,7 @@ TEST_F(DsInProcess, AJobThatCannotBeRewrittenIsNotServed)
     if (!locked.ok())
         GTEST_SKIP() << "chattr is not available here";
     start();
-    EXPECT_EQ(QList<bool>{true}, closedWithoutReply(port, {"DSGET P.TJB\n"}));
+    EXPECT_EQ(QList<bool> { true }, closedWithoutReply(port, { "DSGET P.TJB\n" }));
     EXPECT_EQ("\"%%0001.1%%\"\r\n", home.read("P.csv")) << "nothing served, so nothing advanced";
     ASSERT_EQ(1, notifier.messages.size());
     EXPECT_TRUE(notifier.messages.at(0).startsWith("Save(P.TJB) ")) << notifier.messages.at(0).toStdString();
@@ -234,9 +238,9 @@ TEST_F(DsInProcess, ARecordThatCannotAdvanceIsNotServed)
         GTEST_SKIP() << "chattr is not available here";
     start();
     QSignalSpy vtext(server.get(), &DataServer::vtextChanged);
-    EXPECT_EQ(QList<bool>{true}, closedWithoutReply(port, {"DSGET P.TJB\n"}));
+    EXPECT_EQ(QList<bool> { true }, closedWithoutReply(port, { "DSGET P.TJB\n" }));
     // A serial that cannot step would come again with the next request.
-    EXPECT_EQ(QList<bool>{true}, closedWithoutReply(port, {"DSGET Q.TJB\n"}));
+    EXPECT_EQ(QList<bool> { true }, closedWithoutReply(port, { "DSGET Q.TJB\n" }));
     ASSERT_EQ(2, vtext.size());
     EXPECT_TRUE(vtext.at(0).at(0).toString().startsWith("Error incrementing variables in P.csv\r\n"));
     EXPECT_EQ("Error incrementing variables in Q.csv\r\nOverflow", vtext.at(1).at(0).toString());
@@ -256,11 +260,11 @@ TEST_F(DsInProcess, LastVtextTellsWhatWasInserted)
     ASSERT_EQ(2, vtext.size());
     EXPECT_EQ("Count = 4\r\nRefno = R9\r\nVText#1 - t1\r\nVText#2 - t2\r\nVText#3 - Not Used\r\n"
               "VText#4 - Not Used\r\n",
-              vtext.at(0).at(0).toString());
+        vtext.at(0).at(0).toString());
     EXPECT_EQ("ZX9100DFILE SIX.TJB\r\nCOMMENT,\r\n" + variableLine("t1") + "\r\n" + variableLine("t2") + "\r\n"
-                  + variableLine("t3") + "\r\n" + variableLine("t4") + "\r\n" + variableLine("keep") + "\r\n"
-                  + variableLine("keep") + "\r\nENDFILE\r\n",
-              six);
+            + variableLine("t3") + "\r\n" + variableLine("t4") + "\r\n" + variableLine("keep") + "\r\n"
+            + variableLine("keep") + "\r\nENDFILE\r\n",
+        six);
     EXPECT_EQ("\"2\",\"R9\",\"t1\",\"t2\",\"t3\",\"t4\"\r\n", home.read("Global.csv"));
 }
 
@@ -273,14 +277,23 @@ TEST_F(DsInProcess, LastVtextSaysWhyNothingWasServed)
     const QByteArray variable = variableLine("x") + "\r\n";
     const QByteArray plain = "0,1,2\r\n";
     // job and csv: the files' contents, nullptr where the file is missing.
-    struct Case { const char *name; const char *job; const char *csv; DsConfig config; bool served; const char *vtext; };
+    struct Case
+    {
+        const char *name;
+        const char *job;
+        const char *csv;
+        DsConfig config;
+        bool served;
+        const char *vtext;
+    };
     const Case cases[] = {
-        {"NOCSV.TJB", variable, nullptr, single, false, "Error loading variables from NOCSV.csv\r\nFile not found"},
-        {"EMPTY.TJB", variable, "", single, false, "Error loading variables from EMPTY.csv\r\nInput past end of file"},
-        {"NOCSV2.TJB", variable, nullptr, multiple, false, "No more data found in NOCSV2.csv\r\n"},
-        {"USEDUP.TJB", variable, "", multiple, false, "No more data found in USEDUP.csv\r\n"},
-        {"GONE.TJB", nullptr, "\"a\"\r\n", single, false, "Error processing job file GONE.TJB\r\nFile not found"},
-        {"PLAIN.TJB", plain, nullptr, multiple, true, "No variable text in this file."},
+        { "NOCSV.TJB", variable, nullptr, single, false, "Error loading variables from NOCSV.csv\r\nFile not found" },
+        { "EMPTY.TJB", variable, "", single, false,
+            "Error loading variables from EMPTY.csv\r\nInput past end of file" },
+        { "NOCSV2.TJB", variable, nullptr, multiple, false, "No more data found in NOCSV2.csv\r\n" },
+        { "USEDUP.TJB", variable, "", multiple, false, "No more data found in USEDUP.csv\r\n" },
+        { "GONE.TJB", nullptr, "\"a\"\r\n", single, false, "Error processing job file GONE.TJB\r\nFile not found" },
+        { "PLAIN.TJB", plain, nullptr, multiple, true, "No variable text in this file." },
     };
     for (const Case &c : cases) {
         const QString name = QString::fromLatin1(c.name);
@@ -294,7 +307,7 @@ TEST_F(DsInProcess, LastVtextSaysWhyNothingWasServed)
         if (c.served)
             EXPECT_TRUE(isCompleteReply(request(port, line))) << c.name;
         else
-            EXPECT_EQ(QList<bool>{true}, closedWithoutReply(port, {line})) << c.name;
+            EXPECT_EQ(QList<bool> { true }, closedWithoutReply(port, { line })) << c.name;
         ASSERT_EQ(1, vtext.size()) << c.name;
         EXPECT_EQ(QString::fromLatin1(c.vtext), vtext.at(0).at(0).toString()) << c.name;
     }
@@ -302,11 +315,20 @@ TEST_F(DsInProcess, LastVtextSaysWhyNothingWasServed)
 
 TEST(DsRequest, RequestLines)
 {
-    struct Case { const char *line; bool isRequest; const char *job; bool refused; };
+    struct Case
+    {
+        const char *line;
+        bool isRequest;
+        const char *job;
+        bool refused;
+    };
     const Case cases[] = {
-        {"DSGET P.TJB", true, "P.TJB", false}, {"DSGETXP.TJB", true, "P.TJB", false},
-        {"DSGET", true, "", true},             {"dsget P.TJB", false, "", false},
-        {"DSGET ..", true, "..", true},        {" DSGET P.TJB", false, "", false},
+        { "DSGET P.TJB", true, "P.TJB", false },
+        { "DSGETXP.TJB", true, "P.TJB", false },
+        { "DSGET", true, "", true },
+        { "dsget P.TJB", false, "", false },
+        { "DSGET ..", true, "..", true },
+        { " DSGET P.TJB", false, "", false },
     };
     for (const Case &c : cases) {
         const modDS::Request r = modDS::parseRequest(c.line);

@@ -19,7 +19,7 @@ protected:
     {
         QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char *name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        for (const char *name : { "QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY" })
             env.remove(QString::fromLatin1(name));
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(workDir.isEmpty() ? m_dir.path() : workDir);
@@ -63,14 +63,14 @@ TEST_F(Orlidex, BothCommandLineFormsWithBlanksInThePaths)
     const QString out = path(QStringLiteral("out dir/result file.txt"));
     QDir().mkpath(QFileInfo(out).path());
 
-    run({image, out});
+    run({ image, out });
     const QByteArray twoArguments = read(out);
     EXPECT_TRUE(twoArguments.startsWith("REGION1="));
     EXPECT_TRUE(twoArguments.endsWith("\r\nDATA1=\"first line\r\nsecond line\r\r\nthird\r\n\"\r\n"))
         << twoArguments.toStdString();
 
     QFile::remove(out);
-    run({QStringLiteral("\"%1\" \"%2\"").arg(image, out)});
+    run({ QStringLiteral("\"%1\" \"%2\"").arg(image, out) });
     EXPECT_EQ(twoArguments, read(out));
 }
 
@@ -87,7 +87,7 @@ TEST_F(Orlidex, NothingDecodedLeavesNoResultFile)
     };
     for (const QString &image : cases) {
         write(out, kOld);
-        run({image, out});
+        run({ image, out });
         EXPECT_FALSE(QFile::exists(out)) << image.toStdString();
     }
 }
@@ -97,9 +97,9 @@ TEST_F(Orlidex, TinyHugeAndThinImagesEndAsImagesWithoutASymbol)
 {
     const QString seeds = QStringLiteral(TORVANE_TEST_DATA "/../../fuzz/corpus/decodeimage/");
     const QString out = path(QStringLiteral("out.txt"));
-    for (const char *name : {"one-pixel.png", "two-by-two.png", "claims-16000.png", "thin-1x100000.png"}) {
+    for (const char *name : { "one-pixel.png", "two-by-two.png", "claims-16000.png", "thin-1x100000.png" }) {
         write(out, kOld);
-        run({seeds + QLatin1String(name), out});
+        run({ seeds + QLatin1String(name), out });
         EXPECT_FALSE(QFile::exists(out)) << name;
     }
 }
@@ -110,13 +110,10 @@ TEST_F(Orlidex, WithoutAnOutputPathNothingIsTouched)
     const QString out = path(QStringLiteral("out.txt"));
     write(out, kOld);
     const QStringList cases[] = {
-        {},
-        {image},
-        {QStringLiteral("\"%1\"").arg(image)},
-        {QStringLiteral("%1 %2").arg(image, out)},  // unquoted: one path, no output path
-        {QStringLiteral("\"%1\"  \"%2\"").arg(image, out)},  // two blanks: the output path is " "
-        {image, QString()},
-        {image, image},  // the "old result" would be the image itself
+        {}, { image }, { QStringLiteral("\"%1\"").arg(image) },
+        { QStringLiteral("%1 %2").arg(image, out) }, // unquoted: one path, no output path
+        { QStringLiteral("\"%1\"  \"%2\"").arg(image, out) }, // two blanks: the output path is " "
+        { image, QString() }, { image, image }, // the "old result" would be the image itself
     };
     for (const QStringList &arguments : cases) {
         run(arguments);

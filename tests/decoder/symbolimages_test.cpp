@@ -35,7 +35,7 @@ QList<ExpectedSymbol> readRecord(const QString &path)
         const QList<QByteArray> parts = line.split(' ');
         const QList<QByteArray> numbers = parts.value(0).split(',');
         EXPECT_EQ(8, numbers.size()) << line.toStdString();
-        ExpectedSymbol s{};
+        ExpectedSymbol s {};
         for (int i = 0; i < 8 && i < numbers.size(); ++i)
             s.corners[i] = numbers[i].toInt();
         s.data = QByteArray::fromHex(parts.value(1));
@@ -75,8 +75,7 @@ void expectResult(const QByteArray &file, const QList<ExpectedSymbol> &expected)
         }
         pos = end + 2;
         const QByteArray line = dataLine(n, e.data);
-        ASSERT_EQ(line.toHex(' ').toStdString(), file.mid(pos, line.size()).toHex(' ').toStdString())
-            << "symbol " << n;
+        ASSERT_EQ(line.toHex(' ').toStdString(), file.mid(pos, line.size()).toHex(' ').toStdString()) << "symbol " << n;
         pos += line.size();
     }
     EXPECT_EQ(file.size(), pos) << "nothing follows the last symbol";
@@ -85,7 +84,7 @@ void expectResult(const QByteArray &file, const QList<ExpectedSymbol> &expected)
 std::vector<std::string> recordedImages()
 {
     std::vector<std::string> images;
-    for (const QString &record : QDir(kDataDir).entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name))
+    for (const QString &record : QDir(kDataDir).entryList({ QStringLiteral("*.txt") }, QDir::Files, QDir::Name))
         images.push_back(record.chopped(4).toStdString());
     return images;
 }
@@ -106,7 +105,7 @@ TEST_P(SymbolImages, ReadAsDmtxreadReadsThem)
     stale.write("REGION1=1,1,1,1,1,1,1,1\r\nDATA1=\"old\"\r\n");
     stale.close();
 
-    EXPECT_EQ(expected.size(), DecodeImage({image, out}));
+    EXPECT_EQ(expected.size(), DecodeImage({ image, out }));
 
     QFile result(out);
     if (expected.isEmpty()) {
@@ -117,21 +116,21 @@ TEST_P(SymbolImages, ReadAsDmtxreadReadsThem)
     expectResult(result.readAll(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Dm, SymbolImages, testing::ValuesIn(recordedImages()),
-                         [](const testing::TestParamInfo<std::string> &info) {
-                             std::string name = info.param;
-                             for (char &c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Dm, SymbolImages, testing::ValuesIn(recordedImages()), [](const testing::TestParamInfo<std::string> &info) {
+        std::string name = info.param;
+        for (char &c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return name;
+    });
 
 TEST(SymbolImages, TheSetCoversEveryFormatAndRotation)
 {
     const std::vector<std::string> images = recordedImages();
-    for (const char *name : {"rot-007.bmp", "rot-030.jpg", "rot-045.gif", "rot-090.png", "rot-180.png",
-                             "size-10x10.png", "size-144x144.png", "size-16x48.png", "six-symbols.png",
-                             "no-symbol.png", "transparent-ground.png", "yellow-on-white.png"})
+    for (const char *name : { "rot-007.bmp", "rot-030.jpg", "rot-045.gif", "rot-090.png", "rot-180.png",
+             "size-10x10.png", "size-144x144.png", "size-16x48.png", "six-symbols.png", "no-symbol.png",
+             "transparent-ground.png", "yellow-on-white.png" })
         EXPECT_NE(images.end(), std::find(images.begin(), images.end(), name)) << name;
 }
 

@@ -12,7 +12,8 @@ namespace {
 
 QImage loadData(const char *name)
 {
-    const Result<QImage> image = QtImage::load(QDir(QStringLiteral(TORVANE_TEST_DATA "/dm")).filePath(QString::fromLatin1(name)));
+    const Result<QImage> image
+        = QtImage::load(QDir(QStringLiteral(TORVANE_TEST_DATA "/dm")).filePath(QString::fromLatin1(name)));
     EXPECT_TRUE(image.ok()) << name << ": " << image.error().toStdString();
     return image.valueOr(QImage());
 }
@@ -28,7 +29,7 @@ QList<QByteArray> texts(const QList<DecodedSymbol> &symbols)
 TEST(SymbolScanner, ImagesTooSmallForASymbolHoldNone)
 {
     // libdmtx aborts the process on these; they are simply images without a symbol.
-    for (const QSize size : {QSize(1, 1), QSize(2, 2), QSize(1, 40), QSize(40, 2), QSize(3, 3)}) {
+    for (const QSize size : { QSize(1, 1), QSize(2, 2), QSize(1, 40), QSize(40, 2), QSize(3, 3) }) {
         QImage image(size, QImage::Format_RGB32);
         image.fill(Qt::black);
         const auto symbols = SymbolScanner().scan(QtImage::view(image));
@@ -47,8 +48,16 @@ struct SizeCase
 TEST(QtImage, AbsurdSizesAreRefusedBeforeReading)
 {
     const SizeCase cases[] = {
-        {10000, 10000, false}, {10001, 10000, true}, {16000, 16000, true}, {50, 1, false},
-        {51, 1, true}, {1, 100000, true}, {1000, 50000, false}, {999, 50000, true}, {2000, 50001, true}, {0, 0, false},
+        { 10000, 10000, false },
+        { 10001, 10000, true },
+        { 16000, 16000, true },
+        { 50, 1, false },
+        { 51, 1, true },
+        { 1, 100000, true },
+        { 1000, 50000, false },
+        { 999, 50000, true },
+        { 2000, 50001, true },
+        { 0, 0, false },
     };
     for (const SizeCase &c : cases)
         EXPECT_EQ(c.refused, QtImage::sizeRefusal(c.width, c.height).has_value()) << c.width << "x" << c.height;
@@ -56,8 +65,7 @@ TEST(QtImage, AbsurdSizesAreRefusedBeforeReading)
     // Headers that claim such sizes over a few bytes of data.
     const QString seeds = QStringLiteral(TORVANE_TEST_DATA "/../../fuzz/corpus/decodeimage/");
     EXPECT_EQ("The image is larger than 100 megapixels.", QtImage::load(seeds + "claims-16000.png").error());
-    EXPECT_EQ("The image is more than 50 times longer than wide.",
-              QtImage::load(seeds + "thin-1x100000.png").error());
+    EXPECT_EQ("The image is more than 50 times longer than wide.", QtImage::load(seeds + "thin-1x100000.png").error());
 }
 
 TEST(SymbolScanner, ColoursThatDifferOnlyInBlue)
@@ -70,11 +78,11 @@ TEST(SymbolScanner, ColoursThatDifferOnlyInBlue)
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             colours.insert(image.pixel(x, y) & 0xffffff);
-    EXPECT_EQ((QSet<QRgb>{0xffffff, 0xffff00}), colours);
+    EXPECT_EQ((QSet<QRgb> { 0xffffff, 0xffff00 }), colours);
 
     const auto symbols = SymbolScanner().scan(QtImage::view(image));
     ASSERT_TRUE(symbols.ok());
-    EXPECT_EQ(QList<QByteArray>{"only blue differs"}, texts(*symbols));
+    EXPECT_EQ(QList<QByteArray> { "only blue differs" }, texts(*symbols));
 }
 
 TEST(SymbolScanner, RowsWithPaddingReadLikeTightRows)
@@ -87,7 +95,7 @@ TEST(SymbolScanner, RowsWithPaddingReadLikeTightRows)
         std::copy_n(image.constScanLine(y), image.width() * 4, padded.data() + std::size_t(y) * stride);
 
     const auto tight = SymbolScanner().scan(QtImage::view(image));
-    const auto loose = SymbolScanner().scan({padded.data(), image.width(), image.height(), stride});
+    const auto loose = SymbolScanner().scan({ padded.data(), image.width(), image.height(), stride });
     ASSERT_TRUE(tight.ok() && loose.ok());
     ASSERT_EQ(1, tight->size());
     ASSERT_EQ(texts(*tight), texts(*loose));
@@ -104,25 +112,25 @@ TEST(SymbolScanner, StopsAfterTheLimit)
     all.maxSymbols = 10;
     QList<QByteArray> six = texts(*SymbolScanner(all).scan(QtImage::view(image)));
     std::sort(six.begin(), six.end());
-    EXPECT_EQ((QList<QByteArray>{"symbol five", "symbol four", "symbol one", "symbol six",
-                                 "symbol three", "symbol two"}),
-              six);
+    EXPECT_EQ(
+        (QList<QByteArray> { "symbol five", "symbol four", "symbol one", "symbol six", "symbol three", "symbol two" }),
+        six);
 }
 
 TEST(SymbolScanner, NoPixelsIsAnError)
 {
     EXPECT_FALSE(SymbolScanner().scan({}).ok());
     const std::uint8_t pixel[4] = {};
-    EXPECT_FALSE(SymbolScanner().scan({pixel, 1, 1, 2}).ok()) << "rows shorter than their pixels";
+    EXPECT_FALSE(SymbolScanner().scan({ pixel, 1, 1, 2 }).ok()) << "rows shorter than their pixels";
 }
 
 TEST(QtImage, TransparencyIsLaidOntoWhite)
 {
     QImage image(4, 1, QImage::Format_ARGB32);
-    image.setPixel(0, 0, qRgba(0, 0, 0, 0));       // transparent black
-    image.setPixel(1, 0, qRgba(0, 0, 0, 128));     // half-covered black
+    image.setPixel(0, 0, qRgba(0, 0, 0, 0)); // transparent black
+    image.setPixel(1, 0, qRgba(0, 0, 0, 128)); // half-covered black
     image.setPixel(2, 0, qRgba(200, 10, 30, 255)); // opaque colour
-    image.setPixel(3, 0, qRgba(255, 0, 0, 0));     // transparent red
+    image.setPixel(3, 0, qRgba(255, 0, 0, 0)); // transparent red
     const QImage flat = QtImage::toScannable(image);
     ASSERT_EQ(QImage::Format_RGB32, flat.format());
     EXPECT_EQ(qRgb(255, 255, 255), flat.pixel(0, 0));

@@ -175,8 +175,8 @@ TEST(ToolpathTools, ColoursByToolAndOutOfRangeToolsInTheDrawColour)
     Status status;
     PlotStyle drawn;
     drawn.drawColour = 0x0000aa;
-    const auto all = walk(GcodeReader::ToolViewer, "G01X1Y1\r\nM06T17\r\nG01X2Y2\r\nM06T1\r\nG01X3Y3\r\n", drawn,
-                          &status);
+    const auto all
+        = walk(GcodeReader::ToolViewer, "G01X1Y1\r\nM06T17\r\nG01X2Y2\r\nM06T1\r\nG01X3Y3\r\n", drawn, &status);
     EXPECT_TRUE(status.ok()) << status.error().toStdString();
     ASSERT_EQ(3u, all.size()) << "the drawing goes on past a tool without a colour";
     EXPECT_EQ(0x0000aau, all.at(1).pen.rgb) << "tool 17 is drawn in the draw colour";

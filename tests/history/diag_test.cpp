@@ -25,7 +25,8 @@ QByteArray graphicLine(const QByteArray &job)
 class PathOverride
 {
 public:
-    explicit PathOverride(const QString &folder, bool keepRest = true) : m_old(qgetenv("PATH"))
+    explicit PathOverride(const QString &folder, bool keepRest = true)
+        : m_old(qgetenv("PATH"))
     {
         qputenv("PATH", (folder + (keepRest ? ":" + QString::fromLocal8Bit(m_old) : QString())).toLocal8Bit());
     }
@@ -43,8 +44,9 @@ protected:
     void SetUp() override
     {
         WindowLinkTest::SetUp();
-        sim.putFile("A.TJB", "COMMENT,two pictures\r\n" + graphicLine("x.job") + "\r\n\r\n" + graphicLine("Y.JOB") +
-                                 "\r\n1,0,0,.1,1,,0,0,0,0001@@,0,1,1,0,0,0,@@,1,1,0,0,0,0,0,0,0,1,0,0,0\r\n");
+        sim.putFile("A.TJB",
+            "COMMENT,two pictures\r\n" + graphicLine("x.job") + "\r\n\r\n" + graphicLine("Y.JOB")
+                + "\r\n1,0,0,.1,1,,0,0,0,0001@@,0,1,1,0,0,0,@@,1,1,0,0,0,0,0,0,0,1,0,0,0\r\n");
         sim.putFile("X.JOB", "G00X0Y0\r\n");
         sim.putFile("Y.JOB", "G00X1Y1\r\n");
         sim.putFile("S.SET", "stale setup file\r\n");
@@ -65,10 +67,7 @@ protected:
         return w;
     }
 
-    QStringList packageNames() const
-    {
-        return QDir(DiagPackage::folder()).entryList(QDir::Files, QDir::Name);
-    }
+    QStringList packageNames() const { return QDir(DiagPackage::folder()).entryList(QDir::Files, QDir::Name); }
 
     QTemporaryDir bin;
 };
@@ -82,18 +81,20 @@ TEST_F(DiagPackageTest, PackageHoldsTheChosenJobItsGraphicsAndTheConfiguration)
     QPointer<frmDiag> w = window();
     QTest::mouseClick(w->cmdSend, Qt::LeftButton);
 
-    EXPECT_EQ(packageNames(), (QStringList{"A.TJB", "P.PRE", "S.SET", "X.JOB", "Y.JOB", "problem.txt"}));
+    EXPECT_EQ(packageNames(), (QStringList { "A.TJB", "P.PRE", "S.SET", "X.JOB", "Y.JOB", "problem.txt" }));
     EXPECT_EQ(home.read("Diagnostics/S.SET"), "current setup\r\n") << "a setup file holds the machine's setup";
     EXPECT_TRUE(sim.history().contains("ZX9100UPLOAD"));
     EXPECT_EQ(home.read("Diagnostics/X.JOB"), "G00X0Y0\r\n");
-    EXPECT_EQ(home.read("Diagnostics/problem.txt"), "Company Name: Unknown\r\n"
-                                                    "Name:Unknown\r\n"
-                                                    "Phone: 555-0100\r\n"
-                                                    "File: A.TJB\r\n"
-                                                    "Problem: It stops.\r\nAt line 2.\r\n");
-    EXPECT_EQ(prompts.lastMessage(), "Diagnostics files packaged for sending to Torvane\r\n\r\n"
-                                     "Please email all files in the directory: " +
-                                         DiagPackage::folder() + "\r\nto: support@example.com");
+    EXPECT_EQ(home.read("Diagnostics/problem.txt"),
+        "Company Name: Unknown\r\n"
+        "Name:Unknown\r\n"
+        "Phone: 555-0100\r\n"
+        "File: A.TJB\r\n"
+        "Problem: It stops.\r\nAt line 2.\r\n");
+    EXPECT_EQ(prompts.lastMessage(),
+        "Diagnostics files packaged for sending to Torvane\r\n\r\n"
+        "Please email all files in the directory: "
+            + DiagPackage::folder() + "\r\nto: support@example.com");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w.isNull()) << "the window closes after the message";
 }
@@ -118,7 +119,7 @@ TEST_F(DiagPackageTest, MailProgramGetsSubjectBodyAndOneAttachmentPerFile)
     ASSERT_TRUE(recorded.open(QIODevice::ReadOnly)) << "xdg-email was not run";
     const QStringList args = QString::fromLocal8Bit(recorded.readAll()).split('\n', Qt::SkipEmptyParts);
     const QString folder = QDir(DiagPackage::folder()).absolutePath() + "/";
-    QStringList expected{"--utf8", "--subject", "Problem Report From Pat at Acme", "--body", "Stops"};
+    QStringList expected { "--utf8", "--subject", "Problem Report From Pat at Acme", "--body", "Stops" };
     for (const QString &name : packageNames())
         expected << "--attach" << folder + name;
     expected << "support@example.com";
@@ -157,7 +158,7 @@ TEST_F(DiagPackageTest, SelectFileOffersOnlyJobsTextJobsAndSymbols)
     QTest::mouseClick(w->cmdSelect, Qt::LeftButton);
     frmDiag::setFilePicker(nullptr);
 
-    EXPECT_EQ(offered, (QStringList{"A.TJB", "SYM.DM", "X.JOB", "Y.JOB"}));
+    EXPECT_EQ(offered, (QStringList { "A.TJB", "SYM.DM", "X.JOB", "Y.JOB" }));
     EXPECT_EQ(w->txtFile->text(), "A.TJB X.JOB");
 }
 
@@ -167,7 +168,7 @@ TEST_F(DiagPackageTest, JobReferencesThatAreNotPlainNamesAreRefused)
     PathOverride path(bin.path(), false);
     QTest::mouseClick(window()->cmdSend, Qt::LeftButton);
 
-    EXPECT_EQ(packageNames(), (QStringList{"A.TJB", "P.PRE", "S.SET", "problem.txt"}));
+    EXPECT_EQ(packageNames(), (QStringList { "A.TJB", "P.PRE", "S.SET", "problem.txt" }));
     for (const QString &command : sim.history())
         EXPECT_FALSE(command.contains("EVIL") || command.contains("SUB/")) << command.toStdString();
     const QStringList refused = prompts.messages().filter("not a plain file name");
@@ -179,7 +180,7 @@ TEST_F(DiagPackageTest, AnUnlistableControllerStillGivesProblemTxt)
     qputenv("TORVANE_CONTROLLER_PORT", "1");
     PathOverride path(bin.path(), false);
     QTest::mouseClick(window()->cmdSend, Qt::LeftButton);
-    EXPECT_EQ(packageNames(), QStringList{"problem.txt"});
+    EXPECT_EQ(packageNames(), QStringList { "problem.txt" });
     EXPECT_TRUE(prompts.lastMessage().startsWith("Diagnostics files packaged for sending to Torvane"));
 }
 
@@ -199,7 +200,7 @@ TEST_F(DiagPackageTest, SelectFileThroughTheControllerFilePicker)
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     QTest::mouseClick(w->cmdSelect, Qt::LeftButton);
 
-    EXPECT_EQ(offered, (QStringList{"A.TJB", "X.JOB", "Y.JOB"}));
+    EXPECT_EQ(offered, (QStringList { "A.TJB", "X.JOB", "Y.JOB" }));
     EXPECT_EQ(w->txtFile->text(), "Y.JOB");
 }
 
@@ -209,7 +210,7 @@ TEST_F(DiagPackageTest, TwoPickedNamesMatchNoListedName)
     frmDiag *w = window();
     w->txtFile->setText("A.TJB X.JOB");
     QTest::mouseClick(w->cmdSend, Qt::LeftButton);
-    EXPECT_EQ(packageNames(), (QStringList{"P.PRE", "S.SET", "problem.txt"}));
+    EXPECT_EQ(packageNames(), (QStringList { "P.PRE", "S.SET", "problem.txt" }));
     EXPECT_TRUE(home.read("Diagnostics/problem.txt").contains("File: A.TJB X.JOB\r\n"));
 }
 
@@ -222,7 +223,7 @@ TEST(JobReferences, CommentAndEmptyLinesAreLeftOutAndAnOverlongJobIsReported)
 
     home.write("J.TJB", "COMMENT,c\r\none\r\n\r\ntwo\r\n");
     fetcher.UploadJobReferences(home.file("J.TJB"));
-    EXPECT_EQ(fetcher.strJobLines, (QStringList{"one", "two"}));
+    EXPECT_EQ(fetcher.strJobLines, (QStringList { "one", "two" }));
     EXPECT_TRUE(prompts.messages().isEmpty());
 
     QByteArray big;

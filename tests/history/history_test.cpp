@@ -41,16 +41,16 @@ struct CsvCase
 TEST(DetailCsv, EachLineBecomesOneCsvLine)
 {
     const CsvCase cases[] = {
-        {"padded fixture and job lose their blanks", detailLine("FIX1", "PART7.JOB", "3", "1.2"),
-         R"(12/14/26 09:30,"FIX1","PART7.JOB",00:42,P,1,3,"1.2")"},
-        {"empty data values are dropped", detailLine("FIX1", "A.JOB", "12", "1.2,,3.4"),
-         R"(12/14/26 09:30,"FIX1","A.JOB",00:42,P,1,12,"1.2","3.4")"},
-        {"no data still ends with the comma after C", detailLine("FIX1", "A.JOB", "1", QString()),
-         R"(12/14/26 09:30,"FIX1","A.JOB",00:42,P,1,1,)"},
-        {"a quote inside a quoted field is doubled", detailLine("FIX\"2", "A.JOB", "1", "say \"hi\""),
-         R"(12/14/26 09:30,"FIX""2","A.JOB",00:42,P,1,1,"say ""hi""")"},
-        {"a line too short for the later columns", QStringLiteral("12/14/26 09:30 FIX1"),
-         R"(12/14/26 09:30,"FIX1","",,,,,)"},
+        { "padded fixture and job lose their blanks", detailLine("FIX1", "PART7.JOB", "3", "1.2"),
+            R"(12/14/26 09:30,"FIX1","PART7.JOB",00:42,P,1,3,"1.2")" },
+        { "empty data values are dropped", detailLine("FIX1", "A.JOB", "12", "1.2,,3.4"),
+            R"(12/14/26 09:30,"FIX1","A.JOB",00:42,P,1,12,"1.2","3.4")" },
+        { "no data still ends with the comma after C", detailLine("FIX1", "A.JOB", "1", QString()),
+            R"(12/14/26 09:30,"FIX1","A.JOB",00:42,P,1,1,)" },
+        { "a quote inside a quoted field is doubled", detailLine("FIX\"2", "A.JOB", "1", "say \"hi\""),
+            R"(12/14/26 09:30,"FIX""2","A.JOB",00:42,P,1,1,"say ""hi""")" },
+        { "a line too short for the later columns", QStringLiteral("12/14/26 09:30 FIX1"),
+            R"(12/14/26 09:30,"FIX1","",,,,,)" },
     };
     for (const CsvCase &c : cases)
         EXPECT_EQ(History::detailCsvLine(c.line), c.csv) << c.why;
@@ -58,8 +58,8 @@ TEST(DetailCsv, EachLineBecomesOneCsvLine)
 
 TEST(DetailCsv, AnEmptyLineEndsTheExport)
 {
-    const QString text = detailLine("F1", "A.JOB", "1", "1") + "\n" + detailLine("F2", "B.JOB", "1", "2") + "\n\n" +
-                         detailLine("F3", "C.JOB", "1", "3") + "\n";
+    const QString text = detailLine("F1", "A.JOB", "1", "1") + "\n" + detailLine("F2", "B.JOB", "1", "2") + "\n\n"
+        + detailLine("F3", "C.JOB", "1", "3") + "\n";
     const QByteArray csv = History::detailCsv(text);
     EXPECT_EQ(csv.count("\r\n"), 2) << csv.constData();
     EXPECT_TRUE(csv.contains("\"F2\""));
@@ -69,9 +69,9 @@ TEST(DetailCsv, AnEmptyLineEndsTheExport)
 TEST(DetailText, PrintCarriesALastLineWithoutLineBreakAndTextEndsWithOne)
 {
     const QStringList lines = History::detailPrintLines(QStringLiteral("one\ntwo"));
-    EXPECT_EQ(lines, (QStringList{History::detailHeaderLine(), QString(), "one", "two"}));
-    EXPECT_EQ(History::detailText(QStringLiteral("one\ntwo")),
-              History::detailHeaderLine().toLatin1() + "\r\none\r\ntwo\r\n");
+    EXPECT_EQ(lines, (QStringList { History::detailHeaderLine(), QString(), "one", "two" }));
+    EXPECT_EQ(
+        History::detailText(QStringLiteral("one\ntwo")), History::detailHeaderLine().toLatin1() + "\r\none\r\ntwo\r\n");
 }
 
 class HistoryWindows : public WindowLinkTest
@@ -95,14 +95,14 @@ TEST_F(HistoryWindows, HistoryShowsTheControllerTextAndCopyPutsTheHeaderFirst)
     EXPECT_EQ(shown, "12/14/26 09:30 PART1.JOB       5 00:10\n12/14/26 09:41 PART2.JOB       1 00:02\n");
     EXPECT_FALSE(shown.contains(History::headerLine())) << "the window shows the heads as labels only";
     EXPECT_EQ(copied, History::headerLine() + "\n" + shown);
-    EXPECT_EQ(sim.history(), QStringList{"ZX9100HISTORY"});
+    EXPECT_EQ(sim.history(), QStringList { "ZX9100HISTORY" });
 }
 
 TEST_F(HistoryWindows, NoDetailFileIsToldAfterOneRequest)
 {
     EXPECT_EQ(mnuViewDetailedHistory_Click(nullptr), nullptr);
-    EXPECT_EQ(prompts.messages(), QStringList{"No Detailed History Available"});
-    EXPECT_EQ(sim.history(), QStringList{"ZX9100FILES detail.txt"});
+    EXPECT_EQ(prompts.messages(), QStringList { "No Detailed History Available" });
+    EXPECT_EQ(sim.history(), QStringList { "ZX9100FILES detail.txt" });
 }
 
 TEST_F(HistoryWindows, DetailIsShownSavedAsCsvAndDeleted)
@@ -113,17 +113,18 @@ TEST_F(HistoryWindows, DetailIsShownSavedAsCsvAndDeleted)
 
     QPointer<FrmDetail> window = mnuViewDetailedHistory_Click(nullptr);
     ASSERT_TRUE(window);
-    EXPECT_EQ(sim.history(), (QStringList{"ZX9100FILES detail.txt", "ZX9100FILE detail.txt"}));
+    EXPECT_EQ(sim.history(), (QStringList { "ZX9100FILES detail.txt", "ZX9100FILE detail.txt" }));
     // The link ends every line it receives with a line break.
     EXPECT_EQ(window->txtHistory->toPlainText(), line1 + "\n" + line2 + "\n");
     EXPECT_EQ(window->headerText(), History::detailHeaderLine() + "\r\n");
 
     prompts.chooseFile(home.file("out.csv"));
     QTest::mouseClick(window->cmdSaveAsCSV, Qt::LeftButton);
-    EXPECT_EQ(home.read("out.csv"), R"(12/14/26 09:30,"FIX1","A.JOB",00:42,P,1,2,"1.2","3.4")"
-                                    "\r\n"
-                                    R"(12/14/26 09:30,"FIX2","B.JOB",00:42,P,1,1,)"
-                                    "\r\n");
+    EXPECT_EQ(home.read("out.csv"),
+        R"(12/14/26 09:30,"FIX1","A.JOB",00:42,P,1,2,"1.2","3.4")"
+        "\r\n"
+        R"(12/14/26 09:30,"FIX2","B.JOB",00:42,P,1,1,)"
+        "\r\n");
 
     // A file that cannot be written is told once and nothing is left behind.
     prompts.clear();
@@ -173,8 +174,8 @@ protected:
 TEST_P(DetailCarriers, DetailIsFetchedOrReportedMissing)
 {
     EXPECT_EQ(mnuViewDetailedHistory_Click(nullptr), nullptr);
-    EXPECT_EQ(prompts.messages(), QStringList{"No Detailed History Available"});
-    EXPECT_EQ(sim.history().filter("detail.txt"), QStringList{"ZX9100FILES detail.txt"});
+    EXPECT_EQ(prompts.messages(), QStringList { "No Detailed History Available" });
+    EXPECT_EQ(sim.history().filter("detail.txt"), QStringList { "ZX9100FILES detail.txt" });
 
     sim.putFile("DETAIL.TXT", "12/14/26 09:30 FIX1         A.JOB        00:42 P 1 2  7\r\n");
     QPointer<FrmDetail> window = mnuViewDetailedHistory_Click(nullptr);
@@ -184,4 +185,4 @@ TEST_P(DetailCarriers, DetailIsFetchedOrReportedMissing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Carriers, DetailCarriers, ::testing::Values(true, false),
-                         [](const auto &info) { return std::string(carrierName(info.param)); });
+    [](const auto &info) { return std::string(carrierName(info.param)); });

@@ -265,7 +265,7 @@ TEST_F(OptionsTest, AUnitsFormatThatWritesCommasIsRefusedAndNothingIsWritten)
 {
     frmOptions dialog;
     dialog.txtGridSpacing->setText("7");
-    for (const char *pattern : {"#,##0.000", "0.000\"", "0,0"}) {
+    for (const char *pattern : { "#,##0.000", "0.000\"", "0,0" }) {
         prompts.clear();
         dialog.txtUnitsFormat->setText(pattern);
         QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);

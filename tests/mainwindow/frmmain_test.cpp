@@ -58,28 +58,27 @@ class PlacementTest : public MainWindowTest, public ::testing::WithParamInterfac
 TEST_P(PlacementTest, RestoresAndSavesInTwips)
 {
     const PlacementCase &c = GetParam();
-    const QStringList keys{"MainLeft", "MainTop", "MainWidth", "MainHeight"};
+    const QStringList keys { "MainLeft", "MainTop", "MainWidth", "MainHeight" };
     for (int i = 0; i < 4; ++i) {
         if (c.stored.at(i) != "-")
             set(keys.at(i), c.stored.at(i));
     }
     auto main = loaded();
     const frmMain::TwipsPlacement p = main->placementTwips();
-    EXPECT_EQ(QList<long long>({p.left, p.top, p.width, p.height}), c.expected);
+    EXPECT_EQ(QList<long long>({ p.left, p.top, p.width, p.height }), c.expected);
 
     main->close();
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(get(keys.at(i)), QString::number(c.expected.at(i))) << keys.at(i).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Stored, PlacementTest,
-    ::testing::Values(PlacementCase{"nothing_stored", {"-", "-", "-", "-"}, {1000, 1000, 15000, 8000}},
-                      PlacementCase{"narrow_is_widened", {"1000", "1000", "9000", "8000"}, {1000, 1000, 15000, 8000}},
-                      PlacementCase{"low_is_raised", {"1500", "750", "16500", "4000"}, {1500, 750, 16500, 8000}},
-                      PlacementCase{"left_not_a_number", {"abc", "2250", "18000", "9000"}, {1000, 2250, 18000, 9000}},
-                      PlacementCase{"empty_width", {"300", "450", "", "9600"}, {300, 450, 15000, 9600}},
-                      PlacementCase{"large", {"0", "0", "21000", "12000"}, {0, 0, 21000, 12000}}),
+INSTANTIATE_TEST_SUITE_P(Stored, PlacementTest,
+    ::testing::Values(PlacementCase { "nothing_stored", { "-", "-", "-", "-" }, { 1000, 1000, 15000, 8000 } },
+        PlacementCase { "narrow_is_widened", { "1000", "1000", "9000", "8000" }, { 1000, 1000, 15000, 8000 } },
+        PlacementCase { "low_is_raised", { "1500", "750", "16500", "4000" }, { 1500, 750, 16500, 8000 } },
+        PlacementCase { "left_not_a_number", { "abc", "2250", "18000", "9000" }, { 1000, 2250, 18000, 9000 } },
+        PlacementCase { "empty_width", { "300", "450", "", "9600" }, { 300, 450, 15000, 9600 } },
+        PlacementCase { "large", { "0", "0", "21000", "12000" }, { 0, 0, 21000, 12000 } }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowTest, WidthNineThousandOpensFifteenThousandTwipsWide)
@@ -186,14 +185,12 @@ TEST_P(ConnectionPanelTest, ShowsPortOrAddress)
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, ConnectionPanelTest,
-                         ::testing::Values(PanelCase{"serial", "3", "10.0.0.9", "COM3"},
-                                           PanelCase{"network", "5", "192.168.1.20", "192.168.1.20"},
-                                           PanelCase{"network_without_address", "5", "", ""},
-                                           PanelCase{"not_a_number", "abc", "", "COM0"},
-                                           PanelCase{"missing", "-", "", "COM1"},
-                                           PanelCase{"half_rounds_to_even", "4.5", "", "COM4"},
-                                           PanelCase{"leading_blank", " 2", "", "COM2"}),
-                         [](const auto &info) { return std::string(info.param.name); });
+    ::testing::Values(PanelCase { "serial", "3", "10.0.0.9", "COM3" },
+        PanelCase { "network", "5", "192.168.1.20", "192.168.1.20" },
+        PanelCase { "network_without_address", "5", "", "" }, PanelCase { "not_a_number", "abc", "", "COM0" },
+        PanelCase { "missing", "-", "", "COM1" }, PanelCase { "half_rounds_to_even", "4.5", "", "COM4" },
+        PanelCase { "leading_blank", " 2", "", "COM2" }),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(MainWindowTest, LoadShowsTheConnectionAtOnce)
 {
@@ -343,45 +340,45 @@ TEST_F(MainWindowTest, MenuBarHoldsEveryMenuInOrder)
     QStringList bar;
     for (const QAction *a : main->menuBar()->actions())
         bar << a->text();
-    EXPECT_EQ(bar, QStringList({"&File", "&Production", "&Graphic", "&Raster", "&Queue", "&Data Matrix", "&Font",
-                                "&View", "&Fixture", "&Fill", "&Cap", "Sca&le", "&Pallet", "&Pressure", "&Panel",
-                                "&Target", "&Data Server", "&Remote", "&Remote Diag", "&Setup", "&Backup",
-                                "&Help"}));
+    EXPECT_EQ(bar,
+        QStringList({ "&File", "&Production", "&Graphic", "&Raster", "&Queue", "&Data Matrix", "&Font", "&View",
+            "&Fixture", "&Fill", "&Cap", "Sca&le", "&Pallet", "&Pressure", "&Panel", "&Target", "&Data Server",
+            "&Remote", "&Remote Diag", "&Setup", "&Backup", "&Help" }));
     EXPECT_EQ(main->mnuRemote->menu(), nullptr) << "Remote is a command on the bar";
     EXPECT_EQ(main->mnuRemoteDiag->menu(), nullptr);
 
-    const QList<MenuCase> menus{
-        {"&File",
-         {"&Open", "-", "&Edit", "&Offset", "&Close", "-", "&Save", "Save &As...", "-", "&Download", "&Upload", "-",
-          "&Print|hidden", "-|hidden", "E&xit"}},
-        {"&Production", {"&Select", "&Manage"}},
-        {"&Graphic",
-         {"&Download", "&Upload", "&Import", "&Optimize", "&Generate", "&View", "&Edit Code", "&New Code",
-          "&Jog and Teach Viewer", "&Check Measurements", "&Run G-Code", "Open &TEXTJOB.JOB|hidden",
-          "Upload &TEXTJOB.JOB"}},
-        {"&Raster", {"&Download", "&Import"}},
-        {"&Queue", {"&Add Job(s)", "&View"}},
-        {"&Data Matrix", {"&New", "&Edit", "&Download", "&Upload", "De&code|hidden"}},
-        {"&Font", {"&Download", "&Upload", "&View", "&Edit", "&Create"}},
-        {"&View",
-         {"&History", "&Detailed History", "-", "&Options...", "&Tool Path", "&Grid Lines", "Reference &Marks",
-          "&Background Image", "&Fixture", "-", "&Refresh"}},
-        {"&Fixture", {"&Modify", "&Download", "&Upload"}},
-        {"&Fill", {"&Modify", "&Download", "&Upload", "&Edit Pumps"}},
-        {"&Cap", {"&Modify", "&Download", "&Upload"}},
-        {"Sca&le", {"&Modify", "&Download", "&Upload"}},
-        {"&Pallet", {"&Modify", "&Download", "&Upload"}},
-        {"&Pressure", {"&Modify", "&Download", "&Upload"}},
-        {"&Panel", {"&Modify", "&Download", "&Upload"}},
-        {"&Target", {"&Modify", "&Download", "&Upload"}},
-        {"&Data Server", {"&Configure", "&Start", "&Stop", "&Refresh"}},
-        {"&Setup",
-         {"&Download|hidden", "&Upload|hidden", "&Modify", "&Tools", "Se&curity", "&Periodic Events", "&Shifts",
-          "Download &Software", "Download Date/&Time", "&Reboot Machine|hidden", "&Auto Test|hidden"}},
-        {"&Backup",
-         {"&Backup Controller", "&Restore Controller", "&Upload Files", "&Download Files", "&Delete Controller File",
-          "Open &FTP for Upload"}},
-        {"&Help", {"&Send Diagnostics Info To Torvane...", "&About Torvane..."}},
+    const QList<MenuCase> menus {
+        { "&File",
+            { "&Open", "-", "&Edit", "&Offset", "&Close", "-", "&Save", "Save &As...", "-", "&Download", "&Upload", "-",
+                "&Print|hidden", "-|hidden", "E&xit" } },
+        { "&Production", { "&Select", "&Manage" } },
+        { "&Graphic",
+            { "&Download", "&Upload", "&Import", "&Optimize", "&Generate", "&View", "&Edit Code", "&New Code",
+                "&Jog and Teach Viewer", "&Check Measurements", "&Run G-Code", "Open &TEXTJOB.JOB|hidden",
+                "Upload &TEXTJOB.JOB" } },
+        { "&Raster", { "&Download", "&Import" } },
+        { "&Queue", { "&Add Job(s)", "&View" } },
+        { "&Data Matrix", { "&New", "&Edit", "&Download", "&Upload", "De&code|hidden" } },
+        { "&Font", { "&Download", "&Upload", "&View", "&Edit", "&Create" } },
+        { "&View",
+            { "&History", "&Detailed History", "-", "&Options...", "&Tool Path", "&Grid Lines", "Reference &Marks",
+                "&Background Image", "&Fixture", "-", "&Refresh" } },
+        { "&Fixture", { "&Modify", "&Download", "&Upload" } },
+        { "&Fill", { "&Modify", "&Download", "&Upload", "&Edit Pumps" } },
+        { "&Cap", { "&Modify", "&Download", "&Upload" } },
+        { "Sca&le", { "&Modify", "&Download", "&Upload" } },
+        { "&Pallet", { "&Modify", "&Download", "&Upload" } },
+        { "&Pressure", { "&Modify", "&Download", "&Upload" } },
+        { "&Panel", { "&Modify", "&Download", "&Upload" } },
+        { "&Target", { "&Modify", "&Download", "&Upload" } },
+        { "&Data Server", { "&Configure", "&Start", "&Stop", "&Refresh" } },
+        { "&Setup",
+            { "&Download|hidden", "&Upload|hidden", "&Modify", "&Tools", "Se&curity", "&Periodic Events", "&Shifts",
+                "Download &Software", "Download Date/&Time", "&Reboot Machine|hidden", "&Auto Test|hidden" } },
+        { "&Backup",
+            { "&Backup Controller", "&Restore Controller", "&Upload Files", "&Download Files",
+                "&Delete Controller File", "Open &FTP for Upload" } },
+        { "&Help", { "&Send Diagnostics Info To Torvane...", "&About Torvane..." } },
     };
     const QList<QAction *> barActions = main->menuBar()->actions();
     for (const MenuCase &m : menus) {
@@ -407,11 +404,11 @@ TEST_F(MainWindowTest, ItemsWithoutTheirWindowYetAreDisabled)
 {
     auto main = loaded();
     // The text-job editor and the other editors come with their own windows.
-    for (QAction *a : {main->mnuFileOpen, main->mnuFileEdit, main->mnuFileClose, main->mnuFileSave,
-                       main->mnuFileSaveAs, main->mnuDataServerConfig, main->mnuViewOptions})
+    for (QAction *a : { main->mnuFileOpen, main->mnuFileEdit, main->mnuFileClose, main->mnuFileSave,
+             main->mnuFileSaveAs, main->mnuDataServerConfig, main->mnuViewOptions })
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
-    for (QAction *a : {main->mnuFileExit, main->mnuViewRefresh, main->mnuViewToolPath, main->mnuHelpAbout,
-                       main->mnuDataServerStart, main->mnuDataServerStop, main->mnuDataServerRefresh})
+    for (QAction *a : { main->mnuFileExit, main->mnuViewRefresh, main->mnuViewToolPath, main->mnuHelpAbout,
+             main->mnuDataServerStart, main->mnuDataServerStop, main->mnuDataServerRefresh })
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
 }
 

@@ -25,7 +25,7 @@ TEST(frmSelectTest, SelectGivesTheChosenEntry)
 {
     QString strSelect;
     frmSelect w(&strSelect);
-    w.List1->addItems({"Bracket A", "Bracket B", "Housing"});
+    w.List1->addItems({ "Bracket A", "Bracket B", "Housing" });
     w.show();
     w.List1->setCurrentRow(1);
     QTest::mouseClick(w.cmdSelect, Qt::LeftButton);
@@ -38,7 +38,7 @@ TEST(frmSelectTest, DoubleClickChoosesToo)
 {
     QString strSelect;
     frmSelect w(&strSelect);
-    w.List1->addItems({"One", "Two"});
+    w.List1->addItems({ "One", "Two" });
     w.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
     const QRect r = w.List1->visualItemRect(w.List1->item(0));
@@ -60,10 +60,10 @@ TEST(frmSelectTest, SelectWithNothingSelectedGivesEmpty)
 
 TEST(frmSelectTest, CancelAndCloseBoxLeaveTheResultAlone)
 {
-    for (const bool closeBox : {false, true}) {
+    for (const bool closeBox : { false, true }) {
         QString strSelect;
         frmSelect w(&strSelect);
-        w.List1->addItems({"One"});
+        w.List1->addItems({ "One" });
         w.show();
         w.List1->setCurrentRow(0);
         if (closeBox)
@@ -132,12 +132,12 @@ TEST_F(frmDirectoryTest, NewFolderIsMadeAndEntered)
 TEST_F(frmDirectoryTest, NewFolderRefusals)
 {
     // Taken names, names that leave the folder shown, and names of more than one folder.
-    for (const QString &name : {QString("backup"), QString(".."), QString("a/b"), QString("a\\b"),
-                                QString("../escape"), QString(".")}) {
+    for (const QString &name :
+        { QString("backup"), QString(".."), QString("a/b"), QString("a\\b"), QString("../escape"), QString(".") }) {
         prompts.clear();
         prompts.typeText(name);
         QTest::mouseClick(w.cmdNewFolder, Qt::LeftButton);
-        EXPECT_EQ(prompts.messages(), QStringList{"Error creating folder"}) << name.toStdString();
+        EXPECT_EQ(prompts.messages(), QStringList { "Error creating folder" }) << name.toStdString();
         EXPECT_EQ(w.currentFolder(), jobs()) << name.toStdString();
         EXPECT_TRUE(w.isVisible());
     }
@@ -152,7 +152,7 @@ TEST_F(frmDirectoryTest, EmptyNameOrCancelDoesNothing)
     prompts.typeText(std::nullopt);
     QTest::mouseClick(w.cmdNewFolder, Qt::LeftButton);
     EXPECT_TRUE(prompts.messages().isEmpty());
-    EXPECT_EQ(QDir(jobs()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList{"backup"});
+    EXPECT_EQ(QDir(jobs()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList { "backup" });
 }
 
 TEST_F(frmDirectoryTest, UnreadablePlaceIsReportedAndTheTreeGoesBack)
@@ -177,7 +177,8 @@ TEST(frmWaitTest, ShowsTheActionOverPleaseWait)
     EXPECT_TRUE(w.Label1->font().bold());
 
     w.showWait("Uploading PART2.JOB");
-    EXPECT_EQ(w.Label1->text(), "Uploading PART2.JOB\n\nPlease Wait ...") << "a second caller's text replaces the first";
+    EXPECT_EQ(w.Label1->text(), "Uploading PART2.JOB\n\nPlease Wait ...")
+        << "a second caller's text replaces the first";
 
     WaitWindow &asLinkSeesIt = w;
     asLinkSeesIt.closeWait();
@@ -192,7 +193,11 @@ TEST(frmWaitTest, ShowsTheActionOverPleaseWait)
 class PathScope
 {
 public:
-    explicit PathScope(const QString &path) : m_old(qgetenv("PATH")) { qputenv("PATH", path.toLocal8Bit()); }
+    explicit PathScope(const QString &path)
+        : m_old(qgetenv("PATH"))
+    {
+        qputenv("PATH", path.toLocal8Bit());
+    }
     ~PathScope() { qputenv("PATH", m_old); }
 
 private:
@@ -213,7 +218,7 @@ TEST(frmAboutTest, ShowsTitleVersionAndBuildDate)
 
 TEST(frmAboutTest, EscapeAndOkClose)
 {
-    for (const bool escape : {false, true}) {
+    for (const bool escape : { false, true }) {
         frmAbout about;
         about.show();
         if (escape)
@@ -231,7 +236,7 @@ TEST(frmAboutTest, NoSystemInformationProgramGivesTheMessage)
     ScriptedPrompts prompts;
     frmAbout about;
     QTest::mouseClick(about.cmdSysInfo, Qt::LeftButton);
-    EXPECT_EQ(prompts.messages(), QStringList{"System Information Is Unavailable At This Time"});
+    EXPECT_EQ(prompts.messages(), QStringList { "System Information Is Unavailable At This Time" });
 }
 
 TEST(frmAboutTest, InstalledSystemInformationProgramIsStarted)

@@ -19,8 +19,8 @@
 
 namespace {
 
-const QStringList ViewKeys{"ViewToolPath", "ViewGridLines", "ViewBackgroundImage", "ViewFixture",
-                           "ViewReferenceMarks"};
+const QStringList ViewKeys { "ViewToolPath", "ViewGridLines", "ViewBackgroundImage", "ViewFixture",
+    "ViewReferenceMarks" };
 
 TEST(TorvaneProgram, FirstStartAndCloseLeaveSettingsAndEmptyTemp)
 {
@@ -30,7 +30,7 @@ TEST(TorvaneProgram, FirstStartAndCloseLeaveSettingsAndEmptyTemp)
     home.write("Temp/kept/inner.txt", "inside a folder");
 
     TorvaneProcess torvane(home, config.path());
-    torvane.start({"/DEVELOPER"});
+    torvane.start({ "/DEVELOPER" });
     ASSERT_TRUE(torvane.waitUntilUp()) << torvane.process().readAllStandardError().toStdString();
 
     EXPECT_FALSE(home.exists("Temp/left-over.txt")) << "files of an earlier run are deleted at start";
@@ -61,7 +61,7 @@ TEST(TorvaneProgram, SecondCopyEndsAtOnceAndTouchesNothing)
     TempHome home;
     QTemporaryDir config;
     TorvaneProcess first(home, config.path());
-    first.start({"/DEVELOPER"});
+    first.start({ "/DEVELOPER" });
     ASSERT_TRUE(first.waitUntilUp());
     home.write("Temp/first.txt", "the first copy's scratch file");
     const QByteArray iniBefore = home.read("Torvane.ini");
@@ -135,15 +135,14 @@ TEST_P(DeveloperModeTest, ShowsServiceItemsOnlyInDeveloperMode)
     EXPECT_TRUE(main->mnuHelpSendDiagnostics->isEnabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Switches, DeveloperModeTest,
-    ::testing::Values(DeveloperCase{"switch", {"/DEVELOPER"}, "", true},
-                      DeveloperCase{"lower_case_switch", {"/developer"}, "", false},
-                      DeveloperCase{"mixed_case_switch", {"/Developer"}, "", false},
-                      DeveloperCase{"switch_and_more", {"/DEVELOPER", "x"}, "", false},
-                      DeveloperCase{"nothing", {}, "", false}, DeveloperCase{"per_user_1", {}, "1", true},
-                      DeveloperCase{"per_user_1_and_lower_switch", {"/developer"}, "1", true},
-                      DeveloperCase{"per_user_0", {}, "0", false}, DeveloperCase{"per_user_yes", {}, "yes", false}),
+INSTANTIATE_TEST_SUITE_P(Switches, DeveloperModeTest,
+    ::testing::Values(DeveloperCase { "switch", { "/DEVELOPER" }, "", true },
+        DeveloperCase { "lower_case_switch", { "/developer" }, "", false },
+        DeveloperCase { "mixed_case_switch", { "/Developer" }, "", false },
+        DeveloperCase { "switch_and_more", { "/DEVELOPER", "x" }, "", false },
+        DeveloperCase { "nothing", {}, "", false }, DeveloperCase { "per_user_1", {}, "1", true },
+        DeveloperCase { "per_user_1_and_lower_switch", { "/developer" }, "1", true },
+        DeveloperCase { "per_user_0", {}, "0", false }, DeveloperCase { "per_user_yes", {}, "yes", false }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(StartUpTest, DeveloperValueStaysInTheUserStore)
@@ -192,10 +191,10 @@ TEST_F(StartUpTest, SecondStartInTheSameFolderIsRefused)
 
 TEST(StartSettings, DeveloperSwitchIsExact)
 {
-    EXPECT_TRUE(StartSettings::isDeveloperSwitch({"/DEVELOPER"}));
-    EXPECT_FALSE(StartSettings::isDeveloperSwitch({"/developer"}));
-    EXPECT_FALSE(StartSettings::isDeveloperSwitch({" /DEVELOPER"}));
-    EXPECT_FALSE(StartSettings::isDeveloperSwitch({"/DEVELOPER", ""}));
+    EXPECT_TRUE(StartSettings::isDeveloperSwitch({ "/DEVELOPER" }));
+    EXPECT_FALSE(StartSettings::isDeveloperSwitch({ "/developer" }));
+    EXPECT_FALSE(StartSettings::isDeveloperSwitch({ " /DEVELOPER" }));
+    EXPECT_FALSE(StartSettings::isDeveloperSwitch({ "/DEVELOPER", "" }));
     EXPECT_FALSE(StartSettings::isDeveloperSwitch({}));
 }
 

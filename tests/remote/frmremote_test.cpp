@@ -65,10 +65,10 @@ TEST_F(FrmRemote, PcKeysGoOutAsPressAndReleaseInOneWrite)
     QTest::keyClick(w->txtScreen, Qt::Key_F1);
     QTest::keyClick(w->txtScreen, Qt::Key_F10);
     QTest::keyClick(w->txtScreen, Qt::Key_Return);
-    EXPECT_EQ((QList<QByteArray>{"KEY=41\r\nKEY=0\r\n", "KEY=3b00\r\nKEY=0\r\n", "KEY=D\r\nKEY=0\r\n"}), rec->writes)
+    EXPECT_EQ((QList<QByteArray> { "KEY=41\r\nKEY=0\r\n", "KEY=3b00\r\nKEY=0\r\n", "KEY=D\r\nKEY=0\r\n" }), rec->writes)
         << "F10 sends nothing";
     ASSERT_TRUE(settle([&] { return streams.keys().size() >= 6; }));
-    EXPECT_EQ((QStringList{"41", "0", "3b00", "0", "D", "0"}), streams.keys());
+    EXPECT_EQ((QStringList { "41", "0", "3b00", "0", "D", "0" }), streams.keys());
 }
 
 TEST_F(FrmRemote, KeypadCellsSendTheirCodeOnPressAndZeroOnRelease)
@@ -87,8 +87,9 @@ TEST_F(FrmRemote, KeypadCellsSendTheirCodeOnPressAndZeroOnRelease)
     const int fkeyCell = w->picFKeys->height() / 6;
     QTest::mousePress(w->picFKeys, Qt::LeftButton, {}, QPoint(5, 2 * fkeyCell + 3));
     QTest::mouseRelease(w->picFKeys, Qt::LeftButton, {}, QPoint(5, 2 * fkeyCell + 3));
-    EXPECT_EQ((QList<QByteArray>{"KEY=7F02\r\n", "KEY=0\r\n", "KEY=7F0f\r\n", "KEY=0\r\n", "KEY=3f00\r\n", "KEY=0\r\n"}),
-              rec->writes);
+    EXPECT_EQ(
+        (QList<QByteArray> { "KEY=7F02\r\n", "KEY=0\r\n", "KEY=7F0f\r\n", "KEY=0\r\n", "KEY=3f00\r\n", "KEY=0\r\n" }),
+        rec->writes);
 }
 
 TEST_F(FrmRemote, KeysWithoutALinkAreLostQuietly)

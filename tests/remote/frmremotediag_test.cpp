@@ -62,7 +62,7 @@ TEST_F(FrmRemoteDiag, PollsWithDiagThenDiagDiffOnTheSecondTickAndEveryTenth)
     sim.putFile(QStringLiteral("RDIAG.TXT"), labelFile(147));
     auto w = open();
     w->Timer1Tick();
-    EXPECT_EQ((QStringList{"ZX9100FILE RDIAG.TXT"}), sim.history()) << "labels first";
+    EXPECT_EQ((QStringList { "ZX9100FILE RDIAG.TXT" }), sim.history()) << "labels first";
     ASSERT_TRUE(settle([&] { return streams.diagCount() == 1; }));
     EXPECT_EQ(0, streams.diagDiffCount());
     waitFrame();
@@ -79,7 +79,7 @@ TEST_F(FrmRemoteDiag, PollsWithDiagThenDiagDiffOnTheSecondTickAndEveryTenth)
     ASSERT_TRUE(settle([&] { return streams.diagDiffCount() == 2; })) << "tick 12";
     const QStringList entries = log(*w);
     ASSERT_GE(entries.size(), 4);
-    EXPECT_EQ((QStringList{"loading labels", "connecting", "ZX9100DIAG"}), entries.mid(0, 3));
+    EXPECT_EQ((QStringList { "loading labels", "connecting", "ZX9100DIAG" }), entries.mid(0, 3));
     EXPECT_EQ(2, entries.count(QStringLiteral("ZX9100DIAGDIFF ***")));
     EXPECT_TRUE(entries.contains(QStringLiteral("X\r\n"))) << "lines are logged as they came";
 }
@@ -89,8 +89,12 @@ TEST_F(FrmRemoteDiag, StatusLinesLightTheirGroups)
     sim.putFile(QStringLiteral("RDIAG.TXT"), labelFile(147));
     streams.setLine('I', "1");
     streams.setLine('P', "1.5, 2.25");
-    streams.setLine('G', "1111111111111111" "0101010101010101");
-    streams.setLine('Y', "11111111" "00000000");
+    streams.setLine('G',
+        "1111111111111111"
+        "0101010101010101");
+    streams.setLine('Y',
+        "11111111"
+        "00000000");
     streams.setLine('L', "100000000001");
     auto w = open();
     connect(*w);
@@ -127,7 +131,7 @@ TEST_F(FrmRemoteDiag, TwoClicksInOneFrameSendOnlyTheSecond)
     w->Timer1Tick();
     EXPECT_EQ(QByteArray(), w->strQueuedCommand());
     ASSERT_TRUE(settle([&] { return streams.diagDiffCount() >= 1; }));
-    EXPECT_EQ((QStringList{"S2"}), streams.outputCommands());
+    EXPECT_EQ((QStringList { "S2" }), streams.outputCommands());
     // The reply is read up to "ENDFILE" before fresh values are asked for.
     const int command = rec->indexOf("ZX9100GCODE S2\r\n");
     const int poll = rec->indexOf("ZX9100DIAGDIFF\r\n");
@@ -148,7 +152,7 @@ TEST_F(FrmRemoteDiag, ALitGpioIsSwitchedOff)
     QTest::mouseClick(w->led(Group::Gpio, 3)->cmdLed, Qt::LeftButton);
     w->Timer1Tick();
     ASSERT_TRUE(settle([&] { return streams.outputCommands().size() == 1; }));
-    EXPECT_EQ((QStringList{"C103"}), streams.outputCommands());
+    EXPECT_EQ((QStringList { "C103" }), streams.outputCommands());
     // The simulator switched it off; the next frame says so.
     ASSERT_TRUE(settle([&] { return link.buffer().contains("X\r\n"); }));
     w->Timer1Tick();
@@ -190,7 +194,7 @@ TEST_F(FrmRemoteDiag, AHeldKeyIsSentAtTheFrameEndAndReleasedWithTheMouse)
     w->Timer1Tick();
     EXPECT_EQ(QStringLiteral("0"), w->strKey());
     ASSERT_TRUE(settle([&] { return streams.keys().size() == 2 && streams.diagDiffCount() >= 1; }));
-    EXPECT_EQ((QStringList{"7F08", "0"}), streams.keys());
+    EXPECT_EQ((QStringList { "7F08", "0" }), streams.keys());
     const int press = rec->indexOf("KEY=7F08\r\n");
     const int release = rec->indexOf("KEY=0\r\n");
     ASSERT_GE(press, 0);
@@ -217,7 +221,7 @@ TEST_F(FrmRemoteDiag, AKeyHeldWithoutWordFromTheControllerIsReleasedAfterTenSeco
     w->Timer1Tick();
     EXPECT_EQ(QStringLiteral("0"), w->strKey()) << "the key counts as released";
     ASSERT_TRUE(settle([&] { return streams.keys().size() == 2; }));
-    EXPECT_EQ((QStringList{"7F06", "0"}), streams.keys());
+    EXPECT_EQ((QStringList { "7F06", "0" }), streams.keys());
 }
 
 TEST_F(FrmRemoteDiag, ACommandGoesBeforeAHeldKey)
@@ -286,7 +290,7 @@ TEST_F(FrmRemoteDiag, ATickWaitingForTheReplyBlocksTheNext)
     w->Timer1Tick();
     EXPECT_EQ(1, nested);
     EXPECT_LT(clock.steadyMs() - before, 10000) << "the reply's end line was seen by the waiting tick";
-    EXPECT_EQ((QStringList{"S3"}), streams.outputCommands());
+    EXPECT_EQ((QStringList { "S3" }), streams.outputCommands());
 }
 
 TEST_F(FrmRemoteDiag, ClosingTheWindowEndsTheWaitForTheReply)
@@ -315,7 +319,7 @@ TEST_F(FrmRemoteDiag, AbortEndsTheWaitForAKeyAndReleasesIt)
     link.setAbort(false);
     EXPECT_LT(clock.steadyMs() - before, 10000);
     ASSERT_TRUE(settle([&] { return streams.keys().size() == 2; }));
-    EXPECT_EQ((QStringList{"7F0C", "0"}), streams.keys()) << "a key is never left down on the machine";
+    EXPECT_EQ((QStringList { "7F0C", "0" }), streams.keys()) << "a key is never left down on the machine";
 }
 
 TEST_F(FrmRemoteDiag, LeavingTheWindowReleasesAHeldKey)
@@ -337,7 +341,8 @@ TEST_F(FrmRemoteDiag, LeavingTheWindowReleasesAHeldKey)
 class BusySerialPort : public Transport
 {
 public:
-    explicit BusySerialPort(const ControllerLink &link) : m_link(link)
+    explicit BusySerialPort(const ControllerLink &link)
+        : m_link(link)
     {
         connect(&m_inner, &Transport::dataReceived, this, &Transport::dataReceived);
     }
@@ -348,7 +353,10 @@ public:
     qint64 bytesToWrite() const override { return m_inner.bytesToWrite(); }
     bool flush(int msecs) override { return m_inner.flush(msecs); }
     void close() override { m_inner.close(); }
-    QString errorString() const override { return m_link.busy() ? m_inner.errorString() : QStringLiteral("Device busy"); }
+    QString errorString() const override
+    {
+        return m_link.busy() ? m_inner.errorString() : QStringLiteral("Device busy");
+    }
 
 private:
     const ControllerLink &m_link;
@@ -369,7 +377,7 @@ TEST_F(FrmRemoteDiag, AnErrorThatRepeatsEveryTickIsShownOnce)
         EXPECT_TRUE(w->bRunning()) << "the labels came; the next tick tries again";
     }
     EXPECT_EQ(3, commands(QStringLiteral("ZX9100FILE RDIAG.TXT")));
-    EXPECT_EQ((QStringList{"COM1: Device busy"}), prompts.messages());
+    EXPECT_EQ((QStringList { "COM1: Device busy" }), prompts.messages());
 
     // A new connection shows the error again.
     w->Disconnect();
@@ -481,7 +489,8 @@ TEST_F(FrmRemoteDiag, LabelsChangeInMemoryOnlyAfterTheWriteWorked)
 
     qputenv("TORVANE_CONTROLLER_PORT", port);
     w->SaveLabels();
-    ASSERT_TRUE(settle([&] { return sim.file(QStringLiteral("RDIAG.TXT")).contains("Valve"); })) << "the change is sent again";
+    ASSERT_TRUE(settle([&] { return sim.file(QStringLiteral("RDIAG.TXT")).contains("Valve"); }))
+        << "the change is sent again";
     EXPECT_EQ(QStringLiteral("Valve"), w->labels().label(130));
 }
 

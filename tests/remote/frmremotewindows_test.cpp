@@ -37,7 +37,7 @@ TEST(RemoteWindows, TheMenuItemsOpenOneWindowOfEachKind)
     main.mnuRemoteDiag->trigger();
     main.mnuRemoteDiag->trigger();
     ASSERT_EQ(1, main.findChildren<frmRemoteDiag *>().size());
-    for (QWidget *w : std::initializer_list<QWidget *>{remotes.at(0), main.findChildren<frmRemoteDiag *>().at(0)})
+    for (QWidget *w : std::initializer_list<QWidget *> { remotes.at(0), main.findChildren<frmRemoteDiag *>().at(0) })
         w->close();
 }
 

@@ -10,7 +10,7 @@ struct Place
 {
     const char *name;
     QByteArray stream;
-    int row;    // write position afterwards, from 1
+    int row; // write position afterwards, from 1
     int column; // from 1
 };
 
@@ -26,17 +26,16 @@ TEST_P(StreamPosition, LeavesTheWritePositionInsideTheScreen)
     EXPECT_EQ(GetParam().column, s.column() + 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Escapes, StreamPosition,
-    ::testing::Values(Place{"MoveThenWrite", ESC + "[2;5fAB", 2, 7},
-                      Place{"BeyondTheScreenIsHeldAtTheLastCell", ESC + "[9;30f", 4, 20},
-                      Place{"TwentyOneCharactersWrap", QByteArray(21, 'x'), 2, 2},
-                      Place{"EightyOneCharactersComeBackToTheTop", QByteArray(81, 'x'), 1, 2},
-                      Place{"ZeroIsHeldAtTheFirstCell", ESC + "[3;3f" + ESC + "[0;0f", 1, 1},
-                      Place{"EmptyNumbersAreIgnored", ESC + "[3;3f" + ESC + "[;f", 3, 3},
-                      Place{"ANonNumberIsIgnored", ESC + "[3;3f" + ESC + "[a;2f", 3, 3},
-                      Place{"AMissingColumnIsIgnored", ESC + "[3;3f" + ESC + "[2f", 3, 3},
-                      Place{"BracketsAnywhereAreSkipped", ESC + "[2;[4f", 2, 4}),
+INSTANTIATE_TEST_SUITE_P(Escapes, StreamPosition,
+    ::testing::Values(Place { "MoveThenWrite", ESC + "[2;5fAB", 2, 7 },
+        Place { "BeyondTheScreenIsHeldAtTheLastCell", ESC + "[9;30f", 4, 20 },
+        Place { "TwentyOneCharactersWrap", QByteArray(21, 'x'), 2, 2 },
+        Place { "EightyOneCharactersComeBackToTheTop", QByteArray(81, 'x'), 1, 2 },
+        Place { "ZeroIsHeldAtTheFirstCell", ESC + "[3;3f" + ESC + "[0;0f", 1, 1 },
+        Place { "EmptyNumbersAreIgnored", ESC + "[3;3f" + ESC + "[;f", 3, 3 },
+        Place { "ANonNumberIsIgnored", ESC + "[3;3f" + ESC + "[a;2f", 3, 3 },
+        Place { "AMissingColumnIsIgnored", ESC + "[3;3f" + ESC + "[2f", 3, 3 },
+        Place { "BracketsAnywhereAreSkipped", ESC + "[2;[4f", 2, 4 }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(RemoteDisplayStream, WritesAtTheMovedPosition)

@@ -15,7 +15,8 @@
 class RecordingSocket : public Transport
 {
 public:
-    RecordingSocket() : m_inner(std::make_unique<TcpTransport>())
+    RecordingSocket()
+        : m_inner(std::make_unique<TcpTransport>())
     {
         connect(m_inner.get(), &Transport::dataReceived, this, &Transport::dataReceived);
         connect(m_inner.get(), &Transport::errorOccurred, this, &Transport::errorOccurred);
@@ -65,7 +66,8 @@ private:
 class RemoteTest : public SimulatedController
 {
 protected:
-    RemoteTest() : streams(sim)
+    RemoteTest()
+        : streams(sim)
     {
         // Fake seconds, with a fiftieth of each pause passing for real so the simulator's
         // bytes get through between the windows' short ticks.

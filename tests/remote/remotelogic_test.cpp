@@ -24,7 +24,7 @@ TEST(RemoteKeys, PcKeysWithoutACharacterSendTheirScanCode)
     EXPECT_EQ(QStringLiteral("4b00"), RemoteKeys::pcKeyCode(Qt::Key_Left));
     EXPECT_EQ(QStringLiteral("4f00"), RemoteKeys::pcKeyCode(Qt::Key_End));
     EXPECT_EQ(QStringLiteral("5100"), RemoteKeys::pcKeyCode(Qt::Key_PageDown));
-    for (const int silent : {Qt::Key_F10, Qt::Key_F11, Qt::Key_F12, Qt::Key_Shift, Qt::Key_Control})
+    for (const int silent : { Qt::Key_F10, Qt::Key_F11, Qt::Key_F12, Qt::Key_Shift, Qt::Key_Control })
         EXPECT_TRUE(RemoteKeys::pcKeyCode(silent).isEmpty()) << silent;
 }
 
@@ -41,8 +41,8 @@ TEST(RemoteKeys, CharactersSendTheirCodeInUpperCaseHexWithoutLeadingZeros)
 
 TEST(RemoteKeys, KeypadAndFunctionKeyTables)
 {
-    const char *keypad[16] = {"7F02", "7F03", "7F04", "7F0E", "7F05", "7F06", "7F07", "7F0f",
-                              "7F08", "7F09", "7F0A", "7F11", "7F0B", "7F0C", "7F0D", "7F10"};
+    const char *keypad[16] = { "7F02", "7F03", "7F04", "7F0E", "7F05", "7F06", "7F07", "7F0f", "7F08", "7F09", "7F0A",
+        "7F11", "7F0B", "7F0C", "7F0D", "7F10" };
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(QString::fromLatin1(keypad[i]), RemoteKeys::keypadCode(i)) << i;
     EXPECT_EQ(QStringLiteral("0"), RemoteKeys::keypadCode(16));
@@ -65,7 +65,7 @@ TEST(RemoteMachines, SelectsTheCurrentMachineByExactName)
     modMain::WriteSetting(QStringLiteral("Machines"), QStringLiteral("press2"), QStringLiteral("10.0.0.2"));
     modMain::WriteSetting(QStringLiteral("Settings"), QStringLiteral("Machine"), QStringLiteral("press2"));
     RemoteMachines::MachineList list = RemoteMachines::FillMachineList();
-    EXPECT_EQ((QStringList{QStringLiteral("press1 (10.0.0.1)"), QStringLiteral("press2 (10.0.0.2)")}), list.entries);
+    EXPECT_EQ((QStringList { QStringLiteral("press1 (10.0.0.1)"), QStringLiteral("press2 (10.0.0.2)") }), list.entries);
     EXPECT_EQ(1, list.selected);
 
     modMain::WriteSetting(QStringLiteral("Settings"), QStringLiteral("Machine"), QStringLiteral("Press2"));
@@ -87,8 +87,7 @@ TEST(RemoteMachines, NoMachinesGiveAnEmptyList)
 
 // --- Status lines -------------------------------------------------------------------------------
 
-template <std::size_t N>
-QString lit(const std::array<bool, N> &flags)
+template <std::size_t N> QString lit(const std::array<bool, N> &flags)
 {
     QString s;
     for (bool f : flags)
@@ -127,11 +126,17 @@ TEST(DiagLine, ValuesFillTheirColumnAndEmptyTheRest)
 TEST(DiagLine, TwoHalfLinesSplitTheirFlags)
 {
     DiagState state;
-    EXPECT_EQ(DiagLine::Kind::Gpio, DiagLine::apply("G1111111111111111" "0101010101010101", state));
+    EXPECT_EQ(DiagLine::Kind::Gpio,
+        DiagLine::apply("G1111111111111111"
+                        "0101010101010101",
+            state));
     EXPECT_EQ(QStringLiteral("1111111111111111"), lit(state.gpioIsOutput));
     EXPECT_EQ(QStringLiteral("0101010101010101"), lit(state.gpio)) << "every second light from index 1";
 
-    EXPECT_EQ(DiagLine::Kind::PInOut, DiagLine::apply("Y11111111" "00000000", state));
+    EXPECT_EQ(DiagLine::Kind::PInOut,
+        DiagLine::apply("Y11111111"
+                        "00000000",
+            state));
     EXPECT_EQ(QStringLiteral("11111111"), lit(state.pOutputs));
     EXPECT_EQ(QStringLiteral("00000000"), lit(state.pInputs));
 
@@ -167,7 +172,7 @@ TEST(DiagPollSchedule, FirstRequestOnTheSecondTickThenEveryTenth)
             poll.sent();
         }
     }
-    EXPECT_EQ((QList<int>{2, 12, 22, 32}), requests);
+    EXPECT_EQ((QList<int> { 2, 12, 22, 32 }), requests);
 }
 
 // --- Lights -------------------------------------------------------------------------------------
@@ -208,9 +213,10 @@ TEST(DiagGroups, ClickedLightsQueueTheOutputTheyShow)
     EXPECT_TRUE(DiagGroups::outputCommand(Group::Inputs, 0, false).isEmpty());
     EXPECT_TRUE(DiagGroups::outputCommand(Group::PInputs, 0, false).isEmpty());
     // The number a light shows is the output its click switches.
-    for (const Group g : {Group::Outputs, Group::ExtOutputs, Group::POutputs, Group::Gpio, Group::Internal}) {
+    for (const Group g : { Group::Outputs, Group::ExtOutputs, Group::POutputs, Group::Gpio, Group::Internal }) {
         for (int i = 0; i < DiagGroups::count(g); ++i)
-            EXPECT_TRUE(DiagGroups::outputCommand(g, i, false).endsWith("S" + QByteArray::number(DiagGroups::number(g, i)) + "\r\n"));
+            EXPECT_TRUE(DiagGroups::outputCommand(g, i, false)
+                            .endsWith("S" + QByteArray::number(DiagGroups::number(g, i)) + "\r\n"));
     }
 }
 
@@ -228,11 +234,11 @@ TEST(DiagGroups, Captions)
 
 TEST(DiagLabelTable, ReadsLinesAtLineFeedsDroppingCarriageReturns)
 {
-    EXPECT_EQ((QStringList{QStringLiteral("a"), QStringLiteral("b"), QString(), QStringLiteral("c")}),
-              DiagLabelTable::parse("a\r\nb\n\r\nc"));
-    EXPECT_EQ(QStringList{QStringLiteral("x\xe9")}, DiagLabelTable::parse("x\xe9\r\n")) << "bytes map as Latin-1";
+    EXPECT_EQ((QStringList { QStringLiteral("a"), QStringLiteral("b"), QString(), QStringLiteral("c") }),
+        DiagLabelTable::parse("a\r\nb\n\r\nc"));
+    EXPECT_EQ(QStringList { QStringLiteral("x\xe9") }, DiagLabelTable::parse("x\xe9\r\n")) << "bytes map as Latin-1";
     EXPECT_TRUE(DiagLabelTable::parse(QByteArray()).isEmpty());
-    EXPECT_EQ(QByteArray("a\r\n\r\n"), DiagLabelTable::compose({QStringLiteral("a"), QString()}));
+    EXPECT_EQ(QByteArray("a\r\n\r\n"), DiagLabelTable::compose({ QStringLiteral("a"), QString() }));
 }
 
 QStringList labelsOf(const DiagLabelTable &table)

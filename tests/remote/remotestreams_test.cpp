@@ -19,10 +19,12 @@ protected:
     {
         QByteArray got;
         peer.write(line + "\r\n");
-        settle([&] {
-            got += peer.readAll();
-            return !end.isEmpty() && got.endsWith(end);
-        }, end.isEmpty() ? 100 : 5000);
+        settle(
+            [&] {
+                got += peer.readAll();
+                return !end.isEmpty() && got.endsWith(end);
+            },
+            end.isEmpty() ? 100 : 5000);
         return got;
     }
 
@@ -40,13 +42,13 @@ TEST_F(RemoteStreamsTest, DiagnosticsFramesAndOutputCommands)
     EXPECT_EQ(QByteArray("O0000100000000000000000000\r\nX\r\n"), ask("ZX9100DIAGDIFF", "X\r\n"));
     ask("ZX9100GCODE S103", "ENDFILE\r\n");
     EXPECT_EQ(QByteArray(16, '0') + "0001" + QByteArray(12, '0'), streams.line('G'));
-    EXPECT_EQ((QStringList{"S5", "S103"}), streams.outputCommands());
+    EXPECT_EQ((QStringList { "S5", "S103" }), streams.outputCommands());
 }
 
 TEST_F(RemoteStreamsTest, AGcodeLineOutsideTheDiagnosticsGetsNoReply)
 {
     EXPECT_EQ(QByteArray(), ask("ZX9100GCODE G0 X1", QByteArray()));
-    EXPECT_EQ((QStringList{"G0 X1"}), streams.outputCommands());
+    EXPECT_EQ((QStringList { "G0 X1" }), streams.outputCommands());
 }
 
 TEST_F(RemoteStreamsTest, RemoteDisplayAndKeys)
@@ -59,7 +61,7 @@ TEST_F(RemoteStreamsTest, RemoteDisplayAndKeys)
     ask("REMOTEOFF", QByteArray());
     EXPECT_EQ(1, streams.remoteOnCount());
     EXPECT_EQ(1, streams.remoteOffCount());
-    EXPECT_EQ((QStringList{"41", "0"}), streams.keys());
+    EXPECT_EQ((QStringList { "41", "0" }), streams.keys());
     EXPECT_TRUE(sim.complaints().isEmpty()) << sim.complaints().join(QLatin1Char('\n')).toStdString();
 }
 

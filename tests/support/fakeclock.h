@@ -17,9 +17,17 @@ public:
     QDateTime now() const override { return m_now.addMSecs(m_steady); }
     qint64 steadyMs() const override { return m_steady; }
     // A wait's pause moves the clock on by the pause (at least 1 ms) instead of sleeping.
-    void pause(int ms) override { m_steady += ms > 0 ? ms : 1; ++m_pauses; }
+    void pause(int ms) override
+    {
+        m_steady += ms > 0 ? ms : 1;
+        ++m_pauses;
+    }
 
-    void setNow(const QDateTime &t) { m_now = t; m_steady = 0; }
+    void setNow(const QDateTime &t)
+    {
+        m_now = t;
+        m_steady = 0;
+    }
     void advance(qint64 ms) { m_steady += ms; }
     int pauses() const { return m_pauses; }
 

@@ -17,7 +17,7 @@ QString ScriptedPrompts::lastMessage() const
 
 Prompts::Answer ScriptedPrompts::message(const QString &text, Buttons buttons, Icon, const QString &title)
 {
-    m_shown.append({QStringLiteral("message"), text, title, buttons, {}});
+    m_shown.append({ QStringLiteral("message"), text, title, buttons, {} });
     if (!m_answers.isEmpty())
         return m_answers.dequeue();
     return firstButton(buttons);
@@ -25,13 +25,13 @@ Prompts::Answer ScriptedPrompts::message(const QString &text, Buttons buttons, I
 
 std::optional<QString> ScriptedPrompts::input(const QString &prompt, const QString &title, const QString &)
 {
-    m_shown.append({QStringLiteral("input"), prompt, title, Buttons::OkCancel, {}});
+    m_shown.append({ QStringLiteral("input"), prompt, title, Buttons::OkCancel, {} });
     return m_inputs.isEmpty() ? std::nullopt : m_inputs.dequeue();
 }
 
 QStringList ScriptedPrompts::nextFiles(const QString &kind, const FileRequest &request)
 {
-    m_shown.append({kind, request.title, request.title, Buttons::OkCancel, request});
+    m_shown.append({ kind, request.title, request.title, Buttons::OkCancel, request });
     return m_files.isEmpty() ? QStringList() : m_files.dequeue();
 }
 
@@ -60,6 +60,6 @@ QString ScriptedPrompts::folder(const FileRequest &request)
 
 std::optional<QColor> ScriptedPrompts::colour(const QColor &, const QString &title)
 {
-    m_shown.append({QStringLiteral("colour"), title, title, Buttons::OkCancel, {}});
+    m_shown.append({ QStringLiteral("colour"), title, title, Buttons::OkCancel, {} });
     return m_colours.isEmpty() ? std::nullopt : m_colours.dequeue();
 }

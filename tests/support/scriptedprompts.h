@@ -17,8 +17,8 @@ class ScriptedPrompts : public Prompts
 public:
     struct Shown
     {
-        QString kind;   // "message", "input", "open", "save", "openMany", "folder", "colour"
-        QString text;   // message text, prompt, or dialog title
+        QString kind; // "message", "input", "open", "save", "openMany", "folder", "colour"
+        QString text; // message text, prompt, or dialog title
         QString title;
         Buttons buttons = Buttons::Ok;
         FileRequest request;
@@ -30,7 +30,7 @@ public:
     // Prepared answers, taken in order by their own kind of prompt.
     void answer(Answer a) { m_answers.enqueue(a); }
     void typeText(std::optional<QString> text) { m_inputs.enqueue(text); }
-    void chooseFile(const QString &path) { m_files.enqueue(QStringList{path}); }
+    void chooseFile(const QString &path) { m_files.enqueue(QStringList { path }); }
     void chooseFiles(const QStringList &paths) { m_files.enqueue(paths); }
     void chooseColour(std::optional<QColor> c) { m_colours.enqueue(c); }
 

@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 
 TempHome::TempHome()
-    : m_oldHome(qgetenv("TORVANE_HOME")), m_hadHome(qEnvironmentVariableIsSet("TORVANE_HOME"))
+    : m_oldHome(qgetenv("TORVANE_HOME"))
+    , m_hadHome(qEnvironmentVariableIsSet("TORVANE_HOME"))
 {
     qputenv("TORVANE_HOME", m_dir.path().toLocal8Bit());
 }

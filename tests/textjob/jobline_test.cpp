@@ -7,8 +7,8 @@
 
 #include <QRandomGenerator>
 #include <functional>
-#include <limits>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -20,66 +20,129 @@ struct ReadCase
     std::function<void(JobObject &)> expect;
 };
 
-std::ostream &operator<<(std::ostream &os, const ReadCase &c) { return os << c.name; }
+std::ostream &operator<<(std::ostream &os, const ReadCase &c)
+{
+    return os << c.name;
+}
 
 // Thirty columns around a Text of commas; the later columns are all set, so a column that
 // slips by one shows up as a wrong field.
-constexpr const char *kFullLine =
-    "0,1.5,2,0.125,FONT1.fnt,0,0,0,0,BOX 7, A@@,1,1,1,0.010,1,@@,1,1,0,0,0,0,0,0,0,1,0,0,0,0";
+constexpr const char *kFullLine
+    = "0,1.5,2,0.125,FONT1.fnt,0,0,0,0,BOX 7, A@@,1,1,1,0.010,1,@@,1,1,0,0,0,0,0,0,0,1,0,0,0,0";
 
 const ReadCase kReadCases[] = {
-    {"EmptyLineIsDefaults", "", [](JobObject &) {}},
-    {"ShortGraphicLine", "2,1,1",
-     [](JobObject &o) { o.Type = 2; o.XPos = 1; o.YPos = 1; }},
-    {"ShortLineEndsInsideFont", "0,1.5,-2,0.25,font1.fnt",
-     [](JobObject &o) { o.XPos = 1.5f; o.YPos = -2; o.Height = 0.25f; o.Font = "FONT1.FNT"; }},
-    {"NoTextTerminatorTakesTheRest", "0,1,2,3,F,1,0,0,0,hello,1,2,3,0.5,2",
-     [](JobObject &o) {
-         o.XPos = 1; o.YPos = 2; o.Height = 3; o.Font = "F"; o.Style = 1;
-         o.Text = "hello,1,2,3,0.5,2";
-     }},
-    {"TextHoldingCommas", kFullLine,
-     [](JobObject &o) {
-         o.XPos = 1.5f; o.YPos = 2; o.Height = 0.125f; o.Font = "FONT1.FNT"; o.Text = "BOX 7, A";
-         o.Depth = 0.01f; o.Justify = 1;
-     }},
-    {"ThirtyFirstColumnIsNotRead",
-     "0,0,0,0,,0,0,0,0,T@@,1,1,1,0,0,P, q@@,1,1,0,0,0,0,0,0,0,1,0,0,0,5,9",
-     [](JobObject &o) { o.Text = "T"; o.Prompt = "P, q"; o.Spacing = 5; }},
-    {"DepthWithSecondDepth", "0,0,0,0,,0,0,0,0,@@,1,1,1,0.020M0.030",
-     [](JobObject &o) { o.Depth = 0.02f; o.Depth2 = 0.03f; }},
-    {"DepthWithEmptySecond", "0,0,0,0,,0,0,0,0,@@,1,1,1,0.02M",
-     [](JobObject &o) { o.Depth = 0.02f; }},
-    {"LowerCaseMIsNoSeparator", "0,0,0,0,,0,0,0,0,@@,1,1,1,0.02m0.03",
-     [](JobObject &o) { o.Depth = 0.02f; }},
-    {"DepthBeginningWithM", "0,0,0,0,,0,0,0,0,@@,1,1,1,M0.02",
-     [](JobObject &o) { o.Depth2 = 0.02f; }},
-    {"ZeroCompressSideToolReadOne", "0,0,0,0,,0,0,0,0,@@,0,0,0,0,0,@@,2,3",
-     [](JobObject &o) { o.ScaleX = 2; o.ScaleY = 3; }},
-    {"ZeroScaleAndKeepRatioStayZero", "0,0,0,0,,0,0,0,0,@@,2,3,4,0,0,@@,0,0,0,0,0,0,0,0,0,0",
-     [](JobObject &o) { o.Compress = 2; o.Side = 3; o.Tool = 4; o.ScaleX = 0; o.ScaleY = 0; o.KeepRatio = 0; }},
-    {"EmptyKeepRatioReadsOne", "0,0,0,0,,0,0,0,0,@@,1,1,1,0,0,@@,1,1,0,0,0,0,0,0,0,,7",
-     [](JobObject &o) { o.Width = 7; }},
-    {"GraphicTextUpperCased", "2,0,0,0,,0,0,0,0,abc.job@@,", [](JobObject &o) { o.Type = 2; o.Text = "ABC.JOB"; }},
-    {"PressureTextKept", "14,0,0,0,,0,0,0,0,p1.pre@@,", [](JobObject &o) { o.Type = 14; o.Text = "p1.pre"; }},
-    {"NormalTextKept", "0,0,0,0,,0,0,0,0,Box 7@@,", [](JobObject &o) { o.Text = "Box 7"; }},
-    {"UpperCasingStaysInLatin1", "16,0,0,0,\xe9t\xff,0,0,0,0,r\xe9\xdf\xff.ras@@,",
-     [](JobObject &o) {
-         o.Type = 16;
-         o.Font = QString::fromLatin1("\xc9T\xff");
-         o.Text = QString::fromLatin1("R\xc9\xdf\xff.RAS");
-     }},
-    {"TypeHalfRoundsUpToEven", "7.5,0,0,0,,0,0,0,0,abc@@,", [](JobObject &o) { o.Type = 8; o.Text = "abc"; }},
-    {"TypeHalfRoundsDownToEven", "6.5,0,0,0,,0,0,0,0,abc@@,", [](JobObject &o) { o.Type = 6; o.Text = "ABC"; }},
-    {"LeadingNumberOfText", "0,12abc,abc", [](JobObject &o) { o.XPos = 12; }},
-    {"SideRoundsHalfToEven", "0,0,0,0,,0,0,0,0,@@,1,2.5,3.5", [](JobObject &o) { o.Side = 2; o.Tool = 4; }},
-    {"HugeNumbersAreHeldAtTheLimits", "99999999999,0,0,0,,0,0,0,0,@@,1,70000,-70000",
-     [](JobObject &o) { o.Type = 2147483647; o.Side = 32767; o.Tool = -32768; }},
-    {"HugeFloatsAreHeldAtTheLimits", "0,1e39,-1e39",
-     [](JobObject &o) { o.XPos = std::numeric_limits<float>::max(); o.YPos = -std::numeric_limits<float>::max(); }},
+    { "EmptyLineIsDefaults", "", [](JobObject &) {} },
+    { "ShortGraphicLine", "2,1,1",
+        [](JobObject &o) {
+            o.Type = 2;
+            o.XPos = 1;
+            o.YPos = 1;
+        } },
+    { "ShortLineEndsInsideFont", "0,1.5,-2,0.25,font1.fnt",
+        [](JobObject &o) {
+            o.XPos = 1.5f;
+            o.YPos = -2;
+            o.Height = 0.25f;
+            o.Font = "FONT1.FNT";
+        } },
+    { "NoTextTerminatorTakesTheRest", "0,1,2,3,F,1,0,0,0,hello,1,2,3,0.5,2",
+        [](JobObject &o) {
+            o.XPos = 1;
+            o.YPos = 2;
+            o.Height = 3;
+            o.Font = "F";
+            o.Style = 1;
+            o.Text = "hello,1,2,3,0.5,2";
+        } },
+    { "TextHoldingCommas", kFullLine,
+        [](JobObject &o) {
+            o.XPos = 1.5f;
+            o.YPos = 2;
+            o.Height = 0.125f;
+            o.Font = "FONT1.FNT";
+            o.Text = "BOX 7, A";
+            o.Depth = 0.01f;
+            o.Justify = 1;
+        } },
+    { "ThirtyFirstColumnIsNotRead", "0,0,0,0,,0,0,0,0,T@@,1,1,1,0,0,P, q@@,1,1,0,0,0,0,0,0,0,1,0,0,0,5,9",
+        [](JobObject &o) {
+            o.Text = "T";
+            o.Prompt = "P, q";
+            o.Spacing = 5;
+        } },
+    { "DepthWithSecondDepth", "0,0,0,0,,0,0,0,0,@@,1,1,1,0.020M0.030",
+        [](JobObject &o) {
+            o.Depth = 0.02f;
+            o.Depth2 = 0.03f;
+        } },
+    { "DepthWithEmptySecond", "0,0,0,0,,0,0,0,0,@@,1,1,1,0.02M", [](JobObject &o) { o.Depth = 0.02f; } },
+    { "LowerCaseMIsNoSeparator", "0,0,0,0,,0,0,0,0,@@,1,1,1,0.02m0.03", [](JobObject &o) { o.Depth = 0.02f; } },
+    { "DepthBeginningWithM", "0,0,0,0,,0,0,0,0,@@,1,1,1,M0.02", [](JobObject &o) { o.Depth2 = 0.02f; } },
+    { "ZeroCompressSideToolReadOne", "0,0,0,0,,0,0,0,0,@@,0,0,0,0,0,@@,2,3",
+        [](JobObject &o) {
+            o.ScaleX = 2;
+            o.ScaleY = 3;
+        } },
+    { "ZeroScaleAndKeepRatioStayZero", "0,0,0,0,,0,0,0,0,@@,2,3,4,0,0,@@,0,0,0,0,0,0,0,0,0,0",
+        [](JobObject &o) {
+            o.Compress = 2;
+            o.Side = 3;
+            o.Tool = 4;
+            o.ScaleX = 0;
+            o.ScaleY = 0;
+            o.KeepRatio = 0;
+        } },
+    { "EmptyKeepRatioReadsOne", "0,0,0,0,,0,0,0,0,@@,1,1,1,0,0,@@,1,1,0,0,0,0,0,0,0,,7",
+        [](JobObject &o) { o.Width = 7; } },
+    { "GraphicTextUpperCased", "2,0,0,0,,0,0,0,0,abc.job@@,",
+        [](JobObject &o) {
+            o.Type = 2;
+            o.Text = "ABC.JOB";
+        } },
+    { "PressureTextKept", "14,0,0,0,,0,0,0,0,p1.pre@@,",
+        [](JobObject &o) {
+            o.Type = 14;
+            o.Text = "p1.pre";
+        } },
+    { "NormalTextKept", "0,0,0,0,,0,0,0,0,Box 7@@,", [](JobObject &o) { o.Text = "Box 7"; } },
+    { "UpperCasingStaysInLatin1", "16,0,0,0,\xe9t\xff,0,0,0,0,r\xe9\xdf\xff.ras@@,",
+        [](JobObject &o) {
+            o.Type = 16;
+            o.Font = QString::fromLatin1("\xc9T\xff");
+            o.Text = QString::fromLatin1("R\xc9\xdf\xff.RAS");
+        } },
+    { "TypeHalfRoundsUpToEven", "7.5,0,0,0,,0,0,0,0,abc@@,",
+        [](JobObject &o) {
+            o.Type = 8;
+            o.Text = "abc";
+        } },
+    { "TypeHalfRoundsDownToEven", "6.5,0,0,0,,0,0,0,0,abc@@,",
+        [](JobObject &o) {
+            o.Type = 6;
+            o.Text = "ABC";
+        } },
+    { "LeadingNumberOfText", "0,12abc,abc", [](JobObject &o) { o.XPos = 12; } },
+    { "SideRoundsHalfToEven", "0,0,0,0,,0,0,0,0,@@,1,2.5,3.5",
+        [](JobObject &o) {
+            o.Side = 2;
+            o.Tool = 4;
+        } },
+    { "HugeNumbersAreHeldAtTheLimits", "99999999999,0,0,0,,0,0,0,0,@@,1,70000,-70000",
+        [](JobObject &o) {
+            o.Type = 2147483647;
+            o.Side = 32767;
+            o.Tool = -32768;
+        } },
+    { "HugeFloatsAreHeldAtTheLimits", "0,1e39,-1e39",
+        [](JobObject &o) {
+            o.XPos = std::numeric_limits<float>::max();
+            o.YPos = -std::numeric_limits<float>::max();
+        } },
 };
 
-class ParseJobLineTest : public ::testing::TestWithParam<ReadCase> {};
+class ParseJobLineTest : public ::testing::TestWithParam<ReadCase>
+{
+};
 
 TEST_P(ParseJobLineTest, ReadsAsExpected)
 {
@@ -90,20 +153,20 @@ TEST_P(ParseJobLineTest, ReadsAsExpected)
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, ParseJobLineTest, ::testing::ValuesIn(kReadCases),
-                         [](const auto &info) { return std::string(info.param.name); });
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ParseJobLine, IndexOutsideTheLinesGivesDefaults)
 {
-    const QStringList lines{"2,1,1"};
+    const QStringList lines { "2,1,1" };
     EXPECT_EQ(2, ParseJobLine(0, lines).Type);
-    EXPECT_EQ(JobObject{}, ParseJobLine(1, lines));
-    EXPECT_EQ(JobObject{}, ParseJobLine(-1, lines));
+    EXPECT_EQ(JobObject {}, ParseJobLine(1, lines));
+    EXPECT_EQ(JobObject {}, ParseJobLine(-1, lines));
 }
 
 class FormatJobLineTest : public ::testing::Test
 {
 protected:
-    TempHome home;   // GetUnitsFormat reads the settings of this folder
+    TempHome home; // GetUnitsFormat reads the settings of this folder
 
     static JobObject example()
     {
@@ -148,15 +211,19 @@ TEST_F(FormatJobLineTest, RewriteDropsAThirtyFirstColumn)
 
 TEST_F(FormatJobLineTest, RefusesTextsThatWouldShiftColumns)
 {
-    struct Bad { const char *what; std::function<void(JobObject &)> set; };
+    struct Bad
+    {
+        const char *what;
+        std::function<void(JobObject &)> set;
+    };
     const Bad bad[] = {
-        {"Text with terminator", [](JobObject &o) { o.Text = "a@@,b"; }},
-        {"Prompt with terminator", [](JobObject &o) { o.Prompt = "@@,"; }},
-        {"Text with CR", [](JobObject &o) { o.Text = "a\rb"; }},
-        {"Prompt with LF", [](JobObject &o) { o.Prompt = "a\nb"; }},
-        {"Font with comma", [](JobObject &o) { o.Font = "A,B.fnt"; }},
-        {"Font with line break", [](JobObject &o) { o.Font = "A\r\n"; }},
-        {"Text beyond the 8-bit set", [](JobObject &o) { o.Text = QString::fromUtf8("5 \u20ac"); }},
+        { "Text with terminator", [](JobObject &o) { o.Text = "a@@,b"; } },
+        { "Prompt with terminator", [](JobObject &o) { o.Prompt = "@@,"; } },
+        { "Text with CR", [](JobObject &o) { o.Text = "a\rb"; } },
+        { "Prompt with LF", [](JobObject &o) { o.Prompt = "a\nb"; } },
+        { "Font with comma", [](JobObject &o) { o.Font = "A,B.fnt"; } },
+        { "Font with line break", [](JobObject &o) { o.Font = "A\r\n"; } },
+        { "Text beyond the 8-bit set", [](JobObject &o) { o.Text = QString::fromUtf8("5 \u20ac"); } },
     };
     for (const Bad &b : bad) {
         JobObject o;

@@ -51,7 +51,7 @@ TEST_F(TextJobFile, CommentOnlyFile)
 TEST_F(TextJobFile, CommentAfterLinesMovesToTheTopOnSave)
 {
     ASSERT_TRUE(loadBytes("2,1,1\r\n0,0,0\r\nCOMMENT,late\r\n"));
-    EXPECT_EQ(QStringList({"2,1,1", "0,0,0"}), job.strJobLines());
+    EXPECT_EQ(QStringList({ "2,1,1", "0,0,0" }), job.strJobLines());
     EXPECT_EQ("late", job.strJobComment());
 
     QString name;
@@ -64,14 +64,14 @@ TEST_F(TextJobFile, LaterOfTwoCommentsWinsAndLowerCaseIsALine)
 {
     ASSERT_TRUE(loadBytes("COMMENT,first\r\ncomment,not one\r\nCOMMENT,second\r\n"));
     EXPECT_EQ("second", job.strJobComment());
-    EXPECT_EQ(QStringList({"comment,not one"}), job.strJobLines());
+    EXPECT_EQ(QStringList({ "comment,not one" }), job.strJobLines());
     EXPECT_EQ(0, job.GetJobObject(0).Type);
 }
 
 TEST_F(TextJobFile, EmptyLinesVanishAndAnyLineEndCounts)
 {
     ASSERT_TRUE(loadBytes("\r\nCOMMENT,c\r\n\r\n1,1\r\n\r\n\r\n2,2\n3,3\r4,4"));
-    EXPECT_EQ(QStringList({"1,1", "2,2", "3,3", "4,4"}), job.strJobLines());
+    EXPECT_EQ(QStringList({ "1,1", "2,2", "3,3", "4,4" }), job.strJobLines());
 
     QString name;
     ASSERT_TRUE(job.SaveTjbFile(name));
@@ -128,7 +128,7 @@ TEST_F(TextJobFile, AgreeingToCutWritesTheKeptLines)
     loadBytes(objectLines(1005));
     prompts.clear();
     prompts.answer(Prompts::Answer::Yes);
-    QString name = home.file("JOB.TJB");   // the same file, named by its path
+    QString name = home.file("JOB.TJB"); // the same file, named by its path
     ASSERT_TRUE(job.SaveTjbFile(name));
     EXPECT_EQ(1, prompts.shown().size());
     EXPECT_EQ("COMMENT,\r\n" + objectLines(1001), home.read("JOB.TJB"));
@@ -147,7 +147,7 @@ TEST_F(TextJobFile, LoadFindsTheFileWithoutRegardToCase)
     ASSERT_TRUE(loadBytes("1,2,3\r\n", "job.tjb"));
     TextJob other;
     other.LoadTjbFile("JOB.TJB");
-    EXPECT_EQ(QStringList({"1,2,3"}), other.strJobLines());
+    EXPECT_EQ(QStringList({ "1,2,3" }), other.strJobLines());
 }
 
 TEST_F(TextJobFile, NewJobAsksForANameAndCancelLeavesItUnsaved)
@@ -157,7 +157,7 @@ TEST_F(TextJobFile, NewJobAsksForANameAndCancelLeavesItUnsaved)
     ASSERT_TRUE(job.bJobChanged());
 
     QString name;
-    EXPECT_FALSE(job.SaveTjbFile(name));   // the dialog is cancelled
+    EXPECT_FALSE(job.SaveTjbFile(name)); // the dialog is cancelled
     EXPECT_EQ("", name);
     EXPECT_TRUE(job.bJobChanged());
     ASSERT_EQ(1, prompts.shown().size());
@@ -196,7 +196,7 @@ TEST_F(TextJobFile, FailedWriteLeavesTheOldFileWhole)
     for (int i = 0; i < 200; ++i)
         job.insertLine(0, "0,0,0,0,,0,0,0,0,a long enough line to pass the limit@@");
 
-    rlimit before{};
+    rlimit before {};
     getrlimit(RLIMIT_FSIZE, &before);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit small = before;
@@ -211,7 +211,7 @@ TEST_F(TextJobFile, FailedWriteLeavesTheOldFileWhole)
     EXPECT_TRUE(job.bJobChanged());
     EXPECT_EQ(original, home.read("JOB.TJB"));
     EXPECT_EQ(1, prompts.messages().size());
-    EXPECT_EQ(QStringList({"JOB.TJB"}), QDir(home.path()).entryList(QDir::Files))
+    EXPECT_EQ(QStringList({ "JOB.TJB" }), QDir(home.path()).entryList(QDir::Files))
         << "no half-written file is left beside it";
 }
 

@@ -8,39 +8,39 @@ namespace {
 class Backup : public TransferTest
 {
 protected:
-    ControllerBackup backup{link, screens, false};
+    ControllerBackup backup { link, screens, false };
     QString target() const { return home.file("Saved"); }
     QStringList targetFiles() const { return QDir(target()).entryList(QDir::Files, QDir::Name); }
 };
 
 TEST_F(Backup, CopiesEverythingButProgramFiles)
 {
-    for (const char *name : {"COMMAND.COM", "CONFIG.SYS", "IO.SYS", "A.TJB"})
+    for (const char *name : { "COMMAND.COM", "CONFIG.SYS", "IO.SYS", "A.TJB" })
         sim.putFile(name, QByteArray(name) + "\r\n");
     QDir().mkpath(target());
     prompts.chooseFile(target());
     backup.backupController();
-    EXPECT_EQ((QStringList{"A.TJB", "CONFIG.SYS"}), targetFiles());
+    EXPECT_EQ((QStringList { "A.TJB", "CONFIG.SYS" }), targetFiles());
     EXPECT_EQ("A.TJB\r\n", home.read("Saved/A.TJB"));
-    EXPECT_EQ(QStringList{"Backup Complete"}, prompts.messages());
+    EXPECT_EQ(QStringList { "Backup Complete" }, prompts.messages());
     const Prompts::FileRequest asked = prompts.shown().first().request;
     EXPECT_EQ("Select folder for backup", asked.title);
     EXPECT_EQ(ControllerBackup::defaultBackupFolder(), asked.folder);
     EXPECT_TRUE(QDir(ControllerBackup::defaultBackupFolder()).exists());
-    EXPECT_EQ((QStringList{"Backing up files", "Backing up A.TJB", "Backing up CONFIG.SYS"}), screens.waits);
+    EXPECT_EQ((QStringList { "Backing up files", "Backing up A.TJB", "Backing up CONFIG.SYS" }), screens.waits);
     EXPECT_FALSE(screens.shown);
 }
 
 TEST_F(Backup, NamesAreUpperCasedAndUnsafeOnesRefused)
 {
     sim.putFile("notes.txt", "n\r\n");
-    listNames({"notes.txt", "../up.txt"});
+    listNames({ "notes.txt", "../up.txt" });
     QDir().mkpath(target());
     prompts.chooseFile(target());
     backup.backupController();
-    EXPECT_EQ(QStringList{"NOTES.TXT"}, targetFiles());
+    EXPECT_EQ(QStringList { "NOTES.TXT" }, targetFiles());
     EXPECT_FALSE(QFileInfo::exists(home.file("UP.TXT")));
-    EXPECT_EQ((QStringList{"ZX9100FILES *.*", "ZX9100FILE NOTES.TXT"}), commands());
+    EXPECT_EQ((QStringList { "ZX9100FILES *.*", "ZX9100FILE NOTES.TXT" }), commands());
     EXPECT_EQ("Backup incomplete: 1 of 2 files failed", prompts.lastMessage());
 }
 
@@ -64,7 +64,7 @@ TEST_F(Backup, FailedFileLeavesNoCopyAndIsCounted)
     prompts.chooseFile(target());
     sim.faults().failTransfer = 2; // the listing is the first command
     backup.backupController();
-    EXPECT_EQ(QStringList{"B.TJB"}, targetFiles());
+    EXPECT_EQ(QStringList { "B.TJB" }, targetFiles());
     EXPECT_FALSE(prompts.messages().contains("Backup Complete"));
     EXPECT_EQ("Backup incomplete: 1 of 2 files failed", prompts.lastMessage());
 }
@@ -94,45 +94,47 @@ TEST_F(Backup, RestoreSendsAllButProgramFilesUnderUpperCaseNames)
     home.write("Saved/a.tjb", "job a\r\n");
     home.write("Saved/PROG.EXE", "MZ");
     // Programs here carry no extension: an executable file is what "EXE" was to the controller.
-    home.write("Saved/Torvane", "\x7f" "ELF");
+    home.write("Saved/Torvane",
+        "\x7f"
+        "ELF");
     QFile::setPermissions(home.file("Saved/Torvane"), QFile::permissions(home.file("Saved/Torvane")) | QFile::ExeOwner);
     prompts.chooseFile(target());
     backup.restoreController();
     ASSERT_TRUE(settleCommands(1));
-    EXPECT_EQ(QStringList{"ZX9100DFILE A.TJB"}, commands());
+    EXPECT_EQ(QStringList { "ZX9100DFILE A.TJB" }, commands());
     EXPECT_EQ("job a\r\n", sim.file("A.TJB"));
-    EXPECT_EQ(QStringList{"Restore Complete"}, prompts.messages());
+    EXPECT_EQ(QStringList { "Restore Complete" }, prompts.messages());
     EXPECT_EQ("Select folder for restore", prompts.shown().first().request.title);
 }
 
 TEST_F(Backup, DeleteOffersJobsAndProcessFilesOutsideDeveloperMode)
 {
-    for (const char *name : {"A.TJB", "B.JOB", "DETAIL.TXT", "SETUP.SET"})
+    for (const char *name : { "A.TJB", "B.JOB", "DETAIL.TXT", "SETUP.SET" })
         sim.putFile(name, "x");
     backup.deleteFiles();
     ControllerBackup developer(link, screens, true);
-    screens.picks.enqueue({"*"});
+    screens.picks.enqueue({ "*" });
     developer.deleteFiles();
     ASSERT_EQ(2, screens.offered.size());
-    EXPECT_EQ((QStringList{"A.TJB", "B.JOB", "DETAIL.TXT"}), screens.offered.at(0));
-    EXPECT_EQ((QStringList{"A.TJB", "B.JOB", "DETAIL.TXT", "SETUP.SET"}), screens.offered.at(1));
+    EXPECT_EQ((QStringList { "A.TJB", "B.JOB", "DETAIL.TXT" }), screens.offered.at(0));
+    EXPECT_EQ((QStringList { "A.TJB", "B.JOB", "DETAIL.TXT", "SETUP.SET" }), screens.offered.at(1));
     EXPECT_EQ("Select File to Delete", screens.captions.at(0));
-    EXPECT_EQ((QStringList{"ZX9100FILES *.*", "ZX9100FILES *.*", "ZX9100DELETE A.TJB", "ZX9100DELETE B.JOB",
-                           "ZX9100DELETE DETAIL.TXT", "ZX9100DELETE SETUP.SET"}),
-              commands());
+    EXPECT_EQ((QStringList { "ZX9100FILES *.*", "ZX9100FILES *.*", "ZX9100DELETE A.TJB", "ZX9100DELETE B.JOB",
+                  "ZX9100DELETE DETAIL.TXT", "ZX9100DELETE SETUP.SET" }),
+        commands());
     ASSERT_TRUE(settle([&] { return sim.list("*.*").isEmpty(); }));
-    EXPECT_EQ(QStringList{"Delete Complete"}, prompts.messages());
+    EXPECT_EQ(QStringList { "Delete Complete" }, prompts.messages());
 }
 
 TEST_F(Backup, UploadFilesNeverOffersComOrExe)
 {
-    for (const char *name : {"A.COM", "B.EXE", "C.SYS", "D.BIN", "E.TJB"})
+    for (const char *name : { "A.COM", "B.EXE", "C.SYS", "D.BIN", "E.TJB" })
         sim.putFile(name, "x\r\n");
-    screens.picks.enqueue({"*"});
+    screens.picks.enqueue({ "*" });
     backup.uploadFiles();
-    EXPECT_EQ((QList<QStringList>{{"C.SYS", "D.BIN", "E.TJB"}}), screens.offered);
-    EXPECT_EQ((QStringList{"C.SYS", "D.BIN", "E.TJB"}), localFiles());
-    EXPECT_EQ(QStringList{"Upload Complete"}, prompts.messages());
+    EXPECT_EQ((QList<QStringList> { { "C.SYS", "D.BIN", "E.TJB" } }), screens.offered);
+    EXPECT_EQ((QStringList { "C.SYS", "D.BIN", "E.TJB" }), localFiles());
+    EXPECT_EQ(QStringList { "Upload Complete" }, prompts.messages());
 }
 
 TEST_F(Backup, OpenFtpOnlyForAHostOnTheNetwork)
@@ -144,14 +146,14 @@ TEST_F(Backup, OpenFtpOnlyForAHostOnTheNetwork)
         const char *url; // "" when nothing is opened
     };
     const Case cases[] = {
-        {"1", "10.0.0.7", ""},
-        {"5", "10.0.0.7", "ftp://10.0.0.7"},
-        {"5", "marker-3.plant.local", "ftp://marker-3.plant.local"},
-        {"5", "fe80::1", "ftp://[fe80::1]"},
-        {"5", "", ""},
-        {"5", "10.0.0.7 & calc", ""},
-        {"5", "host;rm -rf /", ""},
-        {"5", "-bad.host", ""},
+        { "1", "10.0.0.7", "" },
+        { "5", "10.0.0.7", "ftp://10.0.0.7" },
+        { "5", "marker-3.plant.local", "ftp://marker-3.plant.local" },
+        { "5", "fe80::1", "ftp://[fe80::1]" },
+        { "5", "", "" },
+        { "5", "10.0.0.7 & calc", "" },
+        { "5", "host;rm -rf /", "" },
+        { "5", "-bad.host", "" },
     };
     for (const Case &c : cases) {
         setSetting("ComPort", c.comPort);

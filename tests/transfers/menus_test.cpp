@@ -10,8 +10,8 @@
 #include "mainwindow/ui/transfermenus.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QListWidget>
 #include <QMenu>
@@ -42,10 +42,7 @@ protected:
         main->load();
         connectTransferMenus(*main);
     }
-    void TearDown() override
-    {
-        main.reset();
-    }
+    void TearDown() override { main.reset(); }
 
     // Acts on the next picker as soon as it is shown modally.
     void onPicker(std::function<void(frmUploadFiles &)> act)
@@ -69,8 +66,8 @@ protected:
     {
         const QList<QListWidgetItem *> items = picker.List1->findItems(name, Qt::MatchExactly);
         ASSERT_EQ(1, items.size()) << name.toStdString();
-        QTest::mouseClick(picker.List1->viewport(), Qt::LeftButton, mods,
-                          picker.List1->visualItemRect(items.first()).center());
+        QTest::mouseClick(
+            picker.List1->viewport(), Qt::LeftButton, mods, picker.List1->visualItemRect(items.first()).center());
     }
 
     std::unique_ptr<frmMain> main;
@@ -80,11 +77,11 @@ TEST_F(Menus, FileDownloadSendsEveryChosenJobThenCompletes)
 {
     home.write("A.TJB", "a\r\n");
     home.write("B.TJB", "b\r\n");
-    prompts.chooseFiles({home.file("A.TJB"), home.file("B.TJB")});
+    prompts.chooseFiles({ home.file("A.TJB"), home.file("B.TJB") });
     main->mnuFileDownload->trigger();
     ASSERT_TRUE(settleCommands(2));
-    EXPECT_EQ((QStringList{"ZX9100DFILE A.TJB", "ZX9100DFILE B.TJB"}), commands());
-    EXPECT_EQ(QStringList{"Download Complete"}, prompts.messages());
+    EXPECT_EQ((QStringList { "ZX9100DFILE A.TJB", "ZX9100DFILE B.TJB" }), commands());
+    EXPECT_EQ(QStringList { "Download Complete" }, prompts.messages());
     const Prompts::FileRequest asked = prompts.shown().first().request;
     EXPECT_EQ("Download File(s)", asked.title);
     EXPECT_EQ("TJB Files|*.TJB", asked.filter);
@@ -126,29 +123,35 @@ TEST_P(MenuDownloads, SendsUnderTheRightNameAndCarrier)
         sent << line.section(',', 0, 0);
     EXPECT_EQ(c.expected, sent);
     EXPECT_EQ(QString(c.filter), prompts.shown().first().request.filter);
-    EXPECT_EQ(QStringList{"Download Complete"}, prompts.messages());
+    EXPECT_EQ(QStringList { "Download Complete" }, prompts.messages());
     EXPECT_TRUE(sim.complaints().isEmpty()) << sim.complaints().join(", ").toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Items, MenuDownloads,
-    ::testing::Values(
-        DownloadCase{"Cap", &MainMenus::mnuCapDownload, {"x.cap", "y.cap"},
-                     {"ZX9100DFILE Default.cap", "ZX9100DFILE Default.cap"}, "Cap Files|*.cap"},
-        DownloadCase{"Scale", &MainMenus::mnuScaleDownload, {"s.sca"}, {"ZX9100DFILE Default.sca"}, "Scale Files|*.sca"},
-        DownloadCase{"Raster", &MainMenus::mnuRasterDownload, {"LOGO.RAS"}, {"ZX9100DLBIN LOGO.RAS"}, "Raster Files|*.RAS"},
-        DownloadCase{"DataMatrix", &MainMenus::mnuDataMatrixDownload, {"P.DM"}, {"ZX9100DFILE P.DM"}, "Data Matrix Files|*.DM"},
-        DownloadCase{"Fixture", &MainMenus::mnuFixtureDownload, {"F1.FIX"}, {"ZX9100DFILE F1.FIX"}, "Fixture Files|*.fix"},
-        DownloadCase{"Fill", &MainMenus::mnuFillDownload, {"F.FIL"}, {"ZX9100DFILE F.FIL"}, "Fill Files|*.FIL"},
-        DownloadCase{"Pallet", &MainMenus::mnuPalletDownload, {"P.PAL"}, {"ZX9100DFILE P.PAL"}, "Pallet Files|*.PAL"},
-        DownloadCase{"Pressure", &MainMenus::mnuPressureDownload, {"P.PRE"}, {"ZX9100DFILE P.PRE"}, "Pressure Files|*.pre"},
-        DownloadCase{"Panel", &MainMenus::mnuPanelDownload, {"P.PAN"}, {"ZX9100DFILE P.PAN"}, "Panel Files|*.pan"},
-        DownloadCase{"Target", &MainMenus::mnuTargetDownload, {"T.TGT"}, {"ZX9100DFILE T.TGT"}, "Target Files|*.TGT"},
-        DownloadCase{"Software", &MainMenus::mnuSetupDownloadSoftware, {"CTRL.EXE"}, {"ZX9100DLBIN CTRL.EXE"},
-                     "Programs|*.EXE|All Files|*.*"},
-        DownloadCase{"BackupDownload", &MainMenus::mnuBackupDownload, {"A.JOB", "S.SET"},
-                     {"ZX9100DFILE A.JOB", "ZX9100DFILE S.SET"},
-                     "All Files|*.JOB;*.TJB;*.PAN;*.TOL;*.SET;*.FIX;*.CSV;*.TGT;*.DM"}),
+INSTANTIATE_TEST_SUITE_P(Items, MenuDownloads,
+    ::testing::Values(DownloadCase { "Cap", &MainMenus::mnuCapDownload, { "x.cap", "y.cap" },
+                          { "ZX9100DFILE Default.cap", "ZX9100DFILE Default.cap" }, "Cap Files|*.cap" },
+        DownloadCase {
+            "Scale", &MainMenus::mnuScaleDownload, { "s.sca" }, { "ZX9100DFILE Default.sca" }, "Scale Files|*.sca" },
+        DownloadCase {
+            "Raster", &MainMenus::mnuRasterDownload, { "LOGO.RAS" }, { "ZX9100DLBIN LOGO.RAS" }, "Raster Files|*.RAS" },
+        DownloadCase { "DataMatrix", &MainMenus::mnuDataMatrixDownload, { "P.DM" }, { "ZX9100DFILE P.DM" },
+            "Data Matrix Files|*.DM" },
+        DownloadCase {
+            "Fixture", &MainMenus::mnuFixtureDownload, { "F1.FIX" }, { "ZX9100DFILE F1.FIX" }, "Fixture Files|*.fix" },
+        DownloadCase { "Fill", &MainMenus::mnuFillDownload, { "F.FIL" }, { "ZX9100DFILE F.FIL" }, "Fill Files|*.FIL" },
+        DownloadCase {
+            "Pallet", &MainMenus::mnuPalletDownload, { "P.PAL" }, { "ZX9100DFILE P.PAL" }, "Pallet Files|*.PAL" },
+        DownloadCase {
+            "Pressure", &MainMenus::mnuPressureDownload, { "P.PRE" }, { "ZX9100DFILE P.PRE" }, "Pressure Files|*.pre" },
+        DownloadCase {
+            "Panel", &MainMenus::mnuPanelDownload, { "P.PAN" }, { "ZX9100DFILE P.PAN" }, "Panel Files|*.pan" },
+        DownloadCase {
+            "Target", &MainMenus::mnuTargetDownload, { "T.TGT" }, { "ZX9100DFILE T.TGT" }, "Target Files|*.TGT" },
+        DownloadCase { "Software", &MainMenus::mnuSetupDownloadSoftware, { "CTRL.EXE" }, { "ZX9100DLBIN CTRL.EXE" },
+            "Programs|*.EXE|All Files|*.*" },
+        DownloadCase { "BackupDownload", &MainMenus::mnuBackupDownload, { "A.JOB", "S.SET" },
+            { "ZX9100DFILE A.JOB", "ZX9100DFILE S.SET" },
+            "All Files|*.JOB;*.TJB;*.PAN;*.TOL;*.SET;*.FIX;*.CSV;*.TGT;*.DM" }),
     [](const ::testing::TestParamInfo<DownloadCase> &info) { return std::string(info.param.name); });
 
 TEST_F(Menus, UploadListsThePatternOfTheItem)
@@ -159,23 +162,27 @@ TEST_F(Menus, UploadListsThePatternOfTheItem)
         const char *listing;
     };
     const Case cases[] = {
-        {&MainMenus::mnuFileUpload, "ZX9100FILES *.TJB"},    {&MainMenus::mnuDataMatrixUpload, "ZX9100FILES *.DM"},
-        {&MainMenus::mnuFixtureUpload, "ZX9100FILES *.FIX"}, {&MainMenus::mnuFillUpload, "ZX9100FILES *.FIL"},
-        {&MainMenus::mnuPalletUpload, "ZX9100FILES *.PAL"},  {&MainMenus::mnuPressureUpload, "ZX9100FILES *.pre"},
-        {&MainMenus::mnuPanelUpload, "ZX9100FILES *.PAN"},   {&MainMenus::mnuTargetUpload, "ZX9100FILES *.TGT"},
+        { &MainMenus::mnuFileUpload, "ZX9100FILES *.TJB" },
+        { &MainMenus::mnuDataMatrixUpload, "ZX9100FILES *.DM" },
+        { &MainMenus::mnuFixtureUpload, "ZX9100FILES *.FIX" },
+        { &MainMenus::mnuFillUpload, "ZX9100FILES *.FIL" },
+        { &MainMenus::mnuPalletUpload, "ZX9100FILES *.PAL" },
+        { &MainMenus::mnuPressureUpload, "ZX9100FILES *.pre" },
+        { &MainMenus::mnuPanelUpload, "ZX9100FILES *.PAN" },
+        { &MainMenus::mnuTargetUpload, "ZX9100FILES *.TGT" },
     };
     for (const Case &c : cases) {
         sim.clearLog();
         onPicker([](frmUploadFiles &picker) { picker.cmdCancel->click(); });
         ((*main).*(c.item))->trigger();
-        EXPECT_EQ(QStringList{c.listing}, commands());
+        EXPECT_EQ(QStringList { c.listing }, commands());
     }
     EXPECT_TRUE(prompts.messages().isEmpty()) << "a cancelled picker ends silently";
 }
 
 TEST_F(Menus, FileUploadFetchesThePickedJobsInListOrder)
 {
-    for (const char *name : {"A.TJB", "B.TJB", "C.TJB"})
+    for (const char *name : { "A.TJB", "B.TJB", "C.TJB" })
         sim.putFile(name, QByteArray(name) + "\r\n");
     QString caption;
     onPicker([&](frmUploadFiles &picker) {
@@ -187,30 +194,30 @@ TEST_F(Menus, FileUploadFetchesThePickedJobsInListOrder)
     main->mnuFileUpload->trigger();
     EXPECT_EQ("Select File to Upload", caption);
     EXPECT_EQ("A.TJB B.TJB", main->strUploadFile);
-    EXPECT_EQ((QStringList{"ZX9100FILES *.TJB", "ZX9100FILE A.TJB", "ZX9100FILE B.TJB"}), commands());
-    EXPECT_EQ((QStringList{"A.TJB", "B.TJB"}), localFiles());
-    EXPECT_EQ(QStringList{"Upload Complete"}, prompts.messages());
+    EXPECT_EQ((QStringList { "ZX9100FILES *.TJB", "ZX9100FILE A.TJB", "ZX9100FILE B.TJB" }), commands());
+    EXPECT_EQ((QStringList { "A.TJB", "B.TJB" }), localFiles());
+    EXPECT_EQ(QStringList { "Upload Complete" }, prompts.messages());
     EXPECT_FALSE(main->waitWindow().isVisible());
 }
 
 TEST_F(Menus, UploadFilesServesOtherWindowsWithoutAMenuItem)
 {
     // The fill editor's Upload button calls the main window itself with its own pattern.
-    for (const char *name : {"F1.FIL", "F2.FIL"})
+    for (const char *name : { "F1.FIL", "F2.FIL" })
         sim.putFile(name, QByteArray(name) + "\r\n");
     onPicker([&](frmUploadFiles &picker) {
         click(picker, "F2.FIL");
         QTest::mouseClick(picker.cmdUpload, Qt::LeftButton);
     });
     main->UploadFiles("*.FIL");
-    EXPECT_EQ((QStringList{"ZX9100FILES *.FIL", "ZX9100FILE F2.FIL"}), commands());
-    EXPECT_EQ(QStringList{"F2.FIL"}, localFiles());
-    EXPECT_EQ(QStringList{"Upload Complete"}, prompts.messages());
+    EXPECT_EQ((QStringList { "ZX9100FILES *.FIL", "ZX9100FILE F2.FIL" }), commands());
+    EXPECT_EQ(QStringList { "F2.FIL" }, localFiles());
+    EXPECT_EQ(QStringList { "Upload Complete" }, prompts.messages());
 }
 
 TEST_F(Menus, DeletePickerCaptionDoesNotCarryOver)
 {
-    for (const char *name : {"A.TJB", "B.JOB", "DETAIL.TXT", "SETUP.SET"})
+    for (const char *name : { "A.TJB", "B.JOB", "DETAIL.TXT", "SETUP.SET" })
         sim.putFile(name, "x\r\n");
     QStringList offered;
     QString caption, button;
@@ -222,11 +229,11 @@ TEST_F(Menus, DeletePickerCaptionDoesNotCarryOver)
         picker.cmdUpload->click();
     });
     main->mnuBackupDelete->trigger();
-    EXPECT_EQ((QStringList{"A.TJB", "B.JOB", "DETAIL.TXT"}), offered);
+    EXPECT_EQ((QStringList { "A.TJB", "B.JOB", "DETAIL.TXT" }), offered);
     EXPECT_EQ("Select File to Delete", caption);
     EXPECT_EQ("&Delete", button);
-    ASSERT_TRUE(settle([&] { return sim.list("*.*") == QStringList{"SETUP.SET"}; }));
-    EXPECT_EQ(QStringList{"Delete Complete"}, prompts.messages());
+    ASSERT_TRUE(settle([&] { return sim.list("*.*") == QStringList { "SETUP.SET" }; }));
+    EXPECT_EQ(QStringList { "Delete Complete" }, prompts.messages());
 
     onPicker([&](frmUploadFiles &picker) {
         caption = picker.windowTitle();
@@ -240,14 +247,14 @@ TEST_F(Menus, DeletePickerCaptionDoesNotCarryOver)
 
 TEST_F(Menus, BackupAndRestoreThroughTheMenu)
 {
-    for (const char *name : {"COMMAND.COM", "CONFIG.SYS", "IO.SYS", "A.TJB"})
+    for (const char *name : { "COMMAND.COM", "CONFIG.SYS", "IO.SYS", "A.TJB" })
         sim.putFile(name, QByteArray(name) + "\r\n");
     const QString folder = home.file("Saved");
     QDir().mkpath(folder);
     prompts.chooseFile(folder);
     main->mnuBackupBackup->trigger();
-    EXPECT_EQ((QStringList{"A.TJB", "CONFIG.SYS"}), QDir(folder).entryList(QDir::Files, QDir::Name));
-    EXPECT_EQ(QStringList{"Backup Complete"}, prompts.messages());
+    EXPECT_EQ((QStringList { "A.TJB", "CONFIG.SYS" }), QDir(folder).entryList(QDir::Files, QDir::Name));
+    EXPECT_EQ(QStringList { "Backup Complete" }, prompts.messages());
 
     sim.clearLog();
     prompts.clear();
@@ -257,8 +264,8 @@ TEST_F(Menus, BackupAndRestoreThroughTheMenu)
     prompts.chooseFile(home.file("Restore"));
     main->mnuBackupRestore->trigger();
     ASSERT_TRUE(settleCommands(1));
-    EXPECT_EQ(QStringList{"ZX9100DFILE A.TJB"}, commands());
-    EXPECT_EQ(QStringList{"Restore Complete"}, prompts.messages());
+    EXPECT_EQ(QStringList { "ZX9100DFILE A.TJB" }, commands());
+    EXPECT_EQ(QStringList { "Restore Complete" }, prompts.messages());
 }
 
 TEST_F(Menus, SetupCommands)
@@ -266,14 +273,14 @@ TEST_F(Menus, SetupCommands)
     clock.setNow(QDateTime(QDate(2012, 12, 31), QTime(23, 59, 58)));
     main->mnuSetupDownloadDateTime->trigger();
     ASSERT_TRUE(settle([&] { return !sim.clock().isEmpty(); }));
-    EXPECT_EQ(QStringList{"ZX9100DATE 12/31/12 23:59:58"}, commands());
+    EXPECT_EQ(QStringList { "ZX9100DATE 12/31/12 23:59:58" }, commands());
     EXPECT_EQ("12/31/12 23:59:58", sim.clock());
 
     sim.clearLog();
     prompts.clear();
     main->mnuSetupAutoTest->trigger();
-    EXPECT_EQ((QStringList{"ZX9100UPLOAD", "ZX9100DOWNLOAD", "ZX9100RUNWAIT TRAYMARK.TJB"}), commands());
-    EXPECT_EQ(QStringList{"Auto Test Error Running cycle=1"}, prompts.messages());
+    EXPECT_EQ((QStringList { "ZX9100UPLOAD", "ZX9100DOWNLOAD", "ZX9100RUNWAIT TRAYMARK.TJB" }), commands());
+    EXPECT_EQ(QStringList { "Auto Test Error Running cycle=1" }, prompts.messages());
 }
 
 TEST_F(Menus, OpenFtpHandsTheAddressToTheDesktop)
@@ -283,7 +290,7 @@ TEST_F(Menus, OpenFtpHandsTheAddressToTheDesktop)
     setSetting("IP", "192.168.4.20");
     main->mnuBackupFtp->trigger();
     QDesktopServices::unsetUrlHandler("ftp");
-    EXPECT_EQ((QList<QUrl>{QUrl("ftp://192.168.4.20")}), catcher.urls);
+    EXPECT_EQ((QList<QUrl> { QUrl("ftp://192.168.4.20") }), catcher.urls);
     EXPECT_TRUE(prompts.messages().isEmpty());
 }
 
@@ -299,23 +306,23 @@ TEST_F(Menus, RunGcodeWindowIsOneAndSends)
     QTest::keyClicks(window->cmdGcode, "g01x1.5");
     window->send();
     ASSERT_TRUE(settle([&] { return !sim.gcodeLines().isEmpty(); }));
-    EXPECT_EQ(QStringList{"ZX9100GCODE G01X1.5"}, commands());
+    EXPECT_EQ(QStringList { "ZX9100GCODE G01X1.5" }, commands());
 }
 
 TEST_F(Menus, ItemsAreEnabledOnceAndModifyItemsWaitForTheirEditors)
 {
     connectTransferMenus(*main); // a second call connects nothing twice
     home.write("A.TJB", "a\r\n");
-    prompts.chooseFiles({home.file("A.TJB")});
+    prompts.chooseFiles({ home.file("A.TJB") });
     main->mnuFileDownload->trigger();
     ASSERT_TRUE(settleCommands(1));
-    EXPECT_EQ(QStringList{"ZX9100DFILE A.TJB"}, commands());
-    EXPECT_EQ(QStringList{"Download Complete"}, prompts.messages());
+    EXPECT_EQ(QStringList { "ZX9100DFILE A.TJB" }, commands());
+    EXPECT_EQ(QStringList { "Download Complete" }, prompts.messages());
 
-    for (QAction *item : {main->mnuFileUpload, main->mnuCapUpload, main->mnuScaleUpload, main->mnuBackupFtp,
-                          main->mnuSetupDownloadDateTime, main->mnuSetupDownloadSoftware})
+    for (QAction *item : { main->mnuFileUpload, main->mnuCapUpload, main->mnuScaleUpload, main->mnuBackupFtp,
+             main->mnuSetupDownloadDateTime, main->mnuSetupDownloadSoftware })
         EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
-    for (QAction *item : {main->mnuCapModify, main->mnuFillModify, main->mnuFillEditPumps, main->mnuTargetModify})
+    for (QAction *item : { main->mnuCapModify, main->mnuFillModify, main->mnuFillEditPumps, main->mnuTargetModify })
         EXPECT_FALSE(item->isEnabled()) << item->text().toStdString();
 }
 
@@ -328,20 +335,49 @@ TEST_F(Menus, AfterFullWiringOnlyItemsWhoseWindowIsMissingStayDisabled)
     connectMainWindow(*main);
     // The graphic, font, queue, production and process editors, the
     // data-server configuration and the setup editors come with the windows of other parts.
-    const QStringList waiting{
+    const QStringList waiting {
         "mnuFilePrint",
-        "mnuProductionSelect", "mnuProductionManage",
-        "mnuGraphicDownload", "mnuGraphicUpload", "mnuGraphicImport", "mnuGraphicOptimize", "mnuGraphicGenerate",
-        "mnuGraphicEditCode", "mnuGraphicNewCode", "mnuGraphicJogAndTeach",
-        "mnuGraphicCheckMeasurements", "mnuGraphicOpenLastJob", "mnuGraphicUploadLastJob",
-        "mnuRasterImport", "mnuQueueAdd", "mnuQueueView",
-        "mnuDataMatrixNew", "mnuDataMatrixEdit", "mnuDataMatrixDecode",
-        "mnuFontDownload", "mnuFontUpload", "mnuFontView", "mnuFontEdit", "mnuFontCreate",
-        "mnuFixtureModify", "mnuFillModify", "mnuFillEditPumps", "mnuCapModify", "mnuScaleModify",
-        "mnuPalletModify", "mnuPressureModify", "mnuPanelModify", "mnuTargetModify",
+        "mnuProductionSelect",
+        "mnuProductionManage",
+        "mnuGraphicDownload",
+        "mnuGraphicUpload",
+        "mnuGraphicImport",
+        "mnuGraphicOptimize",
+        "mnuGraphicGenerate",
+        "mnuGraphicEditCode",
+        "mnuGraphicNewCode",
+        "mnuGraphicJogAndTeach",
+        "mnuGraphicCheckMeasurements",
+        "mnuGraphicOpenLastJob",
+        "mnuGraphicUploadLastJob",
+        "mnuRasterImport",
+        "mnuQueueAdd",
+        "mnuQueueView",
+        "mnuDataMatrixNew",
+        "mnuDataMatrixEdit",
+        "mnuDataMatrixDecode",
+        "mnuFontDownload",
+        "mnuFontUpload",
+        "mnuFontView",
+        "mnuFontEdit",
+        "mnuFontCreate",
+        "mnuFixtureModify",
+        "mnuFillModify",
+        "mnuFillEditPumps",
+        "mnuCapModify",
+        "mnuScaleModify",
+        "mnuPalletModify",
+        "mnuPressureModify",
+        "mnuPanelModify",
+        "mnuTargetModify",
         "mnuDataServerConfig",
-        "mnuSetupDownload", "mnuSetupUpload", "mnuSetupModify", "mnuSetupTools", "mnuSetupSecurity",
-        "mnuSetupPeriodicEvents", "mnuSetupShifts",
+        "mnuSetupDownload",
+        "mnuSetupUpload",
+        "mnuSetupModify",
+        "mnuSetupTools",
+        "mnuSetupSecurity",
+        "mnuSetupPeriodicEvents",
+        "mnuSetupShifts",
     };
     for (const QAction *a : main->findChildren<QAction *>()) {
         if (!a->isSeparator() && !a->menu<QMenu *>() && !a->objectName().isEmpty()) {

@@ -7,7 +7,7 @@ namespace {
 class PerType : public TransferTest
 {
 protected:
-    ControllerTransfers transfers{link, screens};
+    ControllerTransfers transfers { link, screens };
 };
 
 TEST_F(PerType, DownloadStopsAtTheFirstFailureWithoutClosingMessage)
@@ -15,10 +15,10 @@ TEST_F(PerType, DownloadStopsAtTheFirstFailureWithoutClosingMessage)
     home.write("A.TJB", "1\r\n");
     home.write("C.TJB", "3\r\n");
     // B.TJB cannot be read: the link reports that and the run ends there.
-    prompts.chooseFiles({home.file("A.TJB"), home.file("B.TJB"), home.file("C.TJB")});
+    prompts.chooseFiles({ home.file("A.TJB"), home.file("B.TJB"), home.file("C.TJB") });
     transfers.DownloadSelectedFiles("tjb", "TJB Files|*.TJB", "", false);
     ASSERT_TRUE(settleCommands(1));
-    EXPECT_EQ(QStringList{"ZX9100DFILE A.TJB"}, commands());
+    EXPECT_EQ(QStringList { "ZX9100DFILE A.TJB" }, commands());
     EXPECT_FALSE(prompts.messages().contains("Download Complete"));
     EXPECT_EQ(1, prompts.messages().size()) << "only the link's own report";
     EXPECT_FALSE(sim.hasFile("C.TJB"));
@@ -39,32 +39,32 @@ TEST_F(PerType, UploadFetchesPickedNamesIntoTheInstallationFolder)
     sim.putFile("B.TJB", "b\r\n");
     sim.putFile("C.JOB", "c\r\n");
     home.write("a.tjb", "old a\r\n");
-    screens.picks.enqueue({"B.TJB", "A.TJB"});
+    screens.picks.enqueue({ "B.TJB", "A.TJB" });
     transfers.UploadFiles("*.TJB");
-    EXPECT_EQ((QList<QStringList>{{"A.TJB", "B.TJB"}}), screens.offered);
-    EXPECT_EQ((QStringList{"ZX9100FILES *.TJB", "ZX9100FILE A.TJB", "ZX9100FILE B.TJB"}), commands());
+    EXPECT_EQ((QList<QStringList> { { "A.TJB", "B.TJB" } }), screens.offered);
+    EXPECT_EQ((QStringList { "ZX9100FILES *.TJB", "ZX9100FILE A.TJB", "ZX9100FILE B.TJB" }), commands());
     // The file that was there under another case is the one replaced.
     EXPECT_EQ("new a\r\n", home.read("a.tjb"));
     EXPECT_EQ("b\r\n", home.read("B.TJB"));
-    EXPECT_EQ((QStringList{"Uploading A.TJB", "Uploading B.TJB"}), screens.waits);
-    EXPECT_EQ(QStringList{"Upload Complete"}, prompts.messages());
+    EXPECT_EQ((QStringList { "Uploading A.TJB", "Uploading B.TJB" }), screens.waits);
+    EXPECT_EQ(QStringList { "Upload Complete" }, prompts.messages());
 }
 
 TEST_F(PerType, NothingPickedEndsSilentlyAfterTheListing)
 {
     sim.putFile("A.TJB", "a");
     transfers.UploadFiles("*.TJB");
-    EXPECT_EQ(QStringList{"ZX9100FILES *.TJB"}, commands());
+    EXPECT_EQ(QStringList { "ZX9100FILES *.TJB" }, commands());
     EXPECT_TRUE(prompts.messages().isEmpty());
 }
 
 TEST_F(PerType, NameWithBlankStaysOneName)
 {
-    listNames({"MY JOB.TJB"});
+    listNames({ "MY JOB.TJB" });
     sim.putFile("MY JOB.TJB", "x\r\n");
-    screens.picks.enqueue({"*"});
+    screens.picks.enqueue({ "*" });
     transfers.UploadFiles("*.TJB");
-    EXPECT_EQ((QStringList{"ZX9100FILES *.TJB", "ZX9100FILE MY JOB.TJB"}), commands());
+    EXPECT_EQ((QStringList { "ZX9100FILES *.TJB", "ZX9100FILE MY JOB.TJB" }), commands());
     EXPECT_EQ("x\r\n", home.read("MY JOB.TJB"));
 }
 
@@ -72,7 +72,7 @@ TEST_F(PerType, FailedFetchCountsAndLeavesNoFile)
 {
     sim.putFile("A.TJB", QByteArray(4000, 'a'));
     sim.putFile("B.TJB", "b\r\n");
-    screens.picks.enqueue({"*"});
+    screens.picks.enqueue({ "*" });
     // The listing is command 1; the fetch of A.TJB is cut off half-way.
     sim.faults().failTransfer = 2;
     transfers.UploadFiles("*.TJB");
@@ -86,12 +86,13 @@ TEST_F(PerType, FailedFetchCountsAndLeavesNoFile)
 TEST_F(PerType, ListingNamesOutsideTheFolderOrOfTheProgramAreRefused)
 {
     const QByteArray settings = home.read("Torvane.ini");
-    listNames({"../evil.TJB", "Torvane.ini", "sub\\x.TJB", "OK.TJB"});
+    listNames({ "../evil.TJB", "Torvane.ini", "sub\\x.TJB", "OK.TJB" });
     sim.putFile("OK.TJB", "ok\r\n");
     sim.putFile("Torvane.ini", "[Settings]\r\nComPort=1\r\n");
-    screens.picks.enqueue({"*"});
+    screens.picks.enqueue({ "*" });
     transfers.UploadFiles("*.TJB");
-    EXPECT_EQ((QStringList{"ZX9100FILES *.TJB", "ZX9100FILE OK.TJB"}), commands()) << "refused names are never fetched";
+    EXPECT_EQ((QStringList { "ZX9100FILES *.TJB", "ZX9100FILE OK.TJB" }), commands())
+        << "refused names are never fetched";
     EXPECT_FALSE(QFileInfo::exists(QDir(home.path()).filePath("../evil.TJB")));
     EXPECT_EQ(settings, home.read("Torvane.ini"));
     EXPECT_EQ("ok\r\n", home.read("OK.TJB"));
@@ -121,10 +122,18 @@ TEST(TransferNamesTest, UsableLocalNames)
         bool inOtherFolder;
     };
     const Case cases[] = {
-        {"A.TJB", true, true},        {"../evil.TJB", false, false}, {"..", false, false},
-        {"C:X.TJB", false, false},    {"a\\b", false, false},        {"", false, false},
-        {"TORVANE.INI", false, true}, {"TorvaneDS", false, true},    {"ORLIDEX.EXE", false, true},
-        {"TEMP", false, true},        {"helper", false, true},       {"CONFIG.SYS", true, true},
+        { "A.TJB", true, true },
+        { "../evil.TJB", false, false },
+        { "..", false, false },
+        { "C:X.TJB", false, false },
+        { "a\\b", false, false },
+        { "", false, false },
+        { "TORVANE.INI", false, true },
+        { "TorvaneDS", false, true },
+        { "ORLIDEX.EXE", false, true },
+        { "TEMP", false, true },
+        { "helper", false, true },
+        { "CONFIG.SYS", true, true },
     };
     for (const Case &c : cases) {
         EXPECT_EQ(c.inInstallFolder, TransferNames::usableLocalName(c.name, home.path())) << c.name.toStdString();
@@ -137,9 +146,9 @@ TEST_F(PerType, NamedUploadClaimsSuccessOnlyWhenFetched)
     sim.putFile("Default.cap", "cap table\r\n");
     prompts.chooseFile(home.file("mine.cap"));
     transfers.UploadNamedFile("cap", "Cap Files|*.cap|All Files|*.*", "Default.cap");
-    EXPECT_EQ(QStringList{"ZX9100FILE Default.cap"}, commands());
+    EXPECT_EQ(QStringList { "ZX9100FILE Default.cap" }, commands());
     EXPECT_EQ("cap table\r\n", home.read("mine.cap"));
-    EXPECT_EQ(QStringList{"Upload Complete"}, prompts.messages());
+    EXPECT_EQ(QStringList { "Upload Complete" }, prompts.messages());
 
     prompts.clear();
     sim.faults().silent = true;
@@ -160,19 +169,19 @@ TEST_F(PerTypeSerial, DownloadAndUploadOverTheSerialLine)
 {
     home.write("A.PAN", "panel a\r\n");
     home.write("B.PAN", "panel b\r\n");
-    prompts.chooseFiles({home.file("A.PAN"), home.file("B.PAN")});
+    prompts.chooseFiles({ home.file("A.PAN"), home.file("B.PAN") });
     transfers.DownloadSelectedFiles("pan", "Panel Files|*.pan", "", false);
     ASSERT_TRUE(settle([&] { return sim.file("B.PAN") == "panel b\r\n"; }));
     EXPECT_EQ("panel a\r\n", sim.file("A.PAN"));
-    EXPECT_EQ(QStringList{"Download Complete"}, prompts.messages());
+    EXPECT_EQ(QStringList { "Download Complete" }, prompts.messages());
 
     QFile::remove(home.file("A.PAN"));
     prompts.clear();
-    screens.picks.enqueue({"A.PAN"});
+    screens.picks.enqueue({ "A.PAN" });
     transfers.UploadFiles("*.PAN");
-    EXPECT_EQ((QList<QStringList>{{"A.PAN", "B.PAN"}}), screens.offered);
+    EXPECT_EQ((QList<QStringList> { { "A.PAN", "B.PAN" } }), screens.offered);
     EXPECT_EQ("panel a\r\n", home.read("A.PAN"));
-    EXPECT_EQ(QStringList{"Upload Complete"}, prompts.messages());
+    EXPECT_EQ(QStringList { "Upload Complete" }, prompts.messages());
 }
 
 } // namespace

@@ -8,7 +8,7 @@ namespace {
 class Setup : public TransferTest
 {
 protected:
-    SetupCommands setup{link, screens};
+    SetupCommands setup { link, screens };
 };
 
 TEST_F(Setup, DateTimeSendsTheLocalClockWithTwoDigitFields)
@@ -19,9 +19,9 @@ TEST_F(Setup, DateTimeSendsTheLocalClockWithTwoDigitFields)
         const char *command;
     };
     const Case cases[] = {
-        {QDateTime(QDate(2012, 12, 31), QTime(23, 59, 58)), "ZX9100DATE 12/31/12 23:59:58"},
-        {QDateTime(QDate(2013, 1, 1), QTime(0, 0, 0)), "ZX9100DATE 01/01/13 00:00:00"},
-        {QDateTime(QDate(2012, 3, 5), QTime(14, 7, 9)), "ZX9100DATE 03/05/12 14:07:09"},
+        { QDateTime(QDate(2012, 12, 31), QTime(23, 59, 58)), "ZX9100DATE 12/31/12 23:59:58" },
+        { QDateTime(QDate(2013, 1, 1), QTime(0, 0, 0)), "ZX9100DATE 01/01/13 00:00:00" },
+        { QDateTime(QDate(2012, 3, 5), QTime(14, 7, 9)), "ZX9100DATE 03/05/12 14:07:09" },
     };
     for (const Case &c : cases) {
         clock.setNow(c.when);
@@ -29,8 +29,8 @@ TEST_F(Setup, DateTimeSendsTheLocalClockWithTwoDigitFields)
         prompts.clear();
         setup.downloadDateTime();
         ASSERT_TRUE(settle([&] { return !sim.history().isEmpty(); }));
-        EXPECT_EQ(QStringList{c.command}, commands());
-        EXPECT_EQ(QStringList{"Download Date/Time Complete"}, prompts.messages());
+        EXPECT_EQ(QStringList { c.command }, commands());
+        EXPECT_EQ(QStringList { "Download Date/Time Complete" }, prompts.messages());
         EXPECT_EQ("Downloading Date/Time", screens.waits.last());
     }
 }
@@ -47,7 +47,7 @@ TEST_F(Setup, RebootGoesWithoutPrefixOrMessage)
 {
     setup.rebootMachine();
     ASSERT_TRUE(settle([&] { return sim.reboots() == 1; }));
-    EXPECT_EQ(QStringList{"REBOOT"}, commands());
+    EXPECT_EQ(QStringList { "REBOOT" }, commands());
     EXPECT_TRUE(prompts.messages().isEmpty());
     EXPECT_TRUE(screens.waits.isEmpty());
 }
@@ -55,10 +55,10 @@ TEST_F(Setup, RebootGoesWithoutPrefixOrMessage)
 TEST_F(Setup, AutoTestWithoutTheJobStopsAtTheRunOfCycleOne)
 {
     setup.autoTest();
-    EXPECT_EQ((QStringList{"ZX9100UPLOAD", "ZX9100DOWNLOAD", "ZX9100RUNWAIT TRAYMARK.TJB"}), commands());
-    EXPECT_EQ(QStringList{"Auto Test Error Running cycle=1"}, prompts.messages());
-    EXPECT_EQ((QStringList{"Uploading Setup cycle=1", "Downloading Setup cycle=1", "Running TRAYMARK.TJB cycle=1"}),
-              screens.waits);
+    EXPECT_EQ((QStringList { "ZX9100UPLOAD", "ZX9100DOWNLOAD", "ZX9100RUNWAIT TRAYMARK.TJB" }), commands());
+    EXPECT_EQ(QStringList { "Auto Test Error Running cycle=1" }, prompts.messages());
+    EXPECT_EQ((QStringList { "Uploading Setup cycle=1", "Downloading Setup cycle=1", "Running TRAYMARK.TJB cycle=1" }),
+        screens.waits);
     EXPECT_FALSE(screens.shown);
 }
 
@@ -66,7 +66,7 @@ TEST_F(Setup, AutoTestWithTheControllerOffStopsAtTheUpload)
 {
     sim.faults().silent = true;
     setup.autoTest();
-    EXPECT_EQ(QStringList{"ZX9100UPLOAD"}, commands());
+    EXPECT_EQ(QStringList { "ZX9100UPLOAD" }, commands());
     ASSERT_EQ(2, prompts.messages().size()) << "the link's time-out, then the test's own";
     EXPECT_EQ("Auto Test Error Uploading cycle=1", prompts.lastMessage());
 }
@@ -92,7 +92,7 @@ TEST_F(Setup, AutoTestCycleCountEndsAtItsSixteenBitLimit)
     sim.putFile("TRAYMARK.TJB", "job\r\n");
     setup.autoTest(32767);
     EXPECT_EQ(1, sim.runs().size());
-    EXPECT_EQ(QStringList{"Auto Test Error -Overflow cycle=32767"}, prompts.messages());
+    EXPECT_EQ(QStringList { "Auto Test Error -Overflow cycle=32767" }, prompts.messages());
 }
 
 TEST(GcodeLineTest, TypedLettersAndRefusedLines)
@@ -104,7 +104,7 @@ TEST(GcodeLineTest, TypedLettersAndRefusedLines)
 
     ControllerLink link;
     EXPECT_EQ(GcodeLine::Outcome::Nothing, GcodeLine::send(link, ""));
-    for (const char *line : {"G01X1\r\nM30", "G01X1\nREBOOT", "G00\r"})
+    for (const char *line : { "G01X1\r\nM30", "G01X1\nREBOOT", "G00\r" })
         EXPECT_EQ(GcodeLine::Outcome::Refused, GcodeLine::send(link, line)) << line;
 }
 

@@ -36,13 +36,13 @@ public:
         std::sort(names.begin(), names.end());
         if (picker.offer)
             names.erase(std::remove_if(names.begin(), names.end(), [&](const QString &n) { return !picker.offer(n); }),
-                        names.end());
+                names.end());
         offered << names;
         captions << (picker.caption.isEmpty() ? QStringLiteral("Select File to Upload") : picker.caption);
         const QStringList want = picks.isEmpty() ? QStringList() : picks.dequeue();
         QStringList picked;
         for (const QString &n : std::as_const(names)) {
-            if (want.contains(n) || want == QStringList{QStringLiteral("*")})
+            if (want.contains(n) || want == QStringList { QStringLiteral("*") })
                 picked << n;
         }
         return picked;

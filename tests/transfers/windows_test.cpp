@@ -32,8 +32,8 @@ protected:
     {
         const QList<QListWidgetItem *> items = picker.List1->findItems(name, Qt::MatchExactly);
         ASSERT_EQ(1, items.size()) << name.toStdString();
-        QTest::mouseClick(picker.List1->viewport(), Qt::LeftButton, mods,
-                          picker.List1->visualItemRect(items.first()).center());
+        QTest::mouseClick(
+            picker.List1->viewport(), Qt::LeftButton, mods, picker.List1->visualItemRect(items.first()).center());
     }
 
     TempHome home;
@@ -47,14 +47,14 @@ TEST_F(Picker, HandsBackPickedNamesInListOrderWhateverTheClickOrder)
     listing("C.TJB\r\nA.TJB\r\nB.TJB\r\n");
     auto picker = shown();
     EXPECT_EQ("", strUploadFile) << "emptied when the picker loads";
-    EXPECT_EQ((QStringList{"A.TJB", "B.TJB", "C.TJB"}), picker->entries());
+    EXPECT_EQ((QStringList { "A.TJB", "B.TJB", "C.TJB" }), picker->entries());
     EXPECT_EQ("Select File to Upload", picker->windowTitle());
     EXPECT_FALSE(picker->optEditor->isVisible());
     click(*picker, "B.TJB");
     click(*picker, "A.TJB", Qt::ControlModifier);
     QTest::mouseClick(picker->cmdUpload, Qt::LeftButton);
     EXPECT_EQ("A.TJB B.TJB", strUploadFile);
-    EXPECT_EQ((QStringList{"A.TJB", "B.TJB"}), picker->pickedNames());
+    EXPECT_EQ((QStringList { "A.TJB", "B.TJB" }), picker->pickedNames());
     EXPECT_EQ(2, viewer) << "the hidden options still give the graphic editor";
     EXPECT_EQ(QDialog::Accepted, picker->result());
 }
@@ -84,8 +84,8 @@ TEST_F(Picker, ViewerOptionsAndCancel)
         QRadioButton *frmUploadFiles::*option;
         qint16 viewer;
     };
-    for (const Case c : {Case{&frmUploadFiles::optToolViewer, 1}, Case{&frmUploadFiles::optEditor, 2},
-                         Case{&frmUploadFiles::optNone, 0}}) {
+    for (const Case c : { Case { &frmUploadFiles::optToolViewer, 1 }, Case { &frmUploadFiles::optEditor, 2 },
+             Case { &frmUploadFiles::optNone, 0 } }) {
         auto picker = shown();
         picker->showViewerOptions(true);
         QRadioButton *option = (*picker).*(c.option);
@@ -128,10 +128,10 @@ TEST_F(Picker, RemovedEntriesAndNamesWithBlanks)
     listing("A.EXE\r\nMY JOB.TJB\r\nB.TJB\r\n");
     auto picker = shown();
     picker->removeEntries([](const QString &n) { return !n.endsWith(".EXE"); });
-    EXPECT_EQ((QStringList{"B.TJB", "MY JOB.TJB"}), picker->entries());
+    EXPECT_EQ((QStringList { "B.TJB", "MY JOB.TJB" }), picker->entries());
     click(*picker, "MY JOB.TJB");
     QTest::mouseClick(picker->cmdUpload, Qt::LeftButton);
-    EXPECT_EQ(QStringList{"MY JOB.TJB"}, picker->pickedNames());
+    EXPECT_EQ(QStringList { "MY JOB.TJB" }, picker->pickedNames());
 }
 
 class RunGcode : public TransferTest
@@ -157,7 +157,7 @@ TEST_F(RunGcode, TypedLineGoesUpperCasedAndHistoryIsNewestFirst)
     EXPECT_EQ("G01X1.5", window->cmdGcode->currentText());
     enter();
     ASSERT_TRUE(settle([&] { return sim.gcodeLines().size() == 1; }));
-    EXPECT_EQ(QStringList{"ZX9100GCODE G01X1.5"}, commands());
+    EXPECT_EQ(QStringList { "ZX9100GCODE G01X1.5" }, commands());
     EXPECT_EQ("Last Error: SUCCESS", window->Label1->text());
     EXPECT_EQ("", window->cmdGcode->currentText());
 
@@ -166,8 +166,8 @@ TEST_F(RunGcode, TypedLineGoesUpperCasedAndHistoryIsNewestFirst)
     QTest::keyClicks(box(), "g00x0");
     QTest::mouseClick(window->cmdSend, Qt::LeftButton);
     ASSERT_TRUE(settle([&] { return sim.gcodeLines().size() == 3; }));
-    EXPECT_EQ((QStringList{"G01X1.5", "G01X1.5", "G00X0"}), sim.gcodeLines());
-    EXPECT_EQ((QStringList{"G00X0", "G01X1.5", "G01X1.5"}), window->history());
+    EXPECT_EQ((QStringList { "G01X1.5", "G01X1.5", "G00X0" }), sim.gcodeLines());
+    EXPECT_EQ((QStringList { "G00X0", "G01X1.5", "G01X1.5" }), window->history());
     EXPECT_TRUE(window->Frame1->isEnabled());
 }
 
@@ -176,7 +176,7 @@ TEST_F(RunGcode, EmptyBoxSendsNothing)
     enter();
     QTest::mouseClick(window->cmdSend, Qt::LeftButton);
     ASSERT_TRUE(sentinel());
-    EXPECT_EQ(QStringList{kSentinel}, commands()) << "nothing before the sentinel";
+    EXPECT_EQ(QStringList { kSentinel }, commands()) << "nothing before the sentinel";
     EXPECT_EQ("", window->Label1->text());
 }
 
@@ -187,7 +187,7 @@ TEST_F(RunGcode, FailedSendKeepsTheLineAndStillRecordsIt)
     enter();
     EXPECT_EQ("Last Error: connection error", window->Label1->text());
     EXPECT_EQ("M30", window->cmdGcode->currentText());
-    EXPECT_EQ(QStringList{"M30"}, window->history());
+    EXPECT_EQ(QStringList { "M30" }, window->history());
     EXPECT_TRUE(window->Frame1->isEnabled());
 }
 
@@ -196,7 +196,7 @@ TEST_F(RunGcode, PastedSecondLineNeverReachesTheController)
     window->cmdGcode->setEditText("G01X1\nREBOOT");
     QTest::mouseClick(window->cmdSend, Qt::LeftButton);
     ASSERT_TRUE(sentinel());
-    EXPECT_EQ(QStringList{kSentinel}, commands()) << "nothing before the sentinel";
+    EXPECT_EQ(QStringList { kSentinel }, commands()) << "nothing before the sentinel";
     EXPECT_EQ(0, sim.reboots());
     EXPECT_TRUE(window->history().isEmpty());
     EXPECT_TRUE(window->Label1->text().startsWith("Last Error: "));

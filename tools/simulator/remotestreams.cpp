@@ -2,7 +2,7 @@
 
 namespace {
 
-const char kFrameOrder[] = {'P', 'R', 'J', 'L', 'I', 'O', 'E', 'Z', 'Q', 'Y', 'G'};
+const char kFrameOrder[] = { 'P', 'R', 'J', 'L', 'I', 'O', 'E', 'Z', 'Q', 'Y', 'G' };
 
 // A peer, as long as its connection lasts (TCP connections are numbered from 1 and never
 // reused; the pseudo-terminal is one peer).
@@ -13,7 +13,9 @@ QString peerOf(const ControllerSimulator::Session &s)
 
 } // namespace
 
-RemoteStreams::RemoteStreams(ControllerSimulator &sim) : QObject(&sim), m_sim(sim)
+RemoteStreams::RemoteStreams(ControllerSimulator &sim)
+    : QObject(&sim)
+    , m_sim(sim)
 {
     using Session = ControllerSimulator::Session;
     sim.registerCommand("REMOTEON", [this](Session &s, const QByteArray &) {
