@@ -6,8 +6,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
-# The layout first: a folder that includes a later one fails before anything is built.
+# The layout and the format first: a folder that includes a later one, or a source that differs
+# from .clang-format, fails before anything is built.
 bash scripts/check-layout.sh
+bash scripts/check-format.sh
 bash scripts/build.sh
 (cd build && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 600 "$@")
 if [[ ${SANITIZE:-1} != 0 ]]; then
