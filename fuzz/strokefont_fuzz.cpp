@@ -1,6 +1,6 @@
 // The stroke font file: loaded, every character's segments taken, saved back.
 #include "fuzz/support/fuzzhome.h"
-#include "textjob/strokefont.h"
+#include "gcode/strokefont.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -279,6 +279,15 @@ void frmMain::closeEvent(QCloseEvent *event)
         event->accept();
         return;
     }
+    // The child windows are asked first: one that refuses (a changed job whose save was
+    // cancelled) keeps the program open, so no edit is lost on the way out.
+    const QList<QMdiSubWindow *> children = mdiArea->subWindowList(QMdiArea::CreationOrder);
+    for (auto it = children.crbegin(); it != children.crend(); ++it) {
+        if (!(*it)->close()) {
+            event->ignore();
+            return;
+        }
+    }
     m_unloading = true;
 
     // Every wait of the controller link for a reply ends at its next pass.

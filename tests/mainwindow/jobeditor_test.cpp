@@ -18,6 +18,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -124,6 +125,26 @@ TEST_F(JobEditorMenus, SaveOnlyWhileTheEditorIsOpenAndEditBringsItBack)
     prompts.chooseFile(home.file("COPY.TJB"));
     main->mnuFileSaveAs->trigger();
     EXPECT_EQ("COMMENT,\r\n0,1,1\r\n", home.read("COPY.TJB"));
+}
+
+TEST_F(JobEditorMenus, AChangedJobWhoseSaveWasCancelledKeepsTheProgramOpen)
+{
+    host->editor()->FillJobFileList("<NEW>");
+    host->job().setChanged(true);
+    QSignalSpy unloaded(main.get(), &frmMain::unloaded);
+    prompts.answer(Prompts::Answer::Yes); // save it, then cancel the save dialog
+    prompts.chooseFile(QString());
+    main->close();
+    QApplication::processEvents();
+    EXPECT_EQ(0, unloaded.count()) << "the program did not end";
+    EXPECT_TRUE(main->isVisible());
+    ASSERT_NE(nullptr, host->editor());
+    EXPECT_TRUE(host->job().changed()) << "the edits are still there";
+
+    prompts.answer(Prompts::Answer::No);
+    main->close();
+    QApplication::processEvents();
+    EXPECT_EQ(1, unloaded.count()) << "a job the operator chose not to save lets the program end";
 }
 
 TEST_F(JobEditorMenus, OffsetShiftsTheJobOrTheGroup)
