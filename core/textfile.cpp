@@ -1,4 +1,4 @@
-#include "textjob/textfile.h"
+#include "core/textfile.h"
 
 #include <QFile>
 
