@@ -185,7 +185,7 @@ TEST(JobPreviewDraw, CloneReplicasInTheFixtureColour)
 TEST(JobPreviewDraw, RedrawAskedForDuringARedrawIsDeferred)
 {
     PreviewHarness h;
-    h.home.write("S.DM", "10x10\r\n0\r\n0.1\r\n\r\n\r\n\r\n\r\n\r\n\r\nHELLO@ENDDM@");
+    h.home.write("S.DM", "14x14\r\n0\r\n0.1\r\n\r\n\r\n\r\n\r\n\r\n\r\nHELLO@ENDDM@");
     h.lines({L(object(JobDataMatrix, 1, 1, "S.DM"))});
     QList<JobPreview::Outcome> inner;
     RecordingCanvas other;

@@ -72,7 +72,8 @@ TEST(Fenwold, RasterRoundTripKeepsTheGreyBitmap)
     TempHome home;
     // The raster import's grey bitmap, made by ImageMagick: 5 pixels wide, so rows are padded.
     const QString convert = QStandardPaths::findExecutable("convert");
-    if (convert.isEmpty())
+    QByteArray version;
+    if (convert.isEmpty() || run(convert, {"-version"}, &version) != 0 || !version.contains("ImageMagick"))
         GTEST_SKIP() << "ImageMagick is not installed";
     ASSERT_EQ(0, run(convert, {"-size", "5x3", "gradient:white-black", "-colorspace", "Gray", "-type", "Grayscale",
                                "-depth", "8", "BMP3:" + home.file("temp.bmp")}));

@@ -9,6 +9,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
+
+#include <ostream>
+
+// Drawing calls print as their text when a comparison fails.
+inline void PrintTo(const QString &s, std::ostream *os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 // A preview over a fresh installation folder: 6 by 4 job units on a 600 by 400 canvas, so one
 // job unit is 100 pixels. Gemlar and Fenwold are the built stand-ins, run through a counter.
@@ -55,7 +64,12 @@ struct PreviewHarness
     // The view switches of the next redraw; all off at first.
     PreviewView v;
 
-    void lines(const QStringList &l) { job.setLines(l); }
+    // The job's lines, none of them selected (an empty selection would stand for line 0).
+    void lines(const QStringList &l)
+    {
+        job.setLines(l);
+        job.selection().ToggleLineSelection(9999, false);
+    }
 
     // A job line of the given type and columns (the rest at their defaults).
     static QString line(const JobObject &o) { return FormatJobLine(o, QStringLiteral("0.000")).value(); }
