@@ -58,7 +58,8 @@ struct Setup
         const QDir d(dir.path());
         QFile::copy(QStringLiteral(TORVANE_TEST_DATA "/fonts/SEG16.fnt"), d.filePath("SEG16.fnt"));
         write(d.filePath("BIG.JOB"), bigGcode());
-        write(d.filePath("C3.FIX"), "0\r\n1\r\n3\r\n1.3\r\n3\r\n2\r\n1\r\n1\r\n0\r\n0\r\n\r\n\r\n\r\n0,False\r\n0,0@@\r\n");
+        write(d.filePath("C3.FIX"),
+            "0\r\n1\r\n3\r\n1.3\r\n3\r\n2\r\n1\r\n1\r\n0\r\n0\r\n\r\n\r\n\r\n0,False\r\n0,0@@\r\n");
         write(d.filePath("Torvane.ini"), "[Settings]\r\nEditorWidth=6\r\nEditorHeight=4\r\nFixture=C3.FIX\r\n");
         QStringList lines;
         for (int i = 0; i < 900; ++i) {

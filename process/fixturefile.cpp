@@ -7,8 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -44,8 +44,8 @@ std::pair<QString, std::optional<QString>> cut(const QString &text, QChar sep)
 {
     const qsizetype at = text.indexOf(sep);
     if (at < 0)
-        return {text, std::nullopt};
-    return {text.left(at), text.mid(at + 1)};
+        return { text, std::nullopt };
+    return { text.left(at), text.mid(at + 1) };
 }
 
 } // namespace
@@ -70,9 +70,9 @@ FixtureLoad ReadFixture(const QByteArray &bytes)
         out.status = Status::failure(why, ErrorKind::Format);
         return out;
     };
-    qint16 *const ints[] = {&r.FixtureType, nullptr, &r.Rows, nullptr, &r.Cols, nullptr, &r.Sides};
-    float *const floats[] = {nullptr, &r.Diameter, nullptr, &r.RowDist, nullptr, &r.ColDist, nullptr,
-                             &r.Flat,  &r.OffsetX,  &r.OffsetY};
+    qint16 *const ints[] = { &r.FixtureType, nullptr, &r.Rows, nullptr, &r.Cols, nullptr, &r.Sides };
+    float *const floats[]
+        = { nullptr, &r.Diameter, nullptr, &r.RowDist, nullptr, &r.ColDist, nullptr, &r.Flat, &r.OffsetX, &r.OffsetY };
     for (int i = 0; i < 10; ++i) {
         if (i >= n)
             return out;
@@ -85,7 +85,7 @@ FixtureLoad ReadFixture(const QByteArray &bytes)
             *floats[i] = floatField(lines.at(i));
         }
     }
-    QString *const texts[] = {&r.SkipPositions, &r.StartFixture, &r.EndFixture};
+    QString *const texts[] = { &r.SkipPositions, &r.StartFixture, &r.EndFixture };
     for (int i = 10; i < 13; ++i) {
         if (i >= n)
             return out;
@@ -134,15 +134,14 @@ FixtureLoad ReadFixture(const QByteArray &bytes)
 
 Result<QByteArray> WriteFixture(const FixtureRecord &r)
 {
-    for (const QString *t : {&r.SkipPositions, &r.StartFixture, &r.EndFixture, &r.StartPosition, &r.EndPosition}) {
+    for (const QString *t : { &r.SkipPositions, &r.StartFixture, &r.EndFixture, &r.StartPosition, &r.EndPosition }) {
         if (hasBreak(*t) || !latin1(*t))
-            return Result<QByteArray>::failure(QStringLiteral("A fixture text cannot hold a line break or \"%1\".")
-                                                   .arg(*t),
-                                               ErrorKind::Refused);
+            return Result<QByteArray>::failure(
+                QStringLiteral("A fixture text cannot hold a line break or \"%1\".").arg(*t), ErrorKind::Refused);
     }
     if (r.StartPosition.contains(QLatin1Char('@')))
-        return Result<QByteArray>::failure(QStringLiteral("The start-of-position command cannot hold \"@\"."),
-                                           ErrorKind::Refused);
+        return Result<QByteArray>::failure(
+            QStringLiteral("The start-of-position command cannot hold \"@\"."), ErrorKind::Refused);
     QByteArray out;
     auto line = [&out](const QString &text) { out += text.toLatin1() + "\r\n"; };
     line(Numbers::general(int(r.FixtureType)));
@@ -160,14 +159,14 @@ Result<QByteArray> WriteFixture(const FixtureRecord &r)
     line(r.EndFixture);
     line(Numbers::general(r.Length) + (r.RotaryY ? QStringLiteral(",True") : QStringLiteral(",False")));
     line(Numbers::general(int(r.CustomCounter)) + (r.Template ? QStringLiteral(",1@") : QStringLiteral(",0@"))
-         + r.StartPosition + QLatin1Char('@') + r.EndPosition);
+        + r.StartPosition + QLatin1Char('@') + r.EndPosition);
     for (qsizetype i = 0; i < r.Points.size() && i < FixtureRecord::MaxPoints; ++i) {
         const QString &p = r.Points.at(i);
         if (p.isEmpty())
             break;
         if (hasBreak(p) || !latin1(p))
-            return Result<QByteArray>::failure(QStringLiteral("A fixture point cannot hold a line break."),
-                                               ErrorKind::Refused);
+            return Result<QByteArray>::failure(
+                QStringLiteral("A fixture point cannot hold a line break."), ErrorKind::Refused);
         line(p);
     }
     return out;

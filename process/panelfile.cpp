@@ -2,8 +2,8 @@
 
 #include "core/installfolder.h"
 #include "core/numbers.h"
-#include "core/wholefile.h"
 #include "core/textfile.h"
+#include "core/wholefile.h"
 
 #include <cmath>
 #include <limits>
@@ -26,8 +26,8 @@ PanelLoad ReadPanel(const QByteArray &bytes)
     PanelLoad out;
     PanelRecord &r = out.record;
     const QStringList lines = SplitTextLines(bytes);
-    float *const fields[11] = {&r.Width,  &r.Height, &r.Spacing, &r.XLow,   &r.XHigh,   &r.XAccel,
-                               &r.YLow,   &r.YHigh,  &r.YAccel,  &r.Margin, &r.Backlash};
+    float *const fields[11] = { &r.Width, &r.Height, &r.Spacing, &r.XLow, &r.XHigh, &r.XAccel, &r.YLow, &r.YHigh,
+        &r.YAccel, &r.Margin, &r.Backlash };
     for (int i = 0; i < 11; ++i) {
         if (i >= lines.size())
             return out;
@@ -58,8 +58,8 @@ QByteArray WritePanel(const PanelRecord &r)
 {
     QByteArray out;
     auto line = [&out](const QString &text) { out += text.toLatin1() + "\r\n"; };
-    for (float v : {r.Width, r.Height, r.Spacing, r.XLow, r.XHigh, r.XAccel, r.YLow, r.YHigh, r.YAccel,
-                    r.Margin, r.Backlash})
+    for (float v :
+        { r.Width, r.Height, r.Spacing, r.XLow, r.XHigh, r.XAccel, r.YLow, r.YHigh, r.YAccel, r.Margin, r.Backlash })
         line(Numbers::general(v));
     line(r.Mirror ? QStringLiteral("True") : QStringLiteral("False"));
     for (qint16 level : r.Levels)

@@ -22,7 +22,7 @@ struct PanelRecord
     float YAccel = 10;
     float Margin = 0;
     float Backlash = 0;
-    std::array<qint16, 100> Levels{};
+    std::array<qint16, 100> Levels {};
     // Positions 50 to 99 repeat positions 49 down to 0.
     bool Mirror = true;
 

@@ -70,16 +70,15 @@ Result<DataMatrixLines> ReadDataMatrixLines(const QByteArray &bytes)
 
 SymbolCache::SymbolCache(ProgramRunner run)
     : m_run(std::move(run))
-{
-}
+{ }
 
 QString SymbolCache::cachePath(const QString &dmPath)
 {
     return QDir(InstallFolder::tempPath()).filePath(modMain::FileNamePart(dmPath) + QStringLiteral(".out"));
 }
 
-Result<SymbolCache::Symbol> SymbolCache::load(const QString &dmPath,
-                                              const std::function<QString(const QString &)> &expand)
+Result<SymbolCache::Symbol> SymbolCache::load(
+    const QString &dmPath, const std::function<QString(const QString &)> &expand)
 {
     using R = Result<Symbol>;
     const QString path = InstallFolder::filePath(dmPath);

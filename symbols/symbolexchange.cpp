@@ -72,8 +72,7 @@ Result<Outcome> Generate(const QByteArray &data, const QString &size, const Prog
     // rewrite the exchange files under the first.
     static bool running = false;
     if (running)
-        return Result<Outcome>::failure(QStringLiteral("The symbol generator is already running."),
-                                        ErrorKind::Refused);
+        return Result<Outcome>::failure(QStringLiteral("The symbol generator is already running."), ErrorKind::Refused);
     struct Guard
     {
         Guard() { running = true; }
@@ -88,7 +87,7 @@ Result<Outcome> Generate(const QByteArray &data, const QString &size, const Prog
         return Result<Outcome>::failure(written.error(), ErrorKind::Io);
 
     Outcome outcome;
-    outcome.exitCode = run(outsideProgramPath(QStringLiteral("Gemlar")), {size});
+    outcome.exitCode = run(outsideProgramPath(QStringLiteral("Gemlar")), { size });
     if (outcome.exitCode == modMain::RunFailed)
         return outcome;
     const Result<QByteArray> bytes = ReadWholeFile(out);

@@ -12,12 +12,12 @@
 struct GcodeStep
 {
     enum Kind : quint8 {
-        Rapid,  // pen up to (x, y)
-        Feed,   // pen down to (x, y)
-        ArcCw,  // clockwise arc to (x, y) about the absolute centre (i, j)
+        Rapid, // pen up to (x, y)
+        Feed, // pen down to (x, y)
+        ArcCw, // clockwise arc to (x, y) about the absolute centre (i, j)
         ArcCcw, // the same counter-clockwise
-        Turns,  // x turns about (i, j) from the current point, clockwise for x >= 0
-        Mark,   // a dot at the current point
+        Turns, // x turns about (i, j) from the current point, clockwise for x >= 0
+        Mark, // a dot at the current point
     };
     Kind kind = Rapid;
     float x = 0;

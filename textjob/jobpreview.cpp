@@ -30,8 +30,7 @@ JobPreview::JobPreview(Prompts &prompts, GcodeSource &gcode, SymbolCache &symbol
     , m_gcode(gcode)
     , m_symbols(symbols)
     , m_run(std::move(run))
-{
-}
+{ }
 
 FixtureRecord JobPreview::zeroFixture()
 {
@@ -152,7 +151,7 @@ void JobPreview::drawAll(Canvas &canvas, QSizeF pixels)
         drawGrid();
 
     if (m_view.fixture && m_fixture.FixtureType == FixtureRecord::Clone)
-        m_pen.setClone({m_fixture.Cols, m_fixture.Rows, m_fixture.ColDist, m_fixture.RowDist, s.lColor3});
+        m_pen.setClone({ m_fixture.Cols, m_fixture.Rows, m_fixture.ColDist, m_fixture.RowDist, s.lColor3 });
 
     m_items.clear();
     m_current = -1;
@@ -221,8 +220,8 @@ const FontGlyphs *JobPreview::font(const QString &name)
         return it->glyphs.get();
     KeptFont kept;
     kept.modified = modified;
-    const Result<QByteArray> bytes = name.isEmpty() ? Result<QByteArray>::failure(QStringLiteral("File not found"))
-                                                    : ReadWholeFile(path);
+    const Result<QByteArray> bytes
+        = name.isEmpty() ? Result<QByteArray>::failure(QStringLiteral("File not found")) : ReadWholeFile(path);
     if (bytes) {
         StrokeFont f;
         const QStringList lines = SplitTextLines(*bytes);

@@ -41,8 +41,7 @@ struct PreviewExtents
 class JobPreview
 {
 public:
-    JobPreview(Prompts &prompts, GcodeSource &gcode, SymbolCache &symbols,
-               ProgramRunner run = defaultProgramRunner());
+    JobPreview(Prompts &prompts, GcodeSource &gcode, SymbolCache &symbols, ProgramRunner run = defaultProgramRunner());
 
     void setJob(const TextJob *job) { m_job = job; }
     void setView(const PreviewView &view) { m_view = view; }

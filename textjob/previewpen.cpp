@@ -5,6 +5,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -16,8 +17,11 @@ float distance(QPointF a, QPointF b)
     return std::sqrt(dx * dx + dy * dy);
 }
 
-// Strokes shorter than this many pixels are joined into one.
+// Runs of strokes shorter than ShortPixels are joined: any turn within JoinPixels, straight on
+// up to RunPixels.
 constexpr double JoinPixels = 1.0;
+constexpr double ShortPixels = 2.0;
+constexpr double RunPixels = 16.0;
 
 } // namespace
 
@@ -30,6 +34,8 @@ void PreviewPen::begin(Canvas *canvas, QPointF topLeft, double scale, QSizeF pix
     m_runKind = Kind::None;
     m_penSet = false;
     m_lastDrawnEnd = m_pos;
+    m_drawn.clear();
+    m_drawnPens.clear();
 }
 
 void PreviewPen::end()
@@ -61,30 +67,108 @@ void PreviewPen::segment(Kind kind, QPointF from, QPointF to, quint32 rgb)
         return;
     const QPointF a = toPixel(from);
     const QPointF b = toPixel(to);
+    const auto length2 = [](QPointF p, QPointF q) {
+        const double x = q.x() - p.x();
+        const double y = q.y() - p.y();
+        return x * x + y * y;
+    };
     if (m_runKind != kind || m_runRgb != rgb || m_runEnd != a) {
         flush();
         m_runKind = kind;
         m_runRgb = rgb;
         m_runStart = a;
+        m_runEnd = a;
     }
-    m_runEnd = b;
-    const double dx = b.x() - m_runStart.x();
-    const double dy = b.y() - m_runStart.y();
-    if (dx * dx + dy * dy >= JoinPixels * JoinPixels) {
-        emitLine(kind, m_runStart, b, rgb);
+    if (length2(a, b) >= ShortPixels * ShortPixels) {
+        // A stroke of some length is drawn as it is.
+        if (m_runStart != m_runEnd)
+            emitLine(kind, m_runStart, m_runEnd, rgb);
+        emitLine(kind, a, b, rgb);
         m_runStart = b;
+        m_runEnd = b;
+        return;
     }
+    const QPointF s = m_runStart;
+    const QPointF e = m_runEnd;
+    if (length2(s, e) < JoinPixels * JoinPixels) {
+        m_runEnd = b;
+        return;
+    }
+    // A short stroke extends the run while the run's end stays within half a pixel of the
+    // line from its start, goes on forwards and the run stays short.
+    const double lx = b.x() - s.x();
+    const double ly = b.y() - s.y();
+    const double ex = e.x() - s.x();
+    const double ey = e.y() - s.y();
+    const double cross = ex * ly - ey * lx;
+    const bool onLine = cross * cross <= 0.25 * (lx * lx + ly * ly);
+    const bool forward = ex * (b.x() - e.x()) + ey * (b.y() - e.y()) >= 0;
+    if (onLine && forward && length2(s, b) <= RunPixels * RunPixels) {
+        m_runEnd = b;
+        return;
+    }
+    emitLine(kind, s, e, rgb);
+    m_runStart = e;
+    m_runEnd = b;
+}
+
+bool PreviewPen::drawnAlready(QPointF a, QPointF b, quint32 rgb, int width)
+{
+    // A line whose ends fall on the same whole pixels as one already drawn in the same pen
+    // adds nothing: dense jobs (fills, serpentines) put many of them on top of each other.
+    const auto px = [](double v) { return quint64(quint16(qint16(std::clamp(std::lround(v), -32000L, 32000L)))); };
+    const quint64 key = px(a.x()) | px(a.y()) << 16 | px(b.x()) << 32 | px(b.y()) << 48;
+    const quint64 pen = quint64(rgb) << 8 | quint64(width & 0xff);
+    qsizetype index = 0;
+    while (index < m_drawnPens.size() && m_drawnPens.at(index) != pen)
+        ++index;
+    if (index == m_drawnPens.size()) {
+        m_drawnPens.append(pen);
+        m_drawn.emplace_back();
+    }
+    return !m_drawn[size_t(index)].insert(key);
+}
+
+bool PreviewPen::LineSet::insert(quint64 key)
+{
+    if (key == Empty)
+        return true;
+    if ((m_count + 1) * 2 > m_slots.size()) {
+        std::vector<quint64> old(m_slots.size() < 1024 ? 1024 : m_slots.size() * 2, Empty);
+        old.swap(m_slots);
+        m_count = 0;
+        for (quint64 k : old)
+            if (k != Empty)
+                insert(k);
+    }
+    const size_t mask = m_slots.size() - 1;
+    const int bits = std::countr_zero(m_slots.size());
+    size_t i = size_t(((key ^ (key >> 29)) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+    while (m_slots[i] != Empty) {
+        if (m_slots[i] == key)
+            return false;
+        i = (i + 1) & mask;
+    }
+    m_slots[i] = key;
+    ++m_count;
+    return true;
+}
+
+void PreviewPen::drawLine(QPointF a, QPointF b, quint32 rgb, int width)
+{
+    if (drawnAlready(a, b, rgb, width))
+        return;
+    usePen(rgb, width);
+    m_canvas->line(a, b);
 }
 
 void PreviewPen::emitLine(Kind kind, QPointF a, QPointF b, quint32 rgb)
 {
     if (kind == Kind::Travel) {
-        usePen(rgb, 1);
-        m_canvas->line(a, b);
+        drawLine(a, b, rgb, 1);
         return;
     }
-    usePen(rgb, m_lineWidth);
-    m_canvas->line(a, b);
+    drawLine(a, b, rgb, m_lineWidth);
     m_lastDrawnEnd = b;
     if (m_clone.cols <= 0 || m_clone.rows <= 0 || (m_clone.cols == 1 && m_clone.rows == 1))
         return;
@@ -109,17 +193,12 @@ void PreviewPen::emitLine(Kind kind, QPointF a, QPointF b, quint32 rgb)
     int i0, i1, j0, j1;
     range(std::min(a.x(), b.x()), std::max(a.x(), b.x()), dx, m_pixels.width(), m_clone.cols, i0, i1);
     range(std::min(a.y(), b.y()), std::max(a.y(), b.y()), dy, m_pixels.height(), m_clone.rows, j0, j1);
-    bool any = false;
     for (int i = i0; i <= i1; ++i) {
         for (int j = j0; j <= j1; ++j) {
             if (i == 0 && j == 0)
                 continue;
-            if (!any) {
-                usePen(m_clone.rgb, m_lineWidth);
-                any = true;
-            }
             const QPointF shift(i * dx, j * dy);
-            m_canvas->line(a + shift, b + shift);
+            drawLine(a + shift, b + shift, m_clone.rgb, m_lineWidth);
             m_lastDrawnEnd = b + shift;
         }
     }
@@ -179,7 +258,7 @@ void PreviewPen::TrackNearestPoint(float x1, float y1, float x2, float y2)
 {
     if (!m_picking)
         return;
-    for (const QPointF p : {QPointF(x1, y1), QPointF(x2, y2)}) {
+    for (const QPointF p : { QPointF(x1, y1), QPointF(x2, y2) }) {
         const float d = distance(m_click, p);
         if (d < m_bestDistance) {
             m_bestDistance = d;

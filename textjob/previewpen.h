@@ -7,14 +7,19 @@
 #include <QSizeF>
 #include <QString>
 
+#include <QList>
+
+#include <vector>
+
 // The job preview's drawing primitives in job units (y down, angles counter-clockwise as
 // seen): the pen with its position, strokes and travel, arcs, reference crosses, the clone
 // replicas of a Clone fixture and the pick of the nearest drawn point. It maps job units onto
 // the canvas's pixels with one square scale.
 //
-// Strokes shorter than a pixel are joined with the next ones before they reach the canvas, so
-// a G-code job of many thousand tiny moves costs what its visible lines cost; every stroke
-// is still offered to the pick whole.
+// Runs of strokes of a pixel or two that go on nearly straight are joined before they reach the
+// canvas (strokes of some length are drawn as they are), and a line whose ends fall on the same pixels as one already
+// drawn with the same pen is left out, so a G-code job of many thousand tiny moves costs what its visible lines cost;
+// every stroke is still offered to the pick whole.
 class PreviewPen
 {
 public:
@@ -70,8 +75,14 @@ public:
     int bestLine() const { return m_bestLine; }
     float bestDistance() const { return m_bestDistance; }
 
-    QPointF toPixel(QPointF job) const { return QPointF((job.x() - m_topLeft.x()) * m_scale, (job.y() - m_topLeft.y()) * m_scale); }
-    QPointF toJob(QPointF pixel) const { return QPointF(pixel.x() / m_scale + m_topLeft.x(), pixel.y() / m_scale + m_topLeft.y()); }
+    QPointF toPixel(QPointF job) const
+    {
+        return QPointF((job.x() - m_topLeft.x()) * m_scale, (job.y() - m_topLeft.y()) * m_scale);
+    }
+    QPointF toJob(QPointF pixel) const
+    {
+        return QPointF(pixel.x() / m_scale + m_topLeft.x(), pixel.y() / m_scale + m_topLeft.y());
+    }
     double scale() const { return m_scale; }
 
 private:
@@ -79,6 +90,8 @@ private:
     void segment(Kind kind, QPointF from, QPointF to, quint32 rgb);
     void emitLine(Kind kind, QPointF a, QPointF b, quint32 rgb);
     void usePen(quint32 rgb, int width);
+    bool drawnAlready(QPointF a, QPointF b, quint32 rgb, int width);
+    void drawLine(QPointF a, QPointF b, quint32 rgb, int width);
 
     Canvas *m_canvas = nullptr;
     QPointF m_topLeft;
@@ -96,6 +109,22 @@ private:
     QPointF m_runStart;
     QPointF m_runEnd;
     QPointF m_lastDrawnEnd;
+
+    // A set of lines as their ends' whole pixels, open addressing: dense jobs test millions.
+    class LineSet
+    {
+    public:
+        // False when the line was in the set already.
+        bool insert(quint64 key);
+
+    private:
+        static constexpr quint64 Empty = ~quint64(0);
+        std::vector<quint64> m_slots;
+        size_t m_count = 0;
+    };
+    // Lines drawn in this redraw, one set per pen (colour and width).
+    QList<quint64> m_drawnPens;
+    std::vector<LineSet> m_drawn;
 
     bool m_penSet = false;
     quint32 m_penRgb = 0;

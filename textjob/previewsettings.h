@@ -6,11 +6,11 @@
 // The view switches of the main window that the preview reads at the moment of use.
 struct PreviewView
 {
-    bool toolPath = true;        // View > Tool Path: travel lines
-    bool gridLines = true;       // View > Grid Lines
-    bool referenceMarks = true;  // View > Reference Marks: crosses and construction circles
+    bool toolPath = true; // View > Tool Path: travel lines
+    bool gridLines = true; // View > Grid Lines
+    bool referenceMarks = true; // View > Reference Marks: crosses and construction circles
     bool backgroundImage = true; // View > Background Image
-    bool fixture = true;         // View > Fixture: outline, clone replicas, extents, side offset
+    bool fixture = true; // View > Fixture: outline, clone replicas, extents, side offset
 };
 
 // The preview's settings (section Settings), read anew at every redraw so that a change made

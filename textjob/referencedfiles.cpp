@@ -12,8 +12,8 @@
 
 #include <cmath>
 
-void JobPreview::DrawGcodeFile(quint32 rgb, float x, float y, float scaleX, float scaleY, float rotate,
-                               const QString &file)
+void JobPreview::DrawGcodeFile(
+    quint32 rgb, float x, float y, float scaleX, float scaleY, float rotate, const QString &file)
 {
     if (file.isEmpty())
         return;
@@ -88,9 +88,8 @@ void JobPreview::AddMatrix(quint32 rgb, float x, float y, const QString &file)
 {
     if (file.isEmpty())
         return;
-    const Result<SymbolCache::Symbol> symbol = m_symbols.load(file, [](const QString &data) {
-        return modMain::ExpandEscapes(modMain::ExpandVariableText(data));
-    });
+    const Result<SymbolCache::Symbol> symbol = m_symbols.load(
+        file, [](const QString &data) { return modMain::ExpandEscapes(modMain::ExpandVariableText(data)); });
     if (!symbol) {
         reportOnce(file, QStringLiteral("AddMatrix-") + symbol.error());
         return;
@@ -107,8 +106,8 @@ void JobPreview::AddMatrix(quint32 rgb, float x, float y, const QString &file)
             for (qsizetype c = 0; c < row.size(); ++c) {
                 if (row.at(c) != dark)
                     continue;
-                m_pen.fillPixels(QRectF(origin.x() + double(c) * s * k, origin.y() + double(r) * s * k, s * k, s * k),
-                                 rgb);
+                m_pen.fillPixels(
+                    QRectF(origin.x() + double(c) * s * k, origin.y() + double(r) * s * k, s * k, s * k), rgb);
             }
         }
         return;
@@ -137,8 +136,8 @@ void JobPreview::DrawRasterObject(const QString &file, float x, float y, float w
     if (modMain::FileModifiedDate(rasterPath) > modMain::FileModifiedDate(copy)) {
         QDir().mkpath(InstallFolder::tempPath());
         const int code = m_run(outsideProgramPath(QStringLiteral("Fenwold")),
-                               {QStringLiteral("/R"), QStringLiteral(".\\") + raster,
-                                QStringLiteral(".\\Temp\\") + base + QStringLiteral(".BMP")});
+            { QStringLiteral("/R"), QStringLiteral(".\\") + raster,
+                QStringLiteral(".\\Temp\\") + base + QStringLiteral(".BMP") });
         if (code == modMain::RunFailed) {
             reportOnce(raster, QStringLiteral("Fenwold.EXE not found"));
             return;

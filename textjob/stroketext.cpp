@@ -25,7 +25,7 @@ struct Cell
 
 // The common stroke loop over one character. Returns true when measuring hit the first point.
 bool strokeChar(PreviewPen &pen, const QList<FontSegment> &segs, const Cell &cell, float w, float h, quint32 rgb,
-                bool measureOnly, float &travel)
+    bool measureOnly, float &travel)
 {
     for (qsizetype i = 0; i < segs.size(); ++i) {
         const FontSegment &s = segs.at(i);
@@ -64,7 +64,7 @@ float advance(const StrokeTextParams &p)
 
 // Characters on a circle about centre, the middle of the text at angle p.angle.
 float circleText(PreviewPen &pen, const FontGlyphs &font, const StrokeTextParams &p, QPointF centre, float radius,
-                 const QString &text, bool forward, bool measureOnly)
+    const QString &text, bool forward, bool measureOnly)
 {
     const qsizetype n = text.size();
     const float w = cellWidth(p);
@@ -82,8 +82,8 @@ float circleText(PreviewPen &pen, const FontGlyphs &font, const StrokeTextParams
         cell.originY = py - p.height;
         cell.place = [px, py, tilt](float &x, float &y) { modTrig::RotatePoint(px, py, x, y, tilt); };
         float travel = 0;
-        if (strokeChar(pen, font.segments(codeOf(text.at(idx)), forward, fixed), cell, w, p.height, p.rgb,
-                       measureOnly, travel))
+        if (strokeChar(pen, font.segments(codeOf(text.at(idx)), forward, fixed), cell, w, p.height, p.rgb, measureOnly,
+                travel))
             return travel;
     }
     return 0;
@@ -105,7 +105,7 @@ const QList<FontSegment> &FontGlyphs::segments(int code, bool forward, bool fixe
 }
 
 float DrawStrokeText(PreviewPen &pen, const FontGlyphs &font, const StrokeTextParams &p, const QString &text,
-                     bool forward, bool measureOnly)
+    bool forward, bool measureOnly)
 {
     const qsizetype n = text.size();
     const bool fixed = p.width != 0;
@@ -113,7 +113,8 @@ float DrawStrokeText(PreviewPen &pen, const FontGlyphs &font, const StrokeTextPa
     const float a = advance(p);
     float startX = p.x;
     if (p.justify == 1)
-        startX = fixed ? p.x - (p.width + (p.width + p.spacing) * float(n - 1)) / 2 : p.x - p.height * float(n) * p.compress / 2;
+        startX = fixed ? p.x - (p.width + (p.width + p.spacing) * float(n - 1)) / 2
+                       : p.x - p.height * float(n) * p.compress / 2;
     else if (p.justify == 2)
         startX = fixed ? p.x - (p.width + p.spacing) * float(n - 1) - p.width : p.x - p.height * float(n) * p.compress;
     Cell cell;
@@ -128,15 +129,15 @@ float DrawStrokeText(PreviewPen &pen, const FontGlyphs &font, const StrokeTextPa
         const qsizetype idx = forward ? k : n - 1 - k;
         float travel = 0;
         if (strokeChar(pen, font.segments(codeOf(text.at(idx)), forward, fixed), cell, w, p.height, p.rgb, measureOnly,
-                       travel))
+                travel))
             return travel;
         cell.originX += forward ? a : -a;
     }
     return 0;
 }
 
-float DrawArcText(PreviewPen &pen, const FontGlyphs &font, const StrokeTextParams &p, const QString &text,
-                  bool forward, bool measureOnly, QPointF &centre)
+float DrawArcText(PreviewPen &pen, const FontGlyphs &font, const StrokeTextParams &p, const QString &text, bool forward,
+    bool measureOnly, QPointF &centre)
 {
     float cx = 0, cy = 0;
     modTrig::PolarPointOpposite(p.x, p.y, p.angle, p.radius, cx, cy);
@@ -145,15 +146,15 @@ float DrawArcText(PreviewPen &pen, const FontGlyphs &font, const StrokeTextParam
 }
 
 float DrawRadiusText(PreviewPen &pen, const FontGlyphs &font, const StrokeTextParams &p, float &radius,
-                     const QString &text, bool forward, bool measureOnly)
+    const QString &text, bool forward, bool measureOnly)
 {
     if ((p.location == 0 && radius < 0) || (p.location == 1 && radius > 0))
         radius -= p.height / 3;
     return circleText(pen, font, p, QPointF(p.x, p.y), radius, text, forward, measureOnly);
 }
 
-QPointF DrawTextObject(PreviewPen &pen, const FontGlyphs &font, const StrokeTextParams &p, int style,
-                       const QString &text)
+QPointF DrawTextObject(
+    PreviewPen &pen, const FontGlyphs &font, const StrokeTextParams &p, int style, const QString &text)
 {
     QPointF centre;
     if (style == 1) {

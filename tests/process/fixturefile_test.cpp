@@ -16,7 +16,7 @@ QByteArray lines(const QStringList &l)
 
 QStringList thirteen()
 {
-    return {"0", "1", "2", "0.5", "3", "0.25", "1", "1", "0", "0", "1,1;2,2", "START", "END"};
+    return { "0", "1", "2", "0.5", "3", "0.25", "1", "1", "0", "0", "1,1;2,2", "START", "END" };
 }
 
 } // namespace
@@ -60,14 +60,13 @@ TEST_P(FixtureLine15, SplitsAtCommaAndAts)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FixtureLine15,
-                         ::testing::Values(Line15Case{"0,1@A@B,C", 0, true, "A", "B,C"},
-                                           Line15Case{"7,@@", 7, false, "", ""},
-                                           Line15Case{"3,True@X", 3, true, "X", ""},
-                                           Line15Case{"4", 4, false, "", ""}));
+    ::testing::Values(Line15Case { "0,1@A@B,C", 0, true, "A", "B,C" }, Line15Case { "7,@@", 7, false, "", "" },
+        Line15Case { "3,True@X", 3, true, "X", "" }, Line15Case { "4", 4, false, "", "" }));
 
 TEST(FixtureFile, Line15RoundTrips)
 {
-    FixtureLoad r = ReadFixture(lines(thirteen() << "0,False" << "0,1@A@B,C"));
+    FixtureLoad r = ReadFixture(lines(thirteen() << "0,False"
+                                                 << "0,1@A@B,C"));
     const Result<QByteArray> out = WriteFixture(r.record);
     ASSERT_TRUE(out.ok());
     EXPECT_TRUE(out->contains("\r\n0,1@A@B,C\r\n"));
@@ -75,7 +74,9 @@ TEST(FixtureFile, Line15RoundTrips)
 
 TEST(FixtureFile, BadTemplateFlagIsAnErrorKeepingLaterDefaults)
 {
-    const FixtureLoad r = ReadFixture(lines(thirteen() << "2.5,yes" << "5,x@A@B" << "1,2"));
+    const FixtureLoad r = ReadFixture(lines(thirteen() << "2.5,yes"
+                                                       << "5,x@A@B"
+                                                       << "1,2"));
     EXPECT_FALSE(r.status.ok());
     EXPECT_EQ(2.5f, r.record.Length) << "line 14 was read before the failure";
     EXPECT_FALSE(r.record.RotaryY) << "yes is no Boolean";
@@ -99,10 +100,16 @@ TEST(FixtureFile, IntegersRoundHalvesToEvenAndOverflowFails)
 
 TEST(FixtureFile, PointsEndAtAnEmptyLineAndAtTheLimit)
 {
-    QStringList l = thirteen() << "0,False" << "0,0@@" << "1,1" << "2,2" << "" << "3,3";
-    EXPECT_EQ(QStringList({"1,1", "2,2"}), ReadFixture(lines(l)).record.Points);
+    QStringList l = thirteen() << "0,False"
+                               << "0,0@@"
+                               << "1,1"
+                               << "2,2"
+                               << ""
+                               << "3,3";
+    EXPECT_EQ(QStringList({ "1,1", "2,2" }), ReadFixture(lines(l)).record.Points);
 
-    QStringList many = thirteen() << "0,False" << "0,0@@";
+    QStringList many = thirteen() << "0,False"
+                                  << "0,0@@";
     for (int i = 0; i < FixtureRecord::MaxPoints + 1; ++i)
         many << QString("%1,0").arg(i);
     const FixtureLoad r = ReadFixture(lines(many));
@@ -118,12 +125,12 @@ TEST(FixtureFile, WriteStopsAtFirstEmptyPointAndRoundTrips)
     f.Length = 5;
     f.RotaryY = true;
     f.StartFixture = "G90";
-    f.Points = {"1,2", "3,4", "5,6", "", "7,8"};
+    f.Points = { "1,2", "3,4", "5,6", "", "7,8" };
     const Result<QByteArray> out = WriteFixture(f);
     ASSERT_TRUE(out.ok());
     EXPECT_EQ(18, out->count("\r\n")) << "15 lines and three points";
     const FixtureLoad back = ReadFixture(*out);
-    f.Points = {"1,2", "3,4", "5,6"};
+    f.Points = { "1,2", "3,4", "5,6" };
     EXPECT_EQ(f, back.record);
 }
 

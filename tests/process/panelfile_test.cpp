@@ -16,7 +16,7 @@ QByteArray lines(const QStringList &l)
 
 QStringList defaultLines()
 {
-    QStringList l = {"48", "96", "0.1", "0.5", "5", "10", "0.5", "5", "10", "0", "0", "True"};
+    QStringList l = { "48", "96", "0.1", "0.5", "5", "10", "0.5", "5", "10", "0", "0", "True" };
     for (int i = 0; i < 100; ++i)
         l << "0";
     return l;
@@ -50,7 +50,7 @@ TEST(PanelFile, ShortFilesKeepDefaultsWithoutError)
     EXPECT_TRUE(empty.status.ok());
     EXPECT_EQ(PanelRecord(), empty.record);
 
-    const PanelLoad eleven = ReadPanel(lines({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11"}));
+    const PanelLoad eleven = ReadPanel(lines({ "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11" }));
     EXPECT_TRUE(eleven.status.ok());
     EXPECT_EQ(1, eleven.record.Width);
     EXPECT_EQ(11, eleven.record.Backlash);
@@ -59,7 +59,7 @@ TEST(PanelFile, ShortFilesKeepDefaultsWithoutError)
 
 TEST(PanelFile, MirrorOnlyForExactTrue)
 {
-    for (const char *text : {"true", "TRUE", " True", "1", "False"}) {
+    for (const char *text : { "true", "TRUE", " True", "1", "False" }) {
         QStringList l = defaultLines();
         l[11] = text;
         EXPECT_FALSE(ReadPanel(lines(l)).record.Mirror) << text;
@@ -69,12 +69,12 @@ TEST(PanelFile, MirrorOnlyForExactTrue)
 TEST(PanelFile, LevelsRoundHalvesToEvenAndReadLeniently)
 {
     QStringList l = defaultLines();
-    const QStringList given = {"50.5", "51.5", "12abc", "abc", ""};
+    const QStringList given = { "50.5", "51.5", "12abc", "abc", "" };
     for (int i = 0; i < given.size(); ++i)
         l[12 + i] = given[i];
     const PanelLoad r = ReadPanel(lines(l));
     ASSERT_TRUE(r.status.ok());
-    const std::array<qint16, 5> want = {50, 52, 12, 0, 0};
+    const std::array<qint16, 5> want = { 50, 52, 12, 0, 0 };
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(want[i], r.record.Levels[i]) << given[i].toStdString();
 }

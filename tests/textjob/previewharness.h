@@ -36,14 +36,14 @@ struct PreviewHarness
             duringRun();
         return defaultProgramRunner()(program, args);
     };
-    SymbolCache symbols{run};
-    JobPreview preview{prompts, gcode, symbols, run};
+    SymbolCache symbols { run };
+    JobPreview preview { prompts, gcode, symbols, run };
     TextJob job;
-    QSizeF pixels{600, 400};
+    QSizeF pixels { 600, 400 };
 
     PreviewHarness()
     {
-        for (const char *tool : {"Gemlar", "Fenwold"})
+        for (const char *tool : { "Gemlar", "Fenwold" })
             QFile::copy(QDir(TORVANE_INSTALL_DIR).filePath(tool), home.file(tool));
         setting("EditorWidth", "6");
         setting("EditorHeight", "4");

@@ -22,7 +22,7 @@ JobObject object(qint32 type, float x, float y, const QString &text)
 
 QStringList drawOne(PreviewHarness &h, const JobObject &o)
 {
-    h.lines({PreviewHarness::line(o)});
+    h.lines({ PreviewHarness::line(o) });
     return h.draw().mid(2); // past the back colour and the work area
 }
 
@@ -65,18 +65,16 @@ TEST_P(GcodePlacement, Strokes)
     EXPECT_EQ(c.want, drawOne(h, o)) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, GcodePlacement,
-    ::testing::Values(
-        GcodeCase{"compress 2", "G90\r\nG00X0Y0\r\nG01X0.5Y0\r\n", JobGraphic, 2, 0,
-                  {"pen 0x00ffff 2", "line 100,100 200,100"}},
-        GcodeCase{"rotate 90 turns clockwise as seen", "G00X0Y0\r\nG01X0.5Y0\r\n", JobImage, 1, 90,
-                  {"pen 0x00ffff 2", "line 100,100 100,150"}},
-        GcodeCase{"Z after Y and lower case", "G00X1Y2Z0.5\r\ng01x1y1\r\nG01Y3\r\nG01X1Y1\r\n", JobGraphic, 1, 0,
-                  {"pen 0x00ffff 2", "line 200,300 200,200"}},
-        GcodeCase{"a move without Y ends the drawing", "G00X0Y0\r\nG01X1Y0\r\nG01X2\r\nG01X0Y1\r\n", JobGraphic, 1, 0,
-                  {"pen 0x00ffff 2", "line 100,100 200,100"}},
-        GcodeCase{"W is a dot", "G00X1Y0\r\nW1\r\n", JobGraphic, 1, 0, {"pen 0x00ffff 2", "circle 200,100 r1"}}));
+INSTANTIATE_TEST_SUITE_P(Cases, GcodePlacement,
+    ::testing::Values(GcodeCase { "compress 2", "G90\r\nG00X0Y0\r\nG01X0.5Y0\r\n", JobGraphic, 2, 0,
+                          { "pen 0x00ffff 2", "line 100,100 200,100" } },
+        GcodeCase { "rotate 90 turns clockwise as seen", "G00X0Y0\r\nG01X0.5Y0\r\n", JobImage, 1, 90,
+            { "pen 0x00ffff 2", "line 100,100 100,150" } },
+        GcodeCase { "Z after Y and lower case", "G00X1Y2Z0.5\r\ng01x1y1\r\nG01Y3\r\nG01X1Y1\r\n", JobGraphic, 1, 0,
+            { "pen 0x00ffff 2", "line 200,300 200,200" } },
+        GcodeCase { "a move without Y ends the drawing", "G00X0Y0\r\nG01X1Y0\r\nG01X2\r\nG01X0Y1\r\n", JobGraphic, 1, 0,
+            { "pen 0x00ffff 2", "line 100,100 200,100" } },
+        GcodeCase { "W is a dot", "G00X1Y0\r\nW1\r\n", JobGraphic, 1, 0, { "pen 0x00ffff 2", "circle 200,100 r1" } }));
 
 TEST(GcodeOnPreview, ParkPathDrawsAtTheOriginAndTravelShows)
 {
@@ -85,9 +83,9 @@ TEST(GcodeOnPreview, ParkPathDrawsAtTheOriginAndTravelShows)
     h.home.write("P.JOB", "G00X1Y1\r\nG01X2Y1\r\n");
     JobObject o = object(JobParkPath, 3, 3, "P.JOB");
     const QStringList calls = drawOne(h, o);
-    EXPECT_EQ(QStringList({"pen 0x00ff00 1", "line 0,0 100,100", "pen 0x00ffff 2", "line 100,100 200,100",
-                           "pen 0x00ff00 1", "line 200,100 0,0"}),
-              calls);
+    EXPECT_EQ(QStringList({ "pen 0x00ff00 1", "line 0,0 100,100", "pen 0x00ffff 2", "line 100,100 200,100",
+                  "pen 0x00ff00 1", "line 200,100 0,0" }),
+        calls);
 }
 
 struct TurnsCase
@@ -121,10 +119,11 @@ TEST_P(GcodeTurns, CircleAboutThePlacedCentre)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GcodeTurns,
-                         ::testing::Values(TurnsCase{"1", 3, 2, 300, 361},   // full circle, back at the start
-                                           TurnsCase{"0.5", 1, 2, 150, 181}, // half clockwise, opposite point
-                                           TurnsCase{"-0.25", 2, 1, 75, 91}, // quarter counter-clockwise, up
-                                           TurnsCase{"3", 3, 2, 300, 361}));  // more turns: one circle drawn
+    // The one-degree steps of 1.7 pixels are joined into chords of up to 16 pixels.
+    ::testing::Values(TurnsCase { "1", 3, 2, 30, 361 }, // full circle, back at the start
+        TurnsCase { "0.5", 1, 2, 15, 181 }, // half clockwise, opposite point
+        TurnsCase { "-0.25", 2, 1, 7, 91 }, // quarter counter-clockwise, up
+        TurnsCase { "3", 3, 2, 30, 361 })); // more turns: one circle drawn
 
 TEST(GcodeOnPreview, HalfTurnRunsClockwiseAsSeen)
 {
@@ -141,8 +140,8 @@ TEST(GcodeOnPreview, EachJobIsReadOncePerChange)
 {
     PreviewHarness h;
     h.home.write("R.JOB", "G00X0Y0\r\nG01X1Y0\r\n");
-    h.lines({PreviewHarness::line(object(JobGraphic, 0, 0, "R.JOB")),
-             PreviewHarness::line(object(JobGraphic, 1, 1, "R.JOB"))});
+    h.lines({ PreviewHarness::line(object(JobGraphic, 0, 0, "R.JOB")),
+        PreviewHarness::line(object(JobGraphic, 1, 1, "R.JOB")) });
     h.draw();
     h.draw();
     EXPECT_EQ(1, h.gcode.reads());
@@ -159,9 +158,9 @@ TEST(PanelOnPreview, OutlineAndNameAtTheFirstCorner)
     p.Width = 2;
     p.Height = 1;
     ASSERT_TRUE(SavePanelFile("P.PAN", p).ok());
-    EXPECT_EQ(QStringList({"pen 0x00ffff 2", "line 100,100 300,100", "line 300,100 300,200", "line 300,200 100,200",
-                           "line 100,200 100,100", "text 100,100 \"P.PAN\" 0x00ffff"}),
-              drawOne(h, object(JobPanel, 1, 1, "P.PAN")));
+    EXPECT_EQ(QStringList({ "pen 0x00ffff 2", "line 100,100 300,100", "line 300,100 300,200", "line 300,200 100,200",
+                  "line 100,200 100,100", "text 100,100 \"P.PAN\" 0x00ffff" }),
+        drawOne(h, object(JobPanel, 1, 1, "P.PAN")));
 }
 
 TEST(PanelOnPreview, MissingPanelIsReportedOnceAndDrawnWithDefaults)
@@ -180,7 +179,7 @@ TEST(MatrixOnPreview, ModulesFromGemlarAndTheCacheUntilTheFileChanges)
     touchLater(h.home.file("S.DM"), -60);
     const QStringList first = drawOne(h, object(JobDataMatrix, 1, 1, "S.DM"));
     EXPECT_EQ(1, h.runs);
-    EXPECT_EQ(QStringList{"Gemlar 10x10"}, h.commands);
+    EXPECT_EQ(QStringList { "Gemlar 10x10" }, h.commands);
     EXPECT_TRUE(h.home.exists("Temp/S.DM.out"));
     EXPECT_FALSE(h.home.exists("in.txt"));
     EXPECT_FALSE(h.home.exists("out.txt"));
@@ -209,9 +208,9 @@ TEST(MatrixOnPreview, FailedGeneratorDrawsTheOutline)
     PreviewHarness h;
     QFile::remove(h.home.file("Gemlar"));
     h.home.write("S.DM", dmFile("16x20", "0", "0.1", "AB"));
-    EXPECT_EQ(QStringList({"pen 0x00ffff 2", "line 0,0 200,0", "line 200,0 200,160", "line 200,160 0,160",
-                           "line 0,160 0,0", "text 0,0 \"S.DM\" 0x00ffff"}),
-              drawOne(h, object(JobDataMatrix, 0, 0, "S.DM")));
+    EXPECT_EQ(QStringList({ "pen 0x00ffff 2", "line 0,0 200,0", "line 200,0 200,160", "line 200,160 0,160",
+                  "line 0,160 0,0", "text 0,0 \"S.DM\" 0x00ffff" }),
+        drawOne(h, object(JobDataMatrix, 0, 0, "S.DM")));
     EXPECT_TRUE(h.prompts.messages().isEmpty());
     h.home.write("A.DM", dmFile("Automatic", "0", "0.1", "AB"));
     EXPECT_TRUE(drawOne(h, object(JobDataMatrix, 0, 0, "A.DM")).contains("text 0,0 \"A.DM (AutoSize)\" 0x00ffff"));
@@ -222,8 +221,8 @@ TEST(MatrixOnPreview, BadFilesAreReportedOnceAndNeverRunTheGenerator)
     PreviewHarness h;
     h.home.write("B.DM", dmFile("16x16 --output /tmp/x", "0", "0.1", "AB"));
     h.home.write("C.DM", "10x10\r\n0\r\n");
-    h.lines({PreviewHarness::line(object(JobDataMatrix, 0, 0, "B.DM")),
-             PreviewHarness::line(object(JobDataMatrix, 0, 0, "C.DM"))});
+    h.lines({ PreviewHarness::line(object(JobDataMatrix, 0, 0, "B.DM")),
+        PreviewHarness::line(object(JobDataMatrix, 0, 0, "C.DM")) });
     h.draw();
     h.draw();
     EXPECT_EQ(0, h.runs);
@@ -241,7 +240,7 @@ TEST(RasterOnPreview, ConvertedByFenwoldAndPaintedIntoItsRectangle)
     ASSERT_TRUE(grey.save(h.home.file("src.png")));
     QProcess fenwold;
     fenwold.setWorkingDirectory(h.home.path());
-    fenwold.start(h.home.file("Fenwold"), {"src.png", ".\\LOGO.RAS"});
+    fenwold.start(h.home.file("Fenwold"), { "src.png", ".\\LOGO.RAS" });
     ASSERT_TRUE(fenwold.waitForFinished(30000));
     ASSERT_EQ(0, fenwold.exitCode());
 
@@ -249,7 +248,7 @@ TEST(RasterOnPreview, ConvertedByFenwoldAndPaintedIntoItsRectangle)
     o.Width = 2;
     o.Height = 1;
     const QStringList calls = drawOne(h, o);
-    EXPECT_EQ(QStringList{"Fenwold /R .\\LOGO.RAS .\\Temp\\LOGO.BMP"}, h.commands);
+    EXPECT_EQ(QStringList { "Fenwold /R .\\LOGO.RAS .\\Temp\\LOGO.BMP" }, h.commands);
     EXPECT_TRUE(calls.contains("image 100,100 200x100 4x2")) << calls.join('\n').toStdString();
     h.draw();
     EXPECT_EQ(1, h.runs) << "the display copy is current";
@@ -270,5 +269,5 @@ TEST(RasterOnPreview, MissingConverterIsReportedOnce)
     o.Height = 1;
     drawOne(h, o);
     h.draw();
-    EXPECT_EQ(QStringList{"Fenwold.EXE not found"}, h.prompts.messages());
+    EXPECT_EQ(QStringList { "Fenwold.EXE not found" }, h.prompts.messages());
 }

@@ -67,7 +67,7 @@ struct Fixture
     Fixture() { h.home.write("T.fnt", testFont()); }
     QList<QLineF> draw(const JobObject &o)
     {
-        h.lines({PreviewHarness::line(o)});
+        h.lines({ PreviewHarness::line(o) });
         return strokes(h.draw());
     }
 };
@@ -152,16 +152,15 @@ TEST_P(TextOnCircles, BaseLinePlacement)
     expectLine(c.want, got, c.name);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TextOnCircles,
+INSTANTIATE_TEST_SUITE_P(Cases, TextOnCircles,
     ::testing::Values(
         // Inside, radius 1, height 0.3: the base line on the circle of radius 0.7 above the centre.
-        RadiusCase{"radius inside", 3, 1, 1, 90, QLineF(2.85, 1.3, 3.15, 1.3)},
-        RadiusCase{"radius outside", 3, 0, 1, 90, QLineF(2.85, 1, 3.15, 1)},
+        RadiusCase { "radius inside", 3, 1, 1, 90, QLineF(2.85, 1.3, 3.15, 1.3) },
+        RadiusCase { "radius outside", 3, 0, 1, 90, QLineF(2.85, 1, 3.15, 1) },
         // Outside with radius -1: at radius -1.3, below the centre and upside down.
-        RadiusCase{"radius outside negative", 3, 0, -1, 90, QLineF(3.15, 3.3, 2.85, 3.3)},
+        RadiusCase { "radius outside negative", 3, 0, -1, 90, QLineF(3.15, 3.3, 2.85, 3.3) },
         // Arc text at 90: upright, its cell centred above (XPos, YPos), base line on the arc.
-        RadiusCase{"arc", 1, 0, 1, 90, QLineF(2.85, 2, 3.15, 2)}));
+        RadiusCase { "arc", 1, 0, 1, 90, QLineF(2.85, 2, 3.15, 2) }));
 
 TEST(StrokeText, ConstructionCirclesWithReferenceMarks)
 {
@@ -171,11 +170,11 @@ TEST(StrokeText, ConstructionCirclesWithReferenceMarks)
     o.Style = 1;
     o.Radius = -0.5f;
     o.Angle = 0;
-    f.h.lines({PreviewHarness::line(o)});
+    f.h.lines({ PreviewHarness::line(o) });
     QStringList calls = f.h.draw();
     EXPECT_EQ("circle 350,200 r50", calls.filter("circle").value(0)) << "arc centre opposite the angle, |radius|";
     o.Style = 3;
-    f.h.lines({PreviewHarness::line(o)});
+    f.h.lines({ PreviewHarness::line(o) });
     calls = f.h.draw();
     const qsizetype circle = calls.indexOf("circle 300,200 r50");
     ASSERT_GE(circle, 0);
@@ -195,7 +194,7 @@ TEST(StrokeText, MissingFontIsReportedOnceUntilItChanges)
     PreviewHarness h;
     JobObject o = text("A", 1, 1, 0.5f);
     o.Font = "GONE.fnt";
-    h.lines({PreviewHarness::line(o), PreviewHarness::line(o)});
+    h.lines({ PreviewHarness::line(o), PreviewHarness::line(o) });
     h.draw();
     h.draw();
     EXPECT_EQ(1, h.prompts.messages().filter("Font File Error").size());

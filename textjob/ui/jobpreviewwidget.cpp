@@ -74,8 +74,8 @@ void JobPreviewWidget::mousePressEvent(QMouseEvent *event)
     int line = -1;
     {
         ImageCanvas canvas(image);
-        line = m_preview.PickNearestObject(canvas, QSizeF(image.size()), m_preview.toJob(event->position()), toggle,
-                                           *m_job);
+        line = m_preview.PickNearestObject(
+            canvas, QSizeF(image.size()), m_preview.toJob(event->position()), toggle, *m_job);
     }
     m_image = image;
     finish();

@@ -38,9 +38,10 @@ int renderTextJob(const QStringList &args)
     }
     QSize size(900, 600);
     if (args.size() == 3) {
-        const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^(\\d{1,5})x(\\d{1,5})$")).match(args.at(2));
-        if (!m.hasMatch() || m.captured(1).toInt() < 1 || m.captured(2).toInt() < 1
-            || m.captured(1).toInt() > 20000 || m.captured(2).toInt() > 20000) {
+        const QRegularExpressionMatch m
+            = QRegularExpression(QStringLiteral("^(\\d{1,5})x(\\d{1,5})$")).match(args.at(2));
+        if (!m.hasMatch() || m.captured(1).toInt() < 1 || m.captured(2).toInt() < 1 || m.captured(1).toInt() > 20000
+            || m.captured(2).toInt() > 20000) {
             std::fprintf(stderr, "jobtool: \"%s\" is no size WIDTHxHEIGHT\n", qPrintable(args.at(2)));
             return 1;
         }
