@@ -56,6 +56,7 @@ void PreviewPen::usePen(quint32 rgb, int width)
 
 void PreviewPen::flush()
 {
+    m_coneSet = false;
     if (m_runKind != Kind::None && m_runStart != m_runEnd)
         emitLine(m_runKind, m_runStart, m_runEnd, m_runRgb);
     m_runKind = Kind::None;
@@ -86,30 +87,40 @@ void PreviewPen::segment(Kind kind, QPointF from, QPointF to, quint32 rgb)
         emitLine(kind, a, b, rgb);
         m_runStart = b;
         m_runEnd = b;
+        m_coneSet = false;
         return;
     }
     const QPointF s = m_runStart;
     const QPointF e = m_runEnd;
-    if (length2(s, e) < JoinPixels * JoinPixels) {
+    const double d2 = length2(s, b);
+    if (d2 < JoinPixels * JoinPixels) {
         m_runEnd = b;
         return;
     }
-    // A short stroke extends the run while the run's end stays within half a pixel of the
-    // line from its start, goes on forwards and the run stays short.
-    const double lx = b.x() - s.x();
-    const double ly = b.y() - s.y();
-    const double ex = e.x() - s.x();
-    const double ey = e.y() - s.y();
-    const double cross = ex * ly - ey * lx;
-    const bool onLine = cross * cross <= 0.25 * (lx * lx + ly * ly);
-    const bool forward = ex * (b.x() - e.x()) + ey * (b.y() - e.y()) >= 0;
-    if (onLine && forward && length2(s, b) <= RunPixels * RunPixels) {
+    // A short stroke extends the run while every point of the run stays within half a pixel of
+    // the line from its start to the new end (the directions that allow it narrow with each
+    // point), the run goes on forwards and stays short.
+    const double d = std::sqrt(d2);
+    const double theta = std::atan2(b.y() - s.y(), b.x() - s.x());
+    if (!m_coneSet) {
+        m_coneSet = true;
+        m_coneTheta = theta;
+        m_coneLo = -10;
+        m_coneHi = 10;
+    }
+    const double rel = std::remainder(theta - m_coneTheta, 2 * 3.14159265358979);
+    const bool forward = (e.x() - s.x()) * (b.x() - e.x()) + (e.y() - s.y()) * (b.y() - e.y()) >= 0;
+    if (rel >= m_coneLo && rel <= m_coneHi && forward && d <= RunPixels) {
+        const double half = std::asin(std::min(1.0, 0.5 / d));
+        m_coneLo = std::max(m_coneLo, rel - half);
+        m_coneHi = std::min(m_coneHi, rel + half);
         m_runEnd = b;
         return;
     }
     emitLine(kind, s, e, rgb);
     m_runStart = e;
     m_runEnd = b;
+    m_coneSet = false;
 }
 
 bool PreviewPen::drawnAlready(QPointF a, QPointF b, quint32 rgb, int width)

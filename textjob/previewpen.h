@@ -109,6 +109,11 @@ private:
     QPointF m_runStart;
     QPointF m_runEnd;
     QPointF m_lastDrawnEnd;
+    // The directions from the run's start that keep every point of the run on the line.
+    bool m_coneSet = false;
+    double m_coneTheta = 0;
+    double m_coneLo = 0;
+    double m_coneHi = 0;
 
     // A set of lines as their ends' whole pixels, open addressing: dense jobs test millions.
     class LineSet
