@@ -34,8 +34,8 @@ void PreviewPen::begin(Canvas *canvas, QPointF topLeft, double scale, QSizeF pix
     m_runKind = Kind::None;
     m_penSet = false;
     m_lastDrawnEnd = m_pos;
-    m_drawn.clear();
-    m_drawnPens.clear();
+    for (LineSet &set : m_drawn)
+        set.clear();
 }
 
 void PreviewPen::end()
@@ -142,25 +142,25 @@ bool PreviewPen::drawnAlready(QPointF a, QPointF b, quint32 rgb, int width)
 
 bool PreviewPen::LineSet::insert(quint64 key)
 {
-    if (key == Empty)
-        return true;
     if ((m_count + 1) * 2 > m_slots.size()) {
-        std::vector<quint64> old(m_slots.size() < 1024 ? 1024 : m_slots.size() * 2, Empty);
+        std::vector<Slot> old(m_slots.size() < 4096 ? 4096 : m_slots.size() * 2);
         old.swap(m_slots);
         m_count = 0;
-        for (quint64 k : old)
-            if (k != Empty)
-                insert(k);
+        const quint32 current = m_generation;
+        m_generation = 1;
+        for (const Slot &slot : old)
+            if (slot.generation == current)
+                insert(slot.key);
     }
     const size_t mask = m_slots.size() - 1;
     const int bits = std::countr_zero(m_slots.size());
     size_t i = size_t(((key ^ (key >> 29)) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
-    while (m_slots[i] != Empty) {
-        if (m_slots[i] == key)
+    while (m_slots[i].generation == m_generation) {
+        if (m_slots[i].key == key)
             return false;
         i = (i + 1) & mask;
     }
-    m_slots[i] = key;
+    m_slots[i] = {key, m_generation};
     ++m_count;
     return true;
 }

@@ -115,17 +115,24 @@ private:
     double m_coneLo = 0;
     double m_coneHi = 0;
 
-    // A set of lines as their ends' whole pixels, open addressing: dense jobs test millions.
+    // A set of lines as their ends' whole pixels, open addressing: dense jobs test millions. A new
+    // redraw starts a new generation instead of clearing the slots.
     class LineSet
     {
     public:
         // False when the line was in the set already.
         bool insert(quint64 key);
+        void clear() { ++m_generation; m_count = 0; }
 
     private:
-        static constexpr quint64 Empty = ~quint64(0);
-        std::vector<quint64> m_slots;
+        struct Slot
+        {
+            quint64 key = 0;
+            quint32 generation = 0;
+        };
+        std::vector<Slot> m_slots;
         size_t m_count = 0;
+        quint32 m_generation = 1;
     };
     // Lines drawn in this redraw, one set per pen (colour and width).
     QList<quint64> m_drawnPens;
