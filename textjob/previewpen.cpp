@@ -142,26 +142,10 @@ bool PreviewPen::drawnAlready(QPointF a, QPointF b, quint32 rgb, int width)
 
 bool PreviewPen::LineSet::insert(quint64 key)
 {
-    if ((m_count + 1) * 2 > m_slots.size()) {
-        std::vector<Slot> old(m_slots.size() < 4096 ? 4096 : m_slots.size() * 2);
-        old.swap(m_slots);
-        m_count = 0;
-        const quint32 current = m_generation;
-        m_generation = 1;
-        for (const Slot &slot : old)
-            if (slot.generation == current)
-                insert(slot.key);
-    }
-    const size_t mask = m_slots.size() - 1;
-    const int bits = std::countr_zero(m_slots.size());
-    size_t i = size_t(((key ^ (key >> 29)) * 0x9E3779B97F4A7C15ull) >> (64 - bits));
-    while (m_slots[i].generation == m_generation) {
-        if (m_slots[i].key == key)
-            return false;
-        i = (i + 1) & mask;
-    }
-    m_slots[i] = {key, m_generation};
-    ++m_count;
+    Slot &slot = m_slots[size_t(((key ^ (key >> 29)) * 0x9E3779B97F4A7C15ull) >> (64 - Bits))];
+    if (slot.generation == m_generation && slot.key == key)
+        return false;
+    slot = { key, m_generation };
     return true;
 }
 

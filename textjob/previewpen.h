@@ -115,14 +115,16 @@ private:
     double m_coneLo = 0;
     double m_coneHi = 0;
 
-    // A set of lines as their ends' whole pixels, open addressing: dense jobs test millions. A new
-    // redraw starts a new generation instead of clearing the slots.
+    // The lines lately drawn with one pen, as their ends' whole pixels: a table of fixed size
+    // where a newer line takes the place of an older one, so that it stays small enough to be
+    // fast. It only saves work: a line it has forgotten is drawn again, which changes nothing.
+    // A new redraw starts a new generation instead of clearing the slots.
     class LineSet
     {
     public:
-        // False when the line was in the set already.
+        // False when the line was drawn already.
         bool insert(quint64 key);
-        void clear() { ++m_generation; m_count = 0; }
+        void clear() { ++m_generation; }
 
     private:
         struct Slot
@@ -130,8 +132,8 @@ private:
             quint64 key = 0;
             quint32 generation = 0;
         };
-        std::vector<Slot> m_slots;
-        size_t m_count = 0;
+        static constexpr int Bits = 16;
+        std::vector<Slot> m_slots = std::vector<Slot>(size_t(1) << Bits);
         quint32 m_generation = 1;
     };
     // Lines drawn in this redraw, one set per pen (colour and width).
