@@ -26,8 +26,7 @@ QString latin1Upper(const QString &text)
 
 // Nearest integer, halves to even; values beyond the field are held at its limits, so an
 // odd number in a file can never stop the reader.
-template <typename Int>
-Int clampedInt(const QString &column)
+template <typename Int> Int clampedInt(const QString &column)
 {
     const double v = Numbers::leadingNumber(column);
     if constexpr (sizeof(Int) == 2) {
@@ -49,8 +48,7 @@ float toFloat(const QString &column)
     const double v = Numbers::leadingNumber(column);
     if (std::isnan(v))
         return 0;
-    return float(std::clamp(v, double(-std::numeric_limits<float>::max()),
-                            double(std::numeric_limits<float>::max())));
+    return float(std::clamp(v, double(-std::numeric_limits<float>::max()), double(std::numeric_limits<float>::max())));
 }
 
 float floatOr(const QString &column, float whenEmpty)
@@ -58,8 +56,7 @@ float floatOr(const QString &column, float whenEmpty)
     return column.isEmpty() ? whenEmpty : toFloat(column);
 }
 
-template <typename Int>
-Int intOr(const QString &column, Int whenEmpty)
+template <typename Int> Int intOr(const QString &column, Int whenEmpty)
 {
     return column.isEmpty() ? whenEmpty : clampedInt<Int>(column);
 }
@@ -80,7 +77,7 @@ QString lineBreakProblem(const QString &text)
 JobObject ParseJobLine(int index, const QStringList &lines)
 {
     if (index < 0 || index >= lines.size())
-        return JobObject{};
+        return JobObject {};
     return ParseJobLine(lines.at(index));
 }
 
@@ -178,67 +175,91 @@ Result<QString> FormatJobLine(const JobObject &o, const QString &unitsFormat)
 
     QString line;
     line.reserve(128 + o.Text.size() + o.Prompt.size());
-    line += i(o.Type) + c + g(o.XPos) + c + g(o.YPos) + c + g(o.Height) + c + o.Font + c
-            + i(o.Style) + c + g(o.Incr) + c + g(o.Angle) + c + g(o.Radius) + c + o.Text + kTextEnd
-            + g(o.Compress) + c + i(o.Side) + c + i(o.Tool) + c + depth + c + i(o.Justify) + c
-            + o.Prompt + kTextEnd + g(o.ScaleX) + c + g(o.ScaleY) + c + g(o.Rotate) + c
-            + i(o.Location) + c + g(o.LateStart) + c + g(o.LateEnd) + c + g(o.EarlyShut) + c
-            + g(o.Overlap) + c + g(o.OverlapHt) + c + i(o.KeepRatio) + c + g(o.Width) + c
-            + g(o.Margin) + c + g(o.Backlash) + c + g(o.Spacing);
+    line += i(o.Type) + c + g(o.XPos) + c + g(o.YPos) + c + g(o.Height) + c + o.Font + c + i(o.Style) + c + g(o.Incr)
+        + c + g(o.Angle) + c + g(o.Radius) + c + o.Text + kTextEnd + g(o.Compress) + c + i(o.Side) + c + i(o.Tool) + c
+        + depth + c + i(o.Justify) + c + o.Prompt + kTextEnd + g(o.ScaleX) + c + g(o.ScaleY) + c + g(o.Rotate) + c
+        + i(o.Location) + c + g(o.LateStart) + c + g(o.LateEnd) + c + g(o.EarlyShut) + c + g(o.Overlap) + c
+        + g(o.OverlapHt) + c + i(o.KeepRatio) + c + g(o.Width) + c + g(o.Margin) + c + g(o.Backlash) + c + g(o.Spacing);
     return line;
 }
 
 const QStringList &JobTypeNames()
 {
-    static const QStringList names{
-        QStringLiteral("Normal"),      QStringLiteral("Serial"),         QStringLiteral("Graphic"),
-        QStringLiteral("DateCode"),    QStringLiteral("Move"),           QStringLiteral("Panel"),
-        QStringLiteral("Data Matrix"), QStringLiteral("Fill"),           QStringLiteral("Variable"),
-        QStringLiteral("Image"),       QStringLiteral("Cap"),            QStringLiteral("Scale"),
-        QStringLiteral("Start Position"), QStringLiteral("Closed Path"), QStringLiteral("Pressure"),
-        QStringLiteral("Park Path"),   QStringLiteral("Raster"),
+    static const QStringList names {
+        QStringLiteral("Normal"),
+        QStringLiteral("Serial"),
+        QStringLiteral("Graphic"),
+        QStringLiteral("DateCode"),
+        QStringLiteral("Move"),
+        QStringLiteral("Panel"),
+        QStringLiteral("Data Matrix"),
+        QStringLiteral("Fill"),
+        QStringLiteral("Variable"),
+        QStringLiteral("Image"),
+        QStringLiteral("Cap"),
+        QStringLiteral("Scale"),
+        QStringLiteral("Start Position"),
+        QStringLiteral("Closed Path"),
+        QStringLiteral("Pressure"),
+        QStringLiteral("Park Path"),
+        QStringLiteral("Raster"),
     };
     return names;
 }
 
 const QStringList &StyleNames()
 {
-    static const QStringList names{QStringLiteral("Regular"), QStringLiteral("ArcText"),
-                                   QStringLiteral("Angular"), QStringLiteral("RadiusText")};
+    static const QStringList names { QStringLiteral("Regular"), QStringLiteral("ArcText"), QStringLiteral("Angular"),
+        QStringLiteral("RadiusText") };
     return names;
 }
 
 const QStringList &JustifyNames()
 {
-    static const QStringList names{QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right")};
+    static const QStringList names { QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right") };
     return names;
 }
 
 const QStringList &LocationNames()
 {
-    static const QStringList names{QStringLiteral("Outside"), QStringLiteral("Inside")};
+    static const QStringList names { QStringLiteral("Outside"), QStringLiteral("Inside") };
     return names;
 }
 
 const QStringList &YesNoNames()
 {
-    static const QStringList names{QStringLiteral("No"), QStringLiteral("Yes")};
+    static const QStringList names { QStringLiteral("No"), QStringLiteral("Yes") };
     return names;
 }
 
 namespace {
 qint16 codeOf(const QStringList &names, const QString &label)
 {
-    const qsizetype i = names.indexOf(label);   // exact, case-sensitive
+    const qsizetype i = names.indexOf(label); // exact, case-sensitive
     return i < 0 ? 0 : qint16(i);
 }
 } // namespace
 
-qint16 JobTypeFromName(const QString &label) { return codeOf(JobTypeNames(), label); }
-qint16 StyleFromName(const QString &label) { return codeOf(StyleNames(), label); }
-qint16 JustifyFromName(const QString &label) { return codeOf(JustifyNames(), label); }
-qint16 LocationFromName(const QString &label) { return codeOf(LocationNames(), label); }
-qint16 YesNoFromName(const QString &label) { return codeOf(YesNoNames(), label); }
+qint16 JobTypeFromName(const QString &label)
+{
+    return codeOf(JobTypeNames(), label);
+}
+qint16 StyleFromName(const QString &label)
+{
+    return codeOf(StyleNames(), label);
+}
+qint16 JustifyFromName(const QString &label)
+{
+    return codeOf(JustifyNames(), label);
+}
+qint16 LocationFromName(const QString &label)
+{
+    return codeOf(LocationNames(), label);
+}
+qint16 YesNoFromName(const QString &label)
+{
+    return codeOf(YesNoNames(), label);
+}
 
 QString JobTypeNameRow(qint32 type)
 {

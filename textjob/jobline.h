@@ -48,7 +48,7 @@ struct JobObject
     qint16 Side = 1;
     qint16 Tool = 1;
     float Depth = 0;
-    float Depth2 = 0;   // 0 = no second depth
+    float Depth2 = 0; // 0 = no second depth
     qint32 Justify = 0;
     QString Prompt;
     float ScaleX = 1;
@@ -86,11 +86,11 @@ Result<QString> FormatJobLine(const JobObject &object, const QString &unitsForma
 QString JobTextProblem(const QString &text);
 
 // Label tables, indexed by code.
-const QStringList &JobTypeNames();   // "Normal", "Serial", ... "Raster"
-const QStringList &StyleNames();     // "Regular", "ArcText", "Angular", "RadiusText"
-const QStringList &JustifyNames();   // "Left", "Center", "Right"
-const QStringList &LocationNames();  // "Outside", "Inside"
-const QStringList &YesNoNames();     // "No", "Yes"
+const QStringList &JobTypeNames(); // "Normal", "Serial", ... "Raster"
+const QStringList &StyleNames(); // "Regular", "ArcText", "Angular", "RadiusText"
+const QStringList &JustifyNames(); // "Left", "Center", "Right"
+const QStringList &LocationNames(); // "Outside", "Inside"
+const QStringList &YesNoNames(); // "No", "Yes"
 
 // The code of the first entry equal to the label (case-sensitive); 0 when none is.
 qint16 JobTypeFromName(const QString &label);

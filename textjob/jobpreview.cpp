@@ -166,6 +166,9 @@ void JobPreview::drawAll(Canvas &canvas, QSizeF pixels)
     if (m_view.toolPath)
         m_pen.MovePen(0, 0, s.lColor0, false);
     m_pen.end();
+    for (auto it = m_placed.begin(); it != m_placed.end();)
+        it = m_placedUsed.contains(it.key()) ? std::next(it) : m_placed.erase(it);
+    m_placedUsed.clear();
     m_canvas = nullptr;
     m_redrawing = false;
 }

@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QImage>
+#include <QSet>
 #include <QSizeF>
 #include <QStringList>
 
@@ -137,6 +138,18 @@ private:
     };
     QHash<QString, KeptPicture> m_pictures;
     QHash<QString, QDateTime> m_reported;
+
+    // The lines of each placed G-code object as the last redraw sent them, kept while the job,
+    // its placement, the scale and the pens stay the same.
+    struct PlacedGcode
+    {
+        std::shared_ptr<const GcodeSteps> steps;
+        QList<PreviewPen::Recorded> lines;
+        QPointF end;
+    };
+    QHash<QByteArray, PlacedGcode> m_placed;
+    // The kept objects this redraw used; the others are dropped at its end.
+    QSet<QByteArray> m_placedUsed;
 
     static FixtureRecord zeroFixture();
 };

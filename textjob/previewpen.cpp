@@ -157,8 +157,17 @@ void PreviewPen::drawLine(QPointF a, QPointF b, quint32 rgb, int width)
     m_canvas->line(a, b);
 }
 
+void PreviewPen::replay(const QList<Recorded> &lines)
+{
+    flush();
+    for (const Recorded &r : lines)
+        emitLine(r.travel ? Kind::Travel : Kind::Stroke, r.a, r.b, r.rgb);
+}
+
 void PreviewPen::emitLine(Kind kind, QPointF a, QPointF b, quint32 rgb)
 {
+    if (m_recording)
+        m_recording->append({ kind == Kind::Travel, rgb, a, b });
     if (kind == Kind::Travel) {
         drawLine(a, b, rgb, 1);
         return;

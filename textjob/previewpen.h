@@ -85,6 +85,19 @@ public:
     }
     double scale() const { return m_scale; }
 
+    // The lines a stretch of drawing sent on, before clone copies, so that the same stretch can
+    // be sent again without walking its moves.
+    struct Recorded
+    {
+        bool travel = false;
+        quint32 rgb = 0;
+        QPointF a;
+        QPointF b;
+    };
+    void startRecording(QList<Recorded> *into) { m_recording = into; }
+    void stopRecording() { m_recording = nullptr; }
+    void replay(const QList<Recorded> &lines);
+
 private:
     enum class Kind { None, Stroke, Travel };
     void segment(Kind kind, QPointF from, QPointF to, quint32 rgb);
@@ -139,6 +152,8 @@ private:
     // Lines drawn in this redraw, one set per pen (colour and width).
     QList<quint64> m_drawnPens;
     std::vector<LineSet> m_drawn;
+
+    QList<Recorded> *m_recording = nullptr;
 
     bool m_penSet = false;
     quint32 m_penRgb = 0;

@@ -32,7 +32,43 @@ void JobPreview::DrawGcodeFile(
         ox = sx * c - sy * sn + x;
         oy = sy * c + sx * sn + y;
     };
+    // The first move starts from wherever the pen stands; the rest depends only on the job and its
+    // placement, so its lines are kept and sent again while those stay the same. Picking walks
+    // every move, and jobs with dots are walked each time.
+    QByteArray key;
+    bool keep = !m_pen.picking() && steps->size() > 1
+        && (steps->first().kind == GcodeStep::Rapid || steps->first().kind == GcodeStep::Feed);
+    if (keep) {
+        for (const GcodeStep &s : *steps)
+            if (s.kind == GcodeStep::Mark) {
+                keep = false;
+                break;
+            }
+    }
+    if (keep) {
+        const QPointF origin = m_pen.toPixel(QPointF(0, 0));
+        key = file.toUtf8();
+        for (double v : { double(x), double(y), double(scaleX), double(scaleY), double(rotate), double(rgb),
+                 m_pen.scale(), origin.x(), origin.y(), double(m_pen.lineWidth()), double(m_view.toolPath),
+                 double(m_settings.lColor2) })
+            key += ' ' + QByteArray::number(v, 'g', 17);
+    }
+    const auto kept = keep ? m_placed.constFind(key) : m_placed.constEnd();
+    const bool reuse = kept != m_placed.constEnd() && kept->steps == steps;
+    if (keep)
+        m_placedUsed.insert(key);
+    PlacedGcode record;
+    qsizetype index = 0;
     for (const GcodeStep &s : *steps) {
+        if (index++ == 1 && keep) {
+            if (reuse) {
+                m_pen.replay(kept->lines);
+                m_pen.setPosition(kept->end);
+                return;
+            }
+            m_pen.flush();
+            m_pen.startRecording(&record.lines);
+        }
         float px = 0, py = 0;
         switch (s.kind) {
         case GcodeStep::Rapid:
@@ -64,6 +100,13 @@ void JobPreview::DrawGcodeFile(
             m_pen.circle(m_pen.position(), 0.01f, rgb, m_settings.iLineWidth);
             break;
         }
+    }
+    if (keep) {
+        m_pen.flush();
+        m_pen.stopRecording();
+        record.steps = steps;
+        record.end = m_pen.position();
+        m_placed.insert(key, record);
     }
 }
 

@@ -40,7 +40,7 @@ QList<Move> readMoves(const QString &path, QString &error)
             error = QStringLiteral("No Y in the move \"%1\".").arg(line);
             break;
         }
-        moves << Move{Numbers::leadingNumber(rest.left(y)), Numbers::leadingNumber(rest.mid(y + 1)), !up};
+        moves << Move { Numbers::leadingNumber(rest.left(y)), Numbers::leadingNumber(rest.mid(y + 1)), !up };
     }
     return moves;
 }
@@ -91,8 +91,8 @@ bool StrokeFont::LoadFont(const QString &path)
     clear();
     const Result<QByteArray> bytes = ReadWholeFile(InstallFolder::filePath(path));
     if (!bytes) {
-        Prompts::current().message(QStringLiteral("Font File Error: ") + bytes.error(),
-                                   Prompts::Buttons::Ok, Prompts::Icon::Critical);
+        Prompts::current().message(
+            QStringLiteral("Font File Error: ") + bytes.error(), Prompts::Buttons::Ok, Prompts::Icon::Critical);
         return false;
     }
     const QStringList lines = SplitTextLines(*bytes);
@@ -141,7 +141,7 @@ Result<QList<FontSegment>> StrokeFont::GetCharSegments(int code, bool forward, f
         return R::failure(QStringLiteral("Character code %1 is outside 0 to 255.").arg(code));
     const QString &text = m_table[code];
     if (text.isEmpty())
-        return QList<FontSegment>{};
+        return QList<FontSegment> {};
 
     const qsizetype colon = text.indexOf(QLatin1Char(':'));
     const QString head = colon < 0 ? text : text.left(colon);
@@ -153,14 +153,14 @@ Result<QList<FontSegment>> StrokeFont::GetCharSegments(int code, bool forward, f
         QList<FontSegment> reversed;
         reversed.reserve(segments.size());
         for (auto it = segments.crbegin(); it != segments.crend(); ++it)
-            reversed << FontSegment{it->x2, it->y2, it->x1, it->y1};
+            reversed << FontSegment { it->x2, it->y2, it->x1, it->y1 };
         segments = reversed;
     }
 
     if (fixedWidth != 0) {
         std::optional<float> maxX, minX;
         for (const FontSegment &s : segments) {
-            for (const float x : {s.x1, s.x2}) {
+            for (const float x : { s.x1, s.x2 }) {
                 if (!maxX || x > *maxX)
                     maxX = x;
                 if (!minX || x < *minX)
@@ -187,17 +187,16 @@ QString FormatFontSegment(double x, double y, bool penDown, double code, FontTra
     return FormatFontSegment(x, y, penDown, code, trace, modMain::GetUnitsFormat());
 }
 
-QString FormatFontSegment(double x, double y, bool penDown, double code, FontTrace &trace,
-                          const QString &unitsFormat)
+QString FormatFontSegment(double x, double y, bool penDown, double code, FontTrace &trace, const QString &unitsFormat)
 {
     QString out;
     const auto inBand = [code](double v) { return code < v && v < code + 1; };
     if (penDown && inBand(trace.x) && inBand(x)) {
-        out = Numbers::format(trace.x - code, unitsFormat) + QLatin1Char(',')
-              + Numbers::format(trace.y, unitsFormat) + QLatin1Char(',')
-              + Numbers::format(x - code, unitsFormat) + QLatin1Char(',') + Numbers::format(y, unitsFormat);
+        out = Numbers::format(trace.x - code, unitsFormat) + QLatin1Char(',') + Numbers::format(trace.y, unitsFormat)
+            + QLatin1Char(',') + Numbers::format(x - code, unitsFormat) + QLatin1Char(',')
+            + Numbers::format(y, unitsFormat);
     }
-    trace = FontTrace{x, y};
+    trace = FontTrace { x, y };
     return out;
 }
 
@@ -245,7 +244,7 @@ QString CreateFontFromGcode(StrokeFont &font, const QString &jobPath)
     if (most >= 256) {
         Prompts::current().message(QStringLiteral("Maximum segments per character is 255\n"
                                                   "This font has at least one character using ")
-                                   + QString::number(most) + QStringLiteral(" segments!"));
+            + QString::number(most) + QStringLiteral(" segments!"));
     }
     const QString fontPath = FontPathForDrawing(jobPath);
     if (!font.SaveFont(fontPath))

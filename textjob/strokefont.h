@@ -66,8 +66,7 @@ struct FontTrace
 // inside the band code < x < code + 1 gives "x1,y1,x2,y2" (x relative to the band, numbers in
 // the units format), anything else "". The trace always moves to (x, y).
 QString FormatFontSegment(double x, double y, bool penDown, double code, FontTrace &trace);
-QString FormatFontSegment(double x, double y, bool penDown, double code, FontTrace &trace,
-                          const QString &unitsFormat);
+QString FormatFontSegment(double x, double y, bool penDown, double code, FontTrace &trace, const QString &unitsFormat);
 
 // The segments of character code drawn in a G-code job (lines "G00X..Y.." pen up, "G01X..Y.."
 // pen down), joined by ";". An empty path gives "" and leaves count alone; otherwise count is

@@ -132,8 +132,8 @@ bool TextJob::LoadTjbFile(const QString &name)
         return true;
 
     auto fail = [&](const QString &why) {
-        Prompts::current().message(QStringLiteral("Load(") + name + QStringLiteral(") ") + why,
-                                   Prompts::Buttons::Ok, Prompts::Icon::Critical);
+        Prompts::current().message(
+            QStringLiteral("Load(") + name + QStringLiteral(") ") + why, Prompts::Buttons::Ok, Prompts::Icon::Critical);
         return false;
     };
 
@@ -146,8 +146,7 @@ bool TextJob::LoadTjbFile(const QString &name)
     m_comment = content.comment;
     m_truncated = content.truncated;
     if (m_truncated)
-        return fail(QStringLiteral("The job holds more than %1 lines; only the first %1 were loaded.")
-                        .arg(MaxLines));
+        return fail(QStringLiteral("The job holds more than %1 lines; only the first %1 were loaded.").arg(MaxLines));
     return true;
 }
 
@@ -177,7 +176,7 @@ bool TextJob::SaveTjbFile(QString &name)
     const Result<bool> written = WriteWholeFile(path, WriteTjb(m_comment, m_lines));
     if (!written) {
         Prompts::current().message(QStringLiteral("Save(") + name + QStringLiteral(") ") + written.error(),
-                                   Prompts::Buttons::Ok, Prompts::Icon::Critical);
+            Prompts::Buttons::Ok, Prompts::Icon::Critical);
         return false;
     }
 

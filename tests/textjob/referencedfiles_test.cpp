@@ -142,8 +142,8 @@ TEST(GcodeOnPreview, EachJobIsReadOncePerChange)
     h.home.write("R.JOB", "G00X0Y0\r\nG01X1Y0\r\n");
     h.lines({ PreviewHarness::line(object(JobGraphic, 0, 0, "R.JOB")),
         PreviewHarness::line(object(JobGraphic, 1, 1, "R.JOB")) });
-    h.draw();
-    h.draw();
+    const QStringList first = h.draw();
+    EXPECT_EQ(first, h.draw()) << "the kept lines draw what the walk drew";
     EXPECT_EQ(1, h.gcode.reads());
     h.home.write("R.JOB", "G00X0Y0\r\nG01X2Y0\r\n");
     touchLater(h.home.file("R.JOB"), 5);
