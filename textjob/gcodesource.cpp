@@ -3,6 +3,7 @@
 #include "core/installfolder.h"
 #include "core/numbers.h"
 #include "core/textfile.h"
+#include "core/wholefile.h"
 
 #include <QFileInfo>
 

@@ -4,6 +4,7 @@
 #include "core/installfolder.h"
 #include "core/prompts.h"
 #include "core/textfile.h"
+#include "core/wholefile.h"
 #include "core/vartext.h"
 #include "textjob/textjob.h"
 
