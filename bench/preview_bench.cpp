@@ -112,8 +112,8 @@ void BM_ReadBigGcodeJob(benchmark::State &state)
 {
     const QByteArray bytes = bigGcode();
     for (auto _ : state)
-        benchmark::DoNotOptimize(ReadPreviewGcode(bytes));
-    state.counters["steps"] = double(ReadPreviewGcode(bytes).size());
+        benchmark::DoNotOptimize(ReadTextJobGcode(bytes));
+    state.counters["steps"] = double(ReadTextJobGcode(bytes).size());
 }
 BENCHMARK(BM_ReadBigGcodeJob)->Unit(benchmark::kMillisecond);
 

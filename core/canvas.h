@@ -19,6 +19,12 @@ public:
     virtual void setPen(quint32 rgb, double width) = 0;
 
     virtual void line(QPointF from, QPointF to) = 0;
+    // Lines joining count points in turn; surfaces that can stroke a path at once override it.
+    virtual void polyline(const QPointF *points, int count)
+    {
+        for (int i = 1; i < count; ++i)
+            line(points[i - 1], points[i]);
+    }
     // An arc around centre from startDeg sweeping sweepDeg (counter-clockwise positive, in
     // device space with y down, as QPainter::drawArc); radius in pixels.
     virtual void arc(QPointF centre, double radius, double startDeg, double sweepDeg) = 0;

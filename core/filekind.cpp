@@ -4,45 +4,85 @@
 
 namespace {
 
-FileKindInfo text(FileKind kind, const char *ext, const char *description, const char *fixedName = "")
+struct Row
 {
-    const QString e = QLatin1String(ext);
-    FileKindInfo info;
-    info.kind = kind;
-    info.extension = e;
-    info.filter = QStringLiteral("%1|*.%2").arg(QLatin1String(description), e);
-    info.listPattern = QStringLiteral("*.") + e;
-    info.fixedName = QLatin1String(fixedName);
-    info.endLine = kind == FileKind::GcodeJob ? QStringLiteral("ENDJOB") : QStringLiteral("ENDFILE");
-    return info;
-}
+    FileKind kind;
+    const char *extension;
+    const char *filter;
+    const char *defaultExt;
+    const char *localPattern;
+    const char *editorListPattern;
+    const char *downloadExt;
+    const char *downloadFilter;
+    const char *listPattern;
+    const char *fixedName;
+    bool binary;
+};
+
+// One line a kind, in the order of FileKind. Texts are the system's own, letter case included.
+const Row kRows[] = {
+    // kind, ext, editor filter, editor ext, local list, editor listing,
+    //   menu download ext, menu download filter, menu upload listing, fixed name, bytes
+    { FileKind::TextJob, "TJB", "TJB Files|*.TJB|All Files|*.*", "tjb", "*.TJB", "*.TJB", "tjb", "TJB Files|*.TJB",
+        "*.TJB", "", false },
+    // The Graphic menu lists jobs with "ZX9100JOBS" rather than a pattern.
+    { FileKind::GcodeJob, "JOB", "Job Files|*.job|All Files|*.*", "job", "*.JOB", "", "job",
+        "Job Files|*.job|All Files|*.*", "", "", false },
+    { FileKind::Font, "fnt", "Font Files|*.fnt|All Files|*.*", "fnt", "*.fnt", "*.fnt", "fnt", "Font Files|*.fnt",
+        "*.fnt", "", false },
+    { FileKind::DataMatrix, "DM", "Data Matrix Files|*.dm|All Files|*.*", "dm", "*.DM", "*.DM", "DM",
+        "Data Matrix Files|*.DM", "*.DM", "", false },
+    { FileKind::Raster, "RAS", "Raster Files|*.RAS|All Files|*.*", "RAS", "*.RAS", "*.RAS", "RAS", "Raster Files|*.RAS",
+        "", "", true },
+    // The setup travels with "ZX9100UPLOAD" and "ZX9100DOWNLOAD", under no name.
+    { FileKind::Setup, "set", "Setup Files|*.set|All Files|*.*", "set", "", "", "", "", "", "", false },
+    { FileKind::Tools, "tol", "Tool Files|*.tol|All Files|*.*", "tol", "", "", "", "", "", "DEFAULT.TOL", false },
+    { FileKind::Security, "sec", "Security Files|*.sec|All Files|*.*", "sec", "", "", "", "", "", "DEFAULT.SEC",
+        false },
+    { FileKind::Events, "evt", "Event Files|*.evt|All Files|*.*", "evt", "", "", "", "", "", "DEFAULT.EVT", false },
+    { FileKind::Shifts, "sft", "Shift Files|*.sft|All Files|*.*", "sft", "", "", "", "", "", "DEFAULT.SFT", false },
+    { FileKind::Pressure, "PRE", "Pressure Files|*.PRE|All Files|*.*", "PRE", "*.PRE", "*.PRE", "pre",
+        "Pressure Files|*.pre", "*.pre", "", false },
+    // The pump table has no open or save dialog: its Save writes Default.pmp.
+    { FileKind::Pumps, "pmp", "", "", "", "", "", "", "", "Default.pmp", false },
+    { FileKind::Fill, "FIL", "Fill Files|*.FIL|All Files|*.*", "fil", "*.FIL", "*.FIL", "fil", "Fill Files|*.FIL",
+        "*.FIL", "", false },
+    { FileKind::Cap, "cap", "Cap Files|*.cap|All Files|*.*", "cap", "", "", "cap", "Cap Files|*.cap", "", "Default.cap",
+        false },
+    { FileKind::Scale, "sca", "Scale Files|*.sca|All Files|*.*", "sca", "", "", "sca", "Scale Files|*.sca", "",
+        "Default.sca", false },
+    { FileKind::Panel, "PAN", "Panel Files|*.PAN|All Files|*.*", "pan", "*.PAN", "*.pan", "pan", "Panel Files|*.pan",
+        "*.PAN", "", false },
+    { FileKind::Target, "TGT", "Target Files|*.TGT|All Files|*.*", "tgt", "*.TGT", "*.TGT", "tgt", "Target Files|*.TGT",
+        "*.TGT", "", false },
+    { FileKind::Pallet, "PAL", "Pallet Files|*.PAL|All Files|*.*", "pal", "*.PAL", "*.PAL", "pal", "Pallet Files|*.PAL",
+        "*.PAL", "", false },
+    { FileKind::Fixture, "FIX", "Fixture Files|*.FIX|All Files|*.*", "fix", "*.FIX", "*.fix", "fix",
+        "Fixture Files|*.fix", "*.FIX", "", false },
+    { FileKind::Production, "PRD", "Product Files|*.prd|All Files|*.*", "prd", "*.PRD", "", "", "", "", "", false },
+};
 
 const QList<FileKindInfo> &table()
 {
     static const QList<FileKindInfo> kinds = [] {
-        QList<FileKindInfo> t = {
-            text(FileKind::TextJob, "TJB", "TJB Files"),
-            text(FileKind::GcodeJob, "JOB", "Job Files"),
-            text(FileKind::Font, "fnt", "Font Files"),
-            text(FileKind::DataMatrix, "DM", "Data Matrix Files"),
-            text(FileKind::Raster, "RAS", "Raster Files"),
-            text(FileKind::Setup, "SET", "Setup Files"),
-            text(FileKind::Tools, "TOL", "Tool Files"),
-            text(FileKind::Security, "SEC", "Security Files"),
-            text(FileKind::Events, "EVT", "Event Files"),
-            text(FileKind::Shifts, "SFT", "Shift Files"),
-            text(FileKind::Pressure, "pre", "Pressure Files"),
-            text(FileKind::Pumps, "pmp", "Pump Files", "Default.pmp"),
-            text(FileKind::Fill, "FIL", "Fill Files"),
-            text(FileKind::Cap, "cap", "Cap Files", "Default.cap"),
-            text(FileKind::Scale, "sca", "Scale Files", "Default.sca"),
-            text(FileKind::Panel, "PAN", "Panel Files"),
-            text(FileKind::Target, "TGT", "Target Files"),
-            text(FileKind::Pallet, "PAL", "Pallet Files"),
-            text(FileKind::Fixture, "FIX", "Fixture Files"),
-            text(FileKind::Production, "PRD", "Production Files"),
-        };
-        t[int(FileKind::Raster)].binary = true;
+        QList<FileKindInfo> t;
+        for (const Row &r : kRows) {
+            Q_ASSERT(int(r.kind) == t.size());
+            FileKindInfo info;
+            info.kind = r.kind;
+            info.extension = QLatin1String(r.extension);
+            info.filter = QLatin1String(r.filter);
+            info.defaultExt = QLatin1String(r.defaultExt);
+            info.localPattern = QLatin1String(r.localPattern);
+            info.editorListPattern = QLatin1String(r.editorListPattern);
+            info.downloadExt = QLatin1String(r.downloadExt);
+            info.downloadFilter = QLatin1String(r.downloadFilter);
+            info.listPattern = QLatin1String(r.listPattern);
+            info.fixedName = QLatin1String(r.fixedName);
+            info.binary = r.binary;
+            info.endLine = FileKinds::endLineFor(QStringLiteral("x.") + info.extension);
+            t << info;
+        }
         return t;
     }();
     return kinds;
@@ -69,6 +109,11 @@ std::optional<FileKind> fromPath(const QString &path)
             return k.kind;
     }
     return std::nullopt;
+}
+
+QString endLineFor(const QString &path)
+{
+    return path.toUpper().contains(QLatin1String(".JOB")) ? QStringLiteral("ENDJOB") : QStringLiteral("ENDFILE");
 }
 
 } // namespace FileKinds

@@ -4,20 +4,22 @@
 
 #include <optional>
 
-// Every kind of file the controller uses, once: its extension, the filter of the file dialogs,
-// the pattern of a controller listing, how it travels, and how its download ends. The per-type
-// menus, the file dialogs, the editors and the editor registry all read this one table.
+// Every kind of file the controller uses, once: its extension, the filters of the file dialogs,
+// the patterns of local and controller listings, how it travels, and how its download ends. The
+// per-type menus, the file dialogs, the editors and the editor registry all read this one table.
+// The texts are the system's own and differ between uses in letter case ("*.pre" in the menu,
+// "*.PRE" in the editor), so each use has its own field.
 enum class FileKind {
     TextJob, // .TJB
     GcodeJob, // .JOB
     Font, // .fnt
     DataMatrix, // .DM
     Raster, // .RAS
-    Setup, // .SET
-    Tools, // .TOL
-    Security, // .SEC
-    Events, // .EVT
-    Shifts, // .SFT
+    Setup, // .set
+    Tools, // .tol
+    Security, // .sec
+    Events, // .evt
+    Shifts, // .sft
     Pressure, // .PRE
     Pumps, // Default.pmp
     Fill, // .FIL
@@ -34,11 +36,30 @@ struct FileKindInfo
 {
     FileKind kind;
     QString extension; // without the dot, as the system writes it ("TJB", "cap")
-    QString filter; // file-dialog filter, "Description|*.ext" form
-    QString listPattern; // controller listing pattern ("*.TJB")
+
+    // The editor's open and save dialogs: "Fill Files|*.FIL|All Files|*.*" and "fil". The
+    // default extension is added to a typed name without one. "" where the editor has none.
+    QString filter;
+    QString defaultExt;
+    // A named-file editor's list of local files in the installation folder ("*.FIL"), and its
+    // controller listing ("ZX9100FILES " + "*.FIL"). "" for kinds without such a list.
+    QString localPattern;
+    QString editorListPattern;
+
+    // The main window's menu of the kind. Download: the open dialog's default extension and
+    // filter ("fil", "Fill Files|*.FIL"); "" when the menu has no Download of its own.
+    QString downloadExt;
+    QString downloadFilter;
+    // Upload: the controller listing pattern of the picker ("*.FIL"); "" when the menu fetches
+    // a fixed name instead, or has no Upload.
+    QString listPattern;
+
     QString fixedName; // the one controller name of a machine file ("Default.cap"), or ""
     bool binary = false; // travels as a byte stream ("ZX9100DLBIN"), else as text
-    QString endLine; // the line that ends a text download ("ENDJOB" or "ENDFILE")
+    // The line that ends a text download. The link decides it from the local path ("ENDJOB"
+    // when the upper-cased path holds ".JOB", else "ENDFILE"); this is what a file of the kind
+    // under its own extension gets.
+    QString endLine;
 };
 
 namespace FileKinds {
@@ -48,5 +69,8 @@ const FileKindInfo &info(FileKind kind);
 // The kind whose extension matches the extension of path (after its last "."), without regard
 // to case; nullopt for any other file.
 std::optional<FileKind> fromPath(const QString &path);
+// The end line of a text download from path: "ENDJOB" when the upper-cased path holds ".JOB"
+// anywhere (a folder "A.JOBS" too), else "ENDFILE".
+QString endLineFor(const QString &path);
 
 } // namespace FileKinds

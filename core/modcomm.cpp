@@ -1,5 +1,6 @@
 #include "core/modcomm.h"
 
+#include "core/filekind.h"
 #include "core/installfolder.h"
 #include "core/modcomm_p.h"
 #include "core/numbers.h"
@@ -11,7 +12,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 using namespace modComm::detail;
 
@@ -351,7 +351,7 @@ bool ControllerLink::uploadSerial(const QString &command, const QString &localPa
     if (!openSerialOrFail(prefix))
         return false;
     // The reply goes to a temporary file that replaces the local file only when it is whole.
-    QSaveFile out(localFile(localPath));
+    WholeFileBuffer out(localFile(localPath));
     if (!openReply(out)) {
         fail(prefix, out.errorString() + QStringLiteral(": ") + localPath);
         return false;
@@ -425,7 +425,7 @@ bool ControllerLink::uploadTcp(
         timeoutSeconds = kUploadSilence;
     bool result = false;
     if (ConnectController(address, true)) {
-        QSaveFile out(localFile(localPath));
+        WholeFileBuffer out(localFile(localPath));
         if (!openReply(out)) {
             fail(prefix, out.errorString() + QStringLiteral(": ") + localPath);
             return false;
@@ -500,7 +500,7 @@ bool ControllerLink::uploadQuietSerial(const QString &command, const QString &lo
         closeSerialAfterPause();
         return false;
     }
-    QSaveFile out(localFile(localPath));
+    WholeFileBuffer out(localFile(localPath));
     if (!openReply(out) || !sendSerial(wire(command) + kCrLf)) {
         out.cancelWriting();
         closeSerialAfterPause();
@@ -579,16 +579,13 @@ void fixCRLF(const QString &localPath)
     QString error;
     if (!readWhole(localPath, bytes, error))
         return;
-    QSaveFile out(localFile(localPath));
-    if (out.open(QIODevice::WriteOnly)) {
-        out.write(fixCRLF(bytes));
-        out.commit();
-    }
+    // A failed rewrite leaves the file as the controller sent it.
+    (void)WriteWholeFile(localFile(localPath), fixCRLF(bytes));
 }
 
 QByteArray endLineFor(const QString &localPath)
 {
-    return localPath.toUpper().contains(QLatin1String(".JOB")) ? QByteArray("ENDJOB") : QByteArray("ENDFILE");
+    return FileKinds::endLineFor(localPath).toLatin1();
 }
 
 bool ReadLinesToArray(const QString &path, QStringList &lines)

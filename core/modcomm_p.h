@@ -5,12 +5,13 @@
 #include "core/installfolder.h"
 #include "core/modcomm.h"
 #include "core/prompts.h"
+#include "core/textfile.h"
+#include "core/wholefile.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QList>
 #include <QString>
 
@@ -54,24 +55,10 @@ inline int serialWriteMs(qint64 bytes)
     return int(bytes * 1000 / kSerialBytesPerSecond) + 2000;
 }
 
-// Splits at CR LF, LF or a lone CR; a last line without an end counts, an empty tail does not.
+// The program's one splitter: CR LF, LF or a lone CR; a last line without an end counts.
 inline QList<QByteArray> splitLines(const QByteArray &bytes)
 {
-    QList<QByteArray> lines;
-    qsizetype start = 0;
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = bytes.at(i);
-        if (c == '\n' || c == '\r') {
-            lines.append(bytes.mid(start, i - start));
-            if (c == '\r' && i + 1 < n && bytes.at(i + 1) == '\n')
-                ++i;
-            start = i + 1;
-        }
-    }
-    if (start < n)
-        lines.append(bytes.mid(start));
-    return lines;
+    return SplitLines(bytes);
 }
 
 // How many bytes at the end of data could be the start of "ENDFILE" (at most six).
@@ -92,26 +79,25 @@ inline QString localFile(const QString &path)
 }
 
 // Opens a reply file for writing; the Temp folder, where most replies go, is made when missing.
-inline bool openReply(QSaveFile &out)
+// The reply replaces the local file only when it is whole.
+inline bool openReply(WholeFileBuffer &out)
 {
     const QString folder = QFileInfo(out.fileName()).absolutePath();
     if (QDir(folder) == QDir(InstallFolder::tempPath()))
         QDir().mkpath(folder);
-    return out.open(QIODevice::WriteOnly);
+    return out.openForWriting();
 }
 
 inline bool readWhole(const QString &path, QByteArray &bytes, QString &error)
 {
-    QFile file(localFile(path));
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = file.errorString() + QStringLiteral(": ") + path;
+    const Result<QByteArray> read = ReadWholeFile(localFile(path));
+    if (!read) {
+        // The link words a missing file as the system does, beside the path.
+        error = (read.kind() == ErrorKind::NotFound ? QStringLiteral("No such file or directory") : read.error())
+                + QStringLiteral(": ") + path;
         return false;
     }
-    bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        error = file.errorString() + QStringLiteral(": ") + path;
-        return false;
-    }
+    bytes = *read;
     return true;
 }
 

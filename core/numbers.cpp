@@ -15,30 +15,30 @@ namespace {
 
 const QString Overflow = QStringLiteral("Overflow");
 
-bool isBlank(QChar c)
+bool isBlank(char16_t c)
 {
     return c == u' ' || c == u'\t' || c == u'\n';
 }
 
-bool isDigit(QChar c)
+bool isDigit(char16_t c)
 {
     return c >= u'0' && c <= u'9';
 }
 
 // Collects the leading number of text as plain ASCII ("-12.5e3"), skipping blanks.
-// Returns false when there is no digit in the mantissa.
-bool scanNumber(const QString &text, std::string &out, qsizetype *end = nullptr)
+// Returns false when there is no digit in the mantissa. at(i) gives the i-th character.
+template <typename At>
+bool scanChars(qsizetype n, At at, std::string &out, qsizetype *end)
 {
     out.clear();
     qsizetype i = 0;
-    const qsizetype n = text.size();
     auto skip = [&] {
-        while (i < n && isBlank(text[i]))
+        while (i < n && isBlank(at(i)))
             ++i;
     };
     skip();
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-        if (text[i] == u'-')
+    if (i < n && (at(i) == u'+' || at(i) == u'-')) {
+        if (at(i) == u'-')
             out += '-';
         ++i;
     }
@@ -48,9 +48,9 @@ bool scanNumber(const QString &text, std::string &out, qsizetype *end = nullptr)
         skip();
         if (i >= n)
             break;
-        const QChar c = text[i];
+        const char16_t c = at(i);
         if (isDigit(c)) {
-            out += char(c.unicode());
+            out += char(c);
             digits = true;
         } else if (c == u'.' && !point) {
             out += '.';
@@ -63,21 +63,21 @@ bool scanNumber(const QString &text, std::string &out, qsizetype *end = nullptr)
     if (!digits)
         return false;
     const qsizetype beforeExponent = i;
-    if (i < n && (text[i] == u'E' || text[i] == u'e' || text[i] == u'D' || text[i] == u'd')) {
+    if (i < n && (at(i) == u'E' || at(i) == u'e' || at(i) == u'D' || at(i) == u'd')) {
         ++i;
         std::string exponent = "e";
         skip();
-        if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-            if (text[i] == u'-')
+        if (i < n && (at(i) == u'+' || at(i) == u'-')) {
+            if (at(i) == u'-')
                 exponent += '-';
             ++i;
         }
         bool expDigits = false;
         for (;;) {
             skip();
-            if (i >= n || !isDigit(text[i]))
+            if (i >= n || !isDigit(at(i)))
                 break;
-            exponent += char(text[i].unicode());
+            exponent += char(at(i));
             expDigits = true;
             ++i;
         }
@@ -89,6 +89,11 @@ bool scanNumber(const QString &text, std::string &out, qsizetype *end = nullptr)
     if (end)
         *end = i;
     return true;
+}
+
+bool scanNumber(const QString &text, std::string &out, qsizetype *end = nullptr)
+{
+    return scanChars(text.size(), [&text](qsizetype i) { return char16_t(text[i].unicode()); }, out, end);
 }
 
 double parsePlain(const std::string &s)
@@ -402,6 +407,15 @@ double leadingNumber(const QString &text)
     return parsePlain(s);
 }
 
+double leadingNumberLatin1(QByteArrayView latin1)
+{
+    std::string s;
+    const auto at = [latin1](qsizetype i) { return char16_t(static_cast<unsigned char>(latin1[i])); };
+    if (!scanChars(latin1.size(), at, s, nullptr))
+        return 0;
+    return parsePlain(s);
+}
+
 float leadingFloat(const QString &text)
 {
     return float(leadingNumber(text));
@@ -418,7 +432,7 @@ bool isNumeric(const QString &text)
         return false;
     // Blanks inside a number are read by leadingNumber() but do not make a whole number.
     for (const QChar c : trimmed)
-        if (isBlank(c))
+        if (isBlank(c.unicode()))
             return false;
     return true;
 }

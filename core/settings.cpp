@@ -109,14 +109,19 @@ std::optional<IniLines> load()
     return ini;
 }
 
-bool save(const IniLines &ini)
+Result<bool> write(const IniLines &ini)
 {
     QByteArray bytes;
     for (const QString &line : ini.lines) {
         bytes += line.toLatin1();
         bytes += "\r\n";
     }
-    return WriteWholeFile(InstallFolder::settingsPath(), bytes).ok();
+    return WriteWholeFile(InstallFolder::settingsPath(), bytes);
+}
+
+bool save(const IniLines &ini)
+{
+    return write(ini).ok();
 }
 
 // A line break would split the entry; a character outside Latin-1 would be stored as "?".
@@ -165,6 +170,31 @@ QString ReadSetting(const QString &section, const QString &key, const QString &d
     return value.left(MaxValueLength);
 }
 
+namespace {
+
+// Puts one entry into the lines; false when it cannot be stored.
+bool put(IniLines &ini, const QString &section, const QString &key, const QString &value)
+{
+    if (!usableSection(section) || !usableKey(key) || !storable(value))
+        return false;
+    const QString entry = key.trimmed() + QLatin1Char('=') + value;
+    const IniLines::Range r = ini.section(section.trimmed());
+    if (r.header < 0) {
+        ini.lines << QLatin1Char('[') + section.trimmed() + QLatin1Char(']') << entry;
+    } else if (const int line = ini.keyLine(r, key.trimmed()); line >= 0) {
+        ini.lines[line] = entry;
+    } else {
+        // After the section's last entry, before any blank lines that part it from the next.
+        int at = r.end;
+        while (at > r.first && ini.lines.at(at - 1).trimmed().isEmpty())
+            --at;
+        ini.lines.insert(at, entry);
+    }
+    return true;
+}
+
+} // namespace
+
 bool WriteSetting(const QString &section, const QString &key, const QString &value)
 {
     if (!usableSection(section) || !usableKey(key) || !storable(value))
@@ -173,20 +203,22 @@ bool WriteSetting(const QString &section, const QString &key, const QString &val
     // A file that is there but cannot be read must not be replaced by this one entry.
     if (!ini)
         return false;
-    const QString entry = key.trimmed() + QLatin1Char('=') + value;
-    const IniLines::Range r = ini->section(section.trimmed());
-    if (r.header < 0) {
-        ini->lines << QLatin1Char('[') + section.trimmed() + QLatin1Char(']') << entry;
-    } else if (const int line = ini->keyLine(r, key.trimmed()); line >= 0) {
-        ini->lines[line] = entry;
-    } else {
-        // After the section's last entry, before any blank lines that part it from the next.
-        int at = r.end;
-        while (at > r.first && ini->lines.at(at - 1).trimmed().isEmpty())
-            --at;
-        ini->lines.insert(at, entry);
-    }
+    put(*ini, section, key, value);
     return save(*ini);
+}
+
+Status WriteSettings(const QList<SettingEntry> &entries)
+{
+    std::optional<IniLines> ini = load();
+    if (!ini)
+        return Status::failure(QStringLiteral("The settings file %1 cannot be read.").arg(InstallFolder::settingsPath()),
+                               ErrorKind::Io);
+    for (const SettingEntry &e : entries) {
+        if (!put(*ini, e.section, e.key, e.value))
+            return Status::failure(QStringLiteral("%1/%2 cannot be kept in the settings file.").arg(e.section, e.key),
+                                   ErrorKind::Refused);
+    }
+    return Status::of(write(*ini));
 }
 
 bool DeleteSetting(const QString &section, const QString &key)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/result.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -20,6 +22,18 @@ QString ReadSetting(const QString &section, const QString &key, const QString &d
 // value holds CR, LF or a character outside Latin-1, the key is empty or holds "=", the
 // section holds "]", or the file cannot be written.
 bool WriteSetting(const QString &section, const QString &key, const QString &value);
+
+// One entry of WriteSettings.
+struct SettingEntry
+{
+    QString section;
+    QString key;
+    QString value;
+};
+
+// Writes every entry in one write of the file: all of them or, on any refusal or failure, none,
+// the file left as it was. Each entry is checked as WriteSetting checks it.
+Status WriteSettings(const QList<SettingEntry> &entries);
 
 // Removes the key; true when the file no longer holds it.
 bool DeleteSetting(const QString &section, const QString &key);

@@ -1,16 +1,113 @@
 #include "core/textfile.h"
 
-#include <QFile>
+#include "core/installfolder.h"
+#include "core/wholefile.h"
 
-Result<QByteArray> ReadWholeFile(const QString &path)
+#include <QFile>
+#include <QFileInfo>
+
+QList<QByteArray> SplitLines(const QByteArray &bytes, LineEnds ends)
 {
-    QFile file(path);
-    if (!file.exists())
-        return Result<QByteArray>::failure(QStringLiteral("File not found"));
-    if (!file.open(QIODevice::ReadOnly))
-        return Result<QByteArray>::failure(file.errorString());
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return Result<QByteArray>::failure(file.errorString());
-    return bytes;
+    QList<QByteArray> lines;
+    const char *d = bytes.constData();
+    const qsizetype n = bytes.size();
+    const auto take = [&](qsizetype from, qsizetype to) {
+        QByteArray line(d + from, to - from);
+        if (ends == LineEnds::LfOnly)
+            line.replace('\r', QByteArray());
+        lines.append(line);
+    };
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (d[i] == '\n' || (d[i] == '\r' && ends == LineEnds::Any)) {
+            take(start, i);
+            if (d[i] == '\r' && i + 1 < n && d[i + 1] == '\n')
+                ++i;
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        take(start, n);
+    return lines;
 }
+
+QStringList SplitTextLines(const QByteArray &bytes, LineEnds ends)
+{
+    QStringList lines;
+    for (const QByteArray &line : SplitLines(bytes, ends))
+        lines << QString::fromLatin1(line);
+    return lines;
+}
+
+
+// --- Configuration files ---------------------------------------------------------------------
+
+namespace TextFile {
+
+Result<QByteArray> readBytes(const QString &path)
+{
+    return ReadWholeFile(InstallFolder::filePath(path));
+}
+
+QStringList linesEndedByLf(const QByteArray &bytes)
+{
+    return SplitTextLines(bytes.left(bytes.lastIndexOf('\n') + 1), LineEnds::LfOnly);
+}
+
+QByteArray joinCrLf(const QStringList &lines)
+{
+    QByteArray out;
+    for (const QString &line : lines) {
+        out += line.toLatin1();
+        out += "\r\n";
+    }
+    return out;
+}
+
+Status refuseLineBreaks(const QStringList &texts)
+{
+    for (const QString &text : texts) {
+        if (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')))
+            return Status::failure(QStringLiteral("A value may not hold a line break: \"%1\"")
+                                       .arg(QString(text)
+                                                .replace(QLatin1Char('\r'), QLatin1Char(' '))
+                                                .replace(QLatin1Char('\n'), QLatin1Char(' '))),
+                ErrorKind::Refused);
+    }
+    return {};
+}
+
+Status writeBytes(const QString &path, const QByteArray &bytes)
+{
+    const Result<bool> written = WriteWholeFile(InstallFolder::filePath(path), bytes);
+    return written ? Status() : Status::failure(written.error(), ErrorKind::Io);
+}
+
+Status writeBytesOwnerOnly(const QString &path, const QByteArray &bytes)
+{
+    const QString local = InstallFolder::filePath(path);
+    constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    // The writer's temporary file takes the permissions of the file it replaces, so the file
+    // is made owner-only before the new bytes go anywhere; a new file is created so first.
+    bool created = false;
+    if (QFileInfo::exists(local)) {
+        if (!QFile::setPermissions(local, ownerOnly))
+            return Status::failure(QStringLiteral("Cannot restrict access to %1").arg(path), ErrorKind::Io);
+    } else {
+        QFile placeholder(local);
+        if (!placeholder.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly))
+            return Status::failure(placeholder.errorString(), ErrorKind::Io);
+        created = true;
+    }
+    const Result<bool> written = WriteWholeFile(local, bytes);
+    if (!written) {
+        if (created)
+            QFile::remove(local);
+        return Status::failure(written.error(), ErrorKind::Io);
+    }
+    if (!QFile::setPermissions(local, ownerOnly))
+        return Status::failure(QStringLiteral("Cannot restrict access to %1").arg(path), ErrorKind::Io);
+    return {};
+}
+
+} // namespace TextFile

@@ -1,32 +1,64 @@
 #pragma once
 
 #include "core/result.h"
+#include "core/wholefile.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
-// The lines of an 8-bit text file (Latin-1): a line ends at CR LF, LF or a lone CR; a last
-// line without an end still counts.
-inline QStringList SplitTextLines(const QByteArray &bytes)
-{
-    QStringList lines;
-    const char *d = bytes.constData();
-    const qsizetype n = bytes.size();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (d[i] == '\r' || d[i] == '\n') {
-            lines << QString::fromLatin1(d + start, i - start);
-            if (d[i] == '\r' && i + 1 < n && d[i + 1] == '\n')
-                ++i;
-            start = i + 1;
-        }
-    }
-    if (start < n)
-        lines << QString::fromLatin1(d + start, n - start);
-    return lines;
-}
+// The one line splitter and the one whole-file reader of the program's 8-bit text files,
+// replies and listings.
 
-// The bytes of a file, or why they cannot be had ("File not found" for a missing file, as the
-// controller's documents word it).
-Result<QByteArray> ReadWholeFile(const QString &path);
+// Where lines end.
+enum class LineEnds {
+    Any, // CR LF, LF or a lone CR
+    LfOnly, // LF alone, and every CR is dropped (the data server's variable text reads so)
+};
+
+// The lines of 8-bit text; a last line without an end still counts, an empty tail does not.
+QList<QByteArray> SplitLines(const QByteArray &bytes, LineEnds ends = LineEnds::Any);
+
+// SplitLines with every line mapped as Latin-1.
+QStringList SplitTextLines(const QByteArray &bytes, LineEnds ends = LineEnds::Any);
+
+// What the readers and writers of the configuration files share besides the splitter: bare
+// names in the installation folder, the machine files' line rule, CR LF writing, and the shape
+// of a read that may stop part-way.
+
+// What a reader got and how the read ended. A read that failed part-way keeps what it read
+// before the failure in value, so an editor can show it and warn before saving over it.
+template <typename T> struct Loaded
+{
+    T value;
+    Status status;
+
+    bool ok() const { return status.ok(); }
+};
+
+namespace TextFile {
+
+// ReadWholeFile, a bare name found in the installation folder without regard to case.
+Result<QByteArray> readBytes(const QString &path);
+
+// The lines of the controller's machine files (setup, access rights): each ended by LF, every
+// CR dropped; a last line without its LF is no line.
+QStringList linesEndedByLf(const QByteArray &bytes);
+
+// Every line followed by CR LF, the characters as Latin-1.
+QByteArray joinCrLf(const QStringList &lines);
+
+// A failure naming the first text that holds CR or LF, which would split into two lines when
+// read back (ErrorKind::Refused).
+Status refuseLineBreaks(const QStringList &texts);
+
+// Writes the bytes whole or not at all (core/wholefile.h); a bare name goes to the
+// installation folder. ErrorKind::Io on failure.
+Status writeBytes(const QString &path, const QByteArray &bytes);
+
+// The same for a file holding a secret (an operator password): the file, its temporary twin
+// and any copy it replaces are readable by the owner alone (mode 0600) at every moment.
+Status writeBytesOwnerOnly(const QString &path, const QByteArray &bytes);
+
+} // namespace TextFile

@@ -1,5 +1,7 @@
 #include "core/wholefile.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 Result<bool> WriteWholeFile(const QString &path, const QByteArray &bytes)
@@ -20,10 +22,51 @@ Result<bool> WriteWholeFile(const QString &path, const QByteArray &bytes)
         if (file.error() == QFileDevice::NoError)
             why = QStringLiteral("Only %1 of %2 bytes could be written.").arg(done).arg(bytes.size());
         file.cancelWriting();
-        file.commit();   // removes the temporary file; the old file is untouched
+        file.commit(); // removes the temporary file; the old file is untouched
         return Result<bool>::failure(why);
     }
     if (!file.commit())
         return Result<bool>::failure(file.errorString());
+    return true;
+}
+
+Result<QByteArray> ReadWholeFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.exists())
+        return Result<QByteArray>::failure(QStringLiteral("File not found"), ErrorKind::NotFound);
+    if (!file.open(QIODevice::ReadOnly))
+        return Result<QByteArray>::failure(file.errorString(), ErrorKind::Io);
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return Result<QByteArray>::failure(file.errorString(), ErrorKind::Io);
+    return bytes;
+}
+
+bool WholeFileBuffer::openForWriting()
+{
+    const QFileInfo folder(QFileInfo(m_path).absolutePath());
+    if (!folder.isDir()) {
+        m_error = QStringLiteral("No such file or directory");
+        return false;
+    }
+    if (!folder.isWritable()) {
+        m_error = QStringLiteral("Permission denied");
+        return false;
+    }
+    return open(QIODevice::WriteOnly);
+}
+
+bool WholeFileBuffer::commit()
+{
+    if (m_cancelled) {
+        m_error = QStringLiteral("Writing was cancelled");
+        return false;
+    }
+    const Result<bool> written = WriteWholeFile(m_path, data());
+    if (!written) {
+        m_error = written.error();
+        return false;
+    }
     return true;
 }

@@ -1,9 +1,9 @@
 #include "dataserver/dssummary.h"
 
+#include "core/textfile.h"
 #include "core/textutil.h"
 #include "core/wholefile.h"
 #include "dataserver/dsfiles.h"
-#include "textjob/textfile.h"
 #include "dataserver/vartextfile.h"
 
 #include <QFile>
@@ -26,15 +26,7 @@ struct Entry
 // Lines as the variable-text reader takes them: ended by LF, every CR dropped.
 QStringList readLines(const QByteArray &bytes)
 {
-    QList<QByteArray> parts = bytes.split('\n');
-    if (!parts.isEmpty() && parts.last().isEmpty())
-        parts.removeLast();
-    QStringList lines;
-    for (QByteArray p : parts) {
-        p.replace("\r", "");
-        lines << QString::fromLatin1(p);
-    }
-    return lines;
+    return SplitTextLines(bytes, LineEnds::LfOnly);
 }
 
 // ip before the first ",", count after the last one, so a job name holding "," still reads

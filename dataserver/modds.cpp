@@ -1,9 +1,9 @@
 #include "dataserver/modds.h"
 
 #include "core/installfolder.h"
+#include "core/textfile.h"
 #include "core/wholefile.h"
 #include "dataserver/dsfiles.h"
-#include "textjob/textfile.h"
 #include "dataserver/dsjob.h"
 #include "dataserver/vartextfile.h"
 #include "textjob/jobline.h"

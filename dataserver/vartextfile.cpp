@@ -1,8 +1,8 @@
 #include "dataserver/vartextfile.h"
 
+#include "core/textfile.h"
 #include "core/textutil.h"
 #include "dataserver/dsfiles.h"
-#include "textjob/textfile.h"
 
 #include <limits>
 

@@ -7,7 +7,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    const GcodeSteps steps = ReadPreviewGcode(bytes);
+    const PreviewGcodeSteps steps = ReadTextJobGcode(bytes);
     (void)steps;
     return 0;
 }

@@ -4,8 +4,8 @@
 #include "core/modcomm.h"
 #include "core/prompts.h"
 #include "core/textutil.h"
+#include "core/transfers.h"
 #include "mainwindow/hostaddress.h"
-#include "mainwindow/transfers.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -51,13 +51,13 @@ void ControllerBackup::backupController()
         m_screens.closeWait();
         return;
     }
-    QStringList names;
-    QString error;
-    if (!TransferNames::readListing(ControllerLink::ControllerFileList(), names, &error)) {
+    const Result<QStringList> listing = TransferNames::readListing(ControllerLink::ControllerFileList());
+    if (!listing) {
         m_screens.closeWait();
-        Prompts::current().show(QStringLiteral("Backup-") + error);
+        Prompts::current().show(QStringLiteral("Backup-") + listing.error());
         return;
     }
+    const QStringList &names = *listing;
     QStringList kept;
     for (const QString &listed : std::as_const(names)) {
         const QString name = listed.toUpper();

@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/textutil.h"
 #include "mainwindow/hostaddress.h"
+#include "remote/remotemachines.h"
 
 #include <algorithm>
 
@@ -30,11 +31,6 @@ bool write(const char *key, const QString &value)
     return write(QString::fromLatin1(key), value);
 }
 
-QString flag(bool on)
-{
-    return on ? QStringLiteral("1") : QStringLiteral("0");
-}
-
 bool holdsLineBreak(const QString &text)
 {
     return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
@@ -57,139 +53,189 @@ const char *const kPictureKinds[] = {"*.bmp", "*.jpg", "*.gif", "*.ico", "*.rle"
 
 } // namespace
 
-Values LoadOptions()
+namespace {
+
+Field option(const char *key, FieldKind kind, const char *defaultValue, const char *label, const char *control)
 {
-    Values v;
-    v.editorLeft = read(SK::EditorLeft, SK::Default::EditorLeft);
-    v.editorTop = read(SK::EditorTop, SK::Default::EditorTop);
-    v.editorWidth = read(SK::EditorWidth, SK::Default::EditorWidth);
-    v.editorHeight = read(SK::EditorHeight, SK::Default::EditorHeight);
-    v.gridSpacing = read(SK::GridSpacing, SK::Default::GridSpacing);
-    for (int i = 0; i < 6; ++i)
-        v.colours[i] = colourFromSetting(read(SK::ColourKeys[i], SK::ColourDefaults[i]));
-    v.backgroundImage = read(SK::BackgroundImage, SK::Default::BackgroundImage);
-    v.fixture = read(SK::Fixture, SK::Default::Fixture);
-    v.imageX = read(SK::BackgroundImageX, SK::Default::BackgroundImageX);
-    v.imageY = read(SK::BackgroundImageY, SK::Default::BackgroundImageY);
-    v.imageWidth = read(SK::BackgroundImageWidth, SK::Default::BackgroundImageWidth);
-    v.imageHeight = read(SK::BackgroundImageHeight, SK::Default::BackgroundImageHeight);
-    v.lineWidth = read(SK::LineWidth, SK::Default::LineWidth);
-    const Result<qint16> port = Numbers::toInt16(read(SK::ComPort, SK::Default::ComPort));
-    v.comPort = port ? *port : 0;
-
-    const QStringList placement = LoadImagePlacement(v.backgroundImage);
-    if (!placement.isEmpty()) {
-        v.imageX = placement.value(0);
-        v.imageY = placement.value(1);
-        v.imageWidth = placement.value(2);
-        v.imageHeight = placement.value(3);
-    }
-
-    v.units = read(SK::Units, SK::Default::Units);
-    v.unitsFormat = read(SK::UnitsFormat, SK::Default::UnitsFormat);
-    v.defaultTextSize = read(SK::DefaultTextSize, SK::Default::DefaultTextSize);
-    v.promptMove = read(SK::PromptMove, SK::Default::PromptMove) == QLatin1String("1");
-    v.useImageSize = read(SK::UseImageSize, SK::Default::UseImageSize) == QLatin1String("1");
-    v.dontDownloadImages = read(SK::DontDownloadImages, SK::Default::DontDownloadImages) == QLatin1String("1");
-    v.enableProduction = read(SK::EnableProduction, SK::Default::EnableProduction) == QLatin1String("1");
-    v.productionFile = read(SK::ProductionFile, SK::Default::ProductionFile);
-    v.downloadAsTJB = read(SK::DownloadAsTJB, SK::Default::DownloadAsTJB) == QLatin1String("1");
-    v.referenceLength = read(SK::ReferenceLength, SK::Default::ReferenceLength);
-    v.zarnFonts = read(SK::ZarnFonts, SK::Default::ZarnFonts) == QLatin1String("1");
-    return v;
+    return Field::setting(SK::Settings, key, kind, defaultValue, label, control);
 }
 
-QStringList checkEditorSize(Values &values)
+Field editorExtent(const char *key, const char *defaultValue, const char *label, const char *control,
+                   const char *message)
 {
-    QStringList messages;
-    if (!(Numbers::leadingNumber(values.editorHeight) > 0)) {
-        messages << QStringLiteral("The editor height must be greater than 0, setting to 1");
-        values.editorHeight = QStringLiteral("1");
-    }
-    if (!(Numbers::leadingNumber(values.editorWidth) > 0)) {
-        messages << QStringLiteral("The editor width must be greater than 0, setting to 1");
-        values.editorWidth = QStringLiteral("1");
-    }
-    return messages;
+    Field f = option(key, FieldKind::Text, defaultValue, label, control);
+    f.mustExceed = 0;
+    f.fallback = QStringLiteral("1");
+    f.fallbackMessage = QLatin1String(message);
+    return f;
 }
 
-QString refusal(const Values &v)
+Field offering(Field f)
 {
-    const QList<QPair<const char *, const QString *>> texts{
-        {"Editor Left", &v.editorLeft},       {"Editor Top", &v.editorTop},
-        {"Editor Width", &v.editorWidth},     {"Editor Height", &v.editorHeight},
-        {"Grid Spacing", &v.gridSpacing},     {"Background Image", &v.backgroundImage},
-        {"Image X pos", &v.imageX},           {"Image Y pos", &v.imageY},
-        {"Image Width", &v.imageWidth},       {"Image Height", &v.imageHeight},
-        {"Line Width", &v.lineWidth},         {"Fixture", &v.fixture},
-        {"Units", &v.units},                  {"Units Format", &v.unitsFormat},
-        {"Default Text Size", &v.defaultTextSize}, {"Reference Length", &v.referenceLength},
-        {"Production File", &v.productionFile},
+    f.offersList = true;
+    return f;
+}
+
+Field colourOption(int i, const char *label)
+{
+    return option(SK::ColourKeys[i], FieldKind::Colour, SK::ColourDefaults[i], label,
+                  QStringLiteral("picColor%1").arg(i).toLatin1().constData());
+}
+
+Field comPort()
+{
+    Field f = option(SK::ComPort, FieldKind::Choice, SK::Default::ComPort, "Com Port", "optComPort");
+    f.choices = QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                            QStringLiteral("5")};
+    f.choiceLabels = QStringList{QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"),
+                                 QStringLiteral("COM4"), QStringLiteral("Network")};
+    f.asButtons = true;
+    return f;
+}
+
+Field unitsOption()
+{
+    Field f = option(SK::Units, FieldKind::Text, SK::Default::Units, "Units", "txtUnits");
+    f.maxLength = 2;
+    return f;
+}
+
+// Index of a field by key; the table is the program's own, so a key is always there.
+int at(const char *key)
+{
+    return fields().indexOf(QLatin1String(key));
+}
+
+} // namespace
+
+const FieldTable &fields()
+{
+    // Text boxes and the editable lists store what was typed, untrimmed and unchecked but for
+    // the editor's height and width; the height comes first, as its message does.
+    static const FieldTable table{
+        option(SK::EditorLeft, FieldKind::Text, SK::Default::EditorLeft, "Editor Left", "txtEditorLeft"),
+        option(SK::EditorTop, FieldKind::Text, SK::Default::EditorTop, "Editor Top", "txtEditorTop"),
+        editorExtent(SK::EditorHeight, SK::Default::EditorHeight, "Editor Height", "txtEditorHeight",
+                     "The editor height must be greater than 0, setting to 1"),
+        editorExtent(SK::EditorWidth, SK::Default::EditorWidth, "Editor Width", "txtEditorWidth",
+                     "The editor width must be greater than 0, setting to 1"),
+        option(SK::GridSpacing, FieldKind::Text, SK::Default::GridSpacing, "Grid Spacing", "txtGridSpacing"),
+        colourOption(0, "Draw Color"),
+        colourOption(1, "Selected Item Color"),
+        colourOption(2, "Tool Path Color"),
+        colourOption(3, "Grid Color"),
+        colourOption(4, "Background Color"),
+        colourOption(5, "Reference Color"),
+        offering(option(SK::BackgroundImage, FieldKind::Text, SK::Default::BackgroundImage, "Background Image",
+                        "cmbBackground")),
+        option(SK::BackgroundImageX, FieldKind::Text, SK::Default::BackgroundImageX, "Image X pos", "txtImageX"),
+        option(SK::BackgroundImageY, FieldKind::Text, SK::Default::BackgroundImageY, "Image Y pos", "txtImageY"),
+        option(SK::BackgroundImageWidth, FieldKind::Text, SK::Default::BackgroundImageWidth, "Image Width",
+               "txtImageWidth"),
+        option(SK::BackgroundImageHeight, FieldKind::Text, SK::Default::BackgroundImageHeight, "Image Height",
+               "txtImageHeight"),
+        option(SK::LineWidth, FieldKind::Text, SK::Default::LineWidth, "Line Width (Pixels)", "txtLineWidth"),
+        offering(option(SK::Fixture, FieldKind::Text, SK::Default::Fixture, "Fixture", "cmbFixture")),
+        comPort(),
+        unitsOption(),
+        option(SK::UnitsFormat, FieldKind::Text, SK::Default::UnitsFormat, "Units Format", "txtUnitsFormat"),
+        option(SK::DefaultTextSize, FieldKind::Text, SK::Default::DefaultTextSize, "Default Text Size",
+               "txtDefaultTextSize"),
+        option(SK::PromptMove, FieldKind::Check, SK::Default::PromptMove, "Prompt to move item", "chkPromptMove"),
+        option(SK::UseImageSize, FieldKind::Check, SK::Default::UseImageSize, "Use Image Size for Editor Size",
+               "chkUseImageSize"),
+        option(SK::DontDownloadImages, FieldKind::Check, SK::Default::DontDownloadImages,
+               "Don't upload/download Images", "chkDontDownloadImages"),
+        option(SK::EnableProduction, FieldKind::Check, SK::Default::EnableProduction, "Enable Production",
+               "chkEnableProduction"),
+        offering(option(SK::ProductionFile, FieldKind::Text, SK::Default::ProductionFile, "Production File",
+                        "cmbProduction")),
+        option(SK::DownloadAsTJB, FieldKind::Check, SK::Default::DownloadAsTJB, "Enable Print Mode",
+               "chkDownloadAsTJB"),
+        option(SK::ReferenceLength, FieldKind::Text, SK::Default::ReferenceLength, "Reference Length", "txtReflen"),
+        option(SK::ZarnFonts, FieldKind::Check, SK::Default::ZarnFonts, "Enable Zarn Fonts", "chkZarnFonts"),
     };
-    for (const auto &[label, text] : texts) {
-        if (holdsLineBreak(*text))
-            return QString::fromLatin1(label) + QStringLiteral(" must not hold a line break; nothing was saved");
-        if (beyondLatin1(*text))
-            return QString::fromLatin1(label) +
-                   QStringLiteral(" holds a character the settings file cannot keep; nothing was saved");
+    return table;
+}
+
+QStringList LoadOptions()
+{
+    QStringList values = fields().readSettings();
+    // The port is read as a number, so " 5" or "5.0" still selects Network.
+    const Result<qint16> port = Numbers::toInt16(values.at(at(SK::ComPort)));
+    values[at(SK::ComPort)] = port ? QString::number(*port) : QString();
+    const QStringList placement = LoadImagePlacement(values.at(at(SK::BackgroundImage)));
+    if (!placement.isEmpty()) {
+        values[at(SK::BackgroundImageX)] = placement.value(0);
+        values[at(SK::BackgroundImageY)] = placement.value(1);
+        values[at(SK::BackgroundImageWidth)] = placement.value(2);
+        values[at(SK::BackgroundImageHeight)] = placement.value(3);
     }
+    return values;
+}
+
+Checked checkOptions(const QStringList &typed)
+{
+    Checked out;
+    out.stored = typed;
+    // A port without a button of its own is the network, as the last button is.
+    QString &port = out.stored[at(SK::ComPort)];
+    if (!fields().at(at(SK::ComPort)).choices.mid(0, 4).contains(port))
+        port = QStringLiteral("5");
+    // The replaced values are told first, whatever else is wrong.
+    for (int i = 0; i < fields().size(); ++i) {
+        const Field &f = fields().at(i);
+        if (f.mustExceed && !(Numbers::leadingNumber(out.stored.at(i)) > *f.mustExceed)) {
+            out.stored[i] = f.fallback;
+            out.messages << f.fallbackMessage;
+        }
+    }
+
+    const Result<QList<FieldCheck>> checked = fields().checkAll(out.stored);
+    if (!checked) {
+        out.refusal = checked.error() + QStringLiteral("; nothing was saved");
+        return out;
+    }
+    for (int i = 0; i < checked->size(); ++i)
+        out.stored[i] = checked->at(i).stored;
     // The picture's name is also the key of its placement: it must not break the file, nor
     // overwrite one of the program's own keys, none of which holds a ".".
-    if (v.backgroundImage.contains(QLatin1Char('=')) || v.backgroundImage.startsWith(QLatin1Char('[')))
-        return QStringLiteral("Background Image cannot hold \"=\" or begin with \"[\"; nothing was saved");
-    if (!v.backgroundImage.isEmpty() && !v.backgroundImage.contains(QLatin1Char('.')))
-        return QStringLiteral("Background Image must be a picture file name such as logo.bmp; nothing was saved");
-    return QString();
+    const QString picture = out.stored.at(at(SK::BackgroundImage));
+    if (picture.contains(QLatin1Char('=')) || picture.startsWith(QLatin1Char('[')))
+        out.refusal = QStringLiteral("Background Image cannot hold \"=\" or begin with \"[\"; nothing was saved");
+    else if (!picture.isEmpty() && !picture.contains(QLatin1Char('.')))
+        out.refusal = QStringLiteral("Background Image must be a picture file name such as logo.bmp; nothing was saved");
+    return out;
 }
 
-bool SaveOptions(const Values &v)
+Status SaveOptions(const QStringList &stored, const QString &machineEntry)
 {
-    if (!refusal(v).isEmpty())
-        return false;
-    bool ok = true;
-    ok &= write(SK::EditorLeft, v.editorLeft);
-    ok &= write(SK::EditorTop, v.editorTop);
-    ok &= write(SK::EditorWidth, v.editorWidth);
-    ok &= write(SK::EditorHeight, v.editorHeight);
-    ok &= write(SK::GridSpacing, v.gridSpacing);
-    for (int i = 0; i < 6; ++i)
-        ok &= write(SK::ColourKeys[i], colourToSetting(v.colours[i]));
-    ok &= write(SK::BackgroundImage, v.backgroundImage);
-    ok &= write(SK::BackgroundImageX, v.imageX);
-    ok &= write(SK::BackgroundImageY, v.imageY);
-    ok &= write(SK::BackgroundImageWidth, v.imageWidth);
-    ok &= write(SK::BackgroundImageHeight, v.imageHeight);
-    ok &= write(SK::LineWidth, v.lineWidth);
-    ok &= write(SK::Fixture, v.fixture);
-    ok &= write(SK::ComPort, QString::number(v.comPort >= 1 && v.comPort <= 4 ? v.comPort : 5));
-    if (!v.backgroundImage.isEmpty())
-        ok &= SaveImagePlacement(v.backgroundImage, {v.imageX, v.imageY, v.imageWidth, v.imageHeight});
-    ok &= write(SK::Units, v.units);
-    ok &= write(SK::UnitsFormat, v.unitsFormat);
-    ok &= write(SK::DefaultTextSize, v.defaultTextSize);
-    // The machine (Machine and IP) is the window's to write: it comes from the list's entry.
-    ok &= write(SK::PromptMove, flag(v.promptMove));
-    ok &= write(SK::UseImageSize, flag(v.useImageSize));
-    ok &= write(SK::DontDownloadImages, flag(v.dontDownloadImages));
-    ok &= write(SK::EnableProduction, flag(v.enableProduction));
-    ok &= write(SK::ProductionFile, v.productionFile);
-    ok &= write(SK::DownloadAsTJB, flag(v.downloadAsTJB));
-    ok &= write(SK::ReferenceLength, v.referenceLength);
-    ok &= write(SK::ZarnFonts, flag(v.zarnFonts));
-    return ok;
+    QList<modMain::SettingEntry> entries = fields().settingEntries(stored);
+    const QString settings = QString::fromLatin1(SK::Settings);
+    const QString picture = stored.value(at(SK::BackgroundImage));
+    if (!picture.isEmpty()) {
+        const QStringList placement{stored.value(at(SK::BackgroundImageX)), stored.value(at(SK::BackgroundImageY)),
+                                    stored.value(at(SK::BackgroundImageWidth)),
+                                    stored.value(at(SK::BackgroundImageHeight))};
+        entries.append({settings, picture, placement.join(QLatin1Char(','))});
+    }
+    if (!machineEntry.isEmpty()) {
+        const QString name = RemoteMachines::machineName(machineEntry);
+        entries.append({settings, QString::fromLatin1(SK::Machine), name});
+        entries.append({settings, QString::fromLatin1(SK::IP),
+                        modMain::ReadSetting(QString::fromLatin1(SK::Machines), name, QString())});
+    }
+    return modMain::WriteSettings(entries);
 }
 
 QColor colourFromSetting(const QString &text)
 {
-    const double number = Numbers::leadingNumber(text);
-    const quint32 value = number <= 0 ? 0u : number >= 16777215.0 ? 16777215u : quint32(number);
-    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+    return FieldTable::colour(text);
 }
 
 QString colourToSetting(const QColor &colour)
 {
-    const QColor c = colour.isValid() ? colour.toRgb() : QColor(Qt::black);
-    return QString::number(c.red() + 256 * c.green() + 65536 * c.blue());
+    return FieldTable::colourText(colour);
 }
 
 QStringList LoadImagePlacement(const QString &picture)

@@ -1,47 +1,40 @@
 #pragma once
 
+#include "core/fieldtable.h"
+#include "core/result.h"
+
 #include <QColor>
 #include <QString>
 #include <QStringList>
 
-#include <array>
 
-// The program-wide preferences of the options dialog, as plain values: read from and written
-// to section Settings of Torvane.ini, with the checks made before anything is written.
+// The program-wide preferences of the options dialog: each declared once in a field table
+// (key, default, kind, caption, control), from which the dialog builds its controls, loads,
+// checks and saves them, the whole dialog in one write of Torvane.ini.
 namespace Options {
 
-struct Values
+// Every option of section Settings that OK and Apply save, in the order they are checked.
+const FieldTable &fields();
+
+// Every value from the settings file in the order of fields(), with the picture's own
+// placement (when a picture is named) over the four BackgroundImage values.
+QStringList LoadOptions();
+
+// What a save writes: the values to store, the messages of replaced values (an editor height
+// or width not above 0 becomes "1", height first), and why nothing can be saved ("" when it
+// can). The replaced values are there even when nothing can be saved, for the dialog to show.
+struct Checked
 {
-    QString editorLeft, editorTop, editorWidth, editorHeight, gridSpacing;
-    std::array<QColor, 6> colours;
-    QString backgroundImage;
-    QString imageX, imageY, imageWidth, imageHeight;
-    QString lineWidth;
-    QString fixture;
-    int comPort = 1; // 1-4 COM1-COM4, 5 Network; another stored value selects no button
-    QString units, unitsFormat, defaultTextSize, referenceLength;
-    bool promptMove = true;
-    bool useImageSize = false;
-    bool dontDownloadImages = false;
-    bool enableProduction = false;
-    QString productionFile;
-    bool downloadAsTJB = false;
-    bool zarnFonts = false;
+    QStringList stored;
+    QStringList messages;
+    QString refusal;
 };
+Checked checkOptions(const QStringList &typed);
 
-// Every value from the settings file, with the picture's own placement (when a picture is
-// named) over the four BackgroundImage values.
-Values LoadOptions();
-
-// The editor height and width made "1" when their leading number is not greater than 0;
-// returns the messages to show for them, height first.
-QStringList checkEditorSize(Values &values);
-// Why the values cannot be written ("" when they can): a line break, or a character the
-// settings file cannot hold, in any of them.
-QString refusal(const Values &values);
-// Writes every value, then the placement of the named picture. Call checkEditorSize and
-// refusal first; nothing is written when refusal() is not "".
-bool SaveOptions(const Values &values);
+// Writes the checked values, the named picture's placement and, when machineEntry is not ""
+// (an entry "name (address)" of the machine list), Machine and IP, all in one write of the
+// settings file: everything or, on failure, nothing.
+Status SaveOptions(const QStringList &stored, const QString &machineEntry);
 
 // Colours as stored: red + 256 green + 65536 blue.
 QColor colourFromSetting(const QString &text);

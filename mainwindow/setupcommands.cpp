@@ -4,7 +4,7 @@
 #include "core/installfolder.h"
 #include "core/modcomm.h"
 #include "core/prompts.h"
-#include "mainwindow/transfers.h"
+#include "core/transfers.h"
 
 #include <QDir>
 

@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the programs and the tests need; skips what is there.
 set -euo pipefail
 pkgs=(
-  build-essential cmake ninja-build pkg-config ccache
+  build-essential cmake ninja-build pkg-config ccache clang-format
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-charts-dev qt6-image-formats-plugins
   libqt6opengl6-dev libxkbcommon-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -9,7 +10,7 @@
 #include <memory>
 
 // One drawing step of a G-code job as the job preview places it, in the job's own coordinates.
-struct GcodeStep
+struct PreviewGcodeStep
 {
     enum Kind : quint8 {
         Rapid, // pen up to (x, y)
@@ -28,7 +29,7 @@ struct GcodeStep
 
 // The steps of a job: the moves up to the end of the file or up to the first line that cannot
 // be read, which ends the drawing there.
-using GcodeSteps = QList<GcodeStep>;
+using PreviewGcodeSteps = QList<PreviewGcodeStep>;
 
 // Where the preview gets the steps of the G-code jobs its lines name. A source may keep a job
 // between redraws; the preview asks once per object.
@@ -37,19 +38,19 @@ class GcodeSource
 public:
     virtual ~GcodeSource() = default;
     // Null when the file cannot be read (the object then draws nothing).
-    virtual std::shared_ptr<const GcodeSteps> steps(const QString &path) = 0;
+    virtual std::shared_ptr<const PreviewGcodeSteps> steps(const QString &path) = 0;
 };
 
-// The lines the preview draws, each matched on its first characters exactly: "G00X", "G01X"
-// (X, Y), "G02X", "G03X" (X, Y, I, J), "G05T" (T, I, J, P) and "W"; everything else is passed
-// over. A value is the number between its letter and the next expected letter.
-GcodeSteps ReadPreviewGcode(const QByteArray &bytes);
+// A job as the text-job preview reads it: the G-code dialect's text-job-preview reader over the
+// lines split at CR, from the reset state; a line it cannot read ends the steps there. Moves need
+// both X and Y; arcs, turns and "W" are taken; every other kind is passed over.
+PreviewGcodeSteps ReadTextJobGcode(QByteArrayView bytes);
 
 // Reads each job once and keeps it until the file's date or size changes.
 class CachedGcodeReader : public GcodeSource
 {
 public:
-    std::shared_ptr<const GcodeSteps> steps(const QString &path) override;
+    std::shared_ptr<const PreviewGcodeSteps> steps(const QString &path) override;
     // How many times a file was read (for the tests and the benchmark).
     int reads() const { return m_reads; }
 
@@ -58,7 +59,7 @@ private:
     {
         QDateTime modified;
         qint64 size = -1;
-        std::shared_ptr<const GcodeSteps> steps;
+        std::shared_ptr<const PreviewGcodeSteps> steps;
     };
     QHash<QString, Entry> m_cache;
     int m_reads = 0;

@@ -143,7 +143,7 @@ private:
     // its placement, the scale and the pens stay the same.
     struct PlacedGcode
     {
-        std::shared_ptr<const GcodeSteps> steps;
+        std::shared_ptr<const PreviewGcodeSteps> steps;
         QList<PreviewPen::Recorded> lines;
         QPointF end;
     };

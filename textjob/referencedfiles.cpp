@@ -18,7 +18,7 @@ void JobPreview::DrawGcodeFile(
     if (file.isEmpty())
         return;
     m_pen.TrackNearestPoint(x, y, x, y);
-    const std::shared_ptr<const GcodeSteps> steps = m_gcode.steps(file);
+    const std::shared_ptr<const PreviewGcodeSteps> steps = m_gcode.steps(file);
     if (!steps)
         return;
     // Scaled, then turned clockwise as seen by rotate degrees about the file's origin, then
@@ -37,10 +37,10 @@ void JobPreview::DrawGcodeFile(
     // every move, and jobs with dots are walked each time.
     QByteArray key;
     bool keep = !m_pen.picking() && steps->size() > 1
-        && (steps->first().kind == GcodeStep::Rapid || steps->first().kind == GcodeStep::Feed);
+        && (steps->first().kind == PreviewGcodeStep::Rapid || steps->first().kind == PreviewGcodeStep::Feed);
     if (keep) {
-        for (const GcodeStep &s : *steps)
-            if (s.kind == GcodeStep::Mark) {
+        for (const PreviewGcodeStep &s : *steps)
+            if (s.kind == PreviewGcodeStep::Mark) {
                 keep = false;
                 break;
             }
@@ -59,7 +59,7 @@ void JobPreview::DrawGcodeFile(
         m_placedUsed.insert(key);
     PlacedGcode record;
     qsizetype index = 0;
-    for (const GcodeStep &s : *steps) {
+    for (const PreviewGcodeStep &s : *steps) {
         if (index++ == 1 && keep) {
             if (reuse) {
                 m_pen.replay(kept->lines);
@@ -71,20 +71,20 @@ void JobPreview::DrawGcodeFile(
         }
         float px = 0, py = 0;
         switch (s.kind) {
-        case GcodeStep::Rapid:
-        case GcodeStep::Feed:
+        case PreviewGcodeStep::Rapid:
+        case PreviewGcodeStep::Feed:
             place(s.x, s.y, px, py);
-            m_pen.MovePen(px, py, rgb, s.kind == GcodeStep::Feed);
+            m_pen.MovePen(px, py, rgb, s.kind == PreviewGcodeStep::Feed);
             break;
-        case GcodeStep::ArcCw:
-        case GcodeStep::ArcCcw: {
+        case PreviewGcodeStep::ArcCw:
+        case PreviewGcodeStep::ArcCcw: {
             float cx = 0, cy = 0;
             place(s.x, s.y, px, py);
             place(s.i, s.j, cx, cy);
-            m_pen.moveArc(px, py, cx, cy, rgb, s.kind == GcodeStep::ArcCw);
+            m_pen.moveArc(px, py, cx, cy, rgb, s.kind == PreviewGcodeStep::ArcCw);
             break;
         }
-        case GcodeStep::Turns: {
+        case PreviewGcodeStep::Turns: {
             float cx = 0, cy = 0;
             place(s.i, s.j, cx, cy);
             const QPointF from = m_pen.position();
@@ -96,7 +96,7 @@ void JobPreview::DrawGcodeFile(
             m_pen.setPosition(QPointF(ex, ey));
             break;
         }
-        case GcodeStep::Mark:
+        case PreviewGcodeStep::Mark:
             m_pen.circle(m_pen.position(), 0.01f, rgb, m_settings.iLineWidth);
             break;
         }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "textjob/previewpen.h"
-#include "textjob/strokefont.h"
+#include "gcode/strokefont.h"
 
 #include <QHash>
 #include <QList>

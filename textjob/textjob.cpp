@@ -1,11 +1,9 @@
 #include "textjob/textjob.h"
 
-#include "core/installfolder.h"
 #include "core/prompts.h"
+#include "core/textfile.h"
 #include "core/wholefile.h"
-#include "textjob/textfile.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -54,6 +52,20 @@ QByteArray WriteTjb(const QString &comment, const QStringList &lines)
     return out;
 }
 
+DocumentKind TextJob::documentKind()
+{
+    DocumentKind kind = DocumentKind::of(FileKind::TextJob);
+    // A job may be saved anywhere, so the chosen path is kept.
+    kind.bareNames = false;
+    kind.loadFailed = QStringLiteral("Load(%1) %2");
+    kind.saveFailed = QStringLiteral("Save(%1) %2");
+    return kind;
+}
+
+TextJob::TextJob() : TextJob(Prompts::current()) {}
+
+TextJob::TextJob(Prompts &prompts) : Document(prompts, documentKind()) {}
+
 JobObject TextJob::GetJobObject(int index) const
 {
     return ParseJobLine(index, m_lines);
@@ -64,7 +76,7 @@ bool TextJob::setLine(int index, const QString &line)
     if (index < 0 || index >= m_lines.size())
         return false;
     m_lines[index] = line;
-    m_changed = true;
+    setChanged(true);
     return true;
 }
 
@@ -84,7 +96,7 @@ bool TextJob::insertLine(int index, const QString &line)
     if (index < 0 || index > m_lines.size() || m_lines.size() >= MaxLines)
         return false;
     m_lines.insert(index, line);
-    m_changed = true;
+    setChanged(true);
     return true;
 }
 
@@ -93,14 +105,14 @@ bool TextJob::removeLine(int index)
     if (index < 0 || index >= m_lines.size())
         return false;
     m_lines.removeAt(index);
-    m_changed = true;
+    setChanged(true);
     return true;
 }
 
 void TextJob::setLines(const QStringList &lines)
 {
     m_lines = lines.mid(0, MaxLines);
-    m_changed = true;
+    setChanged(true);
 }
 
 void TextJob::setComment(const QString &comment)
@@ -108,96 +120,74 @@ void TextJob::setComment(const QString &comment)
     if (comment == m_comment)
         return;
     m_comment = comment;
-    m_changed = true;
+    setChanged(true);
 }
 
 void TextJob::clear()
 {
+    resetContent();
+    setChanged(false);
+}
+
+void TextJob::resetContent()
+{
     m_lines.clear();
     m_comment.clear();
-    m_changed = false;
     m_truncated = false;
 }
 
-QString TextJob::resolvePath(const QString &name)
+Status TextJob::readContent(const QByteArray &bytes)
 {
-    return InstallFolder::filePath(name);
-}
-
-bool TextJob::LoadTjbFile(const QString &name)
-{
-    clear();
-    m_fileName = name;
-    if (name == newName())
-        return true;
-
-    auto fail = [&](const QString &why) {
-        Prompts::current().message(
-            QStringLiteral("Load(") + name + QStringLiteral(") ") + why, Prompts::Buttons::Ok, Prompts::Icon::Critical);
-        return false;
-    };
-
-    const Result<QByteArray> bytes = ReadWholeFile(resolvePath(name));
-    if (!bytes)
-        return fail(bytes.error());
-
-    const TjbContent content = ReadTjb(*bytes);
+    const TjbContent content = ReadTjb(bytes);
     m_lines = content.lines;
     m_comment = content.comment;
     m_truncated = content.truncated;
     if (m_truncated)
-        return fail(QStringLiteral("The job holds more than %1 lines; only the first %1 were loaded.").arg(MaxLines));
-    return true;
+        return Status::failure(QStringLiteral("The job holds more than %1 lines; only the first %1 were loaded.")
+                                   .arg(MaxLines),
+                               ErrorKind::Format);
+    return {};
+}
+
+Result<QByteArray> TextJob::writeContent() const
+{
+    return WriteTjb(m_comment, m_lines);
+}
+
+Status TextJob::confirmSave(const QString &name, const QString &path)
+{
+    // The lines beyond the first MaxLines are only in the file they came from.
+    if (!m_truncated || isNew() || !sameFile(path, resolvePath(fileName())))
+        return {};
+    const auto answer = prompts().message(
+        QStringLiteral("This job was loaded from %1 without the lines after the first %2.\n"
+                       "Saving it there removes those lines from the file.\n\nSave anyway?")
+            .arg(name)
+            .arg(MaxLines),
+        Prompts::Buttons::YesNo, Prompts::Icon::Warning);
+    if (answer != Prompts::Answer::Yes)
+        return Status::failure(QStringLiteral("Not saved."), ErrorKind::Cancelled);
+    return {};
+}
+
+void TextJob::saved(const QString &)
+{
+    m_truncated = false;
+}
+
+bool TextJob::LoadTjbFile(const QString &name)
+{
+    return load(name).ok();
 }
 
 bool TextJob::SaveTjbFile(QString &name)
 {
     if (name.isEmpty())
-        name = m_fileName;
+        name = fileName();
     if (name == newName()) {
         name = GetTjbSaveName();
         if (name.isEmpty())
             return false;
     }
-
-    const QString path = resolvePath(name);
-    // The lines beyond the first MaxLines are only in the file they came from.
-    if (m_truncated && m_fileName != newName() && sameFile(path, resolvePath(m_fileName))) {
-        const auto answer = Prompts::current().message(
-            QStringLiteral("This job was loaded from %1 without the lines after the first %2.\n"
-                           "Saving it there removes those lines from the file.\n\nSave anyway?")
-                .arg(name)
-                .arg(MaxLines),
-            Prompts::Buttons::YesNo, Prompts::Icon::Warning);
-        if (answer != Prompts::Answer::Yes)
-            return false;
-    }
-
-    const Result<bool> written = WriteWholeFile(path, WriteTjb(m_comment, m_lines));
-    if (!written) {
-        Prompts::current().message(QStringLiteral("Save(") + name + QStringLiteral(") ") + written.error(),
-            Prompts::Buttons::Ok, Prompts::Icon::Critical);
-        return false;
-    }
-
-    m_fileName = name;
-    m_changed = false;
-    m_truncated = false;
-    return true;
-}
-
-QString TextJob::GetTjbSaveName() const
-{
-    Prompts::FileRequest request;
-    request.title = QStringLiteral("Save File As");
-    request.filter = QStringLiteral("TJB Files|*.TJB|All Files|*.*");
-    request.filterIndex = 1;
-    request.folder = InstallFolder::path();
-    request.fileName = m_fileName == newName() ? QString() : m_fileName;
-    QString chosen = Prompts::current().saveFile(request);
-    if (chosen.isEmpty())
-        return {};
-    if (!QFileInfo(InstallFolder::normalise(chosen)).fileName().contains(QLatin1Char('.')))
-        chosen += QStringLiteral(".tjb");
-    return chosen;
+    return saveUnder(name).ok();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/document.h"
 #include "textjob/jobline.h"
 #include "textjob/lineselection.h"
 
@@ -25,21 +26,24 @@ QByteArray WriteTjb(const QString &comment, const QStringList &lines);
 
 // The open text job, shared by the editor window, the property grid and the preview.
 // The name is what the editor's file list shows: "<NEW>" for a job not yet saved, else a
-// file name (a bare name refers to the installation folder) or a path.
-class TextJob
+// file name (a bare name refers to the installation folder) or a path. Messages go through
+// the Prompts given (the program's current ones by default).
+class TextJob : public Document
 {
 public:
     static constexpr int MaxLines = 1001;
-    static QString newName() { return QStringLiteral("<NEW>"); }
+
+    TextJob();
+    explicit TextJob(Prompts &prompts);
 
     // The open job's name, as the file list shows it.
-    const QString &fileName() const { return m_fileName; }
-    void setFileName(const QString &name) { m_fileName = name; }
+    const QString &fileName() const { return name(); }
+    void setFileName(const QString &name) { setName(name); }
 
     const QStringList &strJobLines() const { return m_lines; }
     int iJobLineCount() const { return int(m_lines.size()); }
     const QString &strJobComment() const { return m_comment; }
-    bool bJobChanged() const { return m_changed; }
+    bool bJobChanged() const { return changed(); }
     // The job was cut to MaxLines lines when it was loaded from fileName().
     bool truncated() const { return m_truncated; }
 
@@ -56,15 +60,14 @@ public:
     // Replaces every line (reordering, offset); at most MaxLines are kept.
     void setLines(const QStringList &lines);
     void setComment(const QString &comment);
-    void setChanged(bool changed) { m_changed = changed; }
 
     // Empties the job (lines, comment, changed flag and the truncated mark), keeping the
     // name and the selection.
     void clear();
 
     // Loads the job of that name (see fileName()); "<NEW>" gives the empty job. A failure
-    // shows "Load(" name ") " and why through Prompts and keeps what was read, at most
-    // MaxLines lines. False on any failure, a cut-short load included.
+    // shows "Load(" name ") " and why and keeps what was read, at most MaxLines lines. False
+    // on any failure, a cut-short load included.
     bool LoadTjbFile(const QString &name);
     // Saves under name: an empty name takes fileName(); "<NEW>" asks with GetTjbSaveName()
     // (cancel: nothing written, name becomes ""). Saving a cut-short job over the file it
@@ -74,20 +77,28 @@ public:
     // which loads the job again.
     bool SaveTjbFile(QString &name);
     // Asks for a name to save under (the save dialog, default extension "tjb"); "" on cancel.
-    QString GetTjbSaveName() const;
+    QString GetTjbSaveName() { return askSaveName(); }
 
     // The editor's selection of lines; not reset by loading.
     LineSelection &selection() { return m_selection; }
     const LineSelection &selection() const { return m_selection; }
 
     // Where a job name lives on disk: a bare name in the installation folder.
-    static QString resolvePath(const QString &name);
+    static QString resolvePath(const QString &name) { return pathOf(name); }
+
+    // How text jobs are named and their failures worded.
+    static DocumentKind documentKind();
+
+protected:
+    void resetContent() override;
+    Status readContent(const QByteArray &bytes) override;
+    Result<QByteArray> writeContent() const override;
+    Status confirmSave(const QString &name, const QString &path) override;
+    void saved(const QString &name) override;
 
 private:
-    QString m_fileName = newName();
     QStringList m_lines;
     QString m_comment;
-    bool m_changed = false;
     bool m_truncated = false;
     LineSelection m_selection;
 };

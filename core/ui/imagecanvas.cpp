@@ -26,6 +26,12 @@ void ImageCanvas::line(QPointF from, QPointF to)
     m_painter.drawLine(from, to);
 }
 
+void ImageCanvas::polyline(const QPointF *points, int count)
+{
+    // One stroke for a whole run: a wide pen costs a path per call, not per segment.
+    m_painter.drawPolyline(points, count);
+}
+
 void ImageCanvas::arc(QPointF centre, double radius, double startDeg, double sweepDeg)
 {
     const QRectF box(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);

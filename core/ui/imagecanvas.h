@@ -15,6 +15,7 @@ public:
 
     void setPen(quint32 rgb, double width) override;
     void line(QPointF from, QPointF to) override;
+    void polyline(const QPointF *points, int count) override;
     void arc(QPointF centre, double radius, double startDeg, double sweepDeg) override;
     void circle(QPointF centre, double radius) override;
     void cross(QPointF at, double half) override;

@@ -2,10 +2,13 @@
 
 #include "core/filekind.h"
 
+#include <QString>
+
 class Clock;
 class ControllerLink;
 class EditorRegistry;
 class Prompts;
+class TransferScreens;
 class QWidget;
 class WaitWindow;
 
@@ -20,6 +23,9 @@ public:
 
     virtual ControllerLink &link() = 0;
     virtual WaitWindow &waitWindow() = 0;
+    // The wait window, the controller file picker and the address handler as the transfers
+    // use them (core/transfers.h).
+    virtual TransferScreens &transferScreens() = 0;
     virtual Prompts &prompts() = 0;
     virtual Clock &clock() = 0;
 
@@ -33,3 +39,8 @@ public:
     // The editors by file kind, which editors use to open one another's files.
     virtual EditorRegistry &editors() = 0;
 };
+
+// Lists the pattern on the controller, lets the operator pick, and fetches the picked files
+// into the installation folder, reporting for itself; the fill editor's Upload and the main
+// window's per-type Upload items call it.
+void UploadFiles(Shell &shell, const QString &pattern);

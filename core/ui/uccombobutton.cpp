@@ -2,6 +2,7 @@
 
 #include "core/filedialogs.h"
 #include "core/textutil.h"
+#include "core/twips.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -82,7 +83,7 @@ void ucComboButton::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     // The insets of the caption and the button, in twips of the screen's logical resolution.
-    const auto px = [this](int twips) { return twips * logicalDpiX() / 1440; };
+    const auto px = [this](int twips) { return Twips::toPixels(twips, logicalDpiX()); };
     const int side = qMax(0, height() - px(50));
     m_combo->setGeometry(width() - side, px(25), side, side);
     m_text->setGeometry(px(50), px(100), qMax(0, width() - side - px(50)), qMax(0, height() - px(100)));

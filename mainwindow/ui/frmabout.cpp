@@ -2,9 +2,9 @@
 
 #include "core/files.h"
 #include "core/prompts.h"
+#include "core/twips.h"
 #include "mainwindow/programinfo.h"
 #include "mainwindow/systeminfo.h"
-#include "mainwindow/twips.h"
 #include "mainwindow/ui/programicon.h"
 
 #include <QCoreApplication>

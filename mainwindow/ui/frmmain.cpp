@@ -1,18 +1,23 @@
 #include "mainwindow/ui/frmmain.h"
 
+#include "core/clock.h"
 #include "core/installfolder.h"
 #include "core/modcomm.h"
+#include "core/prompts.h"
 #include "core/transport.h"
+#include "core/twips.h"
 #include "core/ui/frmwait.h"
+#include "history/ui/historymenus.h"
 #include "mainwindow/dataservercontrol.h"
 #include "mainwindow/mainwindowsettings.h"
 #include "mainwindow/programinfo.h"
-#include "mainwindow/twips.h"
 #include "mainwindow/ui/frmabout.h"
+#include "mainwindow/ui/graphicmenus.h"
 #include "mainwindow/ui/mainstatusbar.h"
-#include "mainwindow/ui/frmremotewindows.h"
 #include "mainwindow/ui/programicon.h"
 #include "mainwindow/ui/transfermenus.h"
+#include "textjob/ui/frmedit.h"
+#include "remote/ui/frmremotewindows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,7 +37,7 @@ namespace MWS = MainWindowSettings;
 
 frmMain::frmMain(bool developer, QWidget *parent)
     : QMainWindow(parent), m_developer(developer), m_link(std::make_unique<ControllerLink>()),
-      m_wait(std::make_unique<frmWait>())
+      m_wait(std::make_unique<frmWait>()), m_transferScreens(std::make_unique<MainTransferScreens>(*this))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowIcon(ProgramIcon::icon());
@@ -66,6 +71,26 @@ frmMain::~frmMain()
         ControllerLink::install(nullptr);
 }
 
+TransferScreens &frmMain::transferScreens()
+{
+    return *m_transferScreens;
+}
+
+Prompts &frmMain::prompts()
+{
+    return Prompts::current();
+}
+
+Clock &frmMain::clock()
+{
+    return Clock::current();
+}
+
+void frmMain::addChild(QWidget *window)
+{
+    mdiArea->addSubWindow(window)->show();
+}
+
 void frmMain::connectCommands()
 {
     connectItem(mnuFileExit, this, [this] { close(); });
@@ -85,8 +110,16 @@ void frmMain::connectCommands()
 
     connect(sbStatusBar, &MainStatusBar::panelClicked, this, &frmMain::statusPanelClicked);
 
+    connectSubsystemMenus();
+}
+
+void frmMain::connectSubsystemMenus()
+{
+    // Each subsystem wires its own items; this is the one place that joins them.
     connectTransferMenus(*this);
-    RemoteWindows::connectRemoteMenus(*this);
+    RemoteWindows::connectRemoteMenus(*this, {mnuRemote, mnuRemoteDiag});
+    connectHistoryMenus(*this, {mnuViewHistory, mnuViewDetailedHistory, mnuHelpSendDiagnostics});
+    connectGraphicMenus(*this);
 }
 
 double frmMain::dpiX() const
@@ -184,8 +217,8 @@ void frmMain::mnuViewRefresh_Click()
     mnuProduction->menuAction()->setVisible(MWS::productionEnabled());
     if (const QMdiSubWindow *active = mdiArea->activeSubWindow()) {
         QWidget *child = active->widget();
-        if (child && child->objectName() == QLatin1String("frmEdit"))
-            child->update();
+        if (auto *editor = qobject_cast<frmEdit *>(child))
+            editor->Refresh();
     }
     sbStatusBar->setPanelText(3, MWS::connectionText());
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/ui/editorregistry.h"
+#include "core/ui/frmwait.h"
+#include "core/ui/shell.h"
 #include "mainwindow/ui/mainmenus.h"
 
 #include <QMainWindow>
@@ -11,13 +14,14 @@
 class ControllerLink;
 class DataServerControl;
 class MainStatusBar;
+class MainTransferScreens;
 class QMdiArea;
-class frmWait;
 
 // The main program's multiple-document window: the menu bar, the child windows and the
 // status bar. It owns the controller link (the serial port and the socket) and the wait
-// window. Placement and the five view switches live in Torvane.ini, in twips.
-class frmMain : public QMainWindow, public MainMenus
+// window. Placement and the five view switches live in Torvane.ini, in twips. Editors and
+// tool windows see it as their Shell.
+class frmMain : public QMainWindow, public MainMenus, public Shell
 {
     Q_OBJECT
 public:
@@ -35,10 +39,21 @@ public:
     // Data Server > Refresh (the data-server configuration calls it after saving).
     void mnuDataServerRefresh_Click();
     // Lists the pattern on the controller, lets the operator pick, and fetches the picked
-    // files into the installation folder; the fill editor's Upload calls it too.
+    // files into the installation folder; editors reach it as UploadFiles(Shell &, pattern).
     void UploadFiles(const QString &pattern);
 
-    bool bDeveloper() const { return m_developer; }
+    // The Shell.
+    ControllerLink &link() override { return *m_link; }
+    frmWait &waitWindow() override { return *m_wait; }
+    TransferScreens &transferScreens() override;
+    // The program's installed prompts and clock (tests install their own).
+    Prompts &prompts() override;
+    Clock &clock() override;
+    void addChild(QWidget *window) override;
+    QWidget *mainWidget() override { return this; }
+    bool bDeveloper() const override { return m_developer; }
+    void refreshViews() override { mnuViewRefresh_Click(); }
+    EditorRegistry &editors() override { return m_editors; }
 
     // The placement in twips, as it would be saved now.
     struct TwipsPlacement
@@ -46,9 +61,6 @@ public:
         long long left, top, width, height;
     };
     TwipsPlacement placementTwips() const;
-
-    ControllerLink &link() { return *m_link; }
-    frmWait &waitWindow() { return *m_wait; }
 
     QMdiArea *mdiArea;
     MainStatusBar *sbStatusBar;
@@ -71,6 +83,7 @@ protected:
 
 private:
     void connectCommands();
+    void connectSubsystemMenus();
     void applyPlacement();
     void placeAt(const TwipsPlacement &twips);
     void applyMinimumSize();
@@ -89,5 +102,7 @@ private:
     bool m_unloading = false;
     std::unique_ptr<ControllerLink> m_link;
     std::unique_ptr<frmWait> m_wait;
+    std::unique_ptr<MainTransferScreens> m_transferScreens;
+    EditorRegistry m_editors;
     DataServerControl *m_dataServer;
 };

@@ -4,9 +4,11 @@
 #include "core/installfolder.h"
 #include "core/numbers.h"
 #include "core/prompts.h"
+#include "core/settingkeys.h"
+#include "core/ui/fieldwidgets.h"
 #include "mainwindow/options.h"
-#include "mainwindow/remotemachines.h"
 #include "mainwindow/ui/frmaddmachine.h"
+#include "remote/remotemachines.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -51,141 +53,7 @@ frmOptions::frmOptions(QWidget *parent) : QDialog(parent)
     layout->addWidget(tbsOptions);
 
     auto *grid = new QGridLayout(picOptions0);
-    auto edit = [this](const char *name) {
-        auto *box = new QLineEdit(picOptions0);
-        box->setObjectName(QString::fromLatin1(name));
-        return box;
-    };
-    auto combo = [this](const char *name, bool editable) {
-        auto *box = new QComboBox(picOptions0);
-        box->setObjectName(QString::fromLatin1(name));
-        box->setEditable(editable);
-        box->setInsertPolicy(QComboBox::NoInsert);
-        return box;
-    };
-    auto check = [](QWidget *parent, const QString &text, const char *name) {
-        auto *box = new QCheckBox(text, parent);
-        box->setObjectName(QString::fromLatin1(name));
-        return box;
-    };
-    int unitIndex = 0;
-    auto unitRow = [&](int row, int column, QLineEdit *box) {
-        auto *label = new QLabel(picOptions0);
-        unitLabels[unitIndex++] = label;
-        label->setBuddy(box);
-        grid->addWidget(label, row, column);
-        grid->addWidget(box, row, column + 1);
-    };
-    auto plainRow = [&](int row, int column, const QString &caption, QWidget *box) {
-        auto *label = new QLabel(caption, picOptions0);
-        label->setBuddy(box);
-        grid->addWidget(label, row, column);
-        grid->addWidget(box, row, column + 1);
-        return label;
-    };
-
-    // Left column: the preview's extents and picture.
-    txtEditorLeft = edit("txtEditorLeft");
-    txtEditorTop = edit("txtEditorTop");
-    txtEditorWidth = edit("txtEditorWidth");
-    txtEditorHeight = edit("txtEditorHeight");
-    txtGridSpacing = edit("txtGridSpacing");
-    txtImageX = edit("txtImageX");
-    txtImageY = edit("txtImageY");
-    txtImageWidth = edit("txtImageWidth");
-    txtImageHeight = edit("txtImageHeight");
-    txtReflen = edit("txtReflen");
-    unitRow(0, 0, txtEditorLeft);
-    unitRow(1, 0, txtEditorTop);
-    unitRow(2, 0, txtEditorWidth);
-    unitRow(3, 0, txtEditorHeight);
-    unitRow(4, 0, txtGridSpacing);
-    unitRow(7, 0, txtImageX);
-    unitRow(8, 0, txtImageY);
-    unitRow(9, 0, txtImageWidth);
-    unitRow(10, 0, txtImageHeight);
-    unitRow(11, 0, txtReflen);
-
-    txtLineWidth = edit("txtLineWidth");
-    plainRow(5, 0, QStringLiteral("Line Width (Pixels)"), txtLineWidth);
-    cmbBackground = combo("cmbBackground", true);
-    cmdImport = new QPushButton(QStringLiteral("&Import"), picOptions0);
-    cmdImport->setObjectName(QStringLiteral("cmdImport"));
-    auto *backgroundRow = new QWidget(picOptions0);
-    auto *backgroundLayout = new QHBoxLayout(backgroundRow);
-    backgroundLayout->setContentsMargins(0, 0, 0, 0);
-    backgroundLayout->addWidget(cmbBackground, 1);
-    backgroundLayout->addWidget(cmdImport);
-    plainRow(6, 0, QStringLiteral("Background Image"), backgroundRow);
-
-    // Middle column: colours, fixture, units.
-    const char *colourCaptions[6] = {"Draw Color", "Selected Item Color", "Tool Path Color",
-                                     "Grid Color", "Background Color", "Reference Color"};
-    for (int i = 0; i < 6; ++i) {
-        auto *swatch = new QPushButton(picOptions0);
-        swatch->setObjectName(QStringLiteral("picColor%1").arg(i));
-        swatch->setFixedSize(40, 20);
-        swatch->setFlat(true);
-        swatch->setAutoFillBackground(true);
-        picColor[i] = swatch;
-        grid->addWidget(new QLabel(QString::fromLatin1(colourCaptions[i]), picOptions0), i, 2);
-        grid->addWidget(swatch, i, 3, Qt::AlignLeft);
-        connect(swatch, &QPushButton::clicked, this, [this, i] { picColor_Click(i); });
-    }
-    cmbFixture = combo("cmbFixture", true);
-    plainRow(6, 2, QStringLiteral("Fixture"), cmbFixture);
-    txtUnits = edit("txtUnits");
-    txtUnits->setMaxLength(2);
-    plainRow(7, 2, QStringLiteral("Units"), txtUnits);
-    txtUnitsFormat = edit("txtUnitsFormat");
-    plainRow(8, 2, QStringLiteral("Units Format"), txtUnitsFormat);
-    txtDefaultTextSize = edit("txtDefaultTextSize");
-    plainRow(9, 2, QStringLiteral("Default Text Size"), txtDefaultTextSize);
-    cmbProduction = combo("cmbProduction", true);
-    labProduction = plainRow(10, 2, QStringLiteral("Production File"), cmbProduction);
-    labProduction->setObjectName(QStringLiteral("labProduction"));
-
-    grid->setColumnMinimumWidth(1, 150);
-    grid->setColumnMinimumWidth(3, 150);
-    cmbBackground->setMinimumWidth(100);
-
-    // Right column: the connection and the switches.
-    auto *port = new QGroupBox(QStringLiteral("Com Port"), picOptions0);
-    port->setObjectName(QStringLiteral("fraComPort"));
-    auto *portLayout = new QVBoxLayout(port);
-    auto *group = new QButtonGroup(this);
-    const char *portCaptions[5] = {"COM1", "COM2", "COM3", "COM4", "Network"};
-    for (int i = 0; i < 5; ++i) {
-        optComPort[i] = new QRadioButton(QString::fromLatin1(portCaptions[i]), port);
-        optComPort[i]->setObjectName(QStringLiteral("optComPort%1").arg(i));
-        group->addButton(optComPort[i], i);
-        portLayout->addWidget(optComPort[i]);
-    }
-    cmbNetwork = new QComboBox(port);
-    cmbNetwork->setObjectName(QStringLiteral("cmbNetwork"));
-    portLayout->addWidget(cmbNetwork);
-    cmdAdd = new QPushButton(QStringLiteral("Add Network Machine"), port);
-    cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
-    cmdDelete = new QPushButton(QStringLiteral("Delete Network Machine"), port);
-    cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
-    portLayout->addWidget(cmdAdd);
-    portLayout->addWidget(cmdDelete);
-    grid->addWidget(port, 0, 4, 6, 1);
-
-    chkUseImageSize = check(picOptions0, QStringLiteral("Use Image Size for Editor Size"), "chkUseImageSize");
-    chkDontDownloadImages = check(picOptions0, QStringLiteral("Don't upload/download Images"), "chkDontDownloadImages");
-    chkEnableProduction = check(picOptions0, QStringLiteral("Enable Production"), "chkEnableProduction");
-    chkDownloadAsTJB = check(picOptions0, QStringLiteral("Enable Print Mode"), "chkDownloadAsTJB");
-    chkZarnFonts = check(picOptions0, QStringLiteral("Enable Zarn Fonts"), "chkZarnFonts");
-    grid->addWidget(chkUseImageSize, 6, 4);
-    grid->addWidget(chkDontDownloadImages, 7, 4);
-    grid->addWidget(chkEnableProduction, 8, 4);
-    grid->addWidget(chkDownloadAsTJB, 9, 4);
-    grid->addWidget(chkZarnFonts, 10, 4);
-
-    // Below the page.
-    chkPromptMove = check(this, QStringLiteral("Prompt to move item"), "chkPromptMove");
-    layout->addWidget(chkPromptMove);
+    buildRows(grid, layout);
 
     auto *buttons = new QHBoxLayout;
     cmdOK = new QPushButton(QStringLiteral("&OK"), this);
@@ -214,6 +82,137 @@ frmOptions::frmOptions(QWidget *parent) : QDialog(parent)
     SetUnitCaptions();
 }
 
+void frmOptions::buildRows(QGridLayout *grid, QVBoxLayout *below)
+{
+    // Where each option's control stands: the caption left of it (a length's caption carries
+    // the unit, filled in by SetUnitCaptions), a swatch right of its caption, a frame or a
+    // check box alone, or below the page.
+    enum How { Length, Captioned, Swatch, Alone, Below };
+    struct Place
+    {
+        const char *control;
+        int row;
+        int column;
+        How how;
+        int rowSpan = 1;
+    };
+    // The lengths in the order of Options::unitCaptions().
+    static const Place places[] = {
+        {"txtEditorLeft", 0, 0, Length},      {"txtEditorTop", 1, 0, Length},       {"txtEditorWidth", 2, 0, Length},
+        {"txtEditorHeight", 3, 0, Length},    {"txtGridSpacing", 4, 0, Length},     {"txtImageX", 7, 0, Length},
+        {"txtImageY", 8, 0, Length},          {"txtImageWidth", 9, 0, Length},      {"txtImageHeight", 10, 0, Length},
+        {"txtReflen", 11, 0, Length},         {"txtLineWidth", 5, 0, Captioned},    {"cmbBackground", 6, 0, Captioned},
+        {"picColor0", 0, 2, Swatch},          {"picColor1", 1, 2, Swatch},          {"picColor2", 2, 2, Swatch},
+        {"picColor3", 3, 2, Swatch},          {"picColor4", 4, 2, Swatch},          {"picColor5", 5, 2, Swatch},
+        {"cmbFixture", 6, 2, Captioned},      {"txtUnits", 7, 2, Captioned},        {"txtUnitsFormat", 8, 2, Captioned},
+        {"txtDefaultTextSize", 9, 2, Captioned}, {"cmbProduction", 10, 2, Captioned},
+        {"optComPort", 0, 4, Alone, 6},       {"chkUseImageSize", 6, 4, Alone},     {"chkDontDownloadImages", 7, 4, Alone},
+        {"chkEnableProduction", 8, 4, Alone}, {"chkDownloadAsTJB", 9, 4, Alone},    {"chkZarnFonts", 10, 4, Alone},
+        {"chkPromptMove", 0, 0, Below},
+    };
+
+    const FieldTable &table = Options::fields();
+    m_controls.clear();
+    for (const Field &field : table.fields())
+        m_controls << FieldWidgets::create(field, field.control == QLatin1String("chkPromptMove") ? this : picOptions0);
+
+    int unitIndex = 0;
+    for (const Place &place : places) {
+        const int i = table.indexOf(QLatin1String(place.control));
+        QWidget *control = m_controls.at(i);
+        QWidget *shown = control;
+        if (control == m_controls.at(table.indexOf(QStringLiteral("cmbBackground")))) {
+            // The picture's list and its Import button share the row.
+            cmdImport = new QPushButton(QStringLiteral("&Import"), picOptions0);
+            cmdImport->setObjectName(QStringLiteral("cmdImport"));
+            shown = new QWidget(picOptions0);
+            auto *row = new QHBoxLayout(shown);
+            row->setContentsMargins(0, 0, 0, 0);
+            row->addWidget(control, 1);
+            row->addWidget(cmdImport);
+        }
+        switch (place.how) {
+        case Length: {
+            auto *label = new QLabel(picOptions0);
+            unitLabels[unitIndex++] = label;
+            label->setBuddy(control);
+            grid->addWidget(label, place.row, place.column);
+            grid->addWidget(shown, place.row, place.column + 1);
+            break;
+        }
+        case Captioned: {
+            auto *label = new QLabel(table.at(i).label, picOptions0);
+            label->setBuddy(control);
+            if (table.at(i).control == QLatin1String("cmbProduction")) {
+                labProduction = label;
+                labProduction->setObjectName(QStringLiteral("labProduction"));
+            }
+            grid->addWidget(label, place.row, place.column);
+            grid->addWidget(shown, place.row, place.column + 1);
+            break;
+        }
+        case Swatch:
+            grid->addWidget(new QLabel(table.at(i).label, picOptions0), place.row, place.column);
+            grid->addWidget(shown, place.row, place.column + 1, Qt::AlignLeft);
+            break;
+        case Alone:
+            grid->addWidget(shown, place.row, place.column, place.rowSpan, 1);
+            break;
+        case Below:
+            below->addWidget(shown);
+            break;
+        }
+    }
+
+    auto control = [&](const char *name) { return m_controls.at(table.indexOf(QLatin1String(name))); };
+    txtEditorLeft = qobject_cast<QLineEdit *>(control("txtEditorLeft"));
+    txtEditorTop = qobject_cast<QLineEdit *>(control("txtEditorTop"));
+    txtEditorWidth = qobject_cast<QLineEdit *>(control("txtEditorWidth"));
+    txtEditorHeight = qobject_cast<QLineEdit *>(control("txtEditorHeight"));
+    txtGridSpacing = qobject_cast<QLineEdit *>(control("txtGridSpacing"));
+    txtLineWidth = qobject_cast<QLineEdit *>(control("txtLineWidth"));
+    cmbBackground = qobject_cast<QComboBox *>(control("cmbBackground"));
+    txtImageX = qobject_cast<QLineEdit *>(control("txtImageX"));
+    txtImageY = qobject_cast<QLineEdit *>(control("txtImageY"));
+    txtImageWidth = qobject_cast<QLineEdit *>(control("txtImageWidth"));
+    txtImageHeight = qobject_cast<QLineEdit *>(control("txtImageHeight"));
+    cmbFixture = qobject_cast<QComboBox *>(control("cmbFixture"));
+    txtUnits = qobject_cast<QLineEdit *>(control("txtUnits"));
+    txtUnitsFormat = qobject_cast<QLineEdit *>(control("txtUnitsFormat"));
+    txtDefaultTextSize = qobject_cast<QLineEdit *>(control("txtDefaultTextSize"));
+    txtReflen = qobject_cast<QLineEdit *>(control("txtReflen"));
+    cmbProduction = qobject_cast<QComboBox *>(control("cmbProduction"));
+    chkPromptMove = qobject_cast<QCheckBox *>(control("chkPromptMove"));
+    chkUseImageSize = qobject_cast<QCheckBox *>(control("chkUseImageSize"));
+    chkDontDownloadImages = qobject_cast<QCheckBox *>(control("chkDontDownloadImages"));
+    chkEnableProduction = qobject_cast<QCheckBox *>(control("chkEnableProduction"));
+    chkDownloadAsTJB = qobject_cast<QCheckBox *>(control("chkDownloadAsTJB"));
+    chkZarnFonts = qobject_cast<QCheckBox *>(control("chkZarnFonts"));
+    for (int c = 0; c < 6; ++c) {
+        picColor[c] = qobject_cast<QPushButton *>(control(SettingKeys::ColourKeys[c]));
+        connect(picColor[c], &QPushButton::clicked, this, [this, c] { picColor_Click(c); });
+    }
+
+    // The frame of the port buttons also holds the machine list and its two buttons.
+    auto *port = qobject_cast<QGroupBox *>(control("optComPort"));
+    port->setObjectName(QStringLiteral("fraComPort"));
+    for (int b = 0; b < 5; ++b)
+        optComPort[b] = port->findChild<QRadioButton *>(QStringLiteral("optComPort%1").arg(b));
+    cmbNetwork = new QComboBox(port);
+    cmbNetwork->setObjectName(QStringLiteral("cmbNetwork"));
+    cmdAdd = new QPushButton(QStringLiteral("Add Network Machine"), port);
+    cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
+    cmdDelete = new QPushButton(QStringLiteral("Delete Network Machine"), port);
+    cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
+    port->layout()->addWidget(cmbNetwork);
+    port->layout()->addWidget(cmdAdd);
+    port->layout()->addWidget(cmdDelete);
+
+    grid->setColumnMinimumWidth(1, 150);
+    grid->setColumnMinimumWidth(3, 150);
+    cmbBackground->setMinimumWidth(100);
+}
+
 void frmOptions::fillCombo(QComboBox *combo, const QStringList &items, const QString &text)
 {
     combo->clear();
@@ -221,105 +220,51 @@ void frmOptions::fillCombo(QComboBox *combo, const QStringList &items, const QSt
     combo->setEditText(text);
 }
 
+QColor frmOptions::colour(int index) const
+{
+    const int i = Options::fields().indexOf(QString::fromLatin1(SettingKeys::ColourKeys[index]));
+    return FieldTable::colour(FieldWidgets::typed(m_controls.at(i), Options::fields().at(i)));
+}
+
 void frmOptions::setColour(int index, const QColor &colour)
 {
-    m_colours[index] = colour;
-    picColor[index]->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid black;").arg(colour.name()));
+    const int i = Options::fields().indexOf(QString::fromLatin1(SettingKeys::ColourKeys[index]));
+    FieldWidgets::show(m_controls.at(i), Options::fields().at(i), FieldTable::colourText(colour));
 }
 
 void frmOptions::LoadOptions()
 {
-    const Options::Values v = Options::LoadOptions();
-    txtEditorLeft->setText(v.editorLeft);
-    txtEditorTop->setText(v.editorTop);
-    txtEditorWidth->setText(v.editorWidth);
-    txtEditorHeight->setText(v.editorHeight);
-    txtGridSpacing->setText(v.gridSpacing);
-    for (int i = 0; i < 6; ++i)
-        setColour(i, v.colours[i]);
-    fillCombo(cmbBackground, Options::FillImageList(), v.backgroundImage);
-    fillCombo(cmbFixture, Options::fixtureList(), v.fixture);
-    txtImageX->setText(v.imageX);
-    txtImageY->setText(v.imageY);
-    txtImageWidth->setText(v.imageWidth);
-    txtImageHeight->setText(v.imageHeight);
-    txtLineWidth->setText(v.lineWidth);
-
-    // A stored port without a button of its own selects none.
-    auto *group = optComPort[0]->group();
-    group->setExclusive(false);
-    for (QRadioButton *b : optComPort)
-        b->setChecked(false);
-    group->setExclusive(true);
-    if (v.comPort >= 1 && v.comPort <= 5)
-        optComPort[v.comPort - 1]->setChecked(true);
-
-    txtUnits->setText(v.units);
-    txtUnitsFormat->setText(v.unitsFormat);
-    txtDefaultTextSize->setText(v.defaultTextSize);
-    chkPromptMove->setChecked(v.promptMove);
-    chkUseImageSize->setChecked(v.useImageSize);
-    chkDontDownloadImages->setChecked(v.dontDownloadImages);
-    chkEnableProduction->setChecked(v.enableProduction);
-    fillCombo(cmbProduction, Options::productionList(), v.productionFile);
-    chkDownloadAsTJB->setChecked(v.downloadAsTJB);
-    txtReflen->setText(v.referenceLength);
-    chkZarnFonts->setChecked(v.zarnFonts);
+    const QStringList values = Options::LoadOptions();
+    fillCombo(cmbBackground, Options::FillImageList(), QString());
+    fillCombo(cmbFixture, Options::fixtureList(), QString());
+    fillCombo(cmbProduction, Options::productionList(), QString());
+    for (int i = 0; i < m_controls.size(); ++i)
+        FieldWidgets::show(m_controls.at(i), Options::fields().at(i), values.at(i));
     FillMachineList();
 }
 
 bool frmOptions::SaveOptions()
 {
-    Options::Values v;
-    v.editorLeft = txtEditorLeft->text();
-    v.editorTop = txtEditorTop->text();
-    v.editorWidth = txtEditorWidth->text();
-    v.editorHeight = txtEditorHeight->text();
-    v.gridSpacing = txtGridSpacing->text();
-    v.colours = m_colours;
-    v.backgroundImage = cmbBackground->currentText();
-    v.imageX = txtImageX->text();
-    v.imageY = txtImageY->text();
-    v.imageWidth = txtImageWidth->text();
-    v.imageHeight = txtImageHeight->text();
-    v.lineWidth = txtLineWidth->text();
-    v.fixture = cmbFixture->currentText();
-    v.comPort = 5;
-    for (int i = 0; i < 4; ++i) {
-        if (optComPort[i]->isChecked()) {
-            v.comPort = i + 1;
-            break;
-        }
-    }
-    v.units = txtUnits->text();
-    v.unitsFormat = txtUnitsFormat->text();
-    v.defaultTextSize = txtDefaultTextSize->text();
-    v.referenceLength = txtReflen->text();
-    v.promptMove = chkPromptMove->isChecked();
-    v.useImageSize = chkUseImageSize->isChecked();
-    v.dontDownloadImages = chkDontDownloadImages->isChecked();
-    v.enableProduction = chkEnableProduction->isChecked();
-    v.productionFile = cmbProduction->currentText();
-    v.downloadAsTJB = chkDownloadAsTJB->isChecked();
-    v.zarnFonts = chkZarnFonts->isChecked();
-
-    for (const QString &message : Options::checkEditorSize(v))
+    QStringList typed;
+    for (int i = 0; i < m_controls.size(); ++i)
+        typed << FieldWidgets::typed(m_controls.at(i), Options::fields().at(i));
+    const Options::Checked checked = Options::checkOptions(typed);
+    for (const QString &message : checked.messages)
         Prompts::current().message(message);
-    txtEditorHeight->setText(v.editorHeight);
-    txtEditorWidth->setText(v.editorWidth);
-
-    const QString why = Options::refusal(v);
-    if (!why.isEmpty()) {
-        Prompts::current().message(why);
+    for (QLineEdit *box : {txtEditorHeight, txtEditorWidth}) {
+        const int i = Options::fields().indexOf(box->objectName());
+        box->setText(checked.stored.at(i));
+    }
+    if (!checked.refusal.isEmpty()) {
+        Prompts::current().message(checked.refusal);
         return false;
     }
-    if (!Options::SaveOptions(v)) {
+    const QString machine = cmbNetwork->currentIndex() >= 0 ? cmbNetwork->currentText() : QString();
+    if (!Options::SaveOptions(checked.stored, machine)) {
         // The dialog stays open with what was typed, rather than closing as if it had saved.
         Prompts::current().message(QStringLiteral("The options could not be written to the settings file"));
         return false;
     }
-    if (cmbNetwork->currentIndex() >= 0)
-        RemoteMachines::pickMachine(cmbNetwork->currentText());
     emit applied();
     return true;
 }
@@ -369,7 +314,7 @@ void frmOptions::cmdApply_Click()
 
 void frmOptions::picColor_Click(int index)
 {
-    const std::optional<QColor> chosen = Prompts::current().colour(m_colours.at(index), QString());
+    const std::optional<QColor> chosen = Prompts::current().colour(colour(index), QString());
     // Cancel gives no colour; black is a colour like any other.
     if (chosen && chosen->isValid())
         setColour(index, *chosen);

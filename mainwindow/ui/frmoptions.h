@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QList>
 #include <QString>
 
 #include <array>
@@ -9,6 +10,8 @@
 #include <optional>
 
 class QCheckBox;
+class QGridLayout;
+class QVBoxLayout;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -52,7 +55,7 @@ public:
     void cmdDelete_Click();
 
     // The colour swatch i shows.
-    QColor colour(int index) const { return m_colours.at(index); }
+    QColor colour(int index) const;
 
     // Filled by the add-machine dialog: the machine just added, "" when none was.
     QString newMachine;
@@ -84,8 +87,10 @@ signals:
     void applied();
 
 private:
+    void buildRows(QGridLayout *grid, QVBoxLayout *below);
     void setColour(int index, const QColor &colour);
     static void fillCombo(QComboBox *combo, const QStringList &items, const QString &text);
 
-    std::array<QColor, 6> m_colours;
+    // The control of each option, in the order of Options::fields().
+    QList<QWidget *> m_controls;
 };

@@ -1,7 +1,7 @@
 #include "mainwindow/ui/frmsplash.h"
 
+#include "core/twips.h"
 #include "mainwindow/programinfo.h"
-#include "mainwindow/twips.h"
 #include "mainwindow/ui/programicon.h"
 
 #include <QGuiApplication>

@@ -1,26 +1,26 @@
 #include "mainwindow/ui/mainwiring.h"
 
-#include "mainwindow/ui/frmdiag.h"
-#include "mainwindow/ui/frmhistory.h"
 #include "mainwindow/ui/frmmain.h"
 #include "mainwindow/ui/frmoptions.h"
+#include "mainwindow/ui/jobeditorhost.h"
 
 #include <QAction>
 
 void connectMainWindow(frmMain &main)
 {
     frmMain *m = &main;
+    if (!main.findChild<JobEditorHost *>())
+        new JobEditorHost(main);
 
     MainMenus::connectItem(main.mnuViewOptions, m, [m] {
         frmOptions options(m);
         options.exec();
         m->mnuViewRefresh_Click();
     });
-    MainMenus::connectItem(main.mnuViewHistory, m, [m] { mnuViewHistory_Click(m); });
-    MainMenus::connectItem(main.mnuViewDetailedHistory, m, [m] { mnuViewDetailedHistory_Click(m); });
-    MainMenus::connectItem(main.mnuHelpSendDiagnostics, m, [m] {
-        auto *diag = new frmDiag(m);
-        diag->setAttribute(Qt::WA_DeleteOnClose);
-        diag->show();
-    });
+}
+
+void showFirstWindows(frmMain &main)
+{
+    if (auto *host = main.findChild<JobEditorHost *>())
+        host->mnuFileEdit_Click();
 }

@@ -3,6 +3,8 @@
 #include "core/closeserver.h"
 #include "core/filedialogs.h"
 #include "core/settings.h"
+#include "mainwindow/programinfo.h"
+#include "gcode/ui/frmpreview.h"
 #include "mainwindow/startsettings.h"
 #include "mainwindow/ui/frmmain.h"
 #include "mainwindow/ui/frmsplash.h"
@@ -29,6 +31,8 @@ bool StartUp::prepare(const QStringList &arguments)
     if (!m_instance.tryLock(QStringLiteral("Torvane")))
         return false;
     Prompts::install(&m_prompts);
+    // Every open and save dialog gets the job preview; the callers say whether it is used.
+    m_prompts.setFileDialogCompanion(frmPreview::companion());
     m_developer = false;
     modMain::ImportRegistrySettings();
     if (StartSettings::isDeveloperSwitch(arguments))
@@ -47,6 +51,7 @@ frmMain *StartUp::createMainWindow()
     connectMainWindow(*m_main);
     m_prompts.setMainWindow(m_main.get());
     m_main->load();
+    showFirstWindows(*m_main);
     return m_main.get();
 }
 
@@ -70,7 +75,8 @@ int StartUp::run(const QStringList &arguments)
     splash.reset();
 
     // Other programs of the installation may close this one by its title.
-    m_closeServer = std::make_unique<CloseServer>(main->windowTitle());
+    // The designed caption: a maximised child adds its own title to the one shown.
+    m_closeServer = std::make_unique<CloseServer>(ProgramInfo::mainCaption());
     QObject::connect(m_closeServer.get(), &CloseServer::closeRequested, main, &QWidget::close);
     m_closeServer->listen();
 

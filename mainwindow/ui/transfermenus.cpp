@@ -1,11 +1,12 @@
 #include "mainwindow/ui/transfermenus.h"
 
+#include "core/filekind.h"
+#include "core/ui/frmuploadfiles.h"
 #include "core/ui/frmwait.h"
 #include "mainwindow/backup.h"
 #include "mainwindow/setupcommands.h"
 #include "mainwindow/ui/frmmain.h"
 #include "mainwindow/ui/frmrungcode.h"
-#include "mainwindow/ui/frmuploadfiles.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -24,7 +25,7 @@ void MainTransferScreens::closeWait()
 
 QStringList MainTransferScreens::pickControllerFiles(const Picker &picker)
 {
-    frmUploadFiles dialog(m_main);
+    frmUploadFiles dialog(m_main.strUploadFile, m_main.viewer, &m_main);
     if (picker.offer)
         dialog.removeEntries(picker.offer);
     if (!picker.caption.isEmpty())
@@ -46,7 +47,7 @@ namespace {
 class TransferCommands : public QObject
 {
 public:
-    explicit TransferCommands(frmMain &main) : QObject(&main), main(main), screens(main) {}
+    explicit TransferCommands(frmMain &main) : QObject(&main), main(main), screens(main.transferScreens()) {}
 
     ControllerTransfers transfers() { return ControllerTransfers(main.link(), screens); }
     ControllerBackup backup() { return ControllerBackup(main.link(), screens, main.bDeveloper()); }
@@ -64,23 +65,15 @@ public:
     }
 
     frmMain &main;
-    MainTransferScreens screens;
+    TransferScreens &screens;
     QPointer<frmRunGcode> runGcode;
 };
 
-struct DownloadItem
+// A per-type menu item and the kind of file it moves; its texts come from the file-kind table.
+struct KindItem
 {
     QAction *MainMenus::*item;
-    const char *defaultExt;
-    const char *filter;
-    const char *controllerName;
-    bool bytes;
-};
-
-struct UploadItem
-{
-    QAction *MainMenus::*item;
-    const char *pattern;
+    FileKind kind;
 };
 
 } // namespace
@@ -93,44 +86,40 @@ void connectTransferMenus(frmMain &main)
     auto *commands = new TransferCommands(main);
     commands->setObjectName(QStringLiteral("transferCommands"));
 
-    static const DownloadItem downloads[] = {
-        {&MainMenus::mnuFileDownload, "tjb", "TJB Files|*.TJB", "", false},
-        {&MainMenus::mnuDataMatrixDownload, "DM", "Data Matrix Files|*.DM", "", false},
-        {&MainMenus::mnuFixtureDownload, "fix", "Fixture Files|*.fix", "", false},
-        {&MainMenus::mnuFillDownload, "fil", "Fill Files|*.FIL", "", false},
-        {&MainMenus::mnuCapDownload, "cap", "Cap Files|*.cap", "Default.cap", false},
-        {&MainMenus::mnuScaleDownload, "sca", "Scale Files|*.sca", "Default.sca", false},
-        {&MainMenus::mnuPalletDownload, "pal", "Pallet Files|*.PAL", "", false},
-        {&MainMenus::mnuPressureDownload, "pre", "Pressure Files|*.pre", "", false},
-        {&MainMenus::mnuPanelDownload, "pan", "Panel Files|*.pan", "", false},
-        {&MainMenus::mnuTargetDownload, "tgt", "Target Files|*.TGT", "", false},
-        {&MainMenus::mnuRasterDownload, "RAS", "Raster Files|*.RAS", "", true},
+    static const KindItem downloads[] = {
+        {&MainMenus::mnuFileDownload, FileKind::TextJob},      {&MainMenus::mnuDataMatrixDownload, FileKind::DataMatrix},
+        {&MainMenus::mnuFixtureDownload, FileKind::Fixture},   {&MainMenus::mnuFillDownload, FileKind::Fill},
+        {&MainMenus::mnuCapDownload, FileKind::Cap},           {&MainMenus::mnuScaleDownload, FileKind::Scale},
+        {&MainMenus::mnuPalletDownload, FileKind::Pallet},     {&MainMenus::mnuPressureDownload, FileKind::Pressure},
+        {&MainMenus::mnuPanelDownload, FileKind::Panel},       {&MainMenus::mnuTargetDownload, FileKind::Target},
+        {&MainMenus::mnuRasterDownload, FileKind::Raster},
     };
-    for (const DownloadItem &d : downloads) {
-        MainMenus::connectItem(main.*(d.item), commands, [commands, d] {
-            commands->transfers().DownloadSelectedFiles(QLatin1String(d.defaultExt), QLatin1String(d.filter),
-                                                        QLatin1String(d.controllerName), d.bytes);
+    for (const KindItem &d : downloads) {
+        MainMenus::connectItem(main.*(d.item), commands, [commands, kind = d.kind] {
+            const FileKindInfo &k = FileKinds::info(kind);
+            // A machine file goes under its fixed name whatever the local file is called.
+            commands->transfers().DownloadSelectedFiles(k.downloadExt, k.downloadFilter, k.fixedName, k.binary);
         });
     }
 
-    static const UploadItem uploads[] = {
-        {&MainMenus::mnuFileUpload, "*.TJB"},    {&MainMenus::mnuDataMatrixUpload, "*.DM"},
-        {&MainMenus::mnuFixtureUpload, "*.FIX"}, {&MainMenus::mnuFillUpload, "*.FIL"},
-        {&MainMenus::mnuPalletUpload, "*.PAL"},  {&MainMenus::mnuPressureUpload, "*.pre"},
-        {&MainMenus::mnuPanelUpload, "*.PAN"},   {&MainMenus::mnuTargetUpload, "*.TGT"},
+    static const KindItem uploads[] = {
+        {&MainMenus::mnuFileUpload, FileKind::TextJob},    {&MainMenus::mnuDataMatrixUpload, FileKind::DataMatrix},
+        {&MainMenus::mnuFixtureUpload, FileKind::Fixture}, {&MainMenus::mnuFillUpload, FileKind::Fill},
+        {&MainMenus::mnuPalletUpload, FileKind::Pallet},   {&MainMenus::mnuPressureUpload, FileKind::Pressure},
+        {&MainMenus::mnuPanelUpload, FileKind::Panel},     {&MainMenus::mnuTargetUpload, FileKind::Target},
+        {&MainMenus::mnuCapUpload, FileKind::Cap},         {&MainMenus::mnuScaleUpload, FileKind::Scale},
     };
-    for (const UploadItem &u : uploads) {
-        MainMenus::connectItem(main.*(u.item), commands,
-                               [commands, u] { commands->main.UploadFiles(QLatin1String(u.pattern)); });
+    for (const KindItem &u : uploads) {
+        MainMenus::connectItem(main.*(u.item), commands, [commands, kind = u.kind] {
+            const FileKindInfo &k = FileKinds::info(kind);
+            // A machine file is fetched by its fixed name to a path of the operator's choice;
+            // other kinds are listed and picked.
+            if (!k.fixedName.isEmpty())
+                commands->transfers().UploadNamedFile(k.defaultExt, k.filter, k.fixedName);
+            else
+                commands->main.UploadFiles(k.listPattern);
+        });
     }
-    MainMenus::connectItem(main.mnuCapUpload, commands, [commands] {
-        commands->transfers().UploadNamedFile(QStringLiteral("cap"), QStringLiteral("Cap Files|*.cap|All Files|*.*"),
-                                              QStringLiteral("Default.cap"));
-    });
-    MainMenus::connectItem(main.mnuScaleUpload, commands, [commands] {
-        commands->transfers().UploadNamedFile(QStringLiteral("sca"), QStringLiteral("Scale Files|*.sca|All Files|*.*"),
-                                              QStringLiteral("Default.sca"));
-    });
 
     MainMenus::connectItem(main.mnuBackupBackup, commands, [commands] { commands->backup().backupController(); });
     MainMenus::connectItem(main.mnuBackupRestore, commands, [commands] { commands->backup().restoreController(); });
@@ -149,6 +138,5 @@ void connectTransferMenus(frmMain &main)
 
 void frmMain::UploadFiles(const QString &pattern)
 {
-    MainTransferScreens screens(*this);
-    ControllerTransfers(link(), screens).UploadFiles(pattern);
+    ::UploadFiles(*this, pattern);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/transfers.h"
+#include "core/transfers.h"
 
 #include <QString>
 

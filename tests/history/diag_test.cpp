@@ -1,7 +1,7 @@
 #include "historyfixture.h"
 
-#include "mainwindow/diagpackage.h"
-#include "mainwindow/ui/frmdiag.h"
+#include "history/diagpackage.h"
+#include "history/ui/frmdiag.h"
 
 #include <QDir>
 #include <QFile>

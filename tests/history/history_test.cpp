@@ -1,8 +1,8 @@
 #include "historyfixture.h"
 
-#include "mainwindow/history.h"
-#include "mainwindow/ui/frmdetail.h"
-#include "mainwindow/ui/frmhistory.h"
+#include "history/history.h"
+#include "history/ui/frmdetail.h"
+#include "history/ui/frmhistory.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -157,12 +157,12 @@ TEST_F(HistoryWindows, AFailedDeleteIsNotReportedAsComplete)
 }
 
 // The detailed history over the serial line (a pseudo-terminal) and over TCP.
-class DetailCarriers : public LinkTest, public ::testing::WithParamInterface<bool>
+class DetailCarriers : public HistoryLinkTest, public ::testing::WithParamInterface<bool>
 {
 protected:
     void SetUp() override
     {
-        LinkTest::SetUp();
+        HistoryLinkTest::SetUp();
         use(GetParam() ? Carrier::Tcp : Carrier::Serial);
         QDir().mkpath(InstallFolder::tempPath());
         ControllerLink::install(&link);

@@ -3,8 +3,8 @@
 // The history, diagnostics and options windows against the controller simulator on loopback
 // TCP, with the link installed as the program's own.
 
-#include "core/comm_fixture.h"
 #include "core/installfolder.h"
+#include "support/simulatedcontroller.h"
 
 #include <QApplication>
 #include <QDir>
@@ -25,12 +25,21 @@ inline void PrintTo(const QStringList &l, std::ostream *os)
     *os << "{\"" << l.join("\", \"").toStdString() << "\"}";
 }
 
-class WindowLinkTest : public LinkTest
+// The simulated controller with a wait window that counts its closings.
+class HistoryLinkTest : public SimulatedController
+{
+protected:
+    HistoryLinkTest() { link.setWaitWindow(&wait); }
+
+    CountingWaitWindow wait;
+};
+
+class WindowLinkTest : public HistoryLinkTest
 {
 protected:
     void SetUp() override
     {
-        LinkTest::SetUp();
+        HistoryLinkTest::SetUp();
         use(Carrier::Tcp);
         // The main window makes the scratch folder at load.
         QDir().mkpath(InstallFolder::tempPath());

@@ -2,21 +2,27 @@
 #include "mainwindow/ui/frmaddmachine.h"
 #include "mainwindow/ui/frmoptions.h"
 
+#include "core/fieldtable.h"
 #include "core/installfolder.h"
 #include "core/settings.h"
 #include "support/scriptedprompts.h"
 #include "support/temphome.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -289,4 +295,68 @@ TEST_F(OptionsTest, ImportedPictureIsShownWithItsSizeAndCancelChangesNothing)
     EXPECT_EQ(setting("BackgroundImage"), "<missing>") << "nothing is saved before OK or Apply";
     ASSERT_FALSE(prompts.shown().isEmpty());
     EXPECT_EQ(prompts.shown().first().request.filter, Options::imageFilter());
+}
+
+// The whole dialog goes into the settings file in one write, so a write that fails half-way
+// (here the file-size limit, which root does not escape) leaves the file as it was: no option
+// is saved and the operator is told, with the typed values still in the dialog.
+TEST_F(OptionsTest, AFailedWriteLeavesTheSettingsFileAsItWasAndSaysSo)
+{
+    modMain::WriteSetting("Settings", "GridSpacing", "1");
+    modMain::WriteSetting("Machines", "press1", "10.0.0.1");
+    const QByteArray before = home.read("Torvane.ini");
+    frmOptions dialog;
+    dialog.txtGridSpacing->setText("7");
+    dialog.txtUnits->setText("mm");
+
+    rlimit limits{};
+    getrlimit(RLIMIT_FSIZE, &limits);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = limits;
+    // Room for the first few options, were they written one by one, but not for all of them.
+    small.rlim_cur = rlim_t(before.size() + 60);
+    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
+    QTest::mouseClick(dialog.cmdApply, Qt::LeftButton);
+    setrlimit(RLIMIT_FSIZE, &limits);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(before, home.read("Torvane.ini"));
+    EXPECT_EQ(setting("EditorLeft"), "<missing>") << "not even the first option";
+    EXPECT_EQ(prompts.messages(), QStringList{"The options could not be written to the settings file"});
+    EXPECT_EQ(dialog.txtGridSpacing->text(), "7");
+
+    prompts.clear();
+    QTest::mouseClick(dialog.cmdApply, Qt::LeftButton);
+    EXPECT_TRUE(prompts.messages().isEmpty());
+    EXPECT_EQ(setting("GridSpacing"), "7");
+    EXPECT_EQ(setting("Units"), "mm");
+    EXPECT_EQ(setting("Machine"), "press1");
+    EXPECT_EQ(setting("IP"), "10.0.0.1");
+}
+
+TEST(OptionFields, EveryControlIsDeclaredOnceWithItsKeyAndDefault)
+{
+    const FieldTable &table = Options::fields();
+    QStringList keys, controls;
+    for (const Field &f : table.fields()) {
+        EXPECT_EQ("Settings", f.section) << f.key.toStdString();
+        EXPECT_FALSE(f.control.isEmpty()) << f.key.toStdString();
+        keys << f.key.toLower();
+        controls << f.control;
+    }
+    EXPECT_EQ(keys.size(), QSet<QString>(keys.begin(), keys.end()).size());
+    EXPECT_EQ(controls.size(), QSet<QString>(controls.begin(), controls.end()).size());
+    EXPECT_EQ("4", table.at(table.indexOf("EditorHeight")).defaultValue);
+    EXPECT_EQ(".020", table.at(table.indexOf("txtReflen")).defaultValue);
+    EXPECT_EQ("16776960", table.at(table.indexOf("Color0")).defaultValue);
+
+    // A dialog without a settings file shows the defaults.
+    TempHome home;
+    ScriptedPrompts prompts;
+    frmOptions dialog;
+    EXPECT_EQ(dialog.txtEditorWidth->text(), "6");
+    EXPECT_EQ(dialog.txtReflen->text(), ".020");
+    EXPECT_TRUE(dialog.chkPromptMove->isChecked());
+    EXPECT_FALSE(dialog.chkZarnFonts->isChecked());
+    EXPECT_EQ(dialog.colour(1), QColor(255, 0, 0));
 }

@@ -1,30 +1,11 @@
-// The main window's plain helpers: twips, the version text and the general date.
+// The main window's plain helpers: the version text and the general date.
 #include "mainwindow/programinfo.h"
-#include "mainwindow/twips.h"
 
 #include <QLocale>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
-
-TEST(Twips, FifteenTwipsAPixelAtNinetySixDpi)
-{
-    EXPECT_EQ(Twips::toPixels(15000, 96), 1000);
-    EXPECT_EQ(Twips::toPixels(8000, 96), 533);
-    EXPECT_EQ(Twips::fromPixels(1000, 96), 15000);
-    EXPECT_EQ(Twips::fromPixels(533, 96), 7995);
-}
-
-TEST(Twips, OtherResolutionsScale)
-{
-    // 1440 twips are one inch at whatever resolution the screen has.
-    EXPECT_EQ(Twips::toPixels(1440, 120), 120);
-    EXPECT_EQ(Twips::toPixels(15000, 144), 1500);
-    EXPECT_EQ(Twips::fromPixels(1500, 144), 15000);
-    EXPECT_EQ(Twips::toPixels(-1000, 96), -67) << "a window left of the screen keeps its sign";
-    EXPECT_EQ(Twips::toPixels(1440, 0), 96) << "a screen that reports no resolution counts as 96 dpi";
-}
 
 TEST(ProgramInfoTest, CaptionAndVersion)
 {

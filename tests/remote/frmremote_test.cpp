@@ -1,5 +1,5 @@
-#include "mainwindow/ui/frmremote.h"
-#include "mainwindow/ui/frmremotekeypad.h"
+#include "remote/ui/frmremote.h"
+#include "remote/ui/frmremotekeypad.h"
 #include "remotefixture.h"
 
 #include <QComboBox>

@@ -1,5 +1,5 @@
-#include "mainwindow/ui/frmremotediag.h"
-#include "mainwindow/ui/ucled.h"
+#include "remote/ui/frmremotediag.h"
+#include "remote/ui/ucled.h"
 #include "remotefixture.h"
 
 #include <QCheckBox>
@@ -73,7 +73,7 @@ TEST_F(FrmRemoteDiag, PollsWithDiagThenDiagDiffOnTheSecondTickAndEveryTenth)
         idle(5);
         w->Timer1Tick();
     }
-    idle(20);
+    ASSERT_TRUE(sentinel());
     EXPECT_EQ(1, streams.diagDiffCount()) << "lines that arrive do not bring the next request forward";
     w->Timer1Tick();
     ASSERT_TRUE(settle([&] { return streams.diagDiffCount() == 2; })) << "tick 12";
@@ -205,7 +205,7 @@ TEST_F(FrmRemoteDiag, AKeyPressedAndReleasedBetweenFramesIsNeverSent)
     QTest::mousePress(w->cmdKey[12], Qt::RightButton);
     QTest::mouseRelease(w->cmdKey[12], Qt::RightButton);
     w->Timer1Tick();
-    idle(20);
+    ASSERT_TRUE(sentinel());
     EXPECT_TRUE(streams.keys().isEmpty());
 }
 
@@ -460,7 +460,7 @@ TEST_F(FrmRemoteDiag, AfterAFailedFetchNothingIsWrittenBack)
 
     w->led(Group::Inputs, 0)->setLabel(QStringLiteral("Edited"));
     w->close();
-    idle(20);
+    ASSERT_TRUE(sentinel());
     EXPECT_EQ(0, commands(QStringLiteral("ZX9100DFILE RDIAG.TXT")));
 }
 

@@ -1,4 +1,4 @@
-#include "mainwindow/remotedisplaystream.h"
+#include "remote/remotedisplaystream.h"
 
 #include <gtest/gtest.h>
 

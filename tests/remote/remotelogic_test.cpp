@@ -1,12 +1,12 @@
 // Key codes, the machine list, the diagnostics line protocol, the poll schedule, the lights'
 // numbering and the label file: everything the two remote windows do without a window.
 #include "core/settings.h"
-#include "mainwindow/diaggroups.h"
-#include "mainwindow/diaglabels.h"
-#include "mainwindow/diagline.h"
-#include "mainwindow/diagpoll.h"
-#include "mainwindow/remotekeys.h"
-#include "mainwindow/remotemachines.h"
+#include "remote/diaggroups.h"
+#include "remote/diaglabels.h"
+#include "remote/diagline.h"
+#include "remote/diagpoll.h"
+#include "remote/remotekeys.h"
+#include "remote/remotemachines.h"
 #include "support/temphome.h"
 
 #include <gtest/gtest.h>

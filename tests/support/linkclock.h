@@ -14,12 +14,20 @@ public:
     void pause(int ms) override
     {
         FakeClock::pause(ms);
+        if (paceEveryPause) {
+            QThread::usleep(static_cast<unsigned long>(qBound(1, ms, 1000) * 20));
+            return;
+        }
         m_owed += qMax(1, ms);
         if (m_owed >= 50) {
             QThread::usleep(static_cast<unsigned long>(m_owed * 20));
             m_owed = 0;
         }
     }
+
+    // Each pause lets its own fiftieth pass at once (at most 20 ms) instead of gathering them:
+    // the remote windows' streams want their bytes through between short ticks.
+    bool paceEveryPause = false;
 
 private:
     int m_owed = 0;

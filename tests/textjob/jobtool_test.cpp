@@ -62,9 +62,10 @@ TEST(JobtoolRender, DrawnSymbolReadsBackWithDmtxread)
 TEST(JobtoolRender, BadArgumentsAndMissingJobs)
 {
     TempHome home;
-    EXPECT_EQ(1, run(installed("jobtool"), { "render", "only-one" }));
-    EXPECT_EQ(1, run(installed("jobtool"), { "render", "a.tjb", "b.png", "big" }));
-    EXPECT_EQ(2, run(installed("jobtool"), { "render", home.file("NONE.TJB"), home.file("n.png") }));
+    // 2: wrong arguments; 1: the job could not be drawn.
+    EXPECT_EQ(2, run(installed("jobtool"), { "render", "only-one" }));
+    EXPECT_EQ(2, run(installed("jobtool"), { "render", "a.tjb", "b.png", "big" }));
+    EXPECT_EQ(1, run(installed("jobtool"), { "render", home.file("NONE.TJB"), home.file("n.png") }));
     EXPECT_FALSE(home.exists("n.png"));
 }
 

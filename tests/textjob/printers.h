@@ -1,7 +1,6 @@
 #pragma once
 
 #include "textjob/jobline.h"
-#include "textjob/strokefont.h"
 
 #include <ostream>
 
@@ -17,9 +16,4 @@ inline void PrintTo(const JobObject &o, std::ostream *os)
         << o.EarlyShut << " Overlap " << o.Overlap << "/" << o.OverlapHt << " KeepRatio " << o.KeepRatio
         << " Width " << o.Width << " Margin " << o.Margin << " Backlash " << o.Backlash << " Spacing "
         << o.Spacing << "}";
-}
-
-inline void PrintTo(const FontSegment &s, std::ostream *os)
-{
-    *os << "(" << s.x1 << "," << s.y1 << ")->(" << s.x2 << "," << s.y2 << ")";
 }

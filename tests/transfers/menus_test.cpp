@@ -2,10 +2,10 @@
 // real picker and wait window, against the simulator.
 #include "transfertest.h"
 
+#include "core/ui/frmuploadfiles.h"
 #include "core/ui/frmwait.h"
 #include "mainwindow/ui/frmmain.h"
 #include "mainwindow/ui/frmrungcode.h"
-#include "mainwindow/ui/frmuploadfiles.h"
 #include "mainwindow/ui/mainwiring.h"
 #include "mainwindow/ui/transfermenus.h"
 
@@ -326,13 +326,13 @@ TEST_F(Menus, AfterFullWiringOnlyItemsWhoseWindowIsMissingStayDisabled)
     main = std::make_unique<frmMain>(true);
     main->load();
     connectMainWindow(*main);
-    // The text-job editor, the graphic, font, queue, production and process editors, the
+    // The graphic, font, queue, production and process editors, the
     // data-server configuration and the setup editors come with the windows of other parts.
     const QStringList waiting{
-        "mnuFileOpen", "mnuFileEdit", "mnuFileOffset", "mnuFileClose", "mnuFileSave", "mnuFileSaveAs", "mnuFilePrint",
+        "mnuFilePrint",
         "mnuProductionSelect", "mnuProductionManage",
         "mnuGraphicDownload", "mnuGraphicUpload", "mnuGraphicImport", "mnuGraphicOptimize", "mnuGraphicGenerate",
-        "mnuGraphicView", "mnuGraphicEditCode", "mnuGraphicNewCode", "mnuGraphicJogAndTeach",
+        "mnuGraphicEditCode", "mnuGraphicNewCode", "mnuGraphicJogAndTeach",
         "mnuGraphicCheckMeasurements", "mnuGraphicOpenLastJob", "mnuGraphicUploadLastJob",
         "mnuRasterImport", "mnuQueueAdd", "mnuQueueView",
         "mnuDataMatrixNew", "mnuDataMatrixEdit", "mnuDataMatrixDecode",

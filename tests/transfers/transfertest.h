@@ -1,25 +1,14 @@
 #pragma once
 
-// Shared set-up of the transfer tests: a fresh installation folder, scripted prompts, a fake
-// clock, and the controller simulator running in this process on loopback TCP.
+// Shared set-up of the transfer tests: the simulated controller on loopback TCP and screens
+// without windows.
 
 #include "core/installfolder.h"
-#include "core/modcomm.h"
-#include "core/settings.h"
-#include "mainwindow/transfers.h"
-#include "simulator/controllersimulator.h"
-#include "support/linkclock.h"
-#include "support/settle.h"
-#include "support/scriptedprompts.h"
-#include "support/temphome.h"
+#include "core/transfers.h"
+#include "support/simulatedcontroller.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QQueue>
-#include <QTemporaryDir>
-#include <QThread>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
@@ -29,8 +18,6 @@ inline void PrintTo(const QString &text, std::ostream *os)
 {
     *os << '"' << text.toStdString() << '"';
 }
-
-using TransferClock = LinkClock;
 
 // Screens without windows: the wait texts are noted, and the picker offers what the real one
 // would (the listing, sorted, less what the caller removes) and picks what the test says.
@@ -45,8 +32,7 @@ public:
     void closeWait() override { shown = false; }
     QStringList pickControllerFiles(const Picker &picker) override
     {
-        QStringList names;
-        TransferNames::readListing(ControllerLink::ControllerFileList(), names);
+        QStringList names = TransferNames::readListing(ControllerLink::ControllerFileList()).valueOr({});
         std::sort(names.begin(), names.end());
         if (picker.offer)
             names.erase(std::remove_if(names.begin(), names.end(), [&](const QString &n) { return !picker.offer(n); }),
@@ -75,36 +61,14 @@ public:
     QList<QUrl> urls;
 };
 
-class TransferTest : public ::testing::Test
+class TransferTest : public SimulatedController
 {
 protected:
-    TransferTest() : sim(store.path())
-    {
-        link.setWaitWindow(&screens);
-        QObject::connect(&sim, &ControllerSimulator::commandHandled, &sim, [this] { ++handled; });
-    }
-    ~TransferTest() override { qunsetenv("TORVANE_CONTROLLER_PORT"); }
+    TransferTest() { link.setWaitWindow(&screens); }
 
     void SetUp() override { useTcp(); }
 
-    void useTcp()
-    {
-        ASSERT_TRUE(sim.listen(0));
-        qputenv("TORVANE_CONTROLLER_PORT", QByteArray::number(sim.port()));
-        setSetting("ComPort", "5");
-        setSetting("IP", "127.0.0.1");
-    }
-    // The serial line: a pseudo-terminal of the simulator as COM1.
-    void useSerial()
-    {
-        const QString path = sim.openPty();
-        ASSERT_FALSE(path.isEmpty());
-        setSetting("ComPort", "1");
-        setSetting("ComDevice1", path);
-    }
-    static void setSetting(const QString &key, const QString &value) { modMain::WriteSetting("Settings", key, value); }
-
-    bool settleCommands(int n) { return settle([&] { return handled >= n; }); }
+    static void setSetting(const QString &key, const QString &value) { setting(key, value); }
 
     // The command lines the simulator received, without listings' link checks.
     QStringList commands() const { return sim.history(); }
@@ -128,12 +92,5 @@ protected:
         });
     }
 
-    TempHome home;
-    ScriptedPrompts prompts;
-    TransferClock clock;
-    QTemporaryDir store;
-    ControllerSimulator sim;
-    ControllerLink link;
     FakeScreens screens;
-    int handled = 0;
 };

@@ -1,8 +1,8 @@
 // The controller file picker and the Run G-Code window, driven with Qt Test's events.
 #include "transfertest.h"
 
+#include "core/ui/frmuploadfiles.h"
 #include "mainwindow/ui/frmrungcode.h"
-#include "mainwindow/ui/frmuploadfiles.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -175,8 +175,8 @@ TEST_F(RunGcode, EmptyBoxSendsNothing)
 {
     enter();
     QTest::mouseClick(window->cmdSend, Qt::LeftButton);
-    QTest::qWait(50);
-    EXPECT_TRUE(commands().isEmpty());
+    ASSERT_TRUE(sentinel());
+    EXPECT_EQ(QStringList{kSentinel}, commands()) << "nothing before the sentinel";
     EXPECT_EQ("", window->Label1->text());
 }
 
@@ -195,8 +195,8 @@ TEST_F(RunGcode, PastedSecondLineNeverReachesTheController)
 {
     window->cmdGcode->setEditText("G01X1\nREBOOT");
     QTest::mouseClick(window->cmdSend, Qt::LeftButton);
-    QTest::qWait(50);
-    EXPECT_TRUE(commands().isEmpty());
+    ASSERT_TRUE(sentinel());
+    EXPECT_EQ(QStringList{kSentinel}, commands()) << "nothing before the sentinel";
     EXPECT_EQ(0, sim.reboots());
     EXPECT_TRUE(window->history().isEmpty());
     EXPECT_TRUE(window->Label1->text().startsWith("Last Error: "));

@@ -66,19 +66,26 @@ void JobPreviewWidget::resizeEvent(QResizeEvent *event)
 
 void JobPreviewWidget::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton || !m_job || m_drawing)
+    if (!m_clickPicks || event->button() != Qt::LeftButton)
         return;
     const bool toggle = event->modifiers().testFlag(Qt::ControlModifier);
+    const int line = pick(m_preview.toJob(event->position()), toggle);
+    if (line >= 0)
+        emit picked(line, toggle);
+}
+
+int JobPreviewWidget::pick(QPointF jobPoint, bool toggle)
+{
+    if (!m_job || m_drawing)
+        return -1;
     m_drawing = true;
     QImage image(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     int line = -1;
     {
         ImageCanvas canvas(image);
-        line = m_preview.PickNearestObject(
-            canvas, QSizeF(image.size()), m_preview.toJob(event->position()), toggle, *m_job);
+        line = m_preview.PickNearestObject(canvas, QSizeF(image.size()), jobPoint, toggle, *m_job);
     }
     m_image = image;
     finish();
-    if (line >= 0)
-        emit picked(line, toggle);
+    return line;
 }

@@ -20,6 +20,11 @@ public:
     // Redraws now (or as soon as the running redraw is through).
     void redraw();
     const QImage &picture() const { return m_image; }
+    // Picks the line nearest to a point in job units (the editor's click), redraws and returns
+    // the line (-1: none).
+    int pick(QPointF jobPoint, bool toggle);
+    // Whether a left click picks by itself (off when a window watching the mouse picks).
+    void setClickPicks(bool picks) { m_clickPicks = picks; }
 
 signals:
     // After every redraw: the window refills its line list from the preview.
@@ -40,4 +45,5 @@ private:
     QImage m_image;
     bool m_drawing = false;
     bool m_again = false;
+    bool m_clickPicks = true;
 };

@@ -1,35 +1,81 @@
-// jobtool: the G-code and text-job work without windows, on the same code as the windows.
-//   jobtool render JOB.TJB OUT.png [WIDTHxHEIGHT]
+#include "verbs.h"
+
+#include "core/installfolder.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QStringList>
 
 #include <cstdio>
-
-int renderTextJob(const QStringList &args);
+#include <functional>
+#include <map>
+#include <memory>
 
 namespace {
 
-int usage()
+bool isTextJob(const QString &path)
 {
-    std::fputs("usage: jobtool render JOB.TJB OUT.png [WIDTHxHEIGHT]\n", stderr);
-    return 1;
+    return path.endsWith(QLatin1String(".tjb"), Qt::CaseInsensitive);
+}
+
+int render(const QStringList &args, FILE *err)
+{
+    if (!args.isEmpty() && isTextJob(args.first()))
+        return renderTextJob(args, err);
+    return renderGcode(args, err);
+}
+
+// A text job's preview draws letters, which needs the GUI library (on the offscreen platform when no
+// display is asked for); everything else runs on the core library alone.
+bool needsGui(int argc, char **argv)
+{
+    return argc > 2 && QByteArray(argv[1]) == "render" && isTextJob(QString::fromLocal8Bit(argv[2]));
+}
+
+struct Verb
+{
+    std::function<int(const QStringList &, FILE *)> run;
+    const char *usage;
+};
+
+const std::map<QString, Verb> &verbs()
+{
+    static const std::map<QString, Verb> table {
+        { QStringLiteral("render"),
+            { render,
+                "render JOB OUT.png [WIDTHxHEIGHT]  draw a G-code job as the tool viewer does, "
+                "or a .TJB text job as the job editor's preview does" } },
+    };
+    return table;
+}
+
+int usage(FILE *out)
+{
+    std::fprintf(out, "usage: jobtool VERB ARGUMENTS...\n");
+    for (const auto &[name, verb] : verbs())
+        std::fprintf(out, "  jobtool %s\n", verb.usage);
+    return 2;
 }
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    // Text and pictures need the GUI library, but no display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    std::unique_ptr<QCoreApplication> app;
+    if (needsGui(argc, argv)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    QCoreApplication::setApplicationName(QStringLiteral("Torvane"));
+    const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty())
-        return usage();
-    const QString verb = args.first();
-    if (verb == QLatin1String("render"))
-        return renderTextJob(args.mid(1));
-    return usage();
+        return usage(stderr);
+    const auto it = verbs().find(args.first());
+    if (it == verbs().end()) {
+        std::fprintf(stderr, "jobtool: unknown verb \"%s\"\n", qPrintable(args.first()));
+        return usage(stderr);
+    }
+    return it->second.run(args.mid(1), stderr);
 }

@@ -1,5 +1,7 @@
 // jobtool render: a text job's preview drawn into a PNG, as the editor window draws it.
 
+#include "verbs.h"
+
 #include "core/prompts.h"
 #include "core/ui/imagecanvas.h"
 #include "core/wholefile.h"
@@ -30,11 +32,11 @@ public:
 
 } // namespace
 
-int renderTextJob(const QStringList &args)
+int renderTextJob(const QStringList &args, FILE *err)
 {
     if (args.size() < 2 || args.size() > 3) {
-        std::fputs("usage: jobtool render JOB.TJB OUT.png [WIDTHxHEIGHT]\n", stderr);
-        return 1;
+        std::fputs("usage: jobtool render JOB.TJB OUT.png [WIDTHxHEIGHT]\n", err);
+        return 2;
     }
     QSize size(900, 600);
     if (args.size() == 3) {
@@ -42,8 +44,9 @@ int renderTextJob(const QStringList &args)
             = QRegularExpression(QStringLiteral("^(\\d{1,5})x(\\d{1,5})$")).match(args.at(2));
         if (!m.hasMatch() || m.captured(1).toInt() < 1 || m.captured(2).toInt() < 1 || m.captured(1).toInt() > 20000
             || m.captured(2).toInt() > 20000) {
-            std::fprintf(stderr, "jobtool: \"%s\" is no size WIDTHxHEIGHT\n", qPrintable(args.at(2)));
-            return 1;
+            std::fprintf(
+                err, "jobtool render: size \"%s\" is not WIDTHxHEIGHT (1 to 20000 each)\n", qPrintable(args.at(2)));
+            return 2;
         }
         size = QSize(m.captured(1).toInt(), m.captured(2).toInt());
     }
@@ -54,7 +57,7 @@ int renderTextJob(const QStringList &args)
     job.setFileName(args.at(0));
     if (!job.LoadTjbFile(args.at(0))) {
         Prompts::install(nullptr);
-        return 2;
+        return 1;
     }
 
     CachedGcodeReader gcode;
@@ -73,13 +76,13 @@ int renderTextJob(const QStringList &args)
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     if (!image.save(&buffer, "PNG")) {
-        std::fputs("jobtool: the picture could not be encoded\n", stderr);
-        return 3;
+        std::fputs("jobtool render: the picture could not be encoded\n", err);
+        return 1;
     }
     const Result<bool> written = WriteWholeFile(args.at(1), png);
     if (!written) {
-        std::fprintf(stderr, "jobtool: %s\n", qPrintable(written.error()));
-        return 3;
+        std::fprintf(err, "jobtool render: %s\n", qPrintable(written.error()));
+        return 1;
     }
     return 0;
 }

@@ -1,0 +1,156 @@
+#include "core/document.h"
+
+#include "core/installfolder.h"
+#include "core/wholefile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+DocumentKind DocumentKind::of(FileKind kind)
+{
+    const FileKindInfo &info = FileKinds::info(kind);
+    DocumentKind k;
+    k.filter = info.filter;
+    k.defaultExt = info.defaultExt;
+    return k;
+}
+
+QString Document::pathOf(const QString &name)
+{
+    return InstallFolder::filePath(name);
+}
+
+Document::Document(Prompts &prompts, DocumentKind kind)
+    : m_prompts(prompts)
+    , m_kind(std::move(kind))
+{ }
+
+Document::~Document() = default;
+
+void Document::report(const QString &pattern, const QString &name, const QString &why) const
+{
+    if (pattern.isEmpty())
+        return;
+    // One pass, so that a "%2" inside the name is left alone, and "%2" alone is why alone.
+    QString text;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        const QChar next = i + 1 < pattern.size() ? pattern.at(i + 1) : QChar();
+        if (c == QLatin1Char('%') && (next == QLatin1Char('1') || next == QLatin1Char('2'))) {
+            text += next == QLatin1Char('1') ? name : why;
+            ++i;
+        } else {
+            text += c;
+        }
+    }
+    m_prompts.message(text, Prompts::Buttons::Ok, Prompts::Icon::Critical);
+}
+
+Status Document::load(const QString &name)
+{
+    resetContent();
+    m_name = name;
+    Status status;
+    if (!isNew()) {
+        const Result<QByteArray> bytes = ReadWholeFile(pathOf(name));
+        status = bytes ? readContent(*bytes) : Status::of(bytes);
+        if (!status)
+            report(m_kind.loadFailed, name, status.error());
+    }
+    // Filling the fields counts as no edit.
+    m_changed = false;
+    return status;
+}
+
+Status Document::save()
+{
+    if (!isNew())
+        return saveUnder(m_name);
+    return saveAs();
+}
+
+Status Document::saveAs()
+{
+    const QString name = askSaveName();
+    if (name.isEmpty())
+        return Status::failure(QStringLiteral("No name was given."), ErrorKind::Cancelled);
+    return saveUnder(name);
+}
+
+Status Document::saveUnder(const QString &name)
+{
+    if (name.isEmpty() || name == newName())
+        return Status::failure(QStringLiteral("No name was given."), ErrorKind::Cancelled);
+    const QString path = pathOf(name);
+    if (Status go = confirmSave(name, path); !go)
+        return go;
+    const Result<QByteArray> bytes = writeContent();
+    Status written = Status::of(bytes);
+    if (bytes)
+        written = Status::of(WriteWholeFile(path, *bytes));
+    if (!written) {
+        report(m_kind.saveFailed, name, written.error());
+        return written;
+    }
+    m_name = name;
+    m_changed = false;
+    saved(name);
+    return {};
+}
+
+QString Document::askSaveName()
+{
+    Prompts::FileRequest request;
+    request.title = QStringLiteral("Save File As");
+    request.filter = m_kind.filter;
+    request.filterIndex = 1;
+    request.folder = InstallFolder::path();
+    request.fileName = isNew() ? QString() : m_name;
+    request.defaultExt = m_kind.defaultExt;
+    QString chosen = m_prompts.saveFile(request);
+    // Whatever folder the operator browsed to, bare names resolve in the installation folder.
+    QDir::setCurrent(InstallFolder::path());
+    if (chosen.isEmpty())
+        return {};
+    const QString fileName = QFileInfo(InstallFolder::normalise(chosen)).fileName();
+    if (!m_kind.defaultExt.isEmpty() && !fileName.contains(QLatin1Char('.')))
+        chosen += QLatin1Char('.') + m_kind.defaultExt;
+    return m_kind.bareNames ? QFileInfo(InstallFolder::normalise(chosen)).fileName() : chosen;
+}
+
+Status Document::saveForSending()
+{
+    const Status status = save();
+    if (status && isNew())
+        return Status::failure(QStringLiteral("No name was given."), ErrorKind::Cancelled);
+    return status;
+}
+
+Status Document::promptSaveChanges()
+{
+    if (!m_changed || m_kind.saveQuestion.isEmpty())
+        return {};
+    const Prompts::Answer answer = m_prompts.message(m_kind.saveQuestion, Prompts::Buttons::YesNo);
+    if (answer == Prompts::Answer::Yes)
+        return save();
+    m_changed = false;
+    return {};
+}
+
+Status Document::writeCopy(const QString &path)
+{
+    const Result<QByteArray> bytes = writeContent();
+    Status written = Status::of(bytes);
+    if (bytes)
+        written = Status::of(WriteWholeFile(path, *bytes));
+    if (!written)
+        report(m_kind.saveFailed, path, written.error());
+    return written;
+}
+
+Status Document::confirmSave(const QString &, const QString &)
+{
+    return {};
+}
+
+void Document::saved(const QString &) { }

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "core/result.h"
+#include "core/settings.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <initializer_list>
+#include <optional>
+
+// What a field holds and how its text is stored.
+enum class FieldKind {
+    Text, // stored as typed, at most maxLength characters when maxLength > 0
+    Integer, // read leniently, rounded halves to even, stored in plain decimal; outside the
+             // limits (by default -32768 to 32767) it is refused
+    Number, // read leniently, stored in the field's number format ("" the general form)
+    Check, // a check box: "1" ticked, "0" clear; shown ticked only for exactly "1"
+    Switch, // a Boolean: "True" and "False"
+    Choice, // one of choices (stored texts), shown as its label; another stored text selects none
+    Colour, // red + 256 green + 65536 blue in decimal
+};
+
+// One setting of the settings file, or one line of a configuration file, declared once: where
+// it is kept, what it holds, its default and limits, and the caption it is shown with. Windows
+// build their rows from these declarations, load and check the values through them and save
+// them all at once.
+struct Field
+{
+    // Where: a key of a section of Torvane.ini, or line (from 1) of a file.
+    QString section;
+    QString key;
+    int line = 0;
+
+    FieldKind kind = FieldKind::Text;
+    QString defaultValue; // as stored
+    QString label; // the caption beside it ("Editor Width (" unit ")" is the window's)
+    QString control; // the name of its control ("txtEditorWidth")
+
+    int maxLength = 0; // Text: typing stops there and longer stored texts are cut
+    bool offersList = false; // Text: typed, or picked from a list the window fills (file names)
+    bool asButtons = false; // Choice: option buttons in a frame captioned label, not a list
+    QString format; // Number: a pattern such as "0.000"; "" the general number form
+    QStringList choices; // Choice: the stored texts
+    QStringList choiceLabels;
+
+    // Integer and Number: the lowest and highest values allowed.
+    std::optional<double> minimum;
+    std::optional<double> maximum;
+    // A value whose leading number is not above this is replaced by fallback and the operator
+    // told message; saving goes on (the editor extents of the options dialog).
+    std::optional<double> mustExceed;
+    QString fallback;
+    QString fallbackMessage;
+
+    static Field setting(const char *section, const char *key, FieldKind kind, const char *defaultValue,
+        const char *label = "", const char *control = "");
+    static Field fileLine(
+        int line, FieldKind kind, const char *defaultValue, const char *label = "", const char *control = "");
+
+    bool isSetting() const { return line == 0; }
+    // "Settings/EditorWidth" or "line 6", for messages and lookups.
+    QString where() const;
+};
+
+// The outcome of checking one typed value: the text to store, and the message to show when
+// the value was replaced.
+struct FieldCheck
+{
+    QString stored;
+    QString message;
+};
+
+// A table of fields and the values they hold, as stored texts in the order of the table.
+class FieldTable
+{
+public:
+    FieldTable() = default;
+    FieldTable(std::initializer_list<Field> fields)
+        : m_fields(fields)
+    { }
+
+    const QList<Field> &fields() const { return m_fields; }
+    int size() const { return int(m_fields.size()); }
+    const Field &at(int i) const { return m_fields.at(i); }
+    // The index of the field with that key (without regard to case) or control name; -1 when none.
+    int indexOf(const QString &keyOrControl) const;
+
+    // Every value at its default.
+    QStringList defaults() const;
+
+    // The text a window shows for a stored value (a Number in its format; a Text cut to its
+    // length); for Check, Switch and Choice the stored text itself.
+    static QString shown(const Field &field, const QString &stored);
+    // The text to store for what the operator typed or picked, or why it cannot be stored
+    // (a line break, a character the file cannot hold, an integer out of range).
+    static Result<FieldCheck> check(const Field &field, const QString &typed);
+    // Check of every value, in table order: the texts to store and the messages of replaced
+    // values; the first refusal stops it, and nothing is to be stored then.
+    Result<QList<FieldCheck>> checkAll(const QStringList &typed) const;
+
+    // Settings: every keyed field read from the settings file (its default where missing).
+    QStringList readSettings() const;
+    // The keyed fields' values as entries for one write of the settings file.
+    QList<modMain::SettingEntry> settingEntries(const QStringList &stored) const;
+
+    // Files: line fields taken from the lines of a file; a field whose line the file lacks
+    // keeps its default. Keyed fields keep their defaults.
+    QStringList readLines(const QStringList &lines) const;
+    // The file's lines: each line field's value at its line; lines no field names are "".
+    QStringList writeLines(const QStringList &stored) const;
+
+    // Colours as stored: red + 256 green + 65536 blue; a text that is no number is black.
+    static QColor colour(const QString &stored);
+    static QString colourText(const QColor &colour);
+
+private:
+    QList<Field> m_fields;
+};

@@ -1,0 +1,493 @@
+#include "core/ui/gridcelleditor.h"
+
+#include "core/ui/uccombobutton.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QValidator>
+
+// Holds the text box to its limit for what the operator types or pastes only: a text loaded
+// from the cell may be longer and is kept whole, and the operator can still shorten it.
+class CellLengthLimit : public QValidator
+{
+public:
+    explicit CellLengthLimit(QObject *parent)
+        : QValidator(parent)
+    { }
+
+    int limit = 0;
+    QString before; // the text before the change being checked
+    bool loading = false; // the program loads the box: no limit
+
+    State validate(QString &input, int &pos) const override
+    {
+        if (loading || limit <= 0 || input.size() <= limit || input.size() <= before.size())
+            return Acceptable;
+        // The inserted piece is what differs between the common start and the common end.
+        qsizetype p = 0;
+        while (p < input.size() && p < before.size() && input[p] == before[p])
+            ++p;
+        qsizetype s = 0;
+        while (s < input.size() - p && s < before.size() - p
+            && input[input.size() - 1 - s] == before[before.size() - 1 - s])
+            ++s;
+        const QString inserted = input.mid(p, input.size() - p - s);
+        const qsizetype removed = before.size() - p - s;
+        const qsizetype room = limit - (before.size() - removed);
+        if (room <= 0)
+            return Invalid;
+        input = before.left(p) + inserted.left(room) + before.mid(p + removed);
+        pos = int(p + qMin(room, inserted.size()));
+        return Acceptable;
+    }
+};
+
+GridCellEditor::GridCellEditor(QTableWidget *grid, const Config &config, QObject *parent)
+    : QObject(parent ? parent : grid)
+    , m_grid(grid)
+    , m_config(config)
+    , m_text(new QLineEdit(grid->viewport()))
+    , m_list(new QComboBox(grid->viewport()))
+    , m_picker(new ucComboButton(grid->viewport()))
+    , m_limit(new CellLengthLimit(this))
+{
+    m_text->setObjectName(QStringLiteral("txtSelect"));
+    m_list->setObjectName(QStringLiteral("cmbSelect"));
+    m_picker->setObjectName(QStringLiteral("cmbSelectJob"));
+
+    m_text->setFrame(false);
+    // What is typed into an editable list goes into the cell, never into the list.
+    m_list->setInsertPolicy(QComboBox::NoInsert);
+    m_limit->limit = config.maxLength;
+    m_text->setValidator(m_limit);
+    for (QWidget *w : { static_cast<QWidget *>(m_text), static_cast<QWidget *>(m_list) }) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::Base, config.editorColour);
+        p.setColor(QPalette::Button, config.editorColour);
+        w->setPalette(p);
+        w->setAutoFillBackground(true);
+    }
+    m_text->hide();
+    m_list->hide();
+    m_picker->hide();
+
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setTabKeyNavigation(false);
+
+    // The validator must see the text as it was before each change.
+    connect(m_text, &QLineEdit::textChanged, this, [this](const QString &t) { m_limit->before = t; });
+    connect(m_text, &QLineEdit::textChanged, this, &GridCellEditor::textChanged);
+    connect(m_list, &QComboBox::activated, this, &GridCellEditor::listChosen);
+    connect(m_list, &QComboBox::editTextChanged, this, &GridCellEditor::editTextChanged);
+    connect(m_picker, &ucComboButton::Click, this, &GridCellEditor::pickerChosen);
+    connect(m_grid, &QTableWidget::cellClicked, this, [this](int, int) { requestOpen(); });
+    connect(m_grid, &QTableWidget::currentCellChanged, this, &GridCellEditor::currentChanged);
+    connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, &GridCellEditor::scrolled);
+    connect(m_grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, &GridCellEditor::scrolled);
+
+    for (QWidget *w : { static_cast<QWidget *>(m_grid), static_cast<QWidget *>(m_text), static_cast<QWidget *>(m_list),
+             static_cast<QWidget *>(m_picker) })
+        w->installEventFilter(this);
+}
+
+GridCellEditor::~GridCellEditor() = default;
+
+void GridCellEditor::setCellEditor(std::function<Cell(int, int)> chooser)
+{
+    m_chooser = std::move(chooser);
+}
+
+void GridCellEditor::setOpenHandler(std::function<void()> handler)
+{
+    m_openHandler = std::move(handler);
+}
+
+void GridCellEditor::requestOpen()
+{
+    if (m_openHandler)
+        m_openHandler();
+    else
+        open();
+}
+
+int GridCellEditor::px(int twips) const
+{
+    return qRound(double(twips) * m_grid->logicalDpiX() / 1440.0);
+}
+
+int GridCellEditor::currentRow() const
+{
+    return m_grid->currentRow();
+}
+
+int GridCellEditor::currentColumn() const
+{
+    return m_grid->currentColumn();
+}
+
+void GridCellEditor::setCurrent(int row, int column)
+{
+    m_grid->setCurrentCell(row, column);
+}
+
+bool GridCellEditor::editable(int row, int column) const
+{
+    return row >= m_config.fixedRows && column >= m_config.fixedColumns && row < m_grid->rowCount()
+        && column < m_grid->columnCount();
+}
+
+QWidget *GridCellEditor::visibleEditor() const
+{
+    if (m_text->isVisible())
+        return m_text;
+    if (m_list->isVisible())
+        return m_list;
+    if (m_picker->isVisible())
+        return m_picker;
+    return nullptr;
+}
+
+void GridCellEditor::matchToGrid()
+{
+    const QFont font = m_grid->font();
+    m_text->setFont(font);
+    m_list->setFont(font);
+    m_picker->setCaptionFont(font);
+    m_picker->setFontSize(font.pointSize());
+    if (m_config.rowHeightFromList) {
+        const int h = m_list->sizeHint().height();
+        m_grid->verticalHeader()->setMinimumSectionSize(h);
+        m_grid->verticalHeader()->setDefaultSectionSize(h);
+    }
+}
+
+void GridCellEditor::colourCell(int row, int column, bool editor)
+{
+    if (row < 0 || column < 0 || !editable(row, column))
+        return;
+    QTableWidgetItem *item = m_grid->item(row, column);
+    if (!item) {
+        item = new QTableWidgetItem;
+        m_grid->setItem(row, column, item);
+    }
+    item->setBackground(editor ? QBrush(m_config.editorColour) : QBrush());
+}
+
+void GridCellEditor::hide()
+{
+    m_text->hide();
+    m_list->hide();
+    m_picker->hide();
+    m_openKind = Kind::None;
+    colourCell(currentRow(), currentColumn(), false);
+}
+
+void GridCellEditor::open()
+{
+    const int row = currentRow();
+    const int column = currentColumn();
+    m_text->hide();
+    m_list->hide();
+    m_picker->hide();
+    m_openKind = Kind::None;
+    if (!editable(row, column))
+        return;
+    colourCell(row, column, false);
+
+    const Cell cell = m_chooser ? m_chooser(row, column) : Cell {};
+    const QTableWidgetItem *item = m_grid->item(row, column);
+    const QString text = item ? item->text() : QString();
+    if (item)
+        m_grid->scrollToItem(item);
+
+    ++m_loading;
+    m_limit->loading = true;
+    switch (cell.kind) {
+    case Kind::None:
+        break;
+    case Kind::Text:
+        m_text->setText(text);
+        if (cell.selectAll)
+            m_text->selectAll();
+        else
+            m_text->setCursorPosition(0);
+        break;
+    case Kind::List:
+    case Kind::EditableList: {
+        m_list->clear();
+        m_list->setEditable(cell.kind == Kind::EditableList);
+        m_list->addItems(cell.entries);
+        // The entry equal to the cell without regard to case; the last of several.
+        int found = -1;
+        for (int i = 0; i < cell.entries.size(); ++i)
+            if (cell.entries[i].compare(text, Qt::CaseInsensitive) == 0)
+                found = i;
+        m_list->setCurrentIndex(found);
+        if (cell.kind == Kind::EditableList)
+            m_list->setEditText(text);
+        break;
+    }
+    case Kind::Picker:
+        m_picker->setText(text);
+        break;
+    }
+    m_openKind = cell.kind;
+    m_limit->loading = false;
+    --m_loading;
+
+    reposition();
+    if (QWidget *shown = visibleEditor()) {
+        shown->setFocus(Qt::OtherFocusReason);
+        colourCell(row, column, true);
+    } else {
+        m_grid->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void GridCellEditor::reposition()
+{
+    const int row = currentRow();
+    const int column = currentColumn();
+    if (m_openKind == Kind::None || !editable(row, column)) {
+        m_text->hide();
+        m_list->hide();
+        m_picker->hide();
+        return;
+    }
+    const QRect cell = m_grid->visualRect(m_grid->model()->index(row, column));
+    const auto inset = [this](const QRect &r, const QMargins &twips) {
+        return r.marginsRemoved(QMargins(px(twips.left()), px(twips.top()), px(twips.right()), px(twips.bottom())));
+    };
+    switch (m_openKind) {
+    case Kind::Text:
+        m_text->setGeometry(inset(cell, m_config.textInsetTwips));
+        m_text->show();
+        m_text->raise();
+        break;
+    case Kind::List:
+    case Kind::EditableList:
+        m_list->setGeometry(
+            cell.left(), cell.top(), cell.width() + px(m_config.listExtraWidthTwips), m_list->sizeHint().height());
+        m_list->show();
+        m_list->raise();
+        break;
+    case Kind::Picker:
+        m_picker->setGeometry(inset(cell, m_config.pickerInsetTwips));
+        m_picker->show();
+        m_picker->raise();
+        break;
+    case Kind::None:
+        break;
+    }
+}
+
+void GridCellEditor::writeCell(const QString &text)
+{
+    const int row = currentRow();
+    const int column = currentColumn();
+    if (!editable(row, column))
+        return;
+    QTableWidgetItem *item = m_grid->item(row, column);
+    if (!item) {
+        item = new QTableWidgetItem;
+        m_grid->setItem(row, column, item);
+    }
+    item->setText(text);
+}
+
+void GridCellEditor::textChanged(const QString &text)
+{
+    if (m_loading)
+        return;
+    writeCell(text);
+    emit cellEdited(currentRow(), currentColumn(), false);
+}
+
+void GridCellEditor::setEditorText(const QString &text)
+{
+    m_limit->loading = true;
+    m_text->setText(text);
+    m_limit->loading = false;
+}
+
+void GridCellEditor::reloadText()
+{
+    const QTableWidgetItem *item = m_grid->item(currentRow(), currentColumn());
+    const QString text = item ? item->text() : QString();
+    if (m_text->text() == text)
+        return;
+    const int pos = qMin(m_text->cursorPosition(), int(text.size()));
+    ++m_loading;
+    m_limit->loading = true;
+    m_text->setText(text);
+    m_text->setCursorPosition(pos);
+    m_limit->loading = false;
+    --m_loading;
+}
+
+void GridCellEditor::listChosen(int index)
+{
+    if (m_loading || index < 0)
+        return;
+    writeCell(m_list->itemText(index));
+    if (m_openKind == Kind::List) {
+        m_list->hide();
+        m_openKind = Kind::None;
+        m_grid->setFocus(Qt::OtherFocusReason);
+    }
+    if (!filling())
+        emit cellEdited(currentRow(), currentColumn(), true);
+}
+
+void GridCellEditor::editTextChanged(const QString &text)
+{
+    if (m_loading || m_openKind != Kind::EditableList)
+        return;
+    writeCell(text);
+    if (!filling())
+        emit cellEdited(currentRow(), currentColumn(), false);
+}
+
+void GridCellEditor::pickerChosen()
+{
+    writeCell(m_picker->text());
+    m_picker->hide();
+    m_openKind = Kind::None;
+    m_grid->setFocus(Qt::OtherFocusReason);
+    if (!filling())
+        emit cellEdited(currentRow(), currentColumn(), true);
+}
+
+void GridCellEditor::currentChanged(int row, int column, int previousRow, int previousColumn)
+{
+    // The heading column is never current: its row's first editable cell is.
+    if (row >= 0 && column >= 0 && column < m_config.fixedColumns && m_config.fixedColumns < m_grid->columnCount()) {
+        m_grid->setCurrentCell(row, m_config.fixedColumns);
+        return;
+    }
+    colourCell(previousRow, previousColumn, false);
+    colourCell(row, column, true);
+    m_undo.clear();
+}
+
+void GridCellEditor::scrolled()
+{
+    if (filling())
+        return;
+    if (m_config.hideOnScroll)
+        hide();
+    else
+        reposition();
+}
+
+void GridCellEditor::moveTo(int row, int column)
+{
+    m_grid->setCurrentCell(row, column);
+    requestOpen();
+}
+
+bool GridCellEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress)
+        return handleKey(static_cast<QWidget *>(watched), static_cast<QKeyEvent *>(event));
+    return QObject::eventFilter(watched, event);
+}
+
+bool GridCellEditor::handleKey(QWidget *source, QKeyEvent *event)
+{
+    const int row = currentRow();
+    const int column = currentColumn();
+    const int key = event->key();
+    if (row < 0 || column < 0)
+        return false;
+
+    if (key == Qt::Key_Up || key == Qt::Key_Down) {
+        if (!m_config.upDown || (source == m_list && !m_config.upDownInList))
+            return false;
+        if (key == Qt::Key_Up && row > m_config.fixedRows)
+            moveTo(row - 1, column);
+        else if (key == Qt::Key_Down && row < m_grid->rowCount() - 1)
+            moveTo(row + 1, column);
+        return true;
+    }
+
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_config.enter == EnterMove::NextColumn
+        && source != m_grid) {
+        if (column < m_grid->columnCount() - 1)
+            moveTo(row, column + 1);
+        else if (row < m_grid->rowCount() - 1)
+            moveTo(row + 1, m_config.fixedColumns);
+        else
+            return false;
+        return true;
+    }
+
+    if (m_config.leftRightAtEdges && (key == Qt::Key_Left || key == Qt::Key_Right)) {
+        QLineEdit *edit = source == m_text ? m_text : source == m_list ? m_list->lineEdit() : nullptr;
+        if (edit) {
+            if (key == Qt::Key_Left && edit->cursorPosition() == 0 && column > m_config.fixedColumns) {
+                moveTo(row, column - 1);
+                return true;
+            }
+            if (key == Qt::Key_Right && edit->cursorPosition() == edit->text().size()
+                && column < m_grid->columnCount() - 1) {
+                moveTo(row, column + 1);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    if (source == m_text && key >= Qt::Key_F1 && key < Qt::Key_F1 + m_config.functionKeySteps.size()) {
+        const double step = m_config.functionKeySteps[key - Qt::Key_F1];
+        const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+        emit stepRequested(mods == Qt::ShiftModifier ? -step : step);
+        return true;
+    }
+
+    if (source == m_grid && m_config.typeIntoGrid)
+        return gridKey(event);
+    return false;
+}
+
+bool GridCellEditor::gridKey(QKeyEvent *event)
+{
+    const int row = currentRow();
+    const int column = currentColumn();
+    if (!editable(row, column))
+        return false;
+    const QTableWidgetItem *item = m_grid->item(row, column);
+    const QString text = item ? item->text() : QString();
+    switch (event->key()) {
+    case Qt::Key_Delete:
+        m_undo = text;
+        writeCell(QString());
+        return true;
+    case Qt::Key_Backspace:
+        if (!text.isEmpty())
+            writeCell(text.left(text.size() - 1));
+        emit cellEdited(row, column, false);
+        return true;
+    case Qt::Key_Escape:
+        if (!m_undo.isEmpty())
+            writeCell(m_undo);
+        emit cellEdited(row, column, false);
+        return true;
+    default:
+        break;
+    }
+    // Every key that gives a character, Enter included; control shortcuts are not characters.
+    const QString typed = event->text();
+    if (typed.isEmpty() || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    for (const QChar c : typed)
+        if (c.unicode() < 0x20 && c != QLatin1Char('\r'))
+            return false;
+    writeCell(text + typed);
+    emit cellEdited(row, column, false);
+    return true;
+}

@@ -1,0 +1,186 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QMargins>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+
+class QComboBox;
+class QKeyEvent;
+class QLineEdit;
+class QTableWidget;
+class QWidget;
+class ucComboButton;
+class CellLengthLimit;
+
+// The program's one way of editing the cells of a grid: the grid only shows text, and an
+// editor control, hidden at rest, is laid over the current cell, loaded with its text, and
+// writes every change back into that cell at once; the window then takes the value from the
+// cell (at once, or when it saves). Each grid configures it: its fixed rows and columns, the
+// editor of each cell, the text limit, the keys that move the current cell, the colours and
+// the placement of the editors in the cell.
+class GridCellEditor : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Kind {
+        None, // a cell that is only shown: no editor, the grid keeps the focus
+        Text, // a text box
+        List, // a drop-down list: only its entries can be chosen
+        EditableList, // a combo box whose text may also be typed
+        Picker, // the job picker (open-file dialog for a G-code job)
+    };
+
+    // The editor of one cell, as the window decides it when the cell is opened.
+    struct Cell
+    {
+        Kind kind = Kind::Text;
+        QStringList entries; // List and EditableList
+        bool selectAll = false; // Text: select the whole text instead of the caret at the start
+    };
+
+    enum class EnterMove {
+        None, // Enter has no meaning for the editor
+        NextColumn, // to the next column, from the last one to the first editable of the next row
+    };
+
+    struct Config
+    {
+        // Heading rows and columns: shown, never edited; a click on them edits the row's first
+        // editable cell (fixed columns) or nothing (fixed rows).
+        int fixedRows = 0;
+        int fixedColumns = 0;
+        // The background of the editors and of the current cell while an editor lies over it.
+        QColor editorColour = QColor(255, 255, 192);
+        // What the operator may type or paste into the text box, in characters; 0 for no limit.
+        // A longer text loaded from the cell is kept whole.
+        int maxLength = 0;
+        EnterMove enter = EnterMove::None;
+        // Up and Down move the current row, from the grid and from every editor.
+        bool upDown = true;
+        // ... also while a list has the focus (otherwise the list steps through its entries).
+        bool upDownInList = true;
+        // Left and Right move to the neighbouring column when the text box's caret stands at
+        // its start or end.
+        bool leftRightAtEdges = false;
+        // While the grid itself has the focus: Delete empties the cell and keeps its text to
+        // undo, Escape puts it back, Backspace removes the last character and every character
+        // typed is appended; each but Delete is an edit.
+        bool typeIntoGrid = false;
+        // Scrolling the grid hides the editors (otherwise they follow their cell).
+        bool hideOnScroll = true;
+        // The steps that F1, F2, ... raise in the text box (stepRequested); Shift alone negates.
+        QList<double> functionKeySteps;
+        // Rows are at least as high as the list editor, so a list fits over any cell.
+        bool rowHeightFromList = true;
+        // The text box's and the picker's insets inside the cell, in twips.
+        QMargins textInsetTwips;
+        QMargins pickerInsetTwips;
+        // Added to the width of a list laid over a cell, in twips.
+        int listExtraWidthTwips = 0;
+    };
+
+    // The editors become children of the grid's viewport and stay hidden until a cell opens.
+    GridCellEditor(QTableWidget *grid, const Config &config, QObject *parent = nullptr);
+    ~GridCellEditor() override;
+
+    // Decides the editor of a cell each time it is opened.
+    void setCellEditor(std::function<Cell(int row, int column)> chooser);
+    // Runs instead of open() when a click or a key move asks for the current cell's editor, for
+    // windows that guard or wrap the opening; it calls open() itself.
+    void setOpenHandler(std::function<void()> handler);
+
+    const Config &config() const { return m_config; }
+
+    // The grid's click: opens the current cell's editor (after hiding the others), loaded
+    // with the cell's text, and gives it the focus. Nothing for a heading cell.
+    void open();
+    // Hides every editor; the current cell gets the window colour again.
+    void hide();
+    // Places a visible editor over the current cell again (after the grid was refilled).
+    void reposition();
+    // Gives the editors the grid's font and the rows the list's height; run on every fill.
+    void matchToGrid();
+
+    // While set (the window fills the grid or an editor), changes of the editors and choices
+    // in the lists write the cell but are no edits.
+    bool filling() const { return m_filling > 0; }
+    class Filling
+    {
+    public:
+        explicit Filling(GridCellEditor &e)
+            : m_e(e)
+        {
+            ++m_e.m_filling;
+        }
+        ~Filling() { --m_e.m_filling; }
+        Filling(const Filling &) = delete;
+        Filling &operator=(const Filling &) = delete;
+
+    private:
+        GridCellEditor &m_e;
+    };
+
+    // Replaces the text box's text as if typed (a step of F1 to F5): the cell takes it and the
+    // edit is reported.
+    void setEditorText(const QString &text);
+    // Reloads the open text box from its cell without reporting an edit (a refused edit).
+    void reloadText();
+
+    QTableWidget *grid() const { return m_grid; }
+    QLineEdit *textBox() const { return m_text; }
+    QComboBox *list() const { return m_list; }
+    ucComboButton *picker() const { return m_picker; }
+    // The editor laid over the current cell, or nullptr.
+    QWidget *visibleEditor() const;
+    // The text that Delete last took out of the current cell.
+    const QString &undoText() const { return m_undo; }
+
+    // The current cell, for windows that keep it across a refill.
+    int currentRow() const;
+    int currentColumn() const;
+    void setCurrent(int row, int column);
+
+signals:
+    // The operator changed the cell: a text box keystroke, typing into the grid (fromList
+    // false), or a choice in a list or the picker (fromList true).
+    void cellEdited(int row, int column, bool fromList);
+    // F1, F2, ... in the text box, with the configured step.
+    void stepRequested(double step);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    bool handleKey(QWidget *source, QKeyEvent *event);
+    bool gridKey(QKeyEvent *event);
+    void moveTo(int row, int column);
+    void requestOpen();
+    void textChanged(const QString &text);
+    void listChosen(int index);
+    void editTextChanged(const QString &text);
+    void pickerChosen();
+    void currentChanged(int row, int column, int previousRow, int previousColumn);
+    void scrolled();
+    void writeCell(const QString &text);
+    void colourCell(int row, int column, bool editor);
+    int px(int twips) const;
+    bool editable(int row, int column) const;
+
+    QTableWidget *m_grid;
+    Config m_config;
+    std::function<Cell(int, int)> m_chooser;
+    std::function<void()> m_openHandler;
+    QLineEdit *m_text;
+    QComboBox *m_list;
+    ucComboButton *m_picker;
+    CellLengthLimit *m_limit;
+    Kind m_openKind = Kind::None;
+    int m_filling = 0;
+    int m_loading = 0;
+    QString m_undo;
+};

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QPointF>
+#include <QtGlobal>
+
+#include <vector>
+
+// The pen of one primitive: colour 0xRRGGBB and width in pixels.
+struct PlotPen
+{
+    quint32 rgb = 0;
+    int width = 1;
+    bool operator==(const PlotPen &) const = default;
+};
+
+// Where the walk of a job puts what it draws, in job units (Y grows downwards on the screen).
+class PlotSink
+{
+public:
+    virtual ~PlotSink() = default;
+    virtual void line(QPointF from, QPointF to, const PlotPen &pen) = 0;
+    // A "+" with arms of half length half.
+    virtual void cross(QPointF at, double half, const PlotPen &pen) = 0;
+    virtual void circle(QPointF centre, double radius, const PlotPen &pen) = 0;
+};
+
+// Draws nothing: the walk only measures.
+class NullPlotSink : public PlotSink
+{
+public:
+    void line(QPointF, QPointF, const PlotPen &) override { }
+    void cross(QPointF, double, const PlotPen &) override { }
+    void circle(QPointF, double, const PlotPen &) override { }
+};
+
+// Keeps every primitive, for tests and measurements.
+class RecordingPlotSink : public PlotSink
+{
+public:
+    enum class Shape : quint8 { Line, Cross, Circle };
+    struct Primitive
+    {
+        Shape shape;
+        QPointF a;
+        QPointF b; // a line's end; (size, 0) for a cross or circle
+        PlotPen pen;
+        bool operator==(const Primitive &) const = default;
+    };
+
+    void line(QPointF from, QPointF to, const PlotPen &pen) override
+    {
+        items.push_back({ Shape::Line, from, to, pen });
+    }
+    void cross(QPointF at, double half, const PlotPen &pen) override
+    {
+        items.push_back({ Shape::Cross, at, QPointF(half, 0), pen });
+    }
+    void circle(QPointF centre, double radius, const PlotPen &pen) override
+    {
+        items.push_back({ Shape::Circle, centre, QPointF(radius, 0), pen });
+    }
+
+    std::vector<Primitive> items;
+};

@@ -1,0 +1,300 @@
+#include "gcode/toolpathplot.h"
+
+#include "core/modtrig.h"
+#include "core/numbers.h"
+#include "core/settingkeys.h"
+#include "core/settings.h"
+#include "gcode/jobfile.h"
+
+namespace {
+
+// Colours are stored as red + 256 green + 65536 blue.
+quint32 storedColour(const char *key, const char *fallback)
+{
+    const double v = Numbers::leadingNumber(
+        modMain::ReadSetting(QLatin1String(SettingKeys::Settings), QLatin1String(key), QLatin1String(fallback)));
+    const quint32 c = v < 0 || v > 16777215 ? 0 : quint32(v);
+    return ((c & 0xff) << 16) | (c & 0xff00) | ((c >> 16) & 0xff);
+}
+
+bool editsLike(GcodeReader reader)
+{
+    return reader == GcodeReader::Editor;
+}
+
+} // namespace
+
+PlotStyle PlotStyle::fromSettings(GcodeReader reader)
+{
+    PlotStyle s;
+    s.reader = reader;
+    s.drawColour = storedColour(SettingKeys::Color0, "0");
+    s.selectedColour = storedColour(SettingKeys::Color1, "0");
+    s.moveColour = storedColour(SettingKeys::Color2, "0");
+    s.background = storedColour(SettingKeys::Color4, "16777215");
+    const Result<qint16> width = Numbers::toInt16(modMain::ReadSetting(
+        QLatin1String(SettingKeys::Settings), QLatin1String(SettingKeys::LineWidth), QStringLiteral("2")));
+    s.lineWidth = width ? *width : 2;
+    s.referenceLength = Numbers::leadingFloat(modMain::ReadSetting(
+        QLatin1String(SettingKeys::Settings), QLatin1String(SettingKeys::ReferenceLength), QStringLiteral(".020")));
+    return s;
+}
+
+ToolpathPlot::ToolpathPlot(PlotStyle style)
+    : m_style(std::move(style))
+{
+    reset();
+}
+
+void ToolpathPlot::reset()
+{
+    m_state = GcodeState {};
+    m_extents = Extents {};
+    m_line = 0;
+    if (editsLike(m_style.reader)) {
+        const Result<int> w = lineWidthFor(m_style, m_state.vp);
+        m_feedWidth = w ? *w : 1;
+    } else {
+        m_feedWidth = m_style.reader == GcodeReader::PreviewPane ? 1 : std::max(1, m_style.lineWidth);
+    }
+}
+
+Result<int> ToolpathPlot::lineWidthFor(const PlotStyle &style, qint16 vp)
+{
+    int width = style.lineWidth;
+    if (style.vpLineWidth) {
+        const QString box = style.widthBox.trimmed();
+        int w = 1;
+        if (!box.isEmpty()) {
+            if (!Numbers::isNumeric(box))
+                return Result<int>::failure(QStringLiteral("Type mismatch"));
+            const Result<qint16> n = Numbers::toInt16(box);
+            if (!n)
+                return Result<int>::failure(n.error());
+            w = *n;
+        }
+        const int product = w * 100;
+        if (product < -32768 || product > 32767)
+            return Result<int>::failure(QStringLiteral("Overflow"));
+        if (vp == 0)
+            return Result<int>::failure(QStringLiteral("Division by zero"));
+        const Result<qint32> r = Numbers::toInt32(double(product) / vp);
+        if (!r)
+            return Result<int>::failure(r.error());
+        width = *r;
+    }
+    return std::max(1, width);
+}
+
+Status ToolpathPlot::startWidth() const
+{
+    if (!editsLike(m_style.reader))
+        return {};
+    return Status::of(lineWidthFor(m_style, m_state.vp));
+}
+
+Status ToolpathPlot::draw(QByteArrayView text, PlotSink &sink)
+{
+    reset();
+    Status status = startWidth();
+    if (!status)
+        return status;
+    const auto each = [&](QByteArrayView line) {
+        status = drawLine(line, sink);
+        if (!status)
+            return false;
+        return !afterLine || afterLine(m_line, m_state);
+    };
+    if (m_style.reader == GcodeReader::Editor || m_style.reader == GcodeReader::PreviewPane)
+        JobFile::forEachCrLfLine(text, each);
+    else
+        JobFile::forEachCrLine(text, each);
+    return status;
+}
+
+Status ToolpathPlot::drawFile(const QString &path, PlotSink &sink)
+{
+    if (m_style.reader == GcodeReader::Editor || m_style.reader == GcodeReader::PreviewPane) {
+        const Result<QByteArray> bytes = JobFile::readAll(path);
+        if (!bytes) {
+            reset();
+            return Status::of(bytes);
+        }
+        return draw(*bytes, sink);
+    }
+    reset();
+    if (const Status width = startWidth(); !width)
+        return width;
+    JobFile::LineReader reader(path);
+    if (!reader.open())
+        return Status::failure(reader.error(), ErrorKind::NotFound);
+    QByteArrayView line;
+    while (reader.next(line)) {
+        const Status s = drawLine(line, sink);
+        if (!s)
+            return s;
+        if (afterLine && !afterLine(m_line, m_state))
+            return {};
+    }
+    if (!reader.error().isEmpty())
+        return Status::failure(reader.error(), ErrorKind::Io);
+    return {};
+}
+
+Status ToolpathPlot::drawLine(QByteArrayView line, PlotSink &sink)
+{
+    ++m_line;
+    const Result<GcodeStep> s = GcodeDialect::read(line, m_style.reader, m_state);
+    if (!s)
+        return Status::failure(s.error(), s.kind());
+    if (s->kind == GcodeKind::VP && editsLike(m_style.reader)) {
+        const Result<int> w = lineWidthFor(m_style, m_state.vp);
+        if (!w)
+            return Status::of(w);
+        m_feedWidth = *w;
+    }
+    return step(*s, sink);
+}
+
+Result<PlotPen> ToolpathPlot::feedPen(bool selected) const
+{
+    PlotPen pen { m_style.drawColour, m_feedWidth };
+    switch (m_style.reader) {
+    case GcodeReader::Editor:
+        if (selected)
+            pen.rgb = m_style.selectedColour;
+        break;
+    case GcodeReader::ToolViewer: {
+        const int tool = m_state.tool;
+        if (!m_style.showAllTools && tool != m_style.selectedTool) {
+            pen.rgb = m_style.background;
+            break;
+        }
+        // Sixteen tools have colours; a drawing that cannot tell another tool's moves apart
+        // would show the operator a wrong job.
+        if (tool < 1 || tool > int(ToolColours.size()))
+            return Result<PlotPen>::failure(
+                QStringLiteral("Index out of range: tool %1 has no colour (tools are 1 to 16).").arg(tool),
+                ErrorKind::Format);
+        pen.rgb = ToolColours[size_t(tool - 1)];
+        break;
+    }
+    default:
+        break;
+    }
+    return pen;
+}
+
+Status ToolpathPlot::step(const GcodeStep &s, PlotSink &sink)
+{
+    const bool selected = editsLike(m_style.reader) && m_style.currentLine > 0 && m_line == m_style.currentLine;
+    const QPointF here(s.fromX, s.fromY);
+    switch (s.kind) {
+    case GcodeKind::RapidY:
+    case GcodeKind::Rapid:
+        return moveTo(here, QPointF(s.x, s.y), false, selected, sink);
+    case GcodeKind::FeedY:
+    case GcodeKind::Feed:
+        return moveTo(here, QPointF(s.x, s.y), true, selected, sink);
+    case GcodeKind::ArcCw:
+    case GcodeKind::ArcCcw:
+    case GcodeKind::Turns:
+        return arcTo(s, selected, sink);
+    case GcodeKind::Dwell:
+        sink.cross(here, m_style.referenceLength, { selected ? m_style.selectedColour : m_style.moveColour, 1 });
+        return {};
+    case GcodeKind::Wait: {
+        if (m_style.reader == GcodeReader::ToolViewer) {
+            const Result<PlotPen> pen = feedPen(false);
+            if (!pen)
+                return Status::of(pen);
+            sink.circle(here, 0.01, *pen);
+        } else {
+            sink.circle(here, 0.01, { selected ? m_style.selectedColour : m_style.moveColour, m_feedWidth });
+        }
+        return {};
+    }
+    default:
+        return {};
+    }
+}
+
+Status ToolpathPlot::moveTo(QPointF from, QPointF to, bool feed, bool selected, PlotSink &sink)
+{
+    if (checkDistance)
+        checkDistance(from, to, m_line);
+    const PlotPen mark { m_style.selectedColour, 1 };
+    if (feed) {
+        const Result<PlotPen> pen = feedPen(selected);
+        if (!pen)
+            return Status::of(pen);
+        sink.line(from, to, *pen);
+        if (selected)
+            sink.cross(to, m_style.referenceLength, mark);
+    } else if (m_style.showMoves) {
+        sink.line(from, to, { selected ? m_style.selectedColour : m_style.moveColour, 1 });
+        if (selected)
+            sink.cross(to, m_style.referenceLength, mark);
+    }
+    visit(float(to.x()), float(to.y()));
+    return {};
+}
+
+Status ToolpathPlot::arcTo(const GcodeStep &s, bool selected, PlotSink &sink)
+{
+    const QPointF from(s.fromX, s.fromY);
+    const QPointF end(s.arcToX, s.arcToY);
+    if (checkDistance)
+        checkDistance(from, end, m_line);
+    const Result<PlotPen> pen = feedPen(selected);
+    if (!pen)
+        return Status::of(pen);
+    const bool hidden
+        = m_style.reader == GcodeReader::ToolViewer && !m_style.showAllTools && m_state.tool != m_style.selectedTool;
+    if (hidden) {
+        // A tool that is not shown covers its path with the background, the chord only.
+        sink.line(from, end, *pen);
+        visit(s.arcToX, s.arcToY);
+        return {};
+    }
+
+    float a0 = 0;
+    float startDistance = 0;
+    float a1 = 0;
+    float r = 0;
+    modTrig::PointAngleDistance(s.cx, s.cy, s.fromX, s.fromY, a0, startDistance);
+    modTrig::PointAngleDistance(s.cx, s.cy, s.arcToX, s.arcToY, a1, r);
+    QPointF current = from;
+    const auto vertex = [&](float a) {
+        float x = 0;
+        float y = 0;
+        modTrig::PolarPoint(s.cx, s.cy, a, r, x, y);
+        const QPointF v(x, y);
+        sink.line(current, v, *pen);
+        current = v;
+        visit(x, y);
+    };
+    if (s.clockwise) {
+        if (a0 < a1)
+            a1 -= 360;
+        if (a0 == a1)
+            a1 -= 360;
+        for (float a = a0; a >= a1; a -= 1)
+            vertex(a);
+    } else {
+        if (a0 > a1)
+            a0 -= 360;
+        if (a0 == a1)
+            a0 -= 360;
+        for (float a = a0; a <= a1; a += 1)
+            vertex(a);
+    }
+    sink.line(current, end, *pen);
+    if (selected) {
+        const PlotPen mark { m_style.selectedColour, 1 };
+        sink.cross(QPointF(s.cx, s.cy), m_style.referenceLength, mark);
+        sink.cross(end, m_style.referenceLength, mark);
+    }
+    visit(s.arcToX, s.arcToY);
+    return {};
+}

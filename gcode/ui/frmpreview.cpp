@@ -1,0 +1,232 @@
+#include "gcode/ui/frmpreview.h"
+
+#include "core/ui/ccommondialog.h"
+#include "core/ui/imagecanvas.h"
+#include "gcode/canvasplotsink.h"
+#include "gcode/jobfile.h"
+#include "gcode/ui/plotview.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+
+namespace {
+
+// The pane's sizes in pixels, as the dialog lays it out.
+constexpr QSize OpenPane(500, 460);
+constexpr QSize ClosedPane(150, 20);
+constexpr int WiderWhenOpen = 90;
+constexpr int HigherWhenOpen = 485;
+constexpr int LowerWhenClosed = 5;
+
+// The pane keeps its children where they were designed when the dialog's layout sizes it.
+class PaneFrame : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    std::function<void()> onResize;
+
+protected:
+    void resizeEvent(QResizeEvent *) override
+    {
+        if (onResize)
+            onResize();
+    }
+};
+
+} // namespace
+
+frmPreview::frmPreview(cCommonDialog &cD, QObject *parent)
+    : QObject(parent)
+    , m_cD(cD)
+{
+    m_style = PlotStyle::fromSettings(GcodeReader::PreviewPane);
+    m_style.lineWidth = 1;
+
+    auto *pane = new PaneFrame;
+    fraPreview = pane;
+    fraPreview->setObjectName(QStringLiteral("fraPreview"));
+    chkPreview = new QCheckBox(QStringLiteral("&Preview Files"), fraPreview);
+    chkPreview->setObjectName(QStringLiteral("chkPreview"));
+    optGraphic = new QRadioButton(QStringLiteral("&Graphic"), fraPreview);
+    optGraphic->setObjectName(QStringLiteral("optGraphic"));
+    optGraphic->setChecked(true);
+    optGCode = new QRadioButton(QStringLiteral("G-Code"), fraPreview);
+    optGCode->setObjectName(QStringLiteral("optGCode"));
+    chkMoves = new QCheckBox(QStringLiteral("&Show Moves"), fraPreview);
+    chkMoves->setObjectName(QStringLiteral("chkMoves"));
+    chkMoves->setChecked(true);
+    picPreview = new PlotView(fraPreview);
+    picPreview->setObjectName(QStringLiteral("picPreview"));
+    picPreview->clear(m_style.background);
+    txtGCode = new QPlainTextEdit(fraPreview);
+    txtGCode->setObjectName(QStringLiteral("txtGCode"));
+    txtGCode->setReadOnly(true);
+    txtGCode->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtGCode->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtGCode->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtGCode->hide();
+    pane->onResize = [this] { placeChildren(); };
+    fraPreview->setFixedSize(ClosedPane);
+
+    connect(chkPreview, &QCheckBox::clicked, this, &frmPreview::chkPreviewClicked);
+    connect(optGraphic, &QRadioButton::clicked, this, &frmPreview::chkPreviewClicked);
+    connect(optGCode, &QRadioButton::clicked, this, &frmPreview::chkPreviewClicked);
+    connect(chkMoves, &QCheckBox::clicked, this, [this] {
+        if (optGraphic->isChecked())
+            drawStored();
+    });
+    connect(&cD, &cCommonDialog::InitDialog, this, &frmPreview::InitDialog);
+    connect(&cD, &cCommonDialog::FileChange, this, &frmPreview::FileChange);
+    connect(&cD, &cCommonDialog::DialogClose, this, &frmPreview::DialogClose);
+}
+
+frmPreview::~frmPreview()
+{
+    OwnerForm = nullptr;
+    // Taken back from the dialog on its close; deleted here, whoever holds it.
+    delete fraPreview;
+}
+
+QtPrompts::Companion frmPreview::companion()
+{
+    return [](cCommonDialog &cD, const Prompts::FileRequest &request, QWidget *owner) -> std::unique_ptr<QObject> {
+        auto preview = std::make_unique<frmPreview>(cD);
+        preview->OwnerForm = owner;
+        preview->bPreview = request.preview;
+        preview->bStartInPreviewMode = request.startInPreview;
+        return preview;
+    };
+}
+
+int frmPreview::twips(int t) const
+{
+    return qRound(t * fraPreview->logicalDpiX() / 1440.0);
+}
+
+void frmPreview::placeChildren()
+{
+    chkPreview->move(twips(60), 0);
+    chkPreview->adjustSize();
+    optGraphic->move(twips(60), twips(300));
+    optGraphic->adjustSize();
+    optGCode->move(twips(1140), twips(300));
+    optGCode->adjustSize();
+    chkMoves->move(twips(2520), twips(300));
+    chkMoves->adjustSize();
+    const QRect area(0, twips(550), fraPreview->width(), std::max(1, fraPreview->height() - twips(550)));
+    picPreview->setGeometry(area);
+    txtGCode->setGeometry(area);
+}
+
+void frmPreview::InitDialog(QFileDialog *hDlg)
+{
+    m_dialog = hDlg;
+    m_first = hDlg->size();
+    if (bPreview)
+        ArrangePane();
+}
+
+void frmPreview::ArrangePane()
+{
+    if (!m_dialog)
+        return;
+    m_dialog->setUpdatesEnabled(false);
+    if (m_firstLayout) {
+        m_firstLayout = false;
+        if (bPreview && bStartInPreviewMode) {
+            chkPreview->setChecked(true);
+            chkPreviewClicked();
+            if (!m_dialog)
+                return;
+            m_dialog->setUpdatesEnabled(false);
+        }
+    }
+    const bool open = chkPreview->isChecked();
+    fraPreview->setFixedSize(open ? OpenPane : ClosedPane);
+    const bool graphic = optGraphic->isChecked();
+    for (QWidget *w :
+        { static_cast<QWidget *>(optGraphic), static_cast<QWidget *>(optGCode), static_cast<QWidget *>(chkMoves) })
+        w->setVisible(open);
+    picPreview->setVisible(open && graphic);
+    txtGCode->setVisible(open && !graphic);
+    if (m_cD.previewPane() != fraPreview)
+        m_cD.setPreviewPane(fraPreview);
+    placeChildren();
+    const QSize size = open ? QSize(m_first.width() + WiderWhenOpen, m_first.height() + HigherWhenOpen)
+                            : QSize(m_first.width(), m_first.height() - LowerWhenClosed);
+    m_dialog->resize(size.expandedTo(m_dialog->minimumSizeHint()));
+    m_cD.CentreDialog(OwnerForm);
+    m_dialog->setUpdatesEnabled(true);
+}
+
+void frmPreview::FileChange(QFileDialog *)
+{
+    if (!bPreview)
+        return;
+    const QString path = m_cD.GetDialogFilePath();
+    if (path.right(3).compare(QLatin1String("JOB"), Qt::CaseInsensitive) == 0 && chkPreview->isChecked())
+        PreviewFile(path);
+    else
+        PreviewFile(QString());
+}
+
+void frmPreview::chkPreviewClicked()
+{
+    ArrangePane();
+    FileChange(m_dialog);
+}
+
+void frmPreview::DialogClose()
+{
+    if (bPreview && m_cD.previewPane() == fraPreview) {
+        m_cD.setPreviewPane(nullptr);
+        // Back to the companion, so that it does not go down with the dialog window.
+        fraPreview->setParent(nullptr);
+    }
+    m_dialog = nullptr;
+}
+
+void frmPreview::PreviewFile(const QString &path)
+{
+    if (path.isEmpty()) {
+        m_text.clear();
+        picPreview->clear(m_style.background);
+        txtGCode->clear();
+        return;
+    }
+    // A folder whose name ends in JOB is no job: the pane keeps what it showed.
+    if (QFileInfo(path).isDir())
+        return;
+    const Result<QByteArray> bytes = JobFile::readAll(path);
+    if (!bytes)
+        return;
+    m_text = *bytes;
+    if (optGraphic->isChecked()) {
+        // The whole job is measured first, so it is shown whole at once.
+        ToolpathPlot measure(m_style);
+        NullPlotSink none;
+        measure.draw(m_text, none);
+        m_extents = measure.extents();
+        m_scale = PlotFit::toExtents(m_extents, QSizeF(picPreview->image().size()));
+        drawStored();
+    } else {
+        txtGCode->setPlainText(QString::fromLatin1(m_text));
+    }
+}
+
+void frmPreview::drawStored()
+{
+    m_style.showMoves = chkMoves->isChecked();
+    ToolpathPlot plot(m_style);
+    m_scale.pixels = QSizeF(picPreview->image().size());
+    {
+        ImageCanvas canvas(picPreview->image());
+        CanvasPlotSink sink(canvas, m_scale);
+        sink.clear(m_style.background);
+        plot.draw(m_text, sink);
+    }
+    picPreview->update();
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/result.h"
+#include "core/textfile.h"
+#include "process/pumptable.h"
+
+#include <QString>
+#include <QStringList>
+
+// One fill definition: which pump, how much and how fast, the depths, the pump's advance and
+// retract, the commands around the fill, and the RS-232 pumps.
+struct FillRecord
+{
+    QString PumpName;
+    float Volume = 0;
+    float Rate = 0;
+    float StartDepth = 0;
+    float EndDepth = 0;
+    qint16 Advance = 0;
+    qint16 Retract = 0;
+    QString BeforeCommand;
+    QString AfterCommand;
+    QString PumpNumbers;
+    bool Wait = false;
+    bool operator==(const FillRecord &other) const = default;
+};
+
+// The fill file (.FIL): eleven lines, one field each in the order of the record; numbers in
+// the general form, the flag as "True" or "False".
+namespace FillFile {
+
+// Reads from the defaults (all 0, "" and False). A file ending early keeps the defaults of the
+// lines it lacks, without error. Lines 2 to 7 are read leniently (0 without a number), lines 6
+// and 7 rounded halves to even; line 11 is "True"/"False" in any case or a number. A value out
+// of the 16-bit range or a line 11 that is neither stops the read with an error, the fields
+// read so far kept.
+Loaded<FillRecord> read(const QByteArray &bytes);
+// A missing file is an error (ErrorKind::NotFound) with the defaults.
+Loaded<FillRecord> ReadFillFile(const QString &path);
+
+// The eleven lines; a text holding a line break is refused.
+Result<QByteArray> write(const FillRecord &fill);
+Status WriteFillFile(const QString &path, const FillRecord &fill);
+
+// The window's fields turned into a record, as Save does before writing: numbers read
+// leniently ("1,5" is 1), Advance and Retract rounded halves to even. fields are the eleven
+// texts in record order, the last one "0" for a cleared check box and anything else for a
+// ticked one. A whole number outside the 16-bit range fails (nothing must be written then).
+Result<FillRecord> fromFields(const QStringList &fields);
+// The record as the window shows it: numbers in the general form, the flag as its check
+// state "1" or "0".
+QStringList toFields(const FillRecord &fill);
+
+// One entry of the fill editor's pump list.
+struct PumpChoice
+{
+    QString name; // what Save writes as the fill's pump
+    int pumpIndex = -1; // the pump's index in the pump table; -1 for a pump the table lacks
+    bool operator==(const PumpChoice &other) const = default;
+
+    bool missing() const { return pumpIndex < 0; }
+    // What the list shows: the name, marked when the pump table lacks it.
+    QString label() const;
+};
+
+struct PumpChoices
+{
+    QList<PumpChoice> entries; // sorted by name without regard to case
+    int selected = -1; // index into entries; -1 when the list is empty
+};
+
+// The pump list of a fill whose pump is pumpName. The entry of that name (letter case counts)
+// is selected. A pump the table lacks is kept as an extra entry, marked and selected, so that
+// saving the fill writes its pump back unchanged unless the operator picks another; an empty
+// name selects the first pump.
+PumpChoices pumpChoices(const PumpList &pumps, const QString &pumpName);
+
+} // namespace FillFile

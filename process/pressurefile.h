@@ -1,0 +1,90 @@
+#pragma once
+
+#include "core/result.h"
+#include "core/textfile.h"
+
+#include <QList>
+#include <QString>
+
+// One cell of a pressure profile: empty, a text as read or typed (kept unchanged until a number
+// is needed), or a number (the defaults of a new profile and what Adjust All computes).
+class PressureCell
+{
+public:
+    PressureCell() = default;
+    static PressureCell text(const QString &text);
+    static PressureCell number(double value);
+
+    // No content, or an empty text.
+    bool isEmpty() const;
+    bool isNumber() const { return m_isNumber; }
+    // What the grid shows and the file receives: a text unchanged, a number in the general
+    // form with up to 15 digits.
+    QString display() const;
+    // The number the cell holds; NoValue for an empty cell or a text that is no number, so that
+    // incomplete points sort last.
+    double value() const;
+    // A text that is a number, or a number.
+    bool hasValue() const;
+
+    static constexpr double NoValue = 99999;
+
+    bool operator==(const PressureCell &other) const = default;
+
+private:
+    bool m_isNumber = false;
+    QString m_text;
+    double m_number = 0;
+};
+
+struct PressurePoint
+{
+    PressureCell time; // minutes
+    PressureCell pressure;
+    bool operator==(const PressurePoint &other) const = default;
+};
+
+// A pressure profile: the maximum time as typed and the points, ordered by time once sorted.
+struct PressureProfile
+{
+    QString maxTime;
+    QList<PressurePoint> points;
+
+    // What "<NEW>" shows: (0, 10) and (60, 10) as numbers, maximum time "60".
+    static PressureProfile newProfile();
+
+    // Stable sort by the value of the time: equal times keep their order, empty and
+    // non-numeric times end up last.
+    void sortByTime();
+    // One point with both cells empty at the end; not sorted in.
+    void addPoint();
+    // Removes the point at index (0-based). With two points or fewer it is refused with
+    // "You cannot delete the first or last row" and nothing changes. The remaining cells become
+    // the texts the grid showed.
+    Status deletePoint(int index);
+    // Adds the adjustment to every pressure that holds a number. An adjustment that is empty or
+    // no number is refused and changes nothing; a pressure that is empty or no number stays as
+    // it is (adding to it would make the placeholder 99999 a pressure).
+    Status adjustAll(const QString &adjustment);
+
+    bool operator==(const PressureProfile &other) const = default;
+};
+
+namespace PressureFile {
+
+// Reads a profile. previous is what the window showed: a file that ends within its six header
+// lines only replaces the maximum time (when line 1 is there) and keeps previous's points;
+// an empty file changes nothing. Point lines are trimmed of blanks and control characters at
+// both ends, skipped when nothing is left, and split at the first comma (further commas stay
+// in the pressure); the points are then sorted by time.
+PressureProfile read(const QByteArray &bytes, const PressureProfile &previous);
+// The same from a file; a missing or unreadable file is an error and gives previous unchanged.
+Loaded<PressureProfile> load(const QString &path, const PressureProfile &previous);
+
+// The file's bytes. A point with an empty cell is refused with "Please fill in empty rows
+// prior to saving"; a value holding a line break is refused too.
+Result<QByteArray> write(const PressureProfile &profile);
+// Writes the file whole or not at all; nothing is touched when write() refuses.
+Status save(const QString &path, const PressureProfile &profile);
+
+} // namespace PressureFile

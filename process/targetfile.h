@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/result.h"
+#include "core/textfile.h"
+
+#include <QString>
+#include <QStringList>
+
+// The two fiducial marks of a target: their positions and program numbers.
+struct TargetRecord
+{
+    float Fid1X = 0;
+    float Fid1Y = 0;
+    float Fid2X = 0;
+    float Fid2Y = 0;
+    qint16 Program1 = 0;
+    qint16 Program2 = 0;
+    bool operator==(const TargetRecord &other) const = default;
+
+    // What "<NEW>" shows: fiducial 1 at (1, 1), fiducial 2 at (2, 2), programs 0.
+    static TargetRecord newTarget();
+};
+
+// The target file (.TGT): six lines in record order, numbers in the general form.
+namespace TargetFile {
+
+// Reads from all 0. Lines 1 to 4 leniently; lines 5 and 6 must each be one number (rounded
+// halves to even into 16 bits): an empty line, text or an out-of-range number stops the read
+// with an error, the fields read so far kept. A file ending early is no error.
+Loaded<TargetRecord> read(const QByteArray &bytes);
+// A missing file is an error (ErrorKind::NotFound) with all fields 0.
+Loaded<TargetRecord> LoadTargetFile(const QString &path);
+
+QByteArray write(const TargetRecord &target);
+Status SaveTargetFile(const QString &path, const TargetRecord &target);
+
+// The window's six texts turned into a record, as Save does: lenient numbers, the programs
+// rounded halves to even; a program outside the 16-bit range fails, and nothing is written.
+Result<TargetRecord> fromFields(const QStringList &fields);
+QStringList toFields(const TargetRecord &target);
+
+} // namespace TargetFile

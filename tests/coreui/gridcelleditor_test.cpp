@@ -1,0 +1,158 @@
+// The grid cell editor as the table grids configure it: heading row and column, Enter and the
+// arrow keys moving between cells, a typing limit, a combo box that may be typed into.
+#include "core/ui/gridcelleditor.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class GridCellEditorTest : public ::testing::Test
+{
+protected:
+    GridCellEditorTest()
+        : table(12, 4)
+    {
+        for (int r = 0; r < table.rowCount(); ++r)
+            for (int c = 0; c < table.columnCount(); ++c)
+                table.setItem(r, c, new QTableWidgetItem(QStringLiteral("r%1c%2").arg(r).arg(c)));
+        GridCellEditor::Config config;
+        config.fixedRows = 1;
+        config.fixedColumns = 1;
+        config.maxLength = 5;
+        config.enter = GridCellEditor::EnterMove::NextColumn;
+        config.leftRightAtEdges = true;
+        config.upDownInList = false;
+        editor = new GridCellEditor(&table, config);
+        editor->setCellEditor([](int, int column) {
+            if (column == 3)
+                return GridCellEditor::Cell { GridCellEditor::Kind::EditableList, { "FIX1", "FIX2" }, false };
+            return GridCellEditor::Cell { GridCellEditor::Kind::Text, {}, true };
+        });
+        table.resize(400, 200);
+        table.show();
+    }
+
+    void openAt(int row, int column)
+    {
+        table.setCurrentCell(row, column);
+        editor->open();
+    }
+    QString text(int row, int column) const { return table.item(row, column)->text(); }
+    QPair<int, int> current() const { return { table.currentRow(), table.currentColumn() }; }
+
+    QTableWidget table;
+    GridCellEditor *editor;
+};
+
+} // namespace
+
+TEST_F(GridCellEditorTest, KeysMoveBetweenCells)
+{
+    struct Case
+    {
+        int row, column;
+        Qt::Key key;
+        int caret; // text box caret before the key; -1 for the end
+        int toRow, toColumn;
+    };
+    const Case cases[] = {
+        { 1, 1, Qt::Key_Return, 0, 1, 2 },
+        { 1, 2, Qt::Key_Return, 0, 1, 3 },
+        { 2, 2, Qt::Key_Left, 0, 2, 1 },
+        { 2, 2, Qt::Key_Left, 2, 2, 2 }, // the caret moves inside the text
+        { 2, 1, Qt::Key_Left, 0, 2, 1 }, // not into the heading column
+        { 2, 1, Qt::Key_Right, -1, 2, 2 },
+        { 2, 1, Qt::Key_Right, 1, 2, 1 },
+        { 2, 2, Qt::Key_Up, 0, 1, 2 },
+        { 1, 2, Qt::Key_Up, 0, 1, 2 }, // not into the heading row
+        { 11, 2, Qt::Key_Down, 0, 11, 2 },
+        { 11, 2, Qt::Key_Return, 0, 11, 3 },
+    };
+    for (const Case &c : cases) {
+        openAt(c.row, c.column);
+        ASSERT_EQ(editor->textBox(), editor->visibleEditor());
+        editor->textBox()->setCursorPosition(c.caret < 0 ? int(editor->textBox()->text().size()) : c.caret);
+        QTest::keyClick(editor->textBox(), c.key);
+        EXPECT_EQ(qMakePair(c.toRow, c.toColumn), current()) << "from " << c.row << "," << c.column << " key " << c.key;
+        EXPECT_NE(nullptr, editor->visibleEditor()) << "the editor opens on the new cell";
+    }
+    // From the last column Enter goes to the first editable column of the next row.
+    openAt(4, 3);
+    QTest::keyClick(editor->list(), Qt::Key_Return);
+    EXPECT_EQ(qMakePair(5, 1), current());
+    // In a list, Up and Down step through its entries when the grid says so.
+    openAt(4, 3);
+    QTest::keyClick(editor->list(), Qt::Key_Down);
+    EXPECT_EQ(qMakePair(4, 3), current());
+}
+
+TEST_F(GridCellEditorTest, EveryChangeIsWrittenIntoTheCell)
+{
+    QSignalSpy edited(editor, &GridCellEditor::cellEdited);
+    openAt(2, 1);
+    EXPECT_EQ(QStringLiteral("r2c1"), editor->textBox()->text());
+    EXPECT_TRUE(editor->textBox()->hasSelectedText());
+    EXPECT_EQ(0, edited.size()) << "loading the editor is no edit";
+
+    QTest::keyClick(editor->textBox(), Qt::Key_A);
+    EXPECT_EQ(QStringLiteral("a"), text(2, 1));
+    ASSERT_EQ(1, edited.size());
+    EXPECT_EQ(QVariantList({ 2, 1, false }), edited.takeFirst());
+
+    openAt(3, 3);
+    EXPECT_EQ(QStringLiteral("r3c3"), editor->list()->currentText()) << "an editable list keeps any text";
+    QTest::keyClicks(editor->list()->lineEdit(), QStringLiteral("X"));
+    EXPECT_EQ(QStringLiteral("r3c3X"), text(3, 3));
+    EXPECT_EQ(1, edited.size());
+
+    edited.clear();
+    {
+        GridCellEditor::Filling filling(*editor);
+        editor->list()->setCurrentIndex(1);
+        emit editor->list()->activated(1);
+    }
+    EXPECT_EQ(QStringLiteral("FIX2"), text(3, 3)) << "a choice while filling writes the cell";
+    EXPECT_EQ(0, edited.size()) << "but is no edit";
+
+    edited.clear();
+    editor->setEditorText(QStringLiteral("7"));
+    EXPECT_EQ(1, edited.size()) << "a text set as if typed is an edit";
+}
+
+TEST_F(GridCellEditorTest, LimitHoldsForTypingNotForLoading)
+{
+    table.item(2, 1)->setText(QStringLiteral("12345678"));
+    openAt(2, 1);
+    EXPECT_EQ(QStringLiteral("12345678"), editor->textBox()->text());
+    editor->textBox()->end(false);
+    QTest::keyClick(editor->textBox(), Qt::Key_9);
+    EXPECT_EQ(QStringLiteral("12345678"), text(2, 1)) << "nothing typed beyond the limit";
+    QTest::keyClick(editor->textBox(), Qt::Key_Backspace);
+    EXPECT_EQ(QStringLiteral("1234567"), text(2, 1));
+
+    openAt(3, 1);
+    QTest::keyClicks(editor->textBox(), QStringLiteral("abcdefgh"));
+    EXPECT_EQ(QStringLiteral("abcde"), text(3, 1));
+}
+
+TEST_F(GridCellEditorTest, HeadingsScrollingAndHiding)
+{
+    // A click on the heading column edits the first editable cell of that row.
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.visualRect(table.model()->index(2, 0)).center());
+    EXPECT_EQ(qMakePair(2, 1), current());
+    EXPECT_EQ(editor->textBox(), editor->visibleEditor());
+    EXPECT_EQ(QColor(255, 255, 192), table.item(2, 1)->background().color());
+
+    table.verticalScrollBar()->setValue(table.verticalScrollBar()->maximum());
+    EXPECT_EQ(nullptr, editor->visibleEditor()) << "scrolling hides the editor";
+    EXPECT_EQ(Qt::NoBrush, table.item(2, 1)->background().style());
+
+    openAt(0, 2);
+    EXPECT_EQ(nullptr, editor->visibleEditor()) << "heading cells get no editor";
+}

@@ -1,0 +1,162 @@
+// The main window's File menu on the text-job editor: shown at load, Open, Edit, Close, Save,
+// Save As and Offset.
+#include "core/settings.h"
+#include "core/ui/frmoffset.h"
+#include "mainwindow/ui/frmmain.h"
+#include "mainwindow/ui/jobeditorhost.h"
+#include "mainwindow/ui/mainstatusbar.h"
+#include "mainwindow/ui/mainwiring.h"
+#include "support/scriptedprompts.h"
+#include "support/temphome.h"
+#include "textjob/ui/frmedit.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class JobEditorMenus : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        main = std::make_unique<frmMain>(false);
+        connectMainWindow(*main);
+        main->load();
+        showFirstWindows(*main);
+        main->show();
+        host = main->findChild<JobEditorHost *>();
+        ASSERT_NE(nullptr, host);
+    }
+
+    // Fills the offset dialog as soon as it is shown and presses OK or Cancel.
+    void answerOffset(const QString &x, const QString &y, const QString &depth, bool ok)
+    {
+        QTimer::singleShot(0, main.get(), [=] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (auto *dialog = qobject_cast<frmOffset *>(w); dialog && dialog->isVisible()) {
+                    offsetCaption = dialog->windowTitle();
+                    dialog->txtX->setText(x);
+                    dialog->txtY->setText(y);
+                    dialog->txtDepth->setText(depth);
+                    (ok ? dialog->cmdOK : dialog->cmdCancel)->click();
+                }
+            }
+        });
+    }
+
+    TempHome home;
+    ScriptedPrompts prompts;
+    std::unique_ptr<frmMain> main;
+    JobEditorHost *host = nullptr;
+    QString offsetCaption;
+};
+
+TEST_F(JobEditorMenus, EditorIsTheFirstChildAtLoadMaximisedWithoutControlBox)
+{
+    const QList<QMdiSubWindow *> children = main->mdiArea->subWindowList();
+    ASSERT_EQ(1, children.size());
+    EXPECT_EQ(host->editor(), children.at(0)->widget());
+    EXPECT_EQ("Edit Job", children.at(0)->windowTitle());
+    EXPECT_TRUE(children.at(0)->isMaximized());
+    EXPECT_FALSE(children.at(0)->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    for (QAction *item : { main->mnuFileOpen, main->mnuFileEdit, main->mnuFileOffset, main->mnuFileClose,
+             main->mnuFileSave, main->mnuFileSaveAs })
+        EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
+}
+
+TEST_F(JobEditorMenus, OpenAddsThePathAndLoadsTheJob)
+{
+    home.write("Jobs/PART.TJB", "COMMENT,from disk\r\n0,1,2,0.1,,0,0,0,0,ABC@@,\r\n");
+    main->sbStatusBar->setPanelText(2, "production");
+    const QString path = home.file("Jobs/PART.TJB");
+    prompts.chooseFile(path);
+    main->mnuFileOpen->trigger();
+
+    // The open dialog, then the preview's one report of the job's text that names no font.
+    ASSERT_EQ(2, prompts.shown().size());
+    EXPECT_EQ("open", prompts.shown().at(0).kind);
+    EXPECT_TRUE(prompts.shown().at(1).text.startsWith("Font File Error")) << prompts.shown().at(1).text.toStdString();
+    frmEdit *editor = host->editor();
+    EXPECT_EQ(path, editor->cmbFile->currentText());
+    EXPECT_EQ(QStringList { "0,1,2,0.1,,0,0,0,0,ABC@@," }, host->job().strJobLines());
+    EXPECT_EQ("from disk", host->job().strJobComment());
+    EXPECT_EQ("", main->sbStatusBar->panelText(2));
+
+    prompts.chooseFile(path);
+    main->mnuFileOpen->trigger();
+    int listed = 0;
+    for (int i = 0; i < editor->cmbFile->count(); ++i)
+        listed += editor->cmbFile->itemText(i) == path;
+    EXPECT_EQ(2, listed) << "opening the same job twice lists it twice";
+}
+
+TEST_F(JobEditorMenus, SaveOnlyWhileTheEditorIsOpenAndEditBringsItBack)
+{
+    home.write("A.TJB", "COMMENT,a\r\n0,1,1\r\n");
+    host->editor()->FillJobFileList("A.TJB");
+    main->mnuFileClose->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(nullptr, host->editor());
+    EXPECT_TRUE(main->mdiArea->subWindowList().isEmpty());
+    // What the preview reported while the job was drawn is not asked here.
+    prompts.clear();
+
+    prompts.chooseFile(home.file("SAVED.TJB"));
+    main->mnuFileSave->trigger();
+    main->mnuFileSaveAs->trigger();
+    main->mnuFileOffset->trigger();
+    EXPECT_TRUE(prompts.shown().isEmpty()) << "no editor, nothing to save or offset";
+
+    main->mnuFileEdit->trigger();
+    ASSERT_NE(nullptr, host->editor());
+    EXPECT_EQ("<NEW>", host->editor()->cmbFile->currentText());
+    EXPECT_EQ(QStringList { "0,1,1" }, host->job().strJobLines()) << "the lines of the job open before stay";
+
+    main->mnuFileSave->trigger();
+    EXPECT_EQ("COMMENT,\r\n0,1,1\r\n", home.read("SAVED.TJB"));
+    EXPECT_EQ("SAVED.TJB", QFileInfo(host->editor()->cmbFile->currentText()).fileName());
+
+    prompts.chooseFile(home.file("COPY.TJB"));
+    main->mnuFileSaveAs->trigger();
+    EXPECT_EQ("COMMENT,\r\n0,1,1\r\n", home.read("COPY.TJB"));
+}
+
+TEST_F(JobEditorMenus, OffsetShiftsTheJobOrTheGroup)
+{
+    home.write("A.TJB", "0,1,1,0,,0,0,0,0,A@@,1,1,1,0.010M0.005\r\n0,2,2\r\n0,3,3\r\n");
+    host->editor()->FillJobFileList("A.TJB");
+
+    answerOffset("1", "0.5", "0.002", true);
+    main->mnuFileOffset->trigger();
+    EXPECT_EQ("Offset TJB File", offsetCaption);
+    EXPECT_FLOAT_EQ(2, host->job().GetJobObject(0).XPos);
+    EXPECT_FLOAT_EQ(3.5f, host->job().GetJobObject(2).YPos);
+    EXPECT_EQ("0.012M0.005", host->job().strJobLines().at(0).section(',', 13, 13));
+    EXPECT_TRUE(host->job().bJobChanged());
+
+    host->job().selection().ToggleLineSelection(0, false);
+    host->job().selection().ToggleLineSelection(2, true);
+    const QString middle = host->job().strJobLines().at(1);
+    answerOffset("abc", "1", "", true);
+    main->mnuFileOffset->trigger();
+    EXPECT_EQ("Offset TJB Group", offsetCaption);
+    EXPECT_EQ(middle, host->job().strJobLines().at(1));
+    EXPECT_FLOAT_EQ(2, host->job().GetJobObject(0).XPos) << "a text without a number is 0";
+    EXPECT_FLOAT_EQ(4.5f, host->job().GetJobObject(2).YPos);
+
+    const QStringList before = host->job().strJobLines();
+    answerOffset("5", "5", "5", false);
+    main->mnuFileOffset->trigger();
+    EXPECT_EQ(before, host->job().strJobLines()) << "Cancel changes nothing";
+}
+
+} // namespace

@@ -1,0 +1,186 @@
+#include "setup/schedulefile.h"
+
+#include "support/temphome.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(ScheduleRow, QuotedRowSplit)
+{
+    const struct
+    {
+        const char *line;
+        int columns;
+        QStringList cells;
+    } cases[] = {
+        { R"("A","B")", 2, { "A", "B" } },
+        { R"("A")", 2, { "A\"", "" } },
+        { R"(A,B)", 2, { "", "" } },
+        { "", 2, { "", "" } },
+        { R"(xx"A","B","C")", 2, { "A", "B" } },
+        { R"("","J")", 2, { "", "J" } },
+        { R"(" a ","b"c)", 2, { " a ", "b" } },
+        { R"("A","B","C")", 3, { "A", "B", "C" } },
+        { R"("A","B")", 3, { "A", "B\"", "" } },
+        { R"("A","B","C","D")", 3, { "A", "B", "C" } },
+        { "no quotes", 3, { "", "", "" } },
+        { R"("A)", 3, { "A", "", "" } },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.cells, ScheduleRow::split(QString::fromLatin1(c.line), c.columns)) << c.line;
+}
+
+TEST(ScheduleRow, GridButtons)
+{
+    const ScheduleRows three { { "a" }, { "b" }, { "c" } };
+    {
+        ScheduleRows rows = three;
+        EXPECT_EQ(2, ScheduleRow::deleteRow(rows, 2));
+        EXPECT_EQ((ScheduleRows { { "a" }, { "c" } }), rows);
+        EXPECT_EQ(1, ScheduleRow::deleteRow(rows, 2)) << "deleting the last row moves up";
+        EXPECT_EQ(0, ScheduleRow::deleteRow(rows, 1));
+        EXPECT_TRUE(rows.isEmpty());
+        EXPECT_EQ(0, ScheduleRow::deleteRow(rows, 0)) << "the heading row alone stays";
+    }
+    {
+        ScheduleRows rows = three;
+        EXPECT_FALSE(ScheduleRow::moveUp(rows, 1).has_value());
+        EXPECT_FALSE(ScheduleRow::moveDown(rows, 3).has_value());
+        EXPECT_FALSE(ScheduleRow::moveUp(rows, 0).has_value());
+        EXPECT_EQ(three, rows);
+        EXPECT_EQ(1, ScheduleRow::moveUp(rows, 2).value_or(-1));
+        EXPECT_EQ((ScheduleRows { { "b" }, { "a" }, { "c" } }), rows);
+        EXPECT_EQ(3, ScheduleRow::moveDown(rows, 2).value_or(-1));
+        EXPECT_EQ((ScheduleRows { { "b" }, { "c" }, { "a" } }), rows);
+    }
+}
+
+TEST(ScheduleRow, KeyMoves)
+{
+    using ScheduleRow::Cell;
+    using ScheduleRow::Key;
+    const struct
+    {
+        Key key;
+        Cell from;
+        std::optional<Cell> to;
+    } cases[] = {
+        { Key::Enter, { 1, 0 }, Cell { 1, 1 } },
+        { Key::Enter, { 1, 1 }, Cell { 2, 0 } },
+        { Key::Enter, { 3, 1 }, std::nullopt },
+        { Key::Up, { 1, 1 }, std::nullopt },
+        { Key::Up, { 2, 1 }, Cell { 1, 1 } },
+        { Key::Down, { 3, 0 }, std::nullopt },
+        { Key::Down, { 2, 0 }, Cell { 3, 0 } },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.to, ScheduleRow::move(c.key, c.from, 3, 2))
+            << int(c.key) << " " << c.from.row << "," << c.from.column;
+    EXPECT_EQ(std::optional<Cell>(Cell { 2, 0 }), ScheduleRow::move(Key::Enter, { 1, 2 }, 3, 3));
+}
+
+const QByteArray EventHeader(" 1 \r\nHello\r\nBye\r\n5\r\npw\r\n0800,1600\r\n\r\n\r\n\r\n\r\n\r\n");
+
+TEST(EventFile, RoundTripAndEnabledForm)
+{
+    const QByteArray file = EventHeader + "\"*.JOB\",\"A.JOB\"\r\n\"\",\"B\"\r\n";
+    const Loaded<EventRecord> r = EventFile::read(file, {});
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(1, r.value.Enabled);
+    EXPECT_EQ("0800,1600", r.value.Times);
+    EXPECT_EQ((ScheduleRows { { "*.JOB", "A.JOB" }, { "", "B" } }), r.value.Rows);
+    EXPECT_EQ(file, *EventFile::write(r.value));
+    for (const char *first : { "1", " 1 ", "1 " })
+        EXPECT_EQ(1, EventFile::read(QByteArray(first) + "\r\n", {}).value.Enabled) << first;
+    EXPECT_EQ(QByteArray(" 0 \r\n"), EventFile::write({})->left(5));
+}
+
+TEST(EventFile, HeaderLengthsAndEmptyRows)
+{
+    EventRecord shown;
+    shown.Message2 = "old";
+    shown.Rows = { { "old", "rows" } };
+    const struct
+    {
+        QByteArray file;
+        const char *message2;
+    } cases[] = {
+        { " 1 \r\nM1\r\nM2\r\nRC\r\nPW\r\nT\r\n\r\n\r\n", "M2" }, // 8 lines
+        { " 1 \r\nM1\r\nM2\r\nRC\r\nPW\r\nT\r\n\r\n\r\n\r\n\r\n\r\n", "M2" }, // 11 lines
+        { " 1 \r\nM1\r\n", "old" }, // fields not reached keep theirs
+    };
+    for (const auto &c : cases) {
+        const Loaded<EventRecord> r = EventFile::read(c.file, shown);
+        ASSERT_TRUE(r.ok());
+        EXPECT_EQ("M1", r.value.Message1);
+        EXPECT_EQ(c.message2, r.value.Message2);
+        EXPECT_TRUE(r.value.Rows.isEmpty()) << "the rows of the file shown before never stay under the new name";
+    }
+    EventRecord rows;
+    rows.Rows = { { "", "" }, { " ", "" }, { "", "J" } };
+    EXPECT_EQ(QByteArray(" 0 \r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\" \",\"\"\r\n\"\",\"J\"\r\n"),
+        *EventFile::write(rows))
+        << "only all-empty rows are dropped; a blank makes a row count";
+}
+
+TEST(EventFile, BadFirstLineChangesNothing)
+{
+    EventRecord shown;
+    shown.Message1 = "kept";
+    shown.Rows = { { "a", "b" } };
+    for (const char *first : { "", "x", "3", "-1" }) {
+        const Loaded<EventRecord> r = EventFile::read(QByteArray(first) + "\r\nM1\r\n", shown);
+        EXPECT_FALSE(r.ok()) << first;
+        EXPECT_EQ(shown, r.value) << first;
+    }
+}
+
+TEST(EventFile, TextsAreCutToTheirBoxes)
+{
+    const Loaded<EventRecord> r
+        = EventFile::read(" 0 \r\n" + QByteArray(20, 'm') + "\r\n\r\n\r\n" + QByteArray(25, 'p') + "\r\n", {});
+    EXPECT_EQ(15, r.value.Message1.size());
+    EXPECT_EQ(20, r.value.Password.size());
+}
+
+TEST(EventFile, CopiesAreOwnerOnlyAndMissingFileChangesNothing)
+{
+    TempHome home;
+    EventRecord record;
+    record.Password = "pw";
+    ASSERT_TRUE(EventFile::WriteEventFile("ev.evt", record).ok());
+    QProcess stat;
+    stat.start("stat", { "-c", "%a", home.file("ev.evt") });
+    stat.waitForFinished();
+    EXPECT_EQ("600", QString::fromLatin1(stat.readAllStandardOutput()).trimmed());
+    const Loaded<EventRecord> missing = EventFile::ReadEventFile("none.evt", record);
+    EXPECT_EQ(ErrorKind::NotFound, missing.status.kind());
+    EXPECT_EQ(record, missing.value);
+}
+
+TEST(ShiftFile, RowsRoundTripAndEmptyGridIsAnEmptyFile)
+{
+    const QByteArray file("\"0600\",\"1400\",\"1\"\r\n\"\",\"\",\"OUT\"\r\n");
+    const ScheduleRows rows = ShiftFile::read(file);
+    EXPECT_EQ((ScheduleRows { { "0600", "1400", "1" }, { "", "", "OUT" } }), rows);
+    EXPECT_EQ(file, *ShiftFile::write(rows));
+    EXPECT_EQ(QByteArray(), *ShiftFile::write({}));
+    EXPECT_EQ(QByteArray(), *ShiftFile::write({ { "", "", "" }, { "", "", "" } }));
+    EXPECT_EQ((ScheduleRows { { "", "", "" } }), ShiftFile::read("\r\n"));
+    EXPECT_TRUE(ShiftFile::read("").isEmpty());
+}
+
+TEST(ShiftFile, FilesOnDisk)
+{
+    TempHome home;
+    ASSERT_TRUE(ShiftFile::WriteShiftFile("s.sft", {}).ok());
+    EXPECT_TRUE(home.exists("s.sft"));
+    EXPECT_EQ(QByteArray(), home.read("s.sft"));
+    EXPECT_EQ(ErrorKind::NotFound, ShiftFile::ReadShiftFile("none.sft").status.kind());
+    EXPECT_FALSE(ShiftFile::WriteShiftFile("s.sft", { { "a\r\nb", "", "" } }).ok());
+}
+
+} // namespace

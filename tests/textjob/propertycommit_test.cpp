@@ -1,0 +1,360 @@
+// Writing the property grid back into the job, on the row logic alone.
+#include "textjob/propertycommit.h"
+
+#include "printers.h"
+
+#include "support/temphome.h"
+#include "textjob/textjob.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+class PropertyCommitTest : public ::testing::Test
+{
+protected:
+    void load(const QStringList &lines, const QList<int> &selected = { 0 })
+    {
+        job.setLines(lines);
+        job.setChanged(false);
+        for (int i = 0; i < selected.size(); ++i)
+            job.selection().ToggleLineSelection(selected[i], i > 0);
+    }
+
+    QList<PropertyRow> rows() const { return FillPropertyGrid(job, ctx, sources).rows; }
+
+    // Puts the value into the row of that label, as the editor writes the cell, and commits.
+    CommitResult commit(const QString &label, const QString &value, bool fromList = false)
+    {
+        PropertyEdit edit;
+        edit.rows = rows();
+        for (int i = 0; i < edit.rows.size(); ++i)
+            if (edit.rows[i].label == label)
+                edit.editedRow = i;
+        EXPECT_GE(edit.editedRow, 0) << "no row " << label.toStdString();
+        if (edit.editedRow >= 0)
+            edit.rows[edit.editedRow].value = value;
+        edit.fromList = fromList;
+        return CommitProperty(job, edit, ctx, sources);
+    }
+
+    JobObject line(int i = 0) const { return job.GetJobObject(i); }
+
+    TempHome home;
+    PropertyContext ctx;
+    PropertySources sources;
+    TextJob job;
+};
+
+const QString kNormal
+    = QStringLiteral("0,1,2,0.125,FONT1.fnt,0,0,0,0,A1@@,1,1,1,0.010,0,@@,1,1,0,0,0,0,0,0,0,1,0,0,0,0");
+
+} // namespace
+
+TEST_F(PropertyCommitTest, TypedValuesAreStoredAsTyped)
+{
+    struct Case
+    {
+        const char *label;
+        const char *value;
+        std::function<float(const JobObject &)> field;
+        float expected;
+    };
+    const Case cases[] = {
+        { "X pos", "1.2345", [](const JobObject &o) { return o.XPos; }, 1.2345f },
+        { "Height", "abc", [](const JobObject &o) { return o.Height; }, 0.0f },
+        { "Height", "12abc", [](const JobObject &o) { return o.Height; }, 12.0f },
+        { "Tool #", "2.5", [](const JobObject &o) { return float(o.Tool); }, 2.0f },
+        { "Tool #", "0", [](const JobObject &o) { return float(o.Tool); }, 1.0f },
+        { "Tool #", "99999", [](const JobObject &o) { return float(o.Tool); }, 32767.0f },
+        { "Compress", "0.5", [](const JobObject &o) { return o.Compress; }, 0.5f },
+    };
+    for (const Case &c : cases) {
+        load({ kNormal });
+        const CommitResult r = commit(c.label, c.value);
+        ASSERT_TRUE(r.status.ok()) << r.status.error().toStdString();
+        EXPECT_TRUE(r.written);
+        EXPECT_TRUE(job.bJobChanged());
+        EXPECT_EQ(c.expected, c.field(line())) << c.label << " = " << c.value;
+    }
+}
+
+TEST_F(PropertyCommitTest, DepthRule)
+{
+    struct Case
+    {
+        const char *value;
+        float depth;
+        float depth2;
+        const char *column;
+    };
+    const Case cases[] = {
+        { "M0.02", 0, 0.02f, "0.000M0.020" },
+        { "0.01M", 0.01f, 0, "0.010" },
+        { "0.02M0.03", 0.02f, 0.03f, "0.020M0.030" },
+        { "0.02m0.03", 0.02f, 0, "0.020" },
+    };
+    for (const Case &c : cases) {
+        load({ kNormal });
+        ASSERT_TRUE(commit("Depth", c.value).status.ok());
+        EXPECT_EQ(c.depth, line().Depth) << c.value;
+        EXPECT_EQ(c.depth2, line().Depth2) << c.value;
+        EXPECT_EQ(QString::fromLatin1(c.column), job.strJobLines()[0].section(QLatin1Char(','), 13, 13)) << c.value;
+    }
+}
+
+TEST_F(PropertyCommitTest, StyleFromTheListSetsAngleAndRadius)
+{
+    load({ kNormal });
+    ASSERT_TRUE(commit("Style", "ArcText", true).status.ok());
+    EXPECT_EQ(1, line().Style);
+    EXPECT_EQ(90.0f, line().Angle);
+    EXPECT_EQ(1.0f, line().Radius);
+
+    load({ kNormal });
+    ASSERT_TRUE(commit("Style", "RadiusText", false).status.ok());
+    EXPECT_EQ(3, line().Style);
+    EXPECT_EQ(0.0f, line().Angle) << "a typed style leaves the angle as the grid showed it";
+
+    load({ "0,0,0,0,,1,0,45,2,A@@," });
+    ASSERT_TRUE(commit("Style", "Regular", true).status.ok());
+    EXPECT_EQ(0.0f, line().Angle);
+    EXPECT_EQ(0.0f, line().Radius);
+}
+
+// A commit that keeps the type starts from the line: columns without a row keep their values.
+TEST_F(PropertyCommitTest, ColumnsWithoutARowKeepTheirValues)
+{
+    // A text of fixed width 0.2 and spacing 0.05 while ZarnFonts is off (no Width row).
+    load({ "0,1,2,0.125,FONT1.fnt,0,0,0,0,A@@,1,1,1,0.010,0,@@,1,1,0,0,0,0,0,0,0,1,0.2,0,0,0.05" });
+    ASSERT_TRUE(commit("Height", "0.25").status.ok());
+    EXPECT_EQ(0.25f, line().Height);
+    EXPECT_EQ(0.2f, line().Width);
+    EXPECT_EQ(0.05f, line().Spacing);
+    EXPECT_EQ(1.0f, line().ScaleX);
+
+    // A Graphic keeps its scale and its font column.
+    load({ "2,0,0,0,FONT1.FNT,0,0,0,0,LOGO.JOB@@,1,1,1,0,0,@@,2,3,0" });
+    ASSERT_TRUE(commit("X pos", "4").status.ok());
+    EXPECT_EQ(4.0f, line().XPos);
+    EXPECT_EQ(2.0f, line().ScaleX);
+    EXPECT_EQ(3.0f, line().ScaleY);
+    EXPECT_EQ(QStringLiteral("FONT1.FNT"), line().Font);
+
+    // A code outside the type table stays as it is.
+    load({ "17,1,1" });
+    ASSERT_TRUE(commit("X pos", "2").status.ok());
+    EXPECT_EQ(17, line().Type);
+}
+
+// A change of type rebuilds the line from the new type's rows alone.
+TEST_F(PropertyCommitTest, TypeChangeRebuildsTheLine)
+{
+    load({ "2,0,0,0,FONT1.FNT,0,0,0,0,LOGO.JOB@@,1,1,1,0,0,@@,2,3,0" });
+    ASSERT_TRUE(commit("Type", "Move", true).status.ok());
+    EXPECT_EQ(4, line().Type);
+    EXPECT_EQ(QStringLiteral("LOGO.job"), line().Text) << "the old name row is still collected";
+    EXPECT_EQ(QStringLiteral(".fnt"), job.strJobLines()[0].section(QLatin1Char(','), 4, 4));
+    EXPECT_EQ(QStringLiteral("0"), job.strJobLines()[0].section(QLatin1Char(','), 16, 16)) << "Scale X";
+
+    load({ kNormal });
+    ASSERT_TRUE(commit("Type", "Image", true).status.ok());
+    EXPECT_EQ(9, line().Type);
+    EXPECT_EQ(1.0f, line().ScaleX);
+    EXPECT_EQ(1.0f, line().ScaleY);
+}
+
+TEST_F(PropertyCommitTest, TypeChangeLooksForTheNameInTheFolder)
+{
+    home.write("A1.fil", "x");
+    home.write("Logo.job", "G90\r\n");
+    home.write("Default.cap", "CAP1,5,1,1,1,100\r\nCAP2,5,1,1,1,100\r\n");
+    struct Case
+    {
+        const char *text;
+        const char *type;
+        bool fromList;
+        const char *expected;
+    };
+    const Case cases[] = {
+        { "A1", "Fill", true, "" }, // A1 is no whole file name
+        { "A1.fil", "Fill", true, "A1.FIL" }, // read back upper-cased
+        { "a1.fil", "Fill", true, "" },
+        { "LOGO", "Graphic", true, "LOGO.JOB" },
+        { "logo", "Graphic", true, "" },
+        { "LOGO", "Park Path", false, "LOGO.JOB" },
+        { "NONE", "Graphic", true, "" },
+        { "CAP1", "Cap", true, "CAP1" },
+        { "CAP9", "Cap", true, "" },
+        { "CAP1", "Scale", true, "" }, // no Default.sca
+        { "A1", "Serial", true, "1" },
+        { "A1", "Serial", false, "A1" },
+        { "A1", "DateCode", true, "A1" },
+    };
+    for (const Case &c : cases) {
+        load({ QStringLiteral("0,0,0,0.1,FONT1.fnt,0,0,0,0,%1@@,").arg(QLatin1String(c.text)) });
+        ASSERT_TRUE(commit("Type", c.type, c.fromList).status.ok());
+        EXPECT_EQ(JobTypeFromName(QLatin1String(c.type)), line().Type);
+        EXPECT_EQ(QString::fromLatin1(c.expected), line().Text) << c.text << " to " << c.type;
+    }
+    load({ "0,0,0,0.1,FONT1.fnt,0,0,0,0,A1@@," });
+    commit("Type", "Serial", true);
+    EXPECT_EQ(1.0f, line().Incr);
+}
+
+TEST_F(PropertyCommitTest, TypeChangeOfAFileRowKeepsAFileOfTheNewKind)
+{
+    home.write("LOGO.job", "G90\r\n");
+    home.write("Part.fil", "x");
+    load({ "2,0,0,0,,0,0,0,0,LOGO.JOB@@," });
+    ASSERT_TRUE(commit("Type", "Image", true).status.ok());
+    EXPECT_EQ(QStringLiteral("LOGO.JOB"), line().Text);
+
+    // The same type picked again keeps the file.
+    load({ "7,0,0,0,,0,0,0,0,PART.FIL@@," });
+    ASSERT_TRUE(commit("Type", "Fill", true).status.ok());
+    EXPECT_EQ(QStringLiteral("PART.FIL"), line().Text);
+
+    load({ "7,0,0,0,,0,0,0,0,PART.FIL@@," });
+    ASSERT_TRUE(commit("Type", "Panel", true).status.ok());
+    EXPECT_EQ(QString(), line().Text) << "no panel of that name";
+}
+
+TEST_F(PropertyCommitTest, MultiSelectionChangesOnlyTheEditedColumn)
+{
+    const QStringList lines = {
+        "0,1,1,0.1,FONT1.fnt,0,0,0,0,A@@,1,1,1,0.010",
+        "1,2,2,0.2,FONT2.fnt,1,1,90,1,7@@,1,1,2,0.020",
+        "0,3,3,0.3,FONT3.fnt,0,0,0,0,C@@,1,1,3,0.030",
+    };
+    load(lines, { 0, 1, 2 });
+    ASSERT_TRUE(commit("Height", "0.5").status.ok());
+    for (int i = 0; i < 3; ++i) {
+        JobObject expected = ParseJobLine(lines[i]);
+        expected.Height = 0.5f;
+        EXPECT_EQ(expected, line(i)) << "line " << i;
+    }
+
+    load(lines, { 0, 1, 2 });
+    ASSERT_TRUE(commit("Tool #", "4").status.ok());
+    load(job.strJobLines(), { 0, 1, 2 });
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(4, line(i).Tool);
+        EXPECT_EQ(ParseJobLine(lines[i]).Font, line(i).Font) << "fonts stay";
+    }
+
+    // Type goes alone into each line, whatever the name rows do.
+    load({ "0,1,1,0.1,FONT1.fnt,0,0,0,0,A@@,", "0,2,2,0.2,FONT2.fnt,0,0,0,0,B@@," }, { 0, 1 });
+    ASSERT_TRUE(commit("Type", "Serial", true).status.ok());
+    EXPECT_EQ(1, line(0).Type);
+    EXPECT_EQ(QStringLiteral("A"), line(0).Text);
+    EXPECT_EQ(QStringLiteral("B"), line(1).Text);
+    EXPECT_EQ(0.0f, line(1).Incr);
+
+    load({ "0,1,1,0.1,FONT1.fnt,0,0,0,0,A@@,", "0,2,2,0.2,FONT2.fnt,0,0,0,0,B@@," }, { 0, 1 });
+    ASSERT_TRUE(commit("Font", "FONT9").status.ok());
+    EXPECT_EQ(QStringLiteral("FONT9.FNT"), line(0).Font);
+    EXPECT_EQ(QStringLiteral("FONT9.fnt"), job.strJobLines()[1].section(QLatin1Char(','), 4, 4));
+}
+
+TEST_F(PropertyCommitTest, PositionFromAClick)
+{
+    load({ kNormal });
+    ASSERT_TRUE(SetPositionFromClick(job, rows(), 1.2345f, 2.5f, 1, ctx, sources).status.ok());
+    EXPECT_EQ(1.235f, line().XPos) << "a click is rounded to the units pattern";
+    EXPECT_EQ(2.5f, line().YPos);
+
+    const QStringList lines = { "0,1,1,0.1,FONT1.fnt,0,0,0,0,A@@,", "4,2,2", "2,3,3,0,,0,0,0,0,L.JOB@@," };
+    load(lines, { 0, 1, 2 });
+    ctx.indexFixtureShown = true;
+    ASSERT_TRUE(SetPositionFromClick(job, rows(), 5, 6, 3, ctx, sources).status.ok());
+    for (int i = 0; i < 3; ++i) {
+        JobObject expected = ParseJobLine(lines[i]);
+        expected.XPos = 5;
+        expected.YPos = 6;
+        expected.Side = 3;
+        EXPECT_EQ(expected, line(i)) << "line " << i;
+    }
+
+    // A move never runs a type change, whatever row is current: the Graphic keeps its job
+    // although the folder holds no LOGO.job.
+    load({ "2,0,0,0,,0,0,0,0,LOGO.JOB@@," });
+    ctx.indexFixtureShown = false;
+    ASSERT_TRUE(SetPositionFromClick(job, rows(), 1, 1, 1, ctx, sources).status.ok());
+    EXPECT_EQ(QStringLiteral("LOGO.JOB"), line().Text);
+}
+
+TEST_F(PropertyCommitTest, RasterKeepsItsAspectRatio)
+{
+    ASSERT_TRUE(QImage(200, 100, QImage::Format_RGB32).save(home.file("PIC.ras"), "BMP"));
+    const QString raster = QStringLiteral("16,0,0,0.5,,0,0,0,0,PIC.RAS@@,1,1,1,0,0,@@,1,1,0,0,0,0,0,0,0,%1,1");
+
+    load({ raster.arg(1) });
+    CommitResult r = commit("Width", "2");
+    ASSERT_TRUE(r.status.ok());
+    EXPECT_EQ(2.0f, line().Width);
+    EXPECT_EQ(1.0f, line().Height);
+    EXPECT_EQ(QStringLiteral("1.000"), GetGridProperty(r.rows, "Height"));
+
+    load({ raster.arg(1) });
+    r = commit("Height", "0.5");
+    EXPECT_EQ(1.0f, line().Width);
+    EXPECT_EQ(0.5f, line().Height);
+    EXPECT_EQ(QStringLiteral("1.000"), GetGridProperty(r.rows, "Width"));
+
+    load({ QStringLiteral("16,0,0,0.5,,0,0,0,0,PIC.RAS@@,1,1,1,0,0,@@,1,1,0,0,0,0,0,0,0,0,4") });
+    ASSERT_TRUE(commit("Keep Ratio", "Yes", true).status.ok());
+    EXPECT_EQ(1, line().KeepRatio);
+    EXPECT_EQ(4.0f, line().Width);
+    EXPECT_EQ(2.0f, line().Height);
+
+    // Without Keep Ratio the other side stays.
+    load({ raster.arg(0) });
+    commit("Width", "3");
+    EXPECT_EQ(0.5f, line().Height);
+
+    // A picture whose size reads as 0 is not rescaled.
+    load({ QStringLiteral("16,0,0,0.5,,0,0,0,0,GONE.RAS@@,1,1,1,0,0,@@,1,1,0,0,0,0,0,0,0,1,1") });
+    ASSERT_TRUE(commit("Width", "3").status.ok());
+    EXPECT_EQ(3.0f, line().Width);
+    EXPECT_EQ(0.5f, line().Height);
+    home.write("ZERO.ras", QByteArray(54, '\0'));
+    load({ QStringLiteral("16,0,0,0.5,,0,0,0,0,ZERO.RAS@@,1,1,1,0,0,@@,1,1,0,0,0,0,0,0,0,1,1") });
+    ASSERT_TRUE(commit("Height", "2").status.ok());
+    EXPECT_EQ(1.0f, line().Width);
+    ASSERT_TRUE(commit("Keep Ratio", "Yes", true).status.ok());
+    EXPECT_EQ(2.0f, line().Height);
+}
+
+TEST_F(PropertyCommitTest, TerminatorOrLineBreakInAFreeTextIsRefused)
+{
+    struct Case
+    {
+        const char *line;
+        const char *label;
+        QString value;
+    };
+    const Case cases[] = {
+        { "0,0,0,0.1,FONT1.fnt,0,0,0,0,A@@,", "Text", QStringLiteral("A@@,B") },
+        { "0,0,0,0.1,FONT1.fnt,0,0,0,0,A@@,", "Text", QStringLiteral("A\rB") },
+        { "8,0,0,0.1,FONT1.fnt,0,0,0,0,A@@,1,1,1,0,0,P@@,", "Prompt", QStringLiteral("Lot\n") },
+        { "1,0,0,0.1,FONT1.fnt,0,0,0,0,1@@,", "Serial", QStringLiteral("@@,") },
+    };
+    for (const Case &c : cases) {
+        load({ QString::fromLatin1(c.line) });
+        const CommitResult r = commit(c.label, c.value);
+        EXPECT_FALSE(r.status.ok()) << c.label;
+        EXPECT_FALSE(r.written);
+        EXPECT_FALSE(r.status.error().isEmpty());
+        EXPECT_EQ(QString::fromLatin1(c.line), job.strJobLines()[0]);
+        EXPECT_FALSE(job.bJobChanged());
+    }
+    // A name row that several lines share is refused the same way, for all of them.
+    load({ "7,0,0,0,,0,0,0,0,A.FIL@@,", "7,0,0,0,,0,0,0,0,B.FIL@@," }, { 0, 1 });
+    EXPECT_FALSE(commit("Fill", "X@@,").status.ok());
+    EXPECT_EQ(QStringLiteral("A.FIL"), line(0).Text);
+    EXPECT_EQ(QStringLiteral("B.FIL"), line(1).Text);
+}

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "textjob/editorlayout.h"
+#include "textjob/ui/jobeditorpanes.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class LockedImages;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class Shell;
+class Splitter;
+class TextJob;
+
+// The editor of the open text job: the preview on the left, and on the right the job-file
+// list, the transfer and line buttons, the comment, the line list, the property grid and the
+// legend with Lock Image and Open File. The job itself lives outside the window, so that it
+// survives File > Close and File > Edit. The preview and the grid are panes put in by their
+// own parts; until then the editor shows a plain drawing of the lines' positions and an
+// empty grid area.
+class frmEdit : public QWidget
+{
+    Q_OBJECT
+public:
+    frmEdit(Shell &shell, TextJob &job, QWidget *parent = nullptr);
+    ~frmEdit() override;
+
+    // Panes; the editor takes ownership of their widgets. Call before the window is shown.
+    void setPreview(std::unique_ptr<JobPreviewPane> preview);
+    void setPropertyGrid(std::unique_ptr<PropertyGridPane> grid);
+    JobPreviewPane &preview() { return *m_preview; }
+    PropertyGridPane *propertyGrid() { return m_grid.get(); }
+
+    // What the Upload, Download and "D/L and Run" buttons do; without it they say that the
+    // transfers are not available yet.
+    enum class Transfer { Upload, Download, DownloadRun };
+    void setTransferHandler(std::function<void(Transfer)> handler) { m_transfer = std::move(handler); }
+    // The lock-image dialog (shown modally over the main window; the job is saved first) and
+    // the button's caption and enabled state for the job named; without them the button is
+    // disabled.
+    void setLockImageHandlers(std::function<void()> dialog, std::function<void(QPushButton *, const QString &)> update);
+    // The bindings of jobs to pictures, which File > Offset moves with the job; may be null.
+    void setLockedImages(LockedImages *locks) { m_locks = locks; }
+    LockedImages *lockedImages() const { return m_locks; }
+
+    // The job-file operations the main window's File menu calls.
+    bool LoadTjbFile();
+    // Saves under name ("" the list's entry; "<NEW>" asks); name becomes the name used, "" when
+    // cancelled. On success the list is rebuilt and the job loaded again from the file.
+    bool SaveTjbFile(QString &name);
+    QString GetTjbSaveName();
+    // Rebuilds the job-file list with name selected; a non-empty name is loaded and drawn.
+    void FillJobFileList(const QString &name);
+    // Adds a path to the list, selects it and opens it (File > Open).
+    void openPath(const QString &path);
+    void UpdateLockImageButton();
+
+    // Redraws the preview and refills the line list, the comment, the legend and the grid.
+    void Refresh();
+    // Empties the grid, the line list and the comment; the job is no longer changed.
+    void ClearPropertyEditor();
+
+    // The buttons' and preview's actions, as the operator starts them.
+    void cmdNewLine_Click();
+    void cmdDeleteLine_Click();
+    void cmdReorder_Click();
+    void OpenObjectFileEditor();
+    // "Do you want to save this job?" when the job has changes; false when the operator
+    // answered Yes and the job could not be saved (it stays changed and open).
+    bool promptSave();
+
+    TextJob &job() { return m_job; }
+    const EditorLayout &layoutNow() const { return m_layout; }
+    double dblSplitRatio() const { return m_layout.splitRatio; }
+
+    QWidget *pic;
+    Splitter *Splitter1;
+    QFrame *fraFile;
+    QComboBox *cmbFile;
+    QPushButton *cmdUpload, *cmdDownload, *cmdDownloadRun;
+    QPushButton *cmdNewLine, *cmdDeleteLine, *cmdReorder;
+    QLabel *lblComments;
+    QPlainTextEdit *txtComments;
+    QComboBox *cmbLine;
+    QWidget *grid; // the area the property grid fills
+    QFrame *fraLegend;
+    QLabel *lblColor[5];
+    QLabel *picColor[5];
+    QPushButton *CmdLockImage;
+    QPushButton *cmdOpenFile;
+
+signals:
+    // Text for a panel of the main window's status bar: 1 the pointer, 2 the production
+    // selection (emptied when another job is picked).
+    void statusPanelText(int panel, const QString &text);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void applyLayout();
+    void splitterMoved(int x);
+    void cmbFile_Activated(int index);
+    void cmbLine_Activated(int index);
+    void txtComments_Changed();
+    void lockImageClicked();
+    void transferClicked(Transfer which);
+    void previewMouse(QEvent *event);
+    bool previewKey(QKeyEvent *event);
+    void fillLegend();
+    void updateOpenFileButton();
+    void closeValueEditor();
+    void selectFileEntry(const QString &name);
+    int twipsToPixels(int twips, bool vertical) const;
+    int pixelsToTwips(int pixels, bool vertical) const;
+
+    Shell &m_shell;
+    TextJob &m_job;
+    std::unique_ptr<JobPreviewPane> m_preview;
+    std::unique_ptr<PropertyGridPane> m_grid;
+    std::function<void(Transfer)> m_transfer;
+    std::function<void()> m_lockDialog;
+    std::function<void(QPushButton *, const QString &)> m_lockUpdate;
+    LockedImages *m_locks = nullptr;
+    EditorLayout m_layout;
+    double m_requestedRatio = 0.68;
+    bool bFillingFileList = false;
+    bool bRedrawing = false;
+    bool m_asking = false;
+    bool m_closing = false;
+};

@@ -1,0 +1,255 @@
+#include "textjob/ui/propertygrid.h"
+
+#include "core/prompts.h"
+#include "core/ui/gridcelleditor.h"
+#include "textjob/propertycommit.h"
+#include "textjob/propertyeditors.h"
+#include "textjob/textjob.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+GridCellEditor::Config gridConfig()
+{
+    GridCellEditor::Config c;
+    c.fixedColumns = 1;
+    c.maxLength = 64;
+    c.typeIntoGrid = true;
+    c.hideOnScroll = true;
+    c.functionKeySteps = { 10.0f, 1.0f, 0.1f, 0.01f, 0.001f };
+    // The text box sits on the line where the grid draws the value (left and bottom).
+    c.textInsetTwips = QMargins(50, 110, 0, 5);
+    c.pickerInsetTwips = QMargins(0, 0, 0, 10);
+    return c;
+}
+
+GridCellEditor::Kind kindOf(PropertyEditorKind kind)
+{
+    switch (kind) {
+    case PropertyEditorKind::List:
+        return GridCellEditor::Kind::List;
+    case PropertyEditorKind::Picker:
+        return GridCellEditor::Kind::Picker;
+    case PropertyEditorKind::None:
+        return GridCellEditor::Kind::None;
+    case PropertyEditorKind::Text:
+        break;
+    }
+    return GridCellEditor::Kind::Text;
+}
+
+} // namespace
+
+PropertyGrid::PropertyGrid(Prompts &prompts, QWidget *parent)
+    : QWidget(parent)
+    , m_prompts(prompts)
+    , m_sources(std::make_shared<PropertySources>())
+    , m_grid(new QTableWidget(this))
+    , m_editor(new GridCellEditor(m_grid, gridConfig(), this))
+{
+    m_grid->setObjectName(QStringLiteral("grid"));
+    m_grid->setColumnCount(2);
+    m_grid->horizontalHeader()->hide();
+    m_grid->verticalHeader()->hide();
+    m_grid->setSelectionMode(QAbstractItemView::NoSelection);
+    m_grid->setWordWrap(false);
+    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_grid);
+
+    m_editor->setOpenHandler([this] { ShowPropertyEditor(); });
+    m_editor->setCellEditor([this](int row, int) {
+        const QTableWidgetItem *item = m_grid->item(row, 0);
+        const QString label = item ? item->text() : QString();
+        const PropertyEditor e = PropertyEditorFor(label, *m_sources);
+        return GridCellEditor::Cell { kindOf(e.kind), e.entries, label == QLatin1String("Text") };
+    });
+    connect(m_editor, &GridCellEditor::cellEdited, this, [this](int, int column, bool fromList) {
+        if (column == 1)
+            CommitProperty(fromList);
+    });
+    connect(m_editor, &GridCellEditor::stepRequested, this, &PropertyGrid::NudgeProperty);
+    m_editor->matchToGrid();
+    layoutColumns();
+}
+
+PropertyGrid::~PropertyGrid() = default;
+
+void PropertyGrid::setJob(TextJob *job)
+{
+    m_job = job;
+}
+
+void PropertyGrid::setSources(std::shared_ptr<const PropertySources> sources)
+{
+    m_sources = sources ? std::move(sources) : std::make_shared<PropertySources>();
+}
+
+PropertyContext PropertyGrid::context() const
+{
+    // Read afresh, so a changed units pattern or font switch shows at the next fill.
+    return PropertyContext::fromSettings(m_indexFixture);
+}
+
+void PropertyGrid::setOpenFile(bool visible)
+{
+    if (m_openFile == visible)
+        return;
+    m_openFile = visible;
+    emit openFileVisibleChanged(visible);
+}
+
+void PropertyGrid::layoutColumns()
+{
+    const auto px = [this](int twips) { return qRound(double(twips) * logicalDpiX() / 1440.0); };
+    const int label = px(1400);
+    m_grid->setColumnWidth(0, label);
+    m_grid->setColumnWidth(1, qMax(px(300), m_grid->viewport()->width() - label - px(100)));
+}
+
+void PropertyGrid::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutColumns();
+    m_editor->reposition();
+}
+
+int PropertyGrid::currentRow() const
+{
+    return m_grid->currentRow();
+}
+
+void PropertyGrid::setCurrentRow(int row)
+{
+    if (row >= 0 && row < m_grid->rowCount())
+        m_grid->setCurrentCell(row, 1);
+}
+
+QList<PropertyRow> PropertyGrid::rows() const
+{
+    QList<PropertyRow> rows;
+    for (int r = 0; r < m_grid->rowCount(); ++r) {
+        const QTableWidgetItem *label = m_grid->item(r, 0);
+        const QTableWidgetItem *value = m_grid->item(r, 1);
+        rows << PropertyRow { label ? label->text() : QString(), value ? value->text() : QString() };
+    }
+    return rows;
+}
+
+void PropertyGrid::showRows(const QList<PropertyRow> &rows)
+{
+    m_grid->clearContents();
+    m_grid->setRowCount(int(rows.size()));
+    const QBrush fixed = palette().button();
+    for (int r = 0; r < rows.size(); ++r) {
+        auto *label = new QTableWidgetItem(rows[r].label);
+        label->setFlags(Qt::ItemIsEnabled);
+        label->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        label->setBackground(fixed);
+        m_grid->setItem(r, 0, label);
+        auto *value = new QTableWidgetItem(rows[r].value);
+        value->setTextAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        m_grid->setItem(r, 1, value);
+    }
+}
+
+void PropertyGrid::FillPropertyGrid()
+{
+    const int current = m_grid->currentRow();
+    const int scroll = m_grid->verticalScrollBar()->value();
+    {
+        GridCellEditor::Filling filling(*m_editor);
+        m_editor->matchToGrid();
+        layoutColumns();
+        setOpenFile(false);
+        const PropertyRows rows = m_job ? ::FillPropertyGrid(*m_job, context(), *m_sources) : PropertyRows {};
+        showRows(rows.rows);
+        setOpenFile(rows.openFile);
+        if (!rows.rows.isEmpty())
+            m_grid->setCurrentCell(current >= 0 && current < rows.rows.size() ? current : 0, 1);
+        m_grid->verticalScrollBar()->setValue(scroll);
+    }
+    m_editor->reposition();
+}
+
+void PropertyGrid::ShowPropertyEditor()
+{
+    if (m_redrawing || m_grid->currentRow() < 0)
+        return;
+    m_showingEditor = true;
+    {
+        GridCellEditor::Filling filling(*m_editor);
+        m_editor->open();
+    }
+    m_showingEditor = false;
+}
+
+void PropertyGrid::ClearPropertyEditor()
+{
+    m_editor->hide();
+    {
+        GridCellEditor::Filling filling(*m_editor);
+        m_grid->clearContents();
+        m_grid->setRowCount(0);
+    }
+    setOpenFile(false);
+}
+
+void PropertyGrid::hideEditors()
+{
+    m_editor->hide();
+}
+
+void PropertyGrid::NudgeProperty(double step)
+{
+    if (m_grid->currentColumn() != 1 || m_grid->currentRow() < 0)
+        return;
+    const QTableWidgetItem *label = m_grid->item(m_grid->currentRow(), 0);
+    const std::optional<QString> value
+        = NudgedValue(label ? label->text() : QString(), m_editor->textBox()->text(), step, context().unitsFormat);
+    if (value)
+        m_editor->setEditorText(*value);
+}
+
+bool PropertyGrid::CommitProperty(bool fromList)
+{
+    // Opening an editor loads it with the cell's text; that is no edit, so nothing here runs
+    // for it, on one line or several.
+    if (m_redrawing || m_showingEditor || !m_job)
+        return false;
+    setOpenFile(false);
+    PropertyEdit edit;
+    edit.rows = rows();
+    edit.editedRow = m_grid->currentRow();
+    edit.valueColumn = m_grid->currentColumn() == 1;
+    edit.fromList = fromList;
+    const CommitResult result = ::CommitProperty(*m_job, edit, context(), *m_sources);
+    afterCommit(result.written, result.status);
+    return result.written;
+}
+
+void PropertyGrid::SetPositionFromClick(float x, float y, qint16 side)
+{
+    if (m_redrawing || !m_job)
+        return;
+    const CommitResult result = ::SetPositionFromClick(*m_job, rows(), x, y, side, context(), *m_sources);
+    afterCommit(result.written, result.status);
+}
+
+void PropertyGrid::afterCommit(bool written, const Status &status)
+{
+    if (written)
+        emit linesChanged();
+    FillPropertyGrid();
+    if (!status) {
+        // The text box goes back to what the line holds, so the refused text is not typed on.
+        m_editor->reloadText();
+        m_prompts.message(status.error(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+    }
+}

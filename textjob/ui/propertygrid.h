@@ -1,0 +1,89 @@
+#pragma once
+
+#include "textjob/propertyrows.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class GridCellEditor;
+class Prompts;
+class QTableWidget;
+class TextJob;
+
+// The property grid of the text-job editor: one row per property of the selected job line, or
+// the rows common to several selected lines, each value edited in place through a text box, a
+// list or the job picker laid over its cell, and committed into the job at every change.
+//
+// The editor window hosts it: it hands over the open job (whose selection the grid edits),
+// refills the grid after it has changed the job or the selection, and redraws its preview when
+// the grid reports changed lines. The grid refills itself after its own commits.
+class PropertyGrid : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PropertyGrid(Prompts &prompts, QWidget *parent = nullptr);
+    ~PropertyGrid() override;
+
+    // The open job and its selection; nullptr shows nothing. The grid is not refilled here.
+    void setJob(TextJob *job);
+    TextJob *job() const { return m_job; }
+    // The preview shows an Index fixture with View > Fixture checked: every object has "Side".
+    void setIndexFixtureShown(bool shown) { m_indexFixture = shown; }
+    // Where the lists and the commit find files and tables (the installation folder by default).
+    void setSources(std::shared_ptr<const PropertySources> sources);
+    // Set by the host while it redraws: the grid neither opens editors nor commits meanwhile.
+    void setRedrawing(bool redrawing) { m_redrawing = redrawing; }
+
+    // Rebuilds the rows from the job's selection, keeping the current row when it still exists
+    // (else row 0). An open text box stays over its row.
+    void FillPropertyGrid();
+    // Opens the editor of the current row (the grid's click).
+    void ShowPropertyEditor();
+    // Empties the grid and hides the editors and the Open File button (a job is loaded or the
+    // window closes; the host empties its own line list and comment box).
+    void ClearPropertyEditor();
+    // Steps the number in the text box (F1 to F5) on the rows that take a step.
+    void NudgeProperty(double step);
+    // Writes the grid into the selected lines; false when nothing was written.
+    bool CommitProperty(bool fromList);
+    // Moves the selected objects to a point clicked on the preview (and fixture side).
+    void SetPositionFromClick(float x, float y, qint16 side);
+    // Hides any open editor (the host's line list was used or the preview right-clicked).
+    void hideEditors();
+
+    int currentRow() const;
+    void setCurrentRow(int row);
+    // The rows as the grid shows them.
+    QList<PropertyRow> rows() const;
+    // A row names a file or table entry: the host shows its "&Open File" button.
+    bool openFileVisible() const { return m_openFile; }
+
+    QTableWidget *grid() const { return m_grid; }
+    GridCellEditor *cellEditor() const { return m_editor; }
+
+signals:
+    // A commit rewrote lines of the job: the host redraws its preview.
+    void linesChanged();
+    void openFileVisibleChanged(bool visible);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    PropertyContext context() const;
+    void setOpenFile(bool visible);
+    void layoutColumns();
+    void showRows(const QList<PropertyRow> &rows);
+    void afterCommit(bool written, const Status &status);
+
+    Prompts &m_prompts;
+    TextJob *m_job = nullptr;
+    std::shared_ptr<const PropertySources> m_sources;
+    QTableWidget *m_grid;
+    GridCellEditor *m_editor;
+    bool m_indexFixture = false;
+    bool m_redrawing = false;
+    bool m_showingEditor = false;
+    bool m_openFile = false;
+};
