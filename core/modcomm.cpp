@@ -1,5 +1,6 @@
 #include "core/modcomm.h"
 
+#include "core/clock.h"
 #include "core/filekind.h"
 #include "core/installfolder.h"
 #include "core/modcomm_p.h"
@@ -110,6 +111,7 @@ void ControllerLink::attach(Transport &transport, bool isSocket)
         Prompts::current().show(QStringLiteral("Socket Error: ") + description);
     });
     connect(&transport, &Transport::sendProgress, this, [this](qint64 remaining) { m_sockSendRemaining = remaining; });
+    connect(&transport, &Transport::connectionLost, this, [this] { m_socketLost = true; });
 }
 
 QString ControllerLink::ControllerFileList()
@@ -173,6 +175,7 @@ bool ControllerLink::ConnectController(const QString &address, bool showErrors)
     m_socket->close();
     m_socket->setTarget(address, controllerPort());
     m_sockSendRemaining = 0;
+    m_socketLost = false;
     m_connectError.clear();
     QString error;
     bool connected = false;
@@ -232,7 +235,8 @@ bool ControllerLink::sendSerial(const QByteArray &bytes)
 
 bool ControllerLink::sendSocket(const QByteArray &bytes)
 {
-    if (!m_socket->send(bytes))
+    // One exchange is one connection: once the peer has ended it, nothing is sent on another.
+    if (m_socketLost || !m_socket->send(bytes))
         return false;
     m_socket->flush(0);
     m_sockSendRemaining = m_socket->bytesToWrite();
@@ -372,6 +376,14 @@ bool ControllerLink::uploadSerial(const QString &command, const QString &localPa
         showTimeout(localPath);
         closeSerialAfterPause();
         return false;
+    case ReplyEnd::TooLarge:
+        out.cancelWriting();
+        fail(prefix, tooLargeText(m_limits.bytes));
+        return false;
+    case ReplyEnd::TooLong:
+        out.cancelWriting();
+        fail(prefix, tooLongText(m_limits.seconds));
+        return false;
     case ReplyEnd::Complete:
         break;
     }
@@ -384,10 +396,13 @@ bool ControllerLink::uploadSerial(const QString &command, const QString &localPa
 }
 
 // Takes the reply's lines from the serial line into out, without their CR and LF, each ended
-// by CR LF, up to the end line "ENDFILE" or a last line that ends with it.
+// by CR LF, up to the end line "ENDFILE" or a last line that ends with it. Every whole line
+// in the buffer is taken in one pass, so a long reply costs no more than the line carries.
 ControllerLink::ReplyEnd ControllerLink::receiveLines(QIODevice &out, int limitSeconds, bool pauseEveryPass)
 {
     WaitLoop wait(&m_abort);
+    const qint64 deadline = Clock::current().steadyMs() + (qint64(limitSeconds) + m_limits.seconds) * 1000;
+    qint64 carried = 0;
     for (;;) {
         WaitLoop::letEventsRun();
         if (pauseEveryPass)
@@ -396,23 +411,36 @@ ControllerLink::ReplyEnd ControllerLink::receiveLines(QIODevice &out, int limitS
             return ReplyEnd::Aborted;
         if (wait.silenceExceeds(limitSeconds))
             return ReplyEnd::Silence;
-        QByteArray line = getCommLine();
-        if (line.isEmpty()) {
-            if (!pauseEveryPass)
-                WaitLoop::pause(1);
-            continue;
-        }
-        wait.mark();
-        if (line.startsWith(kEndFile))
-            return ReplyEnd::Complete;
-        line = stripcr(line);
-        // A controller may glue the end marker to the last line.
-        if (line.endsWith(kEndFile)) {
-            line.replace(kEndFile, QByteArray());
+        if (Clock::current().steadyMs() > deadline)
+            return ReplyEnd::TooLong;
+        qsizetype at = 0;
+        bool complete = false;
+        for (qsizetype lf = m_buffer.indexOf('\n'); lf >= 0 && !complete; lf = m_buffer.indexOf('\n', at)) {
+            QByteArray line = m_buffer.mid(at, lf + 1 - at);
+            at = lf + 1;
+            if (line.startsWith(kEndFile)) {
+                complete = true;
+                break;
+            }
+            line = stripcr(line);
+            // A controller may glue the end marker to the last line.
+            if (line.endsWith(kEndFile)) {
+                line.replace(kEndFile, QByteArray());
+                complete = true;
+            }
             out.write(line + kCrLf);
-            return ReplyEnd::Complete;
+            carried += line.size() + kCrLf.size();
         }
-        out.write(line + kCrLf);
+        // What follows the end line stays for whoever reads the buffer next.
+        m_buffer.remove(0, at);
+        if (complete)
+            return ReplyEnd::Complete;
+        if (at > 0)
+            wait.mark();
+        if (carried + m_buffer.size() > m_limits.bytes)
+            return ReplyEnd::TooLarge;
+        if (at == 0 && !pauseEveryPass)
+            WaitLoop::pause(1);
     }
 }
 
@@ -438,8 +466,14 @@ bool ControllerLink::uploadTcp(
         QByteArray received;
         QByteArray pending; // bytes that may be the start of the marker
         WaitLoop wait(&m_abort);
+        const qint64 deadline = Clock::current().steadyMs() + (qint64(timeoutSeconds) + m_limits.seconds) * 1000;
+        // Waits pause only while nothing arrives, so a long reply comes in at the wire's speed.
+        bool took = false;
         for (;;) {
-            if (!wait.pass(3)) {
+            WaitLoop::letEventsRun();
+            if (!took)
+                WaitLoop::pause(3);
+            if (wait.aborted()) {
                 out.cancelWriting();
                 return false;
             }
@@ -448,8 +482,15 @@ bool ControllerLink::uploadTcp(
                 showTimeout(localPath);
                 break;
             }
-            const QByteArray chunk = getCommBuffer();
-            if (chunk.isEmpty())
+            if (Clock::current().steadyMs() > deadline) {
+                closeWait();
+                Prompts::current().show(prefix + tooLongText(m_limits.seconds));
+                break;
+            }
+            QByteArray chunk;
+            chunk.swap(m_buffer);
+            took = !chunk.isEmpty();
+            if (!took)
                 continue;
             wait.mark();
             pending += chunk;
@@ -464,6 +505,11 @@ bool ControllerLink::uploadTcp(
             const qsizetype keep = markerTail(pending);
             received += pending.left(pending.size() - keep);
             pending = pending.right(keep);
+            if (received.size() + pending.size() > m_limits.bytes) {
+                closeWait();
+                Prompts::current().show(prefix + tooLargeText(m_limits.bytes));
+                break;
+            }
         }
         if (result) {
             out.write(modComm::fixCRLF(received));
@@ -471,12 +517,15 @@ bool ControllerLink::uploadTcp(
                 fail(prefix, out.errorString() + QStringLiteral(": ") + localPath);
                 return false;
             }
+            WaitLoop::letEventsRun();
+            WaitLoop::pause(1000);
         } else {
             out.cancelWriting();
         }
-        WaitLoop::letEventsRun();
-        WaitLoop::pause(1000);
+        // A failed transfer is closed at once: a controller that keeps sending fills nothing more.
         m_socket->close();
+        if (!result)
+            m_buffer.clear();
     }
     closeWait();
     return result;
@@ -564,13 +613,30 @@ bool ControllerLink::onChosenCarrier(const QString &busyPrefix,
 
 namespace modComm {
 
+namespace {
+
+// Every "before" replaced by "after", left to right, in one pass: a long reply has hundreds of
+// thousands of line ends, and replacing them in place moves the rest of the text each time.
+QByteArray replacedAll(const QByteArray &text, const QByteArray &before, const QByteArray &after)
+{
+    QByteArray out;
+    out.reserve(text.size() + text.size() / 8);
+    qsizetype from = 0;
+    for (qsizetype at = text.indexOf(before); at >= 0; at = text.indexOf(before, from)) {
+        out.append(text.constData() + from, at - from);
+        out.append(after);
+        from = at + before.size();
+    }
+    out.append(text.constData() + from, text.size() - from);
+    return out;
+}
+
+} // namespace
+
 QByteArray fixCRLF(const QByteArray &text)
 {
-    QByteArray out = text;
-    out.replace("\r\r\n", "\n");
-    out.replace("\r\n", "\n");
-    out.replace("\n", "\r\n");
-    return out;
+    const QByteArray lf("\n");
+    return replacedAll(replacedAll(replacedAll(text, "\r\r\n", lf), "\r\n", lf), lf, "\r\n");
 }
 
 void fixCRLF(const QString &localPath)

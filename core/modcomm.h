@@ -58,6 +58,17 @@ public:
     // A null argument keeps the present one.
     void setTransports(std::unique_ptr<Transport> serial, std::unique_ptr<Transport> socket);
 
+    // The most one transfer may carry, and how long it may run beyond its silence limit: a
+    // controller that never stops sending, or sends a byte now and then, is cut off with a
+    // message once past either. Far above any controller file; tests make them small.
+    struct TransferLimits
+    {
+        qint64 bytes = 64LL * 1024 * 1024;
+        int seconds = 3600;
+    };
+    void setTransferLimits(const TransferLimits &limits) { m_limits = limits; }
+    const TransferLimits &transferLimits() const { return m_limits; }
+
     // The wait window to close on failures; may be null. The caller keeps ownership.
     void setWaitWindow(WaitWindow *window) { m_waitWindow = window; }
 
@@ -102,7 +113,8 @@ public:
     // Sends command, the file, then "ENDJOB" (path holds ".JOB") or "ENDFILE".
     bool DownloadFile(const QString &command, const QString &localPath);
     bool DownloadFileTcp(const QString &address, const QString &command, const QString &localPath);
-    // Sends one command line; no reply.
+    // Sends one command line; no reply. False when the controller ended the connection before
+    // the link closed it.
     bool DownloadString(const QString &command);
     bool DownloadStringTcp(const QString &address, const QString &command);
     // Sends command (it may carry further lines) and writes the reply to localPath with the
@@ -130,7 +142,7 @@ private:
     friend class Exchange;
 
     // How a wait for a reply's lines ended.
-    enum class ReplyEnd { Complete, Silence, Aborted };
+    enum class ReplyEnd { Complete, Silence, Aborted, TooLarge, TooLong };
 
     // Runs work as the one exchange under way; refused, with a message under busyPrefix,
     // while another runs.
@@ -179,6 +191,10 @@ private:
     bool m_connecting = false;
     QString m_connectError;
     qint64 m_sockSendRemaining = 0;
+    TransferLimits m_limits;
+    // Set when the peer ends the connection of the exchange under way; nothing more is sent
+    // on it, and the exchange fails.
+    bool m_socketLost = false;
 };
 
 // The link's helpers that keep no state.

@@ -136,14 +136,22 @@ bool ControllerLink::sendOverTcp(const QString &prefix, const QString &address, 
         if (sent && !tail.isEmpty())
             sent = sendSocket(tail);
         if (!sent) {
-            fail(prefix, m_socket->errorString());
+            fail(prefix, m_socketLost ? connectionLostText() : m_socket->errorString());
             return false;
         }
         result = drainSocket();
         WaitLoop::letEventsRun();
         WaitLoop::pause(1000);
+        // A controller that ended the connection before the link did has not taken it all:
+        // it closed without reading, or reset the connection.
+        WaitLoop::letEventsRun();
+        if (result && m_socketLost) {
+            fail(prefix, connectionLostText());
+            return false;
+        }
         m_socket->close();
-        if (settleMs > 0)
+        // The pause lets the controller store a long file; after a failure there is none to store.
+        if (result && settleMs > 0)
             WaitLoop::pause(settleMs);
     }
     closeWait();

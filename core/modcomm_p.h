@@ -39,6 +39,23 @@ inline QString lineBreakText()
     return QStringLiteral("The command must not hold a carriage return or line feed; nothing was sent.");
 }
 
+inline QString tooLargeText(qint64 limitBytes)
+{
+    return QStringLiteral("The reply is larger than %1 MB; the transfer was stopped.").arg(limitBytes / (1024 * 1024));
+}
+
+inline QString tooLongText(int limitSeconds)
+{
+    const QString span = limitSeconds % 60 == 0 ? QStringLiteral("%1 minutes").arg(limitSeconds / 60)
+                                                : QStringLiteral("%1 seconds").arg(limitSeconds);
+    return QStringLiteral("The reply took longer than %1; the transfer was stopped.").arg(span);
+}
+
+inline QString connectionLostText()
+{
+    return QStringLiteral("The controller ended the connection before the transfer was complete.");
+}
+
 inline bool hasLineBreak(const QString &text)
 {
     return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));

@@ -1,9 +1,9 @@
 #include "core/settings.h"
 
 #include "core/installfolder.h"
-#include "core/wholefile.h"
 #include "core/prompts.h"
 #include "core/settingkeys.h"
+#include "core/wholefile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -143,8 +143,7 @@ bool usableSection(const QString &section)
 bool usableKey(const QString &key)
 {
     const QString k = key.trimmed();
-    return !k.isEmpty() && storable(key) && !k.contains(QLatin1Char('='))
-        && !k.startsWith(QLatin1Char('['));
+    return !k.isEmpty() && storable(key) && !k.contains(QLatin1Char('=')) && !k.startsWith(QLatin1Char('['));
 }
 
 // The store's value as the text it was written as: an unquoted value with commas (a picture's
@@ -211,12 +210,12 @@ Status WriteSettings(const QList<SettingEntry> &entries)
 {
     std::optional<IniLines> ini = load();
     if (!ini)
-        return Status::failure(QStringLiteral("The settings file %1 cannot be read.").arg(InstallFolder::settingsPath()),
-                               ErrorKind::Io);
+        return Status::failure(
+            QStringLiteral("The settings file %1 cannot be read.").arg(InstallFolder::settingsPath()), ErrorKind::Io);
     for (const SettingEntry &e : entries) {
         if (!put(*ini, e.section, e.key, e.value))
-            return Status::failure(QStringLiteral("%1/%2 cannot be kept in the settings file.").arg(e.section, e.key),
-                                   ErrorKind::Refused);
+            return Status::failure(
+                QStringLiteral("%1/%2 cannot be kept in the settings file.").arg(e.section, e.key), ErrorKind::Refused);
     }
     return Status::of(write(*ini));
 }
@@ -247,16 +246,15 @@ QList<QPair<QString, QString>> ReadSettingSection(const QString &section)
         if (line.trimmed().isEmpty())
             continue;
         // Split at the first "=" only, so a value holding "=" comes back whole.
-        entries.append({IniLines::entryKey(line), IniLines::entryValue(line)});
+        entries.append({ IniLines::entryKey(line), IniLines::entryValue(line) });
     }
     return entries;
 }
 
 void ImportRegistrySettings()
 {
-    QSettings store(QSettings::NativeFormat, QSettings::UserScope,
-                    QString::fromLatin1(SettingKeys::User::Organisation),
-                    QString::fromLatin1(SettingKeys::User::Application));
+    QSettings store(QSettings::NativeFormat, QSettings::UserScope, QString::fromLatin1(SettingKeys::User::Organisation),
+        QString::fromLatin1(SettingKeys::User::Application));
     ImportRegistrySettings(store);
 }
 
@@ -269,10 +267,10 @@ void ImportRegistrySettings(QSettings &store)
 
     const auto fail = [](const QString &why) {
         Prompts::current().message(QStringLiteral("Error importing settings from registry : ") + why,
-                                   Prompts::Buttons::Ok, Prompts::Icon::Critical);
+            Prompts::Buttons::Ok, Prompts::Icon::Critical);
     };
     const QString developer = QStringLiteral("Developer");
-    for (const char *group : {SettingKeys::Settings, SettingKeys::Machines}) {
+    for (const char *group : { SettingKeys::Settings, SettingKeys::Machines }) {
         const QString section = QString::fromLatin1(group);
         store.beginGroup(section);
         const QStringList keys = store.childKeys();
@@ -282,8 +280,8 @@ void ImportRegistrySettings(QSettings &store)
             // The old value leaves the store only once the file holds it, so a failed write loses nothing.
             if (!WriteSetting(section, key, storedText(store.value(key)))) {
                 store.endGroup();
-                fail(QStringLiteral("cannot write %1 to %2").arg(section + QLatin1Char('/') + key,
-                                                                 InstallFolder::settingsPath()));
+                fail(QStringLiteral("cannot write %1 to %2")
+                         .arg(section + QLatin1Char('/') + key, InstallFolder::settingsPath()));
                 return;
             }
             store.remove(key);

@@ -1,5 +1,6 @@
 #include "core/textutil.h"
 
+#include "core/numbers.h"
 #include "core/settings.h"
 
 namespace modMain {
@@ -195,7 +196,24 @@ QString PadRight(const QString &text, const QString &fill, int width)
 
 QString GetUnitsFormat()
 {
-    return ReadSetting(QStringLiteral("Settings"), QStringLiteral("UnitsFormat"), QStringLiteral("0.000"));
+    const QString fallback = QStringLiteral("0.000");
+    const QString pattern = ReadSetting(QStringLiteral("Settings"), QStringLiteral("UnitsFormat"), fallback);
+    return UnitsFormatIsSafe(pattern) ? pattern : fallback;
+}
+
+bool UnitsFormatIsSafe(const QString &pattern)
+{
+    const auto breaksAField = [](const QString &text) {
+        return text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\r'))
+            || text.contains(QLatin1Char('\n'));
+    };
+    if (breaksAField(pattern))
+        return false;
+    // What the pattern writes is checked too, for whatever the pattern reader makes of it.
+    for (const double value : {0.0, -1.5, 1234.5, -1234567.891, 1e12, 1e-9})
+        if (breaksAField(Numbers::format(value, pattern)))
+            return false;
+    return true;
 }
 
 } // namespace modMain

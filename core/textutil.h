@@ -98,7 +98,12 @@ QString PadLeft(const QString &text, const QString &fill, int width);
 QString PadRight(const QString &text, const QString &fill, int width);
 
 // The number pattern of coordinates: Settings/UnitsFormat, "0.000" by default, read anew on
-// every call. Hand it to Numbers::format().
+// every call. Hand it to Numbers::format(). A stored pattern that UnitsFormatIsSafe() refuses
+// gives "0.000".
 QString GetUnitsFormat();
+// False for a number pattern that can write ",", a double quote or a line break: its numbers
+// would split or break the comma-separated files they are written into ("#,##0.000" writes
+// 1234.5 as "1,234.500").
+bool UnitsFormatIsSafe(const QString &pattern);
 
 } // namespace modMain

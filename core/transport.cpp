@@ -99,6 +99,10 @@ TcpTransport::TcpTransport(QObject *parent)
             emit dataReceived(bytes);
     });
     connect(m_socket, &QTcpSocket::bytesWritten, this, [this] { emit sendProgress(m_socket->bytesToWrite()); });
+    connect(m_socket, &QTcpSocket::disconnected, this, [this] {
+        if (!m_closing)
+            emit connectionLost();
+    });
     connect(m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
         // A peer that closes is the normal end of a connection, not an error.
         if (e != QAbstractSocket::RemoteHostClosedError)
@@ -111,7 +115,9 @@ TcpTransport::~TcpTransport() = default;
 bool TcpTransport::open()
 {
     m_error.clear();
+    m_closing = true;
     m_socket->abort();
+    m_closing = false;
     if (m_host.trimmed().isEmpty()) {
         m_error = QStringLiteral("No controller address is set");
         return false;
@@ -161,7 +167,9 @@ void TcpTransport::close()
 {
     if (m_socket->state() == QAbstractSocket::ConnectedState && m_socket->bytesToWrite() > 0)
         m_socket->flush();
+    m_closing = true;
     m_socket->abort();
+    m_closing = false;
 }
 
 QString TcpTransport::errorString() const

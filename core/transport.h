@@ -41,6 +41,8 @@ signals:
     void errorOccurred(const QString &description);
     // The bytes still queued after part of the data went out.
     void sendProgress(qint64 bytesRemaining);
+    // The peer ended an open connection (closed or reset it); not emitted for close().
+    void connectionLost();
 };
 
 // The serial line at 38400 baud, no parity, 8 data bits, 1 stop bit.
@@ -98,6 +100,7 @@ public:
 
 private:
     QTcpSocket *m_socket;
+    bool m_closing = false;
     QString m_host;
     quint16 m_port = 2000;
     QString m_error;

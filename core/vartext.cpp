@@ -96,6 +96,11 @@ bool expandDateCodes(QString &text)
 
     static const char *const codes[] = {"YYYY", "YY", "YR", "MMM", "MM", "DD", "DY",
                                         "DJ",   "WY", "HH", "HR",  "MN", "SS"};
+    // One reading of the clock for the whole text: every code tells the same moment, and a
+    // text whose codes keep coming back costs no clock reading per round.
+    const QDateTime now = Clock::current().now();
+    const QDate date = now.date();
+    const int hour = now.time().hour();
     for (int round = 0; round < MaxDateCodeRounds; ++round) {
         QString code;
         for (const char *c : codes)
@@ -106,9 +111,6 @@ bool expandDateCodes(QString &text)
         if (code.isEmpty())
             return true;
 
-        const QDateTime now = Clock::current().now();
-        const QDate date = now.date();
-        const int hour = now.time().hour();
         QString value;
         if (code == u"YYYY") {
             value = Numbers::format(date.year(), QStringLiteral("0000"));
@@ -163,6 +165,12 @@ QString resolve(const QString &path)
     return QDir::isRelativePath(normal) ? InstallFolder::filePath(path) : normal;
 }
 
+// The length text would have with every "whole" replaced by "value".
+qsizetype lengthAfterReplace(const QString &text, const QString &whole, const QString &value)
+{
+    return text.size() + text.count(whole) * (value.size() - whole.size());
+}
+
 } // namespace
 
 QString ExpandVariableText(const QString &text)
@@ -174,6 +182,8 @@ QString ExpandVariableText(const QString &text)
             QString expanded = date->inner;
             if (!expandDateCodes(expanded))
                 return s;
+            if (lengthAfterReplace(s, date->whole, expanded) > MaxExpandedLength)
+                return s;
             s.replace(date->whole, expanded);
             replaced = true;
         }
@@ -181,6 +191,8 @@ QString ExpandVariableText(const QString &text)
             const qsizetype dot = serial->inner.indexOf(u'.');
             const QString value = dot < 0 ? serial->inner
                                           : GetJobSerialText(serial->inner.left(dot), serial->inner.mid(dot + 1));
+            if (lengthAfterReplace(s, serial->whole, value) > MaxExpandedLength)
+                return s;
             s.replace(serial->whole, value);
             replaced = true;
         }

@@ -12,10 +12,14 @@ constexpr int MaxJobLines = 1001;
 // The most passes of ExpandVariableText; a serial text that brings back its own marker
 // would otherwise be expanded without end.
 constexpr int MaxExpandPasses = 32;
+// The longest text ExpandVariableText makes, far beyond any mark: a serial text that names its
+// own marker twice would double on every pass.
+constexpr int MaxExpandedLength = 4096;
 
 // Replaces the first "$$" pair (date codes) and the first "%%" pair ("JOB.n": the n-th serial
 // text of JOB.TJB) in pass after pass until none is left or MaxExpandPasses have run; what is
-// left unexpanded stays as it stands. Escapes are not expanded here (see ExpandEscapes).
+// left unexpanded stays as it stands. A replacement that would make the text longer than
+// MaxExpandedLength is not made: the text is returned as it stands. Escapes are not expanded here (see ExpandEscapes).
 QString ExpandVariableText(const QString &text);
 
 // The text upper-cased with its date codes (YYYY YY YR MMM MM DD DY DJ DJ+n DJ-n WY HH HR MN

@@ -6,8 +6,15 @@
 #include "dataserver/modds.h"
 
 #include <QHostAddress>
+#include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 class DataServer::Connection : public QObject
 {
@@ -56,7 +63,6 @@ quint16 DataServer::portFromEnvironment()
 DataServer::DataServer(const DsConfig &config, DsNotifier *notifier, QObject *parent)
     : QObject(parent), m_config(config), m_notifier(notifier), m_server(new QTcpServer(this))
 {
-    connect(m_server, &QTcpServer::newConnection, this, &DataServer::onNewConnection);
     connect(m_server, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError) {
         if (m_notifier)
             m_notifier->notify(QStringLiteral("Socket Error: ") + m_server->errorString());
@@ -84,7 +90,15 @@ void DataServer::setPacing(const DsPacing &pacing)
 
 bool DataServer::listen(quint16 port)
 {
-    return m_server->listen(QHostAddress::Any, port);
+    if (!m_server->listen(QHostAddress::Any, port))
+        return false;
+    // The server accepts by itself, so the peer's address comes with the connection: a client
+    // that resets at once has none left to ask for afterwards.
+    m_server->pauseAccepting();
+    delete m_acceptNotifier;
+    m_acceptNotifier = new QSocketNotifier(m_server->socketDescriptor(), QSocketNotifier::Read, this);
+    connect(m_acceptNotifier, &QSocketNotifier::activated, this, &DataServer::acceptPending);
+    return true;
 }
 
 quint16 DataServer::serverPort() const
@@ -97,13 +111,41 @@ QString DataServer::errorString() const
     return m_server->errorString();
 }
 
-void DataServer::onNewConnection()
+void DataServer::acceptPending()
 {
-    while (QTcpSocket *socket = m_server->nextPendingConnection()) {
+    for (;;) {
+        sockaddr_storage peer{};
+        socklen_t length = sizeof peer;
+        const int fd = ::accept4(int(m_server->socketDescriptor()), reinterpret_cast<sockaddr *>(&peer), &length,
+                                 SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            if (errno != EAGAIN && errno != EWOULDBLOCK) {
+                // Out of descriptors, say: rest until the next tick rather than spin.
+                m_acceptNotifier->setEnabled(false);
+                if (m_notifier)
+                    m_notifier->notify(QStringLiteral("Socket Error: ") + QString::fromLocal8Bit(strerror(errno)));
+            }
+            return;
+        }
+        auto *socket = new QTcpSocket;
+        if (!socket->setSocketDescriptor(fd)) {
+            ::close(fd);
+            delete socket;
+            continue;
+        }
+        onNewConnection(socket, addressText(QHostAddress(reinterpret_cast<const sockaddr *>(&peer))));
+    }
+}
+
+void DataServer::onNewConnection(QTcpSocket *socket, const QString &ip)
+{
+    {
         auto *c = new Connection(this);
         socket->setParent(c);
         c->socket = socket;
-        c->ip = addressText(socket->peerAddress());
+        c->ip = ip;
         c->idleDeadline = Clock::current().steadyMs() + m_pacing.idleTimeoutMs;
         m_connections.insert(c);
         connect(socket, &QTcpSocket::readyRead, c, [this, c] { onReadyRead(c); });
@@ -273,6 +315,8 @@ void DataServer::drop(Connection *c)
 
 void DataServer::tick()
 {
+    if (m_acceptNotifier)
+        m_acceptNotifier->setEnabled(true);
     const qint64 now = Clock::current().steadyMs();
     const QList<Connection *> connections(m_connections.begin(), m_connections.end());
     for (Connection *c : connections) {

@@ -9,7 +9,9 @@
 #include <QTimer>
 
 class DsNotifier;
+class QSocketNotifier;
 class QTcpServer;
+class QTcpSocket;
 
 // The pacing of replies and the limits on clients. The defaults are what the controller
 // expects; tests may shorten the pauses.
@@ -72,7 +74,8 @@ signals:
 private:
     class Connection;
 
-    void onNewConnection();
+    void acceptPending();
+    void onNewConnection(QTcpSocket *socket, const QString &ip);
     void onReadyRead(Connection *c);
     void onDisconnected(Connection *c);
     void handleRequest(Connection *c, const QByteArray &line);
@@ -87,6 +90,7 @@ private:
     DsNotifier *m_notifier;
     DsPacing m_pacing;
     QTcpServer *m_server;
+    QSocketNotifier *m_acceptNotifier = nullptr;
     QTimer m_timer;
     QSet<Connection *> m_connections;
     int m_requestCount = 0;

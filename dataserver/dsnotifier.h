@@ -4,7 +4,7 @@
 #include <QStringList>
 
 // Where the data server's messages go. They must never block: the server keeps serving
-// while one is up. The window shows them in modeless boxes; tests record them.
+// while one is up. The program keeps them in a MessageLog its window lists; tests record them.
 class DsNotifier
 {
 public:

@@ -2,8 +2,8 @@
 #include "core/installfolder.h"
 #include "core/singleinstance.h"
 #include "dataserver/dataserver.h"
+#include "dataserver/messagelog.h"
 #include "dataserver/ui/frmds.h"
-#include "dataserver/ui/qtnotifier.h"
 
 #include <QApplication>
 #include <QDir>
@@ -23,16 +23,15 @@ int main(int argc, char **argv)
     CloseServer closer(frmDS::DataServerWindowTitle());
 
     QDir::setCurrent(InstallFolder::path());
-    QtNotifier notifier;
-    DataServer server(DsConfig::load(), &notifier);
-    frmDS window(&server);
-    notifier.setOwner(&window);
+    MessageLog messages;
+    DataServer server(DsConfig::load(), &messages);
+    frmDS window(&server, &messages);
 
     QObject::connect(&closer, &CloseServer::closeRequested, &window, &QWidget::close);
     closer.listen();
 
     if (!server.listen(DataServer::portFromEnvironment()))
-        notifier.notify(QStringLiteral("Socket Error: ") + server.errorString());
+        messages.notify(QStringLiteral("Socket Error: ") + server.errorString());
 
     if (qEnvironmentVariableIntValue("TORVANE_DS_MINIMIZED") == 1) {
         // Started by the main program: out of the way, and without taking the operator's focus.

@@ -21,6 +21,9 @@ constexpr int kPacking = DmtxPack32bppBGRX;
 constexpr int kPacking = DmtxPack32bppXRGB;
 #endif
 
+// The smallest width and height libdmtx scans.
+constexpr int kSmallestSide = 3;
+
 } // namespace
 
 Result<QList<DecodedSymbol>> SymbolScanner::scan(const PixelView &pixels) const
@@ -28,6 +31,9 @@ Result<QList<DecodedSymbol>> SymbolScanner::scan(const PixelView &pixels) const
     using R = Result<QList<DecodedSymbol>>;
     if (pixels.isEmpty())
         return R::failure(QStringLiteral("The image has no pixels."));
+    // libdmtx aborts the process on an image this small; it cannot hold a symbol anyway.
+    if (pixels.width < kSmallestSide || pixels.height < kSmallestSide)
+        return QList<DecodedSymbol>();
 
     // libdmtx only reads the pixels, but its interface takes them writable.
     std::unique_ptr<DmtxImage, ImageDeleter> image(dmtxImageCreate(

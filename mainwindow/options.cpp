@@ -18,7 +18,8 @@ namespace {
 
 QString read(const char *key, const char *fallback)
 {
-    return modMain::ReadSetting(QString::fromLatin1(SK::Settings), QString::fromLatin1(key), QString::fromLatin1(fallback));
+    return modMain::ReadSetting(
+        QString::fromLatin1(SK::Settings), QString::fromLatin1(key), QString::fromLatin1(fallback));
 }
 
 bool write(const QString &key, const QString &value)
@@ -44,12 +45,12 @@ bool beyondLatin1(const QString &text)
 QStringList withEmptyFirst(QStringList names)
 {
     std::stable_sort(names.begin(), names.end(),
-                     [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     names.prepend(QString());
     return names;
 }
 
-const char *const kPictureKinds[] = {"*.bmp", "*.jpg", "*.gif", "*.ico", "*.rle", "*.wmf", "*.emf"};
+const char *const kPictureKinds[] = { "*.bmp", "*.jpg", "*.gif", "*.ico", "*.rle", "*.wmf", "*.emf" };
 
 } // namespace
 
@@ -60,8 +61,8 @@ Field option(const char *key, FieldKind kind, const char *defaultValue, const ch
     return Field::setting(SK::Settings, key, kind, defaultValue, label, control);
 }
 
-Field editorExtent(const char *key, const char *defaultValue, const char *label, const char *control,
-                   const char *message)
+Field editorExtent(
+    const char *key, const char *defaultValue, const char *label, const char *control, const char *message)
 {
     Field f = option(key, FieldKind::Text, defaultValue, label, control);
     f.mustExceed = 0;
@@ -79,16 +80,16 @@ Field offering(Field f)
 Field colourOption(int i, const char *label)
 {
     return option(SK::ColourKeys[i], FieldKind::Colour, SK::ColourDefaults[i], label,
-                  QStringLiteral("picColor%1").arg(i).toLatin1().constData());
+        QStringLiteral("picColor%1").arg(i).toLatin1().constData());
 }
 
 Field comPort()
 {
     Field f = option(SK::ComPort, FieldKind::Choice, SK::Default::ComPort, "Com Port", "optComPort");
-    f.choices = QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
-                            QStringLiteral("5")};
-    f.choiceLabels = QStringList{QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"),
-                                 QStringLiteral("COM4"), QStringLiteral("Network")};
+    f.choices = QStringList { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+        QStringLiteral("5") };
+    f.choiceLabels = QStringList { QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"),
+        QStringLiteral("COM4"), QStringLiteral("Network") };
     f.asButtons = true;
     return f;
 }
@@ -112,13 +113,13 @@ const FieldTable &fields()
 {
     // Text boxes and the editable lists store what was typed, untrimmed and unchecked but for
     // the editor's height and width; the height comes first, as its message does.
-    static const FieldTable table{
+    static const FieldTable table {
         option(SK::EditorLeft, FieldKind::Text, SK::Default::EditorLeft, "Editor Left", "txtEditorLeft"),
         option(SK::EditorTop, FieldKind::Text, SK::Default::EditorTop, "Editor Top", "txtEditorTop"),
         editorExtent(SK::EditorHeight, SK::Default::EditorHeight, "Editor Height", "txtEditorHeight",
-                     "The editor height must be greater than 0, setting to 1"),
+            "The editor height must be greater than 0, setting to 1"),
         editorExtent(SK::EditorWidth, SK::Default::EditorWidth, "Editor Width", "txtEditorWidth",
-                     "The editor width must be greater than 0, setting to 1"),
+            "The editor width must be greater than 0, setting to 1"),
         option(SK::GridSpacing, FieldKind::Text, SK::Default::GridSpacing, "Grid Spacing", "txtGridSpacing"),
         colourOption(0, "Draw Color"),
         colourOption(1, "Selected Item Color"),
@@ -126,32 +127,32 @@ const FieldTable &fields()
         colourOption(3, "Grid Color"),
         colourOption(4, "Background Color"),
         colourOption(5, "Reference Color"),
-        offering(option(SK::BackgroundImage, FieldKind::Text, SK::Default::BackgroundImage, "Background Image",
-                        "cmbBackground")),
+        offering(option(
+            SK::BackgroundImage, FieldKind::Text, SK::Default::BackgroundImage, "Background Image", "cmbBackground")),
         option(SK::BackgroundImageX, FieldKind::Text, SK::Default::BackgroundImageX, "Image X pos", "txtImageX"),
         option(SK::BackgroundImageY, FieldKind::Text, SK::Default::BackgroundImageY, "Image Y pos", "txtImageY"),
         option(SK::BackgroundImageWidth, FieldKind::Text, SK::Default::BackgroundImageWidth, "Image Width",
-               "txtImageWidth"),
+            "txtImageWidth"),
         option(SK::BackgroundImageHeight, FieldKind::Text, SK::Default::BackgroundImageHeight, "Image Height",
-               "txtImageHeight"),
+            "txtImageHeight"),
         option(SK::LineWidth, FieldKind::Text, SK::Default::LineWidth, "Line Width (Pixels)", "txtLineWidth"),
         offering(option(SK::Fixture, FieldKind::Text, SK::Default::Fixture, "Fixture", "cmbFixture")),
         comPort(),
         unitsOption(),
         option(SK::UnitsFormat, FieldKind::Text, SK::Default::UnitsFormat, "Units Format", "txtUnitsFormat"),
         option(SK::DefaultTextSize, FieldKind::Text, SK::Default::DefaultTextSize, "Default Text Size",
-               "txtDefaultTextSize"),
+            "txtDefaultTextSize"),
         option(SK::PromptMove, FieldKind::Check, SK::Default::PromptMove, "Prompt to move item", "chkPromptMove"),
         option(SK::UseImageSize, FieldKind::Check, SK::Default::UseImageSize, "Use Image Size for Editor Size",
-               "chkUseImageSize"),
+            "chkUseImageSize"),
         option(SK::DontDownloadImages, FieldKind::Check, SK::Default::DontDownloadImages,
-               "Don't upload/download Images", "chkDontDownloadImages"),
+            "Don't upload/download Images", "chkDontDownloadImages"),
         option(SK::EnableProduction, FieldKind::Check, SK::Default::EnableProduction, "Enable Production",
-               "chkEnableProduction"),
-        offering(option(SK::ProductionFile, FieldKind::Text, SK::Default::ProductionFile, "Production File",
-                        "cmbProduction")),
-        option(SK::DownloadAsTJB, FieldKind::Check, SK::Default::DownloadAsTJB, "Enable Print Mode",
-               "chkDownloadAsTJB"),
+            "chkEnableProduction"),
+        offering(option(
+            SK::ProductionFile, FieldKind::Text, SK::Default::ProductionFile, "Production File", "cmbProduction")),
+        option(
+            SK::DownloadAsTJB, FieldKind::Check, SK::Default::DownloadAsTJB, "Enable Print Mode", "chkDownloadAsTJB"),
         option(SK::ReferenceLength, FieldKind::Text, SK::Default::ReferenceLength, "Reference Length", "txtReflen"),
         option(SK::ZarnFonts, FieldKind::Check, SK::Default::ZarnFonts, "Enable Zarn Fonts", "chkZarnFonts"),
     };
@@ -198,13 +199,18 @@ Checked checkOptions(const QStringList &typed)
     }
     for (int i = 0; i < checked->size(); ++i)
         out.stored[i] = checked->at(i).stored;
+    if (!modMain::UnitsFormatIsSafe(out.stored.at(at(SK::UnitsFormat)))) {
+        out.refusal = QStringLiteral("Units Format must not write \",\", a quote or a line break; nothing was saved");
+        return out;
+    }
     // The picture's name is also the key of its placement: it must not break the file, nor
     // overwrite one of the program's own keys, none of which holds a ".".
     const QString picture = out.stored.at(at(SK::BackgroundImage));
     if (picture.contains(QLatin1Char('=')) || picture.startsWith(QLatin1Char('[')))
         out.refusal = QStringLiteral("Background Image cannot hold \"=\" or begin with \"[\"; nothing was saved");
     else if (!picture.isEmpty() && !picture.contains(QLatin1Char('.')))
-        out.refusal = QStringLiteral("Background Image must be a picture file name such as logo.bmp; nothing was saved");
+        out.refusal
+            = QStringLiteral("Background Image must be a picture file name such as logo.bmp; nothing was saved");
     return out;
 }
 
@@ -214,16 +220,15 @@ Status SaveOptions(const QStringList &stored, const QString &machineEntry)
     const QString settings = QString::fromLatin1(SK::Settings);
     const QString picture = stored.value(at(SK::BackgroundImage));
     if (!picture.isEmpty()) {
-        const QStringList placement{stored.value(at(SK::BackgroundImageX)), stored.value(at(SK::BackgroundImageY)),
-                                    stored.value(at(SK::BackgroundImageWidth)),
-                                    stored.value(at(SK::BackgroundImageHeight))};
-        entries.append({settings, picture, placement.join(QLatin1Char(','))});
+        const QStringList placement { stored.value(at(SK::BackgroundImageX)), stored.value(at(SK::BackgroundImageY)),
+            stored.value(at(SK::BackgroundImageWidth)), stored.value(at(SK::BackgroundImageHeight)) };
+        entries.append({ settings, picture, placement.join(QLatin1Char(',')) });
     }
     if (!machineEntry.isEmpty()) {
         const QString name = RemoteMachines::machineName(machineEntry);
-        entries.append({settings, QString::fromLatin1(SK::Machine), name});
-        entries.append({settings, QString::fromLatin1(SK::IP),
-                        modMain::ReadSetting(QString::fromLatin1(SK::Machines), name, QString())});
+        entries.append({ settings, QString::fromLatin1(SK::Machine), name });
+        entries.append({ settings, QString::fromLatin1(SK::IP),
+            modMain::ReadSetting(QString::fromLatin1(SK::Machines), name, QString()) });
     }
     return modMain::WriteSettings(entries);
 }
@@ -242,8 +247,8 @@ QStringList LoadImagePlacement(const QString &picture)
 {
     if (picture.isEmpty())
         return {};
-    const QString text = modMain::ReadSetting(QString::fromLatin1(SK::Settings), picture,
-                                              QString::fromLatin1(SK::Default::ImagePlacement));
+    const QString text = modMain::ReadSetting(
+        QString::fromLatin1(SK::Settings), picture, QString::fromLatin1(SK::Default::ImagePlacement));
     QStringList fields;
     modMain::Tokenizer walk(text);
     bool last = text.isEmpty();
@@ -289,10 +294,10 @@ QString imageFilter()
 
 QStringList unitCaptionLabels()
 {
-    return {QStringLiteral("Editor Left"),  QStringLiteral("Editor Top"),   QStringLiteral("Editor Width"),
-            QStringLiteral("Editor Height"), QStringLiteral("Grid Spacing"), QStringLiteral("Image X pos"),
-            QStringLiteral("Image Y pos"),   QStringLiteral("Image Width"),  QStringLiteral("Image Height"),
-            QStringLiteral("Reference Length")};
+    return { QStringLiteral("Editor Left"), QStringLiteral("Editor Top"), QStringLiteral("Editor Width"),
+        QStringLiteral("Editor Height"), QStringLiteral("Grid Spacing"), QStringLiteral("Image X pos"),
+        QStringLiteral("Image Y pos"), QStringLiteral("Image Width"), QStringLiteral("Image Height"),
+        QStringLiteral("Reference Length") };
 }
 
 QStringList unitCaptions()

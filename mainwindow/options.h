@@ -7,7 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-
 // The program-wide preferences of the options dialog: each declared once in a field table
 // (key, default, kind, caption, control), from which the dialog builds its controls, loads,
 // checks and saves them, the whole dialog in one write of Torvane.ini.
@@ -62,7 +61,10 @@ QStringList unitCaptionLabels();
 // character that would break the settings file or the list entry ("=", ";", "[", "]", "("),
 // or an address that is neither a host name nor an IP address.
 QString machineRefusal(const QString &name, const QString &address);
-inline QString missingMachineMessage() { return QStringLiteral("Please enter a Machine Name and IP Address"); }
+inline QString missingMachineMessage()
+{
+    return QStringLiteral("Please enter a Machine Name and IP Address");
+}
 // Writes name = address to section Machines.
 bool addMachine(const QString &name, const QString &address);
 // Makes the machine the current one (Settings/Machine and IP).

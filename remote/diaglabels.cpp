@@ -39,9 +39,13 @@ DocumentKind labelsKind()
 
 } // namespace
 
-DiagLabelTable::DiagLabelTable() : DiagLabelTable(Prompts::current()) {}
+DiagLabelTable::DiagLabelTable()
+    : DiagLabelTable(Prompts::current())
+{ }
 
-DiagLabelTable::DiagLabelTable(Prompts &prompts) : Document(prompts, labelsKind()) {}
+DiagLabelTable::DiagLabelTable(Prompts &prompts)
+    : Document(prompts, labelsKind())
+{ }
 
 void DiagLabelTable::clear()
 {

@@ -8,6 +8,7 @@ pkgs=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libdmtx-dev dmtx-utils imagemagick
   socat xdg-utils
+  clang libclang-rt-14-dev
   python3
 )
 missing=()

@@ -62,9 +62,13 @@ DocumentKind TextJob::documentKind()
     return kind;
 }
 
-TextJob::TextJob() : TextJob(Prompts::current()) {}
+TextJob::TextJob()
+    : TextJob(Prompts::current())
+{ }
 
-TextJob::TextJob(Prompts &prompts) : Document(prompts, documentKind()) {}
+TextJob::TextJob(Prompts &prompts)
+    : Document(prompts, documentKind())
+{ }
 
 JobObject TextJob::GetJobObject(int index) const
 {
@@ -143,9 +147,9 @@ Status TextJob::readContent(const QByteArray &bytes)
     m_comment = content.comment;
     m_truncated = content.truncated;
     if (m_truncated)
-        return Status::failure(QStringLiteral("The job holds more than %1 lines; only the first %1 were loaded.")
-                                   .arg(MaxLines),
-                               ErrorKind::Format);
+        return Status::failure(
+            QStringLiteral("The job holds more than %1 lines; only the first %1 were loaded.").arg(MaxLines),
+            ErrorKind::Format);
     return {};
 }
 
@@ -159,12 +163,12 @@ Status TextJob::confirmSave(const QString &name, const QString &path)
     // The lines beyond the first MaxLines are only in the file they came from.
     if (!m_truncated || isNew() || !sameFile(path, resolvePath(fileName())))
         return {};
-    const auto answer = prompts().message(
-        QStringLiteral("This job was loaded from %1 without the lines after the first %2.\n"
-                       "Saving it there removes those lines from the file.\n\nSave anyway?")
-            .arg(name)
-            .arg(MaxLines),
-        Prompts::Buttons::YesNo, Prompts::Icon::Warning);
+    const auto answer
+        = prompts().message(QStringLiteral("This job was loaded from %1 without the lines after the first %2.\n"
+                                           "Saving it there removes those lines from the file.\n\nSave anyway?")
+                                .arg(name)
+                                .arg(MaxLines),
+            Prompts::Buttons::YesNo, Prompts::Icon::Warning);
     if (answer != Prompts::Answer::Yes)
         return Status::failure(QStringLiteral("Not saved."), ErrorKind::Cancelled);
     return {};

@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "dataserver/dataserver.h"
 #include "dataserver/dssummary.h"
+#include "dataserver/messagelog.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -29,14 +30,15 @@ QFont courier()
 
 } // namespace
 
-frmDS::frmDS(DataServer *server, QWidget *parent)
+frmDS::frmDS(DataServer *server, MessageLog *log, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                   | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_server(server)
+      m_server(server),
+      m_log(log)
 {
     setObjectName(QStringLiteral("frmDS"));
     setWindowTitle(DataServerWindowTitle());
-    setFixedSize(px(6645), px(6315));
+    setFixedSize(px(6645), px(8415));
     // The places are laid out for a small dialog font; larger ones would clip the captions.
     QFont small = font();
     small.setPointSizeF(8);
@@ -76,10 +78,19 @@ frmDS::frmDS(DataServer *server, QWidget *parent)
     cmdClear = new QPushButton(QStringLiteral("Clear"), Frame2);
     place(cmdClear, 5400, 2640, 1035, 375);
 
+    Frame3 = new QGroupBox(QStringLiteral("Messages"), this);
+    place(Frame3, 60, 6300, 6495, 2055);
+    lstMessages = new QListWidget(Frame3);
+    place(lstMessages, 120, 240, 5175, 1695);
+    cmdClearMessages = new QPushButton(QStringLiteral("Clear"), Frame3);
+    place(cmdClearMessages, 5400, 1560, 1035, 375);
+
     const QList<QWidget *> named = {Frame1, Label1, txtTime, Label2, txtIp, Label3, txtJob, Label5, txtCount,
-                                    Label4, txtVtext, Frame2, labTitle, List1, cmdClear};
+                                    Label4, txtVtext, Frame2, labTitle, List1, cmdClear, Frame3, lstMessages,
+                                    cmdClearMessages};
     const QStringList names = {"Frame1", "Label1", "txtTime", "Label2", "txtIp", "Label3", "txtJob", "Label5",
-                               "txtCount", "Label4", "txtVtext", "Frame2", "labTitle", "List1", "cmdClear"};
+                               "txtCount", "Label4", "txtVtext", "Frame2", "labTitle", "List1", "cmdClear",
+                               "Frame3", "lstMessages", "cmdClearMessages"};
     for (int i = 0; i < named.size(); ++i)
         named.at(i)->setObjectName(names.at(i));
 
@@ -99,6 +110,22 @@ frmDS::frmDS(DataServer *server, QWidget *parent)
         txtVtext->setPlainText(text.replace(QLatin1String("\r\n"), QLatin1String("\n")));
     });
     connect(m_server, &DataServer::summaryChanged, this, &frmDS::LoadSummary);
+
+    if (m_log) {
+        lstMessages->addItems(m_log->lines());
+        connect(m_log, &MessageLog::added, this, [this](const QString &line, int dropped) {
+            for (int i = 0; i < dropped && lstMessages->count() > 0; ++i)
+                delete lstMessages->takeItem(0);
+            lstMessages->addItem(line);
+            // A long message is read whole from its tip.
+            lstMessages->item(lstMessages->count() - 1)->setToolTip(line);
+            lstMessages->scrollToBottom();
+        });
+        connect(m_log, &MessageLog::cleared, lstMessages, &QListWidget::clear);
+        connect(cmdClearMessages, &QPushButton::clicked, m_log, &MessageLog::clear);
+    } else {
+        cmdClearMessages->setEnabled(false);
+    }
 
     txtCount->setText(QString::number(m_server->requestCount()));
     LoadSummary();

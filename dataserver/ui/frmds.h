@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class DataServer;
+class MessageLog;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -11,14 +12,15 @@ class QPlainTextEdit;
 class QPushButton;
 
 // The data server's one window, "Torvane Data Server": what was served last and the access
-// summary. The main program finds and closes the server by this caption.
+// summary, and the server's messages (the newest of log, when given). The main program finds
+// and closes the server by this caption.
 class frmDS : public QWidget
 {
     Q_OBJECT
 public:
     static QString DataServerWindowTitle() { return QStringLiteral("Torvane Data Server"); }
 
-    explicit frmDS(DataServer *server, QWidget *parent = nullptr);
+    explicit frmDS(DataServer *server, MessageLog *log = nullptr, QWidget *parent = nullptr);
 
     // Rebuilds the summary header and list from DSSUM.TXT.
     void LoadSummary();
@@ -38,6 +40,9 @@ public:
     QLabel *labTitle = nullptr;
     QListWidget *List1 = nullptr;
     QPushButton *cmdClear = nullptr;
+    QGroupBox *Frame3 = nullptr;
+    QListWidget *lstMessages = nullptr;
+    QPushButton *cmdClearMessages = nullptr;
 
 protected:
     // Closing the window, by its close box or by the main program's stop, ends the program.
@@ -49,4 +54,5 @@ private:
     void place(QWidget *w, int left, int top, int width, int height) const;
 
     DataServer *m_server;
+    MessageLog *m_log;
 };

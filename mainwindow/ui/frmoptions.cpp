@@ -39,7 +39,8 @@ void frmOptions::setImageSizer(ImageSizer sizer)
     installedSizer() = std::move(sizer);
 }
 
-frmOptions::frmOptions(QWidget *parent) : QDialog(parent)
+frmOptions::frmOptions(QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Options"));
@@ -62,7 +63,7 @@ frmOptions::frmOptions(QWidget *parent) : QDialog(parent)
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdApply = new QPushButton(QStringLiteral("&Apply"), this);
     cmdApply->setObjectName(QStringLiteral("cmdApply"));
-    for (QPushButton *b : {cmdOK, cmdCancel, cmdApply})
+    for (QPushButton *b : { cmdOK, cmdCancel, cmdApply })
         b->setAutoDefault(false);
     buttons->addStretch();
     buttons->addWidget(cmdOK);
@@ -98,17 +99,36 @@ void frmOptions::buildRows(QGridLayout *grid, QVBoxLayout *below)
     };
     // The lengths in the order of Options::unitCaptions().
     static const Place places[] = {
-        {"txtEditorLeft", 0, 0, Length},      {"txtEditorTop", 1, 0, Length},       {"txtEditorWidth", 2, 0, Length},
-        {"txtEditorHeight", 3, 0, Length},    {"txtGridSpacing", 4, 0, Length},     {"txtImageX", 7, 0, Length},
-        {"txtImageY", 8, 0, Length},          {"txtImageWidth", 9, 0, Length},      {"txtImageHeight", 10, 0, Length},
-        {"txtReflen", 11, 0, Length},         {"txtLineWidth", 5, 0, Captioned},    {"cmbBackground", 6, 0, Captioned},
-        {"picColor0", 0, 2, Swatch},          {"picColor1", 1, 2, Swatch},          {"picColor2", 2, 2, Swatch},
-        {"picColor3", 3, 2, Swatch},          {"picColor4", 4, 2, Swatch},          {"picColor5", 5, 2, Swatch},
-        {"cmbFixture", 6, 2, Captioned},      {"txtUnits", 7, 2, Captioned},        {"txtUnitsFormat", 8, 2, Captioned},
-        {"txtDefaultTextSize", 9, 2, Captioned}, {"cmbProduction", 10, 2, Captioned},
-        {"optComPort", 0, 4, Alone, 6},       {"chkUseImageSize", 6, 4, Alone},     {"chkDontDownloadImages", 7, 4, Alone},
-        {"chkEnableProduction", 8, 4, Alone}, {"chkDownloadAsTJB", 9, 4, Alone},    {"chkZarnFonts", 10, 4, Alone},
-        {"chkPromptMove", 0, 0, Below},
+        { "txtEditorLeft", 0, 0, Length },
+        { "txtEditorTop", 1, 0, Length },
+        { "txtEditorWidth", 2, 0, Length },
+        { "txtEditorHeight", 3, 0, Length },
+        { "txtGridSpacing", 4, 0, Length },
+        { "txtImageX", 7, 0, Length },
+        { "txtImageY", 8, 0, Length },
+        { "txtImageWidth", 9, 0, Length },
+        { "txtImageHeight", 10, 0, Length },
+        { "txtReflen", 11, 0, Length },
+        { "txtLineWidth", 5, 0, Captioned },
+        { "cmbBackground", 6, 0, Captioned },
+        { "picColor0", 0, 2, Swatch },
+        { "picColor1", 1, 2, Swatch },
+        { "picColor2", 2, 2, Swatch },
+        { "picColor3", 3, 2, Swatch },
+        { "picColor4", 4, 2, Swatch },
+        { "picColor5", 5, 2, Swatch },
+        { "cmbFixture", 6, 2, Captioned },
+        { "txtUnits", 7, 2, Captioned },
+        { "txtUnitsFormat", 8, 2, Captioned },
+        { "txtDefaultTextSize", 9, 2, Captioned },
+        { "cmbProduction", 10, 2, Captioned },
+        { "optComPort", 0, 4, Alone, 6 },
+        { "chkUseImageSize", 6, 4, Alone },
+        { "chkDontDownloadImages", 7, 4, Alone },
+        { "chkEnableProduction", 8, 4, Alone },
+        { "chkDownloadAsTJB", 9, 4, Alone },
+        { "chkZarnFonts", 10, 4, Alone },
+        { "chkPromptMove", 0, 0, Below },
     };
 
     const FieldTable &table = Options::fields();
@@ -251,7 +271,7 @@ bool frmOptions::SaveOptions()
     const Options::Checked checked = Options::checkOptions(typed);
     for (const QString &message : checked.messages)
         Prompts::current().message(message);
-    for (QLineEdit *box : {txtEditorHeight, txtEditorWidth}) {
+    for (QLineEdit *box : { txtEditorHeight, txtEditorWidth }) {
         const int i = Options::fields().indexOf(box->objectName());
         box->setText(checked.stored.at(i));
     }

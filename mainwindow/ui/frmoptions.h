@@ -64,13 +64,13 @@ public:
     QTabWidget *tbsOptions;
     QWidget *picOptions0;
     QLineEdit *txtEditorLeft, *txtEditorTop, *txtEditorWidth, *txtEditorHeight, *txtGridSpacing;
-    std::array<QPushButton *, 6> picColor{};
+    std::array<QPushButton *, 6> picColor {};
     QLineEdit *txtLineWidth;
     QComboBox *cmbBackground;
     QPushButton *cmdImport;
     QLineEdit *txtImageX, *txtImageY, *txtImageWidth, *txtImageHeight;
     QComboBox *cmbFixture;
-    std::array<QRadioButton *, 5> optComPort{};
+    std::array<QRadioButton *, 5> optComPort {};
     QComboBox *cmbNetwork;
     QPushButton *cmdAdd, *cmdDelete;
     QLineEdit *txtUnits, *txtUnitsFormat, *txtDefaultTextSize, *txtReflen;
@@ -79,7 +79,7 @@ public:
     QComboBox *cmbProduction;
     QCheckBox *chkDownloadAsTJB, *chkZarnFonts;
     // The ten labels whose captions carry the unit, in the order of Options::unitCaptions().
-    std::array<QLabel *, 10> unitLabels{};
+    std::array<QLabel *, 10> unitLabels {};
     QPushButton *cmdOK, *cmdCancel, *cmdApply;
 
 signals:

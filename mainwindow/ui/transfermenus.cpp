@@ -87,12 +87,17 @@ void connectTransferMenus(frmMain &main)
     commands->setObjectName(QStringLiteral("transferCommands"));
 
     static const KindItem downloads[] = {
-        {&MainMenus::mnuFileDownload, FileKind::TextJob},      {&MainMenus::mnuDataMatrixDownload, FileKind::DataMatrix},
-        {&MainMenus::mnuFixtureDownload, FileKind::Fixture},   {&MainMenus::mnuFillDownload, FileKind::Fill},
-        {&MainMenus::mnuCapDownload, FileKind::Cap},           {&MainMenus::mnuScaleDownload, FileKind::Scale},
-        {&MainMenus::mnuPalletDownload, FileKind::Pallet},     {&MainMenus::mnuPressureDownload, FileKind::Pressure},
-        {&MainMenus::mnuPanelDownload, FileKind::Panel},       {&MainMenus::mnuTargetDownload, FileKind::Target},
-        {&MainMenus::mnuRasterDownload, FileKind::Raster},
+        { &MainMenus::mnuFileDownload, FileKind::TextJob },
+        { &MainMenus::mnuDataMatrixDownload, FileKind::DataMatrix },
+        { &MainMenus::mnuFixtureDownload, FileKind::Fixture },
+        { &MainMenus::mnuFillDownload, FileKind::Fill },
+        { &MainMenus::mnuCapDownload, FileKind::Cap },
+        { &MainMenus::mnuScaleDownload, FileKind::Scale },
+        { &MainMenus::mnuPalletDownload, FileKind::Pallet },
+        { &MainMenus::mnuPressureDownload, FileKind::Pressure },
+        { &MainMenus::mnuPanelDownload, FileKind::Panel },
+        { &MainMenus::mnuTargetDownload, FileKind::Target },
+        { &MainMenus::mnuRasterDownload, FileKind::Raster },
     };
     for (const KindItem &d : downloads) {
         MainMenus::connectItem(main.*(d.item), commands, [commands, kind = d.kind] {
@@ -103,11 +108,16 @@ void connectTransferMenus(frmMain &main)
     }
 
     static const KindItem uploads[] = {
-        {&MainMenus::mnuFileUpload, FileKind::TextJob},    {&MainMenus::mnuDataMatrixUpload, FileKind::DataMatrix},
-        {&MainMenus::mnuFixtureUpload, FileKind::Fixture}, {&MainMenus::mnuFillUpload, FileKind::Fill},
-        {&MainMenus::mnuPalletUpload, FileKind::Pallet},   {&MainMenus::mnuPressureUpload, FileKind::Pressure},
-        {&MainMenus::mnuPanelUpload, FileKind::Panel},     {&MainMenus::mnuTargetUpload, FileKind::Target},
-        {&MainMenus::mnuCapUpload, FileKind::Cap},         {&MainMenus::mnuScaleUpload, FileKind::Scale},
+        { &MainMenus::mnuFileUpload, FileKind::TextJob },
+        { &MainMenus::mnuDataMatrixUpload, FileKind::DataMatrix },
+        { &MainMenus::mnuFixtureUpload, FileKind::Fixture },
+        { &MainMenus::mnuFillUpload, FileKind::Fill },
+        { &MainMenus::mnuPalletUpload, FileKind::Pallet },
+        { &MainMenus::mnuPressureUpload, FileKind::Pressure },
+        { &MainMenus::mnuPanelUpload, FileKind::Panel },
+        { &MainMenus::mnuTargetUpload, FileKind::Target },
+        { &MainMenus::mnuCapUpload, FileKind::Cap },
+        { &MainMenus::mnuScaleUpload, FileKind::Scale },
     };
     for (const KindItem &u : uploads) {
         MainMenus::connectItem(main.*(u.item), commands, [commands, kind = u.kind] {
@@ -128,8 +138,10 @@ void connectTransferMenus(frmMain &main)
     MainMenus::connectItem(main.mnuBackupDelete, commands, [commands] { commands->backup().deleteFiles(); });
     MainMenus::connectItem(main.mnuBackupFtp, commands, [commands] { commands->backup().openFtp(); });
 
-    MainMenus::connectItem(main.mnuSetupDownloadSoftware, commands, [commands] { commands->setup().downloadSoftware(); });
-    MainMenus::connectItem(main.mnuSetupDownloadDateTime, commands, [commands] { commands->setup().downloadDateTime(); });
+    MainMenus::connectItem(
+        main.mnuSetupDownloadSoftware, commands, [commands] { commands->setup().downloadSoftware(); });
+    MainMenus::connectItem(
+        main.mnuSetupDownloadDateTime, commands, [commands] { commands->setup().downloadDateTime(); });
     MainMenus::connectItem(main.mnuSetupRebootMachine, commands, [commands] { commands->setup().rebootMachine(); });
     MainMenus::connectItem(main.mnuSetupAutoTest, commands, [commands] { commands->setup().autoTest(); });
 

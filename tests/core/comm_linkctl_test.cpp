@@ -103,6 +103,8 @@ TEST_P(CommLinkctl, EveryOperation)
 
     EXPECT_EQ(0, linkctl({ "runwait", "PART1.JOB" })) << err.toStdString();
     EXPECT_EQ(1, linkctl({ "runwait", "NOTHERE.TJB", "3" }));
+    EXPECT_TRUE(err.startsWith("[runwait] The controller answered: ")) << "a failure is never silent: " << err.toStdString();
+    EXPECT_FALSE(err.contains("SUCCESS")) << "the answer of the earlier run is not this one's";
 
     // A failure is shown on standard error with the operation's prefix.
     EXPECT_EQ(1, linkctl({ "download", "JOB NONE", home.file("NONE.JOB") }));

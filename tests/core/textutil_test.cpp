@@ -223,4 +223,26 @@ TEST(TextUtil, UnitsFormatFollowsTheSettingsFile)
     EXPECT_EQ("0.000", GetUnitsFormat());
 }
 
+// Coordinates go into comma-separated lines: a pattern that writes "," shifted every later
+// column (a depth of 1234.5 read back as 1).
+TEST(TextUtil, AUnitsFormatThatBreaksAFieldIsRefused)
+{
+    struct Case
+    {
+        const char *pattern;
+        bool safe;
+    };
+    const Case cases[] = {
+        {"0.000", true},      {"0.##", true},        {"###", true},        {"0.0000", true},
+        {"", true},           {"#,##0.000", false},  {"0,000", false},     {"0.000\"", false},
+        {"\"x\"0.0", false},  {"0.0\r\n", false},   {"0.0\n", false},     {"\\,0.0", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.safe, UnitsFormatIsSafe(c.pattern)) << c.pattern;
+
+    TempHome home;
+    home.write("Torvane.ini", "[Settings]\r\nUnitsFormat=#,##0.000\r\n");
+    EXPECT_EQ("0.000", GetUnitsFormat()) << "a stored pattern that writes commas falls back";
+}
+
 } // namespace

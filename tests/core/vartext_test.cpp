@@ -153,6 +153,18 @@ TEST(SerialText, ASerialThatBringsBackItsMarkerStops)
     EXPECT_EQ("%%SELF.1%%", ExpandVariableText("%%SELF.1%%"));
 }
 
+TEST(SerialText, ASerialThatNamesItsMarkerTwiceStopsAtTheLengthBound)
+{
+    TempHome home;
+    // Each pass replaces every marker with two: without a bound, 32 passes make 2^32 markers.
+    home.write("JOB.TJB", "1,0,0,0,F,0,0,0,0,%%JOB.1%%%%JOB.1%%@@,\r\n");
+    const QString marker = "%%JOB.1%%";
+    const QString expanded = ExpandVariableText(marker);
+    EXPECT_LE(expanded.size(), MaxExpandedLength);
+    EXPECT_EQ(marker.repeated(256), expanded) << "the last replacement that fits is kept";
+    EXPECT_EQ("a " + marker.repeated(256) + " b", ExpandVariableText("a " + marker + " b"));
+}
+
 TEST(JobLines, CommentAndEmptyLinesAreLeftOut)
 {
     TempHome home;

@@ -1,8 +1,9 @@
 #include "dataserver/dataserver.h"
 #include "dataserver/dsnotifier.h"
 #include "dataserver/ui/frmds.h"
-#include "dataserver/ui/qtnotifier.h"
+#include "dataserver/messagelog.h"
 #include "dsharness.h"
+#include "support/fakeclock.h"
 #include "support/temphome.h"
 
 #include <QApplication>
@@ -47,23 +48,38 @@ TEST(frmDS, ShowsTheLastRequestAndClearsTheSummary)
     EXPECT_EQ("No summary data.", w.List1->item(0)->text());
 }
 
-// The server keeps serving while a message is up: notify shows the box and returns at once.
-TEST(QtNotifier, ShowsMessagesWithoutBlocking)
+// The server keeps serving while messages come: they go into the window's one list, the
+// newest few hundred, and no box or window opens for any of them.
+TEST(frmDS, MessagesGoToOneBoundedListWithoutBlocking)
 {
-    QWidget owner;
-    QtNotifier notifier(&owner);
-    notifier.notify("Socket Error: one");
-    notifier.notify("12 bytes stuck in output buffer");
-    QStringList shown;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        auto *box = qobject_cast<QMessageBox *>(w);
-        if (!box || !box->isVisible())
-            continue;
-        EXPECT_EQ(Qt::NonModal, box->windowModality()) << box->text().toStdString();
-        shown << box->text();
-        box->close();
-    }
-    shown.sort();
-    EXPECT_EQ((QStringList{"12 bytes stuck in output buffer", "Socket Error: one"}), shown);
+    TempHome home;
+    FakeClock clock(QDateTime(QDate(2024, 3, 5), QTime(10, 7, 9)));
+    MessageLog log(300);
+    DataServer server(DsConfig{}, &log);
+    frmDS w(&server, &log);
+    w.show();
+    const int windowsBefore = int(QApplication::topLevelWidgets().size());
+
+    log.notify("Socket Error: one\r\ntwo");
+    ASSERT_EQ(1, w.lstMessages->count());
+    EXPECT_EQ("10:07:09 Socket Error: one two", w.lstMessages->item(0)->text());
+
+    // As many clients leaving during their replies as once opened 909 windows.
+    for (int i = 0; i < 1000; ++i)
+        log.notify(QStringLiteral("DownloadFileTcp-The remote host closed the connection #%1").arg(i));
+    ASSERT_EQ(300, w.lstMessages->count());
+    EXPECT_EQ(log.lines(), [&] {
+        QStringList shown;
+        for (int i = 0; i < w.lstMessages->count(); ++i)
+            shown << w.lstMessages->item(i)->text();
+        return shown;
+    }());
+    EXPECT_TRUE(w.lstMessages->item(0)->text().endsWith("#700"));
+    EXPECT_TRUE(w.lstMessages->item(299)->text().endsWith("#999"));
+    EXPECT_EQ(windowsBefore, int(QApplication::topLevelWidgets().size()));
     EXPECT_EQ(nullptr, QApplication::activeModalWidget());
+
+    QTest::mouseClick(w.cmdClearMessages, Qt::LeftButton);
+    EXPECT_EQ(0, w.lstMessages->count());
+    EXPECT_TRUE(log.lines().isEmpty());
 }

@@ -162,6 +162,35 @@ TEST_F(DsInProcess, AMissingJobGetsNoReplyAndConsumesNothing)
     EXPECT_EQ(QList<bool>{true}, closedWithoutReply(port, {"DSGET FOLDER.TJB\n"}));
 }
 
+// The client connects, sends its request and resets the connection before the server has even
+// accepted it: its address must still be known.
+TEST_F(DsInProcess, AClientThatResetsAtOnceIsCountedUnderItsAddress)
+{
+    home.write("P.TJB", variableLine("x") + "\r\n");
+    home.write("P.csv", "\"SN 1\"\r\n");
+    start();
+    constexpr int kClients = 5;
+    for (int i = 0; i < kClients; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        ASSERT_GE(fd, 0);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(port);
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ASSERT_EQ(0, ::connect(fd, reinterpret_cast<sockaddr *>(&to), sizeof to));
+        const char line[] = "DSGET P.TJB\n";
+        ASSERT_EQ(ssize_t(sizeof line - 1), ::send(fd, line, sizeof line - 1, 0));
+        const linger reset{1, 0};
+        ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+        ::close(fd);
+    }
+    // A guard against a hung server, not a time-out the test relies on.
+    for (int waited = 0; server->requestCount() < kClients && waited < 10000; waited += 10)
+        QTest::qWait(10);
+    EXPECT_EQ(kClients, server->requestCount());
+    EXPECT_EQ("127.0.0.1,P.TJB,5\r\n", home.read("DSSUM.TXT"));
+}
+
 TEST_F(DsInProcess, MultipleLinesModeConsumesOnlyWhatWasServedOrHadNoVariableText)
 {
     home.write("NOVAR.TJB", "0,plain\r\n");

@@ -92,6 +92,18 @@ TEST_F(Orlidex, NothingDecodedLeavesNoResultFile)
     }
 }
 
+// Inputs that once aborted the program inside libdmtx, or held it for a minute and a gigabyte.
+TEST_F(Orlidex, TinyHugeAndThinImagesEndAsImagesWithoutASymbol)
+{
+    const QString seeds = QStringLiteral(TORVANE_TEST_DATA "/../../fuzz/corpus/decodeimage/");
+    const QString out = path(QStringLiteral("out.txt"));
+    for (const char *name : {"one-pixel.png", "two-by-two.png", "claims-16000.png", "thin-1x100000.png"}) {
+        write(out, kOld);
+        run({seeds + QLatin1String(name), out});
+        EXPECT_FALSE(QFile::exists(out)) << name;
+    }
+}
+
 TEST_F(Orlidex, WithoutAnOutputPathNothingIsTouched)
 {
     const QString image = copyData(QStringLiteral("size-10x10.png"), QStringLiteral("a.png"));

@@ -25,6 +25,41 @@ QList<QByteArray> texts(const QList<DecodedSymbol> &symbols)
     return out;
 }
 
+TEST(SymbolScanner, ImagesTooSmallForASymbolHoldNone)
+{
+    // libdmtx aborts the process on these; they are simply images without a symbol.
+    for (const QSize size : {QSize(1, 1), QSize(2, 2), QSize(1, 40), QSize(40, 2), QSize(3, 3)}) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        const auto symbols = SymbolScanner().scan(QtImage::view(image));
+        ASSERT_TRUE(symbols.ok()) << size.width() << "x" << size.height();
+        EXPECT_TRUE(symbols->isEmpty()) << size.width() << "x" << size.height();
+    }
+}
+
+struct SizeCase
+{
+    qint64 width;
+    qint64 height;
+    bool refused;
+};
+
+TEST(QtImage, AbsurdSizesAreRefusedBeforeReading)
+{
+    const SizeCase cases[] = {
+        {10000, 10000, false}, {10001, 10000, true}, {16000, 16000, true}, {50, 1, false},
+        {51, 1, true}, {1, 100000, true}, {1000, 50000, false}, {999, 50000, true}, {2000, 50001, true}, {0, 0, false},
+    };
+    for (const SizeCase &c : cases)
+        EXPECT_EQ(c.refused, QtImage::sizeRefusal(c.width, c.height).has_value()) << c.width << "x" << c.height;
+
+    // Headers that claim such sizes over a few bytes of data.
+    const QString seeds = QStringLiteral(TORVANE_TEST_DATA "/../../fuzz/corpus/decodeimage/");
+    EXPECT_EQ("The image is larger than 100 megapixels.", QtImage::load(seeds + "claims-16000.png").error());
+    EXPECT_EQ("The image is more than 50 times longer than wide.",
+              QtImage::load(seeds + "thin-1x100000.png").error());
+}
+
 TEST(SymbolScanner, ColoursThatDifferOnlyInBlue)
 {
     // The modules are yellow on white: only the blue channel tells them apart, so the pixels

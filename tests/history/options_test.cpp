@@ -47,7 +47,8 @@ TEST_F(OptionsTest, EditorSizesNotAboveZeroAreSavedAsOneHeightFirst)
         const char *typed;
         const char *saved;
     };
-    const Case cases[] = {{"0", "1"}, {"-2", "1"}, {"abc", "1"}, {"", "1"}, {"3abc", "3abc"}, {"2.5", "2.5"}};
+    const Case cases[]
+        = { { "0", "1" }, { "-2", "1" }, { "abc", "1" }, { "", "1" }, { "3abc", "3abc" }, { "2.5", "2.5" } };
     for (const Case &c : cases) {
         prompts.clear();
         frmOptions dialog;
@@ -58,8 +59,9 @@ TEST_F(OptionsTest, EditorSizesNotAboveZeroAreSavedAsOneHeightFirst)
         EXPECT_EQ(setting("EditorWidth"), c.saved) << c.typed;
         EXPECT_EQ(dialog.txtEditorHeight->text(), c.saved) << c.typed;
         if (QString(c.saved) == "1")
-            EXPECT_EQ(prompts.messages(), (QStringList{"The editor height must be greater than 0, setting to 1",
-                                                       "The editor width must be greater than 0, setting to 1"}))
+            EXPECT_EQ(prompts.messages(),
+                (QStringList { "The editor height must be greater than 0, setting to 1",
+                    "The editor width must be greater than 0, setting to 1" }))
                 << c.typed;
         else
             EXPECT_TRUE(prompts.messages().isEmpty()) << c.typed;
@@ -113,7 +115,7 @@ TEST_F(OptionsTest, AddedMachineIsWrittenAtOnceAndCancelKeepsIt)
     });
     QTest::mouseClick(dialog.cmdAdd, Qt::LeftButton);
 
-    EXPECT_EQ(prompts.messages(), QStringList{"Please enter a Machine Name and IP Address"});
+    EXPECT_EQ(prompts.messages(), QStringList { "Please enter a Machine Name and IP Address" });
     EXPECT_EQ(setting("press3", "Machines"), "10.0.0.3");
     EXPECT_EQ(setting("Machine"), "press3");
     EXPECT_EQ(setting("IP"), "10.0.0.3");
@@ -148,11 +150,20 @@ TEST(MachineRefusal, NamesAndAddressesThatWouldBreakTheFileAreRefused)
         bool ok;
     };
     const Case cases[] = {
-        {"press1", "10.0.0.1", true},      {"line 2", "press-2.local", true},  {"p", "fe80::1", true},
-        {"press1", "", false},             {"", "10.0.0.1", false},            {"a=b", "10.0.0.1", false},
-        {"a;b", "10.0.0.1", false},        {"[a]", "10.0.0.1", false},         {"a(b", "10.0.0.1", false},
-        {"a\nb", "10.0.0.1", false},       {"a", "10.0.0.1\r\n", false},       {"a", "bad host!", false},
-        {"a", "-x.example", false},        {"a", "10.0.0.1;rm", false},
+        { "press1", "10.0.0.1", true },
+        { "line 2", "press-2.local", true },
+        { "p", "fe80::1", true },
+        { "press1", "", false },
+        { "", "10.0.0.1", false },
+        { "a=b", "10.0.0.1", false },
+        { "a;b", "10.0.0.1", false },
+        { "[a]", "10.0.0.1", false },
+        { "a(b", "10.0.0.1", false },
+        { "a\nb", "10.0.0.1", false },
+        { "a", "10.0.0.1\r\n", false },
+        { "a", "bad host!", false },
+        { "a", "-x.example", false },
+        { "a", "10.0.0.1;rm", false },
     };
     TempHome home;
     for (const Case &c : cases) {
@@ -198,9 +209,9 @@ TEST_F(OptionsTest, PicturePlacementIsKeptUnderThePictureName)
     ASSERT_GT(other, 0);
     dialog.cmbBackground->setCurrentIndex(other);
     emit dialog.cmbBackground->activated(other);
-    EXPECT_EQ(QStringList({dialog.txtImageX->text(), dialog.txtImageY->text(), dialog.txtImageWidth->text(),
-                           dialog.txtImageHeight->text()}),
-              (QStringList{"0", "0", "4", "4"}));
+    EXPECT_EQ(QStringList({ dialog.txtImageX->text(), dialog.txtImageY->text(), dialog.txtImageWidth->text(),
+                  dialog.txtImageHeight->text() }),
+        (QStringList { "0", "0", "4", "4" }));
 }
 
 TEST_F(OptionsTest, BlackIsAColourAndCancelKeepsTheSwatch)
@@ -250,6 +261,20 @@ TEST_F(OptionsTest, ValuesWithLineBreaksAreRefusedAndNothingIsWritten)
     EXPECT_EQ(prompts.messages().filter("picture file name").size(), 1);
 }
 
+TEST_F(OptionsTest, AUnitsFormatThatWritesCommasIsRefusedAndNothingIsWritten)
+{
+    frmOptions dialog;
+    dialog.txtGridSpacing->setText("7");
+    for (const char *pattern : {"#,##0.000", "0.000\"", "0,0"}) {
+        prompts.clear();
+        dialog.txtUnitsFormat->setText(pattern);
+        QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
+        EXPECT_TRUE(dialog.isVisible() || dialog.result() != QDialog::Accepted) << pattern;
+        EXPECT_EQ(setting("UnitsFormat"), "<missing>") << pattern;
+        EXPECT_EQ(prompts.messages().filter("Units Format must not write").size(), 1) << pattern;
+    }
+}
+
 TEST_F(OptionsTest, ASettingsFileThatCannotBeWrittenKeepsTheDialogOpen)
 {
     frmOptions dialog;
@@ -258,7 +283,7 @@ TEST_F(OptionsTest, ASettingsFileThatCannotBeWrittenKeepsTheDialogOpen)
     dialog.show();
     QTest::mouseClick(dialog.cmdOK, Qt::LeftButton);
     EXPECT_TRUE(dialog.isVisible()) << "OK must not close the dialog as if the options were saved";
-    EXPECT_EQ(prompts.messages(), QStringList{"The options could not be written to the settings file"});
+    EXPECT_EQ(prompts.messages(), QStringList { "The options could not be written to the settings file" });
 }
 
 TEST_F(OptionsTest, ImportedPictureIsShownWithItsSizeAndCancelChangesNothing)
@@ -271,7 +296,7 @@ TEST_F(OptionsTest, ImportedPictureIsShownWithItsSizeAndCancelChangesNothing)
         if (cancel)
             return std::nullopt;
         home.write("logo(1).bmp", "BM");
-        return frmOptions::SizedImage{"logo(1).bmp", 2.5, 1.25};
+        return frmOptions::SizedImage { "logo(1).bmp", 2.5, 1.25 };
     });
     frmOptions dialog;
     dialog.txtImageX->setText("9");
@@ -286,12 +311,12 @@ TEST_F(OptionsTest, ImportedPictureIsShownWithItsSizeAndCancelChangesNothing)
     QTest::mouseClick(dialog.cmdImport, Qt::LeftButton);
     frmOptions::setImageSizer(nullptr);
 
-    EXPECT_EQ(sized, (QStringList{home.file("logo.bmp"), home.file("logo.bmp")}));
+    EXPECT_EQ(sized, (QStringList { home.file("logo.bmp"), home.file("logo.bmp") }));
     EXPECT_EQ(dialog.cmbBackground->currentText(), "logo(1).bmp");
     EXPECT_GT(dialog.cmbBackground->findText("logo(1).bmp"), 0);
-    EXPECT_EQ(QStringList({dialog.txtImageX->text(), dialog.txtImageY->text(), dialog.txtImageWidth->text(),
-                           dialog.txtImageHeight->text()}),
-              (QStringList{"0", "0", "2.5", "1.25"}));
+    EXPECT_EQ(QStringList({ dialog.txtImageX->text(), dialog.txtImageY->text(), dialog.txtImageWidth->text(),
+                  dialog.txtImageHeight->text() }),
+        (QStringList { "0", "0", "2.5", "1.25" }));
     EXPECT_EQ(setting("BackgroundImage"), "<missing>") << "nothing is saved before OK or Apply";
     ASSERT_FALSE(prompts.shown().isEmpty());
     EXPECT_EQ(prompts.shown().first().request.filter, Options::imageFilter());
@@ -309,7 +334,7 @@ TEST_F(OptionsTest, AFailedWriteLeavesTheSettingsFileAsItWasAndSaysSo)
     dialog.txtGridSpacing->setText("7");
     dialog.txtUnits->setText("mm");
 
-    rlimit limits{};
+    rlimit limits {};
     getrlimit(RLIMIT_FSIZE, &limits);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
     rlimit small = limits;
@@ -322,7 +347,7 @@ TEST_F(OptionsTest, AFailedWriteLeavesTheSettingsFileAsItWasAndSaysSo)
 
     EXPECT_EQ(before, home.read("Torvane.ini"));
     EXPECT_EQ(setting("EditorLeft"), "<missing>") << "not even the first option";
-    EXPECT_EQ(prompts.messages(), QStringList{"The options could not be written to the settings file"});
+    EXPECT_EQ(prompts.messages(), QStringList { "The options could not be written to the settings file" });
     EXPECT_EQ(dialog.txtGridSpacing->text(), "7");
 
     prompts.clear();

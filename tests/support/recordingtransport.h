@@ -20,6 +20,7 @@ public:
         });
         connect(m_inner.get(), &Transport::errorOccurred, this, &Transport::errorOccurred);
         connect(m_inner.get(), &Transport::sendProgress, this, &Transport::sendProgress);
+        connect(m_inner.get(), &Transport::connectionLost, this, &Transport::connectionLost);
     }
 
     void setTarget(const QString &target, quint16 port) override { m_inner->setTarget(target, port); }

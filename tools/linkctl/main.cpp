@@ -5,6 +5,7 @@
 #include "core/prompts.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QStringList>
 
 #include <cstdio>
@@ -66,7 +67,16 @@ int main(int argc, char **argv)
         int timeout = seconds(3);
         ok = link.UploadFileQuiet(arg(1), arg(2), timeout);
     } else if (op == QLatin1String("runwait") && (args.size() == 2 || args.size() == 3)) {
+        // An answer left from an earlier run must not be told as this one's.
+        QFile::remove(ControllerLink::runReplyPath());
         ok = link.RunWait(arg(1), seconds(2));
+        // The link reports failures to reach the controller; a reply other than "SUCCESS" is
+        // the controller's own answer, told here.
+        QStringList reply;
+        if (!ok && modComm::ReadLinesToArray(ControllerLink::runReplyPath(), reply)) {
+            std::fprintf(stderr, "[runwait] The controller answered: %s\n",
+                reply.isEmpty() ? "(nothing)" : qPrintable(reply.first()));
+        }
     } else {
         Prompts::install(nullptr);
         return usage();

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -75,6 +76,14 @@ public:
         , m_number(number)
     {
         QObject::connect(socket, &QTcpSocket::readyRead, sim, [this] {
+            if (m_sim->m_faults.resetOnData) {
+                // Closing with bytes unread and no linger time sends a reset, as a controller
+                // that gives up on a connection does.
+                const linger now { 1, 0 };
+                ::setsockopt(int(m_socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &now, sizeof now);
+                m_socket->abort();
+                return;
+            }
             if (m_sim->m_faults.slowReadMs <= 0)
                 take(m_socket->bytesAvailable());
         });
@@ -117,6 +126,7 @@ public:
     }
     QString carrier() const override { return QStringLiteral("tcp"); }
     int connection() const override { return m_number; }
+    qint64 queued() const override { return m_socket ? m_socket->bytesToWrite() : 0; }
 
 private:
     void take(qint64 max)
@@ -198,6 +208,8 @@ public:
     }
     void drop() override { m_out.clear(); }
     QString carrier() const override { return QStringLiteral("pty"); }
+    qint64 queued() const override { return m_out.size(); }
+    void discardQueued() override { m_out.clear(); }
 
 private:
     void readAll()
@@ -408,6 +420,26 @@ void ControllerSimulator::reply(Session &session, const QByteArray &body, bool w
 {
     if (m_faults.silent)
         return;
+    if (m_faults.floodBlock > 0 || m_faults.dripMs > 0) {
+        // A reply without end: what a controller that never stops talking sends.
+        const QByteArray block
+            = m_faults.dripMs > 0 ? QByteArray("x\r\n") : QByteArray(qMax(0, m_faults.floodBlock - 2), 'F') + "\r\n";
+        auto *timer = new QTimer;
+        timer->setInterval(qMax(0, m_faults.dripMs));
+        connect(timer, &QTimer::timeout, this, [this, &session, block] {
+            if (m_faults.floodBlock <= 0 && m_faults.dripMs <= 0)
+                return;
+            // Only as fast as the peer takes it, so the simulator holds little.
+            for (int i = 0; i < 64 && session.queued() < 4 * block.size() + 65536; ++i) {
+                session.write(block);
+                if (m_faults.dripMs > 0)
+                    break;
+            }
+        });
+        timer->start();
+        session.stream.reset(timer);
+        return;
+    }
     QByteArray text = body;
     if (session.dropping) {
         // Half the reply, then the line goes dead.
@@ -513,6 +545,11 @@ void ControllerSimulator::consumeLogged(Session &session, const QByteArray &cons
 
 void ControllerSimulator::dispatch(Session &session, const QByteArray &line)
 {
+    // A new command ends a reply that had no end, and what of it was not sent yet.
+    if (session.stream) {
+        session.stream.reset();
+        session.discardQueued();
+    }
     session.dropping = dropThisOne();
     QByteArray word;
     QByteArray argument;

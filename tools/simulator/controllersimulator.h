@@ -35,6 +35,9 @@ public:
         int slowReadMs = 0; // > 0: read at most slowReadBytes every slowReadMs
         int slowReadBytes = 64;
         int failTransfer = 0; // k > 0: the k-th command from now is dropped half-way
+        bool resetOnData = false; // TCP: a connection is reset, its bytes unread, once bytes arrive
+        int floodBlock = 0; // > 0: replies are lines of this many bytes without end, as fast as taken
+        int dripMs = 0; // > 0: replies are a short line every dripMs (real time) without end
     };
 
     // The bytes received for one command: its line and everything after it up to the next
@@ -74,6 +77,8 @@ public:
     void setFaults(const Faults &faults) { m_faults = faults; }
 
     const QList<Exchange> &exchanges() const { return m_exchanges; }
+    // TCP connections accepted so far.
+    int connectionCount() const { return m_connections; }
     // Every command line received, without CR LF, in order.
     QStringList history() const { return m_history; }
     QByteArray allReceived() const { return m_allReceived; }
@@ -177,6 +182,10 @@ public:
     virtual void drop() = 0;
     virtual QString carrier() const = 0;
     virtual int connection() const { return 0; }
+    // Bytes written and not yet passed on.
+    virtual qint64 queued() const { return 0; }
+    // Forgets what was written and not yet passed on.
+    virtual void discardQueued() { }
 
     // The current command expects text up to an end line ("ENDFILE" or "ENDJOB").
     void expectText(const QString &storeName, const QByteArray &word)
@@ -204,4 +213,5 @@ public:
     qsizetype logged = 0; // pending bytes already in the exchange's log
     bool dropping = false;
     int exchange = -1; // index of the current exchange record
+    std::unique_ptr<QObject> stream; // the timer of a reply without end
 };
