@@ -6,6 +6,7 @@
 #include "core/settingkeys.h"
 #include "core/settings.h"
 #include "core/textfile.h"
+#include "core/wholefile.h"
 #include "core/textutil.h"
 #include "textjob/modimage.h"
 #include "textjob/textjob.h"

@@ -12,8 +12,11 @@ void ImageCanvas::setPen(quint32 rgb, double width)
 {
     QPen pen { QColor(QRgb(rgb)) };
     pen.setWidthF(width);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
+    // Round ends show only on wide pens; on thin ones they look like square ends and make every
+    // line a curved outline, many times slower to fill.
+    const bool thin = width <= 2;
+    pen.setCapStyle(thin ? Qt::SquareCap : Qt::RoundCap);
+    pen.setJoinStyle(thin ? Qt::MiterJoin : Qt::RoundJoin);
     m_painter.setPen(pen);
     m_painter.setBrush(Qt::NoBrush);
 }

@@ -8,6 +8,7 @@
 #include "mainwindow/ui/frmmain.h"
 #include "mainwindow/ui/mainstatusbar.h"
 #include "textjob/offsetjob.h"
+#include "textjob/ui/editorpanes.h"
 #include "textjob/ui/frmedit.h"
 
 #include <QDir>
@@ -45,6 +46,7 @@ void JobEditorHost::mnuFileEdit_Click()
         return;
     }
     m_editor = new frmEdit(m_main, m_job);
+    InstallEditorPanes(*m_editor, m_job, m_main.prompts());
     connect(m_editor, &frmEdit::statusPanelText, this,
         [this](int panel, const QString &text) { m_main.sbStatusBar->setPanelText(panel, text); });
     // Maximised without a control box: the editor is closed through File > Close only.

@@ -82,8 +82,10 @@ TEST_F(JobEditorMenus, OpenAddsThePathAndLoadsTheJob)
     prompts.chooseFile(path);
     main->mnuFileOpen->trigger();
 
-    ASSERT_EQ(1, prompts.shown().size());
+    // The open dialog, then the preview's one report of the job's text that names no font.
+    ASSERT_EQ(2, prompts.shown().size());
     EXPECT_EQ("open", prompts.shown().at(0).kind);
+    EXPECT_TRUE(prompts.shown().at(1).text.startsWith("Font File Error")) << prompts.shown().at(1).text.toStdString();
     frmEdit *editor = host->editor();
     EXPECT_EQ(path, editor->cmbFile->currentText());
     EXPECT_EQ(QStringList { "0,1,2,0.1,,0,0,0,0,ABC@@," }, host->job().strJobLines());
@@ -106,6 +108,8 @@ TEST_F(JobEditorMenus, SaveOnlyWhileTheEditorIsOpenAndEditBringsItBack)
     QApplication::processEvents();
     EXPECT_EQ(nullptr, host->editor());
     EXPECT_TRUE(main->mdiArea->subWindowList().isEmpty());
+    // What the preview reported while the job was drawn is not asked here.
+    prompts.clear();
 
     prompts.chooseFile(home.file("SAVED.TJB"));
     main->mnuFileSave->trigger();

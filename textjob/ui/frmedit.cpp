@@ -28,6 +28,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -185,10 +186,27 @@ void frmEdit::buildControls()
     cmdOpenFile->hide();
 }
 
+namespace {
+
+// Deletes a pane with its widget, once: the widget may be the pane itself, a member of it, or
+// a widget the editor owns.
+template <typename Pane> void dropPane(std::unique_ptr<Pane> &pane)
+{
+    if (!pane)
+        return;
+    QPointer<QWidget> w = pane->widget();
+    if (dynamic_cast<QWidget *>(pane.get()) == w.data())
+        pane.release();
+    else
+        pane.reset();
+    delete w.data();
+}
+
+} // namespace
+
 void frmEdit::setPreview(std::unique_ptr<JobPreviewPane> preview)
 {
-    if (m_preview)
-        delete m_preview->widget();
+    dropPane(m_preview);
     m_preview = std::move(preview);
     if (!m_preview)
         return;
@@ -201,8 +219,7 @@ void frmEdit::setPreview(std::unique_ptr<JobPreviewPane> preview)
 
 void frmEdit::setPropertyGrid(std::unique_ptr<PropertyGridPane> gridPane)
 {
-    if (m_grid)
-        delete m_grid->widget();
+    dropPane(m_grid);
     m_grid = std::move(gridPane);
     if (m_grid)
         grid->layout()->addWidget(m_grid->widget());

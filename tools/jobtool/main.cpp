@@ -3,12 +3,33 @@
 #include "core/installfolder.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 
 namespace {
+
+bool isTextJob(const QString &path)
+{
+    return path.endsWith(QLatin1String(".tjb"), Qt::CaseInsensitive);
+}
+
+int render(const QStringList &args, FILE *err)
+{
+    if (!args.isEmpty() && isTextJob(args.first()))
+        return renderTextJob(args, err);
+    return renderGcode(args, err);
+}
+
+// A text job's preview draws letters, which needs the GUI library (on the offscreen platform when no
+// display is asked for); everything else runs on the core library alone.
+bool needsGui(int argc, char **argv)
+{
+    return argc > 2 && QByteArray(argv[1]) == "render" && isTextJob(QString::fromLocal8Bit(argv[2]));
+}
 
 struct Verb
 {
@@ -20,7 +41,9 @@ const std::map<QString, Verb> &verbs()
 {
     static const std::map<QString, Verb> table {
         { QStringLiteral("render"),
-            { renderGcode, "render JOB.JOB OUT.png [WIDTHxHEIGHT]  draw a G-code job as the tool viewer does" } },
+            { render,
+                "render JOB OUT.png [WIDTHxHEIGHT]  draw a G-code job as the tool viewer does, "
+                "or a .TJB text job as the job editor's preview does" } },
     };
     return table;
 }
@@ -37,7 +60,14 @@ int usage(FILE *out)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    std::unique_ptr<QCoreApplication> app;
+    if (needsGui(argc, argv)) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     QCoreApplication::setApplicationName(QStringLiteral("Torvane"));
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty())

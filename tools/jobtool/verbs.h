@@ -7,3 +7,4 @@
 // One function per verb: the verb's arguments in, the exit code out (0 done, 1 failed,
 // 2 wrong arguments). Messages go to err.
 int renderGcode(const QStringList &args, FILE *err);
+int renderTextJob(const QStringList &args, FILE *err);

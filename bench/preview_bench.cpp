@@ -1,0 +1,129 @@
+// One redraw of a full text job: 900 texts of 20 characters, 100 graphic objects naming one
+// 50,000-line G-code job and a 3 x 3 clone fixture, drawn onto a 1200 x 800 picture.
+// Goal: under 100 ms a redraw, with the G-code job read once per change of its file.
+
+#include "core/prompts.h"
+#include "core/ui/imagecanvas.h"
+#include "symbols/symbolcache.h"
+#include "textjob/gcodesource.h"
+#include "textjob/jobpreview.h"
+#include "textjob/textjob.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+namespace {
+
+void write(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+}
+
+// A serpentine fill of 0.4 by 0.4 units in 50,000 lines, the way a pattern job looks.
+QByteArray bigGcode()
+{
+    QByteArray out = "G90\r\n";
+    int lines = 1;
+    const int rows = 250;
+    for (int r = 0; lines < 50000; ++r) {
+        const double y = 0.4 * (r % rows) / rows;
+        out += "G00X0Y" + QByteArray::number(y, 'f', 4) + "\r\n";
+        ++lines;
+        for (int k = 1; k <= 198 && lines < 50000; ++k) {
+            const double x = 0.4 * (r % 2 ? 198 - k : k) / 198;
+            out += "G01X" + QByteArray::number(x, 'f', 4) + "Y" + QByteArray::number(y + 0.0005 * (k % 2), 'f', 4)
+                + "\r\n";
+            ++lines;
+        }
+    }
+    return out;
+}
+
+struct Setup
+{
+    QTemporaryDir dir;
+    TextJob job;
+    Setup()
+    {
+        qputenv("TORVANE_HOME", dir.path().toLocal8Bit());
+        const QDir d(dir.path());
+        QFile::copy(QStringLiteral(TORVANE_TEST_DATA "/fonts/SEG16.fnt"), d.filePath("SEG16.fnt"));
+        write(d.filePath("BIG.JOB"), bigGcode());
+        write(d.filePath("C3.FIX"),
+            "0\r\n1\r\n3\r\n1.3\r\n3\r\n2\r\n1\r\n1\r\n0\r\n0\r\n\r\n\r\n\r\n0,False\r\n0,0@@\r\n");
+        write(d.filePath("Torvane.ini"), "[Settings]\r\nEditorWidth=6\r\nEditorHeight=4\r\nFixture=C3.FIX\r\n");
+        QStringList lines;
+        for (int i = 0; i < 900; ++i) {
+            JobObject o;
+            o.Type = JobNormal;
+            o.XPos = 0.05f + 0.65f * float(i % 3);
+            o.YPos = 0.03f + 0.004f * float(i / 3);
+            o.Height = 0.02f;
+            o.Compress = 0.8f;
+            o.Font = "SEG16.fnt";
+            o.Text = QStringLiteral("SN%1-ABCDEFGHJKLMN").arg(i, 3, 10, QLatin1Char('0'));
+            lines << FormatJobLine(o, "0.000").value();
+        }
+        for (int i = 0; i < 100; ++i) {
+            JobObject o;
+            o.Type = JobGraphic;
+            o.XPos = 0.1f + 0.45f * float(i % 4);
+            o.YPos = 0.1f + 0.05f * float(i / 4);
+            o.Compress = 0.5f;
+            o.Text = "BIG.JOB";
+            lines << FormatJobLine(o, "0.000").value();
+        }
+        JobObject move;
+        move.Type = JobMove;
+        lines << FormatJobLine(move, "0.000").value();
+        job.setLines(lines);
+    }
+};
+
+void BM_RedrawFullJob(benchmark::State &state)
+{
+    Setup setup;
+    SilentPrompts prompts;
+    CachedGcodeReader gcode;
+    SymbolCache symbols;
+    JobPreview preview(prompts, gcode, symbols);
+    preview.setJob(&setup.job);
+    preview.setView(PreviewView());
+    QImage image(1200, 800, QImage::Format_RGB32);
+    for (auto _ : state) {
+        ImageCanvas canvas(image);
+        preview.RedrawJobPreview(canvas, QSizeF(image.size()));
+    }
+    state.counters["gcode_reads"] = gcode.reads();
+    state.counters["lines"] = setup.job.iJobLineCount();
+}
+BENCHMARK(BM_RedrawFullJob)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_ReadBigGcodeJob(benchmark::State &state)
+{
+    const QByteArray bytes = bigGcode();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ReadTextJobGcode(bytes));
+    state.counters["steps"] = double(ReadTextJobGcode(bytes).size());
+}
+BENCHMARK(BM_ReadBigGcodeJob)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

@@ -1,0 +1,9 @@
+Automatic
+True
+
+
+
+
+
+
+

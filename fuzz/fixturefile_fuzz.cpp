@@ -1,0 +1,14 @@
+// Fixture files come from the operator's folder and the controller's store.
+#include "process/fixturefile.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    const FixtureLoad load = ReadFixture(bytes);
+    const Result<QByteArray> out = WriteFixture(load.record);
+    (void)out;
+    return 0;
+}

@@ -1,0 +1,84 @@
+#include "process/panelfile.h"
+
+#include "core/installfolder.h"
+#include "core/numbers.h"
+#include "core/textfile.h"
+#include "core/wholefile.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// A value that does not fit a float stops the reading, as a level outside 16 bits does.
+Result<float> toFloat(const QString &line)
+{
+    const double v = Numbers::leadingNumber(line);
+    if (!std::isfinite(v) || std::fabs(v) > double(std::numeric_limits<float>::max()))
+        return Result<float>::failure(QStringLiteral("Overflow"), ErrorKind::Format);
+    return float(v);
+}
+
+} // namespace
+
+PanelLoad ReadPanel(const QByteArray &bytes)
+{
+    PanelLoad out;
+    PanelRecord &r = out.record;
+    const QStringList lines = SplitTextLines(bytes);
+    float *const fields[11] = { &r.Width, &r.Height, &r.Spacing, &r.XLow, &r.XHigh, &r.XAccel, &r.YLow, &r.YHigh,
+        &r.YAccel, &r.Margin, &r.Backlash };
+    for (int i = 0; i < 11; ++i) {
+        if (i >= lines.size())
+            return out;
+        const Result<float> v = toFloat(lines.at(i));
+        if (!v) {
+            out.status = Status::failure(v.error(), v.kind());
+            return out;
+        }
+        *fields[i] = *v;
+    }
+    if (lines.size() < 12)
+        return out;
+    r.Mirror = lines.at(11) == QLatin1String("True");
+    for (int k = 0; k < 100; ++k) {
+        if (12 + k >= lines.size())
+            return out;
+        const Result<qint16> v = Numbers::toInt16(lines.at(12 + k));
+        if (!v) {
+            out.status = Status::failure(v.error(), ErrorKind::Format);
+            return out;
+        }
+        r.Levels[k] = *v;
+    }
+    return out;
+}
+
+QByteArray WritePanel(const PanelRecord &r)
+{
+    QByteArray out;
+    auto line = [&out](const QString &text) { out += text.toLatin1() + "\r\n"; };
+    for (float v :
+        { r.Width, r.Height, r.Spacing, r.XLow, r.XHigh, r.XAccel, r.YLow, r.YHigh, r.YAccel, r.Margin, r.Backlash })
+        line(Numbers::general(v));
+    line(r.Mirror ? QStringLiteral("True") : QStringLiteral("False"));
+    for (qint16 level : r.Levels)
+        line(Numbers::general(int(level)));
+    return out;
+}
+
+PanelLoad LoadPanelFile(const QString &path)
+{
+    const Result<QByteArray> bytes = ReadWholeFile(InstallFolder::filePath(path));
+    if (!bytes) {
+        PanelLoad out;
+        out.status = Status::failure(bytes.error(), bytes.kind());
+        return out;
+    }
+    return ReadPanel(*bytes);
+}
+
+Status SavePanelFile(const QString &path, const PanelRecord &record)
+{
+    return Status::of(WriteWholeFile(InstallFolder::filePath(path), WritePanel(record)));
+}

@@ -1,0 +1,18 @@
+#include "symbols/programrunner.h"
+
+#include "core/files.h"
+#include "core/installfolder.h"
+
+#include <QDir>
+
+ProgramRunner defaultProgramRunner()
+{
+    return [](const QString &program, const QStringList &arguments) {
+        return modMain::RunAndWait(program, arguments, true);
+    };
+}
+
+QString outsideProgramPath(const QString &name)
+{
+    return QDir(InstallFolder::path()).filePath(name);
+}

@@ -1,0 +1,359 @@
+#include "textjob/jobpreview.h"
+
+#include "core/files.h"
+#include "core/installfolder.h"
+#include "core/prompts.h"
+#include "core/textfile.h"
+#include "core/wholefile.h"
+#include "core/vartext.h"
+#include "textjob/textjob.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace {
+
+// The picture's own back colour, shown outside the work area.
+constexpr quint32 BackColour = 0xc0c0c0;
+// A grid finer than this many lines across is not drawn: it would only fill the area.
+constexpr float MaxGridLines = 100000;
+
+float positiveOr1(float v)
+{
+    return v > 0 && std::isfinite(v) ? v : 1;
+}
+
+} // namespace
+
+JobPreview::JobPreview(Prompts &prompts, GcodeSource &gcode, SymbolCache &symbols, ProgramRunner run)
+    : m_prompts(prompts)
+    , m_gcode(gcode)
+    , m_symbols(symbols)
+    , m_run(std::move(run))
+{ }
+
+FixtureRecord JobPreview::zeroFixture()
+{
+    FixtureRecord f;
+    f.Diameter = 0;
+    f.Rows = 0;
+    f.RowDist = 0;
+    f.Cols = 0;
+    f.ColDist = 0;
+    f.Sides = 0;
+    f.Flat = 0;
+    return f;
+}
+
+QString JobPreview::labelOf(const JobObject &object)
+{
+    if (object.Type == JobMove)
+        return QStringLiteral("MOVE");
+    if (object.Type == JobStartPosition)
+        return QStringLiteral("START");
+    return object.Text;
+}
+
+void JobPreview::reportOnce(const QString &file, const QString &text)
+{
+    const QString key = file.isEmpty() ? text : InstallFolder::filePath(file);
+    const QDateTime stamp = modMain::FileModifiedDate(file);
+    const auto it = m_reported.constFind(key);
+    if (it != m_reported.constEnd() && *it == stamp)
+        return;
+    m_reported.insert(key, stamp);
+    m_prompts.message(text, Prompts::Buttons::Ok, Prompts::Icon::Critical);
+}
+
+PreviewExtents JobPreview::SetPreviewExtents(QSizeF pixels)
+{
+    PreviewExtents e;
+    const PreviewSettings &s = m_settings;
+    if (m_view.backgroundImage && s.useImageSize) {
+        e.left = 0;
+        e.top = 0;
+        e.width = s.sngBackgroundX + s.sngBackgroundWidth;
+        e.height = s.sngBackgroundY + s.sngBackgroundHeight;
+    } else {
+        e.left = s.editorLeft;
+        e.top = s.editorTop;
+        e.width = s.editorWidth;
+        e.height = s.editorHeight;
+    }
+    e.width = positiveOr1(e.width);
+    e.height = positiveOr1(e.height);
+    if (m_view.fixture && !s.fixture.isEmpty()) {
+        const FixtureLoad load = LoadFixtureFile(s.fixture);
+        if (!load.status)
+            reportOnce(s.fixture, load.status.error());
+        m_fixture = load.record;
+        const qint16 type = m_fixture.FixtureType;
+        if (type == FixtureRecord::Rotary || type == FixtureRecord::RotaryClone)
+            e.height = m_fixture.Diameter * 3.14159f;
+        else if (type == FixtureRecord::Index)
+            e.height = float(m_fixture.Sides) * m_fixture.Flat;
+        if ((type == FixtureRecord::Rotary || type == FixtureRecord::RotaryClone || type == FixtureRecord::Index)
+            && m_fixture.Length > 0)
+            e.width = m_fixture.Length;
+        // A fixture of no size would leave no scale at all.
+        e.width = positiveOr1(e.width);
+        e.height = positiveOr1(e.height);
+    }
+    m_extents = e;
+    const double pw = pixels.width() > 0 ? pixels.width() : 1;
+    const double ph = pixels.height() > 0 ? pixels.height() : 1;
+    const double scale = std::min(pw / e.width, ph / e.height);
+    m_pen.begin(nullptr, QPointF(e.left, e.top), scale, pixels);
+    return e;
+}
+
+JobPreview::Outcome JobPreview::RedrawJobPreview(Canvas &canvas, QSizeF pixels)
+{
+    if (m_busy) {
+        m_pending = true;
+        return Outcome::Deferred;
+    }
+    m_busy = true;
+    // A request made during a redraw is met once it is through; a few rounds at most, so that
+    // a request made in every round cannot keep the window thread here.
+    int rounds = 0;
+    do {
+        m_pending = false;
+        drawAll(canvas, pixels);
+        ++m_redraws;
+    } while (m_pending && ++rounds < 3);
+    m_busy = false;
+    return Outcome::Drawn;
+}
+
+void JobPreview::drawAll(Canvas &canvas, QSizeF pixels)
+{
+    m_settings = ReadPreviewSettings();
+    if (lockedImage && m_job)
+        lockedImage(m_job->fileName(), m_settings);
+    SetPreviewExtents(pixels);
+    m_redrawing = true;
+    const PreviewSettings &s = m_settings;
+    const PreviewExtents &e = m_extents;
+
+    m_canvas = &canvas;
+    m_pen.begin(&canvas, QPointF(e.left, e.top), m_pen.scale(), pixels);
+    m_pen.setLineWidth(s.iLineWidth);
+    m_pen.setTravel(m_view.toolPath, s.lColor2);
+    m_pen.clearClone();
+
+    canvas.fillRect(QRectF(QPointF(0, 0), pixels), BackColour);
+    m_pen.fillRect(QPointF(e.left, e.top), QPointF(e.left + e.width, e.top + e.height), s.lColor4);
+    drawBackground();
+    if (m_view.fixture)
+        drawFixtureOutline();
+    if (m_view.gridLines)
+        drawGrid();
+
+    if (m_view.fixture && m_fixture.FixtureType == FixtureRecord::Clone)
+        m_pen.setClone({ m_fixture.Cols, m_fixture.Rows, m_fixture.ColDist, m_fixture.RowDist, s.lColor3 });
+
+    m_items.clear();
+    m_current = -1;
+    const int count = m_job ? m_job->iJobLineCount() : 0;
+    for (int n = 0; n < count; ++n) {
+        const bool selected = m_job->selection().IsLineSelected(n);
+        const QString label = DrawJobObject(n, selected);
+        m_items << QStringLiteral("Line %1: %2").arg(n + 1).arg(label);
+        if (selected)
+            m_current = n;
+    }
+    if (m_view.toolPath)
+        m_pen.MovePen(0, 0, s.lColor0, false);
+    m_pen.end();
+    for (auto it = m_placed.begin(); it != m_placed.end();)
+        it = m_placedUsed.contains(it.key()) ? std::next(it) : m_placed.erase(it);
+    m_placedUsed.clear();
+    m_canvas = nullptr;
+    m_redrawing = false;
+}
+
+void JobPreview::drawBackground()
+{
+    const PreviewSettings &s = m_settings;
+    if (!m_view.backgroundImage || s.strBackgroundImage.isEmpty())
+        return;
+    const QImage *img = picture(s.strBackgroundImage);
+    if (!img)
+        return;
+    m_pen.image(QRectF(s.sngBackgroundX, s.sngBackgroundY, s.sngBackgroundWidth, s.sngBackgroundHeight), *img);
+}
+
+void JobPreview::drawFixtureOutline()
+{
+    const FixtureRecord &f = m_fixture;
+    const quint32 rgb = m_settings.lColor3;
+    if (f.FixtureType == FixtureRecord::Clone) {
+        for (int i = 1; i <= f.Cols - 1; ++i)
+            m_pen.plainLine(QPointF(i * f.ColDist, 0), QPointF(i * f.ColDist, f.Rows * f.RowDist), rgb, 1);
+        for (int j = 1; j <= f.Rows - 1; ++j)
+            m_pen.plainLine(QPointF(0, j * f.RowDist), QPointF(f.Cols * f.ColDist, j * f.RowDist), rgb, 1);
+    } else if (f.FixtureType != FixtureRecord::Rotary && f.FixtureType != FixtureRecord::RotaryClone) {
+        for (int i = 1; i <= f.Sides - 1; ++i)
+            m_pen.plainLine(QPointF(0, i * f.Flat), QPointF(m_extents.width, i * f.Flat), rgb, 1);
+    }
+}
+
+void JobPreview::drawGrid()
+{
+    const float g = m_settings.gridSpacing;
+    const float w = m_extents.width;
+    const float h = m_extents.height;
+    if (!(g > 0) || w / g > MaxGridLines || h / g > MaxGridLines)
+        return;
+    const quint32 rgb = m_settings.lColor3;
+    for (int i = 1; float(i) * g <= w - 0.001f; ++i)
+        m_pen.plainLine(QPointF(float(i) * g, 0), QPointF(float(i) * g, h), rgb, 1);
+    for (int j = 1; float(j) * g <= h - 0.001f; ++j)
+        m_pen.plainLine(QPointF(0, float(j) * g), QPointF(w, float(j) * g), rgb, 1);
+}
+
+const FontGlyphs *JobPreview::font(const QString &name)
+{
+    const QString path = InstallFolder::filePath(name);
+    const QFileInfo info(path);
+    const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
+    const auto it = m_fonts.constFind(path);
+    if (it != m_fonts.constEnd() && it->modified == modified)
+        return it->glyphs.get();
+    KeptFont kept;
+    kept.modified = modified;
+    const Result<QByteArray> bytes
+        = name.isEmpty() ? Result<QByteArray>::failure(QStringLiteral("File not found")) : ReadWholeFile(path);
+    if (bytes) {
+        StrokeFont f;
+        const QStringList lines = SplitTextLines(*bytes);
+        for (int k = 1; k < StrokeFont::TableSize && k <= lines.size(); ++k)
+            f.setEntry(k, lines.at(k - 1));
+        kept.glyphs = std::make_shared<FontGlyphs>(std::move(f));
+    } else {
+        reportOnce(name, QStringLiteral("Font File Error: ") + bytes.error());
+    }
+    m_fonts.insert(path, kept);
+    return kept.glyphs.get();
+}
+
+const QImage *JobPreview::picture(const QString &path)
+{
+    const QString file = InstallFolder::filePath(path);
+    const QFileInfo info(file);
+    const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
+    auto it = m_pictures.find(file);
+    if (it == m_pictures.end() || it->modified != modified) {
+        KeptPicture kept;
+        kept.modified = modified;
+        kept.image = QImage(file);
+        it = m_pictures.insert(file, kept);
+        if (kept.image.isNull())
+            reportOnce(path, QStringLiteral("The picture %1 cannot be loaded.").arg(path));
+    }
+    return it->image.isNull() ? nullptr : &it->image;
+}
+
+QString JobPreview::DrawJobObject(int line, bool selected)
+{
+    JobObject obj = m_job->GetJobObject(line);
+    m_pen.setCurrentLine(line);
+    const PreviewSettings &s = m_settings;
+    const quint32 rgb = selected ? s.lColor1 : s.lColor0;
+    if (selected && onSelectedLine)
+        onSelectedLine(line, obj);
+    if (m_view.fixture && m_fixture.FixtureType == FixtureRecord::Index)
+        obj.YPos += float(obj.Side - 1) * m_fixture.Flat;
+    const float x = obj.XPos;
+    const float y = obj.YPos;
+    if (obj.Type != JobStartPosition) {
+        if (m_view.referenceMarks)
+            m_pen.DrawReferenceMark(selected ? s.lColor1 : s.lColor5, x, y, s.sngReferenceLength);
+        else if (selected)
+            m_pen.DrawReferenceMark(s.lColor1, x, y, s.sngReferenceLength);
+    }
+
+    auto track = [&] { m_pen.TrackNearestPoint(x, y, x, y); };
+    switch (obj.Type) {
+    case JobGraphic:
+        track();
+        DrawGcodeFile(rgb, x, y, obj.Compress, obj.Compress, 0, obj.Text);
+        break;
+    case JobImage:
+    case JobClosedPath:
+        track();
+        DrawGcodeFile(rgb, x, y, obj.ScaleX, obj.ScaleY, obj.Rotate, obj.Text);
+        break;
+    case JobParkPath:
+        track();
+        DrawGcodeFile(rgb, 0, 0, 1, 1, 0, obj.Text);
+        break;
+    case JobPanel:
+        track();
+        DrawPanelObject(rgb, x, y, obj.Text);
+        break;
+    case JobDataMatrix:
+        track();
+        AddMatrix(rgb, x, y, obj.Text);
+        break;
+    case JobRaster:
+        track();
+        DrawRasterObject(obj.Text, x, y, obj.Width, obj.Height);
+        break;
+    case JobMove:
+    case JobFill:
+    case JobCap:
+    case JobScale:
+    case JobPressure:
+        track();
+        m_pen.MovePen(x, y, rgb, false);
+        break;
+    case JobStartPosition:
+        break;
+    default: {
+        QString text = obj.Text;
+        if (obj.Type == JobNormal || obj.Type == JobVariable)
+            text = modMain::ExpandVariableText(text);
+        else if (obj.Type == JobDateCode)
+            text = modMain::ExpandDateCodes(text);
+        const FontGlyphs *glyphs = font(obj.Font);
+        if (!glyphs)
+            break;
+        StrokeTextParams p;
+        p.x = x;
+        p.y = y;
+        p.height = obj.Height;
+        p.compress = obj.Compress;
+        p.angle = obj.Angle;
+        p.radius = obj.Radius;
+        p.width = obj.Width;
+        p.spacing = obj.Spacing;
+        p.justify = obj.Justify;
+        p.location = obj.Location;
+        p.rgb = rgb;
+        if (obj.Style == 3 && m_view.referenceMarks)
+            m_pen.circle(QPointF(x, y), std::fabs(obj.Radius), s.lColor5, 1);
+        const QPointF centre = DrawTextObject(m_pen, *glyphs, p, obj.Style, text);
+        if (obj.Style == 1 && m_view.referenceMarks)
+            m_pen.circle(centre, std::fabs(obj.Radius), s.lColor5, 1);
+        break;
+    }
+    }
+    return labelOf(obj);
+}
+
+int JobPreview::PickNearestObject(Canvas &canvas, QSizeF pixels, QPointF jobPoint, bool toggle, TextJob &job)
+{
+    if (m_busy)
+        return -1;
+    m_job = &job;
+    m_pen.startPick(jobPoint);
+    RedrawJobPreview(canvas, pixels);
+    m_pen.stopPick();
+    const int best = m_pen.bestLine();
+    job.selection().ToggleLineSelection(best, toggle);
+    RedrawJobPreview(canvas, pixels);
+    return best;
+}

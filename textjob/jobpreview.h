@@ -1,0 +1,155 @@
+#pragma once
+
+#include "core/canvas.h"
+#include "process/fixturefile.h"
+#include "symbols/programrunner.h"
+#include "symbols/symbolcache.h"
+#include "textjob/gcodesource.h"
+#include "textjob/jobline.h"
+#include "textjob/previewpen.h"
+#include "textjob/previewsettings.h"
+#include "textjob/stroketext.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QImage>
+#include <QSet>
+#include <QSizeF>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class Prompts;
+class TextJob;
+
+// The work area in job units.
+struct PreviewExtents
+{
+    float left = 0;
+    float top = 0;
+    float width = 1;
+    float height = 1;
+};
+
+// The job preview: draws the open text job to scale onto a canvas (work area, background
+// picture, fixture outline, grid, every job line with its travel and crosses) and answers a
+// click with the nearest line. The settings are read at every redraw; the pen position, the
+// fixture, the kept files and the messages already shown live as long as the preview.
+//
+// The window gives it a canvas of the picture's size in pixels; it refills the line list and
+// the property grid from lineItems(), currentItem() and onSelectedLine.
+class JobPreview
+{
+public:
+    JobPreview(Prompts &prompts, GcodeSource &gcode, SymbolCache &symbols, ProgramRunner run = defaultProgramRunner());
+
+    void setJob(const TextJob *job) { m_job = job; }
+    void setView(const PreviewView &view) { m_view = view; }
+    const PreviewView &view() const { return m_view; }
+
+    enum class Outcome { Drawn, Deferred };
+    // Redraws everything. Asked for while a redraw runs (window events run while an outside
+    // program works), it returns Deferred at once and the running redraw draws again when it
+    // is through, so one redraw never runs inside another.
+    Outcome RedrawJobPreview(Canvas &canvas, QSizeF pixels);
+    // The extents for the current settings and fixture, and the scale onto pixels.
+    PreviewExtents SetPreviewExtents(QSizeF pixels);
+
+    // Redraws to find the line nearest to the job point, changes the job's selection (toggle:
+    // Ctrl held, the line toggled in the multi-selection) and redraws. The picked line, or -1
+    // when a redraw was under way.
+    int PickNearestObject(Canvas &canvas, QSizeF pixels, QPointF jobPoint, bool toggle, TextJob &job);
+
+    // Job units of a pixel of the last redraw.
+    QPointF toJob(QPointF pixel) const { return m_pen.toJob(pixel); }
+    QPointF toPixel(QPointF job) const { return m_pen.toPixel(job); }
+
+    // "Line n: label" for every line of the last redraw, and the index of the item to make
+    // current (the last selected line; -1 when none is).
+    const QStringList &lineItems() const { return m_items; }
+    int currentItem() const { return m_current; }
+    // While set, edits from refilled controls are not edits.
+    bool bRedrawing() const { return m_redrawing; }
+    const FixtureRecord &PreviewFixture() const { return m_fixture; }
+    const PreviewSettings &settings() const { return m_settings; }
+    const PreviewExtents &extents() const { return m_extents; }
+    QPointF penPosition() const { return m_pen.position(); }
+    void setPenPosition(QPointF p) { m_pen.setPosition(p); }
+    // How many redraws have run to their end.
+    int redraws() const { return m_redraws; }
+    // A redraw asked for during the last one is still owed (the window schedules it).
+    bool redrawPending() const { return m_pending; }
+
+    // Called for each selected line while it is drawn (the window fills its property grid).
+    std::function<void(int line, const JobObject &object)> onSelectedLine;
+    // The picture locked to the job, when there is one: it replaces the background settings.
+    std::function<bool(const QString &job, PreviewSettings &settings)> lockedImage;
+
+    // Label of a line for the list: "MOVE", "START" or the text as stored.
+    static QString labelOf(const JobObject &object);
+
+private:
+    void drawAll(Canvas &canvas, QSizeF pixels);
+    QString DrawJobObject(int line, bool selected);
+    void drawBackground();
+    void drawFixtureOutline();
+    void drawGrid();
+
+    void DrawGcodeFile(quint32 rgb, float x, float y, float scaleX, float scaleY, float rotate, const QString &file);
+    void DrawPanelObject(quint32 rgb, float x, float y, const QString &file);
+    void AddMatrix(quint32 rgb, float x, float y, const QString &file);
+    void DrawRasterObject(const QString &file, float x, float y, float width, float height);
+
+    const FontGlyphs *font(const QString &name);
+    const QImage *picture(const QString &path);
+    // Shows a message about a file once, until that file's date changes.
+    void reportOnce(const QString &file, const QString &text);
+
+    Prompts &m_prompts;
+    GcodeSource &m_gcode;
+    SymbolCache &m_symbols;
+    ProgramRunner m_run;
+    const TextJob *m_job = nullptr;
+    PreviewView m_view;
+    PreviewSettings m_settings;
+    PreviewExtents m_extents;
+    FixtureRecord m_fixture = zeroFixture();
+    PreviewPen m_pen;
+    Canvas *m_canvas = nullptr;
+
+    bool m_busy = false;
+    bool m_redrawing = false;
+    bool m_pending = false;
+    int m_redraws = 0;
+    QStringList m_items;
+    int m_current = -1;
+
+    struct KeptFont
+    {
+        QDateTime modified;
+        std::shared_ptr<FontGlyphs> glyphs;
+    };
+    QHash<QString, KeptFont> m_fonts;
+    struct KeptPicture
+    {
+        QDateTime modified;
+        QImage image;
+    };
+    QHash<QString, KeptPicture> m_pictures;
+    QHash<QString, QDateTime> m_reported;
+
+    // The lines of each placed G-code object as the last redraw sent them, kept while the job,
+    // its placement, the scale and the pens stay the same.
+    struct PlacedGcode
+    {
+        std::shared_ptr<const PreviewGcodeSteps> steps;
+        QList<PreviewPen::Recorded> lines;
+        QPointF end;
+    };
+    QHash<QByteArray, PlacedGcode> m_placed;
+    // The kept objects this redraw used; the others are dropped at its end.
+    QSet<QByteArray> m_placedUsed;
+
+    static FixtureRecord zeroFixture();
+};

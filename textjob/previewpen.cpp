@@ -1,0 +1,318 @@
+#include "textjob/previewpen.h"
+
+#include "core/modtrig.h"
+
+#include <QImage>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+
+namespace {
+
+float distance(QPointF a, QPointF b)
+{
+    const float dx = float(a.x()) - float(b.x());
+    const float dy = float(a.y()) - float(b.y());
+    return std::sqrt(dx * dx + dy * dy);
+}
+
+// Runs of strokes shorter than ShortPixels are joined: any turn within JoinPixels, straight on
+// up to RunPixels.
+constexpr double JoinPixels = 1.0;
+constexpr double ShortPixels = 2.0;
+constexpr double RunPixels = 16.0;
+
+} // namespace
+
+void PreviewPen::begin(Canvas *canvas, QPointF topLeft, double scale, QSizeF pixels)
+{
+    m_canvas = canvas;
+    m_topLeft = topLeft;
+    m_scale = scale > 0 && std::isfinite(scale) ? scale : 1;
+    m_pixels = pixels;
+    m_runKind = Kind::None;
+    m_penSet = false;
+    m_lastDrawnEnd = m_pos;
+    for (LineSet &set : m_drawn)
+        set.clear();
+}
+
+void PreviewPen::end()
+{
+    flush();
+    m_canvas = nullptr;
+}
+
+void PreviewPen::usePen(quint32 rgb, int width)
+{
+    if (m_penSet && m_penRgb == rgb && m_penWidth == width)
+        return;
+    m_canvas->setPen(rgb, width);
+    m_penSet = true;
+    m_penRgb = rgb;
+    m_penWidth = width;
+}
+
+void PreviewPen::flush()
+{
+    m_coneSet = false;
+    if (m_runKind != Kind::None && m_runStart != m_runEnd)
+        emitLine(m_runKind, m_runStart, m_runEnd, m_runRgb);
+    m_runKind = Kind::None;
+}
+
+void PreviewPen::segment(Kind kind, QPointF from, QPointF to, quint32 rgb)
+{
+    if (!m_canvas)
+        return;
+    const QPointF a = toPixel(from);
+    const QPointF b = toPixel(to);
+    const auto length2 = [](QPointF p, QPointF q) {
+        const double x = q.x() - p.x();
+        const double y = q.y() - p.y();
+        return x * x + y * y;
+    };
+    if (m_runKind != kind || m_runRgb != rgb || m_runEnd != a) {
+        flush();
+        m_runKind = kind;
+        m_runRgb = rgb;
+        m_runStart = a;
+        m_runEnd = a;
+    }
+    if (length2(a, b) >= ShortPixels * ShortPixels) {
+        // A stroke of some length is drawn as it is.
+        if (m_runStart != m_runEnd)
+            emitLine(kind, m_runStart, m_runEnd, rgb);
+        emitLine(kind, a, b, rgb);
+        m_runStart = b;
+        m_runEnd = b;
+        m_coneSet = false;
+        return;
+    }
+    const QPointF s = m_runStart;
+    const QPointF e = m_runEnd;
+    const double d2 = length2(s, b);
+    if (d2 < JoinPixels * JoinPixels) {
+        m_runEnd = b;
+        return;
+    }
+    // A short stroke extends the run while every point of the run stays within half a pixel of
+    // the line from its start to the new end (the directions that allow it narrow with each
+    // point), the run goes on forwards and stays short.
+    const double d = std::sqrt(d2);
+    const double theta = std::atan2(b.y() - s.y(), b.x() - s.x());
+    if (!m_coneSet) {
+        m_coneSet = true;
+        m_coneTheta = theta;
+        m_coneLo = -10;
+        m_coneHi = 10;
+    }
+    const double rel = std::remainder(theta - m_coneTheta, 2 * 3.14159265358979);
+    const bool forward = (e.x() - s.x()) * (b.x() - e.x()) + (e.y() - s.y()) * (b.y() - e.y()) >= 0;
+    if (rel >= m_coneLo && rel <= m_coneHi && forward && d <= RunPixels) {
+        const double half = std::asin(std::min(1.0, 0.5 / d));
+        m_coneLo = std::max(m_coneLo, rel - half);
+        m_coneHi = std::min(m_coneHi, rel + half);
+        m_runEnd = b;
+        return;
+    }
+    emitLine(kind, s, e, rgb);
+    m_runStart = e;
+    m_runEnd = b;
+    m_coneSet = false;
+}
+
+bool PreviewPen::drawnAlready(QPointF a, QPointF b, quint32 rgb, int width)
+{
+    // A line whose ends fall on the same whole pixels as one already drawn in the same pen
+    // adds nothing: dense jobs (fills, serpentines) put many of them on top of each other.
+    const auto px = [](double v) { return quint64(quint16(qint16(std::clamp(std::lround(v), -32000L, 32000L)))); };
+    const quint64 key = px(a.x()) | px(a.y()) << 16 | px(b.x()) << 32 | px(b.y()) << 48;
+    const quint64 pen = quint64(rgb) << 8 | quint64(width & 0xff);
+    qsizetype index = 0;
+    while (index < m_drawnPens.size() && m_drawnPens.at(index) != pen)
+        ++index;
+    if (index == m_drawnPens.size()) {
+        m_drawnPens.append(pen);
+        m_drawn.emplace_back();
+    }
+    return !m_drawn[size_t(index)].insert(key);
+}
+
+bool PreviewPen::LineSet::insert(quint64 key)
+{
+    Slot &slot = m_slots[size_t(((key ^ (key >> 29)) * 0x9E3779B97F4A7C15ull) >> (64 - Bits))];
+    if (slot.generation == m_generation && slot.key == key)
+        return false;
+    slot = { key, m_generation };
+    return true;
+}
+
+void PreviewPen::drawLine(QPointF a, QPointF b, quint32 rgb, int width)
+{
+    if (drawnAlready(a, b, rgb, width))
+        return;
+    usePen(rgb, width);
+    m_canvas->line(a, b);
+}
+
+void PreviewPen::replay(const QList<Recorded> &lines)
+{
+    flush();
+    for (const Recorded &r : lines)
+        emitLine(r.travel ? Kind::Travel : Kind::Stroke, r.a, r.b, r.rgb);
+}
+
+void PreviewPen::emitLine(Kind kind, QPointF a, QPointF b, quint32 rgb)
+{
+    if (m_recording)
+        m_recording->append({ kind == Kind::Travel, rgb, a, b });
+    if (kind == Kind::Travel) {
+        drawLine(a, b, rgb, 1);
+        return;
+    }
+    drawLine(a, b, rgb, m_lineWidth);
+    m_lastDrawnEnd = b;
+    if (m_clone.cols <= 0 || m_clone.rows <= 0 || (m_clone.cols == 1 && m_clone.rows == 1))
+        return;
+    // Only the cells whose copy can reach the canvas are drawn: a fixture of thousands of
+    // cells must not stall the preview, and copies off the picture show nothing.
+    const double dx = m_clone.colDist * m_scale;
+    const double dy = m_clone.rowDist * m_scale;
+    const double margin = m_lineWidth + 1;
+    auto range = [margin](double lo, double hi, double step, double extent, int count, int &first, int &last) {
+        first = 0;
+        last = count - 1;
+        if (step > 0) {
+            first = std::max(0, int(std::ceil((-margin - hi) / step)));
+            last = std::min(count - 1, int(std::floor((extent + margin - lo) / step)));
+        } else if (step < 0) {
+            first = std::max(0, int(std::ceil((extent + margin - lo) / step)));
+            last = std::min(count - 1, int(std::floor((-margin - hi) / step)));
+        } else {
+            last = std::min(last, 0); // every copy lies on the first
+        }
+    };
+    int i0, i1, j0, j1;
+    range(std::min(a.x(), b.x()), std::max(a.x(), b.x()), dx, m_pixels.width(), m_clone.cols, i0, i1);
+    range(std::min(a.y(), b.y()), std::max(a.y(), b.y()), dy, m_pixels.height(), m_clone.rows, j0, j1);
+    for (int i = i0; i <= i1; ++i) {
+        for (int j = j0; j <= j1; ++j) {
+            if (i == 0 && j == 0)
+                continue;
+            const QPointF shift(i * dx, j * dy);
+            drawLine(a + shift, b + shift, m_clone.rgb, m_lineWidth);
+            m_lastDrawnEnd = b + shift;
+        }
+    }
+}
+
+void PreviewPen::MovePen(float x, float y, quint32 rgb, bool penDown)
+{
+    const QPointF to(x, y);
+    if (penDown) {
+        TrackNearestPoint(float(m_pos.x()), float(m_pos.y()), x, y);
+        segment(Kind::Stroke, m_pos, to, rgb);
+    } else if (m_travelShown) {
+        segment(Kind::Travel, m_pos, to, m_travelRgb);
+    }
+    m_pos = to;
+}
+
+void PreviewPen::moveArc(float endX, float endY, float centreX, float centreY, quint32 rgb, bool clockwise)
+{
+    TrackNearestPoint(float(m_pos.x()), float(m_pos.y()), endX, endY);
+    float start = 0, finish = 0, radius = 0, ignored = 0;
+    modTrig::PointAngleDistance(centreX, centreY, float(m_pos.x()), float(m_pos.y()), start, ignored);
+    modTrig::PointAngleDistance(centreX, centreY, endX, endY, finish, radius);
+    auto stepTo = [&](float a) {
+        float px = 0, py = 0;
+        modTrig::PolarPoint(centreX, centreY, a, radius, px, py);
+        const QPointF p(px, py);
+        segment(Kind::Stroke, m_pos, p, rgb);
+        m_pos = p;
+    };
+    if (std::isfinite(start) && std::isfinite(finish) && std::isfinite(radius)) {
+        if (clockwise) {
+            if (start <= finish)
+                finish -= 360;
+            for (float a = start; a >= finish; a -= 1)
+                stepTo(a);
+        } else {
+            if (start >= finish)
+                start -= 360;
+            for (float a = start; a <= finish; a += 1)
+                stepTo(a);
+        }
+    }
+    const QPointF end(endX, endY);
+    segment(Kind::Stroke, m_pos, end, rgb);
+    m_pos = end;
+}
+
+void PreviewPen::DrawReferenceMark(quint32 rgb, float x, float y, float halfLength)
+{
+    flush();
+    usePen(rgb, 1);
+    m_canvas->cross(toPixel(QPointF(x, y)), halfLength * m_scale);
+}
+
+void PreviewPen::TrackNearestPoint(float x1, float y1, float x2, float y2)
+{
+    if (!m_picking)
+        return;
+    for (const QPointF p : { QPointF(x1, y1), QPointF(x2, y2) }) {
+        const float d = distance(m_click, p);
+        if (d < m_bestDistance) {
+            m_bestDistance = d;
+            m_bestLine = m_currentLine;
+        }
+    }
+}
+
+void PreviewPen::startPick(QPointF click)
+{
+    m_picking = true;
+    m_click = click;
+    m_bestDistance = 9999;
+    m_bestLine = 0;
+}
+
+void PreviewPen::plainLine(QPointF a, QPointF b, quint32 rgb, int width)
+{
+    flush();
+    usePen(rgb, width);
+    m_canvas->line(toPixel(a), toPixel(b));
+}
+
+void PreviewPen::circle(QPointF centre, float radius, quint32 rgb, int width)
+{
+    flush();
+    usePen(rgb, width);
+    m_canvas->circle(toPixel(centre), std::fabs(radius) * m_scale);
+}
+
+void PreviewPen::fillRect(QPointF a, QPointF b, quint32 rgb)
+{
+    flush();
+    m_canvas->fillRect(QRectF(toPixel(a), toPixel(b)).normalized(), rgb);
+}
+
+void PreviewPen::fillPixels(const QRectF &pixelRect, quint32 rgb)
+{
+    flush();
+    m_canvas->fillRect(pixelRect, rgb);
+}
+
+void PreviewPen::image(const QRectF &jobRect, const QImage &img)
+{
+    flush();
+    m_canvas->image(QRectF(toPixel(jobRect.topLeft()), toPixel(jobRect.bottomRight())), img);
+}
+
+void PreviewPen::textAtLastLine(const QString &text, quint32 rgb)
+{
+    flush();
+    m_canvas->text(m_lastDrawnEnd, text, rgb);
+}

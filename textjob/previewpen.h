@@ -1,0 +1,167 @@
+#pragma once
+
+#include "core/canvas.h"
+
+#include <QPointF>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <QList>
+
+#include <vector>
+
+// The job preview's drawing primitives in job units (y down, angles counter-clockwise as
+// seen): the pen with its position, strokes and travel, arcs, reference crosses, the clone
+// replicas of a Clone fixture and the pick of the nearest drawn point. It maps job units onto
+// the canvas's pixels with one square scale.
+//
+// Runs of strokes of a pixel or two that go on nearly straight are joined before they reach the
+// canvas (strokes of some length are drawn as they are), and a line whose ends fall on the same pixels as one already
+// drawn with the same pen is left out, so a G-code job of many thousand tiny moves costs what its visible lines cost;
+// every stroke is still offered to the pick whole.
+class PreviewPen
+{
+public:
+    struct Clone
+    {
+        int cols = 0;
+        int rows = 0;
+        float colDist = 0;
+        float rowDist = 0;
+        quint32 rgb = 0;
+    };
+
+    // Starts drawing onto canvas with the top-left job point at pixel (0, 0) and scale pixels
+    // a job unit. No clone replicas until setClone.
+    void begin(Canvas *canvas, QPointF topLeft, double scale, QSizeF pixels);
+    // Sends what is pending to the canvas; call before the canvas is used otherwise.
+    void flush();
+    void end();
+
+    void setLineWidth(int pixels) { m_lineWidth = pixels; }
+    int lineWidth() const { return m_lineWidth; }
+    void setTravel(bool shown, quint32 rgb)
+    {
+        m_travelShown = shown;
+        m_travelRgb = rgb;
+    }
+    void setClone(const Clone &clone) { m_clone = clone; }
+    void clearClone() { m_clone = Clone(); }
+
+    // The pen position survives redraws.
+    QPointF position() const { return m_pos; }
+    void setPosition(QPointF p) { m_pos = p; }
+
+    void MovePen(float x, float y, quint32 rgb, bool penDown);
+    void moveArc(float endX, float endY, float centreX, float centreY, quint32 rgb, bool clockwise);
+    void DrawReferenceMark(quint32 rgb, float x, float y, float halfLength);
+    void TrackNearestPoint(float x1, float y1, float x2, float y2);
+
+    // Straight onto the canvas: not tracked, not replicated, the pen stays where it is.
+    void plainLine(QPointF a, QPointF b, quint32 rgb, int width);
+    void circle(QPointF centre, float radius, quint32 rgb, int width);
+    void fillRect(QPointF a, QPointF b, quint32 rgb);
+    void image(const QRectF &jobRect, const QImage &img);
+    void fillPixels(const QRectF &pixelRect, quint32 rgb);
+    // Text with its top-left corner where the last drawn line ended.
+    void textAtLastLine(const QString &text, quint32 rgb);
+
+    // Picking: while on, every tracked point is measured against the click.
+    void startPick(QPointF click);
+    void stopPick() { m_picking = false; }
+    bool picking() const { return m_picking; }
+    void setCurrentLine(int line) { m_currentLine = line; }
+    int bestLine() const { return m_bestLine; }
+    float bestDistance() const { return m_bestDistance; }
+
+    QPointF toPixel(QPointF job) const
+    {
+        return QPointF((job.x() - m_topLeft.x()) * m_scale, (job.y() - m_topLeft.y()) * m_scale);
+    }
+    QPointF toJob(QPointF pixel) const
+    {
+        return QPointF(pixel.x() / m_scale + m_topLeft.x(), pixel.y() / m_scale + m_topLeft.y());
+    }
+    double scale() const { return m_scale; }
+
+    // The lines a stretch of drawing sent on, before clone copies, so that the same stretch can
+    // be sent again without walking its moves.
+    struct Recorded
+    {
+        bool travel = false;
+        quint32 rgb = 0;
+        QPointF a;
+        QPointF b;
+    };
+    void startRecording(QList<Recorded> *into) { m_recording = into; }
+    void stopRecording() { m_recording = nullptr; }
+    void replay(const QList<Recorded> &lines);
+
+private:
+    enum class Kind { None, Stroke, Travel };
+    void segment(Kind kind, QPointF from, QPointF to, quint32 rgb);
+    void emitLine(Kind kind, QPointF a, QPointF b, quint32 rgb);
+    void usePen(quint32 rgb, int width);
+    bool drawnAlready(QPointF a, QPointF b, quint32 rgb, int width);
+    void drawLine(QPointF a, QPointF b, quint32 rgb, int width);
+
+    Canvas *m_canvas = nullptr;
+    QPointF m_topLeft;
+    double m_scale = 1;
+    QSizeF m_pixels;
+    int m_lineWidth = 2;
+    bool m_travelShown = true;
+    quint32 m_travelRgb = 0x00ff00;
+    Clone m_clone;
+    QPointF m_pos;
+
+    // The run of short strokes not yet drawn, in pixels.
+    Kind m_runKind = Kind::None;
+    quint32 m_runRgb = 0;
+    QPointF m_runStart;
+    QPointF m_runEnd;
+    QPointF m_lastDrawnEnd;
+    // The directions from the run's start that keep every point of the run on the line.
+    bool m_coneSet = false;
+    double m_coneTheta = 0;
+    double m_coneLo = 0;
+    double m_coneHi = 0;
+
+    // The lines lately drawn with one pen, as their ends' whole pixels: a table of fixed size
+    // where a newer line takes the place of an older one, so that it stays small enough to be
+    // fast. It only saves work: a line it has forgotten is drawn again, which changes nothing.
+    // A new redraw starts a new generation instead of clearing the slots.
+    class LineSet
+    {
+    public:
+        // False when the line was drawn already.
+        bool insert(quint64 key);
+        void clear() { ++m_generation; }
+
+    private:
+        struct Slot
+        {
+            quint64 key = 0;
+            quint32 generation = 0;
+        };
+        static constexpr int Bits = 16;
+        std::vector<Slot> m_slots = std::vector<Slot>(size_t(1) << Bits);
+        quint32 m_generation = 1;
+    };
+    // Lines drawn in this redraw, one set per pen (colour and width).
+    QList<quint64> m_drawnPens;
+    std::vector<LineSet> m_drawn;
+
+    QList<Recorded> *m_recording = nullptr;
+
+    bool m_penSet = false;
+    quint32 m_penRgb = 0;
+    int m_penWidth = 0;
+
+    bool m_picking = false;
+    QPointF m_click;
+    float m_bestDistance = 9999;
+    int m_bestLine = 0;
+    int m_currentLine = 0;
+};

@@ -1,0 +1,143 @@
+#include "textjob/ui/editorpanes.h"
+
+#include "symbols/symbolcache.h"
+#include "textjob/gcodesource.h"
+#include "textjob/jobpreview.h"
+#include "textjob/textjob.h"
+#include "textjob/ui/frmedit.h"
+#include "textjob/ui/jobpreviewwidget.h"
+#include "textjob/ui/propertygrid.h"
+
+#include <QPushButton>
+#include <QTableWidget>
+
+struct PreviewPane::Sources
+{
+    explicit Sources(Prompts &prompts)
+        : preview(prompts, gcode, symbols)
+    { }
+    CachedGcodeReader gcode;
+    SymbolCache symbols;
+    JobPreview preview;
+};
+
+PreviewPane::PreviewPane(TextJob &job, Prompts &prompts)
+    : m_sources(std::make_unique<Sources>(prompts))
+    , m_widget(new JobPreviewWidget(m_sources->preview))
+{
+    m_widget->setObjectName(QStringLiteral("jobPreview"));
+    // The editor watches the mouse and picks itself.
+    m_widget->setClickPicks(false);
+    m_widget->setMouseTracking(true);
+    m_widget->setJob(&job);
+}
+
+// The widget belongs to the editor (it deletes it when the pane is replaced or the window closes).
+PreviewPane::~PreviewPane() = default;
+
+QWidget *PreviewPane::widget()
+{
+    return m_widget;
+}
+
+JobPreview &PreviewPane::preview()
+{
+    return m_sources->preview;
+}
+
+void PreviewPane::SetPreviewExtents()
+{
+    m_sources->preview.SetPreviewExtents(QSizeF(m_widget->size()));
+}
+
+void PreviewPane::RedrawJobPreview()
+{
+    m_widget->redraw();
+}
+
+void PreviewPane::PickNearestObject(double x, double y, bool toggle)
+{
+    m_widget->pick(QPointF(x, y), toggle);
+}
+
+QPointF PreviewPane::toJobUnits(QPointF pixel) const
+{
+    return m_sources->preview.toJob(pixel);
+}
+
+std::optional<double> PreviewPane::indexFixtureFlat() const
+{
+    const JobPreview &p = m_sources->preview;
+    if (!p.view().fixture || p.PreviewFixture().FixtureType != FixtureRecord::Index)
+        return std::nullopt;
+    return double(p.PreviewFixture().Flat);
+}
+
+GridPane::GridPane(TextJob &job, Prompts &prompts)
+    : m_grid(new PropertyGrid(prompts))
+{
+    m_grid->setObjectName(QStringLiteral("propertyGrid"));
+    m_grid->setJob(&job);
+}
+
+QWidget *GridPane::widget()
+{
+    return m_grid;
+}
+
+void GridPane::FillPropertyGrid()
+{
+    m_grid->FillPropertyGrid();
+}
+
+void GridPane::ClearPropertyEditor()
+{
+    m_grid->ClearPropertyEditor();
+}
+
+void GridPane::closeValueEditor()
+{
+    m_grid->hideEditors();
+}
+
+void GridPane::openFirstRowEditor()
+{
+    if (m_grid->rows().isEmpty())
+        return;
+    m_grid->setCurrentRow(0);
+    m_grid->ShowPropertyEditor();
+}
+
+void GridPane::moveCurrentRow(int delta)
+{
+    const int row = m_grid->currentRow() + delta;
+    if (row < 0 || row >= m_grid->rows().size())
+        return;
+    m_grid->setCurrentRow(row);
+    m_grid->ShowPropertyEditor();
+}
+
+bool GridPane::ownsFocusWidget(const QWidget *w) const
+{
+    return w && (w == m_grid || m_grid->isAncestorOf(w));
+}
+
+void GridPane::SetPositionFromClick(float x, float y, qint16 side)
+{
+    m_grid->SetPositionFromClick(x, y, side);
+}
+
+void InstallEditorPanes(frmEdit &editor, TextJob &job, Prompts &prompts)
+{
+    auto preview = std::make_unique<PreviewPane>(job, prompts);
+    auto grid = std::make_unique<GridPane>(job, prompts);
+    PropertyGrid *g = &grid->grid();
+    g->setIndexFixtureShown(preview->indexFixtureFlat().has_value());
+    editor.setPreview(std::move(preview));
+    editor.setPropertyGrid(std::move(grid));
+    QObject::connect(g, &PropertyGrid::linesChanged, &editor, [&editor] { editor.Refresh(); });
+    QObject::connect(g, &PropertyGrid::openFileVisibleChanged, &editor, [&editor](bool visible) {
+        if (visible)
+            editor.cmdOpenFile->setVisible(true);
+    });
+}
