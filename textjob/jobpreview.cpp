@@ -4,8 +4,8 @@
 #include "core/installfolder.h"
 #include "core/prompts.h"
 #include "core/textfile.h"
-#include "core/wholefile.h"
 #include "core/vartext.h"
+#include "core/wholefile.h"
 #include "textjob/textjob.h"
 
 #include <QFileInfo>

@@ -6,8 +6,8 @@
 #include "core/settingkeys.h"
 #include "core/settings.h"
 #include "core/textfile.h"
-#include "core/wholefile.h"
 #include "core/textutil.h"
+#include "core/wholefile.h"
 #include "textjob/modimage.h"
 #include "textjob/textjob.h"
 

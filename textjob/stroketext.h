@@ -1,7 +1,7 @@
 #pragma once
 
-#include "textjob/previewpen.h"
 #include "gcode/strokefont.h"
+#include "textjob/previewpen.h"
 
 #include <QHash>
 #include <QList>
