@@ -112,8 +112,6 @@ frmEdit::frmEdit(Shell &shell, TextJob &job, QWidget *parent)
     UpdateLockImageButton();
 }
 
-frmEdit::~frmEdit() = default;
-
 void frmEdit::buildControls()
 {
     pic = new QWidget(this);
@@ -206,6 +204,8 @@ template <typename Pane> void dropPane(std::unique_ptr<Pane> &pane)
 
 void frmEdit::setPreview(std::unique_ptr<JobPreviewPane> preview)
 {
+    if (m_preview)
+        m_preview->widget()->removeEventFilter(this);
     dropPane(m_preview);
     m_preview = std::move(preview);
     if (!m_preview)
@@ -215,6 +215,16 @@ void frmEdit::setPreview(std::unique_ptr<JobPreviewPane> preview)
     w->setMouseTracking(true);
     w->setCursor(Qt::CrossCursor);
     w->installEventFilter(this);
+}
+
+frmEdit::~frmEdit()
+{
+    // The panes go first, while the window can still tell their widgets apart: a pane destroyed
+    // with the members would pass its last events through eventFilter half-destroyed.
+    if (m_preview)
+        m_preview->widget()->removeEventFilter(this);
+    dropPane(m_preview);
+    dropPane(m_grid);
 }
 
 void frmEdit::setPropertyGrid(std::unique_ptr<PropertyGridPane> gridPane)
