@@ -49,7 +49,7 @@ std::optional<Cell> move(Key key, Cell from, int rowCount, int columns);
 } // namespace ScheduleRow
 
 // The periodic events: a switch, two messages, a run count, the operator password, the times
-// and the rows pairing a file specification with a job.
+// and the rows pairing a file pattern with a job.
 struct EventRecord
 {
     static constexpr int Columns = 2;
