@@ -1,32 +1,18 @@
 #include "gcode/ui/frmoptimize.h"
 
-#include "core/twips.h"
-
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QShowEvent>
+#include <QVBoxLayout>
 
 namespace {
 
-// Places a control at its layout position given in twips.
-void place(QWidget *w, int left, int top, int width, int height)
-{
-    const double dpi = w->logicalDpiX();
-    w->setGeometry(Twips::toPixels(left, dpi), Twips::toPixels(top, dpi), Twips::toPixels(width, dpi),
-        Twips::toPixels(height, dpi));
-}
-
-void fixClientSize(QWidget *w, int width, int height)
-{
-    const double dpi = w->logicalDpiX();
-    w->setFixedSize(Twips::toPixels(width, dpi), Twips::toPixels(height, dpi));
-}
-
-// The label is wider than its box in some fonts; let it grow downwards instead of cutting.
+// The label is wider than its place in some fonts; let it grow downwards instead of cutting.
 QLabel *wrappedLabel(const QString &text, QWidget *parent)
 {
     auto *l = new QLabel(text, parent);
@@ -54,12 +40,14 @@ frmOptimize::frmOptimize(QWidget *parent)
     optEditor->setObjectName(QStringLiteral("optEditor"));
     optEditor->setChecked(true);
     cmdOptimize->setDefault(true);
-    fixClientSize(this, 4590, 1065);
-    place(Label1, 120, 60, 2895, 415);
-    place(chkUseEndpoints, 3120, 120, 1395, 255);
-    place(cmdOptimize, 3120, 480, 1395, 495);
-    place(optToolViewer, 120, 480, 1575, 255);
-    place(optEditor, 120, 720, 1695, 255);
+    Label1->setMinimumWidth(260);
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(Label1, 0, 0);
+    grid->addWidget(chkUseEndpoints, 0, 1, Qt::AlignTop);
+    grid->addWidget(optToolViewer, 1, 0);
+    grid->addWidget(cmdOptimize, 1, 1, 2, 1);
+    grid->addWidget(optEditor, 2, 0);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
     connect(cmdOptimize, &QPushButton::clicked, this, &frmOptimize::cmdOptimize_Click);
 }
 
@@ -88,7 +76,9 @@ void frmOptimize::cmdOptimize_Click()
 }
 
 frmOptimizeSelect::frmOptimizeSelect(QWidget *parent)
-    : QDialog(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+        Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+            | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmOptimizeSelect"));
     setWindowTitle(QStringLiteral("Optimize Select"));
@@ -99,10 +89,13 @@ frmOptimizeSelect::frmOptimizeSelect(QWidget *parent)
     chkUseEndpoints->setObjectName(QStringLiteral("chkUseEndpoints"));
     cmdOptimize->setObjectName(QStringLiteral("cmdOptimize"));
     Label1->setObjectName(QStringLiteral("Label1"));
-    fixClientSize(this, 2040, 1680);
-    place(chkUseEndpoints, 60, 60, 1395, 255);
-    place(cmdOptimize, 60, 420, 1935, 495);
-    place(Label1, 120, 1020, 1815, 615);
+    Label1->setFixedWidth(180);
+    cmdOptimize->setMinimumHeight(32);
+    auto *column = new QVBoxLayout(this);
+    column->addWidget(chkUseEndpoints);
+    column->addWidget(cmdOptimize);
+    column->addWidget(Label1);
+    column->setSizeConstraint(QLayout::SetFixedSize);
     connect(cmdOptimize, &QPushButton::clicked, this, &frmOptimizeSelect::cmdOptimize_Click);
 }
 
