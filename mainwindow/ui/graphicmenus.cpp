@@ -4,15 +4,20 @@
 #include "core/installfolder.h"
 #include "core/prompts.h"
 #include "core/textutil.h"
+#include "core/transfers.h"
 #include "core/ui/editorregistry.h"
 #include "core/ui/frmuploadfiles.h"
+#include "gcode/drawingimport.h"
 #include "gcode/ui/frmgenerate.h"
 #include "gcode/ui/frmgraphic.h"
+#include "gcode/ui/frmimport.h"
 #include "gcode/ui/frmoptimize.h"
 #include "mainwindow/graphiccommands.h"
 #include "mainwindow/ui/frmmain.h"
 
+#include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
 
@@ -97,6 +102,39 @@ void optimize(frmMain &main)
         showJob(main, *job, dlg.bUseToolViewer);
 }
 
+void importDrawing(frmMain &main)
+{
+    const QString path = modMain::OpenFileDialog(false, QString(), QStringLiteral("plt"),
+        QStringLiteral("Import Files|*.plt;*.dxf|HPGL Files|*.plt|DXF Files|*.dxf|All Files|*.*"), false);
+    if (path.isEmpty())
+        return;
+    const QString type = DrawingImport::typeOf(path);
+    const QString target
+        = InstallFolder::filePath(GraphicCommands::BaseName(QFileInfo(path).fileName()) + QStringLiteral(".JOB"));
+    frmImport dlg(main.prompts(), &main);
+    dlg.Label1->setText(QStringLiteral("Filename: ") + path);
+    dlg.chkY->setChecked(true);
+    if (type == QLatin1String("DXF"))
+        dlg.chkYtext->setChecked(true);
+    dlg.exec();
+    QDir::setCurrent(InstallFolder::path());
+    if (!dlg.bImportOk)
+        return;
+    main.transferScreens().showWait(QStringLiteral("Importing ") + path);
+    const Result<DrawingImport::Outcome> out = DrawingImport::importFile(path, target, dlg.settings, false);
+    main.transferScreens().closeWait();
+    if (!out) {
+        main.prompts().show(out.error());
+        if (out.error() != QLatin1String("Unknown File Format"))
+            main.prompts().show(QStringLiteral("Import Failed"));
+        return;
+    }
+    const QString dropped = DrawingImport::droppedMessage(out->dropped);
+    if (!dropped.isEmpty())
+        main.prompts().show(dropped);
+    showJob(main, target, dlg.bUseToolViewer);
+}
+
 void generate(frmMain &main)
 {
     // One generator at a time; it closes after each use.
@@ -126,6 +164,7 @@ void connectGraphicMenus(frmMain &main)
     MainMenus::connectItem(main.mnuGraphicDownload, &main, [&main] { download(main); });
     MainMenus::connectItem(main.mnuGraphicUpload, &main, [&main] { upload(main); });
     MainMenus::connectItem(main.mnuGraphicOptimize, &main, [&main] { optimize(main); });
+    MainMenus::connectItem(main.mnuGraphicImport, &main, [&main] { importDrawing(main); });
     MainMenus::connectItem(main.mnuGraphicGenerate, &main, [&main] { generate(main); });
     MainMenus::connectItem(main.mnuGraphicCheckMeasurements, &main, [&main] {
         main.prompts().show(

@@ -10,3 +10,4 @@ int renderGcode(const QStringList &args, FILE *err);
 int renderTextJob(const QStringList &args, FILE *err);
 int optimizeJob(const QStringList &args, FILE *err);
 int generatePattern(const QStringList &args, FILE *err);
+int importDrawing(const QStringList &args, FILE *err);
