@@ -7,6 +7,7 @@
 #include "core/transfers.h"
 #include "core/ui/editorregistry.h"
 #include "core/ui/shell.h"
+#include "gcode/jobtext.h"
 #include "gcode/ui/frmgraphicedit.h"
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextDocument>
 
 #include <cstdio>
 
@@ -59,6 +61,15 @@ double ms(QElapsedTimer &t)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    // --show JOB: the editor on that job, left open (for looking at the window).
+    if (argc == 3 && QByteArray(argv[1]) == "--show") {
+        static BenchShell shell;
+        auto *editor = new frmGraphicEdit(shell);
+        editor->filename = QString::fromLocal8Bit(argv[2]);
+        editor->startUp();
+        editor->show();
+        return app.exec();
+    }
     QTemporaryDir home;
     qputenv("TORVANE_HOME", home.path().toLocal8Bit());
     const QString path = home.filePath(QStringLiteral("BIG.JOB"));
@@ -102,6 +113,31 @@ int main(int argc, char **argv)
     app.processEvents();
     const double undo = ms(t);
 
+    if (qEnvironmentVariableIsSet("BENCH_PARTS")) {
+        QElapsedTimer p;
+        p.start();
+        const QString shown = JobText::toDisplay(job);
+        std::printf("  toDisplay %.1f\n", ms(p));
+        p.restart();
+        QTextDocument doc;
+        doc.setDocumentLayout(new QPlainTextDocumentLayout(&doc));
+        doc.setUndoRedoEnabled(false);
+        doc.setPlainText(shown);
+        std::printf("  setPlainText %.1f\n", ms(p));
+        p.restart();
+        editor->LoadFile();
+        std::printf("  load %.1f\n", ms(p));
+        p.restart();
+        editor->DrawFile();
+        std::printf("  draw %.1f\n", ms(p));
+        p.restart();
+        editor->Checkpoint();
+        std::printf("  checkpoint %.1f\n", ms(p));
+        p.restart();
+        editor->jobText();
+        editor->SetCurrentLine(5);
+        std::printf("  current %.1f\n", ms(p));
+    }
     std::printf("open 100000 lines (text and drawing): %8.1f ms  (goal < 500)\n", open);
     std::printf("click line 99991, redraw:             %8.1f ms  (goal < 500)\n", click);
     std::printf("undo one edit (restore and redraw):   %8.1f ms  (goal < 500)\n", undo);

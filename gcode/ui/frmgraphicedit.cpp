@@ -41,6 +41,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QThread>
 #include <QTimer>
 
@@ -155,10 +156,28 @@ void frmGraphicEdit::buildControls()
         { &cmdSaveAs, "cmdSaveAs", "Save &As", 6060, 855 },
         { &cmdSave, "cmdSave", "&Save", 6900, 855 },
     };
+    // The designed places, widened where this platform's font needs more room.
+    int left = 0;
     for (const Spec &s : row) {
-        *s.member = button(fraButtons, s.name, QString::fromUtf8(s.caption));
-        (*s.member)->setGeometry(tx(std::max(0, s.left)), 0, tx(s.width), tx(375));
+        QPushButton *b = button(fraButtons, s.name, QString::fromUtf8(s.caption));
+        *s.member = b;
+        const int width = s.left < 900 ? tx(s.width) : std::max(tx(s.width), b->sizeHint().width());
+        b->setGeometry(std::max(left, tx(std::max(0, s.left))), 0, width, tx(375));
+        left = b->geometry().right() + 1;
     }
+    fraButtons->resize(std::max(fraButtons->width(), left), fraButtons->height());
+    // The same for the two rows above the panes: each control at least as wide as its text.
+    const auto flow = [](std::initializer_list<QWidget *> controls) {
+        int x = 0;
+        for (QWidget *w : controls) {
+            // Text boxes keep their designed width; their size hint is a guess at any text.
+            const int width = qobject_cast<QLineEdit *>(w) ? w->width() : std::max(w->width(), w->sizeHint().width());
+            w->setGeometry(std::max(x, w->x()), w->y(), width, std::max(w->height(), w->sizeHint().height()));
+            x = w->geometry().right() + 6;
+        }
+    };
+    flow({ chkPenup, chkBackgroundImage, label1, cmbZoom, chkVP, txtLineWidth, labOrtho });
+    flow({ labLine, txtLine, optSelect, optDraw });
 
     pic = new PlotView(this);
     pic->setObjectName(QStringLiteral("pic"));
@@ -343,7 +362,10 @@ void frmGraphicEdit::LoadFile()
     }
     const bool was = m_settingLine;
     m_settingLine = true;
+    txtJob->setExtraSelections({});
+    txtJob->document()->setUndoRedoEnabled(false);
     txtJob->setPlainText(JobText::toDisplay(bytes));
+    txtJob->document()->setUndoRedoEnabled(true);
     m_settingLine = was;
     m_model.text = bytes;
     m_textDirty = false;
@@ -1110,9 +1132,12 @@ void frmGraphicEdit::layoutWindow()
     if (width() == 0 || height() == 0 || isMinimized())
         return;
     const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
-    if (width() < tx(MinimumWidthTwips)) {
-        resize(tx(MinimumWidthTwips), height());
-        if (tx(MinimumWidthTwips) < screen.width())
+    // The designed least width, or what the two rows of controls need with this font.
+    const int least = std::max({ tx(MinimumWidthTwips), optDraw->geometry().right() + fraButtons->width() + tx(150),
+        labOrtho->geometry().right() + cmdSave->width() + tx(150) });
+    if (width() < least) {
+        resize(least, height());
+        if (least < screen.width())
             move(screen.x() + (screen.width() - frameGeometry().width()) / 2, y());
         return;
     }
@@ -1127,6 +1152,8 @@ void frmGraphicEdit::layoutWindow()
     cmdPrint->move(fraButtons->x() + cmdSave->x(), 0);
     labLine->move(tx(40), labLine->y());
     txtLine->move(labLine->x() + labLine->width() + tx(20), txtLine->y());
+    optSelect->move(std::max(optSelect->x(), txtLine->geometry().right() + tx(60)), optSelect->y());
+    optDraw->move(std::max(optDraw->x(), optSelect->geometry().right() + tx(60)), optDraw->y());
     const int textTop = txtLine->y() + txtLine->height() + tx(40);
     const int textLeft = splitterLeft + splitterWidth + tx(20);
     txtJob->setGeometry(textLeft, textTop, rightWidth - tx(20), height() - textTop - fraStatus->height());
