@@ -1,0 +1,188 @@
+#include "process/machinefileeditor.h"
+
+#include "core/installfolder.h"
+#include "core/modcomm.h"
+#include "core/prompts.h"
+#include "core/transfers.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+MachineFileEditor::MachineFileEditor(
+    const MachineFileKind &kind, Document &document, ControllerLink &link, TransferScreens &screens, Prompts &prompts)
+    : m_kind(kind)
+    , m_document(document)
+    , m_link(link)
+    , m_screens(screens)
+    , m_prompts(prompts)
+    , m_caption(kind.title)
+{ }
+
+QString MachineFileEditor::localCopyPath() const
+{
+    return InstallFolder::filePath(m_kind.localCopy);
+}
+
+Status MachineFileEditor::readFrom(const QString &path)
+{
+    if (!QFileInfo::exists(path)) {
+        m_document.load(Document::newName());
+        m_readFailed = false;
+        return {};
+    }
+    const Status status = m_document.load(path);
+    m_readFailed = !status;
+    return status;
+}
+
+Status MachineFileEditor::open()
+{
+    bLoading = true;
+    Status status;
+    if (m_kind.uploadsOnOpen) {
+        if (m_kind.captionNamesSource)
+            m_caption = m_kind.title + QStringLiteral(" - Default");
+        status = UploadMachineFile();
+        // What an earlier fetch left in the scratch copy is not the controller's table.
+        if (!status && status.kind() == ErrorKind::Link) {
+            m_document.load(Document::newName());
+            m_readFailed = false;
+        }
+    } else {
+        status = readFrom(localCopyPath());
+    }
+    bLoading = false;
+    return status;
+}
+
+bool MachineFileEditor::beginTransfer()
+{
+    if (m_busy) {
+        m_prompts.message(QStringLiteral("A transfer is already running; wait until it has finished."),
+            Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        return false;
+    }
+    m_busy = true;
+    if (busyChanged)
+        busyChanged(true);
+    return true;
+}
+
+void MachineFileEditor::endTransfer()
+{
+    m_busy = false;
+    if (busyChanged)
+        busyChanged(false);
+}
+
+Status MachineFileEditor::UploadMachineFile()
+{
+    if (!beginTransfer())
+        return Status::failure(QStringLiteral("A transfer is already running."), ErrorKind::Refused);
+    QDir().mkpath(QFileInfo(localCopyPath()).absolutePath());
+    m_screens.showWait(m_kind.waitText);
+    // The link replaces the local copy only when the whole reply arrived, and has reported
+    // a failure and closed the wait window itself.
+    if (!m_link.UploadFile(m_kind.uploadCommand, localCopyPath())) {
+        endTransfer();
+        return Status::failure(QStringLiteral("The upload failed."), ErrorKind::Link);
+    }
+    const Status read = readFrom(localCopyPath());
+    m_screens.closeWait();
+    if (!bLoading) {
+        if (m_kind.captionNamesSource)
+            m_caption = m_kind.title + QStringLiteral(" - Default");
+        m_prompts.show(QStringLiteral("Upload Complete"));
+    }
+    endTransfer();
+    return read;
+}
+
+Status MachineFileEditor::confirmOverwrite()
+{
+    if (!m_readFailed)
+        return {};
+    const auto answer = m_prompts.message(
+        QStringLiteral("The table was not read whole: only the entries before the fault are shown.\r\n\r\n"
+                       "Save it anyway and replace the file with what is shown?"),
+        Prompts::Buttons::YesNo, Prompts::Icon::Warning);
+    if (answer != Prompts::Answer::Yes)
+        return Status::failure(QStringLiteral("Not saved over a table that failed to read."), ErrorKind::Cancelled);
+    m_readFailed = false;
+    return {};
+}
+
+Status MachineFileEditor::DownloadMachineFile()
+{
+    if (!beginTransfer())
+        return Status::failure(QStringLiteral("A transfer is already running."), ErrorKind::Refused);
+    struct End
+    {
+        MachineFileEditor &e;
+        ~End() { e.endTransfer(); }
+    } end { *this };
+    if (confirmDownload) {
+        if (Status go = confirmDownload(); !go)
+            return go;
+    }
+    if (Status go = confirmOverwrite(); !go)
+        return go;
+    QDir().mkpath(QFileInfo(localCopyPath()).absolutePath());
+    if (Status written = m_document.writeCopy(localCopyPath()); !written)
+        return written;
+    if (!m_link.DownloadFile(m_kind.downloadCommand, localCopyPath()))
+        return Status::failure(QStringLiteral("The download failed."), ErrorKind::Link);
+    m_prompts.show(QStringLiteral("Download Complete"));
+    return {};
+}
+
+Status MachineFileEditor::openLocalCopy()
+{
+    Prompts::FileRequest request;
+    request.title = QStringLiteral("Open File");
+    request.filter = m_kind.filter;
+    request.folder = InstallFolder::path();
+    request.defaultExt = m_kind.defaultExt;
+    const QString path = m_prompts.openFile(request);
+    QDir::setCurrent(InstallFolder::path());
+    if (path.isEmpty())
+        return Status::failure(QStringLiteral("No file was chosen."), ErrorKind::Cancelled);
+    const Status status = readFrom(InstallFolder::normalise(path));
+    if (m_kind.captionNamesSource)
+        m_caption = m_kind.title + QStringLiteral(" - ") + path;
+    return status;
+}
+
+Status MachineFileEditor::saveLocalCopy()
+{
+    if (Status go = confirmOverwrite(); !go)
+        return go;
+    Prompts::FileRequest request;
+    request.title = QStringLiteral("Save File As");
+    request.filter = m_kind.filter;
+    request.folder = InstallFolder::path();
+    request.defaultExt = m_kind.defaultExt;
+    QString path = m_prompts.saveFile(request);
+    QDir::setCurrent(InstallFolder::path());
+    if (path.isEmpty())
+        return Status::failure(QStringLiteral("No name was given."), ErrorKind::Cancelled);
+    path = InstallFolder::normalise(path);
+    if (!m_kind.defaultExt.isEmpty() && !QFileInfo(path).fileName().contains(QLatin1Char('.')))
+        path += QLatin1Char('.') + m_kind.defaultExt;
+    if (Status written = m_document.writeCopy(path); !written)
+        return written;
+    m_document.setChanged(false);
+    if (m_kind.captionNamesSource)
+        m_caption = m_kind.title + QStringLiteral(" - ") + path;
+    return {};
+}
+
+Status MachineFileEditor::saveToLocalCopy()
+{
+    if (Status go = confirmOverwrite(); !go)
+        return go;
+    if (Status written = m_document.writeCopy(localCopyPath()); !written)
+        return written;
+    m_document.setChanged(false);
+    return {};
+}

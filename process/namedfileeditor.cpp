@@ -1,0 +1,221 @@
+#include "process/namedfileeditor.h"
+
+#include "core/installfolder.h"
+#include "core/modcomm.h"
+#include "core/prompts.h"
+#include "core/transfers.h"
+#include "process/configlists.h"
+
+#include <QDir>
+
+namespace {
+
+const QString CrLf = QStringLiteral("\r\n");
+
+} // namespace
+
+NamedFileEditor::NamedFileEditor(
+    const NamedFileKind &kind, Document &document, ControllerLink &link, TransferScreens &screens, Prompts &prompts)
+    : m_kind(kind)
+    , m_document(document)
+    , m_link(link)
+    , m_screens(screens)
+    , m_prompts(prompts)
+    , m_entries { Document::newName() }
+    , m_selected(Document::newName())
+{ }
+
+void NamedFileEditor::open()
+{
+    bLoading = true;
+    RefreshFileList(QString());
+    bLoading = false;
+    cmbFile_click();
+}
+
+void NamedFileEditor::RefreshFileList(QString preselect)
+{
+    m_entries = QStringList { Document::newName() };
+    m_selected = Document::newName();
+    cmbFile_click();
+    const QStringList names = ConfigLists::localFiles(InstallFolder::path(), m_kind.listPattern);
+    m_entries += names;
+    if (preselect.isEmpty())
+        return;
+    // The exact spelling first, so that of two names differing in case the one asked for wins.
+    QString match;
+    for (const QString &name : names) {
+        if (name == preselect)
+            match = name;
+    }
+    for (const QString &name : names) {
+        if (match.isEmpty() && name.toUpper() == preselect.toUpper())
+            match = name;
+    }
+    if (!match.isEmpty()) {
+        m_selected = match;
+        cmbFile_click();
+    }
+}
+
+bool NamedFileEditor::select(const QString &name)
+{
+    QString match;
+    for (const QString &entry : std::as_const(m_entries)) {
+        if (entry == name)
+            match = entry;
+    }
+    for (const QString &entry : std::as_const(m_entries)) {
+        if (match.isEmpty() && entry.compare(name, Qt::CaseInsensitive) == 0)
+            match = entry;
+    }
+    if (match.isEmpty())
+        return false;
+    m_selected = match;
+    cmbFile_click();
+    return true;
+}
+
+void NamedFileEditor::cmbFile_click()
+{
+    if (bLoading)
+        return;
+    m_document.load(m_selected);
+}
+
+QString NamedFileEditor::AskSaveName()
+{
+    return m_document.askSaveName();
+}
+
+void NamedFileEditor::PromptSaveChanges()
+{
+    if (!m_document.changed() || m_kind.saveQuestion().isEmpty())
+        return;
+    if (m_prompts.message(m_kind.saveQuestion(), Prompts::Buttons::YesNo) == Prompts::Answer::Yes)
+        Save();
+    else
+        m_document.setChanged(false);
+}
+
+Status NamedFileEditor::afterSave(const Status &saved)
+{
+    if (!saved)
+        return saved;
+    const bool wasLoading = bLoading;
+    bLoading = false;
+    const QString name = m_document.name();
+    RefreshFileList(name);
+    bLoading = wasLoading;
+    return saved;
+}
+
+Status NamedFileEditor::Save()
+{
+    if (m_selected != Document::newName() && m_document.isNew())
+        m_document.setName(m_selected);
+    return afterSave(m_document.save());
+}
+
+Status NamedFileEditor::SaveAs()
+{
+    return afterSave(m_document.saveAs());
+}
+
+bool NamedFileEditor::beginTransfer()
+{
+    // The link refuses a second exchange too; this keeps a second step from even starting
+    // (a save or a listing would run before the link could refuse).
+    if (m_busy) {
+        m_prompts.message(QStringLiteral("A transfer is already running; wait until it has finished."),
+            Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        return false;
+    }
+    m_busy = true;
+    if (busyChanged)
+        busyChanged(true);
+    return true;
+}
+
+void NamedFileEditor::endTransfer()
+{
+    m_busy = false;
+    if (busyChanged)
+        busyChanged(false);
+}
+
+Status NamedFileEditor::DownloadConfigFile()
+{
+    if (!beginTransfer())
+        return Status::failure(QStringLiteral("A transfer is already running."), ErrorKind::Refused);
+    Status status = Save();
+    if (status && m_selected == Document::newName())
+        status = Status::failure(QStringLiteral("Nothing was saved to send."), ErrorKind::Cancelled);
+    if (status) {
+        const QString name = m_selected;
+        if (m_kind.waitOnDownload)
+            m_screens.showWait(QStringLiteral("Downloading ") + name);
+        const bool sent = m_link.DownloadFile(QStringLiteral("ZX9100DFILE ") + name, Document::pathOf(name));
+        m_screens.closeWait();
+        if (sent)
+            m_prompts.show(QStringLiteral("Download Complete"));
+        else
+            status = Status::failure(QStringLiteral("The download failed."), ErrorKind::Link);
+    }
+    endTransfer();
+    return status;
+}
+
+Status NamedFileEditor::UploadConfigFiles()
+{
+    if (!beginTransfer())
+        return Status::failure(QStringLiteral("A transfer is already running."), ErrorKind::Refused);
+    struct End
+    {
+        NamedFileEditor &e;
+        ~End() { e.endTransfer(); }
+    } end { *this };
+
+    QDir().mkpath(InstallFolder::tempPath());
+    if (!m_link.UploadFile(
+            QStringLiteral("ZX9100FILES ") + m_kind.controllerPattern, ControllerLink::ControllerFileList()))
+        return Status::failure(QStringLiteral("The listing failed."), ErrorKind::Link);
+    const QStringList picked = m_screens.pickControllerFiles({});
+    if (picked.isEmpty())
+        return Status::failure(QStringLiteral("Nothing was picked."), ErrorKind::Cancelled);
+
+    QStringList failed;
+    QString last;
+    for (const QString &name : picked) {
+        if (name.isEmpty())
+            continue;
+        QString why;
+        if (!TransferNames::usableLocalName(name, InstallFolder::path(), &why)) {
+            m_screens.closeWait();
+            m_prompts.message(why, Prompts::Buttons::Ok, Prompts::Icon::Warning);
+            failed << name;
+            continue;
+        }
+        m_screens.showWait(QStringLiteral("Uploading ") + name);
+        // The link replaces the local file only when the whole reply arrived.
+        if (m_link.UploadFile(QStringLiteral("ZX9100FILE ") + name, InstallFolder::filePath(name)))
+            last = name;
+        else
+            failed << name;
+    }
+    m_screens.closeWait();
+
+    bLoading = true;
+    RefreshFileList(last);
+    bLoading = false;
+    cmbFile_click();
+
+    if (failed.isEmpty()) {
+        m_prompts.show(QStringLiteral("Upload Complete"));
+        return {};
+    }
+    const QString text = TransferNames::incompleteText(QStringLiteral("Upload"), int(failed.size()), int(picked.size()))
+        + CrLf + CrLf + failed.join(CrLf);
+    m_prompts.message(text, Prompts::Buttons::Ok, Prompts::Icon::Warning);
+    return Status::failure(text, ErrorKind::Link);
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/document.h"
+#include "core/textfile.h"
+
+#include <functional>
+#include <utility>
+
+// The document shape over one kind's record and its reader and writer, so that a kind is
+// declared by what it holds and how its bytes read and write, and the listing, saving and
+// transfers come from the shapes.
+template <typename T> class RecordDocument : public Document
+{
+public:
+    // The reader fills what it can: the record as far as it was read, and why it stopped.
+    using Reader = std::function<Loaded<T>(const QByteArray &bytes, const T &previous)>;
+    using Writer = std::function<Result<QByteArray>(const T &record)>;
+
+    RecordDocument(Prompts &prompts, DocumentKind kind, T fresh, Reader reader, Writer writer)
+        : Document(prompts, std::move(kind))
+        , m_fresh(fresh)
+        , m_record(std::move(fresh))
+        , m_reader(std::move(reader))
+        , m_writer(std::move(writer))
+    { }
+
+    const T &record() const { return m_record; }
+    // For edits: the caller marks the change (setChanged) where the kind counts it as one.
+    T &record() { return m_record; }
+    void setRecord(T record) { m_record = std::move(record); }
+    // Whether the latest load stopped on a failure (the record holds what was read before it).
+    bool readFailed() const { return m_readFailed; }
+
+protected:
+    void resetContent() override
+    {
+        // A kind whose reader keeps parts of what was shown (a short pressure file) gets it.
+        m_previous = std::move(m_record);
+        m_record = m_fresh;
+        m_readFailed = false;
+    }
+    Status readContent(const QByteArray &bytes) override
+    {
+        Loaded<T> loaded = m_reader(bytes, m_previous);
+        m_record = std::move(loaded.value);
+        m_readFailed = !loaded.ok();
+        return loaded.status;
+    }
+    Result<QByteArray> writeContent() const override { return m_writer(m_record); }
+
+private:
+    T m_fresh;
+    T m_record;
+    T m_previous;
+    Reader m_reader;
+    Writer m_writer;
+    bool m_readFailed = false;
+};
