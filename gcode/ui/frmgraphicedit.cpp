@@ -17,8 +17,11 @@
 #include "core/wholefile.h"
 #include "gcode/canvasplotsink.h"
 #include "gcode/jobtext.h"
+#include "gcode/optimizer.h"
 #include "gcode/teachreceiver.h"
+#include "gcode/ui/frmeditarc.h"
 #include "gcode/ui/frmgraphic.h"
+#include "gcode/ui/frmvp.h"
 #include "gcode/ui/plotview.h"
 
 #include <QApplication>
@@ -73,13 +76,56 @@ frmGraphicEdit::frmGraphicEdit(Shell &shell, GraphicEditServices services, QWidg
     setObjectName(QStringLiteral("frmGraphicEdit"));
     setAttribute(Qt::WA_DeleteOnClose);
     buildControls();
-    m_model.vpDialog = [this](const QString &value) {
-        if (m_services.editVP)
-            return m_services.editVP(this, value);
-        // Until the VP dialog is at hand, the one-value question serves.
-        const auto typed = m_shell.prompts().input(QStringLiteral("Value"), QStringLiteral("Edit VP"), value);
-        return typed ? *typed : QString();
-    };
+    if (!m_services.editVP)
+        m_services.editVP = [](QWidget *owner, const QString &value) { return frmVP::ask(owner, value); };
+    if (!m_services.editArc) {
+        m_services.editArc = [](frmGraphicEdit &editor, const ArcDialogData &data) {
+            frmEditArc dialog(editor.m_shell.prompts(), &editor);
+            dialog.arc.sa = data.start.x;
+            dialog.arc.sb = data.start.y;
+            dialog.arc.ea = data.end.x;
+            dialog.arc.eb = data.end.y;
+            dialog.arc.ca = data.centre.x;
+            dialog.arc.cb = data.centre.y;
+            dialog.arc.strCmd = data.strCmd;
+            const qint32 line = editor.current();
+            dialog.setLine = [&editor, line](const QString &text) {
+                editor.SetGcodeLine(line, text.toLatin1());
+                editor.SetCurrentLine(line);
+                editor.DrawFile();
+            };
+            dialog.ShowData();
+            dialog.exec();
+        };
+    }
+    if (!m_services.optimize) {
+        m_services.optimize = [this](const QString &source, const QString &target, EditPoint start, bool useEndpoints) {
+            Optimizer::Options options;
+            options.useEndpoints = useEndpoints;
+            options.startX = start.x;
+            options.startY = start.y;
+            options.unitsFormat = modMain::GetUnitsFormat();
+            const auto outcome = Optimizer::optimizeFile(source, target, options);
+            if (!outcome) {
+                m_shell.prompts().show(QStringLiteral("Optimize-") + outcome.error());
+                return false;
+            }
+            m_shell.prompts().show(outcome->report(options.unitsFormat));
+            return true;
+        };
+    }
+    if (!m_services.selectOptimise) {
+        // Until the selection window is at hand: its warning and its one choice as a question;
+        // the tool then starts at the origin.
+        m_services.selectOptimise = [this](frmGraphicEdit &, bool &useEndpoints) {
+            const auto answer = m_shell.prompts().message(
+                QStringLiteral("Warning: For Path Only! All other G-Code will be removed.\r\n\r\nUse Endpoints?"),
+                Prompts::Buttons::YesNoCancel, Prompts::Icon::Question, QStringLiteral("Optimize Select"));
+            useEndpoints = answer == Prompts::Answer::Yes;
+            return answer == Prompts::Answer::Yes || answer == Prompts::Answer::No;
+        };
+    }
+    m_model.vpDialog = [this](const QString &value) { return m_services.editVP(this, value); };
 }
 
 frmGraphicEdit::~frmGraphicEdit()

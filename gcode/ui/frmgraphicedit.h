@@ -27,8 +27,10 @@ class Shell;
 class Splitter;
 class frmGraphicEdit;
 
-// The dialogs and the optimiser the editor calls, which live with the optimiser's windows.
-// Each may be left empty: the editor then says the command is not available.
+// The dialogs and the optimiser the editor calls. Each left empty is the editor's own: the arc
+// dialog frmEditArc, the VP dialog frmVP, the optimiser on the job's file, and, for the
+// selection window, its warning and "Use Endpoints" asked as one question (the tool then starts
+// at the origin). Tests put their own in.
 struct GraphicEditServices
 {
     // F1: the arc dialog over the editor for its current arc line; it rewrites the line with

@@ -48,7 +48,7 @@ protected:
     {
         if (create)
             home.write(name, bytes);
-        auto *editor = new frmGraphicEdit(shell);
+        auto *editor = new frmGraphicEdit(shell, services);
         editor->filename = home.file(name);
         editor->startUp();
         editor->show();
@@ -73,6 +73,7 @@ protected:
     FakeClock clock;
     ControllerLink link;
     EditorShell shell;
+    GraphicEditServices services;
     std::vector<QPointer<frmGraphicEdit>> windows;
 
     ~EditorWindow() override
@@ -162,6 +163,51 @@ TEST_F(EditorWindow, KeyTable)
     const int before = editor->history().last();
     QTest::keyClick(editor->txtJob, Qt::Key_Return);
     EXPECT_EQ(editor->history().last(), before + 1);
+}
+
+TEST_F(EditorWindow, ArcAndVpDialogsGetTheCurrentLine)
+{
+    ArcDialogData seen;
+    services.editArc = [&](frmGraphicEdit &editor, const ArcDialogData &arc) {
+        seen = arc;
+        editor.SetGcodeLine(editor.current(), "G02X2.000Y0.000I1.000J0.500\r\n");
+    };
+    QString offered;
+    services.editVP = [&](QWidget *, const QString &value) {
+        offered = value;
+        return QStringLiteral("60");
+    };
+    frmGraphicEdit *editor = open("ARC.JOB", "VP80\r\nG01X0Y0\r\nG02X2Y0I1J0\r\n");
+    editor->SetCurrentLine(3);
+    QTest::keyClick(editor->txtJob, Qt::Key_F1);
+    EXPECT_EQ(seen.strCmd, "G02X");
+    EXPECT_EQ(seen.end, (EditPoint { 2, 0 }));
+    EXPECT_EQ(seen.centre, (EditPoint { 1, 0 }));
+    EXPECT_EQ(editor->jobText(), QByteArray("VP80\r\nG01X0Y0\r\nG02X2.000Y0.000I1.000J0.500\r\n"));
+    editor->SetCurrentLine(2);
+    QTest::keyClick(editor->txtJob, Qt::Key_F3);
+    EXPECT_EQ(offered, "80");
+    EXPECT_EQ(editor->jobText(), QByteArray("VP60\r\nG01X0Y0\r\nG02X2.000Y0.000I1.000J0.500\r\n"));
+    EXPECT_EQ(editor->history().last(), 2) << "F3 is recorded, F1 is not";
+}
+
+TEST_F(EditorWindow, OptimiseWorksBesideTheJobNotOnANamesake)
+{
+    services.selectOptimise = [](frmGraphicEdit &, bool &useEndpoints) {
+        useEndpoints = false;
+        return true;
+    };
+    home.write("PATH.JOB", "namesake in the installation folder\r\n");
+    QDir(home.path()).mkpath("jobs");
+    frmGraphicEdit *editor = open("jobs/PATH.JOB", "G00X5Y5\r\nG01X6Y5\r\nW5\r\nG00X1Y1\r\nG01X2Y1\r\n");
+    editor->cmdOptimize->click();
+    EXPECT_EQ(home.read("PATH.JOB"), QByteArray("namesake in the installation folder\r\n"));
+    EXPECT_EQ(home.read("jobs/PATH.BAK"), QByteArray("G00X5Y5\r\nG01X6Y5\r\nW5\r\nG00X1Y1\r\nG01X2Y1\r\n"));
+    const QByteArray optimised = home.read("jobs/PATH.JOB");
+    EXPECT_TRUE(optimised.startsWith("G90\r\nG00X0.000Y0.000\r\n")) << optimised.constData();
+    EXPECT_LT(optimised.indexOf("G01X2.000Y1.000"), optimised.indexOf("G01X6.000Y5.000")) << "nearest path first";
+    EXPECT_EQ(editor->jobText(), optimised) << "the editor reloads the result";
+    EXPECT_EQ(editor->history().last(), 1) << "a fresh history";
 }
 
 TEST_F(EditorWindow, PlayStopsAtEnd)
