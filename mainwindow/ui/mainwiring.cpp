@@ -3,14 +3,17 @@
 #include "mainwindow/ui/frmmain.h"
 #include "mainwindow/ui/frmoptions.h"
 #include "mainwindow/ui/jobeditorhost.h"
+#include "mainwindow/ui/jobeditormenus.h"
 
 #include <QAction>
 
 void connectMainWindow(frmMain &main)
 {
     frmMain *m = &main;
-    if (!main.findChild<JobEditorHost *>())
+    if (!main.findChild<JobEditorHost *>()) {
         new JobEditorHost(main);
+        connectJobEditorMenus(main);
+    }
 
     MainMenus::connectItem(main.mnuViewOptions, m, [m] {
         frmOptions options(m);

@@ -312,6 +312,30 @@ void ControllerSimulator::acceptConnections()
     }
 }
 
+int ControllerSimulator::sendToPeers(const QByteArray &bytes)
+{
+    int peers = 0;
+    for (Session *s : std::as_const(m_sessions)) {
+        s->write(bytes);
+        ++peers;
+    }
+    if (m_pty) {
+        m_pty->write(bytes);
+        ++peers;
+    }
+    return peers;
+}
+
+int ControllerSimulator::teachJob(const QByteArray &name, const QList<QByteArray> &lines, bool withEnd)
+{
+    QByteArray stream = "JOB " + name + "\r\n";
+    for (const QByteArray &line : lines)
+        stream += line + "\r\n";
+    if (withEnd)
+        stream += "ENDFILE\r\n";
+    return sendToPeers(stream);
+}
+
 void ControllerSimulator::clearLog()
 {
     m_exchanges.clear();

@@ -112,6 +112,13 @@ public:
     // Marks the first queue entry as the running job (QDEL refuses it with "-2").
     void setQueueRunning(bool running) { m_queueRunning = running; }
 
+    // Sends bytes unasked to every peer: each open TCP connection and the pseudo-terminal.
+    // The number of peers written to.
+    int sendToPeers(const QByteArray &bytes);
+    // The jog-and-teach stream of a job taught at the machine: "JOB " name, each G-code line,
+    // then "ENDFILE" (withEnd), every line ending CR LF, sent to every peer at once.
+    int teachJob(const QByteArray &name, const QList<QByteArray> &lines, bool withEnd = true);
+
     // Adds or replaces a command; later issues add the remote display and diagnostics here.
     void registerCommand(const QByteArray &word, Handler handler);
 
