@@ -1,0 +1,72 @@
+#include "process/ui/machinefilewindow.h"
+
+#include "core/ui/shell.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+MachineFileWindow::MachineFileWindow(
+    Shell &shell, const MachineFileKind &kind, std::unique_ptr<Document> document, QWidget *parent)
+    : QWidget(parent)
+    , m_shell(shell)
+    , m_document(std::move(document))
+    , m_editor(kind, *m_document, shell.link(), shell.transferScreens(), shell.prompts())
+{
+    setWindowTitle(kind.title);
+    auto *outer = new QVBoxLayout(this);
+    m_body = new QVBoxLayout;
+    outer->addLayout(m_body, 1);
+    m_buttons = new QHBoxLayout;
+    m_buttons->addStretch();
+    auto button = [&](const char *name, const QString &caption) {
+        auto *b = new QPushButton(caption, this);
+        b->setObjectName(QLatin1String(name));
+        m_buttons->addWidget(b);
+        return b;
+    };
+    cmdUpload = button("cmdUpload", kind.uploadCaption);
+    cmdDownload = button("cmdDownload", kind.downloadCaption);
+    if (!kind.openCaption.isEmpty())
+        cmdLoad = button("cmdLoad", kind.openCaption);
+    cmdSaveAs = button("cmdSaveAs", kind.saveCaption);
+    cmdCancel = button("cmdCancel", kind.exitCaption);
+    outer->addLayout(m_buttons);
+
+    m_editor.busyChanged = [this](bool busy) {
+        cmdUpload->setEnabled(!busy);
+        cmdDownload->setEnabled(!busy);
+    };
+    connect(cmdUpload, &QPushButton::clicked, this, [this] { run([&] { m_editor.UploadMachineFile(); }, false); });
+    connect(cmdDownload, &QPushButton::clicked, this, [this] { run([&] { m_editor.DownloadMachineFile(); }, true); });
+    if (cmdLoad)
+        connect(cmdLoad, &QPushButton::clicked, this, [this] { run([&] { m_editor.openLocalCopy(); }, false); });
+    const bool ownCopy = kind.openCaption.isEmpty();
+    connect(cmdSaveAs, &QPushButton::clicked, this,
+        [this, ownCopy] { run([&] { ownCopy ? m_editor.saveToLocalCopy() : m_editor.saveLocalCopy(); }, true); });
+    connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
+}
+
+MachineFileWindow::~MachineFileWindow() = default;
+
+void MachineFileWindow::start()
+{
+    m_editor.open();
+    showAll();
+}
+
+void MachineFileWindow::run(const std::function<void()> &step, bool writes)
+{
+    if (writes)
+        takeContent();
+    step();
+    showAll();
+}
+
+void MachineFileWindow::showAll()
+{
+    ++m_filling;
+    setWindowTitle(m_editor.caption());
+    showContent();
+    --m_filling;
+}
