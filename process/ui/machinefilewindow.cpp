@@ -1,5 +1,6 @@
 #include "process/ui/machinefilewindow.h"
 
+#include "core/prompts.h"
 #include "core/ui/shell.h"
 
 #include <QHBoxLayout>
@@ -37,13 +38,16 @@ MachineFileWindow::MachineFileWindow(
         cmdUpload->setEnabled(!busy);
         cmdDownload->setEnabled(!busy);
     };
-    connect(cmdUpload, &QPushButton::clicked, this, [this] { run([&] { m_editor.UploadMachineFile(); }, false); });
-    connect(cmdDownload, &QPushButton::clicked, this, [this] { run([&] { m_editor.DownloadMachineFile(); }, true); });
+    connect(
+        cmdUpload, &QPushButton::clicked, this, [this] { run([&] { return m_editor.UploadMachineFile(); }, false); });
+    connect(cmdDownload, &QPushButton::clicked, this,
+        [this] { run([&] { return m_editor.DownloadMachineFile(); }, true); });
     if (cmdLoad)
-        connect(cmdLoad, &QPushButton::clicked, this, [this] { run([&] { m_editor.openLocalCopy(); }, false); });
+        connect(cmdLoad, &QPushButton::clicked, this, [this] { run([&] { return m_editor.openLocalCopy(); }, false); });
     const bool ownCopy = kind.openCaption.isEmpty();
-    connect(cmdSaveAs, &QPushButton::clicked, this,
-        [this, ownCopy] { run([&] { ownCopy ? m_editor.saveToLocalCopy() : m_editor.saveLocalCopy(); }, true); });
+    connect(cmdSaveAs, &QPushButton::clicked, this, [this, ownCopy] {
+        run([&] { return ownCopy ? m_editor.saveToLocalCopy() : m_editor.saveLocalCopy(); }, true);
+    });
     connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -55,12 +59,22 @@ void MachineFileWindow::start()
     showAll();
 }
 
-void MachineFileWindow::run(const std::function<void()> &step, bool writes)
+void MachineFileWindow::run(const std::function<Status()> &step, bool writes)
 {
-    if (writes)
-        takeContent();
-    step();
-    showAll();
+    if (writes) {
+        if (const Status taken = takeContent(); !taken) {
+            m_shell.prompts().message(taken.error());
+            return;
+        }
+    }
+    const Status status = step();
+    setWindowTitle(m_editor.caption());
+    // A write leaves the content as shown; a fetch or open that read nothing (a failed
+    // transfer, a cancelled dialog) leaves the fields with the operator's edits.
+    const bool readNothing = status.kind() == ErrorKind::Link || status.kind() == ErrorKind::Cancelled
+        || status.kind() == ErrorKind::Refused;
+    if (!writes && (status || !readNothing))
+        showAll();
 }
 
 void MachineFileWindow::showAll()

@@ -32,22 +32,23 @@ public:
     QPushButton *cmdSaveAs;
     QPushButton *cmdCancel;
 
-protected:
-    // Runs the opening steps (the fetch where the kind says so); the window's constructor
-    // calls it once its fields exist.
+    // Runs the opening steps (the fetch where the kind says so), once the fields exist.
     void start();
+
+protected:
     QBoxLayout *body() const { return m_body; }
     // The buttons' layout, for windows that add their own beside them.
     QBoxLayout *buttons() const { return m_buttons; }
     virtual void showContent() = 0;
-    virtual void takeContent() { }
+    // A failure (a value the file cannot hold) is shown and nothing is written.
+    virtual Status takeContent() { return {}; }
     bool filling() const { return m_filling > 0; }
     void showAll();
 
     Shell &m_shell;
 
 private:
-    void run(const std::function<void()> &step, bool writes);
+    void run(const std::function<Status()> &step, bool writes);
 
     std::unique_ptr<Document> m_document;
     MachineFileEditor m_editor;
