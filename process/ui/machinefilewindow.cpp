@@ -4,6 +4,7 @@
 #include "core/ui/shell.h"
 
 #include <QHBoxLayout>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -48,7 +49,13 @@ MachineFileWindow::MachineFileWindow(
     connect(cmdSaveAs, &QPushButton::clicked, this, [this, ownCopy] {
         run([&] { return ownCopy ? m_editor.saveToLocalCopy() : m_editor.saveLocalCopy(); }, true);
     });
-    connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdCancel, &QPushButton::clicked, this, [this] {
+        // Inside the main window's area the frame around the window closes with it.
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            sub->close();
+        else
+            close();
+    });
 }
 
 MachineFileWindow::~MachineFileWindow() = default;

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -59,7 +60,13 @@ NamedFileWindow::NamedFileWindow(
     connect(cmdDownload, &QPushButton::clicked, this, [this] { run([&] { m_editor.DownloadConfigFile(); }); });
     connect(cmdSaveAs, &QPushButton::clicked, this, [this] { run([&] { m_editor.SaveAs(); }); });
     connect(cmdSave, &QPushButton::clicked, this, [this] { run([&] { m_editor.Save(); }); });
-    connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdCancel, &QPushButton::clicked, this, [this] {
+        // Inside the main window's area the frame around the window closes with it.
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            sub->close();
+        else
+            close();
+    });
 }
 
 NamedFileWindow::~NamedFileWindow() = default;
