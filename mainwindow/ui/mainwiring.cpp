@@ -1,5 +1,6 @@
 #include "mainwindow/ui/mainwiring.h"
 
+#include "mainwindow/ui/configmenus.h"
 #include "mainwindow/ui/frmmain.h"
 #include "mainwindow/ui/frmoptions.h"
 #include "mainwindow/ui/jobeditorhost.h"
@@ -13,6 +14,7 @@ void connectMainWindow(frmMain &main)
     if (!main.findChild<JobEditorHost *>()) {
         new JobEditorHost(main);
         connectJobEditorMenus(main);
+        connectConfigMenus(main);
     }
 
     MainMenus::connectItem(main.mnuViewOptions, m, [m] {
