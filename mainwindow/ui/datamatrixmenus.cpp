@@ -47,9 +47,12 @@ void showSharedEditor(frmMain &main, DataMatrixWindows &windows, const QString &
 
 void connectDataMatrixMenus(frmMain &main)
 {
-    if (main.findChild<DataMatrixWindows *>(QString(), Qt::FindDirectChildrenOnly))
+    // Once per main window; the holder has no meta-object of its own, so it is found by name.
+    const QString holder = QStringLiteral("dataMatrixWindows");
+    if (main.findChild<QObject *>(holder, Qt::FindDirectChildrenOnly))
         return;
     auto *windows = new DataMatrixWindows(&main);
+    windows->setObjectName(holder);
     frmMain *m = &main;
 
     main.editors().registerEditor(FileKind::DataMatrix, [](Shell &shell, const QString &path) -> QWidget * {
