@@ -18,6 +18,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QFile>
+#include <QFont>
 #include <QFrame>
 #include <QGroupBox>
 #include <QPainter>
@@ -72,6 +73,10 @@ frmDecode::frmDecode(Shell &shell, ProgramRunner run, ScannerCapture capture, QW
 {
     setObjectName(QStringLiteral("frmDecode"));
     setWindowTitle(QStringLiteral("Data Matrix Decode"));
+    // The places are given in twips for an 8-point face; larger texts would be cut.
+    QFont face = font();
+    face.setPointSizeF(8);
+    setFont(face);
     Picture1 = new DecodePicture(this);
     Picture1->setObjectName(QStringLiteral("Picture1"));
     fraDecoded = new QGroupBox(QStringLiteral("Decoded Data"), this);
@@ -101,6 +106,8 @@ frmDecode::frmDecode(Shell &shell, ProgramRunner run, ScannerCapture capture, QW
     cmdPaste->setGeometry(px(60), px(540), px(1215), px(435));
     chkShowUI->setGeometry(px(60), px(1020), px(1155), px(315));
     cmdCapture->setGeometry(px(60), px(1380), px(1215), px(435));
+    for (QWidget *w : std::initializer_list<QWidget *> { cmdLoad, cmdPaste, cmdCapture })
+        w->resize(std::max(w->width(), std::min(w->sizeHint().width(), fraButtons->width() - w->x())), w->height());
     setMinimumSize(px(3000), px(3000));
     resize(px(8550), px(7140));
 

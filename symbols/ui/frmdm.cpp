@@ -25,6 +25,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
+#include <QFont>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
@@ -65,6 +66,10 @@ frmDM::frmDM(Shell &shell, ProgramRunner run, QWidget *parent)
 {
     setObjectName(QStringLiteral("frmDM"));
     setWindowTitle(Caption);
+    // The places are given in twips for an 8-point face; larger texts would be cut.
+    QFont face = font();
+    face.setPointSizeF(8);
+    setFont(face);
     const auto named = [](QWidget *w, const char *name) {
         w->setObjectName(QLatin1String(name));
         return w;
@@ -137,6 +142,10 @@ frmDM::frmDM(Shell &shell, ProgramRunner run, QWidget *parent)
     txtValidate->setGeometry(place(60, 240, 4035, 3075));
     Frame1->hide();
     resize(px(11595), px(6315));
+    // Captions wider than their place in this face grow to the right rather than being cut;
+    // each has room there or ends under the box that follows it.
+    for (QWidget *w : std::initializer_list<QWidget *> { Label1, Label2, Label3, Label4, Label5, cmdcopy, cmdUpdate })
+        w->resize(std::max(w->width(), w->sizeHint().width()), w->height());
 
     // Long lines scroll sideways in all three boxes.
     for (QTextEdit *box : { txtInput, txtDM, txtValidate }) {

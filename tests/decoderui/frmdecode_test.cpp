@@ -232,3 +232,15 @@ TEST_F(DecodeWindow, ClosingDeletesTheResultFileAndKeepsTheImages)
     EXPECT_FALSE(QFile::exists(frmDecode::resultPath()));
     EXPECT_TRUE(QFile::exists(frmDecode::clipboardPath()));
 }
+
+// Not a check: with TORVANE_LOOK set to a number of seconds, shows the window on an image of
+// six symbols (four read) for that long, to be looked at on a real display.
+TEST_F(DecodeWindow, ShownForALook)
+{
+    const int seconds = qEnvironmentVariableIntValue("TORVANE_LOOK");
+    if (seconds <= 0)
+        GTEST_SKIP() << "set TORVANE_LOOK=<seconds> to look at the window";
+    auto w = open();
+    w->showImage(data("six-symbols.png"));
+    QTest::qWait(seconds * 1000);
+}
