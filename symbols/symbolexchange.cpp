@@ -87,7 +87,8 @@ Result<Outcome> Generate(const QByteArray &data, const QString &size, const Prog
         return Result<Outcome>::failure(written.error(), ErrorKind::Io);
 
     Outcome outcome;
-    outcome.exitCode = run(outsideProgramPath(QStringLiteral("Gemlar")), size.isEmpty() ? QStringList() : QStringList { size });
+    outcome.exitCode
+        = run(outsideProgramPath(QStringLiteral("Gemlar")), size.isEmpty() ? QStringList() : QStringList { size });
     if (outcome.exitCode == modMain::RunFailed)
         return outcome;
     const Result<QByteArray> bytes = ReadWholeFile(out);

@@ -1,8 +1,8 @@
 #include "decoder/ui/frmdecode.h"
 
 #include "core/filedialogs.h"
-#include "core/installfolder.h"
 #include "core/files.h"
+#include "core/installfolder.h"
 #include "core/prompts.h"
 #include "core/twips.h"
 #include "core/ui/imagecanvas.h"
@@ -202,7 +202,8 @@ void frmDecode::layoutPass()
     fraButtons->move(inner.width() - buttons.width(), inner.height() - buttons.height());
     fraDecoded->setGeometry(
         px(100), fraButtons->y(), std::max(1, fraButtons->x() - px(100)), std::max(1, buttons.height() - px(100)));
-    Picture1->setGeometry(px(100), px(100), std::max(1, inner.width() - px(200)), std::max(1, fraButtons->y() - px(200)));
+    Picture1->setGeometry(
+        px(100), px(100), std::max(1, inner.width() - px(200)), std::max(1, fraButtons->y() - px(200)));
     txtDM->resize(std::max(1, fraDecoded->width() - px(200)), std::max(1, fraDecoded->height() - px(300)));
 
     Picture1->clear();

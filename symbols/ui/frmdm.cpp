@@ -216,7 +216,8 @@ void frmDM::setCaption()
 void frmDM::Form_Load()
 {
     m_loading = true;
-    chk15434->setChecked(modMain::ReadSetting(QStringLiteral("Settings"), QStringLiteral("Validate15434"), QStringLiteral("0"))
+    chk15434->setChecked(
+        modMain::ReadSetting(QStringLiteral("Settings"), QStringLiteral("Validate15434"), QStringLiteral("0"))
         == QLatin1String("1"));
     m_loading = false;
     openFile(filename);
@@ -367,8 +368,8 @@ bool frmDM::UpdateDM(bool quietWhenEmpty)
         m_rows.clear();
         picDraw->clear();
         if (!(quietWhenEmpty && m_data.isEmpty()))
-            prompts.show(QStringLiteral("Error Generating Data Matrix:\r\n")
-            + SymbolExchange::ReadFailureMessage(outcome->out));
+            prompts.show(
+                QStringLiteral("Error Generating Data Matrix:\r\n") + SymbolExchange::ReadFailureMessage(outcome->out));
         return false;
     }
     m_rows = outcome->rows;

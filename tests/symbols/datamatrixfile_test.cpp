@@ -32,7 +32,8 @@ TEST(DataMatrixFile, WritesTheNineLinesAndTheTextWithItsMarkerAndNoLineEndAfterI
     c.spacing = "0.02";
     c.delay = "3";
     c.text = QString::fromLatin1("A\r\nB\xE9\xFF");
-    EXPECT_EQ(DataMatrixFile::write(c), QByteArray("16x48\r\n1\r\n0.02\r\n3\r\n\r\n\r\n\r\n\r\n\r\nA\r\nB\xE9\xFF@ENDDM@"));
+    EXPECT_EQ(
+        DataMatrixFile::write(c), QByteArray("16x48\r\n1\r\n0.02\r\n3\r\n\r\n\r\n\r\n\r\n\r\nA\r\nB\xE9\xFF@ENDDM@"));
 }
 
 TEST(DataMatrixFile, RoundTripsByteForByte)
@@ -105,7 +106,10 @@ TEST(DataMatrixFile, FailuresKeepTheFieldsReadBeforeThem)
 TEST(DataMatrixFile, ShowCRMakesControlCodesAndBytesAbove126Visible)
 {
     EXPECT_EQ(ShowCR("\r\n"), "[CR][LF]");
-    EXPECT_EQ(ShowCR(QString::fromLatin1("a\x01" "b\x02" "c")), "a[01]b[02]c");
+    EXPECT_EQ(ShowCR(QString::fromLatin1("a\x01"
+                                         "b\x02"
+                                         "c")),
+        "a[01]b[02]c");
     EXPECT_EQ(ShowCR(QString::fromLatin1("\t\x1e\x7f\xc8\xe9 ~")), "[09][1E][7F][C8][E9] ~");
     EXPECT_EQ(ShowCR("plain [text]"), "plain [text]");
 }

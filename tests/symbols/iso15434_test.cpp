@@ -92,8 +92,7 @@ TEST(Iso15434, EveryEdgeCaseEndsTheReportWhereItShould)
     for (const Case &c : cases) {
         const QList<Line> got = report(c.data);
         ASSERT_GE(got.size(), c.tail.size()) << c.name;
-        EXPECT_EQ(show(got.mid(got.size() - c.tail.size())), show(c.tail)) << c.name << "\n"
-                                                                            << show(got).toStdString();
+        EXPECT_EQ(show(got.mid(got.size() - c.tail.size())), show(c.tail)) << c.name << "\n" << show(got).toStdString();
     }
     // An EOT at the very end adds no line after it.
     EXPECT_EQ(report(head + "A" + rs + eot).last().text, "\\x04    EOT        ok");

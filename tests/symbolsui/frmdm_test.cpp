@@ -311,8 +311,9 @@ TEST_F(DataMatrixEditor, ShownForALook)
     const int seconds = qEnvironmentVariableIntValue("TORVANE_LOOK");
     if (seconds <= 0)
         GTEST_SKIP() << "set TORVANE_LOOK=<seconds> to look at the window";
-    home.write("PART.DM", "Automatic\r\n0\r\n.01\r\n1\r\n\r\n\r\n\r\n\r\n\r\n"
-                          "[)>\\x1e06\\x1dLOT\\x1d$$YYYY$$\\x1dA\rB\\x1e\\x04XY@ENDDM@");
+    home.write("PART.DM",
+        "Automatic\r\n0\r\n.01\r\n1\r\n\r\n\r\n\r\n\r\n\r\n"
+        "[)>\\x1e06\\x1dLOT\\x1d$$YYYY$$\\x1dA\rB\\x1e\\x04XY@ENDDM@");
     modMain::WriteSetting("Settings", "Validate15434", "1");
     auto w = open(home.file("PART.DM"));
     w->show();
