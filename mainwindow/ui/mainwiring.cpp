@@ -1,6 +1,7 @@
 #include "mainwindow/ui/mainwiring.h"
 
 #include "mainwindow/ui/configmenus.h"
+#include "mainwindow/ui/datamatrixmenus.h"
 #include "mainwindow/ui/frmmain.h"
 #include "mainwindow/ui/frmoptions.h"
 #include "mainwindow/ui/jobeditorhost.h"
@@ -15,6 +16,7 @@ void connectMainWindow(frmMain &main)
         new JobEditorHost(main);
         connectJobEditorMenus(main);
         connectConfigMenus(main);
+        connectDataMatrixMenus(main);
     }
 
     MainMenus::connectItem(main.mnuViewOptions, m, [m] {

@@ -333,8 +333,9 @@ TEST_F(Menus, AfterFullWiringOnlyItemsWhoseWindowIsMissingStayDisabled)
     main = std::make_unique<frmMain>(true);
     main->load();
     connectMainWindow(*main);
-    // The graphic, font, queue, production and process editors, the
-    // data-server configuration and the setup editors come with the windows of other parts.
+    // The graphic, font, queue, production and process editors, the data-server configuration
+    // and the setup editors come with the windows of other parts; Data Matrix > Decode stays
+    // hidden.
     const QStringList waiting {
         "mnuFilePrint",
         "mnuProductionSelect",
@@ -347,8 +348,6 @@ TEST_F(Menus, AfterFullWiringOnlyItemsWhoseWindowIsMissingStayDisabled)
         "mnuRasterImport",
         "mnuQueueAdd",
         "mnuQueueView",
-        "mnuDataMatrixNew",
-        "mnuDataMatrixEdit",
         "mnuDataMatrixDecode",
         "mnuFontDownload",
         "mnuFontUpload",
