@@ -333,7 +333,7 @@ TEST_F(Menus, AfterFullWiringOnlyItemsWhoseWindowIsMissingStayDisabled)
     main = std::make_unique<frmMain>(true);
     main->load();
     connectMainWindow(*main);
-    // The graphic, font, queue, production and process editors, the
+    // The graphic, queue, production and process editors, the
     // data-server configuration and the setup editors come with the windows of other parts.
     const QStringList waiting {
         "mnuFilePrint",
@@ -350,17 +350,11 @@ TEST_F(Menus, AfterFullWiringOnlyItemsWhoseWindowIsMissingStayDisabled)
         "mnuGraphicCheckMeasurements",
         "mnuGraphicOpenLastJob",
         "mnuGraphicUploadLastJob",
-        "mnuRasterImport",
         "mnuQueueAdd",
         "mnuQueueView",
         "mnuDataMatrixNew",
         "mnuDataMatrixEdit",
         "mnuDataMatrixDecode",
-        "mnuFontDownload",
-        "mnuFontUpload",
-        "mnuFontView",
-        "mnuFontEdit",
-        "mnuFontCreate",
         "mnuFixtureModify",
         "mnuFillModify",
         "mnuFillEditPumps",
