@@ -36,3 +36,10 @@ void FontCellView::mouseMoveEvent(QMouseEvent *event)
 {
     emit moved(event->position(), event->modifiers());
 }
+
+QFont designFont()
+{
+    QFont f;
+    f.setPixelSize(11);
+    return f;
+}

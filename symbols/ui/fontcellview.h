@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFont>
 #include <QImage>
 #include <QWidget>
 
@@ -26,3 +27,7 @@ protected:
 private:
     QImage m_image;
 };
+
+// The face the font and raster windows were laid out for: 8 points at 96 dots per inch, so that
+// captions fit the places given to their controls.
+QFont designFont();

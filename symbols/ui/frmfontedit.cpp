@@ -45,6 +45,7 @@ frmFontEdit::frmFontEdit(Prompts &prompts, QWidget *parent)
     , m_editor(modMain::GetUnitsFormat())
 {
     setWindowTitle(QStringLiteral("Font Editor"));
+    setFont(designFont());
     setWindowFlags(Qt::Window);
     pic = new FontCellView(this);
     pic->setObjectName(QStringLiteral("pic"));
@@ -326,7 +327,7 @@ void frmFontEdit::loadFontChar()
     FontCharWalk walk;
     {
         ImageCanvas canvas(image, true);
-        walk = m_editor.draw(canvas, sc, [&] { underlay(image, sc); });
+        walk = m_editor.draw(canvas, sc, [&] { underlay(canvas.painter(), sc); });
     }
     pic->update();
     if (!walk.numberMatches) {
@@ -336,14 +337,14 @@ void frmFontEdit::loadFontChar()
     lblSegments->setText(QStringLiteral("Line Segments: ") + QString::number(walk.segments.size()));
 }
 
-void frmFontEdit::underlay(QImage &image, const FontCellScale &sc)
+void frmFontEdit::underlay(QPainter &painter, const FontCellScale &sc)
 {
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
+    painter.save();
     if (chkImage->isChecked())
         drawPicture(painter, sc);
     if (chkDrawText->isChecked())
         drawGlyph(painter, sc);
+    painter.restore();
 }
 
 void frmFontEdit::drawPicture(QPainter &painter, const FontCellScale &sc)
@@ -384,15 +385,12 @@ void frmFontEdit::drawGlyph(QPainter &painter, const FontCellScale &sc)
 {
     const double size = std::nearbyint(GetValue(txtFontSize->text()));
     const double pixels = std::nearbyint(size * pic->logicalDpiY() / 72.0);
-    if (cmbFont->currentIndex() < 0) {
-        lblError->setText(QStringLiteral("No font chosen"));
-        return;
-    }
     if (!(pixels >= 1 && pixels <= 20000)) {
         lblError->setText(QStringLiteral("Invalid font size"));
         return;
     }
-    QFont font(cmbFont->currentText());
+    // Without a face chosen the system's default face is traced.
+    QFont font = cmbFont->currentIndex() < 0 ? QFont() : QFont(cmbFont->currentText());
     font.setPixelSize(int(pixels));
     font.setItalic(chkItalic->isChecked());
     font.setWeight(QFont::Normal);

@@ -12,6 +12,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QPainter;
 class QPushButton;
 class QScrollBar;
 class QSlider;
@@ -88,7 +89,7 @@ private:
     void chooseColour(int index);
     void showSwatches();
     void reloadAndDraw();
-    void underlay(QImage &image, const FontCellScale &scale);
+    void underlay(QPainter &painter, const FontCellScale &scale);
     void drawPicture(QPainter &painter, const FontCellScale &scale);
     void drawGlyph(QPainter &painter, const FontCellScale &scale);
 

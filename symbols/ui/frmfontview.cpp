@@ -16,6 +16,7 @@ frmFontView::frmFontView(Prompts &prompts, QWidget *parent)
     , m_prompts(prompts)
 {
     setWindowTitle(QStringLiteral("Font Viewer"));
+    setFont(designFont());
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     auto place = [this](QWidget *w, int l, int t, int wd, int h) { w->setGeometry(tw(l), tw(t), tw(wd), tw(h)); };
 

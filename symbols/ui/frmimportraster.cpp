@@ -5,6 +5,7 @@
 #include "core/textutil.h"
 #include "core/wholefile.h"
 #include "symbols/rasterconversion.h"
+#include "symbols/ui/fontcellview.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -42,6 +43,7 @@ frmImportRaster::frmImportRaster(Prompts &prompts, ProgramRunner run, QWidget *p
     , m_prompts(prompts)
     , m_run(std::move(run))
 {
+    setFont(designFont());
     auto place = [this](QWidget *w, int l, int t, int wd, int h) { w->setGeometry(tw(l), tw(t), tw(wd), tw(h)); };
     picInput = new PreviewBox(this);
     picInput->setObjectName(QStringLiteral("picInput"));

@@ -3,7 +3,7 @@
 //   FontWindows edit [FONT.fnt]   the font editor, with a new font or the one given
 //   FontWindows raster IMAGE      the raster import of an image
 // Optional after the window's arguments: CODE, the character to show first (65 when absent),
-// and for edit "+grid-off" to untick the grid.
+// and for edit "+grid-off" to untick the grid and "+pos=P" to move the traced glyph.
 
 #include "core/ui/qtprompts.h"
 #include "symbols/ui/frmfontedit.h"
@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include <cstdio>
@@ -40,6 +41,9 @@ int main(int argc, char **argv)
             editor.cmdNext->click();
         if (args.contains(QLatin1String("+grid-off")))
             editor.chkGrid->click();
+        for (const QString &a : args)
+            if (a.startsWith(QLatin1String("+pos=")))
+                editor.txtFontPosition->setText(a.mid(5));
         editor.setWindowState(Qt::WindowMaximized);
         return editor.exec();
     }
