@@ -2,6 +2,7 @@
 
 #include "mainwindow/ui/configmenus.h"
 #include "mainwindow/ui/datamatrixmenus.h"
+#include "mainwindow/ui/fontmenus.h"
 #include "mainwindow/ui/frmmain.h"
 #include "mainwindow/ui/frmoptions.h"
 #include "mainwindow/ui/jobeditorhost.h"
@@ -17,6 +18,7 @@ void connectMainWindow(frmMain &main)
         connectJobEditorMenus(main);
         connectConfigMenus(main);
         connectDataMatrixMenus(main);
+        connectFontMenus(main);
     }
 
     MainMenus::connectItem(main.mnuViewOptions, m, [m] {

@@ -102,6 +102,7 @@ void connectTransferMenus(frmMain &main)
         { &MainMenus::mnuPanelDownload, FileKind::Panel },
         { &MainMenus::mnuTargetDownload, FileKind::Target },
         { &MainMenus::mnuRasterDownload, FileKind::Raster },
+        { &MainMenus::mnuFontDownload, FileKind::Font },
     };
     for (const KindItem &d : downloads) {
         MainMenus::connectItem(main.*(d.item), commands, [commands, kind = d.kind] {
@@ -122,6 +123,7 @@ void connectTransferMenus(frmMain &main)
         { &MainMenus::mnuTargetUpload, FileKind::Target },
         { &MainMenus::mnuCapUpload, FileKind::Cap },
         { &MainMenus::mnuScaleUpload, FileKind::Scale },
+        { &MainMenus::mnuFontUpload, FileKind::Font },
     };
     for (const KindItem &u : uploads) {
         MainMenus::connectItem(main.*(u.item), commands, [commands, kind = u.kind] {

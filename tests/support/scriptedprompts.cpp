@@ -23,9 +23,9 @@ Prompts::Answer ScriptedPrompts::message(const QString &text, Buttons buttons, I
     return firstButton(buttons);
 }
 
-std::optional<QString> ScriptedPrompts::input(const QString &prompt, const QString &title, const QString &)
+std::optional<QString> ScriptedPrompts::input(const QString &prompt, const QString &title, const QString &defaultText)
 {
-    m_shown.append({ QStringLiteral("input"), prompt, title, Buttons::OkCancel, {} });
+    m_shown.append({ QStringLiteral("input"), prompt, title, Buttons::OkCancel, {}, defaultText });
     return m_inputs.isEmpty() ? std::nullopt : m_inputs.dequeue();
 }
 

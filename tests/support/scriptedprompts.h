@@ -22,6 +22,7 @@ public:
         QString title;
         Buttons buttons = Buttons::Ok;
         FileRequest request;
+        QString defaultText; // an input box's default answer
     };
 
     ScriptedPrompts() { Prompts::install(this); }

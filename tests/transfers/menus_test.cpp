@@ -147,6 +147,8 @@ INSTANTIATE_TEST_SUITE_P(Items, MenuDownloads,
             "Panel", &MainMenus::mnuPanelDownload, { "P.PAN" }, { "ZX9100DFILE P.PAN" }, "Panel Files|*.pan" },
         DownloadCase {
             "Target", &MainMenus::mnuTargetDownload, { "T.TGT" }, { "ZX9100DFILE T.TGT" }, "Target Files|*.TGT" },
+        DownloadCase {
+            "Font", &MainMenus::mnuFontDownload, { "ROMAN.fnt" }, { "ZX9100DFILE ROMAN.fnt" }, "Font Files|*.fnt" },
         DownloadCase { "Software", &MainMenus::mnuSetupDownloadSoftware, { "CTRL.EXE" }, { "ZX9100DLBIN CTRL.EXE" },
             "Programs|*.EXE|All Files|*.*" },
         DownloadCase { "BackupDownload", &MainMenus::mnuBackupDownload, { "A.JOB", "S.SET" },
@@ -170,6 +172,7 @@ TEST_F(Menus, UploadListsThePatternOfTheItem)
         { &MainMenus::mnuPressureUpload, "ZX9100FILES *.pre" },
         { &MainMenus::mnuPanelUpload, "ZX9100FILES *.PAN" },
         { &MainMenus::mnuTargetUpload, "ZX9100FILES *.TGT" },
+        { &MainMenus::mnuFontUpload, "ZX9100FILES *.fnt" },
     };
     for (const Case &c : cases) {
         sim.clearLog();
@@ -333,9 +336,8 @@ TEST_F(Menus, AfterFullWiringOnlyItemsWhoseWindowIsMissingStayDisabled)
     main = std::make_unique<frmMain>(true);
     main->load();
     connectMainWindow(*main);
-    // The graphic, font, queue, production and process editors, the data-server configuration
-    // and the setup editors come with the windows of other parts; Data Matrix > Decode stays
-    // hidden.
+    // The graphic, queue, production and process editors, the data-server configuration and the
+    // setup editors come with the windows of other parts; Data Matrix > Decode stays hidden.
     const QStringList waiting {
         "mnuFilePrint",
         "mnuProductionSelect",
@@ -345,15 +347,9 @@ TEST_F(Menus, AfterFullWiringOnlyItemsWhoseWindowIsMissingStayDisabled)
         "mnuGraphicJogAndTeach",
         "mnuGraphicOpenLastJob",
         "mnuGraphicUploadLastJob",
-        "mnuRasterImport",
         "mnuQueueAdd",
         "mnuQueueView",
         "mnuDataMatrixDecode",
-        "mnuFontDownload",
-        "mnuFontUpload",
-        "mnuFontView",
-        "mnuFontEdit",
-        "mnuFontCreate",
         "mnuFixtureModify",
         "mnuFillModify",
         "mnuPalletModify",
