@@ -3,6 +3,7 @@
 #include "mainwindow/ui/frmmain.h"
 #include "mainwindow/ui/frmoptions.h"
 #include "mainwindow/ui/jobeditorhost.h"
+#include "mainwindow/ui/setupmenus.h"
 
 #include <QAction>
 
@@ -17,6 +18,7 @@ void connectMainWindow(frmMain &main)
         options.exec();
         m->mnuViewRefresh_Click();
     });
+    connectSetupMenus(main);
 }
 
 void showFirstWindows(frmMain &main)

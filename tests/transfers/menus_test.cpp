@@ -373,7 +373,6 @@ TEST_F(Menus, AfterFullWiringOnlyItemsWhoseWindowIsMissingStayDisabled)
         "mnuDataServerConfig",
         "mnuSetupDownload",
         "mnuSetupUpload",
-        "mnuSetupModify",
         "mnuSetupTools",
         "mnuSetupSecurity",
         "mnuSetupPeriodicEvents",
