@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTableWidget>
@@ -98,6 +99,8 @@ frmSetup::frmSetup(Shell &shell, QWidget *parent)
 
     m_editor.setRecordChanged([this] { showRecord(); });
     setWindowTitle(m_editor.caption());
+    // A fixed border: the window is as large as its largest tab needs.
+    setFixedSize(sizeHint());
 }
 
 frmSetup::~frmSetup() = default;
@@ -110,6 +113,8 @@ void frmSetup::showRecord()
 
 void frmSetup::load()
 {
+    if (const QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
     setWindowTitle(m_editor.caption());
     showTab(1);
     m_editor.Upload(true);
