@@ -7,6 +7,7 @@
 #include "mainwindow/ui/frmoptions.h"
 #include "mainwindow/ui/jobeditorhost.h"
 #include "mainwindow/ui/jobeditormenus.h"
+#include "mainwindow/ui/setupmenus.h"
 
 #include <QAction>
 
@@ -19,6 +20,7 @@ void connectMainWindow(frmMain &main)
         connectConfigMenus(main);
         connectDataMatrixMenus(main);
         connectFontMenus(main);
+        connectSetupMenus(main);
     }
 
     MainMenus::connectItem(main.mnuViewOptions, m, [m] {

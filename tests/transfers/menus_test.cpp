@@ -358,7 +358,6 @@ TEST_F(Menus, AfterFullWiringOnlyItemsWhoseWindowIsMissingStayDisabled)
         "mnuDataServerConfig",
         "mnuSetupDownload",
         "mnuSetupUpload",
-        "mnuSetupModify",
         "mnuSetupTools",
         "mnuSetupSecurity",
         "mnuSetupPeriodicEvents",
