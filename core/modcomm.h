@@ -110,7 +110,7 @@ public:
     bool UploadFile(const QString &command, const QString &localPath);
     // The TCP form; a time-out of 0 becomes 10 (also in the caller's variable).
     bool uploadFileTcp(const QString &address, const QString &command, const QString &localPath, int &timeoutSeconds);
-    // Sends command, the file, then "ENDJOB" (path holds ".JOB") or "ENDFILE".
+    // Sends command, the file, then "ENDJOB" (the file's own name holds ".JOB") or "ENDFILE".
     bool DownloadFile(const QString &command, const QString &localPath);
     bool DownloadFileTcp(const QString &address, const QString &command, const QString &localPath);
     // Sends one command line; no reply. False when the controller ended the connection before
@@ -205,7 +205,8 @@ namespace modComm {
 QByteArray fixCRLF(const QByteArray &text);
 // Rewrites the file in place (whole or not at all); no result, no message.
 void fixCRLF(const QString &localPath);
-// The end line of a download: "ENDJOB" when the upper-cased path holds ".JOB", else "ENDFILE".
+// The end line of a download: "ENDJOB" when the upper-cased file name holds ".JOB", else
+// "ENDFILE" (FileKinds::endLineFor).
 QByteArray endLineFor(const QString &localPath);
 // The file's lines (CR LF, LF or a lone CR end one), first at index 0. False, with the list
 // untouched, when the file is missing, unreadable or has more than 32,767 lines; an empty

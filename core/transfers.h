@@ -23,6 +23,7 @@ public:
         QString caption; // "" keeps "Select File to Upload"
         QString confirmText; // "" keeps "&Upload"
         std::function<bool(const QString &)> offer; // entries for which it is false are removed
+        bool single = false; // one name may be picked, not several
     };
 
     // Shows the wait window with the action over "Please Wait ..." and paints it now.

@@ -8,8 +8,10 @@
 #include "mainwindow/ui/frmmain.h"
 #include "mainwindow/ui/frmrungcode.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QDesktopServices>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 
@@ -32,6 +34,8 @@ QStringList MainTransferScreens::pickControllerFiles(const Picker &picker)
         dialog.setWindowTitle(picker.caption);
     if (!picker.confirmText.isEmpty())
         dialog.cmdUpload->setText(picker.confirmText);
+    if (picker.single)
+        dialog.List1->setSelectionMode(QAbstractItemView::SingleSelection);
     dialog.exec();
     return dialog.pickedNames();
 }
