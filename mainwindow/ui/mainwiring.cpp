@@ -1,5 +1,6 @@
 #include "mainwindow/ui/mainwiring.h"
 
+#include "mainwindow/ui/busymenus.h"
 #include "mainwindow/ui/frmmain.h"
 #include "mainwindow/ui/frmoptions.h"
 #include "mainwindow/ui/jobeditorhost.h"
@@ -11,6 +12,7 @@ void connectMainWindow(frmMain &main)
     frmMain *m = &main;
     if (!main.findChild<JobEditorHost *>())
         new JobEditorHost(main);
+    connectBusyMenus(main);
 
     MainMenus::connectItem(main.mnuViewOptions, m, [m] {
         frmOptions options(m);
