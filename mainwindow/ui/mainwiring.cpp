@@ -1,5 +1,6 @@
 #include "mainwindow/ui/mainwiring.h"
 
+#include "mainwindow/ui/busymenus.h"
 #include "mainwindow/ui/configmenus.h"
 #include "mainwindow/ui/datamatrixmenus.h"
 #include "mainwindow/ui/fontmenus.h"
@@ -21,6 +22,7 @@ void connectMainWindow(frmMain &main)
         connectDataMatrixMenus(main);
         connectFontMenus(main);
         connectSetupMenus(main);
+        connectBusyMenus(main);
     }
 
     MainMenus::connectItem(main.mnuViewOptions, m, [m] {

@@ -18,6 +18,8 @@ QString ScriptedPrompts::lastMessage() const
 Prompts::Answer ScriptedPrompts::message(const QString &text, Buttons buttons, Icon, const QString &title)
 {
     m_shown.append({ QStringLiteral("message"), text, title, buttons, {} });
+    if (whileShown)
+        whileShown(text);
     if (!m_answers.isEmpty())
         return m_answers.dequeue();
     return firstButton(buttons);

@@ -4,6 +4,7 @@
 
 #include "core/ui/frmuploadfiles.h"
 #include "core/ui/frmwait.h"
+#include "mainwindow/ui/busymenus.h"
 #include "mainwindow/ui/frmmain.h"
 #include "mainwindow/ui/frmrungcode.h"
 #include "mainwindow/ui/mainwiring.h"
@@ -268,7 +269,7 @@ TEST_F(Menus, BackupAndRestoreThroughTheMenu)
     main->mnuBackupRestore->trigger();
     ASSERT_TRUE(settleCommands(1));
     EXPECT_EQ(QStringList { "ZX9100DFILE A.TJB" }, commands());
-    EXPECT_EQ(QStringList { "Restore Complete" }, prompts.messages());
+    EXPECT_EQ(QStringList { "Restore Complete\r\n\r\nNot sent (program files): PROG.EXE" }, prompts.messages());
 }
 
 TEST_F(Menus, SetupCommands)
@@ -368,6 +369,34 @@ TEST_F(Menus, AfterFullWiringOnlyItemsWhoseWindowIsMissingStayDisabled)
             EXPECT_EQ(waiting.contains(a->objectName()), !a->isEnabled()) << a->objectName().toStdString();
         }
     }
+}
+
+// While a backup runs, the items that would start another exchange are disabled, so the
+// operator meets no refusal in the middle of it; they come back afterwards.
+TEST_F(Menus, ControllerItemsAreDisabledWhileAnExchangeRuns)
+{
+    connectBusyMenus(*main);
+    for (const char *name : { "A.TJB", "B.TJB" })
+        sim.putFile(name, QByteArray(name) + "\r\n");
+    const QString folder = home.file("Saved");
+    QDir().mkpath(folder);
+    prompts.chooseFile(folder);
+    const bool openBefore = main->mnuFileOpen->isEnabled();
+    QList<bool> restoreEnabled;
+    QList<bool> fileOpenEnabled;
+    QObject::connect(&main->link(), &ControllerLink::dataArrived, main.get(), [&] {
+        restoreEnabled << main->mnuBackupRestore->isEnabled();
+        fileOpenEnabled << main->mnuFileOpen->isEnabled();
+    });
+    ASSERT_TRUE(main->mnuBackupRestore->isEnabled());
+    main->mnuBackupBackup->trigger();
+    ASSERT_FALSE(restoreEnabled.isEmpty());
+    EXPECT_FALSE(restoreEnabled.contains(true)) << "Restore is disabled during every exchange of the backup";
+    EXPECT_FALSE(fileOpenEnabled.contains(!openBefore)) << "items that stay on this computer are left alone";
+    EXPECT_TRUE(main->mnuBackupRestore->isEnabled());
+    EXPECT_TRUE(main->mnuBackupBackup->isEnabled());
+    EXPECT_TRUE(main->mnuBackupFtp->isEnabled());
+    EXPECT_EQ(QStringList { "Backup Complete" }, prompts.messages());
 }
 
 } // namespace
