@@ -59,7 +59,8 @@ TEST(JobtoolOptimize, WritesTheTargetAndPrintsTheReport)
 TEST(JobtoolGenerate, WritesThePatternsAndRefusesBadValues)
 {
     TempHome home;
-    ToolRun r = jobtool({ "generate", "dots", "--rows", "2", "--cols", "3", "--col-distance", "2", home.file("D.JOB") });
+    ToolRun r
+        = jobtool({ "generate", "dots", "--rows", "2", "--cols", "3", "--col-distance", "2", home.file("D.JOB") });
     ASSERT_EQ(r.code, 0) << r.err.constData();
     EXPECT_EQ(home.read("D.JOB"),
         "G90\r\nG00X0Y0\r\nG00X0.000Y0.000\r\nG01X0.000Y0.000\r\nG00X2.000Y0.000\r\nG01X2.000Y0.000\r\n"
