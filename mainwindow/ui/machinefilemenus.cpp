@@ -1,0 +1,37 @@
+#include "mainwindow/ui/machinefilemenus.h"
+
+#include "mainwindow/ui/frmmain.h"
+#include "setup/ui/frmtoolgrid.h"
+
+#include <QAction>
+#include <QPointer>
+
+#include <memory>
+
+namespace {
+
+// One window of its kind: an open one only comes forward and fetches nothing.
+template <typename Window> void connectOne(frmMain &main, QAction *item)
+{
+    frmMain *m = &main;
+    auto open = std::make_shared<QPointer<Window>>();
+    MainMenus::connectItem(item, m, [m, open] {
+        if (*open) {
+            (*open)->show();
+            (*open)->raise();
+            (*open)->activateWindow();
+            return;
+        }
+        auto *window = new Window(*m, m);
+        *open = window;
+        window->load();
+        window->show();
+    });
+}
+
+} // namespace
+
+void connectMachineFileMenus(frmMain &main)
+{
+    connectOne<frmToolGrid>(main, main.mnuSetupTools);
+}

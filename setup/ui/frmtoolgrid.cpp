@@ -1,0 +1,226 @@
+#include "setup/ui/frmtoolgrid.h"
+
+#include "core/twips.h"
+#include "core/ui/gridcelleditor.h"
+#include "core/ui/shell.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString S(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+// The job viewer's colours of tools 1 to 16; here they only mark the rows.
+const QColor SwatchColours[16] = { { 255, 0, 0 }, { 255, 255, 0 }, { 0, 255, 0 }, { 0, 255, 255 }, { 0, 0, 255 },
+    { 255, 0, 255 }, { 255, 255, 255 }, { 192, 192, 192 }, { 192, 0, 0 }, { 192, 192, 0 }, { 0, 127, 0 },
+    { 0, 192, 192 }, { 0, 0, 192 }, { 192, 0, 192 }, { 224, 224, 224 }, { 0, 0, 0 } };
+
+const int ColumnWidths[17] = { 300, 1500, 750, 750, 750, 550, 750, 750, 750, 450, 600, 600, 650, 750, 750, 750, 750 };
+
+} // namespace
+
+frmToolGrid::frmToolGrid(Shell &shell, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_editor(shell.prompts(), shell.link(), shell.transferScreens())
+{
+    setObjectName(S("frmToolGrid"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(m_editor.caption());
+    const int dpi = logicalDpiX();
+    const auto px = [dpi](int twips) { return Twips::toPixels(twips, dpi); };
+
+    grid = new QTableWidget(ToolEditor::Rows, ToolEditor::Columns, this);
+    grid->setObjectName(S("grid"));
+    grid->horizontalHeader()->hide();
+    grid->verticalHeader()->hide();
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    for (int c = 0; c < 17; ++c)
+        grid->setColumnWidth(c, px(ColumnWidths[c]));
+
+    GridCellEditor::Config config;
+    config.fixedRows = 1;
+    config.fixedColumns = 1;
+    config.upDown = false; // the window moves the cell itself, below
+    config.hideOnScroll = true;
+    m_cellEditor = new GridCellEditor(grid, config, this);
+    m_cellEditor->setCellEditor([](int, int column) {
+        GridCellEditor::Cell cell;
+        cell.kind = column == ToolFile::PassColumn ? GridCellEditor::Kind::None : GridCellEditor::Kind::Text;
+        cell.selectAll = true;
+        return cell;
+    });
+    m_cellEditor->setOpenHandler([this] { openCell(); });
+    connect(m_cellEditor, &GridCellEditor::cellEdited, this, [this](int row, int column, bool) {
+        const QTableWidgetItem *item = grid->item(row, column);
+        m_editor.setCell(row, column, item ? item->text() : QString());
+        QTableWidgetItem *pass = grid->item(row, ToolFile::PassColumn);
+        if (pass)
+            pass->setText(m_editor.cell(row, ToolFile::PassColumn));
+    });
+    grid->installEventFilter(this);
+    m_cellEditor->textBox()->installEventFilter(this);
+
+    auto *swatches = new QVBoxLayout;
+    swatches->setSpacing(0);
+    for (int i = 0; i < 16; ++i) {
+        auto *swatch = new QFrame(this);
+        swatch->setObjectName(QStringLiteral("picColor(%1)").arg(i));
+        swatch->setFixedSize(px(255), px(240));
+        swatch->setFrameShape(QFrame::Box);
+        swatch->setAutoFillBackground(true);
+        QPalette p = swatch->palette();
+        p.setColor(QPalette::Window, SwatchColours[i]);
+        swatch->setPalette(p);
+        swatch->installEventFilter(this);
+        picColor << swatch;
+        swatches->addWidget(swatch);
+    }
+    swatches->addStretch(1);
+
+    const auto button = [this](const char *name, const char *caption) {
+        auto *b = new QPushButton(S(caption), this);
+        b->setObjectName(S(name));
+        return b;
+    };
+    cmdDownload = button("cmdDownload", "&Download to Machine");
+    cmdUpload = button("cmdUpload", "&Upload from Machine");
+    cmdLoad = button("cmdLoad", "&Open Tool File");
+    cmdSaveAs = button("cmdSaveAs", "&Save Tool File");
+    cmdCancel = button("cmdCancel", "E&xit");
+    connect(cmdDownload, &QPushButton::clicked, this, &frmToolGrid::cmdDownload_Click);
+    connect(cmdUpload, &QPushButton::clicked, this, &frmToolGrid::cmdUpload_Click);
+    connect(cmdLoad, &QPushButton::clicked, this, &frmToolGrid::cmdLoad_Click);
+    connect(cmdSaveAs, &QPushButton::clicked, this, &frmToolGrid::cmdSaveAs_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
+
+    auto *top = new QHBoxLayout;
+    top->addLayout(swatches);
+    top->addWidget(grid, 1);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(cmdDownload);
+    bottom->addWidget(cmdUpload);
+    bottom->addStretch(1);
+    bottom->addWidget(cmdLoad);
+    bottom->addWidget(cmdSaveAs);
+    bottom->addWidget(cmdCancel);
+    auto *outer = new QVBoxLayout(this);
+    outer->addLayout(top, 1);
+    outer->addLayout(bottom);
+
+    m_editor.setChanged([this] { showGrid(); });
+    showGrid();
+    setFixedSize(px(14565), px(8670));
+}
+
+void frmToolGrid::load()
+{
+    m_editor.Upload(true);
+    showGrid();
+}
+
+void frmToolGrid::showGrid()
+{
+    setWindowTitle(m_editor.caption());
+    GridCellEditor::Filling filling(*m_cellEditor);
+    for (int r = 0; r < ToolEditor::Rows; ++r)
+        for (int c = 0; c < ToolEditor::Columns; ++c) {
+            QTableWidgetItem *item = grid->item(r, c);
+            if (!item) {
+                item = new QTableWidgetItem;
+                if (c < 17)
+                    item->setTextAlignment(Qt::AlignLeft | Qt::AlignBottom);
+                grid->setItem(r, c, item);
+            }
+            item->setText(m_editor.cell(r, c));
+        }
+    m_cellEditor->matchToGrid();
+    if (m_cellEditor->visibleEditor())
+        m_cellEditor->reloadText();
+}
+
+void frmToolGrid::openCell()
+{
+    const ToolEditor::Cell at { grid->currentRow(), grid->currentColumn() };
+    const ToolEditor::Cell to = ToolEditor::landing(at);
+    if (to != at) {
+        grid->setCurrentCell(to.row, to.column);
+        // Leaving the heading row or column only moves the cell; the passes column gives way
+        // to Power and opens it.
+        if (at.row > 0 && at.column > 0)
+            m_cellEditor->open();
+        return;
+    }
+    m_cellEditor->open();
+}
+
+void frmToolGrid::swatchClick(int index)
+{
+    grid->setCurrentCell(index + 1, 1);
+    m_cellEditor->open();
+}
+
+bool frmToolGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        const int index = picColor.indexOf(qobject_cast<QFrame *>(watched));
+        if (index >= 0) {
+            swatchClick(index);
+            return true;
+        }
+    }
+    if (event->type() == QEvent::KeyPress && (watched == grid || watched == m_cellEditor->textBox())) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        std::optional<ToolEditor::Key> move;
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            move = ToolEditor::Key::Enter;
+        else if (key == Qt::Key_Up)
+            move = ToolEditor::Key::Up;
+        else if (key == Qt::Key_Down)
+            move = ToolEditor::Key::Down;
+        if (move) {
+            const std::optional<ToolEditor::Cell> to
+                = ToolEditor::move(*move, { grid->currentRow(), grid->currentColumn() });
+            if (!to)
+                return *move != ToolEditor::Key::Enter;
+            grid->setCurrentCell(to->row, to->column);
+            m_cellEditor->open();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmToolGrid::cmdUpload_Click()
+{
+    m_editor.Upload();
+    showGrid();
+}
+
+void frmToolGrid::cmdDownload_Click()
+{
+    m_editor.Download();
+    showGrid();
+}
+
+void frmToolGrid::cmdLoad_Click()
+{
+    m_editor.Open();
+    showGrid();
+}
+
+void frmToolGrid::cmdSaveAs_Click()
+{
+    m_editor.Save();
+    showGrid();
+}

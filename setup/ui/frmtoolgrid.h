@@ -1,0 +1,52 @@
+#pragma once
+
+#include "setup/tooleditor.h"
+
+#include <QWidget>
+
+class GridCellEditor;
+class QFrame;
+class QPushButton;
+class QTableWidget;
+class Shell;
+
+// "Tool Setup": the 32 tools of the shared tool table, one row each, with the passes each
+// tool makes computed beside its depths. The grid is the editor's text; the table takes it on
+// Save and Download only.
+class frmToolGrid : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit frmToolGrid(Shell &shell, QWidget *parent = nullptr);
+
+    // The window's load: the controller's table fetched before the window is shown.
+    void load();
+
+    ToolEditor &editor() { return m_editor; }
+    QTableWidget *table() const { return grid; }
+    GridCellEditor *cellEditor() const { return m_cellEditor; }
+    // A click on swatch n (0 to 15): the Name cell of tool n + 1.
+    void swatchClick(int index);
+
+    void cmdUpload_Click();
+    void cmdDownload_Click();
+    void cmdLoad_Click();
+    void cmdSaveAs_Click();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void showGrid();
+    void openCell();
+
+    ToolEditor m_editor;
+    QTableWidget *grid = nullptr;
+    GridCellEditor *m_cellEditor = nullptr;
+    QList<QFrame *> picColor;
+    QPushButton *cmdDownload = nullptr;
+    QPushButton *cmdUpload = nullptr;
+    QPushButton *cmdLoad = nullptr;
+    QPushButton *cmdSaveAs = nullptr;
+    QPushButton *cmdCancel = nullptr;
+};

@@ -1,0 +1,111 @@
+#include "setup/ui/frmtoolgrid.h"
+
+#include "core/ui/gridcelleditor.h"
+#include "setupshell.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ToolWindowTest : public SimulatedController
+{
+protected:
+    void SetUp() override
+    {
+        use(Carrier::Tcp);
+        QDir().mkpath(InstallFolder::tempPath());
+        link.setWaitWindow(&shell);
+        sharedToolTable() = ToolTable();
+    }
+    frmToolGrid &open()
+    {
+        window = std::make_unique<frmToolGrid>(shell);
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->load();
+        window->show();
+        grid = window->table();
+        editor = window->cellEditor()->textBox();
+        return *window;
+    }
+    void click(int row, int column)
+    {
+        grid->scrollToItem(grid->item(row, column));
+        const QRect cell = grid->visualItemRect(grid->item(row, column));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+    void key(Qt::Key k) { QTest::keyClick(editor->isVisible() ? static_cast<QWidget *>(editor) : grid, k); }
+    std::pair<int, int> current() const { return { grid->currentRow(), grid->currentColumn() }; }
+
+    SetupShell shell { link, prompts, clock };
+    std::unique_ptr<frmToolGrid> window;
+    QTableWidget *grid = nullptr;
+    QLineEdit *editor = nullptr;
+};
+
+TEST_F(ToolWindowTest, DeadLinkOpensOnTheEmptyTable)
+{
+    SimulatedController::useDeadPort();
+    open();
+    EXPECT_EQ(QStringLiteral("Tool Setup - Default"), window->windowTitle());
+    EXPECT_EQ(QStringLiteral("Name"), grid->item(0, 1)->text());
+    EXPECT_EQ(QStringLiteral("0"), grid->item(32, 12)->text());
+    EXPECT_EQ(QStringLiteral("1"), grid->item(32, 9)->text());
+    EXPECT_FALSE(prompts.messages().contains(QStringLiteral("Upload Complete")));
+}
+
+TEST_F(ToolWindowTest, TypingRecomputesThePassesAndDownloadSendsIt)
+{
+    open();
+    click(4, 6);
+    ASSERT_TRUE(editor->isVisible());
+    QTest::keyClicks(editor, QStringLiteral("1"));
+    click(4, 8);
+    QTest::keyClicks(editor, QStringLiteral("0.3"));
+    EXPECT_EQ(QStringLiteral("4"), grid->item(4, 9)->text());
+    window->findChild<QPushButton *>(QStringLiteral("cmdDownload"))->click();
+    EXPECT_EQ(QStringLiteral("Download Complete"), prompts.lastMessage());
+    EXPECT_EQ(QStringLiteral("0.3"), sharedToolTable()[3].DepthPerPass);
+    EXPECT_EQ(*ToolFile::write(sharedToolTable()), sim.file(QStringLiteral("DEFAULT.TOL")));
+}
+
+TEST_F(ToolWindowTest, ClicksKeysAndSwatches)
+{
+    open();
+    click(3, 9);
+    EXPECT_EQ(std::make_pair(3, 10), current()) << "the passes open Power";
+    EXPECT_TRUE(editor->isVisible());
+    click(5, 8);
+    key(Qt::Key_Return);
+    EXPECT_EQ(std::make_pair(5, 10), current());
+    click(5, 18);
+    key(Qt::Key_Return);
+    EXPECT_EQ(std::make_pair(6, 1), current());
+    EXPECT_TRUE(editor->isVisible());
+    key(Qt::Key_Up);
+    EXPECT_EQ(std::make_pair(5, 1), current());
+    window->swatchClick(10);
+    EXPECT_EQ(std::make_pair(11, 1), current());
+    EXPECT_TRUE(editor->isVisible());
+    click(32, 18);
+    key(Qt::Key_Return);
+    EXPECT_EQ(std::make_pair(32, 18), current());
+}
+
+TEST_F(ToolWindowTest, Paints)
+{
+    sharedToolTable()[0].Name = QStringLiteral("Dispense");
+    SimulatedController::useDeadPort();
+    open();
+    const QImage picture = window->grab().toImage();
+    ASSERT_FALSE(picture.isNull());
+    if (const QString keep = qEnvironmentVariable("TORVANE_SHOT_DIR"); !keep.isEmpty())
+        picture.save(keep + QStringLiteral("/toolgrid.png"));
+}
+
+} // namespace
