@@ -1,6 +1,7 @@
 #include "mainwindow/ui/machinefilemenus.h"
 
 #include "mainwindow/ui/frmmain.h"
+#include "setup/ui/frmsecurity.h"
 #include "setup/ui/frmtoolgrid.h"
 
 #include <QAction>
@@ -34,4 +35,5 @@ template <typename Window> void connectOne(frmMain &main, QAction *item)
 void connectMachineFileMenus(frmMain &main)
 {
     connectOne<frmToolGrid>(main, main.mnuSetupTools);
+    connectOne<frmSecurity>(main, main.mnuSetupSecurity);
 }

@@ -45,6 +45,7 @@ frmToolGrid::frmToolGrid(Shell &shell, QWidget *parent)
     grid->verticalHeader()->hide();
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setWordWrap(false);
     for (int c = 0; c < 17; ++c)
         grid->setColumnWidth(c, px(ColumnWidths[c]));
 
@@ -73,6 +74,8 @@ frmToolGrid::frmToolGrid(Shell &shell, QWidget *parent)
 
     auto *swatches = new QVBoxLayout;
     swatches->setSpacing(0);
+    m_swatchTop = new QWidget(this);
+    swatches->addWidget(m_swatchTop);
     for (int i = 0; i < 16; ++i) {
         auto *swatch = new QFrame(this);
         swatch->setObjectName(QStringLiteral("picColor(%1)").arg(i));
@@ -145,6 +148,10 @@ void frmToolGrid::showGrid()
             item->setText(m_editor.cell(r, c));
         }
     m_cellEditor->matchToGrid();
+    // Each swatch stands beside the row of its tool.
+    m_swatchTop->setFixedSize(1, grid->frameWidth() + grid->rowHeight(0));
+    for (int i = 0; i < picColor.size(); ++i)
+        picColor[i]->setFixedHeight(grid->rowHeight(i + 1));
     if (m_cellEditor->visibleEditor())
         m_cellEditor->reloadText();
 }

@@ -44,6 +44,7 @@ private:
     QTableWidget *grid = nullptr;
     GridCellEditor *m_cellEditor = nullptr;
     QList<QFrame *> picColor;
+    QWidget *m_swatchTop = nullptr;
     QPushButton *cmdDownload = nullptr;
     QPushButton *cmdUpload = nullptr;
     QPushButton *cmdLoad = nullptr;

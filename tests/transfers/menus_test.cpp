@@ -359,7 +359,6 @@ TEST_F(Menus, AfterFullWiringOnlyItemsWhoseWindowIsMissingStayDisabled)
         "mnuDataServerConfig",
         "mnuSetupDownload",
         "mnuSetupUpload",
-        "mnuSetupSecurity",
         "mnuSetupPeriodicEvents",
         "mnuSetupShifts",
     };
