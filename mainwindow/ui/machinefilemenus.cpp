@@ -1,6 +1,7 @@
 #include "mainwindow/ui/machinefilemenus.h"
 
 #include "mainwindow/ui/frmmain.h"
+#include "setup/ui/frmschedule.h"
 #include "setup/ui/frmsecurity.h"
 #include "setup/ui/frmtoolgrid.h"
 
@@ -36,4 +37,6 @@ void connectMachineFileMenus(frmMain &main)
 {
     connectOne<frmToolGrid>(main, main.mnuSetupTools);
     connectOne<frmSecurity>(main, main.mnuSetupSecurity);
+    connectOne<frmPeriodicEvents>(main, main.mnuSetupPeriodicEvents);
+    connectOne<frmShifts>(main, main.mnuSetupShifts);
 }

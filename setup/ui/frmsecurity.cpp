@@ -26,6 +26,17 @@ const char *const KeyCaptions[16] = { "1", "2", "3", "4", "5", "6", "7", "8", "9
 const char *const KeyNames[16] = { "SCROLL ▲", "SCROLL ▼", "GO TO ORIGIN", "HOME", "◀", "▶", "▲", "▼", "START", "STOP",
     "ENTER", "ESC", "F1", "F2", "UP", "DN" };
 
+// The file's 0, 1 and 2 are clear, ticked and greyed; Qt numbers the last two the other way.
+Qt::CheckState checkState(int number)
+{
+    return number == 1 ? Qt::Checked : number == 2 ? Qt::PartiallyChecked : Qt::Unchecked;
+}
+
+int checkNumber(Qt::CheckState state)
+{
+    return state == Qt::Checked ? 1 : state == Qt::PartiallyChecked ? 2 : 0;
+}
+
 } // namespace
 
 frmSecurity::frmSecurity(Shell &shell, QWidget *parent)
@@ -148,7 +159,7 @@ void frmSecurity::showRecord()
         List1->item(f)->setCheckState(r.FunctionAllowed[f] ? Qt::Checked : Qt::Unchecked);
     txtPassword->setText(r.Password);
     chkEnableStart->setTristate(r.EnableStart == 2);
-    chkEnableStart->setCheckState(Qt::CheckState(r.EnableStart));
+    chkEnableStart->setCheckState(checkState(r.EnableStart));
     txtJobName->setText(r.JobName);
     txtFixtureName->setText(r.FixtureName);
     txtJobFilter->setText(r.JobFilter);
@@ -166,7 +177,7 @@ void frmSecurity::takeControls()
     for (int f = 0; f < SecurityRecord::Functions; ++f)
         r.FunctionAllowed[f] = List1->item(f)->checkState() == Qt::Checked;
     r.Password = txtPassword->text();
-    r.EnableStart = int(chkEnableStart->checkState());
+    r.EnableStart = checkNumber(chkEnableStart->checkState());
     r.JobName = txtJobName->text();
     r.FixtureName = txtFixtureName->text();
     r.JobFilter = txtJobFilter->text();

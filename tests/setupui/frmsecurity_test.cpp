@@ -45,6 +45,7 @@ TEST_F(SecurityWindowTest, ControlsReachTheControllerAndThePasswordStaysMasked)
     ASSERT_NE(nullptr, password);
     EXPECT_EQ(QLineEdit::Password, password->echoMode());
     EXPECT_EQ(20, password->maxLength());
+    EXPECT_EQ(Qt::Checked, control<QCheckBox>(QStringLiteral("chkEnableStart"))->checkState());
     auto *esc = control<QCheckBox>(QStringLiteral("chkKeypad(11)"));
     EXPECT_TRUE(esc->isChecked());
     EXPECT_FALSE(esc->isEnabled());

@@ -359,8 +359,6 @@ TEST_F(Menus, AfterFullWiringOnlyItemsWhoseWindowIsMissingStayDisabled)
         "mnuDataServerConfig",
         "mnuSetupDownload",
         "mnuSetupUpload",
-        "mnuSetupPeriodicEvents",
-        "mnuSetupShifts",
     };
     for (const QAction *a : main->findChildren<QAction *>()) {
         if (!a->isSeparator() && !a->menu<QMenu *>() && !a->objectName().isEmpty()) {

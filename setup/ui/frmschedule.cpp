@@ -1,0 +1,291 @@
+#include "setup/ui/frmschedule.h"
+
+#include "core/twips.h"
+#include "core/ui/gridcelleditor.h"
+#include "core/ui/shell.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QString S(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+// The file's 0, 1 and 2 are clear, ticked and greyed; Qt numbers the last two the other way.
+Qt::CheckState checkState(int number)
+{
+    return number == 1 ? Qt::Checked : number == 2 ? Qt::PartiallyChecked : Qt::Unchecked;
+}
+
+int checkNumber(Qt::CheckState state)
+{
+    return state == Qt::Checked ? 1 : state == Qt::PartiallyChecked ? 2 : 0;
+}
+
+} // namespace
+
+frmSchedule::frmSchedule(ScheduleEditor::Kind kind, Shell &shell, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_editor(kind, shell.prompts(), shell.link(), shell.transferScreens())
+{
+    const bool events = kind == ScheduleEditor::Kind::Events;
+    setObjectName(events ? S("frmPeriodicEvents") : S("frmShifts"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    const int dpi = logicalDpiX();
+    const auto px = [dpi](int twips) { return Twips::toPixels(twips, dpi); };
+
+    auto *left = new QVBoxLayout;
+    if (events) {
+        auto *fields = new QGroupBox(this);
+        auto *form = new QFormLayout(fields);
+        chkEnablePeriodicEvents = new QCheckBox(S("Enable Periodic Events"), fields);
+        chkEnablePeriodicEvents->setObjectName(S("chkEnablePeriodicEvents"));
+        connect(chkEnablePeriodicEvents, &QCheckBox::stateChanged, this, [this] { takeFields(); });
+        form->addRow(chkEnablePeriodicEvents);
+        const auto text = [this, form](const char *name, const char *label, int length) {
+            auto *t = new QLineEdit(this);
+            t->setObjectName(S(name));
+            t->setMaxLength(length);
+            connect(t, &QLineEdit::textChanged, this, [this] { takeFields(); });
+            form->addRow(S(label), t);
+            return t;
+        };
+        txtMessage1 = text("txtMessage1", "Message 1", EventRecord::MessageLength);
+        txtMessage2 = text("txtMessage2", "Message 2", EventRecord::MessageLength);
+        txtRunCount = text("txtRunCount", "Run Count", EventRecord::MessageLength);
+        txtPassword = text("txtPassword", "Password", EventRecord::PasswordLength);
+        txtPassword->setEchoMode(QLineEdit::Password);
+        txtTimes = text("txtTimes", "Times (0000-2400, comma separated)", EventRecord::TimesLength);
+        left->addWidget(fields);
+    }
+
+    auto *files = new QGroupBox(events ? S("Files") : QString(), this);
+    auto *filesLayout = new QHBoxLayout(files);
+    auto *gridButtons = new QVBoxLayout;
+    const auto button = [this](QBoxLayout *into, const char *name, const char *caption) {
+        auto *b = new QPushButton(S(caption), this);
+        b->setObjectName(S(name));
+        into->addWidget(b);
+        return b;
+    };
+    connect(button(gridButtons, "cmdUp", "&Up"), &QPushButton::clicked, this, &frmSchedule::cmdUp_Click);
+    connect(button(gridButtons, "cmdDown", "&Down"), &QPushButton::clicked, this, &frmSchedule::cmdDown_Click);
+    connect(button(gridButtons, "cmdAdd", "&Add"), &QPushButton::clicked, this, &frmSchedule::cmdAdd_Click);
+    connect(button(gridButtons, "cmdDelete", "&Delete"), &QPushButton::clicked, this, &frmSchedule::cmdDelete_Click);
+    gridButtons->addStretch(1);
+    filesLayout->addLayout(gridButtons);
+
+    grid = new QTableWidget(1, m_editor.columns(), this);
+    grid->setObjectName(S("grid"));
+    grid->horizontalHeader()->hide();
+    grid->verticalHeader()->hide();
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    const QList<int> widths = events ? QList<int> { 2500, 2500 } : QList<int> { 1100, 1100, 2300 };
+    for (int c = 0; c < widths.size(); ++c)
+        grid->setColumnWidth(c, px(widths[c]));
+    filesLayout->addWidget(grid, 1);
+    left->addWidget(files, 1);
+
+    GridCellEditor::Config config;
+    config.fixedRows = 1;
+    config.maxLength = 16;
+    config.upDown = false; // the window moves the cell itself, below
+    config.hideOnScroll = true;
+    m_cellEditor = new GridCellEditor(grid, config, this);
+    m_cellEditor->setCellEditor([](int, int) {
+        GridCellEditor::Cell cell;
+        cell.selectAll = true;
+        return cell;
+    });
+    m_cellEditor->setOpenHandler([this] { place(); });
+    connect(m_cellEditor, &GridCellEditor::cellEdited, this, [this] { takeGrid(); });
+    m_cellEditor->matchToGrid();
+    grid->installEventFilter(this);
+    m_cellEditor->textBox()->installEventFilter(this);
+
+    auto *buttons = new QVBoxLayout;
+    connect(button(buttons, "cmdDownload", "&Download to Machine"), &QPushButton::clicked, this,
+        &frmSchedule::cmdDownload_Click);
+    connect(button(buttons, "cmdUpload", "&Upload from Machine"), &QPushButton::clicked, this,
+        &frmSchedule::cmdUpload_Click);
+    connect(button(buttons, "cmdLoad", "&Open File"), &QPushButton::clicked, this, &frmSchedule::cmdLoad_Click);
+    connect(button(buttons, "cmdSaveAs", "&Save File"), &QPushButton::clicked, this, &frmSchedule::cmdSaveAs_Click);
+    connect(button(buttons, "cmdCancel", "&Cancel"), &QPushButton::clicked, this, &QWidget::close);
+    buttons->addStretch(1);
+
+    auto *outer = new QHBoxLayout(this);
+    outer->addLayout(left, 1);
+    outer->addLayout(buttons);
+    showRecord();
+    resize(px(events ? 8400 : 7600), px(events ? 6600 : 4800));
+}
+
+void frmSchedule::showRecord()
+{
+    m_showing = true;
+    setWindowTitle(m_editor.caption());
+    const EventRecord &r = m_editor.record();
+    if (chkEnablePeriodicEvents) {
+        chkEnablePeriodicEvents->setTristate(r.Enabled == 2);
+        chkEnablePeriodicEvents->setCheckState(checkState(r.Enabled));
+        txtMessage1->setText(r.Message1);
+        txtMessage2->setText(r.Message2);
+        txtRunCount->setText(r.RunCount);
+        txtPassword->setText(r.Password);
+        txtTimes->setText(r.Times);
+    }
+    {
+        GridCellEditor::Filling filling(*m_cellEditor);
+        const QStringList headings = m_editor.headings();
+        grid->setRowCount(int(r.Rows.size()) + 1);
+        for (int c = 0; c < grid->columnCount(); ++c)
+            grid->setItem(0, c, new QTableWidgetItem(headings[c]));
+        for (int row = 0; row < r.Rows.size(); ++row)
+            for (int c = 0; c < grid->columnCount(); ++c)
+                grid->setItem(row + 1, c, new QTableWidgetItem(r.Rows[row].value(c)));
+        m_cellEditor->matchToGrid();
+    }
+    m_showing = false;
+}
+
+void frmSchedule::takeFields()
+{
+    if (m_showing || !chkEnablePeriodicEvents)
+        return;
+    EventRecord &r = m_editor.record();
+    r.Enabled = checkNumber(chkEnablePeriodicEvents->checkState());
+    r.Message1 = txtMessage1->text();
+    r.Message2 = txtMessage2->text();
+    r.RunCount = txtRunCount->text();
+    r.Password = txtPassword->text();
+    r.Times = txtTimes->text();
+}
+
+void frmSchedule::takeGrid()
+{
+    if (m_showing)
+        return;
+    ScheduleRows rows;
+    for (int row = 1; row < grid->rowCount(); ++row) {
+        QStringList cells;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            cells << (grid->item(row, c) ? grid->item(row, c)->text() : QString());
+        rows << cells;
+    }
+    m_editor.rows() = rows;
+}
+
+void frmSchedule::place()
+{
+    if (grid->rowCount() <= 1) {
+        m_cellEditor->hide();
+        return;
+    }
+    if (grid->currentRow() < 1)
+        grid->setCurrentCell(1, qMax(0, grid->currentColumn()));
+    m_cellEditor->open();
+}
+
+bool frmSchedule::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && (watched == grid || watched == m_cellEditor->textBox())) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        std::optional<ScheduleRow::Key> move;
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            move = ScheduleRow::Key::Enter;
+        else if (key == Qt::Key_Up)
+            move = ScheduleRow::Key::Up;
+        else if (key == Qt::Key_Down)
+            move = ScheduleRow::Key::Down;
+        if (move) {
+            const std::optional<ScheduleRow::Cell> to = ScheduleRow::move(
+                *move, { grid->currentRow(), grid->currentColumn() }, grid->rowCount() - 1, grid->columnCount());
+            if (!to)
+                return false;
+            grid->setCurrentCell(to->row, to->column);
+            place();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void frmSchedule::cmdAdd_Click()
+{
+    const int row = grid->currentRow();
+    const int column = grid->currentColumn();
+    m_editor.rows() << QStringList(QList<QString>(m_editor.columns()));
+    showRecord();
+    grid->setCurrentCell(row, column);
+}
+
+void frmSchedule::cmdDelete_Click()
+{
+    const int current = ScheduleRow::deleteRow(m_editor.rows(), grid->currentRow());
+    m_cellEditor->hide();
+    const int column = qMax(0, grid->currentColumn());
+    showRecord();
+    grid->setCurrentCell(current, column);
+    place();
+}
+
+void frmSchedule::cmdUp_Click()
+{
+    const std::optional<int> to = ScheduleRow::moveUp(m_editor.rows(), grid->currentRow());
+    if (!to)
+        return;
+    const int column = grid->currentColumn();
+    m_cellEditor->hide();
+    showRecord();
+    grid->setCurrentCell(*to, column);
+    place();
+}
+
+void frmSchedule::cmdDown_Click()
+{
+    const std::optional<int> to = ScheduleRow::moveDown(m_editor.rows(), grid->currentRow());
+    if (!to)
+        return;
+    const int column = grid->currentColumn();
+    m_cellEditor->hide();
+    showRecord();
+    grid->setCurrentCell(*to, column);
+    place();
+}
+
+void frmSchedule::cmdUpload_Click()
+{
+    m_cellEditor->hide();
+    m_editor.Upload();
+    showRecord();
+}
+
+void frmSchedule::cmdDownload_Click()
+{
+    m_editor.Download();
+}
+
+void frmSchedule::cmdLoad_Click()
+{
+    m_cellEditor->hide();
+    m_editor.Open();
+    showRecord();
+}
+
+void frmSchedule::cmdSaveAs_Click()
+{
+    m_editor.Save();
+    showRecord();
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "setup/scheduleeditor.h"
+
+#include <QWidget>
+
+class GridCellEditor;
+class QCheckBox;
+class QLineEdit;
+class QTableWidget;
+class Shell;
+
+// "Periodic Events" and "Shifts": the twin editors of the controller's schedule files, a grid
+// of quoted rows with its Up, Down, Add and Delete buttons; the events add their upper frame.
+class frmSchedule : public QWidget
+{
+    Q_OBJECT
+public:
+    frmSchedule(ScheduleEditor::Kind kind, Shell &shell, QWidget *parent = nullptr);
+
+    // Opens empty: nothing is fetched.
+    void load() { }
+    ScheduleEditor &editor() { return m_editor; }
+    QTableWidget *table() const { return grid; }
+
+    void cmdUpload_Click();
+    void cmdDownload_Click();
+    void cmdLoad_Click();
+    void cmdSaveAs_Click();
+    void cmdAdd_Click();
+    void cmdDelete_Click();
+    void cmdUp_Click();
+    void cmdDown_Click();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void showRecord();
+    void takeFields();
+    void takeGrid();
+    void place();
+
+    ScheduleEditor m_editor;
+    bool m_showing = false;
+    QTableWidget *grid = nullptr;
+    GridCellEditor *m_cellEditor = nullptr;
+    QCheckBox *chkEnablePeriodicEvents = nullptr;
+    QLineEdit *txtMessage1 = nullptr;
+    QLineEdit *txtMessage2 = nullptr;
+    QLineEdit *txtRunCount = nullptr;
+    QLineEdit *txtPassword = nullptr;
+    QLineEdit *txtTimes = nullptr;
+};
+
+// Setup > Periodic Events and Setup > Shifts.
+class frmPeriodicEvents : public frmSchedule
+{
+    Q_OBJECT
+public:
+    explicit frmPeriodicEvents(Shell &shell, QWidget *parent = nullptr)
+        : frmSchedule(ScheduleEditor::Kind::Events, shell, parent)
+    { }
+};
+
+class frmShifts : public frmSchedule
+{
+    Q_OBJECT
+public:
+    explicit frmShifts(Shell &shell, QWidget *parent = nullptr)
+        : frmSchedule(ScheduleEditor::Kind::Shifts, shell, parent)
+    { }
+};

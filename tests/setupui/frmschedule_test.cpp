@@ -1,0 +1,106 @@
+#include "setup/ui/frmschedule.h"
+
+#include "core/ui/gridcelleditor.h"
+#include "setupshell.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ScheduleWindowTest : public SimulatedController
+{
+protected:
+    void SetUp() override
+    {
+        use(Carrier::Tcp);
+        QDir().mkpath(InstallFolder::tempPath());
+        link.setWaitWindow(&shell);
+    }
+    template <typename W> W &open()
+    {
+        auto *w = new W(shell);
+        window.reset(w);
+        window->setAttribute(Qt::WA_DeleteOnClose, false);
+        window->show();
+        grid = window->table();
+        return *w;
+    }
+    void press(const char *name) { window->findChild<QPushButton *>(QString::fromLatin1(name))->click(); }
+    void click(int row, int column)
+    {
+        const QRect cell = grid->visualItemRect(grid->item(row, column));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+
+    SetupShell shell { link, prompts, clock };
+    std::unique_ptr<frmSchedule> window;
+    QTableWidget *grid = nullptr;
+};
+
+TEST_F(ScheduleWindowTest, ShiftsTypedGoToTheController)
+{
+    open<frmShifts>();
+    EXPECT_EQ(QStringLiteral("Shifts"), window->windowTitle());
+    EXPECT_EQ(1, grid->rowCount());
+    press("cmdAdd");
+    press("cmdAdd");
+    ASSERT_EQ(3, grid->rowCount());
+    click(2, 0);
+    QLineEdit *editor = window->findChild<QLineEdit *>(QStringLiteral("txtSelect"));
+    if (!editor)
+        editor = grid->findChild<QLineEdit *>();
+    ASSERT_NE(nullptr, editor);
+    QTest::keyClicks(editor, QStringLiteral("0800"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(2, grid->currentRow());
+    EXPECT_EQ(1, grid->currentColumn());
+    QTest::keyClicks(editor, QStringLiteral("1600"));
+    press("cmdUp");
+    EXPECT_EQ(1, grid->currentRow());
+    press("cmdUp");
+    EXPECT_EQ(1, grid->currentRow()) << "Up on row 1 does nothing";
+    press("cmdDownload");
+    EXPECT_EQ(QStringLiteral("Download Complete"), prompts.lastMessage());
+    EXPECT_EQ(QByteArray("\"0800\",\"1600\",\"\"\r\n"), sim.file(QStringLiteral("DEFAULT.SFT")));
+    press("cmdDelete");
+    press("cmdDelete");
+    EXPECT_EQ(1, grid->rowCount());
+}
+
+TEST_F(ScheduleWindowTest, EventsFieldsAndUploadWithThePasswordMasked)
+{
+    sim.putFile(QStringLiteral("DEFAULT.EVT"),
+        QByteArray(" 1 \r\nHello\r\n\r\n5\r\nsecret\r\n0800,1200\r\n\r\n\r\n\r\n\r\n\r\n\"*.job\",\"RUN\"\r\n"));
+    open<frmPeriodicEvents>();
+    press("cmdUpload");
+    EXPECT_EQ(QStringLiteral("Upload Complete"), prompts.lastMessage());
+    EXPECT_EQ(Qt::Checked, window->findChild<QCheckBox *>(QStringLiteral("chkEnablePeriodicEvents"))->checkState());
+    auto *password = window->findChild<QLineEdit *>(QStringLiteral("txtPassword"));
+    EXPECT_EQ(QLineEdit::Password, password->echoMode());
+    EXPECT_EQ(QStringLiteral("Hello"), window->findChild<QLineEdit *>(QStringLiteral("txtMessage1"))->text());
+    ASSERT_EQ(2, grid->rowCount());
+    EXPECT_EQ(QStringLiteral("RUN"), grid->item(1, 1)->text());
+    for (const QString &m : prompts.messages())
+        EXPECT_FALSE(m.contains(QStringLiteral("secret")));
+    const QImage picture = window->grab().toImage();
+    if (const QString keep = qEnvironmentVariable("TORVANE_SHOT_DIR"); !keep.isEmpty())
+        picture.save(keep + QStringLiteral("/events.png"));
+}
+
+TEST_F(ScheduleWindowTest, ShiftsPaint)
+{
+    open<frmShifts>();
+    press("cmdAdd");
+    const QImage picture = window->grab().toImage();
+    ASSERT_FALSE(picture.isNull());
+    if (const QString keep = qEnvironmentVariable("TORVANE_SHOT_DIR"); !keep.isEmpty())
+        picture.save(keep + QStringLiteral("/shifts.png"));
+}
+
+} // namespace
