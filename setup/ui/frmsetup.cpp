@@ -695,6 +695,9 @@ QWidget *frmSetup::gpioFrame()
 
 void frmSetup::cmdPrint_Click()
 {
+    // The printer of a print under way must outlive it.
+    if (printing())
+        return;
     m_ownPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
     printTo(*m_ownPrinter);
 }

@@ -268,6 +268,20 @@ TEST_P(PrintTest, EveryTabOnAPageOfItsOwn)
     EXPECT_EQ(QPageLayout::Portrait, printer.pageLayout().orientation());
 }
 
+TEST_F(PagesTest, PrinterThatCannotStartSaysSoAndKeepsTheTab)
+{
+    openDead();
+    window->selectTab(3);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(home.file(QStringLiteral("no/such/folder/setup.pdf")));
+    window->printTo(printer);
+    EXPECT_FALSE(window->printing());
+    EXPECT_EQ(3, window->selectedTab());
+    ASSERT_EQ(1, prompts.messages().size());
+    EXPECT_FALSE(prompts.lastMessage().isEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(ReturnTab, PrintTest, ::testing::Values(5, 17));
 
 } // namespace
