@@ -8,7 +8,6 @@
 #include "symbols/ui/fontcellview.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFontMetricsF>
