@@ -3,6 +3,7 @@
 #include "mainwindow/ui/frmmain.h"
 #include "mainwindow/ui/frmoptions.h"
 #include "mainwindow/ui/jobeditorhost.h"
+#include "mainwindow/ui/picturewiring.h"
 
 #include <QAction>
 
@@ -11,6 +12,7 @@ void connectMainWindow(frmMain &main)
     frmMain *m = &main;
     if (!main.findChild<JobEditorHost *>())
         new JobEditorHost(main);
+    connectPictureWindows(main);
 
     MainMenus::connectItem(main.mnuViewOptions, m, [m] {
         frmOptions options(m);
