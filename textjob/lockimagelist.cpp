@@ -120,9 +120,13 @@ std::optional<LockImageEntry> LockImageList::find(const QString &job)
         return std::nullopt;
     const Result<QByteArray> bytes = ReadWholeFile(file);
     if (!bytes) {
-        m_prompts.show(bytes.error());
+        // The preview reads the list at every redraw: one message until the list reads again.
+        if (bytes.error() != m_reported)
+            m_prompts.show(bytes.error());
+        m_reported = bytes.error();
         return std::nullopt;
     }
+    m_reported.clear();
     return LockImageFile::find(*bytes, job);
 }
 

@@ -71,4 +71,5 @@ private:
 
     Prompts &m_prompts;
     QString m_path;
+    QString m_reported; // the read error last shown
 };

@@ -90,7 +90,12 @@ TEST_F(LockDialog, AFailedWriteSaysSoAndKeepsTheDialogOpen)
     LockImageList blocked(prompts, home.file("Blocked"));
     home.write("Blocked/inside", "x");
     frmLockImage d(blocked, prompts, "A.TJB");
-    prompts.clear(); // the list could not be read either, and said so
+    EXPECT_EQ(1, prompts.messages().size()) << "the list could not be read either, and said so";
+    LockImageEntry e;
+    e.job = "A.TJB";
+    EXPECT_FALSE(blocked.FindLockedImage(e));
+    EXPECT_EQ(1, prompts.messages().size()) << "once, not at every redraw";
+    prompts.clear();
     d.cmdOk_Click();
     EXPECT_NE(QDialog::Accepted, d.result());
     ASSERT_EQ(1, prompts.messages().size());
