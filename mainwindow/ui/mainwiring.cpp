@@ -8,6 +8,7 @@
 #include "mainwindow/ui/frmoptions.h"
 #include "mainwindow/ui/jobeditorhost.h"
 #include "mainwindow/ui/jobeditormenus.h"
+#include "mainwindow/ui/picturewiring.h"
 #include "mainwindow/ui/setupmenus.h"
 
 #include <QAction>
@@ -22,6 +23,7 @@ void connectMainWindow(frmMain &main)
         connectDataMatrixMenus(main);
         connectFontMenus(main);
         connectSetupMenus(main);
+        connectPictureWindows(main);
         connectBusyMenus(main);
     }
 
