@@ -1,5 +1,6 @@
 #include "gcode/drawingimport.h"
 
+#include "gcode/dxfimport.h"
 #include "gcode/hpglimport.h"
 
 #include <QFileInfo>
