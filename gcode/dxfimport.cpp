@@ -25,6 +25,7 @@ QByteArray trimmed(QByteArrayView v)
 QList<QByteArray> dxfLines(QByteArrayView text)
 {
     QList<QByteArray> out;
+    out.reserve(text.count('\n') + 1);
     qsizetype start = 0;
     while (start < text.size()) {
         qsizetype lf = text.indexOf('\n', start);
