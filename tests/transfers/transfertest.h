@@ -50,7 +50,7 @@ public:
     bool openUrl(const QUrl &url) override
     {
         urls << url;
-        return true;
+        return urlHandled;
     }
 
     QStringList waits;
@@ -59,6 +59,7 @@ public:
     QStringList captions;
     QQueue<QStringList> picks; // names to pick, per use; {"*"} picks every offered name
     QList<QUrl> urls;
+    bool urlHandled = true; // false: no program takes the address
 };
 
 class TransferTest : public SimulatedController
