@@ -53,6 +53,9 @@ protected:
     // Shows the list, its selection and the content again.
     void showAll();
 
+    // The Upload button's step; the fill editor fetches through the main window's Upload.
+    virtual void upload() { m_editor.UploadConfigFiles(); }
+
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
