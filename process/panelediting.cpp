@@ -133,3 +133,32 @@ Status generateSine(
 }
 
 } // namespace PanelEditing
+
+#include "core/canvas.h"
+
+#include <QPointF>
+#include <QVector>
+
+namespace PanelEditing {
+
+void DrawProfile(Canvas &canvas, double width, double height, const PanelLevels &levels, bool mirror, int position,
+    quint32 background)
+{
+    const auto at = [&](double x, double y) { return QPointF(x * width / 99.0, y * height / 100.0); };
+    canvas.fillRect(QRectF(0, 0, width, height), background);
+    canvas.fillRect(QRectF(at(0, 0), at(mirror ? 49.5 : 99, 100)), 0xFFFFFF);
+    if (position >= 0 && position <= 99) {
+        canvas.setPen(0x0000FF, 1);
+        canvas.line(at(0, levels[position]), at(99, levels[position]));
+        const double x = position == 99 ? 98.95 : position;
+        canvas.line(at(x, 0), at(x, 100));
+    }
+    const int limit = positionLimit(mirror);
+    QVector<QPointF> points;
+    for (int i = 0; i < 100; ++i)
+        points << at(i, i <= limit ? levels[i] : levels[99 - i]);
+    canvas.setPen(0xFF0000, 2);
+    canvas.polyline(points.constData(), int(points.size()));
+}
+
+} // namespace PanelEditing

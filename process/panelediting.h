@@ -53,3 +53,15 @@ Status generateSine(
     PanelLevels &levels, const QString &power, const QString &startAngle, const QString &endAngle, bool mirror);
 
 } // namespace PanelEditing
+
+class Canvas;
+
+namespace PanelEditing {
+
+// The profile picture on a surface of width by height pixels, scaled 0 to 99 across and 0 to
+// 100 down: the white editable part (the left half while mirrored), the blue cursor lines at
+// position (none below 0) and the red curve of all 100 levels.
+void DrawProfile(Canvas &canvas, double width, double height, const PanelLevels &levels, bool mirror, int position,
+    quint32 background);
+
+} // namespace PanelEditing

@@ -70,3 +70,18 @@ std::unique_ptr<FieldsDocument> target(Prompts &prompts)
 }
 
 } // namespace ProcessDocuments
+
+namespace ProcessDocuments {
+
+std::unique_ptr<PanelDocument> panel(Prompts &prompts)
+{
+    return std::make_unique<PanelDocument>(
+        prompts, ConfigKinds::panel().documentKind(), PanelRecord {},
+        [](const QByteArray &bytes, const PanelRecord &) {
+            const PanelLoad read = ReadPanel(bytes);
+            return Loaded<PanelRecord> { read.record, read.status };
+        },
+        [](const PanelRecord &panel) { return Result<QByteArray>(WritePanel(panel)); });
+}
+
+} // namespace ProcessDocuments

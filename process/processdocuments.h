@@ -3,6 +3,7 @@
 #include "process/captable.h"
 #include "process/configkinds.h"
 #include "process/fillfile.h"
+#include "process/panelfile.h"
 #include "process/pressurefile.h"
 #include "process/pumptable.h"
 #include "process/recorddocument.h"
@@ -34,3 +35,8 @@ std::unique_ptr<FieldsDocument> fill(Prompts &prompts);
 std::unique_ptr<FieldsDocument> target(Prompts &prompts);
 
 } // namespace ProcessDocuments
+
+using PanelDocument = RecordDocument<PanelRecord>;
+namespace ProcessDocuments {
+std::unique_ptr<PanelDocument> panel(Prompts &prompts);
+}

@@ -5,6 +5,7 @@
 #include "mainwindow/ui/frmmain.h"
 #include "process/ui/frmentrytable.h"
 #include "process/ui/frmfill.h"
+#include "process/ui/frmpanel.h"
 #include "process/ui/frmpressure.h"
 #include "process/ui/frmtarget.h"
 
@@ -77,6 +78,7 @@ void connectConfigMenus(frmMain &main)
         m->mnuViewRefresh_Click();
         return window;
     });
+    connectDefault(main, main.mnuPanelModify, [m] { return new frmPanel(*m); });
     connectDefault(main, main.mnuTargetModify, [m] { return new frmTarget(*m); });
     connectDefault(main, main.mnuFillEditPumps, [m] { return new frmPumps(*m); });
     connectDefault(main, main.mnuCapModify, [m] { return newCapWindow(*m); });
@@ -91,6 +93,12 @@ void connectConfigMenus(frmMain &main)
     });
     main.editors().registerEditor(FileKind::Fill, [m](Shell &shell, const QString &path) -> QWidget * {
         auto *window = new frmFill(shell);
+        if (!path.isEmpty() && path != Document::newName())
+            window->openOn(path);
+        return showChild(*m, window);
+    });
+    main.editors().registerEditor(FileKind::Panel, [m](Shell &shell, const QString &path) -> QWidget * {
+        auto *window = new frmPanel(shell);
         if (!path.isEmpty() && path != Document::newName())
             window->openOn(path);
         return showChild(*m, window);

@@ -27,6 +27,7 @@ public:
 
     NamedFileEditor &editor() { return m_editor; }
     Document &document() { return *m_document; }
+    Shell &shell() { return m_shell; }
 
     // Opens on a file of the installation folder, as the text-job editor does; a name that is
     // not listed leaves "<NEW>".

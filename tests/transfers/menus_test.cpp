@@ -363,7 +363,6 @@ TEST_F(Menus, AfterFullWiringOnlyItemsWhoseWindowIsMissingStayDisabled)
         "mnuFontCreate",
         "mnuFixtureModify",
         "mnuPalletModify",
-        "mnuPanelModify",
         "mnuDataServerConfig",
         "mnuSetupDownload",
         "mnuSetupUpload",
