@@ -256,6 +256,12 @@ void frmPanel::showContent()
     DrawGrid();
 }
 
+void frmPanel::closeEvent(QCloseEvent *event)
+{
+    NamedFileWindow::closeEvent(event);
+    shell().refreshViews();
+}
+
 void frmPanel::DrawGrid()
 {
     const int limit = PanelEditing::positionLimit(chkMirror->isChecked());

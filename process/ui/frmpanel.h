@@ -75,6 +75,8 @@ public:
 
 protected:
     void showContent() override;
+    // After the save question, the main window's views follow what was saved.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     PanelDocument &doc() { return static_cast<PanelDocument &>(document()); }

@@ -127,6 +127,16 @@ TEST_F(Panel, GeneratorWritesItsOwnersLevels)
     EXPECT_EQ("Power Levels must be between 0 and 100", shell.scripted().lastMessage());
 }
 
+TEST_F(Panel, ClosingAsksOnceThenRefreshesTheMainWindow)
+{
+    frmPanel w(shell);
+    type(w, 3, "9");
+    shell.scripted().answer(Prompts::Answer::No);
+    w.close();
+    EXPECT_EQ(QStringList { "Do you want to save this panel?" }, shell.scripted().messages());
+    EXPECT_EQ(1, shell.refreshes);
+}
+
 TEST_F(Panel, DISABLED_Show)
 {
     frmPanel w(shell);
