@@ -1,18 +1,29 @@
 #include "mainwindow/ui/mainwiring.h"
 
+#include "mainwindow/ui/busymenus.h"
 #include "mainwindow/ui/configmenus.h"
+#include "mainwindow/ui/datamatrixmenus.h"
+#include "mainwindow/ui/fontmenus.h"
 #include "mainwindow/ui/frmmain.h"
 #include "mainwindow/ui/frmoptions.h"
 #include "mainwindow/ui/jobeditorhost.h"
+#include "mainwindow/ui/jobeditormenus.h"
+#include "mainwindow/ui/setupmenus.h"
 
 #include <QAction>
 
 void connectMainWindow(frmMain &main)
 {
     frmMain *m = &main;
-    if (!main.findChild<JobEditorHost *>())
+    if (!main.findChild<JobEditorHost *>()) {
         new JobEditorHost(main);
-    connectConfigMenus(main);
+        connectJobEditorMenus(main);
+        connectConfigMenus(main);
+        connectDataMatrixMenus(main);
+        connectFontMenus(main);
+        connectSetupMenus(main);
+        connectBusyMenus(main);
+    }
 
     MainMenus::connectItem(main.mnuViewOptions, m, [m] {
         frmOptions options(m);

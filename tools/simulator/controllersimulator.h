@@ -112,11 +112,20 @@ public:
     // Marks the first queue entry as the running job (QDEL refuses it with "-2").
     void setQueueRunning(bool running) { m_queueRunning = running; }
 
+    // Sends bytes unasked to every peer: each open TCP connection and the pseudo-terminal.
+    // The number of peers written to.
+    int sendToPeers(const QByteArray &bytes);
+    // The jog-and-teach stream of a job taught at the machine: "JOB " name, each G-code line,
+    // then "ENDFILE" (withEnd), every line ending CR LF, sent to every peer at once.
+    int teachJob(const QByteArray &name, const QList<QByteArray> &lines, bool withEnd = true);
+
     // Adds or replaces a command; later issues add the remote display and diagnostics here.
     void registerCommand(const QByteArray &word, Handler handler);
 
     // Sends bytes to a session as a reply, applying the reply faults to a final "ENDFILE".
-    void reply(Session &session, const QByteArray &body, bool withEndLine = true);
+    // A text reply's last line gets a line end before the end line; a stored binary file
+    // (asStored) goes out byte for byte, the end line right behind its last byte.
+    void reply(Session &session, const QByteArray &body, bool withEndLine = true, bool asStored = false);
 
 signals:
     // After each complete command (its data and end line included).

@@ -1,0 +1,147 @@
+// The job editor on a job of 100,000 lines: opening it with text and drawing shown, clicking
+// a line near the end (the caret move and the redraw it asks for), and undoing one edit.
+// Goal: each step under 0.5 s. Run offscreen: QT_QPA_PLATFORM=offscreen bench_graphicedit
+#include "core/clock.h"
+#include "core/modcomm.h"
+#include "core/prompts.h"
+#include "core/transfers.h"
+#include "core/ui/editorregistry.h"
+#include "core/ui/shell.h"
+#include "gcode/jobtext.h"
+#include "gcode/ui/frmgraphicedit.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <cstdio>
+
+namespace {
+
+class BenchShell : public Shell
+{
+public:
+    ControllerLink &link() override { return m_link; }
+    WaitWindow &waitWindow() override { return m_screens; }
+    TransferScreens &transferScreens() override { return m_screens; }
+    Prompts &prompts() override { return m_prompts; }
+    Clock &clock() override { return Clock::current(); }
+    void addChild(QWidget *) override { }
+    QWidget *mainWidget() override { return nullptr; }
+    bool bDeveloper() const override { return false; }
+    void refreshViews() override { }
+    EditorRegistry &editors() override { return m_registry; }
+
+private:
+    struct Screens : TransferScreens
+    {
+        void closeWait() override { }
+        void showWait(const QString &) override { }
+        QStringList pickControllerFiles(const Picker &) override { return {}; }
+        bool openUrl(const QUrl &) override { return false; }
+    };
+    ControllerLink m_link;
+    Screens m_screens;
+    SilentPrompts m_prompts;
+    EditorRegistry m_registry;
+};
+
+double ms(QElapsedTimer &t)
+{
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    // --show JOB: the editor on that job, left open (for looking at the window).
+    if (argc == 3 && QByteArray(argv[1]) == "--show") {
+        static BenchShell shell;
+        auto *editor = new frmGraphicEdit(shell);
+        editor->filename = QString::fromLocal8Bit(argv[2]);
+        editor->startUp();
+        editor->show();
+        return app.exec();
+    }
+    QTemporaryDir home;
+    qputenv("TORVANE_HOME", home.path().toLocal8Bit());
+    const QString path = home.filePath(QStringLiteral("BIG.JOB"));
+    QByteArray job;
+    for (int i = 0; i < 100000; ++i) {
+        const int x = i % 500;
+        const int y = i / 500;
+        job += (i % 7 == 0 ? "G00X" : "G01X") + QByteArray::number(x * 0.01, 'f', 3) + "Y"
+            + QByteArray::number(y * 0.01 + (i % 2) * 0.005, 'f', 3) + "\r\n";
+    }
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(job);
+    file.close();
+
+    BenchShell shell;
+    QElapsedTimer t;
+    t.start();
+    auto *editor = new frmGraphicEdit(shell);
+    editor->filename = path;
+    editor->startUp();
+    editor->show();
+    editor->drawTimer_Timer();
+    app.processEvents();
+    const double open = ms(t);
+
+    t.restart();
+    const QTextBlock block = editor->txtJob->document()->findBlockByNumber(99990);
+    QTextCursor caret(block);
+    caret.movePosition(QTextCursor::Right);
+    editor->txtJob->setTextCursor(caret);
+    editor->drawTimer_Timer();
+    app.processEvents();
+    const double click = ms(t);
+
+    editor->optDraw->setChecked(true);
+    editor->picMouseDown(1, 0, { 1.0f, 1.0f });
+    editor->drawTimer_Timer();
+    t.restart();
+    editor->Undo();
+    app.processEvents();
+    const double undo = ms(t);
+
+    if (qEnvironmentVariableIsSet("BENCH_PARTS")) {
+        QElapsedTimer p;
+        p.start();
+        const QString shown = JobText::toDisplay(job);
+        std::printf("  toDisplay %.1f\n", ms(p));
+        p.restart();
+        QTextDocument doc;
+        doc.setDocumentLayout(new QPlainTextDocumentLayout(&doc));
+        doc.setUndoRedoEnabled(false);
+        doc.setPlainText(shown);
+        std::printf("  setPlainText %.1f\n", ms(p));
+        p.restart();
+        editor->LoadFile();
+        std::printf("  load %.1f\n", ms(p));
+        p.restart();
+        editor->DrawFile();
+        std::printf("  draw %.1f\n", ms(p));
+        p.restart();
+        editor->Checkpoint();
+        std::printf("  checkpoint %.1f\n", ms(p));
+        p.restart();
+        editor->jobText();
+        editor->SetCurrentLine(5);
+        std::printf("  current %.1f\n", ms(p));
+    }
+    std::printf("open 100000 lines (text and drawing): %8.1f ms  (goal < 500)\n", open);
+    std::printf("click line 99991, redraw:             %8.1f ms  (goal < 500)\n", click);
+    std::printf("undo one edit (restore and redraw):   %8.1f ms  (goal < 500)\n", undo);
+    std::printf("current line after undo: %d\n", editor->current());
+    delete editor;
+    return 0;
+}

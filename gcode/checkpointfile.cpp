@@ -1,0 +1,201 @@
+#include "gcode/checkpointfile.h"
+
+#include "core/installfolder.h"
+#include "core/textutil.h"
+#include "core/wholefile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMutex>
+#include <QSet>
+
+namespace {
+
+// QByteArray's mid and left on a view: positions past the end give an empty view.
+inline QByteArrayView mid(QByteArrayView v, qsizetype pos, qsizetype len = -1)
+{
+    if (pos < 0)
+        pos = 0;
+    if (pos >= v.size())
+        return {};
+    if (len < 0 || pos + len > v.size())
+        len = v.size() - pos;
+    return v.sliced(pos, len);
+}
+inline QByteArrayView left(QByteArrayView v, qsizetype n)
+{
+    return v.first(qBound<qsizetype>(0, n, v.size()));
+}
+
+const QByteArray Header = QByteArrayLiteral("&%&%&%&%&%&%&%&%&%&%");
+const QByteArray EndLine = QByteArrayLiteral("&@&@&@&@&@&@&@&@&@&@");
+
+QMutex claimsLock;
+QSet<QString> &claims()
+{
+    static QSet<QString> paths;
+    return paths;
+}
+
+} // namespace
+
+CheckpointFile::~CheckpointFile()
+{
+    DeleteCheckpointFile();
+    release();
+}
+
+void CheckpointFile::release()
+{
+    if (m_path.isEmpty())
+        return;
+    QMutexLocker lock(&claimsLock);
+    claims().remove(m_path);
+    m_path.clear();
+}
+
+void CheckpointFile::open(const QString &jobFilename)
+{
+    DeleteCheckpointFile();
+    release();
+    const QString name = modMain::FileNamePart(jobFilename);
+    const QString folder = InstallFolder::tempPath();
+    QDir().mkpath(folder);
+    QMutexLocker lock(&claimsLock);
+    QString path = folder + QLatin1Char('/') + name + QStringLiteral(".chk");
+    for (int k = 2; claims().contains(path); ++k)
+        path = folder + QLatin1Char('/') + name + QLatin1Char('.') + QString::number(k) + QStringLiteral(".chk");
+    claims().insert(path);
+    m_path = path;
+    lock.unlock();
+    QFile::remove(m_path);
+    m_last = m_current = 0;
+}
+
+QByteArray CheckpointFile::format(const Block &block)
+{
+    return Header + ',' + QByteArray::number(block.number) + ',' + QByteArray::number(block.current) + "\r\n"
+        + block.text + "\r\n" + EndLine + "\r\n";
+}
+
+QList<CheckpointFile::Block> CheckpointFile::parse(const QByteArray &bytes)
+{
+    QList<Block> blocks;
+    qsizetype pos = 0;
+    const auto nextLine = [&](qsizetype from) {
+        const qsizetype lf = bytes.indexOf('\n', from);
+        return lf < 0 ? bytes.size() : lf + 1;
+    };
+    while (pos < bytes.size()) {
+        const qsizetype lineEnd = nextLine(pos);
+        if (!mid(bytes, pos, lineEnd - pos).startsWith(Header)) {
+            pos = lineEnd;
+            continue;
+        }
+        QByteArray header = bytes.mid(pos, lineEnd - pos);
+        header.replace('\r', QByteArray()).replace('\n', QByteArray());
+        const QList<QByteArray> fields = header.split(',');
+        Block block;
+        block.number = fields.size() > 1 ? fields[1].toInt() : 0;
+        block.current = fields.size() > 2 ? fields[2].toInt() : 0;
+        // The body runs to the first end line; the CR LF before it is the writer's.
+        const qsizetype bodyStart = lineEnd;
+        qsizetype at = bodyStart;
+        qsizetype bodyEnd = bytes.size();
+        qsizetype after = bytes.size();
+        while (at < bytes.size()) {
+            const qsizetype end = nextLine(at);
+            if (mid(bytes, at, end - at).startsWith(EndLine)) {
+                bodyEnd = at;
+                after = end;
+                break;
+            }
+            at = end;
+        }
+        block.text = bytes.mid(bodyStart, bodyEnd - bodyStart);
+        if (block.text.endsWith("\r\n"))
+            block.text.chop(2);
+        else if (block.text.endsWith('\n'))
+            block.text.chop(1);
+        blocks.append(block);
+        pos = after;
+    }
+    return blocks;
+}
+
+Status CheckpointFile::Checkpoint(const QByteArray &text, qint32 current)
+{
+    const auto fail = [](const QString &why) { return Status::failure(QStringLiteral("Checkpoint() ") + why); };
+    if (m_path.isEmpty())
+        return fail(QStringLiteral("No history file"));
+    QList<Block> blocks;
+    if (m_last > 0) {
+        auto bytes = ReadWholeFile(m_path);
+        if (!bytes && bytes.kind() != ErrorKind::NotFound)
+            return fail(bytes.error());
+        blocks = parse(bytes.valueOr({}));
+    }
+    qint32 last = m_last;
+    if (m_current < m_last) {
+        // A change after an undo: the undone states go.
+        const qint32 keep = m_current;
+        blocks.removeIf([keep](const Block &b) { return b.number > keep; });
+        last = m_current;
+    } else if (m_last >= MaxBlocks) {
+        if (!blocks.isEmpty())
+            blocks.removeFirst();
+        for (Block &b : blocks)
+            --b.number;
+        last = m_last - 1;
+    }
+    const qint32 number = last + 1;
+    QByteArray out;
+    for (const Block &b : std::as_const(blocks))
+        out += format(b);
+    out += format({ number, current, text });
+    const auto written = WriteWholeFile(m_path, out);
+    if (!written)
+        return fail(written.error());
+    m_last = m_current = number;
+    return {};
+}
+
+Result<CheckpointFile::Block> CheckpointFile::LoadCheckpoint(qint32 n) const
+{
+    const auto fail
+        = [](const QString &why) { return Result<Block>::failure(QStringLiteral("LoadCheckpoint() ") + why); };
+    const auto bytes = ReadWholeFile(m_path);
+    if (!bytes)
+        return fail(bytes.error());
+    for (const Block &b : parse(*bytes))
+        if (b.number == n)
+            return b;
+    return fail(QStringLiteral("The history has no block ") + QString::number(n));
+}
+
+Result<CheckpointFile::Block> CheckpointFile::Undo()
+{
+    if (!canUndo())
+        return Result<Block>::failure(QString(), ErrorKind::Refused);
+    auto block = LoadCheckpoint(m_current - 1);
+    if (block)
+        --m_current;
+    return block;
+}
+
+Result<CheckpointFile::Block> CheckpointFile::Redo()
+{
+    if (!canRedo())
+        return Result<Block>::failure(QString(), ErrorKind::Refused);
+    auto block = LoadCheckpoint(m_current + 1);
+    if (block)
+        ++m_current;
+    return block;
+}
+
+void CheckpointFile::DeleteCheckpointFile()
+{
+    if (!m_path.isEmpty())
+        QFile::remove(m_path);
+    m_last = m_current = 0;
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/result.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// The job editor's undo history: a file of numbered blocks, each the editor's whole text and
+// its current line at one recorded moment. Block n is
+//   "&%&%&%&%&%&%&%&%&%&%," n "," current CR LF, the text, CR LF, "&@&@&@&@&@&@&@&@&@&@" CR LF.
+// It keeps at most ten blocks (the oldest goes when an eleventh comes) and drops the undone
+// blocks when a change is recorded after an undo. Restoring gives back the recorded text
+// exactly: the CR LF the writer put after it is not part of it.
+//
+// Each history claims its file while it lives, so two editors on jobs of one file name (from
+// two folders, or the same job twice) keep their histories apart: the second gets the name
+// with a number before ".chk".
+class CheckpointFile
+{
+public:
+    static constexpr int MaxBlocks = 10;
+
+    struct Block
+    {
+        qint32 number = 0;
+        qint32 current = 0;
+        QByteArray text;
+        bool operator==(const Block &) const = default;
+    };
+
+    CheckpointFile() = default;
+    ~CheckpointFile();
+    CheckpointFile(const CheckpointFile &) = delete;
+    CheckpointFile &operator=(const CheckpointFile &) = delete;
+
+    // Uses the history of the job at jobFilename: <Temp>/<name part>.chk, or
+    // <name part>.<k>.chk when another live history holds that file. Deletes what the file
+    // held and starts with no history.
+    void open(const QString &jobFilename);
+    const QString &path() const { return m_path; }
+
+    // Last block number N and the current one C; both 0 when there is no history.
+    qint32 last() const { return m_last; }
+    qint32 currentBlock() const { return m_current; }
+
+    // Records text and current as a new block (the file is written whole or not at all).
+    // A failure reads "Checkpoint() " and why; the counters keep the values they had.
+    Status Checkpoint(const QByteArray &text, qint32 current);
+    // Block n from the file; "LoadCheckpoint() " and why when it cannot be had.
+    Result<Block> LoadCheckpoint(qint32 n) const;
+    // The previous or next block, C moved to it; nothing when there is none.
+    Result<Block> Undo();
+    Result<Block> Redo();
+    bool canUndo() const { return m_current > 1; }
+    bool canRedo() const { return m_current < m_last; }
+    // Deletes the file, every error ignored; N and C become 0.
+    void DeleteCheckpointFile();
+
+    // The file's blocks in order; text outside blocks is passed over.
+    static QList<Block> parse(const QByteArray &bytes);
+    static QByteArray format(const Block &block);
+
+private:
+    void release();
+
+    QString m_path;
+    qint32 m_last = 0;
+    qint32 m_current = 0;
+};

@@ -1,0 +1,179 @@
+#include "gcode/jobtext.h"
+
+namespace JobText {
+
+namespace {
+
+// QByteArray's mid and left on a view: positions past the end give an empty view.
+inline QByteArrayView mid(QByteArrayView v, qsizetype pos, qsizetype len = -1)
+{
+    if (pos < 0)
+        pos = 0;
+    if (pos >= v.size())
+        return {};
+    if (len < 0 || pos + len > v.size())
+        len = v.size() - pos;
+    return v.sliced(pos, len);
+}
+inline QByteArrayView left(QByteArrayView v, qsizetype n)
+{
+    return v.first(qBound<qsizetype>(0, n, v.size()));
+}
+
+// Position of the first CR LF pair at or after from, or -1.
+qsizetype nextCrLf(QByteArrayView text, qsizetype from)
+{
+    while (from < text.size()) {
+        const qsizetype cr = text.indexOf('\r', from);
+        if (cr < 0 || cr + 1 >= text.size())
+            return -1;
+        if (text[cr + 1] == '\n')
+            return cr;
+        from = cr + 1;
+    }
+    return -1;
+}
+
+constexpr char16_t ShownCr = 0x240D;
+constexpr char16_t ShownLf = 0x240A;
+
+} // namespace
+
+qsizetype lineStart(QByteArrayView text, qint32 k)
+{
+    if (k < 0)
+        return -1;
+    qsizetype pos = 0;
+    for (qint32 i = 0; i < k; ++i) {
+        const qsizetype cr = nextCrLf(text, pos);
+        if (cr < 0)
+            return -1;
+        pos = cr + 2;
+    }
+    return pos;
+}
+
+qint32 lineIndexAt(QByteArrayView text, qsizetype pos)
+{
+    qint32 index = 0;
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype cr = nextCrLf(text, from);
+        if (cr < 0 || cr + 2 > pos)
+            return index;
+        ++index;
+        from = cr + 2;
+    }
+}
+
+qint32 lineCount(QByteArrayView text)
+{
+    qint32 count = 1;
+    qsizetype from = 0;
+    for (qsizetype cr; (cr = nextCrLf(text, from)) >= 0; from = cr + 2)
+        ++count;
+    return count;
+}
+
+QByteArray GetGcodeLine(QByteArrayView text, qint32 n)
+{
+    const qsizetype a = lineStart(text, n - 1);
+    const qsizetype b = lineStart(text, n);
+    if (a < 0 || b - a <= 0)
+        return {};
+    return mid(text, a, b - a).toByteArray();
+}
+
+QByteArray lineBody(QByteArrayView text, qint32 n)
+{
+    QByteArray line = GetGcodeLine(text, n);
+    line.chop(2);
+    return line;
+}
+
+bool hasSuccessor(QByteArrayView text, qint32 n)
+{
+    return n >= 1 && lineStart(text, n) >= 0;
+}
+
+bool SetGcodeLine(QByteArray &text, qint32 n, QByteArrayView replacement)
+{
+    const qsizetype a = lineStart(text, n - 1);
+    const qsizetype b = lineStart(text, n);
+    if (a < 0 || b - a <= 0)
+        return false;
+    text.replace(a, b - a, replacement.toByteArray());
+    return true;
+}
+
+qint32 FindCurrentLine(QByteArrayView text, qsizetype caretPos)
+{
+    return caretPos > 0 ? lineIndexAt(text, caretPos) + 1 : 1;
+}
+
+LastLine SetLastLine(QByteArrayView text)
+{
+    LastLine last;
+    qsizetype from = 0;
+    for (qsizetype cr; (cr = nextCrLf(text, from)) >= 0; from = cr + 2) {
+        // A pair that ends the text closes the last line rather than starting a new one.
+        if (cr + 2 >= text.size())
+            break;
+        ++last.line;
+        last.start = cr + 2;
+    }
+    return last;
+}
+
+Range currentLineRange(QByteArrayView text, qint32 n)
+{
+    const qsizetype a = lineStart(text, n - 1);
+    const qsizetype b = lineStart(text, n);
+    if (a < 0 || b - a <= 0)
+        return { a < 0 ? 0 : a, 0 };
+    return { a, b - a };
+}
+
+QString toDisplay(QByteArrayView text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r') {
+            if (i + 1 < text.size() && text[i + 1] == '\n') {
+                out += QChar(u'\n');
+                ++i;
+            } else {
+                out += QChar(ShownCr);
+            }
+        } else if (c == '\n') {
+            out += QChar(ShownLf);
+        } else {
+            out += QChar(uchar(c));
+        }
+    }
+    return out;
+}
+
+QByteArray fromDisplay(const QString &display)
+{
+    QByteArray out;
+    out.reserve(display.size() + display.size() / 16);
+    for (const QChar ch : display) {
+        const char16_t u = ch.unicode();
+        if (u == u'\n' || u == QChar::ParagraphSeparator || u == QChar::LineSeparator)
+            out += "\r\n";
+        else if (u == ShownCr)
+            out += '\r';
+        else if (u == ShownLf)
+            out += '\n';
+        else if (u < 256)
+            out += char(u);
+        else
+            out += '?'; // typed or pasted beyond Latin-1: the job's files hold one byte a character
+    }
+    return out;
+}
+
+} // namespace JobText

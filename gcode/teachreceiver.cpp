@@ -1,0 +1,37 @@
+#include "gcode/teachreceiver.h"
+
+#include "core/installfolder.h"
+
+namespace TeachStream {
+
+TeachStep read(const QByteArray &received)
+{
+    TeachStep step;
+    if (received.isEmpty())
+        return step;
+    if (received.startsWith("ENDFILE")) {
+        step.kind = TeachStep::Kind::End;
+        return step;
+    }
+    QByteArray line = received;
+    line.replace('\r', QByteArray()).replace('\n', QByteArray());
+    if (received.startsWith("JOB")) {
+        step.name = QString::fromLatin1(line.mid(4));
+        // The name becomes a file of the installation folder, and only as a plain name: a path
+        // from the controller must not reach elsewhere.
+        if (!InstallFolder::isPlainName(step.name)) {
+            step.kind = TeachStep::Kind::Refused;
+            step.message = QStringLiteral("The job name \"") + step.name
+                + QStringLiteral("\" from the controller is not a plain file name; the taught job was not named.");
+            return step;
+        }
+        step.kind = TeachStep::Kind::Job;
+        step.path = InstallFolder::filePath(step.name);
+        return step;
+    }
+    step.kind = TeachStep::Kind::Line;
+    step.line = line;
+    return step;
+}
+
+} // namespace TeachStream

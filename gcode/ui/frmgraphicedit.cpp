@@ -1,0 +1,1219 @@
+#include "gcode/ui/frmgraphicedit.h"
+
+#include "core/filedialogs.h"
+#include "core/modcomm.h"
+#include "core/numbers.h"
+#include "core/prompts.h"
+#include "core/settingkeys.h"
+#include "core/settings.h"
+#include "core/textutil.h"
+#include "core/transfers.h"
+#include "core/twips.h"
+#include "core/ui/frmoffset.h"
+#include "core/ui/imagecanvas.h"
+#include "core/ui/modprintutils.h"
+#include "core/ui/shell.h"
+#include "core/ui/splitter.h"
+#include "core/wholefile.h"
+#include "gcode/canvasplotsink.h"
+#include "gcode/jobtext.h"
+#include "gcode/optimizer.h"
+#include "gcode/teachreceiver.h"
+#include "gcode/ui/frmeditarc.h"
+#include "gcode/ui/frmgraphic.h"
+#include "gcode/ui/frmvp.h"
+#include "gcode/ui/plotview.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QThread>
+#include <QTimer>
+
+namespace {
+
+constexpr int MinimumWidthTwips = 11250;
+constexpr int MinimumHeightTwips = 6000;
+constexpr int SplitterTwips = 70;
+const QByteArray CrLf = QByteArrayLiteral("\r\n");
+
+QString setting(const char *key, const char *fallback)
+{
+    return modMain::ReadSetting(QLatin1String(SettingKeys::Settings), QLatin1String(key), QLatin1String(fallback));
+}
+
+double settingNumber(const char *key, const char *fallback)
+{
+    return Numbers::leadingNumber(setting(key, fallback));
+}
+
+} // namespace
+
+frmGraphicEdit::frmGraphicEdit(Shell &shell, GraphicEditServices services, QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , m_shell(shell)
+    , m_services(std::move(services))
+    , m_model(shell.prompts())
+{
+    setObjectName(QStringLiteral("frmGraphicEdit"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildControls();
+    if (!m_services.editVP)
+        m_services.editVP = [](QWidget *owner, const QString &value) { return frmVP::ask(owner, value); };
+    if (!m_services.editArc) {
+        m_services.editArc = [](frmGraphicEdit &editor, const ArcDialogData &data) {
+            frmEditArc dialog(editor.m_shell.prompts(), &editor);
+            dialog.arc.sa = data.start.x;
+            dialog.arc.sb = data.start.y;
+            dialog.arc.ea = data.end.x;
+            dialog.arc.eb = data.end.y;
+            dialog.arc.ca = data.centre.x;
+            dialog.arc.cb = data.centre.y;
+            dialog.arc.strCmd = data.strCmd;
+            const qint32 line = editor.current();
+            dialog.setLine = [&editor, line](const QString &text) {
+                editor.SetGcodeLine(line, text.toLatin1());
+                editor.SetCurrentLine(line);
+                editor.DrawFile();
+            };
+            dialog.ShowData();
+            dialog.exec();
+        };
+    }
+    if (!m_services.optimize) {
+        m_services.optimize = [this](const QString &source, const QString &target, EditPoint start, bool useEndpoints) {
+            Optimizer::Options options;
+            options.useEndpoints = useEndpoints;
+            options.startX = start.x;
+            options.startY = start.y;
+            options.unitsFormat = modMain::GetUnitsFormat();
+            const auto outcome = Optimizer::optimizeFile(source, target, options);
+            if (!outcome) {
+                m_shell.prompts().show(QStringLiteral("Optimize-") + outcome.error());
+                return false;
+            }
+            m_shell.prompts().show(outcome->report(options.unitsFormat));
+            return true;
+        };
+    }
+    if (!m_services.selectOptimise) {
+        // Until the selection window is at hand: its warning and its one choice as a question;
+        // the tool then starts at the origin.
+        m_services.selectOptimise = [this](frmGraphicEdit &, bool &useEndpoints) {
+            const auto answer = m_shell.prompts().message(
+                QStringLiteral("Warning: For Path Only! All other G-Code will be removed.\r\n\r\nUse Endpoints?"),
+                Prompts::Buttons::YesNoCancel, Prompts::Icon::Question, QStringLiteral("Optimize Select"));
+            useEndpoints = answer == Prompts::Answer::Yes;
+            return answer == Prompts::Answer::Yes || answer == Prompts::Answer::No;
+        };
+    }
+    m_model.vpDialog = [this](const QString &value) { return m_services.editVP(this, value); };
+}
+
+frmGraphicEdit::~frmGraphicEdit()
+{
+    closeLinks();
+}
+
+int frmGraphicEdit::tx(int twips) const
+{
+    return Twips::toPixels(twips, logicalDpiX());
+}
+
+void frmGraphicEdit::buildControls()
+{
+    const auto button = [this](QWidget *parent, const char *name, const QString &caption) {
+        auto *b = new QPushButton(caption, parent);
+        b->setObjectName(QLatin1String(name));
+        return b;
+    };
+    chkPenup = new QCheckBox(QStringLiteral("Show ToolUp Moves"), this);
+    chkPenup->setObjectName(QStringLiteral("chkPenup"));
+    chkPenup->setGeometry(0, 0, tx(1935), tx(255));
+    chkBackgroundImage = new QCheckBox(QStringLiteral("Background Image"), this);
+    chkBackgroundImage->setObjectName(QStringLiteral("chkBackgroundImage"));
+    chkBackgroundImage->setGeometry(tx(2220), tx(60), tx(1875), tx(255));
+    auto *label1 = new QLabel(QStringLiteral("Zoom"), this);
+    label1->setGeometry(tx(4260), tx(120), tx(480), tx(255));
+    cmbZoom = new QComboBox(this);
+    cmbZoom->setObjectName(QStringLiteral("cmbZoom"));
+    cmbZoom->setGeometry(tx(4740), 0, tx(1155), tx(315));
+    chkVP = new QCheckBox(QStringLiteral("VP Line Width"), this);
+    chkVP->setObjectName(QStringLiteral("chkVP"));
+    chkVP->setGeometry(tx(6060), tx(60), tx(1335), tx(255));
+    txtLineWidth = new QLineEdit(QStringLiteral("10"), this);
+    txtLineWidth->setObjectName(QStringLiteral("txtLineWidth"));
+    txtLineWidth->setGeometry(tx(7440), 0, tx(375), tx(315));
+    labOrtho = new QLabel(QStringLiteral("ORTHO OFF"), this);
+    labOrtho->setObjectName(QStringLiteral("labOrtho"));
+    labOrtho->setGeometry(tx(8040), tx(60), tx(1035), tx(255));
+    cmdPrint = button(this, "cmdPrint", QStringLiteral("&Print"));
+    cmdPrint->resize(tx(855), tx(375));
+    labLine = new QLabel(QStringLiteral("Line No."), this);
+    labLine->setGeometry(tx(120), tx(495), tx(615), tx(285));
+    txtLine = new QLineEdit(QStringLiteral("0"), this);
+    txtLine->setObjectName(QStringLiteral("txtLine"));
+    txtLine->setEnabled(false);
+    txtLine->setGeometry(tx(780), tx(480), tx(615), tx(285));
+    optSelect = new QRadioButton(QStringLiteral("Select/Edit"), this);
+    optSelect->setObjectName(QStringLiteral("optSelect"));
+    optSelect->setGeometry(tx(1440), tx(540), tx(1095), tx(255));
+    optSelect->setChecked(true);
+    optDraw = new QRadioButton(QStringLiteral("Draw"), this);
+    optDraw->setObjectName(QStringLiteral("optDraw"));
+    optDraw->setGeometry(tx(2580), tx(540), tx(735), tx(255));
+
+    fraButtons = new QFrame(this);
+    fraButtons->setObjectName(QStringLiteral("fraButtons"));
+    fraButtons->resize(tx(7755), tx(375));
+    struct Spec
+    {
+        QPushButton **member;
+        const char *name;
+        const char *caption;
+        int left, width;
+    } row[] = {
+        { &cmdPlay, "cmdPlay", "\u25B6", -60, 495 },
+        { &cmdStop, "cmdStop", "\u25A0", 420, 495 },
+        { &Command1, "Command1", "&Tool View", 900, 855 },
+        { &cmdOptimize, "cmdOptimize", "&Optimize", 1740, 855 },
+        { &cmdOffsetFile, "cmdOffsetFile", "O&ffset", 2580, 855 },
+        { &cmdRefresh, "cmdRefresh", "&Refresh", 3420, 855 },
+        { &cmdCancel, "cmdCancel", "&Cancel", 4260, 855 },
+        { &cmdDownload, "cmdDownload", "&Download", 5100, 975 },
+        { &cmdSaveAs, "cmdSaveAs", "Save &As", 6060, 855 },
+        { &cmdSave, "cmdSave", "&Save", 6900, 855 },
+    };
+    // The designed places, widened where this platform's font needs more room.
+    int left = 0;
+    for (const Spec &s : row) {
+        QPushButton *b = button(fraButtons, s.name, QString::fromUtf8(s.caption));
+        *s.member = b;
+        const int width = s.left < 900 ? tx(s.width) : std::max(tx(s.width), b->sizeHint().width());
+        b->setGeometry(std::max(left, tx(std::max(0, s.left))), 0, width, tx(375));
+        left = b->geometry().right() + 1;
+    }
+    fraButtons->resize(std::max(fraButtons->width(), left), fraButtons->height());
+    // The same for the two rows above the panes: each control at least as wide as its text.
+    const auto flow = [](std::initializer_list<QWidget *> controls) {
+        int x = 0;
+        for (QWidget *w : controls) {
+            // Text boxes keep their designed width; their size hint is a guess at any text.
+            const int width = qobject_cast<QLineEdit *>(w) ? w->width() : std::max(w->width(), w->sizeHint().width());
+            w->setGeometry(std::max(x, w->x()), w->y(), width, std::max(w->height(), w->sizeHint().height()));
+            x = w->geometry().right() + 6;
+        }
+    };
+    flow({ chkPenup, chkBackgroundImage, label1, cmbZoom, chkVP, txtLineWidth, labOrtho });
+    flow({ labLine, txtLine, optSelect, optDraw });
+
+    pic = new PlotView(this);
+    pic->setObjectName(QStringLiteral("pic"));
+    pic->setCursor(Qt::CrossCursor);
+    pic->setMouseTracking(true);
+    pic->installEventFilter(this);
+    HScroll1 = new QScrollBar(Qt::Horizontal, this);
+    HScroll1->setObjectName(QStringLiteral("HScroll1"));
+    VScroll1 = new QScrollBar(Qt::Vertical, this);
+    VScroll1->setObjectName(QStringLiteral("VScroll1"));
+    HScroll1->setEnabled(false);
+    VScroll1->setEnabled(false);
+    Splitter1 = new Splitter(this);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+
+    txtJob = new QPlainTextEdit(this);
+    txtJob->setObjectName(QStringLiteral("txtJob"));
+    txtJob->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtJob->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    txtJob->installEventFilter(this);
+    QPalette palette = txtJob->palette();
+    palette.setColor(QPalette::Highlight, Qt::black);
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    txtJob->setPalette(palette);
+
+    fraStatus = new QFrame(this);
+    fraStatus->setObjectName(QStringLiteral("fraStatus"));
+    fraStatus->setFrameShape(QFrame::Box);
+    fraStatus->resize(tx(3015), tx(1275));
+    QFont arial(QStringLiteral("Arial"));
+    arial.setPointSizeF(9.75);
+    fraStatus->setFont(arial);
+    for (int k = 0; k < 8; ++k) {
+        auto *lamp = new QLabel(fraStatus);
+        lamp->setObjectName(QStringLiteral("picOutput%1").arg(k));
+        lamp->setGeometry(tx(240 + 360 * k), tx(240), tx(210), tx(210));
+        lamp->setAutoFillBackground(true);
+        picOutput << lamp;
+        auto *number = new QLabel(QString::number(k + 1), fraStatus);
+        number->setGeometry(tx(120 + 360 * k), tx(240), tx(120), tx(210));
+    }
+    labSpeed = new QLabel(QStringLiteral("Speeds"), fraStatus);
+    labSpeed->setObjectName(QStringLiteral("labSpeed"));
+    QFont big = arial;
+    big.setPointSize(12);
+    big.setBold(true);
+    labSpeed->setFont(big);
+    labSpeed->setGeometry(tx(120), tx(480), tx(2800), tx(255));
+    QFont bold = arial;
+    bold.setBold(true);
+    labPosition = new QLabel(QStringLiteral("X,Y,Z"), fraStatus);
+    labPosition->setObjectName(QStringLiteral("labPosition"));
+    labPosition->setFont(bold);
+    labPosition->setStyleSheet(QStringLiteral("color: blue"));
+    labPosition->setGeometry(tx(120), tx(720), tx(2250), tx(255));
+    labCursor = new QLabel(QStringLiteral("X,Y"), fraStatus);
+    labCursor->setObjectName(QStringLiteral("labCursor"));
+    labCursor->setFont(bold);
+    labCursor->setStyleSheet(QStringLiteral("color: red"));
+    labCursor->setGeometry(tx(120), tx(960), tx(2800), tx(255));
+    txtDelay = new QLineEdit(QStringLiteral("10"), fraStatus);
+    txtDelay->setObjectName(QStringLiteral("txtDelay"));
+    txtDelay->setGeometry(tx(2400), tx(720), tx(495), tx(285));
+
+    drawTimer = new QTimer(this);
+    drawTimer->setInterval(200);
+    connect(drawTimer, &QTimer::timeout, this, &frmGraphicEdit::drawTimer_Timer);
+    Timer1 = new QTimer(this);
+    Timer1->setInterval(100);
+    connect(Timer1, &QTimer::timeout, this, &frmGraphicEdit::Timer1_Timer);
+
+    connect(chkPenup, &QCheckBox::clicked, this, &frmGraphicEdit::RequestRedraw);
+    connect(chkBackgroundImage, &QCheckBox::clicked, this, &frmGraphicEdit::RequestRedraw);
+    connect(chkVP, &QCheckBox::clicked, this, &frmGraphicEdit::RequestRedraw);
+    connect(txtLineWidth, &QLineEdit::textChanged, this, &frmGraphicEdit::RequestRedraw);
+    connect(cmbZoom, &QComboBox::activated, this, &frmGraphicEdit::zoomChosen);
+    connect(HScroll1, &QScrollBar::valueChanged, this, &frmGraphicEdit::scrolled);
+    connect(VScroll1, &QScrollBar::valueChanged, this, &frmGraphicEdit::scrolled);
+    connect(optDraw, &QRadioButton::toggled, this, [this](bool on) { m_drawMode = on; });
+    connect(Splitter1, &Splitter::Moved, this, [this](int x) {
+        if (width() > 0)
+            splitFraction = double(Splitter1->x() + x) / width();
+        layoutWindow();
+    });
+    connect(txtJob, &QPlainTextEdit::cursorPositionChanged, this, &frmGraphicEdit::caretMoved);
+    connect(txtJob, &QPlainTextEdit::textChanged, this, [this] {
+        m_textDirty = true;
+        if (!m_drawing && !m_settingLine)
+            m_textChanged = true;
+    });
+    connect(cmdPlay, &QPushButton::clicked, this, &frmGraphicEdit::cmdPlay_Click);
+    connect(cmdStop, &QPushButton::clicked, this, &frmGraphicEdit::cmdStop_Click);
+    connect(Command1, &QPushButton::clicked, this, &frmGraphicEdit::cmdToolView_Click);
+    connect(cmdOptimize, &QPushButton::clicked, this, &frmGraphicEdit::cmdOptimize_Click);
+    connect(cmdOffsetFile, &QPushButton::clicked, this, &frmGraphicEdit::cmdOffsetFile_Click);
+    connect(cmdRefresh, &QPushButton::clicked, this, &frmGraphicEdit::RequestRedraw);
+    connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdDownload, &QPushButton::clicked, this, &frmGraphicEdit::cmdDownload_Click);
+    connect(cmdSaveAs, &QPushButton::clicked, this, &frmGraphicEdit::cmdSaveAs_Click);
+    connect(cmdSave, &QPushButton::clicked, this, &frmGraphicEdit::cmdSave_Click);
+    connect(cmdPrint, &QPushButton::clicked, this, &frmGraphicEdit::cmdPrint_Click);
+
+    resize(tx(11445), tx(7350));
+}
+
+// --- Start-up, load, save ---------------------------------------------------------------------
+
+void frmGraphicEdit::startUp()
+{
+    m_history.open(filename.isEmpty() ? QStringLiteral("JOGTEACH") : filename);
+    cmbZoom->clear();
+    cmbZoom->addItems(
+        { QStringLiteral("Extents"), QStringLiteral("50 %"), QStringLiteral("100 %"), QStringLiteral("200 %"),
+            QStringLiteral("400 %"), QStringLiteral("800 %"), QStringLiteral("1600 %"), QStringLiteral("3200 %") });
+    cmbZoom->setCurrentIndex(0);
+    m_zoom = 0;
+    splitFraction = 0.67;
+    m_plot.style() = PlotStyle::fromSettings(GcodeReader::Editor);
+    pic->clear(m_plot.style().background);
+    m_scale = PlotScale {};
+    m_model.unitsFormat = modMain::GetUnitsFormat();
+    m_model.promptMove = settingNumber(SettingKeys::PromptMove, "1") == 1;
+    m_drawing = true;
+    if (bJogAndTeach) {
+        setWindowTitle(QStringLiteral("Jog and Teach Viewer"));
+        cmdSave->hide();
+        cmdPlay->hide();
+        cmdStop->hide();
+        txtDelay->hide();
+        setJobText({});
+        txtJob->setEnabled(false);
+        ControllerLink &link = m_shell.link();
+        const ControllerLink::Choice choice = ControllerLink::transportChoice();
+        if (choice.network) {
+            link.ConnectController(choice.address, true);
+        } else {
+            QString error;
+            if (!link.openSerialPort(&error))
+                m_shell.prompts().show(QStringLiteral("frmGraphicEdit_Load() ") + error);
+        }
+        Timer1->start();
+    } else {
+        setWindowTitle(QStringLiteral("Job Editor - ") + filename);
+        LoadFile();
+    }
+    pic->setUpdatesEnabled(false);
+    m_drawing = false;
+    DrawFile();
+    SetScale();
+    chkPenup->setChecked(true);
+    pic->setUpdatesEnabled(true);
+    m_model.current = 0;
+    txtLine->setText(QStringLiteral("0"));
+    QTextCursor start(txtJob->document());
+    txtJob->setTextCursor(start);
+    caretMoved();
+    if (m_model.current == 0)
+        SetCurrentLine(1);
+    m_textChanged = false;
+    Checkpoint();
+    m_redraw = true;
+    drawTimer->start();
+    m_started = true;
+    layoutWindow();
+}
+
+void frmGraphicEdit::LoadFile()
+{
+    m_shell.transferScreens().showWait(QStringLiteral("Loading ") + filename);
+    QByteArray bytes;
+    if (!QFile::exists(filename)) {
+        // A new job: the file is made, empty, where it was named.
+        const auto made = WriteWholeFile(filename, {});
+        if (!made)
+            m_shell.prompts().show(QStringLiteral("LoadFile() ") + made.error());
+    } else {
+        const auto read = ReadWholeFile(filename);
+        if (read)
+            bytes = *read;
+        else
+            m_shell.prompts().show(QStringLiteral("LoadFile() ") + read.error());
+    }
+    const bool was = m_settingLine;
+    m_settingLine = true;
+    txtJob->setExtraSelections({});
+    txtJob->document()->setUndoRedoEnabled(false);
+    txtJob->setPlainText(JobText::toDisplay(bytes));
+    txtJob->document()->setUndoRedoEnabled(true);
+    m_settingLine = was;
+    m_model.text = bytes;
+    m_textDirty = false;
+    m_shell.transferScreens().closeWait();
+}
+
+bool frmGraphicEdit::SaveFile()
+{
+    QByteArray bytes = jobText();
+    if (!bytes.endsWith(CrLf))
+        bytes += CrLf;
+    const auto written = WriteWholeFile(filename, bytes);
+    if (!written) {
+        m_shell.prompts().show(QStringLiteral("SaveFile() ") + written.error());
+        return false;
+    }
+    m_history.DeleteCheckpointFile();
+    return true;
+}
+
+void frmGraphicEdit::cmdSaveAs_Click()
+{
+    const QString path = modMain::SaveFileDialog(
+        false, QString(), QStringLiteral("job"), QStringLiteral("Job Files|*.JOB|All Files|*.*"), false);
+    if (path.isEmpty())
+        return;
+    filename = path;
+    SaveFile();
+    setWindowTitle(QStringLiteral("Job Editor - ") + filename);
+}
+
+void frmGraphicEdit::cmdDownload_Click()
+{
+    const QString name = modMain::FileNamePart(filename);
+    // A job that could not be saved is not sent: the controller would get the old file.
+    if (!SaveFile())
+        return;
+    m_shell.transferScreens().showWait(QStringLiteral("Downloading ") + name);
+    const bool sent = m_shell.link().DownloadFile(QStringLiteral("JOB ") + modMain::BaseName(name), filename);
+    m_shell.transferScreens().closeWait();
+    if (sent)
+        m_shell.prompts().show(QStringLiteral("Download Complete"));
+}
+
+void frmGraphicEdit::cmdToolView_Click()
+{
+    if (bJogAndTeach && !filename.isEmpty())
+        SaveFile();
+    // The viewer reads the file from disk: unsaved edits of a normal editor do not show there.
+    auto *viewer = new frmGraphic(m_shell.prompts());
+    viewer->setAttribute(Qt::WA_DeleteOnClose);
+    viewer->filename = filename;
+    viewer->load();
+    viewer->show();
+}
+
+// --- Text and current line --------------------------------------------------------------------
+
+const QByteArray &frmGraphicEdit::jobText()
+{
+    if (m_textDirty) {
+        m_model.text = JobText::fromDisplay(txtJob->toPlainText());
+        m_textDirty = false;
+    }
+    return m_model.text;
+}
+
+void frmGraphicEdit::setJobText(const QByteArray &text)
+{
+    const QString now = txtJob->toPlainText();
+    const QString next = JobText::toDisplay(text);
+    qsizetype head = 0;
+    const qsizetype shorter = std::min(now.size(), next.size());
+    while (head < shorter && now[head] == next[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && now[now.size() - 1 - tail] == next[next.size() - 1 - tail])
+        ++tail;
+    const bool was = m_settingLine;
+    m_settingLine = true;
+    QTextCursor cursor(txtJob->document());
+    cursor.setPosition(int(head));
+    cursor.setPosition(int(now.size() - tail), QTextCursor::KeepAnchor);
+    cursor.insertText(next.mid(head, next.size() - tail - head));
+    m_settingLine = was;
+    m_model.text = text;
+    m_textDirty = false;
+}
+
+QByteArray frmGraphicEdit::GetGcodeLine(qint32 n)
+{
+    return JobText::GetGcodeLine(jobText(), n);
+}
+
+void frmGraphicEdit::SetGcodeLine(qint32 n, const QByteArray &text)
+{
+    QByteArray all = jobText();
+    if (JobText::SetGcodeLine(all, n, text))
+        setJobText(all);
+}
+
+int frmGraphicEdit::displayPos(qsizetype textPos)
+{
+    return int(textPos - JobText::lineIndexAt(jobText(), textPos));
+}
+
+void frmGraphicEdit::colourCurrentLine()
+{
+    QList<QTextEdit::ExtraSelection> marks;
+    const QTextBlock block = txtJob->document()->findBlockByNumber(m_model.current - 1);
+    // The last line without a line end stays black, as the line has no end to colour to.
+    if (block.isValid() && block.next().isValid()) {
+        QTextEdit::ExtraSelection mark;
+        mark.cursor = QTextCursor(block);
+        mark.cursor.setPosition(block.position() + block.length(), QTextCursor::KeepAnchor);
+        mark.format.setForeground(QColor(255, 0, 0));
+        marks << mark;
+    }
+    txtJob->setExtraSelections(marks);
+}
+
+void frmGraphicEdit::SetCurrentLine(qint32 n, int caretPos, bool keepView)
+{
+    if (n == 0)
+        return;
+    const bool was = m_settingLine;
+    m_settingLine = true;
+    const int top = txtJob->verticalScrollBar()->value();
+    m_model.current = n;
+    colourCurrentLine();
+    const QTextBlock block = txtJob->document()->findBlockByNumber(n - 1);
+    QTextCursor cursor(txtJob->document());
+    if (caretPos > 0)
+        cursor.setPosition(std::min(caretPos, txtJob->document()->characterCount() - 1));
+    else if (block.isValid())
+        cursor.setPosition(block.position());
+    txtJob->setTextCursor(cursor);
+    if (keepView)
+        txtJob->verticalScrollBar()->setValue(top);
+    m_settingLine = was;
+    txtLine->setText(QString::number(n));
+}
+
+void frmGraphicEdit::SetLastLine()
+{
+    const auto last = JobText::SetLastLine(jobText());
+    const bool was = m_settingLine;
+    m_settingLine = true;
+    m_model.current = last.line;
+    QList<QTextEdit::ExtraSelection> marks;
+    QTextEdit::ExtraSelection mark;
+    mark.cursor = QTextCursor(txtJob->document());
+    mark.cursor.setPosition(displayPos(last.start));
+    mark.cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    mark.format.setForeground(QColor(255, 0, 0));
+    marks << mark;
+    txtJob->setExtraSelections(marks);
+    QTextCursor caret(txtJob->document());
+    caret.setPosition(displayPos(last.start));
+    txtJob->setTextCursor(caret);
+    m_settingLine = was;
+    txtLine->setText(QString::number(last.line));
+}
+
+void frmGraphicEdit::caretMoved()
+{
+    if (m_settingLine || m_inCaretMove)
+        return;
+    m_inCaretMove = true;
+    const QTextCursor cursor = txtJob->textCursor();
+    const int start = cursor.selectionStart();
+    const qint32 line = start > 0 ? txtJob->document()->findBlock(start).blockNumber() + 1 : 1;
+    if (line != m_model.current) {
+        m_model.current = line;
+        txtLine->setText(QString::number(line));
+        RequestRedraw();
+        // Only a caret is left at the selection's start once it has moved to another line.
+        SetCurrentLine(line, start);
+    }
+    m_inCaretMove = false;
+}
+
+void frmGraphicEdit::textKeyReleased(int key)
+{
+    if (key == Qt::Key_F5) {
+        RequestRedraw();
+        return;
+    }
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (!(enter || key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_End || key == Qt::Key_Home))
+        return;
+    if (m_textChanged) {
+        RequestRedraw();
+        // The fit follows the extents of the changed job at the next pass.
+        DrawFile();
+        SetScale();
+        RequestRedraw();
+        m_textChanged = false;
+    }
+    if (enter)
+        Checkpoint();
+}
+
+// --- Undo history ----------------------------------------------------------------------------
+
+void frmGraphicEdit::Checkpoint()
+{
+    if (bJogAndTeach)
+        return;
+    const Status recorded = m_history.Checkpoint(jobText(), m_model.current);
+    if (!recorded)
+        m_shell.prompts().show(recorded.error());
+}
+
+void frmGraphicEdit::Undo()
+{
+    if (bJogAndTeach || !m_history.canUndo())
+        return;
+    const auto block = m_history.Undo();
+    if (!block) {
+        m_shell.prompts().show(block.error());
+        return;
+    }
+    setJobText(block->text);
+    SetCurrentLine(block->current);
+    m_textChanged = false;
+    DrawFile();
+}
+
+void frmGraphicEdit::Redo()
+{
+    if (bJogAndTeach || !m_history.canRedo())
+        return;
+    const auto block = m_history.Redo();
+    if (!block) {
+        m_shell.prompts().show(block.error());
+        return;
+    }
+    setJobText(block->text);
+    SetCurrentLine(block->current);
+    m_textChanged = false;
+    DrawFile();
+}
+
+// --- Drawing ---------------------------------------------------------------------------------
+
+void frmGraphicEdit::DrawFile()
+{
+    if (!pic->isVisible() && !m_started && pic->image().isNull())
+        return;
+    m_drawing = true;
+    PlotStyle &style = m_plot.style();
+    const PlotStyle stored = PlotStyle::fromSettings(GcodeReader::Editor);
+    style.drawColour = stored.drawColour;
+    style.selectedColour = stored.selectedColour;
+    style.moveColour = stored.moveColour;
+    style.lineWidth = stored.lineWidth;
+    style.referenceLength = stored.referenceLength;
+    style.showMoves = chkPenup->isChecked();
+    style.vpLineWidth = chkVP->isChecked();
+    style.widthBox = txtLineWidth->text();
+    style.currentLine = m_model.current;
+    const QByteArray text = jobText();
+
+    ImageCanvas canvas(pic->image());
+    CanvasPlotSink sink(canvas, m_scale);
+    sink.clear(style.background);
+    if (chkBackgroundImage->isChecked()) {
+        const QString path = setting(SettingKeys::BackgroundImage, "");
+        if (!path.isEmpty()) {
+            const QImage image(path);
+            const QPointF topLeft(
+                settingNumber(SettingKeys::BackgroundImageX, "0"), settingNumber(SettingKeys::BackgroundImageY, "0"));
+            const QSizeF size(settingNumber(SettingKeys::BackgroundImageWidth, "2"),
+                settingNumber(SettingKeys::BackgroundImageHeight, "2"));
+            if (!image.isNull())
+                canvas.image(
+                    QRectF(m_scale.toPixels(topLeft), m_scale.toPixels(topLeft + QPointF(size.width(), size.height()))),
+                    image);
+        }
+    }
+    if (m_model.pending)
+        sink.cross(QPointF(m_model.pendingPoint.x, m_model.pendingPoint.y), style.referenceLength,
+            { style.selectedColour, 1 });
+
+    // Play steps the drawing one line at a time; it needs the lines' kinds to stop at END.
+    QList<qsizetype> starts;
+    if (m_playing) {
+        starts << 0;
+        for (qsizetype at = 0; (at = text.indexOf(CrLf, at)) >= 0; at += 2)
+            starts << at + 2;
+    }
+    const int delay = std::max(0, int(Numbers::leadingNumber(txtDelay->text())));
+    m_plot.afterLine = [&](int line, const GcodeState &state) {
+        if (m_redraw)
+            return false;
+        if (line == m_model.current)
+            UpdateStatus(state);
+        if (!m_playing)
+            return true;
+        SetCurrentLine(line, 0, false);
+        UpdateStatus(state);
+        txtLine->setText(QString::number(line));
+        const QByteArrayView body = line - 1 < starts.size() ? QByteArrayView(text).sliced(starts[line - 1],
+                                        (line < starts.size() ? starts[line] - 2 : text.size()) - starts[line - 1])
+                                                             : QByteArrayView();
+        if (GcodeDialect::kindOf(body, GcodeReader::Editor) == GcodeKind::End) {
+            m_playing = false;
+            return true;
+        }
+        sink.flush();
+        pic->update();
+        QApplication::processEvents();
+        if (delay > 0)
+            QThread::msleep(delay);
+        return !m_redraw;
+    };
+    m_plot.checkDistance = [this](QPointF from, QPointF to, int line) {
+        if (m_pick)
+            m_pick->CheckDistance({ float(from.x()), float(from.y()) }, { float(to.x()), float(to.y()) }, line);
+    };
+    const Status drawn = m_plot.draw(text, sink);
+    sink.flush();
+    m_plot.afterLine = nullptr;
+    m_plot.checkDistance = nullptr;
+    m_lastPoint = { m_plot.state().x, m_plot.state().y };
+    if (text.isEmpty())
+        UpdateStatus(m_plot.state());
+    m_drawing = false;
+    m_playing = false;
+    pic->update();
+    if (!drawn)
+        m_shell.prompts().show(QStringLiteral("DrawFile() ") + drawn.error());
+}
+
+void frmGraphicEdit::SetScale()
+{
+    const QSizeF pixels(pic->image().size());
+    HScroll1->setEnabled(m_zoom > 1);
+    VScroll1->setEnabled(m_zoom > 1);
+    if (m_zoom == 0) {
+        m_scale = PlotFit::toExtents(m_plot.extents(), pixels);
+        return;
+    }
+    const double left = settingNumber(SettingKeys::EditorLeft, "0");
+    const double top = settingNumber(SettingKeys::EditorTop, "0");
+    const double w = settingNumber(SettingKeys::EditorWidth, "6");
+    const double h = settingNumber(SettingKeys::EditorHeight, "4");
+    if (m_zoom > 1) {
+        const QSignalBlocker hb(HScroll1);
+        const QSignalBlocker vb(VScroll1);
+        HScroll1->setRange(int(std::lround(left)), int(std::lround(w)));
+        VScroll1->setRange(int(std::lround(top)), int(std::lround(h)));
+    }
+    m_scale = PlotFit::zoomed(m_zoom, pixels, left, top, w, h, HScroll1->value(), VScroll1->value());
+}
+
+void frmGraphicEdit::zoomChosen(int index)
+{
+    static const float zooms[] = { 0, 0.5f, 1, 2, 4, 8, 16, 32 };
+    m_zoom = index >= 0 && index < 8 ? zooms[index] : 0;
+    SetScale();
+    DrawFile();
+}
+
+void frmGraphicEdit::scrolled()
+{
+    SetScale();
+    RequestRedraw();
+}
+
+void frmGraphicEdit::drawTimer_Timer()
+{
+    if (m_redraw) {
+        m_redraw = false;
+        DrawFile();
+    }
+    if (m_redrawResize) {
+        m_redrawResize = false;
+        DrawFile();
+        layoutWindow();
+    }
+}
+
+void frmGraphicEdit::UpdateStatus(const GcodeState &state)
+{
+    for (int k = 0; k < 8; ++k) {
+        QPalette p = picOutput[k]->palette();
+        p.setColor(QPalette::Window, state.output(k + 1) ? QColor(0, 192, 0) : QColor(255, 0, 0));
+        picOutput[k]->setPalette(p);
+        picOutput[k]->setProperty("on", state.output(k + 1));
+    }
+    const QString f = m_model.unitsFormat;
+    labPosition->setText(Numbers::format(state.x, f) + QStringLiteral(", ") + Numbers::format(state.y, f)
+        + QStringLiteral(", ") + Numbers::format(state.z, f));
+    QString speeds;
+    if (state.feedSpeed > 0)
+        speeds = QStringLiteral("Feed: ") + Numbers::format(state.feedSpeed, f);
+    if (state.moveSpeed > 0)
+        speeds += (speeds.isEmpty() ? QString() : QStringLiteral(" ")) + QStringLiteral("Move: ")
+            + Numbers::format(state.moveSpeed, f);
+    labSpeed->setText(speeds);
+}
+
+EditPoint frmGraphicEdit::toJob(QPointF pixel) const
+{
+    const QSizeF px = m_scale.pixels;
+    return { float(m_scale.left + pixel.x() * m_scale.width / std::max(1.0, px.width())),
+        float(m_scale.top + pixel.y() * m_scale.height / std::max(1.0, px.height())) };
+}
+
+// --- Drawing edits ---------------------------------------------------------------------------
+
+void frmGraphicEdit::pick(EditPoint at)
+{
+    PickState state(at);
+    m_pick = &state;
+    pic->setUpdatesEnabled(false);
+    DrawFile();
+    m_pick = nullptr;
+    SetCurrentLine(state.line, 0, false);
+    pic->setUpdatesEnabled(true);
+    DrawFile();
+    txtLine->setText(QString::number(m_model.current));
+    if (txtJob->isEnabled())
+        txtJob->setFocus();
+}
+
+void frmGraphicEdit::afterEdit(bool changed)
+{
+    if (!changed)
+        return;
+    setJobText(m_model.text);
+    SetCurrentLine(m_model.current);
+    Checkpoint();
+    RequestRedraw();
+}
+
+void frmGraphicEdit::picMouseDown(int button, int shift, EditPoint at)
+{
+    jobText();
+    m_model.ortho = labOrtho->text() == QLatin1String("ORTHO ON");
+    const MouseDispatch d = dispatchMouse(m_drawMode, button, shift, m_model.pending, bSelectStartPoint);
+    bool changed = false;
+    const qint32 before = m_model.current;
+    switch (d.action) {
+    case MouseAction::OptimiseStartPoint:
+        optimiseStart = at;
+        bSelectStartPoint = false;
+        emit startPointChosen();
+        break;
+    case MouseAction::BreakArc:
+        changed = m_model.BreakArc(m_model.current, at);
+        break;
+    case MouseAction::ModifyLine:
+        changed = m_model.ModifyLine(m_model.current, at);
+        break;
+    case MouseAction::AddRapid:
+    case MouseAction::AddFeed:
+        changed = m_model.AddPoint(d.action == MouseAction::AddFeed, at);
+        break;
+    case MouseAction::SetPending:
+        m_model.pending = true;
+        m_model.pendingPoint = at;
+        DrawFile();
+        break;
+    case MouseAction::AddArc:
+        changed = m_model.AddArc(m_model.pendingPoint, at, m_lastPoint);
+        break;
+    case MouseAction::CircleThroughClick:
+    case MouseAction::CircleAboutClick:
+        changed = m_model.AddCircle(d.action == MouseAction::CircleAboutClick, at);
+        break;
+    case MouseAction::RedrawPending:
+        DrawFile();
+        break;
+    case MouseAction::None:
+        break;
+    }
+    if (d.clearPending)
+        m_model.pending = false;
+    afterEdit(changed);
+    if (!changed && m_model.current != before)
+        SetCurrentLine(m_model.current);
+    // After an edit the changed job is drawn at the next tick with the edited line current.
+    if (d.pick && !changed)
+        pick(at);
+}
+
+void frmGraphicEdit::keyCommand(int key, Qt::KeyboardModifiers modifiers)
+{
+    switch (key) {
+    case Qt::Key_Escape:
+        Undo();
+        break;
+    case Qt::Key_R:
+        if ((modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == Qt::ControlModifier)
+            Redo();
+        break;
+    case Qt::Key_F1: {
+        jobText();
+        const auto arc = m_model.arcForCurrentLine(m_lastPoint);
+        if (!arc)
+            break;
+        if (m_services.editArc)
+            m_services.editArc(*this, *arc);
+        else
+            m_shell.prompts().show(QStringLiteral("The arc dialog is not available yet."));
+        break;
+    }
+    case Qt::Key_F2: {
+        const auto answer = m_shell.prompts().input(
+            QStringLiteral("Enter wait multiplier"), QStringLiteral("Wait Multiplier"), QStringLiteral("1"));
+        if (!answer || answer->isEmpty() || !Numbers::isNumeric(*answer))
+            break;
+        jobText();
+        m_model.ScaleWaits(Numbers::leadingFloat(*answer));
+        const qint32 keep = m_model.current;
+        setJobText(m_model.text);
+        SetCurrentLine(keep);
+        RequestRedraw();
+        break;
+    }
+    case Qt::Key_F3: {
+        jobText();
+        const QByteArray selected = JobText::fromDisplay(txtJob->textCursor().selectedText());
+        afterEdit(m_model.EditVPLine(selected));
+        break;
+    }
+    case Qt::Key_F8:
+        labOrtho->setText(
+            labOrtho->text() == QLatin1String("ORTHO OFF") ? QStringLiteral("ORTHO ON") : QStringLiteral("ORTHO OFF"));
+        break;
+    default:
+        break;
+    }
+}
+
+void frmGraphicEdit::keyPressEvent(QKeyEvent *event)
+{
+    keyCommand(event->key(), event->modifiers());
+    QWidget::keyPressEvent(event);
+}
+
+bool frmGraphicEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == txtJob) {
+        if (event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            const int k = key->key();
+            // The window's keys come first, as with key preview.
+            if (k == Qt::Key_Escape || k == Qt::Key_F1 || k == Qt::Key_F2 || k == Qt::Key_F3 || k == Qt::Key_F8
+                || (k == Qt::Key_R && key->modifiers() & Qt::ControlModifier)) {
+                keyCommand(k, key->modifiers());
+                return true;
+            }
+        } else if (event->type() == QEvent::KeyRelease) {
+            textKeyReleased(static_cast<QKeyEvent *>(event)->key());
+        }
+    } else if (watched == pic) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto *mouse = static_cast<QMouseEvent *>(event);
+            const int button = mouse->button() == Qt::LeftButton ? 1 : mouse->button() == Qt::RightButton ? 2 : 4;
+            int shift = 0;
+            if (mouse->modifiers() & Qt::ShiftModifier)
+                shift |= 1;
+            if (mouse->modifiers() & Qt::ControlModifier)
+                shift |= 2;
+            if (mouse->modifiers() & Qt::AltModifier)
+                shift |= 4;
+            picMouseDown(button, shift, toJob(mouse->position()));
+            return true;
+        }
+        if (event->type() == QEvent::MouseMove) {
+            const EditPoint at = toJob(static_cast<QMouseEvent *>(event)->position());
+            labCursor->setText(Numbers::format(at.x, m_model.unitsFormat) + QStringLiteral(", ")
+                + Numbers::format(at.y, m_model.unitsFormat));
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- Play, jog and teach -------------------------------------------------------------------
+
+void frmGraphicEdit::cmdPlay_Click()
+{
+    m_playing = true;
+    RequestRedraw();
+}
+
+void frmGraphicEdit::cmdStop_Click()
+{
+    m_playing = false;
+}
+
+void frmGraphicEdit::Timer1_Timer()
+{
+    const TeachStep step = TeachStream::read(m_shell.link().getCommLine());
+    switch (step.kind) {
+    case TeachStep::Kind::Nothing:
+        return;
+    case TeachStep::Kind::End:
+        m_shell.link().closeTransports();
+        Timer1->stop();
+        m_shell.prompts().show(QStringLiteral("Jog and Teach Complete"));
+        return;
+    case TeachStep::Kind::Refused:
+        m_shell.prompts().show(step.message);
+        return;
+    case TeachStep::Kind::Job:
+        filename = step.path;
+        setWindowTitle(QStringLiteral("Jog and Teach Viewer - ") + step.name);
+        cmdSave->show();
+        m_history.open(filename);
+        return;
+    case TeachStep::Kind::Line: {
+        const QByteArray text = jobText() + step.line + CrLf;
+        setJobText(text);
+        RequestRedraw();
+        // The fit follows the taught job as it grows.
+        m_redraw = false;
+        DrawFile();
+        SetScale();
+        SetLastLine();
+        RequestRedraw();
+        UpdateStatus(m_plot.state());
+        return;
+    }
+    }
+}
+
+void frmGraphicEdit::closeLinks()
+{
+    if (!bJogAndTeach)
+        return;
+    Timer1->stop();
+    m_shell.link().closeTransports();
+}
+
+void frmGraphicEdit::closeEvent(QCloseEvent *event)
+{
+    closeLinks();
+    m_history.DeleteCheckpointFile();
+    m_shell.refreshViews();
+    QWidget::closeEvent(event);
+}
+
+// --- Offset, optimise, print -----------------------------------------------------------------
+
+void frmGraphicEdit::cmdOffsetFile_Click()
+{
+    const QString format = modMain::GetUnitsFormat();
+    const auto object = JobOffset::objectOffset(jobText(), m_model.current, format);
+    frmOffset dialog(this);
+    dialog.xObjectOffset = object.first;
+    dialog.yObjectOffset = object.second;
+    dialog.OffsetType = 2;
+    dialog.exec();
+    if (!dialog.bOffsetOk)
+        return;
+    const float dx = Numbers::leadingFloat(dialog.strOffsetX);
+    const float dy = Numbers::leadingFloat(dialog.strOffsetY);
+    if (dx == 0 && dy == 0)
+        return;
+    const auto moved = JobOffset::OffsetFile(jobText(), dx, dy, format);
+    if (!moved) {
+        m_shell.prompts().show(moved.error());
+        return;
+    }
+    const qint32 keep = m_model.current;
+    setJobText(*moved);
+    SetCurrentLine(keep);
+    m_redrawResize = true;
+}
+
+void frmGraphicEdit::cmdOptimize_Click()
+{
+    if (!m_services.selectOptimise || !m_services.optimize) {
+        m_shell.prompts().show(QStringLiteral("The optimiser is not available yet."));
+        return;
+    }
+    optimiseStart = {};
+    bUseEndpoints = false;
+    bSelectStartPoint = true;
+    bool useEndpoints = false;
+    const bool chosen = m_services.selectOptimise(*this, useEndpoints);
+    bSelectStartPoint = false;
+    if (!chosen)
+        return;
+    bUseEndpoints = bUseEndpoints || useEndpoints;
+    if (!SaveFile())
+        return;
+    // The job is optimised where it lies, its copy beside it: a namesake in the installation
+    // folder is never touched.
+    const QFileInfo job(filename);
+    const QString backup
+        = job.absolutePath() + QLatin1Char('/') + modMain::BaseName(job.fileName()) + QStringLiteral(".BAK");
+    m_shell.transferScreens().showWait(QStringLiteral("Optimizing ") + filename);
+    QFile::remove(backup);
+    if (!QFile::copy(filename, backup)) {
+        m_shell.transferScreens().closeWait();
+        m_shell.prompts().show(QStringLiteral("Optimize Error-") + QStringLiteral("Cannot copy the job to ") + backup);
+        return;
+    }
+    const bool done = m_services.optimize(backup, filename, optimiseStart, bUseEndpoints);
+    m_shell.transferScreens().closeWait();
+    if (!done)
+        m_shell.prompts().show(QStringLiteral("Optimize Failed"));
+    setJobText({});
+    startUp();
+}
+
+bool frmGraphicEdit::printTo(QPrinter &printer)
+{
+    const QPixmap window = modPrintUtils::CaptureForm(this);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        m_shell.prompts().show(QStringLiteral("The printer cannot be started."));
+        return false;
+    }
+    modPrintUtils::PrintPictureFitPage(painter, window);
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.newPage();
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setPointSize(10);
+    painter.setFont(font);
+    const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
+    const int lineHeight = painter.fontMetrics().lineSpacing();
+    int y = lineHeight;
+    const QStringList lines = JobText::toDisplay(jobText()).split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        if (y > area.height()) {
+            printer.newPage();
+            y = lineHeight;
+        }
+        painter.drawText(0, y, line);
+        y += lineHeight;
+    }
+    return painter.end();
+}
+
+void frmGraphicEdit::cmdPrint_Click()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printTo(printer);
+}
+
+// --- Layout ----------------------------------------------------------------------------------
+
+void frmGraphicEdit::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutWindow();
+}
+
+void frmGraphicEdit::layoutWindow()
+{
+    splitFraction = std::clamp(splitFraction, 0.1, 0.9);
+    const int splitterWidth = tx(SplitterTwips);
+    const int splitterLeft = int(std::lround(width() * splitFraction));
+    const int rightWidth = width() - splitterLeft - splitterWidth;
+    Splitter1->move(splitterLeft, Splitter1->y());
+    if (width() == 0 || height() == 0 || isMinimized())
+        return;
+    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
+    // The designed least width, or what the two rows of controls need with this font.
+    const int least = std::max({ tx(MinimumWidthTwips), optDraw->geometry().right() + fraButtons->width() + tx(150),
+        labOrtho->geometry().right() + cmdSave->width() + tx(150) });
+    if (width() < least) {
+        resize(least, height());
+        if (least < screen.width())
+            move(screen.x() + (screen.width() - frameGeometry().width()) / 2, y());
+        return;
+    }
+    if (height() < tx(MinimumHeightTwips)) {
+        resize(width(), tx(MinimumHeightTwips));
+        if (tx(MinimumHeightTwips) < screen.height())
+            move(x(), screen.y() + (screen.height() - frameGeometry().height()) / 2);
+        return;
+    }
+    chkPenup->move(0, 0);
+    fraButtons->move(width() - fraButtons->width() - tx(50), tx(385));
+    cmdPrint->move(fraButtons->x() + cmdSave->x(), 0);
+    labLine->move(tx(40), labLine->y());
+    txtLine->move(labLine->x() + labLine->width() + tx(20), txtLine->y());
+    optSelect->move(std::max(optSelect->x(), txtLine->geometry().right() + tx(60)), optSelect->y());
+    optDraw->move(std::max(optDraw->x(), optSelect->geometry().right() + tx(60)), optDraw->y());
+    const int textTop = txtLine->y() + txtLine->height() + tx(40);
+    const int textLeft = splitterLeft + splitterWidth + tx(20);
+    txtJob->setGeometry(textLeft, textTop, rightWidth - tx(20), height() - textTop - fraStatus->height());
+    fraStatus->move(textLeft, txtJob->y() + txtJob->height());
+    const int scrollH = HScroll1->sizeHint().height();
+    const int scrollW = VScroll1->sizeHint().width();
+    pic->setGeometry(
+        tx(30), textTop, textLeft - splitterWidth - scrollW - tx(20) - tx(30), height() - textTop - scrollH - tx(20));
+    VScroll1->setGeometry(textLeft - splitterWidth - scrollW, pic->y(), scrollW, pic->height());
+    HScroll1->setGeometry(pic->x() + tx(30), height() - scrollH - tx(20), pic->width() - tx(60), scrollH);
+    Splitter1->setGeometry(splitterLeft, pic->y(), splitterWidth, pic->height());
+    if (!m_started)
+        return;
+    pic->image();
+    SetScale();
+    RequestRedraw();
+}

@@ -1,0 +1,205 @@
+#pragma once
+
+#include "gcode/checkpointfile.h"
+#include "gcode/graphicedit.h"
+#include "gcode/plotscale.h"
+#include "gcode/toolpathplot.h"
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class PlotView;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPrinter;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class QTimer;
+class Shell;
+class Splitter;
+class frmGraphicEdit;
+
+// The dialogs and the optimiser the editor calls. Each left empty is the editor's own: the arc
+// dialog frmEditArc, the VP dialog frmVP, the optimiser on the job's file, and, for the
+// selection window, its warning and "Use Endpoints" asked as one question (the tool then starts
+// at the origin). Tests put their own in.
+struct GraphicEditServices
+{
+    // F1: the arc dialog over the editor for its current arc line; it rewrites the line with
+    // SetGcodeLine and redraws with DrawFile.
+    std::function<void(frmGraphicEdit &editor, const ArcDialogData &arc)> editArc;
+    // F3: the VP dialog, shown modal with value; the new value, or "" for Cancel.
+    std::function<QString(QWidget *owner, const QString &value)> editVP;
+    // Optimise: the selection window, shown while the editor waits; true to optimise, with the
+    // "Use Endpoints" choice. A start point clicked in the drawing ends it through
+    // frmGraphicEdit::startPointChosen.
+    std::function<bool(frmGraphicEdit &editor, bool &useEndpoints)> selectOptimise;
+    // The optimiser: source job, target job, start point; false when it failed.
+    std::function<bool(const QString &source, const QString &target, EditPoint start, bool useEndpoints)> optimize;
+};
+
+// The G-code job editor: the job's text on the right and its drawing on the left, kept in
+// step; edits from the drawing, undo by checkpoints, jog-and-teach receiving, play, offset,
+// optimise and print. The opener sets filename and bJogAndTeach, then calls startUp() and
+// shows the window.
+class frmGraphicEdit : public QWidget
+{
+    Q_OBJECT
+public:
+    frmGraphicEdit(Shell &shell, GraphicEditServices services = {}, QWidget *parent = nullptr);
+    ~frmGraphicEdit() override;
+
+    QString filename;
+    bool bJogAndTeach = false;
+    qint32 current() const { return m_model.current; }
+
+    // The window's loading (also run again after an optimisation).
+    void startUp();
+    void LoadFile();
+    // Writes the text (CR LF added only when it does not end with one); false after reporting.
+    bool SaveFile();
+    void DrawFile();
+    void SetScale();
+    void RequestRedraw() { m_redraw = true; }
+
+    QByteArray GetGcodeLine(qint32 n);
+    void SetGcodeLine(qint32 n, const QByteArray &text);
+    // Makes line n current: coloured red, shown in txtLine, drawn selected at the next pass.
+    // caretPos > 0 puts the caret there (a position of the text box); keepView keeps the text
+    // where it is.
+    void SetCurrentLine(qint32 n, int caretPos = 0, bool keepView = true);
+    void SetLastLine();
+
+    void Checkpoint();
+    void Undo();
+    void Redo();
+
+    // The job's text as bytes, as the editor holds it.
+    const QByteArray &jobText();
+    // Replaces the whole text (the box edits only the part that changed).
+    void setJobText(const QByteArray &text);
+
+    // Button and key commands.
+    void cmdSave_Click() { SaveFile(); }
+    void cmdSaveAs_Click();
+    void cmdDownload_Click();
+    void cmdOffsetFile_Click();
+    void cmdOptimize_Click();
+    void cmdPrint_Click();
+    bool printTo(QPrinter &printer);
+    void cmdPlay_Click();
+    void cmdStop_Click();
+    void cmdToolView_Click();
+    void keyCommand(int key, Qt::KeyboardModifiers modifiers);
+    // A press on the drawing at a point of the job, with the button (1, 2, 4) and shift bits.
+    void picMouseDown(int button, int shift, EditPoint at);
+    // The optimiser's start-point handshake.
+    bool bSelectStartPoint = false;
+    bool bUseEndpoints = false;
+    EditPoint optimiseStart;
+
+    // Jog and teach: one receive tick (the timer calls it every 100 ms).
+    void Timer1_Timer();
+    // The draw timer's tick (every 200 ms).
+    void drawTimer_Timer();
+
+    GraphicEditModel &model() { return m_model; }
+    const CheckpointFile &history() const { return m_history; }
+    const ToolpathPlot &plot() const { return m_plot; }
+    const PlotScale &scale() const { return m_scale; }
+    PlotView *picture() const { return pic; }
+    bool playing() const { return m_playing; }
+    bool redrawPending() const { return m_redraw; }
+    QTimer *receiveTimer() const { return Timer1; }
+
+    QCheckBox *chkPenup;
+    QCheckBox *chkBackgroundImage;
+    QComboBox *cmbZoom;
+    QCheckBox *chkVP;
+    QLineEdit *txtLineWidth;
+    QLabel *labOrtho;
+    QPushButton *cmdPrint;
+    QLabel *labLine;
+    QLineEdit *txtLine;
+    QRadioButton *optSelect;
+    QRadioButton *optDraw;
+    QFrame *fraButtons;
+    QPushButton *cmdPlay;
+    QPushButton *cmdStop;
+    QPushButton *Command1;
+    QPushButton *cmdOptimize;
+    QPushButton *cmdOffsetFile;
+    QPushButton *cmdRefresh;
+    QPushButton *cmdCancel;
+    QPushButton *cmdDownload;
+    QPushButton *cmdSaveAs;
+    QPushButton *cmdSave;
+    QScrollBar *HScroll1;
+    QScrollBar *VScroll1;
+    Splitter *Splitter1;
+    QPlainTextEdit *txtJob;
+    QFrame *fraStatus;
+    QList<QLabel *> picOutput;
+    QLabel *labSpeed;
+    QLabel *labPosition;
+    QLabel *labCursor;
+    QLineEdit *txtDelay;
+    double splitFraction = 0.67;
+
+signals:
+    void startPointChosen();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    int tx(int twips) const;
+    void buildControls();
+    void layoutWindow();
+    void UpdateStatus(const GcodeState &state);
+    void caretMoved();
+    void textKeyReleased(int key);
+    void pick(EditPoint at);
+    // The text box's position of a position of the text, and back.
+    int displayPos(qsizetype textPos);
+    void colourCurrentLine();
+    void afterEdit(bool changed);
+    EditPoint toJob(QPointF pixel) const;
+    void zoomChosen(int index);
+    void scrolled();
+    void closeLinks();
+
+    Shell &m_shell;
+    GraphicEditServices m_services;
+    GraphicEditModel m_model;
+    CheckpointFile m_history;
+    ToolpathPlot m_plot;
+    PlotScale m_scale;
+    PlotView *pic;
+    QTimer *drawTimer;
+    QTimer *Timer1;
+    float m_zoom = 0;
+    bool m_redraw = false;
+    bool m_redrawResize = false;
+    bool m_drawing = false;
+    bool m_playing = false;
+    bool m_settingLine = false;
+    bool m_textChanged = false;
+    bool m_textDirty = false;
+    bool m_inCaretMove = false;
+    bool m_drawMode = false;
+    bool m_started = false;
+    PickState *m_pick = nullptr;
+    EditPoint m_lastPoint; // where the last drawing pass ended
+};

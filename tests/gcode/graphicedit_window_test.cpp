@@ -1,0 +1,326 @@
+// The job editor window offscreen: text and drawing in step, keys, save, print, play, and
+// jog-and-teach against the controller simulator.
+#include "core/installfolder.h"
+#include "gcode/jobtext.h"
+#include "gcode/ui/frmgraphicedit.h"
+#include "gcode/ui/plotview.h"
+#include "support/fakeclock.h"
+#include "support/scriptedprompts.h"
+#include "support/simulatedcontroller.h"
+#include "support/temphome.h"
+#include "tests/gcode/editorshell.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray twentyLines()
+{
+    QByteArray text;
+    for (int i = 1; i <= 20; ++i)
+        text += "G01X" + QByteArray::number(i) + "Y" + QByteArray::number(i % 3) + "\r\n";
+    return text;
+}
+
+class EditorWindow : public ::testing::Test
+{
+protected:
+    EditorWindow()
+        : shell(link, prompts, clock)
+    {
+        home.write("Torvane.ini", "[Settings]\r\nColor0=0\r\nColor1=255\r\nColor2=8421504\r\nPromptMove=0\r\n");
+    }
+
+    frmGraphicEdit *open(const QString &name, const QByteArray &bytes, bool create = true)
+    {
+        if (create)
+            home.write(name, bytes);
+        auto *editor = new frmGraphicEdit(shell, services);
+        editor->filename = home.file(name);
+        editor->startUp();
+        editor->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(editor));
+        editor->drawTimer_Timer();
+        windows.emplace_back(editor);
+        return editor;
+    }
+
+    // Red lines of the text box, by number from 1.
+    static QList<int> redLines(frmGraphicEdit &editor)
+    {
+        QList<int> out;
+        for (const auto &mark : editor.txtJob->extraSelections())
+            if (mark.format.foreground().color() == QColor(255, 0, 0) && mark.cursor.hasSelection())
+                out << editor.txtJob->document()->findBlock(mark.cursor.selectionStart()).blockNumber() + 1;
+        return out;
+    }
+
+    TempHome home;
+    ScriptedPrompts prompts;
+    FakeClock clock;
+    ControllerLink link;
+    EditorShell shell;
+    GraphicEditServices services;
+    std::vector<QPointer<frmGraphicEdit>> windows;
+
+    ~EditorWindow() override
+    {
+        for (auto &w : windows)
+            delete w.data();
+    }
+};
+
+TEST_F(EditorWindow, ClickingLineSevenColoursOnlyIt)
+{
+    frmGraphicEdit *editor = open("TWENTY.JOB", twentyLines());
+    EXPECT_EQ(editor->windowTitle(), "Job Editor - " + home.file("TWENTY.JOB"));
+    EXPECT_EQ(editor->current(), 1);
+    EXPECT_EQ(redLines(*editor), QList<int> { 1 });
+
+    const int top = editor->txtJob->verticalScrollBar()->value();
+    const QTextBlock seventh = editor->txtJob->document()->findBlockByNumber(6);
+    const QRect at = editor->txtJob->cursorRect(QTextCursor(seventh));
+    QTest::mouseClick(editor->txtJob->viewport(), Qt::LeftButton, {}, at.center() + QPoint(12, 0));
+    EXPECT_EQ(editor->current(), 7);
+    EXPECT_EQ(editor->txtLine->text(), "7");
+    EXPECT_EQ(redLines(*editor), QList<int> { 7 });
+    EXPECT_EQ(editor->txtJob->textCursor().block().blockNumber(), 6);
+    EXPECT_GT(editor->txtJob->textCursor().positionInBlock(), 0) << "the caret stays where clicked";
+    EXPECT_EQ(editor->txtJob->verticalScrollBar()->value(), top);
+    ASSERT_TRUE(editor->redrawPending());
+    editor->drawTimer_Timer();
+    EXPECT_EQ(editor->plot().style().currentLine, 7);
+    // Line 7 runs from (6, 0) to (7, 1): drawn in the current-line colour (red).
+    const QPointF end = editor->scale().toPixels({ 6.5, 0.5 });
+    const QRgb pixel = editor->picture()->image().pixel(end.toPoint()) & 0xffffff;
+    EXPECT_EQ(pixel, 0xff0000u);
+}
+
+TEST_F(EditorWindow, SaveKeepsTheBytesAndAddsOnlyAMissingLineEnd)
+{
+    const QByteArray withEnd = "G00X0Y0\r\nA\rB\nC\r\n";
+    frmGraphicEdit *editor = open("KEEP.JOB", withEnd);
+    EXPECT_EQ(editor->txtJob->document()->blockCount(), 3) << "lone CR and LF are no line breaks";
+    ASSERT_TRUE(editor->SaveFile());
+    EXPECT_EQ(home.read("KEEP.JOB"), withEnd);
+
+    frmGraphicEdit *second = open("OPEN.JOB", "G00X0Y0\r\nEND");
+    ASSERT_TRUE(second->SaveFile());
+    EXPECT_EQ(home.read("OPEN.JOB"), QByteArray("G00X0Y0\r\nEND\r\n"));
+
+    frmGraphicEdit *fresh = open("NEW1.JOB", {}, false);
+    EXPECT_TRUE(home.exists("NEW1.JOB")) << "a new job's file is made empty";
+    EXPECT_TRUE(fresh->txtJob->toPlainText().isEmpty());
+}
+
+TEST_F(EditorWindow, KeyTable)
+{
+    frmGraphicEdit *editor = open("KEYS.JOB", "W10\r\nG01X1Y1\r\nW5\r\n");
+    editor->optDraw->setChecked(true);
+    // One drawing edit: a point after line 1.
+    editor->picMouseDown(1, 0, { 3, 3 });
+    const QByteArray edited = "W10\r\nG01X3.000Y3.000\r\nG01X1Y1\r\nW5\r\n";
+    EXPECT_EQ(editor->jobText(), edited);
+    EXPECT_EQ(editor->current(), 2);
+
+    QTest::keyClick(editor->txtJob, Qt::Key_Escape);
+    EXPECT_EQ(editor->jobText(), QByteArray("W10\r\nG01X1Y1\r\nW5\r\n"));
+    EXPECT_EQ(editor->current(), 1);
+    QTest::keyClick(editor->txtJob, Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(editor->jobText(), QByteArray("W10\r\nG01X1Y1\r\nW5\r\n")) << "Ctrl+Shift+R does nothing";
+    editor->keyCommand(Qt::Key_R, Qt::NoModifier);
+    EXPECT_EQ(editor->history().currentBlock(), 1) << "R alone does nothing";
+    QTest::keyClick(editor->txtJob, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_EQ(editor->jobText(), edited);
+    EXPECT_EQ(editor->current(), 2);
+
+    QTest::keyClick(editor->txtJob, Qt::Key_F8);
+    EXPECT_EQ(editor->labOrtho->text(), "ORTHO ON");
+    QTest::keyClick(editor->txtJob, Qt::Key_F8);
+    EXPECT_EQ(editor->labOrtho->text(), "ORTHO OFF");
+
+    prompts.typeText(QStringLiteral("1.5"));
+    QTest::keyClick(editor->txtJob, Qt::Key_F2);
+    EXPECT_EQ(editor->jobText(), QByteArray("W15\r\nG01X3.000Y3.000\r\nG01X1Y1\r\nW8\r\n"));
+    prompts.typeText(QStringLiteral("abc"));
+    QTest::keyClick(editor->txtJob, Qt::Key_F2);
+    EXPECT_EQ(editor->jobText(), QByteArray("W15\r\nG01X3.000Y3.000\r\nG01X1Y1\r\nW8\r\n"));
+
+    // Enter in the text records a checkpoint.
+    const int before = editor->history().last();
+    QTest::keyClick(editor->txtJob, Qt::Key_Return);
+    EXPECT_EQ(editor->history().last(), before + 1);
+}
+
+TEST_F(EditorWindow, ArcAndVpDialogsGetTheCurrentLine)
+{
+    ArcDialogData seen;
+    services.editArc = [&](frmGraphicEdit &editor, const ArcDialogData &arc) {
+        seen = arc;
+        editor.SetGcodeLine(editor.current(), "G02X2.000Y0.000I1.000J0.500\r\n");
+    };
+    QString offered;
+    services.editVP = [&](QWidget *, const QString &value) {
+        offered = value;
+        return QStringLiteral("60");
+    };
+    frmGraphicEdit *editor = open("ARC.JOB", "VP80\r\nG01X0Y0\r\nG02X2Y0I1J0\r\n");
+    editor->SetCurrentLine(3);
+    QTest::keyClick(editor->txtJob, Qt::Key_F1);
+    EXPECT_EQ(seen.strCmd, "G02X");
+    EXPECT_EQ(seen.end, (EditPoint { 2, 0 }));
+    EXPECT_EQ(seen.centre, (EditPoint { 1, 0 }));
+    EXPECT_EQ(editor->jobText(), QByteArray("VP80\r\nG01X0Y0\r\nG02X2.000Y0.000I1.000J0.500\r\n"));
+    editor->SetCurrentLine(2);
+    QTest::keyClick(editor->txtJob, Qt::Key_F3);
+    EXPECT_EQ(offered, "80");
+    EXPECT_EQ(editor->jobText(), QByteArray("VP60\r\nG01X0Y0\r\nG02X2.000Y0.000I1.000J0.500\r\n"));
+    EXPECT_EQ(editor->history().last(), 2) << "F3 is recorded, F1 is not";
+}
+
+TEST_F(EditorWindow, OptimiseWorksBesideTheJobNotOnANamesake)
+{
+    services.selectOptimise = [](frmGraphicEdit &, bool &useEndpoints) {
+        useEndpoints = false;
+        return true;
+    };
+    home.write("PATH.JOB", "namesake in the installation folder\r\n");
+    QDir(home.path()).mkpath("jobs");
+    frmGraphicEdit *editor = open("jobs/PATH.JOB", "G00X5Y5\r\nG01X6Y5\r\nW5\r\nG00X1Y1\r\nG01X2Y1\r\n");
+    editor->cmdOptimize->click();
+    EXPECT_EQ(home.read("PATH.JOB"), QByteArray("namesake in the installation folder\r\n"));
+    EXPECT_EQ(home.read("jobs/PATH.BAK"), QByteArray("G00X5Y5\r\nG01X6Y5\r\nW5\r\nG00X1Y1\r\nG01X2Y1\r\n"));
+    const QByteArray optimised = home.read("jobs/PATH.JOB");
+    EXPECT_TRUE(optimised.startsWith("G90\r\nG00X0.000Y0.000\r\n")) << optimised.constData();
+    EXPECT_LT(optimised.indexOf("G01X2.000Y1.000"), optimised.indexOf("G01X6.000Y5.000")) << "nearest path first";
+    EXPECT_EQ(editor->jobText(), optimised) << "the editor reloads the result";
+    EXPECT_EQ(editor->history().last(), 1) << "a fresh history";
+}
+
+TEST_F(EditorWindow, PlayStopsAtEnd)
+{
+    frmGraphicEdit *editor = open("PLAY.JOB", "G01X1Y1\r\nS3\r\nG01X2Y2\r\nEND\r\nG01X4Y4\r\nC3\r\n");
+    editor->txtDelay->setText(QStringLiteral("0"));
+    editor->SetCurrentLine(6);
+    QList<int> stepped;
+    QObject::connect(editor->txtLine, &QLineEdit::textChanged, editor, [&](const QString &t) {
+        if (editor->playing())
+            stepped << t.toInt();
+    });
+    editor->cmdPlay->click();
+    editor->drawTimer_Timer();
+    EXPECT_FALSE(editor->playing());
+    EXPECT_EQ(editor->current(), 4);
+    EXPECT_EQ(stepped, (QList<int> { 1, 2, 3, 4 }));
+    // The status after line 4: output 3 on (green), position 2, 2.
+    EXPECT_TRUE(editor->picOutput[2]->property("on").toBool());
+    EXPECT_EQ(editor->labPosition->text(), "2.000, 2.000, 0.000");
+}
+
+TEST_F(EditorWindow, PrintGivesALandscapePageAndThenTheText)
+{
+    frmGraphicEdit *editor = open("PRINT.JOB", twentyLines());
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = home.file("print.pdf");
+    printer.setOutputFileName(pdf);
+    ASSERT_TRUE(editor->printTo(printer));
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"),
+        { QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("2"), pdf });
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const QString out = QString::fromLatin1(info.readAllStandardOutput());
+    ASSERT_TRUE(out.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")))) << out.toStdString();
+    const auto size = [&](int page) {
+        const auto m
+            = QRegularExpression(QStringLiteral("Page\\s+%1 size:\\s+([\\d.]+) x ([\\d.]+)").arg(page)).match(out);
+        return QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble());
+    };
+    const auto rotation = [&](int page) {
+        return QRegularExpression(QStringLiteral("Page\\s+%1 rot:\\s+(\\d+)").arg(page)).match(out).captured(1).toInt();
+    };
+    const auto landscape = [&](int page) {
+        const QSizeF s = size(page);
+        const bool turned = rotation(page) % 180 == 90;
+        return turned ? s.height() > s.width() : s.width() > s.height();
+    };
+    EXPECT_TRUE(landscape(1)) << out.toStdString();
+    EXPECT_FALSE(landscape(2)) << out.toStdString();
+}
+
+// --- Jog and teach over the link -------------------------------------------------------------
+
+class JogAndTeach : public SimulatedController, public ::testing::WithParamInterface<bool>
+{
+protected:
+    JogAndTeach()
+        : shell(link, prompts, clock)
+    { }
+    EditorShell shell;
+};
+
+TEST_P(JogAndTeach, ATaughtJobArrivesLineByLine)
+{
+    use(GetParam() ? Carrier::Tcp : Carrier::Serial);
+    auto editor = std::make_unique<frmGraphicEdit>(shell);
+    editor->setAttribute(Qt::WA_DeleteOnClose, false);
+    editor->bJogAndTeach = true;
+    editor->startUp();
+    editor->show();
+    EXPECT_EQ(editor->windowTitle(), "Jog and Teach Viewer");
+    EXPECT_FALSE(editor->cmdSave->isVisibleTo(editor.get()));
+    EXPECT_FALSE(editor->txtJob->isEnabled());
+    EXPECT_TRUE(editor->receiveTimer()->isActive());
+    if (GetParam())
+        ASSERT_TRUE(settle([&] { return sim.connectionCount() == 1; }));
+
+    ASSERT_EQ(sim.teachJob("PART1", { "G00X0Y0", "G01X1Y1", "G01X2Y1" }), 1);
+    ASSERT_TRUE(settle([&] { return prompts.messages().contains("Jog and Teach Complete"); }));
+    EXPECT_EQ(editor->windowTitle(), "Jog and Teach Viewer - PART1");
+    EXPECT_TRUE(editor->cmdSave->isVisibleTo(editor.get()));
+    EXPECT_EQ(editor->filename, home.file("PART1"));
+    EXPECT_EQ(editor->jobText(), QByteArray("G00X0Y0\r\nG01X1Y1\r\nG01X2Y1\r\n"));
+    EXPECT_EQ(editor->current(), 3);
+    EXPECT_FALSE(editor->receiveTimer()->isActive());
+    EXPECT_FALSE(link.socket().isOpen());
+    EXPECT_FALSE(link.serialPort().isOpen());
+    EXPECT_FALSE(QDir(InstallFolder::tempPath()).entryList({ "*.chk" }, QDir::Files).size())
+        << "jog and teach keeps no history";
+    editor->cmdSave->click();
+    EXPECT_EQ(home.read("PART1"), QByteArray("G00X0Y0\r\nG01X1Y1\r\nG01X2Y1\r\n"));
+}
+
+TEST_P(JogAndTeach, ANameThatIsNoPlainFileIsRefused)
+{
+    use(GetParam() ? Carrier::Tcp : Carrier::Serial);
+    auto editor = std::make_unique<frmGraphicEdit>(shell);
+    editor->setAttribute(Qt::WA_DeleteOnClose, false);
+    editor->bJogAndTeach = true;
+    editor->startUp();
+    if (GetParam())
+        ASSERT_TRUE(settle([&] { return sim.connectionCount() == 1; }));
+    ASSERT_EQ(sim.teachJob("../../etc/x", { "G01X1Y1" }), 1);
+    ASSERT_TRUE(settle([&] { return prompts.messages().contains("Jog and Teach Complete"); }));
+    EXPECT_TRUE(prompts.messages().first().contains("not a plain file name"));
+    EXPECT_EQ(editor->windowTitle(), "Jog and Teach Viewer");
+    EXPECT_TRUE(editor->filename.isEmpty());
+    EXPECT_EQ(editor->jobText(), QByteArray("G01X1Y1\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Carriers, JogAndTeach, ::testing::Bool(),
+    [](const ::testing::TestParamInfo<bool> &info) { return std::string(carrierName(info.param)); });
+
+} // namespace
