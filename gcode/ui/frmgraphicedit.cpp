@@ -785,6 +785,10 @@ void frmGraphicEdit::scrolled()
 
 void frmGraphicEdit::drawTimer_Timer()
 {
+    // A pass that lets events run (play) is not entered again: the request it finds makes it
+    // stop, and the next tick draws afresh.
+    if (m_drawing)
+        return;
     if (m_redraw) {
         m_redraw = false;
         DrawFile();
