@@ -112,6 +112,18 @@ TEST_F(EditorWindow, ClickingLineSevenColoursOnlyIt)
     EXPECT_EQ(pixel, 0xff0000u);
 }
 
+TEST_F(EditorWindow, AClickInTheDrawingPicksTheNearestEndPoint)
+{
+    frmGraphicEdit *editor = open("PICK.JOB", twentyLines());
+    // Line 12 ends at (12, 0), where line 13 starts: the earlier line is picked.
+    const QPoint at = editor->scale().toPixels({ 12, 0 }).toPoint();
+    QTest::mouseClick(editor->picture(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(editor->current(), 12);
+    EXPECT_EQ(editor->txtLine->text(), "12");
+    EXPECT_EQ(redLines(*editor), QList<int> { 12 });
+    EXPECT_EQ(editor->jobText(), twentyLines()) << "Select/Edit picks, it does not edit";
+}
+
 TEST_F(EditorWindow, SaveKeepsTheBytesAndAddsOnlyAMissingLineEnd)
 {
     const QByteArray withEnd = "G00X0Y0\r\nA\rB\nC\r\n";
