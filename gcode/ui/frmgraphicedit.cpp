@@ -367,6 +367,10 @@ void frmGraphicEdit::startUp()
         Timer1->start();
     } else {
         setWindowTitle(QStringLiteral("Job Editor - ") + filename);
+        // The text box gets its size before the text: each new width lays out every line again.
+        // (A first call may only widen the window to its least size; the second places.)
+        layoutWindow();
+        layoutWindow();
         LoadFile();
     }
     pic->setUpdatesEnabled(false);
@@ -409,6 +413,13 @@ void frmGraphicEdit::LoadFile()
     const bool was = m_settingLine;
     m_settingLine = true;
     txtJob->setExtraSelections({});
+    // The box lays out every line again on each resize, also on the one a hidden box still owes
+    // when it is first shown: it gets it now, while it is empty.
+    if (txtJob->testAttribute(Qt::WA_PendingResizeEvent)) {
+        QResizeEvent pending(txtJob->size(), QSize());
+        QCoreApplication::sendEvent(txtJob, &pending);
+        txtJob->setAttribute(Qt::WA_PendingResizeEvent, false);
+    }
     txtJob->document()->setUndoRedoEnabled(false);
     txtJob->setPlainText(JobText::toDisplay(bytes));
     txtJob->document()->setUndoRedoEnabled(true);
