@@ -242,6 +242,10 @@ void frmGraphicEdit::buildControls()
     txtJob = new QPlainTextEdit(this);
     txtJob->setObjectName(QStringLiteral("txtJob"));
     txtJob->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Scroll bars that came and went with the text would resize the box, and every resize lays
+    // out every line of a long job again.
+    txtJob->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtJob->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtJob->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     txtJob->installEventFilter(this);
     QPalette palette = txtJob->palette();
@@ -415,10 +419,12 @@ void frmGraphicEdit::LoadFile()
     txtJob->setExtraSelections({});
     // The box lays out every line again on each resize, also on the one a hidden box still owes
     // when it is first shown: it gets it now, while it is empty.
-    if (txtJob->testAttribute(Qt::WA_PendingResizeEvent)) {
-        QResizeEvent pending(txtJob->size(), QSize());
-        QCoreApplication::sendEvent(txtJob, &pending);
-        txtJob->setAttribute(Qt::WA_PendingResizeEvent, false);
+    for (QWidget *w : { static_cast<QWidget *>(txtJob), txtJob->viewport() }) {
+        if (w->testAttribute(Qt::WA_PendingResizeEvent)) {
+            QResizeEvent pending(w->size(), QSize());
+            QCoreApplication::sendEvent(w, &pending);
+            w->setAttribute(Qt::WA_PendingResizeEvent, false);
+        }
     }
     txtJob->document()->setUndoRedoEnabled(false);
     txtJob->setPlainText(JobText::toDisplay(bytes));
