@@ -127,10 +127,9 @@ CloseOutcome CloseProgramByTitle(const QString &title)
     }
 }
 
-bool CloseWindowByTitle(const QString &title)
+bool ProgramRunning(const QString &title)
 {
-    const CloseOutcome outcome = CloseProgramByTitle(title);
-    return outcome == CloseOutcome::Closed || outcome == CloseOutcome::StillRunning;
+    return someoneListens(CloseServer::serverName(title));
 }
 
 } // namespace modMain

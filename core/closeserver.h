@@ -50,7 +50,8 @@ enum class CloseOutcome {
 // to 5 seconds (on Clock::current()) for it to go, letting window events run meanwhile.
 CloseOutcome CloseProgramByTitle(const QString &title);
 
-// True when a listener was found and asked to close.
-bool CloseWindowByTitle(const QString &title);
+// True when a program listens under title in this installation folder; it is not asked
+// anything.
+bool ProgramRunning(const QString &title);
 
 } // namespace modMain

@@ -113,7 +113,9 @@ std::optional<FileKind> fromPath(const QString &path)
 
 QString endLineFor(const QString &path)
 {
-    return path.toUpper().contains(QLatin1String(".JOB")) ? QStringLiteral("ENDJOB") : QStringLiteral("ENDFILE");
+    const qsizetype slash = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return path.mid(slash + 1).toUpper().contains(QLatin1String(".JOB")) ? QStringLiteral("ENDJOB")
+                                                                         : QStringLiteral("ENDFILE");
 }
 
 } // namespace FileKinds

@@ -57,7 +57,7 @@ struct FileKindInfo
     QString fixedName; // the one controller name of a machine file ("Default.cap"), or ""
     bool binary = false; // travels as a byte stream ("ZX9100DLBIN"), else as text
     // The line that ends a text download. The link decides it from the local path ("ENDJOB"
-    // when the upper-cased path holds ".JOB", else "ENDFILE"); this is what a file of the kind
+    // when the upper-cased file name holds ".JOB", else "ENDFILE"); this is what a file of the kind
     // under its own extension gets.
     QString endLine;
 };
@@ -69,8 +69,9 @@ const FileKindInfo &info(FileKind kind);
 // The kind whose extension matches the extension of path (after its last "."), without regard
 // to case; nullopt for any other file.
 std::optional<FileKind> fromPath(const QString &path);
-// The end line of a text download from path: "ENDJOB" when the upper-cased path holds ".JOB"
-// anywhere (a folder "A.JOBS" too), else "ENDFILE".
+// The end line of a text download from path: "ENDJOB" when the upper-cased file name (the
+// text after the last "/" or "\\") holds ".JOB", else "ENDFILE". The folders above it play no
+// part: a text job kept in a folder "my.jobs" is not a G-code job.
 QString endLineFor(const QString &path);
 
 } // namespace FileKinds

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 
 using namespace modComm::detail;
 
@@ -97,6 +98,8 @@ void ControllerLink::setTransports(std::unique_ptr<Transport> serial, std::uniqu
 void ControllerLink::attach(Transport &transport, bool isSocket)
 {
     connect(&transport, &Transport::dataReceived, this, [this](const QByteArray &bytes) {
+        if (m_busy && !bytes.isEmpty())
+            m_heard = true;
         m_buffer.append(bytes);
         emit dataArrived();
     });
@@ -335,6 +338,67 @@ bool ControllerLink::UploadFile(const QString &command, const QString &localPath
         [&] { return uploadSerial(command, localPath); });
 }
 
+bool ControllerLink::UploadFileExact(const QString &command, const QString &localPath)
+{
+    return onChosenCarrier(
+        QStringLiteral("UploadFile-"),
+        [&](const QString &address) {
+            return !refuseLineBreak(QStringLiteral("UploadFileTcp-"), command)
+                && uploadTcp(address, command, localPath, kUploadSilence, true);
+        },
+        [&] { return uploadExactSerial(command, localPath); });
+}
+
+bool ControllerLink::uploadExactSerial(const QString &command, const QString &localPath)
+{
+    const QString prefix = QStringLiteral("UploadFile-");
+    m_buffer.clear();
+    if (refuseLineBreak(prefix, command))
+        return false;
+    if (!openSerialOrFail(prefix))
+        return false;
+    WholeFileBuffer out(localFile(localPath));
+    if (!openReply(out)) {
+        fail(prefix, out.errorString() + QStringLiteral(": ") + localPath);
+        return false;
+    }
+    if (!sendSerial(wire(command) + kCrLf)) {
+        out.cancelWriting();
+        fail(prefix, m_serial->errorString());
+        return false;
+    }
+    QByteArray received;
+    switch (receiveBytes(received, kUploadSilence)) {
+    case ReplyEnd::Aborted:
+        out.cancelWriting();
+        m_serial->close();
+        return false;
+    case ReplyEnd::Silence:
+        out.cancelWriting();
+        closeWait();
+        showTimeout(localPath);
+        closeSerialAfterPause();
+        return false;
+    case ReplyEnd::TooLarge:
+        out.cancelWriting();
+        fail(prefix, tooLargeText(m_limits.bytes));
+        return false;
+    case ReplyEnd::TooLong:
+        out.cancelWriting();
+        fail(prefix, tooLongText(m_limits.seconds));
+        return false;
+    case ReplyEnd::Complete:
+        break;
+    }
+    out.write(received);
+    if (!out.commit()) {
+        fail(prefix, out.errorString() + QStringLiteral(": ") + localPath);
+        return false;
+    }
+    closeSerialAfterPause();
+    return true;
+}
+
 bool ControllerLink::uploadFileTcp(
     const QString &address, const QString &command, const QString &localPath, int &timeoutSeconds)
 {
@@ -443,8 +507,48 @@ ControllerLink::ReplyEnd ControllerLink::receiveLines(QIODevice &out, int limitS
     }
 }
 
+// Takes the reply's bytes, unchanged, up to the first "ENDFILE" (also when it arrives divided
+// between two takes); what follows the marker stays in the buffer.
+ControllerLink::ReplyEnd ControllerLink::receiveBytes(QByteArray &received, int limitSeconds)
+{
+    QByteArray pending; // bytes that may be the start of the marker
+    WaitLoop wait(&m_abort);
+    const qint64 deadline = Clock::current().steadyMs() + (qint64(limitSeconds) + m_limits.seconds) * 1000;
+    // Waits pause only while nothing arrives, so a long reply comes in at the wire's speed.
+    bool took = false;
+    for (;;) {
+        WaitLoop::letEventsRun();
+        if (!took)
+            WaitLoop::pause(3);
+        if (wait.aborted())
+            return ReplyEnd::Aborted;
+        if (wait.silenceExceeds(limitSeconds))
+            return ReplyEnd::Silence;
+        if (Clock::current().steadyMs() > deadline)
+            return ReplyEnd::TooLong;
+        QByteArray chunk;
+        chunk.swap(m_buffer);
+        took = !chunk.isEmpty();
+        if (!took)
+            continue;
+        wait.mark();
+        pending += chunk;
+        const qsizetype at = pending.indexOf(kEndFile);
+        if (at >= 0) {
+            received += pending.left(at);
+            m_buffer.prepend(pending.mid(at + kEndFile.size()));
+            return ReplyEnd::Complete;
+        }
+        const qsizetype keep = markerTail(pending);
+        received += pending.left(pending.size() - keep);
+        pending = pending.right(keep);
+        if (received.size() + pending.size() > m_limits.bytes)
+            return ReplyEnd::TooLarge;
+    }
+}
+
 bool ControllerLink::uploadTcp(
-    const QString &address, const QString &command, const QString &localPath, int timeoutSeconds)
+    const QString &address, const QString &command, const QString &localPath, int timeoutSeconds, bool exact)
 {
     const QString prefix = QStringLiteral("UploadFileTcp-");
     m_buffer.clear();
@@ -463,55 +567,28 @@ bool ControllerLink::uploadTcp(
             return false;
         }
         QByteArray received;
-        QByteArray pending; // bytes that may be the start of the marker
-        WaitLoop wait(&m_abort);
-        const qint64 deadline = Clock::current().steadyMs() + (qint64(timeoutSeconds) + m_limits.seconds) * 1000;
-        // Waits pause only while nothing arrives, so a long reply comes in at the wire's speed.
-        bool took = false;
-        for (;;) {
-            WaitLoop::letEventsRun();
-            if (!took)
-                WaitLoop::pause(3);
-            if (wait.aborted()) {
-                out.cancelWriting();
-                return false;
-            }
-            if (wait.silenceExceeds(timeoutSeconds)) {
-                closeWait();
-                showTimeout(localPath);
-                break;
-            }
-            if (Clock::current().steadyMs() > deadline) {
-                closeWait();
-                Prompts::current().show(prefix + tooLongText(m_limits.seconds));
-                break;
-            }
-            QByteArray chunk;
-            chunk.swap(m_buffer);
-            took = !chunk.isEmpty();
-            if (!took)
-                continue;
-            wait.mark();
-            pending += chunk;
-            const qsizetype at = pending.indexOf(kEndFile);
-            if (at >= 0) {
-                received += pending.left(at);
-                // What followed the marker stays for whoever reads the buffer next.
-                m_buffer.prepend(pending.mid(at + kEndFile.size()));
-                result = true;
-                break;
-            }
-            const qsizetype keep = markerTail(pending);
-            received += pending.left(pending.size() - keep);
-            pending = pending.right(keep);
-            if (received.size() + pending.size() > m_limits.bytes) {
-                closeWait();
-                Prompts::current().show(prefix + tooLargeText(m_limits.bytes));
-                break;
-            }
+        switch (receiveBytes(received, timeoutSeconds)) {
+        case ReplyEnd::Aborted:
+            out.cancelWriting();
+            return false;
+        case ReplyEnd::Silence:
+            closeWait();
+            showTimeout(localPath);
+            break;
+        case ReplyEnd::TooLong:
+            closeWait();
+            Prompts::current().show(prefix + tooLongText(m_limits.seconds));
+            break;
+        case ReplyEnd::TooLarge:
+            closeWait();
+            Prompts::current().show(prefix + tooLargeText(m_limits.bytes));
+            break;
+        case ReplyEnd::Complete:
+            result = true;
+            break;
         }
         if (result) {
-            out.write(modComm::fixCRLF(received));
+            out.write(exact ? received : modComm::fixCRLF(received));
             if (!out.commit()) {
                 fail(prefix, out.errorString() + QStringLiteral(": ") + localPath);
                 return false;
@@ -597,6 +674,35 @@ bool ControllerLink::exclusive(const QString &busyPrefix, const std::function<bo
 {
     Exchange exchange(this, busyPrefix);
     return exchange && work();
+}
+
+void ControllerLink::setBusy(bool busy)
+{
+    if (m_busy == busy)
+        return;
+    m_busy = busy;
+    if (busy)
+        m_heard = false;
+    emit busyChanged(busy);
+    if (!busy && !m_refusals.isEmpty() && !m_refusalsPosted) {
+        // Shown from the event loop, after the caller of the ended exchange has gone on.
+        m_refusalsPosted = true;
+        QTimer::singleShot(0, this, [this] { showRefusals(); });
+    }
+}
+
+void ControllerLink::refuse(const QString &text)
+{
+    if (!m_refusals.contains(text))
+        m_refusals << text;
+}
+
+void ControllerLink::showRefusals()
+{
+    m_refusalsPosted = false;
+    // A multi-file command may have started its next exchange meanwhile; its end shows them.
+    while (!m_busy && !m_refusals.isEmpty())
+        Prompts::current().show(m_refusals.takeFirst());
 }
 
 bool ControllerLink::onChosenCarrier(const QString &busyPrefix, const std::function<bool(const QString &address)> &tcp,

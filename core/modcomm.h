@@ -98,8 +98,14 @@ public:
     void setAbort(bool abort) { m_abort = abort; }
     // The socket's latest count of bytes not yet sent.
     qint64 sockSendRemaining() const { return m_sockSendRemaining; }
-    // True while an operation runs; a second one is refused with a message.
+    // True while an operation runs; a second one is refused with a message. The refusal is
+    // shown once no exchange runs any more: a modal box inside the running wait would hold that
+    // wait while the operator reads it, and its silence would be counted against the controller.
     bool busy() const { return m_busy; }
+    // True when the controller sent at least one byte during the latest exchange. A failed
+    // exchange that heard nothing means the controller cannot be reached; commands that go
+    // through many files stop there instead of waiting out every file.
+    bool controllerHeard() const { return m_heard; }
 
     // --- Operations: each one exchange, true on success ------------------------------------
     // True when a controller answers a file listing within 5 s on the serial line (at once
@@ -108,9 +114,12 @@ public:
     // Sends command and writes the reply up to "ENDFILE" to localPath, which is replaced
     // only when the whole reply arrived.
     bool UploadFile(const QString &command, const QString &localPath);
+    // The same with the reply's bytes kept as the controller sent them, up to "ENDFILE": no
+    // line end is rewritten, so a backup holds each file byte for byte.
+    bool UploadFileExact(const QString &command, const QString &localPath);
     // The TCP form; a time-out of 0 becomes 10 (also in the caller's variable).
     bool uploadFileTcp(const QString &address, const QString &command, const QString &localPath, int &timeoutSeconds);
-    // Sends command, the file, then "ENDJOB" (path holds ".JOB") or "ENDFILE".
+    // Sends command, the file, then "ENDJOB" (the file's own name holds ".JOB") or "ENDFILE".
     bool DownloadFile(const QString &command, const QString &localPath);
     bool DownloadFileTcp(const QString &address, const QString &command, const QString &localPath);
     // Sends one command line; no reply. False when the controller ended the connection before
@@ -136,6 +145,9 @@ public:
 signals:
     // Emitted after every append to the buffer.
     void dataArrived();
+    // Emitted when an exchange starts (true) and when it ends (false); windows disable the
+    // commands that reach the controller meanwhile.
+    void busyChanged(bool busy);
 
 private:
     class Exchange;
@@ -147,10 +159,15 @@ private:
     // Runs work as the one exchange under way; refused, with a message under busyPrefix,
     // while another runs.
     bool exclusive(const QString &busyPrefix, const std::function<bool()> &work);
+    void setBusy(bool busy);
+    // Notes a refused exchange's message; it is shown after the running exchange has ended.
+    void refuse(const QString &text);
+    void showRefusals();
     // The same, on the carrier the settings choose: tcp gets the controller's address.
     bool onChosenCarrier(const QString &busyPrefix, const std::function<bool(const QString &address)> &tcp,
         const std::function<bool()> &serial);
     ReplyEnd receiveLines(QIODevice &out, int limitSeconds, bool pauseEveryPass);
+    ReplyEnd receiveBytes(QByteArray &received, int limitSeconds);
     // True, after reporting it, when command holds CR or LF.
     bool refuseLineBreak(const QString &prefix, const QString &command);
     // Opens the serial port; false, after reporting why under prefix, when it cannot.
@@ -164,7 +181,9 @@ private:
         const QByteArray &tail, int settleMs);
 
     bool uploadSerial(const QString &command, const QString &localPath);
-    bool uploadTcp(const QString &address, const QString &command, const QString &localPath, int timeoutSeconds);
+    bool uploadTcp(const QString &address, const QString &command, const QString &localPath, int timeoutSeconds,
+        bool exact = false);
+    bool uploadExactSerial(const QString &command, const QString &localPath);
     bool uploadQuietSerial(const QString &command, const QString &localPath, int timeoutSeconds);
     bool comCheck();
     bool downloadSerial(const QString &command, const QString &localPath);
@@ -188,6 +207,9 @@ private:
     QByteArray m_buffer;
     bool m_abort = false;
     bool m_busy = false;
+    bool m_heard = false;
+    QStringList m_refusals;
+    bool m_refusalsPosted = false;
     bool m_connecting = false;
     QString m_connectError;
     qint64 m_sockSendRemaining = 0;
@@ -205,7 +227,8 @@ namespace modComm {
 QByteArray fixCRLF(const QByteArray &text);
 // Rewrites the file in place (whole or not at all); no result, no message.
 void fixCRLF(const QString &localPath);
-// The end line of a download: "ENDJOB" when the upper-cased path holds ".JOB", else "ENDFILE".
+// The end line of a download: "ENDJOB" when the upper-cased file name holds ".JOB", else
+// "ENDFILE" (FileKinds::endLineFor).
 QByteArray endLineFor(const QString &localPath);
 // The file's lines (CR LF, LF or a lone CR end one), first at index 0. False, with the list
 // untouched, when the file is missing, unreadable or has more than 32,767 lines; an empty

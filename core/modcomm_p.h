@@ -140,16 +140,16 @@ public:
         : m_link(link)
     {
         if (link->m_busy) {
-            Prompts::current().show(prefix + modComm::detail::busyText());
+            link->refuse(prefix + modComm::detail::busyText());
             return;
         }
-        link->m_busy = true;
+        link->setBusy(true);
         m_owns = true;
     }
     ~Exchange()
     {
         if (m_owns)
-            m_link->m_busy = false;
+            m_link->setBusy(false);
     }
     explicit operator bool() const { return m_owns; }
 

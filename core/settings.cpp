@@ -270,6 +270,7 @@ void ImportRegistrySettings(QSettings &store)
             Prompts::Buttons::Ok, Prompts::Icon::Critical);
     };
     const QString developer = QStringLiteral("Developer");
+    QStringList skipped;
     for (const char *group : { SettingKeys::Settings, SettingKeys::Machines }) {
         const QString section = QString::fromLatin1(group);
         store.beginGroup(section);
@@ -277,6 +278,13 @@ void ImportRegistrySettings(QSettings &store)
         for (const QString &key : keys) {
             if (section == settings && key.compare(developer, Qt::CaseInsensitive) == 0)
                 continue;
+            // A value the file can never hold (a line break, a character beyond Latin-1, a key
+            // with "=") stays in the store and is named once; it must not stop the import of
+            // everything else at every start.
+            if (!usableKey(key) || !storable(storedText(store.value(key)))) {
+                skipped << section + QLatin1Char('/') + key;
+                continue;
+            }
             // The old value leaves the store only once the file holds it, so a failed write loses nothing.
             if (!WriteSetting(section, key, storedText(store.value(key)))) {
                 store.endGroup();
@@ -295,6 +303,11 @@ void ImportRegistrySettings(QSettings &store)
     }
     // A read-only installation folder is no error here: the import simply runs again next time.
     WriteSetting(settings, imported, QStringLiteral("1"));
+    if (!skipped.isEmpty())
+        Prompts::current().message(
+            QStringLiteral("These settings could not be imported from the registry and were left there: ")
+                + skipped.join(QStringLiteral(", ")),
+            Prompts::Buttons::Ok, Prompts::Icon::Warning);
 }
 
 } // namespace modMain

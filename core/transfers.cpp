@@ -70,7 +70,7 @@ bool reservedInInstallFolder(const QString &name)
             return true;
     }
     const QFileInfo existing(InstallFolder::filePath(name));
-    return existing.exists() && (existing.isDir() || existing.isExecutable() || existing.isSymLink());
+    return existing.exists() && (existing.isDir() || existing.isSymLink() || isLocalProgram(existing.filePath()));
 }
 
 } // namespace
@@ -107,6 +107,25 @@ Result<QStringList> readListing(const QString &path)
 QString incompleteText(const QString &what, int failed, int total)
 {
     return QStringLiteral("%1 incomplete: %2 of %3 files failed").arg(what).arg(failed).arg(total);
+}
+
+QString incompleteText(const QString &what, const QStringList &failed, int total)
+{
+    return incompleteText(what, int(failed.size()), total) + QStringLiteral("\r\n\r\n")
+        + failed.join(QStringLiteral(", "));
+}
+
+bool isLocalProgram(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray head = file.read(4);
+    return head
+        == QByteArray("\x7f"
+                      "ELF",
+            4)
+        || head.startsWith("#!");
 }
 
 } // namespace TransferNames
@@ -147,27 +166,34 @@ void ControllerTransfers::DownloadSelectedFiles(
     Prompts::current().show(QStringLiteral("Download Complete"));
 }
 
-int ControllerTransfers::fetchInto(const QString &folder, const QStringList &names, const Fetch &how)
+QStringList ControllerTransfers::fetchInto(const QString &folder, const QStringList &names, const Fetch &how)
 {
     const bool installFolder = sameFolder(folder, InstallFolder::path());
-    int failed = 0;
-    for (const QString &name : names) {
+    QStringList failed;
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const QString &name = names.at(i);
         QString why;
         if (!TransferNames::usableLocalName(name, folder, &why)) {
             m_screens.closeWait();
             Prompts::current().show(why);
-            ++failed;
+            failed << name;
             continue;
         }
         m_screens.showWait(how.waitText + name);
         // Controller names are upper case; a file in the installation folder may not be, and
         // is replaced.
         const QString target = installFolder ? InstallFolder::filePath(name) : localIn(folder, name);
-        if (!m_link.UploadFile(QStringLiteral("ZX9100FILE ") + name, target)) {
-            ++failed;
+        const QString command = QStringLiteral("ZX9100FILE ") + name;
+        const bool fetched = how.exact ? m_link.UploadFileExact(command, target) : m_link.UploadFile(command, target);
+        if (!fetched) {
+            failed << name;
             // The installation folder's own files are the operator's work, never a stale copy.
             if (how.removeFailed && !installFolder)
                 QFile::remove(target);
+            if (!m_link.controllerHeard() || m_link.abort()) {
+                failed << names.mid(i + 1);
+                break;
+            }
         }
         if (how.pauseMs > 0)
             Clock::current().pause(how.pauseMs);
@@ -175,7 +201,7 @@ int ControllerTransfers::fetchInto(const QString &folder, const QStringList &nam
     return failed;
 }
 
-int ControllerTransfers::fetchIntoInstallFolder(const QStringList &names)
+QStringList ControllerTransfers::fetchIntoInstallFolder(const QStringList &names)
 {
     return fetchInto(InstallFolder::path(), names, {});
 }
@@ -188,9 +214,9 @@ void ControllerTransfers::UploadFiles(const QString &pattern)
     const QStringList picked = m_screens.pickControllerFiles({});
     if (picked.isEmpty())
         return;
-    const int failed = fetchIntoInstallFolder(picked);
+    const QStringList failed = fetchIntoInstallFolder(picked);
     m_screens.closeWait();
-    Prompts::current().show(failed == 0
+    Prompts::current().show(failed.isEmpty()
             ? QStringLiteral("Upload Complete")
             : TransferNames::incompleteText(QStringLiteral("Upload"), failed, int(picked.size())));
 }

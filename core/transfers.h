@@ -23,6 +23,7 @@ public:
         QString caption; // "" keeps "Select File to Upload"
         QString confirmText; // "" keeps "&Upload"
         std::function<bool(const QString &)> offer; // entries for which it is false are removed
+        bool single = false; // one name may be picked, not several
     };
 
     // Shows the wait window with the action over "Please Wait ..." and paints it now.
@@ -59,6 +60,13 @@ Result<QStringList> readListing(const QString &path);
 // "<what> incomplete: <failed> of <total> files failed", for a closing message after
 // failures.
 QString incompleteText(const QString &what, int failed, int total);
+// The same, with the names of the files that failed on a line of their own.
+QString incompleteText(const QString &what, const QStringList &failed, int total);
+
+// A local file that is a program of this machine (an ELF binary or a script starting "#!"):
+// never sent to the controller and never replaced by a file from it. The execute bit says
+// nothing here: on exFAT and NTFS sticks and on SMB shares every file carries it.
+bool isLocalProgram(const QString &path);
 
 } // namespace TransferNames
 
@@ -87,13 +95,15 @@ public:
         int pauseMs = 0; // pause after each file (refused names apart)
         bool removeFailed = false; // a failed fetch also removes the local file of that name
                                    // (never in the installation folder)
+        bool exact = false; // keep the bytes as the controller sends them (no line end rewritten)
     };
-    // Fetches the controller's files names into folder, one after another, whatever fails.
-    // Names that may not become local files there are refused with a message. In the
-    // installation folder a name is matched to a local file without regard to case. The
-    // count of names that failed.
-    int fetchInto(const QString &folder, const QStringList &names, const Fetch &how);
-    int fetchIntoInstallFolder(const QStringList &names);
+    // Fetches the controller's files names into folder, one after another, whatever fails,
+    // until a failure in which the controller sent nothing at all: it cannot be reached, and
+    // the names not yet fetched count as failed without a wait each. Names that may not become
+    // local files there are refused with a message. In the installation folder a name is
+    // matched to a local file without regard to case. The names that failed, in order.
+    QStringList fetchInto(const QString &folder, const QStringList &names, const Fetch &how);
+    QStringList fetchIntoInstallFolder(const QStringList &names);
 
 private:
     ControllerLink &m_link;

@@ -7,6 +7,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
+
+#include <cstdio>
 
 int main(int argc, char **argv)
 {
@@ -27,13 +30,22 @@ int main(int argc, char **argv)
     DataServer server(DsConfig::load(), &messages);
     frmDS window(&server, &messages);
 
+    const bool startedByMainProgram = qEnvironmentVariableIntValue("TORVANE_DS_MINIMIZED") == 1;
+    // A server that cannot take its port serves nobody: it says why and ends, so that whoever
+    // started it sees the failure instead of a window that only looks like a server.
+    if (!server.listen(DataServer::portFromEnvironment())) {
+        const QString why = QStringLiteral("Socket Error: ") + server.errorString();
+        fprintf(stderr, "TorvaneDS: %s\n", qPrintable(why));
+        if (!startedByMainProgram)
+            QMessageBox::critical(nullptr, frmDS::DataServerWindowTitle(), why);
+        return 2;
+    }
+    // Answering to the title comes after the port: the main program takes a listener here
+    // for a server that is up.
     QObject::connect(&closer, &CloseServer::closeRequested, &window, &QWidget::close);
     closer.listen();
 
-    if (!server.listen(DataServer::portFromEnvironment()))
-        messages.notify(QStringLiteral("Socket Error: ") + server.errorString());
-
-    if (qEnvironmentVariableIntValue("TORVANE_DS_MINIMIZED") == 1) {
+    if (startedByMainProgram) {
         // Started by the main program: out of the way, and without taking the operator's focus.
         window.setAttribute(Qt::WA_ShowWithoutActivating);
         window.showMinimized();

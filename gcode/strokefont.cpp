@@ -91,6 +91,9 @@ bool StrokeFont::LoadFont(const QString &path)
     // Whatever happens, no character of the font loaded before may stay in the table.
     clear();
     const Result<QByteArray> bytes = ReadWholeFile(InstallFolder::filePath(path));
+    // The path is kept after a failure too: whoever draws with a font it names loads it only
+    // when the name changes, so a missing font is reported once, not on every redraw.
+    m_name = path;
     if (!bytes) {
         Prompts::current().message(
             QStringLiteral("Font File Error: ") + bytes.error(), Prompts::Buttons::Ok, Prompts::Icon::Critical);
@@ -99,7 +102,6 @@ bool StrokeFont::LoadFont(const QString &path)
     const QStringList lines = SplitTextLines(*bytes);
     for (int k = 1; k < TableSize && k <= lines.size(); ++k)
         m_table[k] = lines.at(k - 1);
-    m_name = path;
     return true;
 }
 

@@ -28,8 +28,8 @@ public:
     static constexpr int MaxSegments = 257;
 
     // Clears the table and reads up to 255 lines of the file into entries 1 on. strFontName
-    // becomes the path only when the file was read; a failure shows "Font File Error: " and
-    // why through Prompts and leaves the table empty, never another font's characters.
+    // becomes the path, also after a failure; a failure shows "Font File Error: " and why
+    // through Prompts and leaves the table empty, never another font's characters.
     bool LoadFont(const QString &path);
     // Writes entries 1 to 255, each ended by CR LF, whole or not at all; a failure shows why.
     bool SaveFont(const QString &path) const;
@@ -43,7 +43,7 @@ public:
     const std::array<QString, TableSize> &strFontTable() const { return m_table; }
     QString entry(int code) const;
     void setEntry(int code, const QString &text);
-    // The path of the last font read ("" when none).
+    // The path of the last font asked for ("" when none), read or not.
     const QString &strFontName() const { return m_name; }
     void clear();
 

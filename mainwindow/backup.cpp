@@ -1,5 +1,6 @@
 #include "mainwindow/backup.h"
 
+#include "core/filekind.h"
 #include "core/installfolder.h"
 #include "core/modcomm.h"
 #include "core/prompts.h"
@@ -71,9 +72,11 @@ void ControllerBackup::backupController()
     how.pauseMs = 500;
     // A copy in the backup folder is always this backup's copy, never a stale or partial one.
     how.removeFailed = true;
-    const int failed = ControllerTransfers(m_link, m_screens).fetchInto(folder, kept, how);
+    // A backup holds each file as the controller keeps it, rasters byte for byte.
+    how.exact = true;
+    const QStringList failed = ControllerTransfers(m_link, m_screens).fetchInto(folder, kept, how);
     m_screens.closeWait();
-    Prompts::current().show(failed == 0
+    Prompts::current().show(failed.isEmpty()
             ? QStringLiteral("Backup Complete")
             : TransferNames::incompleteText(QStringLiteral("Backup"), failed, int(kept.size())));
 }
@@ -85,17 +88,28 @@ void ControllerBackup::restoreController()
         return;
     m_screens.showWait(QStringLiteral("Restoring files"));
     const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList skipped;
     for (const QFileInfo &file : files) {
         const QString name = file.fileName().toUpper();
-        // Programs here carry no extension: an executable file is what "EXE" was.
-        if (TransferNames::skippedByBackup(name) || file.isExecutable())
+        // Programs of this machine carry no extension; they are known by their header.
+        if (TransferNames::skippedByBackup(name) || TransferNames::isLocalProgram(file.filePath())) {
+            skipped << name;
             continue;
+        }
         m_screens.showWait(QStringLiteral("Restoring ") + name);
-        if (!m_link.DownloadFile(QStringLiteral("ZX9100DFILE ") + name, file.filePath()))
+        // Binary kinds travel as their own Download sends them: a byte stream with its sum.
+        const std::optional<FileKind> kind = FileKinds::fromPath(name);
+        const bool sent = kind && FileKinds::info(*kind).binary
+            ? m_link.DownloadBinaryFile(QStringLiteral("ZX9100DLBIN ") + name, file.filePath())
+            : m_link.DownloadFile(QStringLiteral("ZX9100DFILE ") + name, file.filePath());
+        if (!sent)
             return;
     }
     m_screens.closeWait();
-    Prompts::current().show(QStringLiteral("Restore Complete"));
+    QString text = QStringLiteral("Restore Complete");
+    if (!skipped.isEmpty())
+        text += QStringLiteral("\r\n\r\nNot sent (program files): ") + skipped.join(QStringLiteral(", "));
+    Prompts::current().show(text);
 }
 
 void ControllerBackup::uploadFiles()
@@ -111,9 +125,9 @@ void ControllerBackup::uploadFiles()
     if (picked.isEmpty())
         return;
     ControllerTransfers transfers(m_link, m_screens);
-    const int failed = transfers.fetchIntoInstallFolder(picked);
+    const QStringList failed = transfers.fetchIntoInstallFolder(picked);
     m_screens.closeWait();
-    Prompts::current().show(failed == 0
+    Prompts::current().show(failed.isEmpty()
             ? QStringLiteral("Upload Complete")
             : TransferNames::incompleteText(QStringLiteral("Upload"), failed, int(picked.size())));
 }

@@ -88,6 +88,8 @@ void RemoteSession::stop(const QByteArray &stopLine)
     if (hasLink())
         link().closeTransports();
     m_running = false;
+    // The link is closed: nothing the window shows comes from the controller any more.
+    m_connected = false;
 }
 
 void RemoteSession::reportOnce(const QString &text)

@@ -66,7 +66,7 @@ QString ReadFailureMessage(const QByteArray &bytes)
 
 Result<Outcome> Generate(const QByteArray &data, const QString &size, const ProgramRunner &run)
 {
-    if (!isSizeText(size))
+    if (!size.isEmpty() && !isSizeText(size))
         return Result<Outcome>::failure(QStringLiteral("\"%1\" is no symbol size.").arg(size), ErrorKind::Refused);
     // Window events run while Gemlar works; a second run started from one of them would
     // rewrite the exchange files under the first.
@@ -87,7 +87,8 @@ Result<Outcome> Generate(const QByteArray &data, const QString &size, const Prog
         return Result<Outcome>::failure(written.error(), ErrorKind::Io);
 
     Outcome outcome;
-    outcome.exitCode = run(outsideProgramPath(QStringLiteral("Gemlar")), { size });
+    outcome.exitCode
+        = run(outsideProgramPath(QStringLiteral("Gemlar")), size.isEmpty() ? QStringList() : QStringList { size });
     if (outcome.exitCode == modMain::RunFailed)
         return outcome;
     const Result<QByteArray> bytes = ReadWholeFile(out);

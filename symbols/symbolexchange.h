@@ -40,9 +40,9 @@ struct Outcome
 };
 
 // One run: deletes in.txt and out.txt, writes the data to in.txt, runs Gemlar with the size
-// and reads out.txt. Fails, running nothing, for a size that is not a size text, while
-// another run is under way (Refused) or when in.txt cannot be written (Io); whatever the run
-// gives after that is an Outcome.
+// ("" runs it without an argument, so that it chooses the size) and reads out.txt. Fails, running nothing, for a size
+// that is not a size text, while another run is under way (Refused) or when in.txt cannot be written (Io); whatever the
+// run gives after that is an Outcome.
 Result<Outcome> Generate(const QByteArray &data, const QString &size, const ProgramRunner &run);
 
 } // namespace SymbolExchange

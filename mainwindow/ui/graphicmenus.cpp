@@ -3,11 +3,23 @@
 #include "core/filedialogs.h"
 #include "core/installfolder.h"
 #include "core/prompts.h"
+#include "core/textutil.h"
+#include "core/transfers.h"
 #include "core/ui/editorregistry.h"
+#include "core/ui/frmuploadfiles.h"
+#include "gcode/drawingimport.h"
+#include "gcode/ui/frmgenerate.h"
 #include "gcode/ui/frmgraphic.h"
+#include "gcode/ui/frmimport.h"
+#include "gcode/ui/frmoptimize.h"
+#include "mainwindow/graphiccommands.h"
 #include "mainwindow/ui/frmmain.h"
 
+#include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPointer>
 
 namespace {
 
@@ -15,13 +27,127 @@ const QString JobFilter = QStringLiteral("Job Files|*.job|All Files|*.*");
 
 void showToolViewer(frmMain &main, const QString &path)
 {
-    auto *viewer = new frmGraphic(Prompts::current(), &main);
+    auto *viewer = new frmGraphic(main.prompts(), &main);
     viewer->setAttribute(Qt::WA_DeleteOnClose);
     viewer->filename = path;
     QObject::connect(viewer, &frmGraphic::editToolFile, viewer,
-        [] { Prompts::current().show(QStringLiteral("The editor of TOL files is not available yet.")); });
+        [&main] { main.prompts().show(QStringLiteral("The editor of TOL files is not available yet.")); });
     viewer->load();
     viewer->show();
+}
+
+void showJob(frmMain &main, const QString &path, bool toolViewer)
+{
+    if (toolViewer)
+        showToolViewer(main, path);
+    else
+        main.editors().open(main, FileKind::GcodeJob, path);
+}
+
+QString chooseJob()
+{
+    return modMain::OpenFileDialog(true, QString(), QStringLiteral("job"), JobFilter, false);
+}
+
+GraphicCommands commandsOf(frmMain &main)
+{
+    return GraphicCommands(main.link(), main.transferScreens(), main.prompts());
+}
+
+void download(frmMain &main)
+{
+    const QString path = chooseJob();
+    if (!path.isEmpty())
+        commandsOf(main).downloadJob(path);
+}
+
+void upload(frmMain &main)
+{
+    main.strUploadFile.clear();
+    const QStringList fetched = commandsOf(main).uploadJobs([&main] {
+        frmUploadFiles dialog(main.strUploadFile, main.viewer, &main);
+        dialog.showViewerOptions(true);
+        dialog.exec();
+        return dialog.pickedNames();
+    });
+    if (main.strUploadFile.isEmpty())
+        return;
+    // Only the last job is shown, and only when it arrived whole.
+    const QString last = main.strUploadFile.split(QLatin1Char(' '), Qt::SkipEmptyParts).value(-1);
+    const bool lastFetched = !fetched.isEmpty() && fetched.last() == last;
+    if ((main.viewer == 1 || main.viewer == 2) && lastFetched)
+        showJob(main, InstallFolder::filePath(last), main.viewer == 1);
+    else if (main.viewer == 1 || main.viewer == 2)
+        main.prompts().show(QStringLiteral("%1 could not be fetched from the controller.").arg(last));
+    else
+        main.prompts().show(QStringLiteral("Upload Complete"));
+}
+
+void optimize(frmMain &main)
+{
+    const QString path = chooseJob();
+    if (path.isEmpty())
+        return;
+    frmOptimize dlg(&main);
+    dlg.Label1->setText(QStringLiteral("Filename: ") + path);
+    dlg.exec();
+    QDir::setCurrent(InstallFolder::path());
+    if (!dlg.bOptimizeOk)
+        return;
+    Optimizer::Options options;
+    options.useEndpoints = dlg.bUseEndpoints;
+    options.unitsFormat = modMain::GetUnitsFormat();
+    const Result<QString> job = commandsOf(main).optimizeJob(path, options);
+    if (job)
+        showJob(main, *job, dlg.bUseToolViewer);
+}
+
+void importDrawing(frmMain &main)
+{
+    const QString path = modMain::OpenFileDialog(false, QString(), QStringLiteral("plt"),
+        QStringLiteral("Import Files|*.plt;*.dxf|HPGL Files|*.plt|DXF Files|*.dxf|All Files|*.*"), false);
+    if (path.isEmpty())
+        return;
+    const QString type = DrawingImport::typeOf(path);
+    const QString target
+        = InstallFolder::filePath(GraphicCommands::BaseName(QFileInfo(path).fileName()) + QStringLiteral(".JOB"));
+    frmImport dlg(main.prompts(), &main);
+    dlg.Label1->setText(QStringLiteral("Filename: ") + path);
+    dlg.chkY->setChecked(true);
+    if (type == QLatin1String("DXF"))
+        dlg.chkYtext->setChecked(true);
+    dlg.exec();
+    QDir::setCurrent(InstallFolder::path());
+    if (!dlg.bImportOk)
+        return;
+    main.transferScreens().showWait(QStringLiteral("Importing ") + path);
+    const Result<DrawingImport::Outcome> out = DrawingImport::importFile(path, target, dlg.settings, false);
+    main.transferScreens().closeWait();
+    if (!out) {
+        main.prompts().show(out.error());
+        if (out.error() != QLatin1String("Unknown File Format"))
+            main.prompts().show(QStringLiteral("Import Failed"));
+        return;
+    }
+    const QString dropped = DrawingImport::droppedMessage(out->dropped);
+    if (!dropped.isEmpty())
+        main.prompts().show(dropped);
+    showJob(main, target, dlg.bUseToolViewer);
+}
+
+void generate(frmMain &main)
+{
+    // One generator at a time; it closes after each use.
+    static QPointer<frmGenerate> open;
+    if (!open) {
+        open = new frmGenerate(main.prompts(), &main);
+        open->setAttribute(Qt::WA_DeleteOnClose);
+        open->showGenerated = [&main](const QString &path, bool toolViewer) { showJob(main, path, toolViewer); };
+        QObject::connect(open, &QObject::destroyed, &main, [&main] { main.refreshViews(); });
+    }
+    open->show();
+    open->raise();
+    open->activateWindow();
 }
 
 } // namespace
@@ -29,10 +155,20 @@ void showToolViewer(frmMain &main, const QString &path)
 void connectGraphicMenus(frmMain &main)
 {
     MainMenus::connectItem(main.mnuGraphicView, &main, [&main] {
-        const QString path = modMain::OpenFileDialog(true, QString(), QStringLiteral("job"), JobFilter, false);
+        const QString path = chooseJob();
         // Each View opens a viewer of its own, so several jobs can be compared.
         if (!path.isEmpty())
             showToolViewer(main, path);
         QDir::setCurrent(InstallFolder::path());
+    });
+    MainMenus::connectItem(main.mnuGraphicDownload, &main, [&main] { download(main); });
+    MainMenus::connectItem(main.mnuGraphicUpload, &main, [&main] { upload(main); });
+    MainMenus::connectItem(main.mnuGraphicOptimize, &main, [&main] { optimize(main); });
+    MainMenus::connectItem(main.mnuGraphicImport, &main, [&main] { importDrawing(main); });
+    MainMenus::connectItem(main.mnuGraphicGenerate, &main, [&main] { generate(main); });
+    MainMenus::connectItem(main.mnuGraphicCheckMeasurements, &main, [&main] {
+        main.prompts().show(
+            QStringLiteral("Check Measurements is not available yet: the measurement window is not part of this "
+                           "version."));
     });
 }

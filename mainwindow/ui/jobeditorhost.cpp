@@ -11,6 +11,7 @@
 #include "textjob/ui/editorpanes.h"
 #include "textjob/ui/frmedit.h"
 
+#include <QAction>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -47,6 +48,7 @@ void JobEditorHost::mnuFileEdit_Click()
     }
     m_editor = new frmEdit(m_main, m_job);
     InstallEditorPanes(*m_editor, m_job, m_main.prompts());
+    m_editor->setFixtureSwitch([main = &m_main] { return main->mnuViewFixture->isChecked(); });
     connect(m_editor, &frmEdit::statusPanelText, this,
         [this](int panel, const QString &text) { m_main.sbStatusBar->setPanelText(panel, text); });
     // Maximised without a control box: the editor is closed through File > Close only.

@@ -1,9 +1,14 @@
 #include "mainwindow/ui/mainwiring.h"
 
+#include "mainwindow/ui/busymenus.h"
+#include "mainwindow/ui/configmenus.h"
+#include "mainwindow/ui/datamatrixmenus.h"
+#include "mainwindow/ui/fontmenus.h"
 #include "mainwindow/ui/frmmain.h"
 #include "mainwindow/ui/frmoptions.h"
 #include "mainwindow/ui/jobeditorhost.h"
 #include "mainwindow/ui/jobeditormenus.h"
+#include "mainwindow/ui/setupmenus.h"
 
 #include <QAction>
 
@@ -13,6 +18,11 @@ void connectMainWindow(frmMain &main)
     if (!main.findChild<JobEditorHost *>()) {
         new JobEditorHost(main);
         connectJobEditorMenus(main);
+        connectConfigMenus(main);
+        connectDataMatrixMenus(main);
+        connectFontMenus(main);
+        connectSetupMenus(main);
+        connectBusyMenus(main);
     }
 
     MainMenus::connectItem(main.mnuViewOptions, m, [m] {

@@ -8,8 +8,10 @@
 #include "mainwindow/ui/frmmain.h"
 #include "mainwindow/ui/frmrungcode.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QDesktopServices>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 
@@ -32,6 +34,8 @@ QStringList MainTransferScreens::pickControllerFiles(const Picker &picker)
         dialog.setWindowTitle(picker.caption);
     if (!picker.confirmText.isEmpty())
         dialog.cmdUpload->setText(picker.confirmText);
+    if (picker.single)
+        dialog.List1->setSelectionMode(QAbstractItemView::SingleSelection);
     dialog.exec();
     return dialog.pickedNames();
 }
@@ -102,6 +106,7 @@ void connectTransferMenus(frmMain &main)
         { &MainMenus::mnuPanelDownload, FileKind::Panel },
         { &MainMenus::mnuTargetDownload, FileKind::Target },
         { &MainMenus::mnuRasterDownload, FileKind::Raster },
+        { &MainMenus::mnuFontDownload, FileKind::Font },
     };
     for (const KindItem &d : downloads) {
         MainMenus::connectItem(main.*(d.item), commands, [commands, kind = d.kind] {
@@ -122,6 +127,7 @@ void connectTransferMenus(frmMain &main)
         { &MainMenus::mnuTargetUpload, FileKind::Target },
         { &MainMenus::mnuCapUpload, FileKind::Cap },
         { &MainMenus::mnuScaleUpload, FileKind::Scale },
+        { &MainMenus::mnuFontUpload, FileKind::Font },
     };
     for (const KindItem &u : uploads) {
         MainMenus::connectItem(main.*(u.item), commands, [commands, kind = u.kind] {

@@ -31,8 +31,7 @@ namespace {
 
 const QColor kBackground(254, 245, 222);
 const QColor kOnColor(0, 255, 0);
-// Silence after which a wait inside the tick gives up (the controller's reply to an output
-// command, or the release of a held key).
+// Silence after which the wait for the controller's reply to an output command gives up.
 constexpr int kWaitSilenceSeconds = 10;
 // The developer log keeps this many entries.
 constexpr int kLogEntries = 5000;
@@ -275,28 +274,18 @@ bool frmRemoteDiag::waitForEndFile()
     }
 }
 
-// Until the key held on the screen is released. False when the wait was stopped; ten seconds
-// without data from the controller count as a release, so a key cannot stay down on the
-// machine when the screen stops hearing from it.
+// Until the key held on the screen is released. False when the wait was stopped (abort, the
+// window left or closed), which lets go of the key as well. The controller sends nothing
+// while a key is held, so silence is no release: a long jog is the operator's to end.
 bool frmRemoteDiag::waitForKeyRelease(const QString &code)
 {
     QPointer<frmRemoteDiag> self(this);
-    WaitLoop wait;
-    qsizetype seen = link().buffer().size();
     for (;;) {
         WaitLoop::letEventsRun();
         if (!self || waitStopped())
             return false;
         if (m_key != code)
             return true;
-        if (link().buffer().size() != seen) {
-            seen = link().buffer().size();
-            wait.mark();
-        }
-        if (wait.silenceExceeds(kWaitSilenceSeconds)) {
-            m_key = QStringLiteral("0");
-            return true;
-        }
         WaitLoop::pause(1);
     }
 }

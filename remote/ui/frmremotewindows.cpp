@@ -5,7 +5,7 @@
 #include "remote/ui/frmremotediag.h"
 
 #include <QAction>
-#include <QDialog>
+#include <QMessageBox>
 #include <QPointer>
 
 namespace RemoteWindows {
@@ -19,7 +19,9 @@ bool isOtherProgramWindow(const QWidget *active, const QWidget *self)
         return false;
     if (window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip)
         return false;
-    return qobject_cast<const QDialog *>(window) == nullptr;
+    // A message box comes and goes inside some window's own work; any other window (Run
+    // G-Code, a file dialog, an editor) may reach the controller and takes the link.
+    return qobject_cast<const QMessageBox *>(window) == nullptr;
 }
 
 namespace {

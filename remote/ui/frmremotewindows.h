@@ -8,9 +8,9 @@ class Shell;
 namespace RemoteWindows {
 
 // True when active is another window of the program that takes the controller link's user
-// away from self: a window other than self, not a popup and not a message box or dialog
-// (those come and go inside a window's own work). Null means another program is active,
-// which does not count.
+// away from self: a window other than self, not a popup and not a message box (a box comes
+// and goes inside a window's own work; a dialog such as Run G-Code reaches the controller
+// itself). Null means another program is active, which does not count.
 bool isOtherProgramWindow(const QWidget *active, const QWidget *self);
 
 // The main window's items that open the remote windows.

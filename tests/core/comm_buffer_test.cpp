@@ -81,11 +81,12 @@ TEST(CommBuffer, FixCrLfTable)
     EXPECT_EQ("A\r\nB\r\nC", home.read("f.txt"));
 }
 
-TEST(CommBuffer, EndLineLooksAtTheWholeUpperCasedPath)
+TEST(CommBuffer, EndLineLooksAtTheUpperCasedFileNameOnly)
 {
     EXPECT_EQ("ENDFILE", modComm::endLineFor("/data/JOBS/CUT.TXT"));
     EXPECT_EQ("ENDJOB", modComm::endLineFor("/data/part1.job"));
-    EXPECT_EQ("ENDJOB", modComm::endLineFor("/data/old.jobs/notes.txt"));
+    EXPECT_EQ("ENDFILE", modComm::endLineFor("/data/old.jobs/notes.txt")) << "a folder's name plays no part";
+    EXPECT_EQ("ENDFILE", modComm::endLineFor("C:\\my.jobs\\PART.TJB"));
 }
 
 TEST(CommBuffer, ReadLinesToArray)

@@ -134,10 +134,38 @@ TEST_P(CommUpload, SecondExchangeDuringAWaitIsRefused)
     QTimer::singleShot(0, &sim, [&] { second = link.DownloadString("ZX9100DELETE A.TXT"); });
     ASSERT_TRUE(link.UploadFile("ZX9100FILE A.TXT", local("A.TXT")));
     EXPECT_FALSE(second);
+    EXPECT_TRUE(prompts.messages().isEmpty()) << "the refusal waits until the running exchange has ended";
+    QCoreApplication::processEvents();
     ASSERT_EQ(1, prompts.messages().size());
     EXPECT_TRUE(prompts.lastMessage().startsWith("Download-Another exchange")) << prompts.lastMessage().toStdString();
     EXPECT_TRUE(sim.hasFile("A.TXT"));
     EXPECT_FALSE(link.busy());
+}
+
+TEST_P(CommUpload, RefusalReadSlowlyNeverTimesOutTheRunningExchange)
+{
+    use(carrier());
+    // The reply comes in two parts; the second part is held back until the operator has read
+    // the refusal, which takes fifteen seconds of the clock.
+    sim.registerCommand("FILE", [this](ControllerSimulator::Session &s, const QByteArray &) {
+        s.write("FIRST\r\n");
+        s.writeLater("SECOND\r\nENDFILE\r\n", 50);
+    });
+    prompts.whileShown = [this](const QString &) { clock.advance(15000); };
+    bool second = true;
+    QObject::connect(
+        &link, &ControllerLink::dataArrived, &sim,
+        [&] {
+            if (second)
+                second = link.DownloadString("ZX9100DELETE A.TXT");
+        },
+        Qt::SingleShotConnection);
+    EXPECT_TRUE(link.UploadFile("ZX9100FILE A.TXT", local("A.TXT"))) << prompts.messages().join("|").toStdString();
+    EXPECT_FALSE(second);
+    EXPECT_EQ("FIRST\r\nSECOND\r\n", home.read("A.TXT"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(1, prompts.messages().size());
+    EXPECT_TRUE(prompts.lastMessage().startsWith("Download-Another exchange")) << prompts.lastMessage().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -194,4 +222,14 @@ TEST_F(CommUploadTcp, TimeoutZeroBecomesTen)
     sim.putFile("A.TXT", "x\r\n");
     ASSERT_TRUE(link.uploadFileTcp("127.0.0.1", "ZX9100FILE A.TXT", local("A.TXT"), timeout));
     EXPECT_EQ(10, timeout);
+}
+
+TEST_F(CommUploadTcp, BusyIsSignalledAroundEachExchange)
+{
+    use(Carrier::Tcp);
+    sim.putFile("A.TXT", "A\r\n");
+    QList<bool> changes;
+    QObject::connect(&link, &ControllerLink::busyChanged, &sim, [&](bool busy) { changes << busy; });
+    ASSERT_TRUE(link.UploadFile("ZX9100FILE A.TXT", local("A.TXT")));
+    EXPECT_EQ((QList<bool> { true, false }), changes);
 }

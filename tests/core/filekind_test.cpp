@@ -83,7 +83,10 @@ TEST(FileKinds, EndLineFollowsTheWholePath)
     const Case cases[] = {
         { "PART1.JOB", "ENDJOB" },
         { "/home/x/part1.job", "ENDJOB" },
-        { "/home/A.JOBS/x.TJB", "ENDJOB" },
+        { "/home/A.JOBS/x.TJB", "ENDFILE" },
+        { "C:\\my.jobs\\PART.TJB", "ENDFILE" },
+        { "/home/my.jobs/part.job", "ENDJOB" },
+        { "/home/NOTES.JOBS.TXT", "ENDJOB" },
         { "/home/JOBS/x.TJB", "ENDFILE" },
         { "Default.cap", "ENDFILE" },
         { "C:\\Jobs\\A.FIL", "ENDFILE" },

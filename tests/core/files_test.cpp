@@ -212,7 +212,7 @@ TEST(CloseWindowByTitle, NobodyListening)
 {
     TempHome home;
     EXPECT_EQ(CloseOutcome::NotRunning, CloseProgramByTitle("Torvane Data Server"));
-    EXPECT_FALSE(CloseWindowByTitle("Torvane Data Server"));
+    EXPECT_FALSE(ProgramRunning("Torvane Data Server"));
 }
 
 TEST(CloseWindowByTitle, AsksTheListenerAndWaitsForItToGo)
@@ -241,8 +241,8 @@ TEST(CloseWindowByTitle, AListenerThatStaysIsReported)
     QObject::connect(&server, &CloseServer::closeRequested, [&] { ++requests; });
     EXPECT_EQ(CloseOutcome::StillRunning, CloseProgramByTitle("Torvane Data Server"));
     EXPECT_GE(clock.steadyMs(), 5000);
-    EXPECT_TRUE(CloseWindowByTitle("Torvane Data Server"));
-    EXPECT_EQ(2, requests);
+    EXPECT_TRUE(ProgramRunning("Torvane Data Server")) << "looking asks nothing";
+    EXPECT_EQ(1, requests);
 }
 
 TEST(CloseWindowByTitle, OnlyTheSameTitleInTheSameInstallation)
@@ -284,7 +284,7 @@ TEST(CloseWindowByTitle, ListenerReplacesOneLeftBehind)
     FakeClock clock;
     int requests = 0;
     QObject::connect(&again, &CloseServer::closeRequested, [&] { ++requests; });
-    EXPECT_TRUE(CloseWindowByTitle("Orlidex"));
+    EXPECT_EQ(CloseOutcome::StillRunning, CloseProgramByTitle("Orlidex"));
     EXPECT_EQ(1, requests);
 }
 

@@ -262,6 +262,24 @@ TEST_F(SettingsImport, AFailedImportKeepsTheOldValuesAndRunsAgain)
     EXPECT_EQ(1, prompts.messages().size());
 }
 
+TEST_F(SettingsImport, AValueTheFileCannotHoldIsSkippedAndNamedOnce)
+{
+    TempHome home;
+    ScriptedPrompts prompts;
+    fillStore({ { "Settings/ComPort", "5" }, { "Settings/Note", "two\nlines" }, { "Machines/Line1", "10.0.0.5" } });
+    import();
+    EXPECT_EQ("5", ReadSetting("Settings", "ComPort"));
+    EXPECT_EQ("10.0.0.5", ReadSetting("Machines", "Line1"));
+    EXPECT_EQ("", ReadSetting("Settings", "Note", ""));
+    EXPECT_EQ("1", ReadSetting("Settings", "Imported"));
+    ASSERT_EQ(1, prompts.messages().size());
+    EXPECT_TRUE(prompts.lastMessage().contains("Settings/Note")) << prompts.lastMessage().toStdString();
+    EXPECT_FALSE(prompts.lastMessage().contains("cannot write"));
+
+    import();
+    EXPECT_EQ(1, prompts.messages().size()) << "named once, not at every start";
+}
+
 TEST_F(SettingsImport, EmptyStoreOnlyRecordsTheImport)
 {
     TempHome home;

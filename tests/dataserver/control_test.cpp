@@ -1,5 +1,6 @@
 // The main program's Data Server menu against the installed TorvaneDS.
 #include "core/closeserver.h"
+#include "core/installfolder.h"
 #include "dsharness.h"
 #include "mainwindow/dataservercontrol.h"
 #include "support/scriptedprompts.h"
@@ -8,21 +9,28 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
 
-// The processes started from program (by that path), read from /proc. A process that has
-// ended but is not yet reaped has an empty command line and is not counted.
-int runningCopies(const QString &program)
+// The processes started from program (by that path) for the installation folder home, read
+// from /proc. A process that has ended but is not yet reaped has an empty command line and is
+// not counted.
+int runningCopies(const QString &program, const QString &home)
 {
     int count = 0;
+    const QByteArray homeEntry = "TORVANE_HOME=" + home.toLocal8Bit();
     const QStringList pids = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString &pid : pids) {
         QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
-        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().split('\0').value(0) == program.toLocal8Bit())
+        QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
+        if (cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().split('\0').value(0) == program.toLocal8Bit()
+            && environ.open(QIODevice::ReadOnly) && environ.readAll().split('\0').contains(homeEntry))
             ++count;
     }
     return count;
@@ -42,12 +50,12 @@ protected:
         modMain::CloseProgramByTitle(DataServerControl::windowTitle());
         qputenv("TORVANE_DS_PORT", m_oldPort);
     }
-    void install() { ASSERT_TRUE(QFile::link(DsProcess::program(), home.file("TorvaneDS"))); }
-
+    // The programs lie in the build's installation folder, not in the test's own one
+    // (TORVANE_HOME), as when the operator points TORVANE_HOME at another folder.
     TempHome home;
     ScriptedPrompts prompts;
     quint16 port = freePort();
-    DataServerControl control;
+    DataServerControl control { QFileInfo(DsProcess::program()).absolutePath() };
 
 private:
     QByteArray m_oldPort;
@@ -57,7 +65,6 @@ private:
 
 TEST_F(DataServerControlTest, StartStopAndRefreshWithNewSettings)
 {
-    install();
     EXPECT_TRUE(control.stop()) << "stopping a server that is not running is no error";
     home.write("P.TJB", variableLine("x") + "\r\n");
     home.write("P.csv", "\"%%0001.1%%\"\r\n\"second\"\r\n");
@@ -89,14 +96,14 @@ TEST_F(DataServerControlTest, StartStopAndRefreshWithNewSettings)
 
 TEST_F(DataServerControlTest, StartingTwiceLeavesOneServer)
 {
-    install();
     ASSERT_TRUE(control.start());
     ASSERT_TRUE(portAccepts(port, 8000));
     EXPECT_TRUE(control.start());
     // The second copy finds the first and ends by itself. The limit only guards against a
     // copy that stays; it is normally gone well before.
-    EXPECT_TRUE(QTest::qWaitFor([] { return runningCopies(DataServerControl::executablePath()) == 1; }, 10000))
-        << runningCopies(DataServerControl::executablePath()) << " copies are running";
+    EXPECT_TRUE(
+        QTest::qWaitFor([this] { return runningCopies(control.executablePath(), InstallFolder::path()) == 1; }, 10000))
+        << runningCopies(control.executablePath(), InstallFolder::path()) << " copies are running";
     EXPECT_TRUE(control.stop());
     EXPECT_EQ(modMain::CloseOutcome::NotRunning, modMain::CloseProgramByTitle(DataServerControl::windowTitle()));
     EXPECT_EQ(QStringList(), prompts.messages());
@@ -104,7 +111,6 @@ TEST_F(DataServerControlTest, StartingTwiceLeavesOneServer)
 
 TEST_F(DataServerControlTest, RefreshWithNoServerRunningStartsOne)
 {
-    install();
     QSignalSpy refreshed(&control, &DataServerControl::refreshed);
     control.refresh();
     control.refresh(); // a second click while the first waits starts no second server
@@ -119,6 +125,32 @@ TEST_F(DataServerControlTest, RefreshWithNoServerRunningStartsOne)
 
 TEST_F(DataServerControlTest, AMissingProgramIsReported)
 {
+    DataServerControl nowhere(home.path());
+    EXPECT_FALSE(nowhere.start());
+    EXPECT_EQ(QStringList { "Error starting " + nowhere.executablePath() }, prompts.messages());
+}
+
+TEST_F(DataServerControlTest, AServerWhosePortIsTakenEndsAndStartSaysSo)
+{
+    QTcpServer taken;
+    ASSERT_TRUE(taken.listen(QHostAddress::Any, port));
     EXPECT_FALSE(control.start());
-    EXPECT_EQ(QStringList { "Error starting " + DataServerControl::executablePath() }, prompts.messages());
+    ASSERT_EQ(1, prompts.messages().size());
+    EXPECT_TRUE(prompts.lastMessage().startsWith("The data server could not start"))
+        << prompts.lastMessage().toStdString();
+    EXPECT_FALSE(modMain::ProgramRunning(DataServerControl::windowTitle()));
+    EXPECT_EQ(0, runningCopies(control.executablePath(), InstallFolder::path()));
+
+    // Run by hand, it says why on its error output and ends with a failure.
+    QProcess direct;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TORVANE_HOME", home.path());
+    env.insert("TORVANE_DS_MINIMIZED", "1");
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    direct.setProcessEnvironment(env);
+    direct.start(control.executablePath(), {});
+    ASSERT_TRUE(direct.waitForFinished(10000));
+    EXPECT_EQ(QProcess::NormalExit, direct.exitStatus());
+    EXPECT_NE(0, direct.exitCode());
+    EXPECT_TRUE(direct.readAllStandardError().contains("Socket Error")) << "the reason is printed";
 }

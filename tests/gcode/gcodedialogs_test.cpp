@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -103,6 +104,112 @@ TEST(EditArcDialog, ApplyRewritesTheLineAndARefusedRadiusResetsTheBox)
     QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
     EXPECT_FALSE(dlg.isVisible());
     EXPECT_EQ(lines.size(), 1);
+}
+
+} // namespace
+
+#include "gcode/ui/frmgenerate.h"
+#include "gcode/ui/frmoptimize.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QTabBar>
+
+namespace {
+
+TEST(OptimizeDialogs, GreyedCountsAsOnAndTheCloseBoxOptimisesNothing)
+{
+    frmOptimize dlg;
+    dlg.show();
+    EXPECT_FALSE(dlg.bOptimizeOk);
+    EXPECT_TRUE(dlg.optEditor->isChecked());
+    dlg.chkUseEndpoints->setCheckState(Qt::PartiallyChecked);
+    dlg.optToolViewer->setChecked(true);
+    QTest::mouseClick(dlg.cmdOptimize, Qt::LeftButton);
+    EXPECT_TRUE(dlg.bOptimizeOk);
+    EXPECT_TRUE(dlg.bUseEndpoints);
+    EXPECT_TRUE(dlg.bUseToolViewer);
+
+    frmOptimize closed;
+    closed.show();
+    closed.close();
+    EXPECT_FALSE(closed.bOptimizeOk);
+
+    frmOptimizeSelect select;
+    int ended = 0;
+    QObject::connect(&select, &frmOptimizeSelect::ended, [&] { ++ended; });
+    select.show();
+    EXPECT_TRUE(select.bSelectStartPoint);
+    select.close();
+    EXPECT_FALSE(select.bSelectStartPoint);
+    EXPECT_FALSE(select.bOptimizeSelectOk);
+    EXPECT_EQ(ended, 1);
+
+    select.show();
+    select.chkUseEndpoints->setChecked(true);
+    select.takeStartPoint();
+    EXPECT_TRUE(select.bOptimizeSelectOk);
+    EXPECT_TRUE(select.bUseEndpoints);
+    EXPECT_FALSE(select.isVisible());
+    EXPECT_EQ(ended, 2);
+}
+
+TEST(GenerateWindow, StartValuesAndComputedBoxes)
+{
+    TempHome home;
+    ScriptedPrompts prompts;
+    frmGenerate dlg(prompts);
+    dlg.show();
+    EXPECT_EQ(dlg.txtCount->text(), "6");
+    EXPECT_FALSE(dlg.txtCount->isEnabled());
+    EXPECT_EQ(dlg.txtRadialCount->text(), "36");
+    EXPECT_TRUE(dlg.fraFill->isVisible());
+    EXPECT_FALSE(dlg.fraRadial->isVisible());
+
+    QTest::mouseClick(dlg.optHeight, Qt::LeftButton);
+    EXPECT_EQ(dlg.txtHeight->text(), "6.000");
+    EXPECT_FALSE(dlg.txtHeight->isEnabled());
+    EXPECT_TRUE(dlg.txtCount->isEnabled());
+    QTest::mouseClick(dlg.optSpacing, Qt::LeftButton);
+    EXPECT_EQ(dlg.txtSpacing->text(), "1.000");
+    dlg.txtCount->setText("0");
+    EXPECT_EQ(dlg.txtSpacing->text(), "0");
+
+    dlg.TabStrip1->setCurrentIndex(4);
+    EXPECT_TRUE(dlg.fraRadial->isVisible());
+    EXPECT_FALSE(dlg.fraFill->isVisible());
+    dlg.txtDegrees->setText("");
+    EXPECT_EQ(dlg.txtRadialCount->text(), "0");
+}
+
+TEST(GenerateWindow, ChecksThenWritesAndHandsTheJobOver)
+{
+    TempHome home;
+    ScriptedPrompts prompts;
+    auto *dlg = new frmGenerate(prompts);
+    dlg->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<frmGenerate> alive(dlg);
+    QStringList shown;
+    dlg->showGenerated = [&](const QString &path, bool viewer) { shown << path + (viewer ? " viewer" : " editor"); };
+    dlg->show();
+    dlg->txtRows->clear();
+    dlg->TabStrip1->setCurrentIndex(4);
+    QTest::mouseClick(dlg->cmdGenerate, Qt::LeftButton);
+    EXPECT_EQ(prompts.lastMessage(), "Please enter a value > 0  for rows");
+    ASSERT_TRUE(alive) << "a refused value keeps the dialog open";
+
+    dlg->txtRows->setText("1");
+    dlg->TabStrip1->setCurrentIndex(3);
+    dlg->txtRows->setText("2");
+    dlg->txtCols->setText("3");
+    dlg->txtColDist->setText("2");
+    prompts.chooseFile(home.file("DOTS.JOB"));
+    QTest::mouseClick(dlg->cmdGenerate, Qt::LeftButton);
+    EXPECT_EQ(home.read("DOTS.JOB").count("G01X"), 6);
+    EXPECT_EQ(shown, QStringList { home.file("DOTS.JOB") + " editor" });
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(alive) << "the generator closes after each use";
 }
 
 } // namespace

@@ -64,14 +64,16 @@ TEST_F(StrokeFontTest, ShortFontAfterALongOneLeavesTheRestEmpty)
         << "empty entries are empty lines, 255 lines always";
 }
 
-TEST_F(StrokeFontTest, FailedLoadLeavesNoFont)
+TEST_F(StrokeFontTest, FailedLoadLeavesNoFontButKeepsItsName)
 {
     home.write("LONG.fnt", fontFile(255, "0.5"));
     ASSERT_TRUE(font.LoadFont("LONG.fnt"));
     EXPECT_FALSE(font.LoadFont("MISSING.fnt"));
     ASSERT_EQ(1, prompts.messages().size());
     EXPECT_TRUE(prompts.lastMessage().startsWith("Font File Error: "));
-    EXPECT_EQ("", font.strFontName());
+    // A job naming a missing font compares this name before loading again: kept, it is not
+    // reloaded and reported on every redraw.
+    EXPECT_EQ("MISSING.fnt", font.strFontName());
     EXPECT_EQ("", font.entry(65));
 }
 

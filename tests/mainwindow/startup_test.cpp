@@ -37,7 +37,7 @@ TEST(TorvaneProgram, FirstStartAndCloseLeaveSettingsAndEmptyTemp)
     EXPECT_TRUE(home.exists("Temp/kept/inner.txt")) << "folders inside Temp survive";
     home.write("Temp/scratch.lst", "made while running");
 
-    EXPECT_TRUE(modMain::CloseWindowByTitle(TorvaneProcess::mainTitle()));
+    EXPECT_EQ(modMain::CloseOutcome::Closed, modMain::CloseProgramByTitle(TorvaneProcess::mainTitle()));
     ASSERT_TRUE(torvane.waitForExit(10000));
     EXPECT_EQ(torvane.process().exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(torvane.process().exitCode(), 0);
@@ -81,7 +81,7 @@ TEST(TorvaneProgram, SecondCopyEndsAtOnceAndTouchesNothing)
     EXPECT_TRUE(home.exists("Temp/first.txt")) << "the second copy must not empty Temp";
     EXPECT_EQ(home.read("Torvane.ini"), iniBefore) << "the second copy reads and writes no setting";
 
-    EXPECT_TRUE(modMain::CloseWindowByTitle(TorvaneProcess::mainTitle()));
+    EXPECT_EQ(modMain::CloseOutcome::Closed, modMain::CloseProgramByTitle(TorvaneProcess::mainTitle()));
     EXPECT_TRUE(first.waitForExit(10000));
 }
 

@@ -1,8 +1,10 @@
+#include "mainwindow/ui/frmrungcode.h"
 #include "remote/ui/frmremote.h"
 #include "remote/ui/frmremotekeypad.h"
 #include "remotefixture.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -206,6 +208,34 @@ TEST_F(FrmRemote, ATickWaitingForTheConnectionBlocksTheNext)
     EXPECT_FALSE(w->bConnected());
     EXPECT_TRUE(prompts.messages().isEmpty()) << "a failed connection is not reported";
     EXPECT_EQ(QStringLiteral("Connecting ...\n127.0.0.1"), w->txtScreen->toPlainText());
+}
+
+// Run G-Code is a dialog that sends lines of its own; the display lets go of the link when it
+// becomes active, so the line reaches the controller and the display knows it is cut off.
+TEST_F(FrmRemote, RunGcodeTakesTheLinkAway)
+{
+    useNetwork();
+    streams.setScreen("HI");
+    frmRemote w(&link);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(settle([&] { return streams.remoteOnCount() == 1; }));
+    ASSERT_TRUE(w.bConnected());
+
+    frmRunGcode run(link);
+    run.show();
+    run.activateWindow();
+    ASSERT_TRUE(settle([&] { return !w.bRunning(); })) << "activating Run G-Code sends REMOTEOFF";
+    EXPECT_FALSE(w.bConnected());
+    ASSERT_TRUE(settle([&] { return streams.remoteOffCount() == 1; }));
+    ASSERT_TRUE(settle([&] { return !link.socket().isOpen(); }));
+
+    run.cmdGcode->setEditText(QStringLiteral("G0 X1"));
+    run.send();
+    ASSERT_TRUE(settle([&] { return sim.history().contains(QStringLiteral("ZX9100GCODE G0 X1")); }));
+    EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(" | ").toStdString();
+    run.close();
+    w.close();
 }
 
 TEST_F(FrmRemote, ClosingSendsRemoteOffAndEmptiesTheDisplay)

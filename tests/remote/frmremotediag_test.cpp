@@ -213,15 +213,32 @@ TEST_F(FrmRemoteDiag, AKeyPressedAndReleasedBetweenFramesIsNeverSent)
     EXPECT_TRUE(streams.keys().isEmpty());
 }
 
-TEST_F(FrmRemoteDiag, AKeyHeldWithoutWordFromTheControllerIsReleasedAfterTenSeconds)
+// The controller sends nothing while a key is held, so silence says nothing about the key: a
+// long jog stays down until the mouse lets go.
+TEST_F(FrmRemoteDiag, AKeyHeldLongerThanTenSecondsStaysDownUntilReleased)
 {
     auto w = open();
     connect(*w);
     QTest::mousePress(w->cmdKey[2], Qt::LeftButton);
+    const qint64 before = clock.steadyMs();
+    QTimer letGo;
+    QObject::connect(&letGo, &QTimer::timeout, w.get(), [&] {
+        if (clock.steadyMs() - before > 30000) {
+            letGo.stop();
+            QTest::mouseRelease(w->cmdKey[2], Qt::LeftButton);
+        }
+    });
+    letGo.start(1);
     w->Timer1Tick();
-    EXPECT_EQ(QStringLiteral("0"), w->strKey()) << "the key counts as released";
+    EXPECT_EQ(QStringLiteral("0"), w->strKey());
     ASSERT_TRUE(settle([&] { return streams.keys().size() == 2; }));
     EXPECT_EQ((QStringList { "7F06", "0" }), streams.keys());
+    const int press = rec->indexOf("KEY=7F06\r\n");
+    const int release = rec->indexOf("KEY=0\r\n");
+    ASSERT_GE(press, 0);
+    ASSERT_GT(release, press);
+    EXPECT_GT(rec->writeTimes.at(release) - rec->writeTimes.at(press), 30000)
+        << "released with the mouse, not by silence";
 }
 
 TEST_F(FrmRemoteDiag, ACommandGoesBeforeAHeldKey)

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QMenu>
+#include <QMessageBox>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -66,10 +67,12 @@ TEST(RemoteWindows, OnlyOtherWindowsOfTheProgramTakeTheLink)
     QWidget child(&self);
     QWidget other;
     QDialog dialog;
+    QMessageBox box;
     EXPECT_FALSE(RemoteWindows::isOtherProgramWindow(nullptr, &self)) << "another program is active";
     EXPECT_FALSE(RemoteWindows::isOtherProgramWindow(&self, &self));
     EXPECT_FALSE(RemoteWindows::isOtherProgramWindow(&child, &self));
-    EXPECT_FALSE(RemoteWindows::isOtherProgramWindow(&dialog, &self)) << "a message box over the window";
+    EXPECT_FALSE(RemoteWindows::isOtherProgramWindow(&box, &self)) << "a message box over the window";
+    EXPECT_TRUE(RemoteWindows::isOtherProgramWindow(&dialog, &self)) << "a dialog may reach the controller";
     EXPECT_TRUE(RemoteWindows::isOtherProgramWindow(&other, &self));
 }
 

@@ -18,14 +18,16 @@ QString ScriptedPrompts::lastMessage() const
 Prompts::Answer ScriptedPrompts::message(const QString &text, Buttons buttons, Icon, const QString &title)
 {
     m_shown.append({ QStringLiteral("message"), text, title, buttons, {} });
+    if (whileShown)
+        whileShown(text);
     if (!m_answers.isEmpty())
         return m_answers.dequeue();
     return firstButton(buttons);
 }
 
-std::optional<QString> ScriptedPrompts::input(const QString &prompt, const QString &title, const QString &)
+std::optional<QString> ScriptedPrompts::input(const QString &prompt, const QString &title, const QString &defaultText)
 {
-    m_shown.append({ QStringLiteral("input"), prompt, title, Buttons::OkCancel, {} });
+    m_shown.append({ QStringLiteral("input"), prompt, title, Buttons::OkCancel, {}, defaultText });
     return m_inputs.isEmpty() ? std::nullopt : m_inputs.dequeue();
 }
 

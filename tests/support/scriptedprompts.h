@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // Prompts for tests: records everything shown and hands out prepared answers in order.
@@ -22,6 +23,7 @@ public:
         QString title;
         Buttons buttons = Buttons::Ok;
         FileRequest request;
+        QString defaultText; // an input box's default answer
     };
 
     ScriptedPrompts() { Prompts::install(this); }
@@ -39,6 +41,10 @@ public:
     QStringList messages() const;
     QString lastMessage() const;
     void clear() { m_shown.clear(); }
+
+    // Runs while a message box is shown, before it is answered: an operator who takes a while
+    // to read it (a test moves the fake clock on here).
+    std::function<void(const QString &text)> whileShown;
 
     Answer message(const QString &text, Buttons buttons, Icon icon, const QString &title) override;
     std::optional<QString> input(const QString &prompt, const QString &title, const QString &defaultText) override;

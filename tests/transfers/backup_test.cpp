@@ -1,7 +1,11 @@
 // The Backup menu against the simulator.
 #include "transfertest.h"
 
+#include "core/modcomm.h"
 #include "mainwindow/backup.h"
+
+#include <QProcess>
+#include <QRandomGenerator>
 
 namespace {
 
@@ -41,7 +45,7 @@ TEST_F(Backup, NamesAreUpperCasedAndUnsafeOnesRefused)
     EXPECT_EQ(QStringList { "NOTES.TXT" }, targetFiles());
     EXPECT_FALSE(QFileInfo::exists(home.file("UP.TXT")));
     EXPECT_EQ((QStringList { "ZX9100FILES *.*", "ZX9100FILE NOTES.TXT" }), commands());
-    EXPECT_EQ("Backup incomplete: 1 of 2 files failed", prompts.lastMessage());
+    EXPECT_EQ("Backup incomplete: 1 of 2 files failed\r\n\r\n../UP.TXT", prompts.lastMessage());
 }
 
 TEST_F(Backup, FailedListingShowsOnlyTheLinksReport)
@@ -66,7 +70,7 @@ TEST_F(Backup, FailedFileLeavesNoCopyAndIsCounted)
     backup.backupController();
     EXPECT_EQ(QStringList { "B.TJB" }, targetFiles());
     EXPECT_FALSE(prompts.messages().contains("Backup Complete"));
-    EXPECT_EQ("Backup incomplete: 1 of 2 files failed", prompts.lastMessage());
+    EXPECT_EQ("Backup incomplete: 1 of 2 files failed\r\n\r\nA.TJB", prompts.lastMessage());
 }
 
 TEST_F(Backup, FailedFileNeverRemovesTheOperatorsFileInTheInstallationFolder)
@@ -77,7 +81,7 @@ TEST_F(Backup, FailedFileNeverRemovesTheOperatorsFileInTheInstallationFolder)
     sim.faults().failTransfer = 2;
     backup.backupController();
     EXPECT_EQ(home.read("A.TJB"), "the operator's own job");
-    EXPECT_EQ("Backup incomplete: 1 of 1 files failed", prompts.lastMessage());
+    EXPECT_EQ("Backup incomplete: 1 of 1 files failed\r\n\r\nA.TJB", prompts.lastMessage());
 }
 
 TEST_F(Backup, CancelledFolderSendsNothing)
@@ -103,8 +107,93 @@ TEST_F(Backup, RestoreSendsAllButProgramFilesUnderUpperCaseNames)
     ASSERT_TRUE(settleCommands(1));
     EXPECT_EQ(QStringList { "ZX9100DFILE A.TJB" }, commands());
     EXPECT_EQ("job a\r\n", sim.file("A.TJB"));
-    EXPECT_EQ(QStringList { "Restore Complete" }, prompts.messages());
+    EXPECT_EQ(
+        QStringList { "Restore Complete\r\n\r\nNot sent (program files): PROG.EXE, TORVANE" }, prompts.messages());
     EXPECT_EQ("Select folder for restore", prompts.shown().first().request.title);
+}
+
+// Files compared by Debian's cmp, byte for byte.
+bool sameBytes(const QString &a, const QString &b)
+{
+    return QProcess::execute(QStringLiteral("cmp"), { QStringLiteral("-s"), a, b }) == 0;
+}
+
+TEST_F(Backup, BackupAndRestoreKeepEveryByte)
+{
+    QRandomGenerator random(15);
+    QByteArray raster(5000, 0);
+    for (char &c : raster)
+        c = char(random.bounded(256));
+    const QList<QPair<QString, QByteArray>> originals { { "LOGO.RAS", raster }, { "A.TJB", "A\r\nB\r\n" } };
+    for (const auto &[name, bytes] : originals) {
+        sim.putFile(name, bytes);
+        home.write("Originals/" + name, bytes);
+    }
+    QDir().mkpath(target());
+    prompts.chooseFile(target());
+    backup.backupController();
+    ASSERT_EQ(QStringList { "Backup Complete" }, prompts.messages());
+    for (const auto &[name, bytes] : originals)
+        EXPECT_TRUE(sameBytes(home.file("Originals/" + name), home.file("Saved/" + name))) << name.toStdString();
+
+    for (const auto &[name, bytes] : originals)
+        QFile::remove(QDir(store.path()).filePath(name));
+    prompts.clear();
+    prompts.chooseFile(target());
+    backup.restoreController();
+    ASSERT_TRUE(settle([&] { return sim.hasFile("A.TJB") && sim.hasFile("LOGO.RAS"); }));
+    EXPECT_EQ(QStringList { "Restore Complete" }, prompts.messages());
+    EXPECT_TRUE(commands().contains("ZX9100DLBIN LOGO.RAS,5000," + QString::number(modComm::byteSum(raster))))
+        << commands().join(" | ").toStdString();
+    for (const auto &[name, bytes] : originals)
+        EXPECT_TRUE(sameBytes(home.file("Originals/" + name), QDir(store.path()).filePath(name))) << name.toStdString();
+}
+
+// Backups live on exFAT and NTFS sticks and on SMB shares, where every file carries the
+// execute bit; only real programs stay behind, and each is named.
+TEST_F(Backup, RestoreSendsFilesWithTheExecuteBitAndNamesWhatItSkips)
+{
+    home.write("Saved/A.TJB", "a\r\n");
+    home.write("Saved/B.CSV", "1,2\r\n");
+    home.write("Saved/tool",
+        QByteArray("\x7f"
+                   "ELF\x02\x01",
+            6));
+    home.write("Saved/run.sh", "#!/bin/sh\n");
+    for (const QString &name : QDir(target()).entryList(QDir::Files))
+        QFile::setPermissions(QDir(target()).filePath(name), QFileDevice::Permissions(0x7755));
+    prompts.chooseFile(target());
+    backup.restoreController();
+    ASSERT_TRUE(settle([&] { return sim.hasFile("A.TJB") && sim.hasFile("B.CSV"); }));
+    EXPECT_EQ((QStringList { "ZX9100DFILE A.TJB", "ZX9100DFILE B.CSV" }), commands());
+    EXPECT_EQ(QStringList { "Restore Complete\r\n\r\nNot sent (program files): RUN.SH, TOOL" }, prompts.messages());
+}
+
+TEST_F(Backup, ControllerThatStopsAnsweringEndsTheBackupAtOnce)
+{
+    QStringList names;
+    for (int i = 0; i < 10; ++i) {
+        names << QStringLiteral("F%1.TJB").arg(i);
+        sim.putFile(names.last(), "x\r\n");
+    }
+    // The listing comes; then the controller falls silent.
+    sim.registerCommand("FILES", [this, names](ControllerSimulator::Session &s, const QByteArray &) {
+        QByteArray body;
+        for (const QString &n : names)
+            body += n.toLatin1() + "\r\n";
+        sim.reply(s, body);
+        sim.faults().silent = true;
+    });
+    QDir().mkpath(target());
+    prompts.chooseFile(target());
+    backup.backupController();
+    EXPECT_EQ((QStringList { "ZX9100FILES *.*", "ZX9100FILE F0.TJB" }), commands());
+    const QStringList shown = prompts.messages();
+    ASSERT_EQ(2, shown.size()) << shown.join(" | ").toStdString();
+    EXPECT_TRUE(shown.at(0).startsWith("Timeout waiting for controller"));
+    EXPECT_EQ("Backup incomplete: 10 of 10 files failed\r\n\r\n" + names.join(", "), shown.at(1));
+    EXPECT_LT(clock.steadyMs(), 20000) << "one time-out, not one a file";
+    EXPECT_TRUE(targetFiles().isEmpty());
 }
 
 TEST_F(Backup, DeleteOffersJobsAndProcessFilesOutsideDeveloperMode)

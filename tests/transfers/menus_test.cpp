@@ -4,6 +4,7 @@
 
 #include "core/ui/frmuploadfiles.h"
 #include "core/ui/frmwait.h"
+#include "mainwindow/ui/busymenus.h"
 #include "mainwindow/ui/frmmain.h"
 #include "mainwindow/ui/frmrungcode.h"
 #include "mainwindow/ui/mainwiring.h"
@@ -147,6 +148,8 @@ INSTANTIATE_TEST_SUITE_P(Items, MenuDownloads,
             "Panel", &MainMenus::mnuPanelDownload, { "P.PAN" }, { "ZX9100DFILE P.PAN" }, "Panel Files|*.pan" },
         DownloadCase {
             "Target", &MainMenus::mnuTargetDownload, { "T.TGT" }, { "ZX9100DFILE T.TGT" }, "Target Files|*.TGT" },
+        DownloadCase {
+            "Font", &MainMenus::mnuFontDownload, { "ROMAN.fnt" }, { "ZX9100DFILE ROMAN.fnt" }, "Font Files|*.fnt" },
         DownloadCase { "Software", &MainMenus::mnuSetupDownloadSoftware, { "CTRL.EXE" }, { "ZX9100DLBIN CTRL.EXE" },
             "Programs|*.EXE|All Files|*.*" },
         DownloadCase { "BackupDownload", &MainMenus::mnuBackupDownload, { "A.JOB", "S.SET" },
@@ -170,6 +173,7 @@ TEST_F(Menus, UploadListsThePatternOfTheItem)
         { &MainMenus::mnuPressureUpload, "ZX9100FILES *.pre" },
         { &MainMenus::mnuPanelUpload, "ZX9100FILES *.PAN" },
         { &MainMenus::mnuTargetUpload, "ZX9100FILES *.TGT" },
+        { &MainMenus::mnuFontUpload, "ZX9100FILES *.fnt" },
     };
     for (const Case &c : cases) {
         sim.clearLog();
@@ -265,7 +269,7 @@ TEST_F(Menus, BackupAndRestoreThroughTheMenu)
     main->mnuBackupRestore->trigger();
     ASSERT_TRUE(settleCommands(1));
     EXPECT_EQ(QStringList { "ZX9100DFILE A.TJB" }, commands());
-    EXPECT_EQ(QStringList { "Restore Complete" }, prompts.messages());
+    EXPECT_EQ(QStringList { "Restore Complete\r\n\r\nNot sent (program files): PROG.EXE" }, prompts.messages());
 }
 
 TEST_F(Menus, SetupCommands)
@@ -333,42 +337,23 @@ TEST_F(Menus, AfterFullWiringOnlyItemsWhoseWindowIsMissingStayDisabled)
     main = std::make_unique<frmMain>(true);
     main->load();
     connectMainWindow(*main);
-    // The graphic, font, queue, production and process editors, the
-    // data-server configuration and the setup editors come with the windows of other parts.
+    // The graphic, queue, production and process editors, the data-server configuration and the
+    // setup editors come with the windows of other parts; Data Matrix > Decode stays hidden.
     const QStringList waiting {
         "mnuFilePrint",
         "mnuProductionSelect",
         "mnuProductionManage",
-        "mnuGraphicDownload",
-        "mnuGraphicUpload",
-        "mnuGraphicImport",
-        "mnuGraphicOptimize",
-        "mnuGraphicGenerate",
-        "mnuGraphicCheckMeasurements",
-        "mnuRasterImport",
         "mnuQueueAdd",
         "mnuQueueView",
-        "mnuDataMatrixNew",
-        "mnuDataMatrixEdit",
         "mnuDataMatrixDecode",
-        "mnuFontDownload",
-        "mnuFontUpload",
-        "mnuFontView",
-        "mnuFontEdit",
-        "mnuFontCreate",
         "mnuFixtureModify",
         "mnuFillModify",
-        "mnuFillEditPumps",
-        "mnuCapModify",
-        "mnuScaleModify",
         "mnuPalletModify",
-        "mnuPressureModify",
         "mnuPanelModify",
         "mnuTargetModify",
         "mnuDataServerConfig",
         "mnuSetupDownload",
         "mnuSetupUpload",
-        "mnuSetupModify",
         "mnuSetupTools",
         "mnuSetupSecurity",
         "mnuSetupPeriodicEvents",
@@ -379,6 +364,34 @@ TEST_F(Menus, AfterFullWiringOnlyItemsWhoseWindowIsMissingStayDisabled)
             EXPECT_EQ(waiting.contains(a->objectName()), !a->isEnabled()) << a->objectName().toStdString();
         }
     }
+}
+
+// While a backup runs, the items that would start another exchange are disabled, so the
+// operator meets no refusal in the middle of it; they come back afterwards.
+TEST_F(Menus, ControllerItemsAreDisabledWhileAnExchangeRuns)
+{
+    connectBusyMenus(*main);
+    for (const char *name : { "A.TJB", "B.TJB" })
+        sim.putFile(name, QByteArray(name) + "\r\n");
+    const QString folder = home.file("Saved");
+    QDir().mkpath(folder);
+    prompts.chooseFile(folder);
+    const bool openBefore = main->mnuFileOpen->isEnabled();
+    QList<bool> restoreEnabled;
+    QList<bool> fileOpenEnabled;
+    QObject::connect(&main->link(), &ControllerLink::dataArrived, main.get(), [&] {
+        restoreEnabled << main->mnuBackupRestore->isEnabled();
+        fileOpenEnabled << main->mnuFileOpen->isEnabled();
+    });
+    ASSERT_TRUE(main->mnuBackupRestore->isEnabled());
+    main->mnuBackupBackup->trigger();
+    ASSERT_FALSE(restoreEnabled.isEmpty());
+    EXPECT_FALSE(restoreEnabled.contains(true)) << "Restore is disabled during every exchange of the backup";
+    EXPECT_FALSE(fileOpenEnabled.contains(!openBefore)) << "items that stay on this computer are left alone";
+    EXPECT_TRUE(main->mnuBackupRestore->isEnabled());
+    EXPECT_TRUE(main->mnuBackupBackup->isEnabled());
+    EXPECT_TRUE(main->mnuBackupFtp->isEnabled());
+    EXPECT_EQ(QStringList { "Backup Complete" }, prompts.messages());
 }
 
 } // namespace

@@ -79,7 +79,7 @@ TEST_F(PerType, FailedFetchCountsAndLeavesNoFile)
     EXPECT_FALSE(home.exists("A.TJB"));
     EXPECT_EQ("b\r\n", home.read("B.TJB"));
     EXPECT_FALSE(prompts.messages().contains("Upload Complete"));
-    EXPECT_EQ("Upload incomplete: 1 of 2 files failed", prompts.lastMessage());
+    EXPECT_EQ("Upload incomplete: 1 of 2 files failed\r\n\r\nA.TJB", prompts.lastMessage());
 }
 
 // Names from a listing that must not become local files.
@@ -102,17 +102,24 @@ TEST_F(PerType, ListingNamesOutsideTheFolderOrOfTheProgramAreRefused)
     // In the picker's sorted order.
     EXPECT_TRUE(shown.at(1).contains("Torvane.ini"));
     EXPECT_TRUE(shown.at(2).contains("sub\\x.TJB"));
-    EXPECT_EQ("Upload incomplete: 3 of 4 files failed", shown.at(3));
+    EXPECT_EQ("Upload incomplete: 3 of 4 files failed\r\n\r\n../evil.TJB, Torvane.ini, sub\\x.TJB", shown.at(3));
 }
 
 TEST(TransferNamesTest, UsableLocalNames)
 {
     TempHome home;
     home.write("Torvane.ini", "");
-    QFile tool(home.file("helper"));
-    ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
-    tool.close();
-    tool.setPermissions(tool.permissions() | QFileDevice::ExeOwner);
+    // The execute bit alone makes no program (every file on an exFAT stick carries it); an
+    // ELF or "#!" header does.
+    QFile marked(home.file("marked"));
+    ASSERT_TRUE(marked.open(QIODevice::WriteOnly));
+    marked.close();
+    marked.setPermissions(marked.permissions() | QFileDevice::ExeOwner);
+    home.write("helper",
+        QByteArray("\x7f"
+                   "ELF\x02",
+            5));
+    home.write("script", "#!/bin/sh\n");
     const QString elsewhere = home.file("Backup");
     QDir().mkpath(elsewhere);
     struct Case
@@ -133,6 +140,8 @@ TEST(TransferNamesTest, UsableLocalNames)
         { "ORLIDEX.EXE", false, true },
         { "TEMP", false, true },
         { "helper", false, true },
+        { "script", false, true },
+        { "marked", true, true },
         { "CONFIG.SYS", true, true },
     };
     for (const Case &c : cases) {

@@ -38,6 +38,7 @@ public:
             names.erase(std::remove_if(names.begin(), names.end(), [&](const QString &n) { return !picker.offer(n); }),
                 names.end());
         offered << names;
+        singles << picker.single;
         captions << (picker.caption.isEmpty() ? QStringLiteral("Select File to Upload") : picker.caption);
         const QStringList want = picks.isEmpty() ? QStringList() : picks.dequeue();
         QStringList picked;
@@ -45,6 +46,8 @@ public:
             if (want.contains(n) || want == QStringList { QStringLiteral("*") })
                 picked << n;
         }
+        if (picker.single && picked.size() > 1)
+            picked = QStringList { picked.first() };
         return picked;
     }
     bool openUrl(const QUrl &url) override
@@ -57,6 +60,7 @@ public:
     bool shown = false;
     QList<QStringList> offered;
     QStringList captions;
+    QList<bool> singles; // whether each use allowed one name only
     QQueue<QStringList> picks; // names to pick, per use; {"*"} picks every offered name
     QList<QUrl> urls;
 };

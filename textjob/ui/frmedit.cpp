@@ -10,6 +10,7 @@
 #include "core/ui/shell.h"
 #include "core/ui/splitter.h"
 #include "textjob/jobediting.h"
+#include "textjob/jobtransfer.h"
 #include "textjob/objecteditors.h"
 #include "textjob/textjob.h"
 #include "textjob/ui/frmreorder.h"
@@ -400,7 +401,7 @@ void frmEdit::UpdateLockImageButton()
 {
     if (m_lockUpdate)
         m_lockUpdate(CmdLockImage, cmbFile->currentText());
-    CmdLockImage->setEnabled(bool(m_lockDialog));
+    CmdLockImage->setEnabled(bool(m_lockDialog) && cmbFile->currentText() != TextJob::newName());
 }
 
 bool frmEdit::promptSave()
@@ -439,7 +440,9 @@ void frmEdit::cmbFile_Activated(int index)
 
 void frmEdit::closeEvent(QCloseEvent *event)
 {
-    if (!promptSave()) {
+    // The transfer under way still works on this window; it ends soon, or at once when the
+    // program closes (the link's abort).
+    if (m_transferring || !promptSave()) {
         event->ignore();
         return;
     }
@@ -554,13 +557,56 @@ void frmEdit::lockImageClicked()
     Refresh();
 }
 
+void frmEdit::setTransferButtonsEnabled(bool on)
+{
+    for (QPushButton *b : { cmdUpload, cmdDownload, cmdDownloadRun })
+        b->setEnabled(on);
+}
+
 void frmEdit::transferClicked(Transfer which)
 {
-    if (m_transfer) {
+    // The link lets window events run while it waits, so a second press would arrive in the
+    // middle of the first transfer.
+    if (m_transferring)
+        return;
+    m_transferring = true;
+    setTransferButtonsEnabled(false);
+    const QPointer<frmEdit> alive(this);
+    if (m_transfer)
         m_transfer(which);
+    else
+        runTransfer(which);
+    if (!alive)
+        return;
+    m_transferring = false;
+    setTransferButtonsEnabled(true);
+}
+
+void frmEdit::runTransfer(Transfer which)
+{
+    JobTransfer transfer(m_shell.link(), m_shell.transferScreens(), m_shell.prompts());
+    const JobTransferSettings settings = JobTransferSettings::read(m_fixtureOn && m_fixtureOn());
+    if (which == Transfer::Upload) {
+        // The fetched job takes the open one's place in the editor.
+        if (!promptSave())
+            return;
+        transfer.upload(
+            settings,
+            [this](const QString &name) {
+                emit statusPanelText(2, QString());
+                FillJobFileList(name);
+                UpdateLockImageButton();
+            },
+            [this] { return m_job.strJobLines(); });
         return;
     }
-    m_shell.prompts().show(QStringLiteral("Sending and fetching text jobs from the editor is not available yet."));
+    // The job goes as its file holds it, so it is saved first, changed or not; a job cut short
+    // when it was loaded asks before its file loses the lines after the first ones.
+    QString name;
+    if (!SaveTjbFile(name) || cmbFile->currentText() == TextJob::newName())
+        return;
+    UpdateLockImageButton();
+    transfer.download(m_job.strJobLines(), cmbFile->currentText(), settings, which == Transfer::DownloadRun);
 }
 
 void frmEdit::txtComments_Changed()

@@ -38,10 +38,16 @@ public:
     JobPreviewPane &preview() { return *m_preview; }
     PropertyGridPane *propertyGrid() { return m_grid.get(); }
 
-    // What the Upload, Download and "D/L and Run" buttons do; without it they say that the
-    // transfers are not available yet.
+    // What the Upload, Download and "D/L and Run" buttons do; without a handler they move the
+    // job and its files on the shell's link (runTransfer). The three buttons are disabled
+    // while one of them runs, and the window does not close meanwhile.
     enum class Transfer { Upload, Download, DownloadRun };
     void setTransferHandler(std::function<void(Transfer)> handler) { m_transfer = std::move(handler); }
+    // The main window's View > Fixture switch, which sends the fixture with the job; off
+    // without it.
+    void setFixtureSwitch(std::function<bool()> on) { m_fixtureOn = std::move(on); }
+    void runTransfer(Transfer which);
+    bool transferRunning() const { return m_transferring; }
     // The lock-image dialog (shown modally over the main window; the job is saved first) and
     // the button's caption and enabled state for the job named; without them the button is
     // disabled.
@@ -116,6 +122,7 @@ private:
     void txtComments_Changed();
     void lockImageClicked();
     void transferClicked(Transfer which);
+    void setTransferButtonsEnabled(bool on);
     void previewMouse(QEvent *event);
     bool previewKey(QKeyEvent *event);
     void fillLegend();
@@ -130,6 +137,8 @@ private:
     std::unique_ptr<JobPreviewPane> m_preview;
     std::unique_ptr<PropertyGridPane> m_grid;
     std::function<void(Transfer)> m_transfer;
+    std::function<bool()> m_fixtureOn;
+    bool m_transferring = false;
     std::function<void()> m_lockDialog;
     std::function<void(QPushButton *, const QString &)> m_lockUpdate;
     LockedImages *m_locks = nullptr;

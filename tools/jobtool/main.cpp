@@ -44,6 +44,18 @@ const std::map<QString, Verb> &verbs()
             { render,
                 "render JOB OUT.png [WIDTHxHEIGHT]  draw a G-code job as the tool viewer does, "
                 "or a .TJB text job as the job editor's preview does" } },
+        { QStringLiteral("optimize"),
+            { optimizeJob,
+                "optimize SOURCE TARGET [--endpoints] [--start X,Y]  reorder a G-code job's paths tool by tool "
+                "and print the travel report" } },
+        { QStringLiteral("import"),
+            { importDrawing,
+                "import DRAWING.plt|DRAWING.dxf TARGET.JOB [--steps N] [--mirror-x] [--mirror-y] [--mirror-x-text] "
+                "[--mirror-y-text] [--layers-1-16] [--points]  Graphic > Import without windows" } },
+        { QStringLiteral("generate"),
+            { generatePattern,
+                "generate fill|serp|lines|dots|radial [--VALUE N]... OUT.JOB  write a fill, serpentine, line, dot "
+                "or radial pattern" } },
     };
     return table;
 }

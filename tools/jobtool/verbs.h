@@ -8,3 +8,6 @@
 // 2 wrong arguments). Messages go to err.
 int renderGcode(const QStringList &args, FILE *err);
 int renderTextJob(const QStringList &args, FILE *err);
+int optimizeJob(const QStringList &args, FILE *err);
+int generatePattern(const QStringList &args, FILE *err);
+int importDrawing(const QStringList &args, FILE *err);

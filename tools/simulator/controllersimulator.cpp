@@ -440,7 +440,7 @@ bool ControllerSimulator::dropThisOne()
     return ++m_commandCount == m_faults.failTransfer;
 }
 
-void ControllerSimulator::reply(Session &session, const QByteArray &body, bool withEndLine)
+void ControllerSimulator::reply(Session &session, const QByteArray &body, bool withEndLine, bool asStored)
 {
     if (m_faults.silent)
         return;
@@ -475,10 +475,10 @@ void ControllerSimulator::reply(Session &session, const QByteArray &body, bool w
         session.write(text);
         return;
     }
-    if (m_faults.glueEnd) {
+    if (m_faults.glueEnd && !asStored) {
         while (text.endsWith('\n') || text.endsWith('\r'))
             text.chop(1);
-    } else if (!text.isEmpty() && !text.endsWith('\n')) {
+    } else if (!asStored && !text.isEmpty() && !text.endsWith('\n')) {
         text += "\r\n";
     }
     const QByteArray end = kEndFile + "\r\n";
@@ -680,7 +680,11 @@ void ControllerSimulator::registerStandardCommands()
         [this, listing](Session &s, const QByteArray &pattern) { listing(s, list(QString::fromLatin1(pattern))); });
     registerCommand(
         "JOBS", [this, listing](Session &s, const QByteArray &) { listing(s, list(QStringLiteral("*.JOB"))); });
-    registerCommand("FILE", [this](Session &s, const QByteArray &name) { reply(s, file(QString::fromLatin1(name))); });
+    registerCommand("FILE", [this](Session &s, const QByteArray &name) {
+        // Rasters are the controller's binary files.
+        const bool binary = name.toUpper().endsWith(".RAS");
+        reply(s, file(QString::fromLatin1(name)), true, binary);
+    });
     registerCommand("UPLOAD", [this](Session &s, const QByteArray &) { reply(s, file(m_setupName)); });
     registerCommand("HISTORY", [this](Session &s, const QByteArray &) {
         QByteArray text = file(QStringLiteral("HISTORY.TXT"));

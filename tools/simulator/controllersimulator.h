@@ -123,7 +123,9 @@ public:
     void registerCommand(const QByteArray &word, Handler handler);
 
     // Sends bytes to a session as a reply, applying the reply faults to a final "ENDFILE".
-    void reply(Session &session, const QByteArray &body, bool withEndLine = true);
+    // A text reply's last line gets a line end before the end line; a stored binary file
+    // (asStored) goes out byte for byte, the end line right behind its last byte.
+    void reply(Session &session, const QByteArray &body, bool withEndLine = true, bool asStored = false);
 
 signals:
     // After each complete command (its data and end line included).

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/result.h"
+#include "gcode/importpasses.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+
+// HPGL plot files (".plt") to G-code jobs or point lists. Statements end at ";"; blanks and
+// line breaks before a mnemonic are skipped; SP selects the pen (the tool), PU, PD and PA move
+// through every coordinate pair they carry, in plotter steps (whole numbers) divided by the
+// steps per unit. Everything else (IN, SC, relative plotting, arcs, labels) is passed over.
+namespace HpglImport {
+
+struct Outcome
+{
+    QByteArray bytes; // the job or the point list after the rewrite passes
+    QStringList dropped; // what was left out, to be told in one message
+};
+
+// The import before the passes: G-code lines, or "x,y,pen" point lines in points mode.
+Result<QByteArray> ImportHPGL(QByteArrayView source, const ImportSettings &settings, bool points);
+
+// The whole import: ImportHPGL, then RefactorGcode and SortTools (or RefactorPoints).
+Result<Outcome> importText(QByteArrayView source, const ImportSettings &settings, bool points);
+
+// Reads source, writes target whole or not at all.
+Result<Outcome> importFile(const QString &source, const QString &target, const ImportSettings &settings, bool points);
+
+// One message naming what was left out, or "" when nothing was.
+QString droppedMessage(const QStringList &dropped);
+
+} // namespace HpglImport

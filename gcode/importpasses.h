@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/result.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+
+// What the drawing imports share: the settings of the import window, the line writer, and the
+// passes that mirror an imported job, move it to the origin and regroup it by tool. Every pass
+// works on the whole text and gives the whole new text, so a failure leaves nothing half done.
+struct ImportSettings
+{
+    bool mirrorX = false;
+    bool mirrorY = false;
+    bool mirrorXText = false; // DXF texts' strokes
+    bool mirrorYText = false;
+    bool allLayers = true; // DXF: every layer, else only layers 1 to 16
+    int stepsPerUnit = 1000; // HPGL plotter steps per unit, 1 to 32767
+    QString unitsFormat = QStringLiteral("0.000");
+};
+
+namespace ImportPasses {
+
+// The checked steps of the import window: the leading number of the text, accepted when it is
+// above 0, at most 32767 and rounds (halves to even) to 1 or more. The message otherwise.
+Result<int> stepsFromText(const QString &text);
+
+// The import writer's lines, ended by CR LF: "M06T" n for a tool of 1 or more; otherwise a
+// straight move "G00X…Y…" (pen up) or "G01X…Y…"; an arc "G02X…Y…I…J…" (clockwise) or "G03X…".
+QByteArray toolChange(int tool);
+QByteArray move(bool penDown, double x, double y, const QString &units);
+QByteArray arc(bool clockwise, double x, double y, double i, double j, const QString &units);
+
+// Mirrors the job as the settings ask (an arc turns once for each mirror), then moves it so
+// that its smallest X and Y, over every point drawn, arcs traced by whole degrees, become 0.
+// A closing pen-up move to the origin is left out of the extents and not moved.
+Result<QByteArray> RefactorGcode(QByteArrayView job, const ImportSettings &settings);
+
+// Regroups the job by tool, 1 to 16, each group under one "M06T" line, lines before the first
+// tool change belonging to tool 1, then a pen-up move to the origin. The tools outside 1 to 16
+// whose lines were dropped are named in dropped ("tool 20 (3 lines)").
+Result<QByteArray> SortTools(QByteArrayView job, const QString &units, QStringList *dropped = nullptr);
+
+// Mirrors and moves a point list "x,y,tool" and orders it by tool and nearest point; lines
+// "x,y". At most 10001 points.
+Result<QByteArray> RefactorPoints(QByteArrayView list, const ImportSettings &settings);
+
+// The text with its lines ended by CR LF: lines end at LF, CR is dropped, and one more CR LF
+// ends it.
+QByteArray UnixToWindowsText(QByteArrayView text);
+
+} // namespace ImportPasses

@@ -1,0 +1,28 @@
+#include "mainwindow/ui/setupmenus.h"
+
+#include "mainwindow/ui/frmmain.h"
+#include "setup/ui/frmsetup.h"
+
+#include <QAction>
+#include <QPointer>
+
+#include <memory>
+
+void connectSetupMenus(frmMain &main)
+{
+    frmMain *m = &main;
+    auto open = std::make_shared<QPointer<frmSetup>>();
+    MainMenus::connectItem(main.mnuSetupModify, m, [m, open] {
+        // The one setup window: an open one only comes forward and fetches nothing.
+        if (*open) {
+            (*open)->show();
+            (*open)->raise();
+            (*open)->activateWindow();
+            return;
+        }
+        auto *window = new frmSetup(*m, m);
+        *open = window;
+        window->show();
+        window->load();
+    });
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "process/entrylist.h"
+#include "process/entryrows.h"
+#include "process/ui/machinefilewindow.h"
+
+#include <QList>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QSlider;
+
+// The table editors' window (caps, scales, pumps): "<New>" and the entries in a list, Add and
+// Delete, and one box per value of the selected entry, which edits that entry live. Each
+// table declares its boxes and how its document maps onto entry rows.
+class frmEntryTable : public MachineFileWindow
+{
+    Q_OBJECT
+public:
+    struct Box
+    {
+        const char *control; // "txtTorque"
+        const char *label; // "Torque"
+        QString unit; // shown after the box; "" for none
+        int value; // the index of the value in the entry row
+        int maxLength = 0;
+    };
+    struct Spec
+    {
+        QString noun; // "cap": the messages of Add
+        bool sorted = true;
+        const char *list; // "cmbCaps"
+        const char *add; // "cmdAddCap"
+        const char *addCaption; // "&Add Cap"
+        const char *remove;
+        const char *removeCaption;
+        const char *nameLabel = "Name"; // beside the list
+        const char *nameBoxLabel = "Name"; // beside the name box
+        QList<Box> boxes; // in screen order
+        int values = 0; // values per row
+        bool torqueSlider = false; // the cap's torque rule and slider on value 0
+        bool valuesWhileNew = false; // value boxes usable for "<New>" (the pump's Add takes them)
+        std::function<EntryRows(Document &)> rows;
+        std::function<Status(Document &, const EntryRows &)> store;
+    };
+
+    frmEntryTable(Shell &shell, const MachineFileKind &kind, std::unique_ptr<Document> document, Spec spec,
+        QWidget *parent = nullptr);
+
+    // Chooses the entry of that name, as the text-job editor does; "<New>" stays chosen when
+    // the table holds none.
+    void chooseEntry(const QString &name);
+    const EntryList<EntryRow> &entries() const { return m_list; }
+
+    QComboBox *cmbEntries;
+    QPushButton *cmdAdd;
+    QPushButton *cmdDelete;
+    QLineEdit *txtName;
+    QList<QLineEdit *> valueBoxes; // in the spec's screen order
+    QSlider *sldTorque = nullptr;
+
+protected:
+    void showContent() override;
+    Status takeContent() override;
+    // Runs after every change of a box or the selection (the pump's "1 cc = 2500 steps").
+    virtual void fieldsChanged() { }
+    QLineEdit *box(int value) const;
+
+private:
+    void fillList();
+    void showEntry();
+    void UpdateEntryControls();
+    void valueEdited(int value, const QString &text);
+
+    Spec m_spec;
+    EntryList<EntryRow> m_list;
+    bool m_dontUpdate = false;
+};
+
+// "Cap" and "Scale".
+frmEntryTable *newCapWindow(Shell &shell, QWidget *parent = nullptr);
+frmEntryTable *newScaleWindow(Shell &shell, QWidget *parent = nullptr);
+
+// "Setup Pumps": the entry window with "1 <units> = <steps> steps" under the boxes.
+class frmPumps : public frmEntryTable
+{
+    Q_OBJECT
+public:
+    explicit frmPumps(Shell &shell, QWidget *parent = nullptr);
+    QLabel *lblDisp = nullptr;
+
+protected:
+    void fieldsChanged() override;
+};

@@ -1,0 +1,196 @@
+#include "process/ui/frmpressure.h"
+
+#include "core/prompts.h"
+#include "core/ui/gridcelleditor.h"
+#include "core/ui/shell.h"
+#include "process/pressurechart.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLineSeries>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTableWidget>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+frmPressure::frmPressure(Shell &shell, QWidget *parent)
+    : NamedFileWindow(shell, ConfigKinds::pressure(), ProcessDocuments::pressure(shell.prompts()), parent)
+{
+    auto *chart = new QChart;
+    chart->legend()->hide();
+    m_series = new QLineSeries(chart);
+    m_series->setPointsVisible(true);
+    chart->addSeries(m_series);
+    m_x = new QValueAxis(chart);
+    m_y = new QValueAxis(chart);
+    m_x->setTitleText(QStringLiteral("Time"));
+    m_y->setTitleText(QStringLiteral("Pressure"));
+    chart->addAxis(m_x, Qt::AlignBottom);
+    chart->addAxis(m_y, Qt::AlignLeft);
+    m_series->attachAxis(m_x);
+    m_series->attachAxis(m_y);
+    MSChart1 = new QChartView(chart, this);
+    MSChart1->setObjectName(QStringLiteral("MSChart1"));
+    MSChart1->setMinimumHeight(220);
+    body()->addWidget(MSChart1, 1);
+
+    auto *frame = new QGroupBox(this);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    auto *row = new QHBoxLayout(frame);
+    grid = new QTableWidget(1, 2, frame);
+    grid->setObjectName(QStringLiteral("grid"));
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->hide();
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setColumnWidth(0, 80);
+    grid->setColumnWidth(1, 80);
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setFixedWidth(180);
+    grid->setMinimumHeight(200);
+    row->addWidget(grid);
+
+    auto *middle = new QVBoxLayout;
+    cmdAdd = new QPushButton(QStringLiteral("&Add"), frame);
+    cmdDelete = new QPushButton(QStringLiteral("&Delete"), frame);
+    txtAdjust = new QLineEdit(QStringLiteral("1"), frame);
+    txtAdjust->setObjectName(QStringLiteral("txtAdjust"));
+    cmdAdjust = new QPushButton(QStringLiteral("&Adjust All"), frame);
+    middle->addWidget(cmdAdd);
+    middle->addWidget(cmdDelete);
+    middle->addSpacing(12);
+    middle->addWidget(txtAdjust);
+    middle->addWidget(cmdAdjust);
+    middle->addStretch();
+    row->addLayout(middle);
+
+    auto *right = new QVBoxLayout;
+    auto *maxRow = new QHBoxLayout;
+    maxRow->addWidget(new QLabel(QStringLiteral("Maximum Time (minutes)"), frame));
+    txtMax = new QLineEdit(QStringLiteral("60"), frame);
+    txtMax->setObjectName(QStringLiteral("txtMax"));
+    txtMax->setMaximumWidth(80);
+    maxRow->addWidget(txtMax);
+    right->addLayout(maxRow);
+    right->addStretch();
+    row->addLayout(right, 1);
+    body()->addWidget(frame);
+
+    GridCellEditor::Config config;
+    config.fixedRows = 1;
+    config.enter = GridCellEditor::EnterMove::NextColumn;
+    cellEditor = new GridCellEditor(grid, config, this);
+    cellEditor->setCellEditor([](int, int) {
+        GridCellEditor::Cell cell;
+        cell.selectAll = true;
+        return cell;
+    });
+    // Times and pressures are typed as digits and a point; Backspace still works.
+    cellEditor->textBox()->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), cellEditor->textBox()));
+    cellEditor->textBox()->installEventFilter(this);
+    connect(cellEditor, &GridCellEditor::cellEdited, this, [this](int r, int c, bool) { cellEdited(r, c); });
+    connect(grid, &QTableWidget::cellClicked, cellEditor, [this] { cellEditor->open(); });
+
+    connect(cmdAdd, &QPushButton::clicked, this, [this] {
+        profile().addPoint();
+        ShowProfile();
+    });
+    connect(cmdDelete, &QPushButton::clicked, this, [this] {
+        cellEditor->hide();
+        const Status deleted = profile().deletePoint(grid->currentRow() - 1);
+        if (!deleted)
+            m_shell.prompts().message(deleted.error());
+        ShowProfile();
+    });
+    connect(cmdAdjust, &QPushButton::clicked, this, [this] {
+        const Status adjusted = profile().adjustAll(txtAdjust->text());
+        if (!adjusted)
+            m_shell.prompts().message(adjusted.error());
+        ShowProfile();
+    });
+    connect(txtMax, &QLineEdit::textEdited, this, [this](const QString &text) { profile().maxTime = text; });
+
+    resize(600, 560);
+    start();
+}
+
+QList<QPointF> frmPressure::chartPoints() const
+{
+    return m_series->points();
+}
+
+void frmPressure::showContent()
+{
+    txtMax->setText(profile().maxTime);
+    ShowProfile();
+}
+
+void frmPressure::ShowProfile()
+{
+    const GridCellEditor::Filling fill(*cellEditor);
+    const int row = grid->currentRow();
+    const int column = grid->currentColumn();
+    const QList<PressurePoint> &points = profile().points;
+    grid->setRowCount(int(points.size()) + 1);
+    auto cell = [this](int r, int c, const QString &text) {
+        auto *item = new QTableWidgetItem(text);
+        item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        grid->setItem(r, c, item);
+    };
+    cell(0, 0, QStringLiteral("Time"));
+    cell(0, 1, QStringLiteral("Pressure"));
+    for (int i = 0; i < points.size(); ++i) {
+        cell(i + 1, 0, points[i].time.display());
+        cell(i + 1, 1, points[i].pressure.display());
+    }
+    if (row > 0 && row <= points.size())
+        grid->setCurrentCell(row, qMax(0, column));
+
+    const QList<QPointF> plotted = pressureChartPoints(profile());
+    m_series->replace(plotted);
+    // The axes span the points, with a margin so that no point sits on the frame.
+    double x0 = 0, x1 = 1, y0 = 0, y1 = 1;
+    for (int i = 0; i < plotted.size(); ++i) {
+        const QPointF &p = plotted[i];
+        x0 = i == 0 ? p.x() : qMin(x0, p.x());
+        x1 = i == 0 ? p.x() : qMax(x1, p.x());
+        y0 = i == 0 ? p.y() : qMin(y0, p.y());
+        y1 = i == 0 ? p.y() : qMax(y1, p.y());
+    }
+    const double dy = qMax(1.0, (y1 - y0) * 0.1);
+    m_x->setRange(x0, x1 > x0 ? x1 : x0 + 1);
+    m_y->setRange(qMin(0.0, y0 - dy), y1 + dy);
+}
+
+void frmPressure::cellEdited(int row, int column)
+{
+    if (row < 1 || row > profile().points.size())
+        return;
+    const QString text = grid->item(row, column) ? grid->item(row, column)->text() : QString();
+    PressurePoint &point = profile().points[row - 1];
+    (column == 0 ? point.time : point.pressure) = PressureCell::text(text);
+    edited();
+}
+
+void frmPressure::endCellEdit()
+{
+    profile().sortByTime();
+    cellEditor->hide();
+    ShowProfile();
+}
+
+bool frmPressure::eventFilter(QObject *watched, QEvent *event)
+{
+    // The points take their place by time once an edit ends.
+    if (watched == cellEditor->textBox() && event->type() == QEvent::FocusOut)
+        endCellEdit();
+    return NamedFileWindow::eventFilter(watched, event);
+}

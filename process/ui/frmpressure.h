@@ -1,0 +1,48 @@
+#pragma once
+
+#include "process/processdocuments.h"
+#include "process/ui/namedfilewindow.h"
+
+class GridCellEditor;
+class QChart;
+class QChartView;
+class QLineEdit;
+class QLineSeries;
+class QTableWidget;
+class QValueAxis;
+
+// "Pressure File": a pressure profile's points in a grid edited in place, the same points in
+// an XY chart, Add, Delete and Adjust All, and the maximum time, on the named-file shell.
+class frmPressure : public NamedFileWindow
+{
+    Q_OBJECT
+public:
+    explicit frmPressure(Shell &shell, QWidget *parent = nullptr);
+
+    PressureProfile &profile() { return doc().record(); }
+    // The chart's points as drawn.
+    QList<QPointF> chartPoints() const;
+
+    QChartView *MSChart1;
+    QTableWidget *grid;
+    QPushButton *cmdAdd;
+    QPushButton *cmdDelete;
+    QLineEdit *txtAdjust;
+    QPushButton *cmdAdjust;
+    QLineEdit *txtMax;
+    GridCellEditor *cellEditor;
+
+protected:
+    void showContent() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    PressureDocument &doc() { return static_cast<PressureDocument &>(document()); }
+    void ShowProfile();
+    void cellEdited(int row, int column);
+    void endCellEdit();
+
+    QLineSeries *m_series;
+    QValueAxis *m_x;
+    QValueAxis *m_y;
+};

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "process/machinefileeditor.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QBoxLayout;
+class QPushButton;
+class Shell;
+
+// The window shell of every machine-file editor: the editor's own fields in body() and the
+// buttons Upload, Download, Open and Save (as the kind names them, and only those it has) and
+// Exit. The caption follows where the content came from; the transfer buttons are disabled
+// while a transfer runs. A window shows the document in showContent() and puts its fields
+// back into the document in takeContent() before anything is written.
+class MachineFileWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    MachineFileWindow(
+        Shell &shell, const MachineFileKind &kind, std::unique_ptr<Document> document, QWidget *parent = nullptr);
+    ~MachineFileWindow() override;
+
+    MachineFileEditor &editor() { return m_editor; }
+    Document &document() { return *m_document; }
+
+    QPushButton *cmdUpload;
+    QPushButton *cmdDownload;
+    QPushButton *cmdLoad = nullptr; // the kind's Open, when it has one
+    QPushButton *cmdSaveAs;
+    QPushButton *cmdCancel;
+
+    // Runs the opening steps (the fetch where the kind says so), once the fields exist.
+    void start();
+
+protected:
+    QBoxLayout *body() const { return m_body; }
+    // The buttons' layout, for windows that add their own beside them.
+    QBoxLayout *buttons() const { return m_buttons; }
+    virtual void showContent() = 0;
+    // A failure (a value the file cannot hold) is shown and nothing is written.
+    virtual Status takeContent() { return {}; }
+    bool filling() const { return m_filling > 0; }
+    void showAll();
+
+    Shell &m_shell;
+
+private:
+    void run(const std::function<Status()> &step, bool writes);
+
+    std::unique_ptr<Document> m_document;
+    MachineFileEditor m_editor;
+    QBoxLayout *m_body;
+    QBoxLayout *m_buttons;
+    int m_filling = 0;
+};

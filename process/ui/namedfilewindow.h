@@ -1,0 +1,68 @@
+#pragma once
+
+#include "process/namedfileeditor.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+class Shell;
+
+// The window shell of every named-file editor: "Name" with the sorted list of files, the
+// editor's own fields in body(), and Upload, Download, Save As, Save and Exit. Choosing a file
+// loads it; focusing the list and closing the window ask the save question; the transfer
+// buttons are disabled while a transfer runs. A window adds its fields, shows the document in
+// showContent() and calls edited() on every edit the kind counts.
+class NamedFileWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    NamedFileWindow(
+        Shell &shell, const NamedFileKind &kind, std::unique_ptr<Document> document, QWidget *parent = nullptr);
+    ~NamedFileWindow() override;
+
+    NamedFileEditor &editor() { return m_editor; }
+    Document &document() { return *m_document; }
+
+    // Opens on a file of the installation folder, as the text-job editor does; a name that is
+    // not listed leaves "<NEW>".
+    void openOn(const QString &name);
+
+    QLabel *Label1;
+    QComboBox *cmbFile;
+    QPushButton *cmdUpload;
+    QPushButton *cmdDownload;
+    QPushButton *cmdSaveAs;
+    QPushButton *cmdSave;
+    QPushButton *cmdCancel;
+
+protected:
+    // Runs the opening steps; the window's constructor calls it once its fields exist.
+    void start();
+    // Where the window puts its fields, between the list and the buttons.
+    QVBoxLayout *body() const { return m_body; }
+    // The document's content into the fields.
+    virtual void showContent() = 0;
+    // An edit of the operator's: the changed flag, unless the window is filling its fields.
+    void edited();
+    bool filling() const { return m_filling > 0; }
+    // Shows the list, its selection and the content again.
+    void showAll();
+
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    Shell &m_shell;
+
+private:
+    void run(const std::function<void()> &step);
+
+    std::unique_ptr<Document> m_document;
+    NamedFileEditor m_editor;
+    QVBoxLayout *m_body;
+    int m_filling = 0;
+};

@@ -1,0 +1,691 @@
+#include "setup/ui/frmsetup.h"
+
+#include "core/prompts.h"
+#include "core/twips.h"
+#include "core/ui/functionmenu.h"
+#include "core/ui/gridcelleditor.h"
+#include "core/ui/shell.h"
+#include "setup/ui/setupbinder.h"
+#include "setup/ui/ucadvanced.h"
+#include "setup/ui/uccommands.h"
+#include "setup/ui/ucmarkerprobe.h"
+#include "setup/ui/ucspeeds.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int ToolRows = 33; // the heading row and tools 1 to 32
+constexpr int LastTool = 32;
+constexpr int UnloadColumn = 2;
+
+QString S(const char *text)
+{
+    return QString::fromLatin1(text);
+}
+
+int px(const QWidget *w, int twips)
+{
+    return Twips::toPixels(twips, w->logicalDpiX());
+}
+
+} // namespace
+
+frmSetup::frmSetup(Shell &shell, QWidget *parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_shell(shell)
+    , m_editor(shell.prompts(), shell.link(), shell.transferScreens())
+    , m_binder(new SetupBinder(m_editor, this))
+    , m_units(SetupChecks::unitCaptions(SetupChecks::unitSetting()))
+{
+    setObjectName(S("frmSetup"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(S("Setup"));
+
+    auto *outer = new QHBoxLayout(this);
+    auto *left = new QVBoxLayout;
+    TabStrip1 = new QTabBar(this);
+    TabStrip1->setObjectName(S("TabStrip1"));
+    TabStrip1->setExpanding(false);
+    TabStrip1->setUsesScrollButtons(false);
+    for (const SetupChecks::Tab &tab : SetupChecks::tabs())
+        TabStrip1->addTab(tab.caption);
+    m_area = new QStackedWidget(this);
+    left->addWidget(TabStrip1);
+    left->addWidget(m_area, 1);
+    outer->addLayout(left, 1);
+
+    auto *buttons = new QVBoxLayout;
+    const auto button = [&](const char *name, const char *caption) {
+        auto *b = new QPushButton(S(caption), this);
+        b->setObjectName(S(name));
+        buttons->addWidget(b);
+        return b;
+    };
+    cmdDownload = button("cmdDownload", "&Download to Machine");
+    cmdUpload = button("cmdUpload", "&Upload from Machine");
+    cmdLoad = button("cmdLoad", "&Open Setup File");
+    cmdSaveAs = button("cmdSaveAs", "&Save Setup File");
+    cmdCancel = button("cmdCancel", "&Cancel");
+    buttons->addStretch();
+    cmdPrint = button("cmdPrint", "&Print Setup File");
+    outer->addLayout(buttons);
+
+    buildTabs();
+
+    connect(TabStrip1, &QTabBar::tabBarClicked, this, [this](int i) {
+        if (i >= 0)
+            selectTab(i + 1);
+    });
+    connect(cmdUpload, &QPushButton::clicked, this, &frmSetup::cmdUpload_Click);
+    connect(cmdDownload, &QPushButton::clicked, this, &frmSetup::cmdDownload_Click);
+    connect(cmdLoad, &QPushButton::clicked, this, &frmSetup::cmdLoad_Click);
+    connect(cmdSaveAs, &QPushButton::clicked, this, &frmSetup::cmdSaveAs_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
+
+    m_editor.setRecordChanged([this] { showRecord(); });
+    setWindowTitle(m_editor.caption());
+    // A fixed border: the window is as large as its largest tab needs.
+    setFixedSize(sizeHint());
+}
+
+frmSetup::~frmSetup() = default;
+
+void frmSetup::showRecord()
+{
+    m_binder->refresh();
+    setWindowTitle(m_editor.caption());
+}
+
+void frmSetup::load()
+{
+    if (const QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    setWindowTitle(m_editor.caption());
+    showTab(1);
+    m_editor.Upload(true);
+    setWindowTitle(m_editor.caption());
+}
+
+int frmSetup::selectedTab() const
+{
+    return TabStrip1->currentIndex() + 1;
+}
+
+void frmSetup::selectTab(int index)
+{
+    if (index < 1 || index > TabStrip1->count())
+        return;
+    showTab(index);
+}
+
+void frmSetup::showTab(int index)
+{
+    {
+        const QSignalBlocker quiet(TabStrip1);
+        TabStrip1->setCurrentIndex(index - 1);
+    }
+    for (QWidget *frame : std::as_const(m_frames))
+        frame->hide();
+    m_area->setCurrentIndex(index - 1);
+    for (const QString &name : SetupChecks::tabs()[index - 1].shows)
+        if (QWidget *frame = m_frames.value(name))
+            frame->show();
+    if (index == SetupChecks::AdvancedTab && !m_printing)
+        m_shell.prompts().message(
+            SetupChecks::advancedWarningText(), Prompts::Buttons::Ok, Prompts::Icon::Critical, S("Warning!!!"));
+}
+
+void frmSetup::cmdUpload_Click()
+{
+    m_editor.Upload(false);
+}
+
+void frmSetup::cmdDownload_Click()
+{
+    m_editor.Download();
+}
+
+void frmSetup::cmdLoad_Click()
+{
+    m_editor.Open();
+}
+
+void frmSetup::cmdSaveAs_Click()
+{
+    m_editor.Save();
+}
+
+QWidget *frmSetup::tabPage(int index)
+{
+    return m_tabPages[index - 1];
+}
+
+void frmSetup::addFrame(int tab, QWidget *frame, int row, int column, int rowSpan, int columnSpan)
+{
+    m_frames.insert(frame->objectName(), frame);
+    frame->setParent(tabPage(tab));
+    static_cast<QGridLayout *>(tabPage(tab)->layout())->addWidget(frame, row, column, rowSpan, columnSpan);
+}
+
+void frmSetup::buildTabs()
+{
+    for (int i = 0; i < SetupChecks::tabs().size(); ++i) {
+        auto *page = new QWidget(m_area);
+        page->setObjectName(QStringLiteral("tab%1").arg(i + 1));
+        auto *layout = new QGridLayout(page);
+        layout->setContentsMargins(4, 4, 4, 4);
+        m_area->addWidget(page);
+        m_tabPages << page;
+    }
+    SetupBinder &b = *m_binder;
+    const auto frame = [&](const char *name, const char *caption) { return SetupFrame(b, this, S(name), S(caption)); };
+    const auto stretch = [&](int tab, int row, int column) {
+        auto *layout = static_cast<QGridLayout *>(tabPage(tab)->layout());
+        layout->setRowStretch(row, 1);
+        layout->setColumnStretch(column, 1);
+    };
+
+    // 1 Speeds
+    {
+        SetupFrame speeds = frame("fraSpeeds", "Speeds");
+        speeds.grid()->addWidget(new ucSpeeds(b, m_units, speeds.widget()), 0, 0, 1, 2);
+        speeds.text(1, 0, S("Rotary Spd Factor"), S("txtSpeedFactor"), S("txtSpeedFactor"));
+        addFrame(1, speeds.widget(), 0, 0, 1, 2);
+        SetupFrame info = frame("fraInfo", "Machine Information");
+        info.text(0, 0, S("Software Version"), S("txtVersion"), S("txtVersion"))->setEnabled(false);
+        info.text(1, 0, S("Software Date"), S("txtDate"), S("txtDate"))->setEnabled(false);
+        info.text(2, 0, S("Free Memory"), S("txtMemory"), S("txtMemory"))->setEnabled(false);
+        info.text(3, 0, S("Code"), S("txtInfo"), S("txtInfo"))->setEnabled(false);
+        addFrame(1, info.widget(), 1, 0);
+        SetupFrame net = frame("fraNetworkInfo", "Network Information");
+        net.text(0, 0, S("Net Setup"), S("txtNetSetup"), S("txtNetSetup"))->setEnabled(false);
+        net.text(1, 0, S("IP"), S("txtIP"), S("txtIP"))->setEnabled(false);
+        net.text(2, 0, S("Gateway"), S("txtGateway"), S("txtGateway"))->setEnabled(false);
+        net.text(3, 0, S("Mask"), S("txtMask"), S("txtMask"))->setEnabled(false);
+        addFrame(1, net.widget(), 1, 1);
+        stretch(1, 2, 2);
+    }
+
+    // 2 Settings
+    {
+        addFrame(2, settingsFrame(), 0, 0, 4, 1);
+        SetupFrame data = frame("fraDataServer", "Data Server");
+        data.list(0, 0, S("Port"), S("cmbDataPort"), S("cmbDataPort"), { S("DISABLED"), S("ENABLED") });
+        data.text(1, 0, S("IP Address"), S("txtDataIp"), S("txtDataIp"));
+        addFrame(2, data.widget(), 0, 1);
+        SetupFrame home = frame("fraHomeControl", "Home Control");
+        const char *const axes = "XYZRST";
+        for (int i = 0; i < 6; ++i)
+            home.check(i % 3, i / 3, QStringLiteral("Don't Home %1").arg(QLatin1Char(axes[i])),
+                QStringLiteral("chkNoHome(%1)").arg(i), QStringLiteral("chkNoHome(%1)").arg(i));
+        addFrame(2, home.widget(), 1, 1);
+        SetupFrame joy = frame("fraJoystickControl", "Joystick Control");
+        joy.check(0, 0, S("Enable X"), S("chkJoyX"), S("chkJoyX"));
+        joy.check(0, 1, S("Enable Y"), S("chkJoyY"), S("chkJoyY"));
+        joy.check(1, 0, S("Enable Z"), S("chkJoyZ"), S("chkJoyZ"));
+        joy.check(1, 1, S("Enable R"), S("chkJoyR"), S("chkJoyR"));
+        addFrame(2, joy.widget(), 2, 1);
+        SetupFrame pump = frame("fraPumpFill", "Pump Fill");
+        pump.list(0, 0, S("Type"), S("cboPumpType"), S("cboPumpType"), { S("Direct"), S("RS-232") });
+        pump.text(1, 0, S("Command"), S("txtPumpCommand"), S("txtPumpCommand"));
+        addFrame(2, pump.widget(), 0, 2);
+        SetupFrame ports = frame("fraPortSettings", "Port Settings");
+        const QStringList comPorts { S("NONE"), S("COM2"), S("COM3"), S("COM4") };
+        ports.list(0, 0, S("Scale Port"), S("cmbScalePort"), S("cmbScalePort"), comPorts);
+        ports.list(1, 0, S("Data Port (M90)"), S("cmbM90port"), S("cmbM90port"), comPorts);
+        addFrame(2, ports.widget(), 1, 2);
+        SetupFrame pressure = frame("fraPressure", "Pressure Control");
+        pressure.check(0, 0, S("Enable Regulator"), S("chkEnableRegulator"), S("chkEnableRegulator"));
+        pressure.text(1, 0, S("Channel #"), S("txtPressureChannel"), S("txtPressureChannel"));
+        pressure.check(2, 0, S("Enable Pressure File"), S("chkEnablePressureFile"), S("chkEnablePressureFile"));
+        pressure.text(3, 0, S("Max Pressure (PSI)"), S("txtMaxPressure"), S("txtMaxPressure"));
+        pressure.text(4, 0, S("Initial Pressure (PSI)"), S("txtInitialPressure"), S("txtInitialPressure"));
+        pressure.check(5, 0, S("Production File Prompt"), S("chkPromptPressure"), S("chkPromptPressure"));
+        addFrame(2, pressure.widget(), 2, 2, 2, 1);
+        stretch(2, 3, 3);
+    }
+
+    // 3 Commands
+    {
+        auto *page = new ucCommands(b, m_units, this);
+        addFrame(3, page, 0, 0);
+        stretch(3, 1, 1);
+    }
+
+    // 4 Tool Chg
+    addFrame(4, toolChangeFrame(), 0, 0);
+
+    // 5 Vision
+    addFrame(5, visionFrame(), 0, 0);
+    stretch(5, 1, 1);
+
+    // 6 Barcode
+    {
+        SetupFrame scanner = frame("fraScanner", "Barcode Scanner Settings");
+        scanner.check(0, 0, S("Enable Barcode Scanner for job selection"), S("chkBarcode"), S("chkBarcode"));
+        scanner.check(1, 0, S("Enable Autorun with Barcode Scanner"), S("chkBarcodeAutorun"), S("chkBarcodeAutorun"));
+        scanner.check(
+            2, 0, S("Enable Barcode Scanner for Variable Text"), S("chkBarcodeVarText"), S("chkBarcodeVarText"));
+        scanner.check(3, 0, S("Repeat Variable Text"), S("chkRepeatVarText"), S("chkRepeatVarText"));
+        scanner.check(4, 0, S("Force Scan"), S("chkForceScan"), S("chkForceScan"));
+        addFrame(6, scanner.widget(), 0, 0);
+        SetupFrame loadRun = frame("fraLoadRun", "Load and Run");
+        for (int i = 0; i < 4; ++i) {
+            loadRun.text(i, 0, S("Input"), QStringLiteral("txtLoadRunInput(%1)").arg(i),
+                QStringLiteral("txtLoadRunInput(%1)").arg(i));
+            loadRun.text(i, 1, S("Filename"), QStringLiteral("txtLoadRunFile(%1)").arg(i),
+                QStringLiteral("txtLoadRunFile(%1)").arg(i));
+        }
+        addFrame(6, loadRun.widget(), 1, 0);
+        SetupFrame dates = frame("fraDateCodes", "Date Codes");
+        dates.text(0, 0, S("Alpha Conversion (0-9)"), S("txtAlphaConversion"), S("txtAlphaConversion"));
+        addFrame(6, dates.widget(), 2, 0);
+        SetupFrame queue = frame("fraQueue", "Queue");
+        queue.check(0, 0, S("Enable Queue"), S("chkQueue"), S("chkQueue"));
+        QList<QRadioButton *> pause;
+        const char *const pauses[][2] = { { "optPauseNone", "No Pause" }, { "optPauseCycle", "Pause each cycle" },
+            { "optPauseJob", "Pause each job" } };
+        for (int i = 0; i < 3; ++i) {
+            auto *option = new QRadioButton(S(pauses[i][1]), queue.widget());
+            option->setObjectName(S(pauses[i][0]));
+            queue.grid()->addWidget(option, i + 1, 0, 1, 2);
+            pause << option;
+        }
+        b.bind(pause, S("optPause"));
+        queue.text(4, 0, S("Show VText #(1-4)"), S("txtShowVtext"), S("txtShowVtext"));
+        addFrame(6, queue.widget(), 0, 1, 2, 1);
+        stretch(6, 3, 2);
+    }
+
+    // 7 Rotary
+    {
+        addFrame(7, rotaryValveFrame(), 0, 0, 2, 1);
+        SetupFrame tool = frame("fraRotaryTool", "Rotary Tool");
+        tool.text(0, 0, S("Tool Offset"), S("txtRToolOffset"), S("txtRToolOffset"));
+        tool.text(1, 0, S("Tool Clearance"), S("txtRToolClear"), S("txtRToolClear"));
+        addFrame(7, tool.widget(), 0, 1);
+        stretch(7, 2, 2);
+    }
+
+    // 8 Calibrate Tool
+    {
+        auto *page = new QWidget(this);
+        page->setObjectName(S("ucCalibrateTool1"));
+        addFrame(8, page, 0, 0);
+        stretch(8, 1, 1);
+    }
+
+    // 9 Park
+    {
+        SetupFrame park = frame("fraPark", "Park");
+        park.text(0, 0, S("Park Time(s) / Cmd"), S("txtParkTime"), S("txtParkTime"));
+        park.text(0, 1, {}, S("txtParkCommand"), S("txtParkCommand"));
+        park.text(1, 0, S("Idle Time (s) / Cmd"), S("txtIdleTime"), S("txtIdleTime"));
+        park.text(1, 1, {}, S("txtIdleCommand"), S("txtIdleCommand"));
+        park.text(2, 0, S("Safety Pos (X,Y)"), S("txtSafetyPosition"), S("txtSafetyPosition"));
+        park.grid()->setColumnMinimumWidth(3, 260);
+        addFrame(9, park.widget(), 0, 0);
+        stretch(9, 1, 1);
+    }
+
+    // 10 Functions
+    {
+        QWidget *lists = nullptr;
+        addFrame(10, functionKeyFrames(&lists), 0, 0);
+        addFrame(10, lists, 1, 0);
+        stretch(10, 2, 1);
+    }
+
+    // 11 Tracking
+    {
+        SetupFrame track = frame("fraZTrack", "Z Tracking");
+        track.text(0, 0, S("High Input"), S("txtZTrackHigh"), S("txtZTrackHigh"));
+        track.text(1, 0, S("Low Input"), S("txtZTrackLow"), S("txtZTrackLow"));
+        addFrame(11, track.widget(), 0, 0);
+        SetupFrame probe = frame("fraProbe", "Measurement Probe");
+        probe.text(0, 0, S("Probe Input"), S("txtProbeInput"), S("txtProbeInput"));
+        probe.check(1, 0, S("Trigger High"), S("chkProbeHigh"), S("chkProbeHigh"));
+        probe.text(2, 0, S("Max Travel"), S("txtProbeTravel"), S("txtProbeTravel"));
+        probe.label(2, 2, m_units.dist, S("labDist1"));
+        probe.text(3, 0, S("Tolerance (+ / -)"), S("txtProbeTolerance"), S("txtProbeTolerance"));
+        probe.label(3, 2, m_units.dist, S("labDist2"));
+        probe.text(4, 0, S("Speed"), S("txtProbeSpeed"), S("txtProbeSpeed"));
+        probe.label(4, 2, m_units.speed, S("labSpeed"));
+        addFrame(11, probe.widget(), 0, 1);
+        stretch(11, 1, 2);
+    }
+
+    // 12 Edge Finder
+    {
+        auto *page = new QWidget(this);
+        page->setObjectName(S("ucEdgeFinder1"));
+        addFrame(12, page, 0, 0);
+        stretch(12, 1, 1);
+    }
+
+    // 13 Encoder
+    {
+        SetupFrame enc = frame("fraEncoder", "Encoder");
+        enc.label(0, 1, m_units.pulses, S("labPulsesPerInch"));
+        enc.text(1, 0, S("X"), S("txtXppi"), S("txtXppi"));
+        enc.text(2, 0, S("Y"), S("txtYppi"), S("txtYppi"));
+        enc.text(3, 0, S("Z"), S("txtZppi"), S("txtZppi"));
+        enc.text(4, 0, S("R"), S("txtRppi"), S("txtRppi"));
+        enc.check(5, 0, S("Enable START Key for unlock"), S("chkEnableUnlock"), S("chkEnableUnlock"));
+        enc.text(6, 0, S("Unlock Cmd"), S("txtUnlock"), S("txtUnlock"));
+        enc.text(7, 0, S("Lock Cmd"), S("txtLock"), S("txtLock"));
+        addFrame(13, enc.widget(), 0, 0);
+        stretch(13, 1, 1);
+    }
+
+    // 14 PWM
+    {
+        SetupFrame ink = frame("fraInkJet", "Ink Jet");
+        ink.check(0, 0, S("Enable Ink Jet"), S("chkIJenabled"), S("chkIJenabled"));
+        ink.text(1, 0, S("Min Size"), S("txtIJminsize"), S("txtIJminsize"));
+        ink.text(2, 0, S("Max Size"), S("txtIJmaxsize"), S("txtIJmaxsize"));
+        ink.text(3, 0, S("Max Density"), S("txtIJmaxdensity"), S("txtIJmaxdensity"));
+        ink.text(4, 0, S("Size %"), S("txtIJsizepct"), S("txtIJsizepct"));
+        ink.text(5, 0, S("Density %"), S("txtIJdensitypct"), S("txtIJdensitypct"));
+        addFrame(14, ink.widget(), 0, 0);
+        stretch(14, 1, 1);
+    }
+
+    // 15 GPIO
+    addFrame(15, gpioFrame(), 0, 0);
+    stretch(15, 1, 1);
+
+    // 16 Marker Probe
+    addFrame(16, new ucMarkerProbe(b, m_units, this), 0, 0);
+    stretch(16, 1, 1);
+
+    // 17 Advanced
+    addFrame(17, new ucAdvanced(b, m_units, this), 0, 0);
+    stretch(17, 1, 1);
+}
+
+QWidget *frmSetup::settingsFrame()
+{
+    SetupFrame f(*m_binder, this, S("fraSettings"), S("Settings"));
+    f.text(0, 0, S("Dwell Time (ms)"), S("txtSettings(2)"), S("txtSettings(2)"));
+    f.text(1, 0, S("Coord Angle"), S("txtCoord"), S("txtCoord"));
+    f.text(2, 0, S("Spindle Output"), S("txtSpindle"), S("txtSpindle"));
+    f.text(3, 0, S("Loop Count"), S("txtLoopCount"), S("txtLoopCount"));
+    f.text(4, 0, S("Auto Feed Output"), S("txtAutoOutput"), S("txtAutoOutput"));
+    f.text(5, 0, S("Early Shutoff"), S("txtEarlyShutoff"), S("txtEarlyShutoff"));
+    f.text(6, 0, S("Backlash (X,Y steps)"), S("txtBacklash"), S("txtBacklash"));
+    f.text(7, 0, S("Command after"), S("txtCommandAfterCycles"), S("txtCommandAfterCycles"));
+    f.text(8, 0, S("cycles"), S("txtCyclesCommand"), S("txtCyclesCommand"));
+    f.list(9, 0, S("Tool Mode"), S("cboToolMode"), S("cboToolMode"), { S("Off"), S("Full"), S("Hybrid") });
+    f.text(10, 0, S("Axis"), S("txtAxis"), S("txtAxis"));
+    const char *const checks[][2] = { { "chkRotaryCW", "Rotary Clockwise" }, { "chkAutoRun", "AutoRun after Download" },
+        { "chkHome", "Home after each job" }, { "chkOrigin", "Goto origin on start job" },
+        { "chkZaxis", "Z Axis Enable" }, { "chkFlipY", "Split Axis Machine" },
+        { "chkOutline", "Enable Outline Function" }, { "chkFill", "Enable Edit Fill Values" },
+        { "chkPumpCal", "Enable Pump Calibration " }, { "chkDetailedHistory", "Enable Detailed History" },
+        { "chkDisableKB", "Disable Keyboard Moves" }, { "chkInvertZ", "Invert Z Axis" }, { "chkG540", "G540" },
+        { "chkLaser", "Enable Laser" }, { "chkInvertOutputs", "Invert Outputs" }, { "chkILoop", "Infinite Loop Mode" },
+        { "chkTip", "Enable Register Tip" }, { "chkJTR", "Enable R Axis J&&T" },
+        { "chkEnableProduction", "Enable Production" }, { "chkZFeedPct", "Enable Z Feed %" },
+        { "chkQuantity", "Force Qty" } };
+    int i = 0;
+    for (const auto &c : checks) {
+        f.check(i < 11 ? i : i - 11, i < 11 ? 1 : 2, S(c[1]), S(c[0]), S(c[0]));
+        ++i;
+    }
+    return f.widget();
+}
+
+QWidget *frmSetup::toolChangeFrame()
+{
+    SetupFrame f(*m_binder, this, S("fraToolChange"), S("Tool Change"));
+    f.check(0, 0, S("Set Tool #1 on Start Job"), S("chkSetToolOne"), S("chkSetToolOne"));
+    grid = new QTableWidget(ToolRows, 3, f.widget());
+    grid->setObjectName(S("grid"));
+    grid->horizontalHeader()->hide();
+    grid->verticalHeader()->hide();
+    grid->setSelectionMode(QAbstractItemView::NoSelection);
+    const char *const headings[] = { "Tool #", "Load", "Unload" };
+    const int widths[] = { 700, 3200, 3200 };
+    for (int c = 0; c < 3; ++c) {
+        auto *heading = new QTableWidgetItem(S(headings[c]));
+        heading->setFlags(Qt::ItemIsEnabled);
+        heading->setBackground(palette().button());
+        grid->setItem(0, c, heading);
+        grid->setColumnWidth(c, px(this, widths[c]));
+    }
+    for (int t = 1; t <= LastTool; ++t) {
+        auto *number = new QTableWidgetItem(QString::number(t));
+        number->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        grid->setItem(t, 0, number);
+        for (int c = 1; c <= UnloadColumn; ++c)
+            m_binder->bindCell(grid, t, c, QStringLiteral("grid(%1,%2)").arg(t).arg(c));
+    }
+    GridCellEditor::Config config;
+    config.fixedRows = 1;
+    config.upDown = false; // the window moves the cell itself, below
+    config.hideOnScroll = true;
+    m_gridEditor = new GridCellEditor(grid, config, this);
+    m_gridEditor->setCellEditor([](int, int) {
+        GridCellEditor::Cell cell;
+        cell.selectAll = true;
+        return cell;
+    });
+    m_gridEditor->setOpenHandler([this] { gridClick(); });
+    m_gridEditor->matchToGrid();
+    // A longer cell shows its first 38 characters; the cell keeps it whole until typed into.
+    m_gridEditor->textBox()->setMaxLength(38);
+    // Installed after the cell editor's own filters, so the window sees the keys first.
+    grid->installEventFilter(this);
+    m_gridEditor->textBox()->installEventFilter(this);
+    grid->setMinimumSize(px(this, 700 + 3200 + 3200) + 24, 360);
+    f.grid()->addWidget(grid, 1, 0, 1, 2);
+    return f.widget();
+}
+
+void frmSetup::gridClick()
+{
+    const int row = grid->currentRow();
+    const int column = grid->currentColumn();
+    if (row == 0) {
+        m_gridEditor->hide();
+        if (grid->rowCount() >= 2)
+            grid->setCurrentCell(1, column);
+        return;
+    }
+    if (column == 0) {
+        m_gridEditor->hide();
+        grid->setCurrentCell(row, 1);
+        return;
+    }
+    m_gridEditor->open();
+}
+
+bool frmSetup::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && grid && (watched == grid || watched == m_gridEditor->textBox())) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        const int row = grid->currentRow();
+        const int column = grid->currentColumn();
+        int toRow = row;
+        int toColumn = column;
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (column < UnloadColumn)
+                toColumn = column + 1;
+            else if (row < LastTool)
+                toRow = row + 1, toColumn = 1;
+        } else if (key == Qt::Key_Up) {
+            if (row > 0)
+                toRow = row - 1;
+        } else if (key == Qt::Key_Down) {
+            if (row < LastTool)
+                toRow = row + 1;
+        }
+        if (row >= 0 && column >= 0 && (toRow != row || toColumn != column)) {
+            grid->setCurrentCell(toRow, toColumn);
+            gridClick();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QWidget *frmSetup::visionFrame()
+{
+    SetupFrame f(*m_binder, this, S("fraVision"), S("Vision Settings"));
+    f.check(0, 0, S("Enable Vision"), S("chkVision"), S("chkVision"));
+    f.label(1, 1, S("pixels/"), S("labPixDist1"))->setText(m_units.pixels);
+    f.text(2, 0, S("X Resolution"), S("txtVResX"), S("txtVResX"));
+    f.text(3, 0, S("Y Resolution"), S("txtVResY"), S("txtVResY"));
+    f.text(4, 0, S("Error"), S("txtVError"), S("txtVError"));
+    f.label(4, 2, S("pixels"));
+    f.label(5, 1, m_units.dist, S("labDist6"));
+    f.text(6, 0, S("Camera Offset X"), S("txtVCameraX"), S("txtVCameraX"));
+    f.text(7, 0, S("Camera Offset Y"), S("txtVCameraY"), S("txtVCameraY"));
+    f.text(8, 0, S("Offset X2"), S("txtVCameraX2"), S("txtVCameraX2"));
+    f.text(9, 0, S("Offset Y2"), S("txtVCameraY2"), S("txtVCameraY2"));
+    f.text(1, 2, S("Camera Pixels X"), S("txtCameraPixX"), S("txtCameraPixX"));
+    f.text(2, 2, S("Camera Pixels Y"), S("txtCameraPixY"), S("txtCameraPixY"));
+    QList<QRadioButton *> search;
+    const char *const options[][2]
+        = { { "optV1", "1 x 1 Search" }, { "optV3", "3 x 3 Search" }, { "optV5", "5 x 5 Search" } };
+    for (int i = 0; i < 3; ++i) {
+        auto *option = new QRadioButton(S(options[i][1]), f.widget());
+        option->setObjectName(S(options[i][0]));
+        f.grid()->addWidget(option, 3 + i, 4, 1, 2);
+        search << option;
+    }
+    m_binder->bind(search, S("optV"));
+    f.text(6, 2, S("% Overlap"), S("txtVOverlap"), S("txtVOverlap"));
+    f.text(7, 2, S("Find Delay (ms)"), S("txtVDelay"), S("txtVDelay"));
+    f.check(8, 2, S("Use camera as master"), S("chkVMaster"), S("chkVMaster"));
+    f.list(9, 2, S("Port"), S("cboVisionPort"), S("cboVisionPort"),
+        { S("NONE"), S("COM2"), S("COM3"), S("COM4"), S("NETWORK") });
+    f.text(10, 2, S("IP Address"), S("txtVisionIP"), S("txtVisionIP"));
+    f.check(11, 2, S("Skip on fault"), S("chkSkipFault"), S("chkSkipFault"));
+    f.check(12, 2, S("Enable TeachCam"), S("chkTeachCam"), S("chkTeachCam"));
+    f.text(10, 0, S("Before Vision"), S("txtBeforeVision"), S("txtBeforeVision"));
+    f.text(11, 0, S("After Vision"), S("txtAfterVision"), S("txtAfterVision"));
+    return f.widget();
+}
+
+QWidget *frmSetup::rotaryValveFrame()
+{
+    SetupFrame f(*m_binder, this, S("fraRotaryValve"), S("Rotary Valve"));
+    f.check(0, 0, S("Enable Rotary Valve"), S("chkRVenabled"), S("chkRVenabled"));
+    f.text(1, 0, S("Dispense Rate"), S("txtRVrate"), S("txtRVrate"));
+    f.label(1, 2, m_units.steps, S("labStepDist"));
+    f.label(2, 0, S("Adv/Ret Speed (see Speeds tab, R Axis)"));
+    f.text(3, 0, S("Advance"), S("txtRVpush"), S("txtRVpush"));
+    f.label(3, 2, S("steps"));
+    f.text(4, 0, S("Retract"), S("txtRVsnuff"), S("txtRVsnuff"));
+    f.label(4, 2, S("steps"));
+    f.text(5, 0, S("Home Travel"), S("txtRVtravel"), S("txtRVtravel"));
+    f.label(5, 2, S("steps"));
+    f.check(6, 0, S("Enable Limits"), S("chkRVlimits"), S("chkRVlimits"));
+    f.check(7, 0, S("Invert Limit"), S("chkRVInvertLimit"), S("chkRVInvertLimit"));
+    f.check(8, 0, S("Analog Rotary Output"), S("chkAnalogRotary"), S("chkAnalogRotary"));
+    f.check(9, 0, S("Reverse Direction"), S("chkRVReverse"), S("chkRVReverse"));
+    f.check(10, 0, S("Abort On Limit"), S("chkRVAbortOnLimit"), S("chkRVAbortOnLimit"));
+    f.check(11, 0, S("Enable Reload"), S("chkRVEnableReload"), S("chkRVEnableReload"));
+    f.text(11, 1, {}, S("txtRVReload"), S("txtRVReload"));
+    f.check(12, 0, S("Level Sensing"), S("chkLevelSensing"), S("chkLevelSensing"));
+    f.text(12, 1, S("Low Level %"), S("txtLowPct"), S("txtLowPct"));
+    f.check(13, 0, S("Low Level Nag"), S("chkLevelNag"), S("chkLevelNag"));
+    f.text(13, 1, S("Message"), S("txtNagMessage"), S("txtNagMessage"));
+    return f.widget();
+}
+
+QWidget *frmSetup::functionKeyFrames(QWidget **lists)
+{
+    SetupFrame commands(*m_binder, this, S("fraKeyCommands"), S("Commands"));
+    auto *area = new QWidget(commands.widget());
+    commands.grid()->addWidget(area, 0, 0);
+    const int pitch = px(this, 540);
+    const int labelWidth = px(this, 1100);
+    const int boxWidth = px(this, 3600);
+    for (int i = 0; i < 10; ++i) {
+        const int n = i + 3;
+        const int y = i * pitch;
+        int x = 0;
+        for (const bool press : { true, false }) {
+            const QString word = press ? S("Press") : S("Release");
+            auto *label = new QLabel(QStringLiteral("F%1 %2").arg(n).arg(word), area);
+            label->setObjectName(QStringLiteral("lab%1(%2)").arg(word).arg(i));
+            label->setGeometry(x, y + 2, labelWidth, pitch - 12);
+            x += labelWidth;
+            auto *box = new QLineEdit(area);
+            box->setObjectName(QStringLiteral("txt%1(%2)").arg(word).arg(i));
+            box->setGeometry(x, y, boxWidth, pitch - 10);
+            m_binder->bind(box, box->objectName());
+            x += boxWidth + px(this, 200);
+        }
+    }
+    area->setMinimumSize(2 * (labelWidth + boxWidth) + px(this, 200), 10 * pitch);
+
+    SetupFrame keys(*m_binder, this, S("fraKeys2"), S("Function Keys"));
+    auto *keyArea = new QWidget(keys.widget());
+    keys.grid()->addWidget(keyArea, 0, 0);
+    // Four columns of lists, F3 to F5, F6 to F8, F9 to F11 and F12 alone, each row 300 twips
+    // below the one above; the labels of the last two columns are narrow.
+    const int rowPitch = px(this, 300);
+    const int listLeft = px(this, 360);
+    const int listWidth = px(this, 1300);
+    const int listOffsets[] = { 0, 1820, 3750, 5700 };
+    const int labelOffsets[] = { 0, 1820, 3700, 5650 };
+    for (int i = 0; i < 10; ++i) {
+        const int column = i < 9 ? i / 3 : 3;
+        const int row = i < 9 ? i % 3 : 0;
+        auto *label = new QLabel(QStringLiteral("F%1").arg(i + 3), keyArea);
+        label->setObjectName(QStringLiteral("labFKey(%1)").arg(i));
+        label->setGeometry(px(this, labelOffsets[column]), row * rowPitch + 2,
+            column >= 2 ? px(this, 255) : listLeft - 2, rowPitch - 2);
+        auto *list = new QComboBox(keyArea);
+        list->setObjectName(QStringLiteral("cmbFKey(%1)").arg(i));
+        modMain::FillFunctionMenu(list);
+        list->setGeometry(listLeft + px(this, listOffsets[column]), row * rowPitch, listWidth, rowPitch - 1);
+        m_binder->bind(list, list->objectName());
+    }
+    keyArea->setMinimumSize(listLeft + px(this, 5700) + listWidth, 3 * rowPitch);
+    *lists = keys.widget();
+    return commands.widget();
+}
+
+QWidget *frmSetup::gpioFrame()
+{
+    SetupFrame f(*m_binder, this, S("fraGPIO"), S("GPIO"));
+    f.label(0, 0, S("Vortex Processor Only"));
+    auto *area = new QWidget(f.widget());
+    f.grid()->addWidget(area, 1, 0);
+    int y = 0;
+    for (int i = 0; i < 16; ++i) {
+        auto *label = new QLabel(QStringLiteral("IO #%1").arg(100 + i), area);
+        label->setObjectName(QStringLiteral("labGPIO(%1)").arg(i));
+        auto *list = new QComboBox(area);
+        list->setObjectName(QStringLiteral("cmbGPIO(%1)").arg(i));
+        list->addItems({ S("Input"), S("Output") });
+        list->setCurrentIndex(0);
+        const int h = list->sizeHint().height();
+        label->setGeometry(0, y + 3, px(this, 900), h - 3);
+        list->setGeometry(px(this, 900), y, px(this, 1200), h);
+        m_binder->bind(list, list->objectName());
+        y += h + px(this, 10);
+    }
+    area->setMinimumSize(px(this, 2200), y);
+    return f.widget();
+}

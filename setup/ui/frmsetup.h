@@ -1,0 +1,77 @@
+#pragma once
+
+#include "setup/setupeditor.h"
+
+#include <QHash>
+#include <QWidget>
+
+class GridCellEditor;
+class QPushButton;
+class QStackedWidget;
+class QTabBar;
+class QTableWidget;
+class SetupBinder;
+class Shell;
+
+// The machine setup window: the controller's setup over 17 tabs, with buttons that fetch it
+// from the controller, send it back, open and save local copies and print every tab. The
+// values live in the editor's record; the controls show it and report every change.
+class frmSetup : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit frmSetup(Shell &shell, QWidget *parent = nullptr);
+    ~frmSetup() override;
+
+    // The window's load: lists at their first item, tab 1, then the controller's setup
+    // fetched (whatever the outcome, the caption reads "Setup - Default").
+    void load();
+
+    SetupEditor &editor() { return m_editor; }
+    // The selected tab, 1 to 17.
+    int selectedTab() const;
+    // Selects a tab as the operator's click does (the Advanced tab warns).
+    void selectTab(int index);
+
+    void cmdUpload_Click();
+    void cmdDownload_Click();
+    void cmdLoad_Click();
+    void cmdSaveAs_Click();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildTabs();
+    QWidget *tabPage(int index);
+    void addFrame(int tab, QWidget *frame, int row, int column, int rowSpan = 1, int columnSpan = 1);
+    void showTab(int index);
+    void gridClick();
+    void showRecord();
+
+    QWidget *speedsTab();
+    QWidget *settingsFrame();
+    QWidget *toolChangeFrame();
+    QWidget *visionFrame();
+    QWidget *rotaryValveFrame();
+    QWidget *functionKeyFrames(QWidget **lists);
+    QWidget *gpioFrame();
+
+    Shell &m_shell;
+    SetupEditor m_editor;
+    SetupBinder *m_binder;
+    SetupChecks::UnitCaptions m_units;
+    QTabBar *TabStrip1 = nullptr;
+    QStackedWidget *m_area = nullptr;
+    QList<QWidget *> m_tabPages;
+    QHash<QString, QWidget *> m_frames; // every frame and page that a tab shows, by name
+    QTableWidget *grid = nullptr;
+    GridCellEditor *m_gridEditor = nullptr;
+    QPushButton *cmdDownload = nullptr;
+    QPushButton *cmdUpload = nullptr;
+    QPushButton *cmdLoad = nullptr;
+    QPushButton *cmdSaveAs = nullptr;
+    QPushButton *cmdCancel = nullptr;
+    QPushButton *cmdPrint = nullptr;
+    bool m_printing = false;
+};

@@ -1,0 +1,530 @@
+#include "symbols/ui/frmdm.h"
+
+#include "core/filedialogs.h"
+#include "core/files.h"
+#include "core/installfolder.h"
+#include "core/modcomm.h"
+#include "core/prompts.h"
+#include "core/settings.h"
+#include "core/textutil.h"
+#include "core/transfers.h"
+#include "core/twips.h"
+#include "core/ui/imagecanvas.h"
+#include "core/ui/shell.h"
+#include "core/vartext.h"
+#include "core/wholefile.h"
+#include "symbols/iso15434.h"
+#include "symbols/symboldrawing.h"
+#include "symbols/symbolexchange.h"
+#include "symbols/ui/spanhighlighter.h"
+#include "symbols/ui/symbolpicture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDir>
+#include <QFont>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QTextEdit>
+
+namespace {
+
+const QString Caption = QStringLiteral("Edit Data Matrix");
+const QString DmFilter = QStringLiteral("Data Matrix Files|*.DM|All Files|*.*");
+
+// The box shows a text with CR LF, a lone CR or a lone LF as one line break; typed line
+// breaks are kept as CR LF.
+QString toBoxText(const QString &text)
+{
+    QString box = text;
+    box.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    box.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return box;
+}
+
+QString fromBoxText(const QString &box)
+{
+    QString text = box;
+    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
+    return text;
+}
+
+} // namespace
+
+frmDM::frmDM(Shell &shell, ProgramRunner run, QWidget *parent)
+    : QWidget(parent, Qt::Window)
+    , m_shell(shell)
+    , m_run(std::move(run))
+{
+    setObjectName(QStringLiteral("frmDM"));
+    setWindowTitle(Caption);
+    // The places are given in twips for an 8-point face; larger texts would be cut.
+    QFont face = font();
+    face.setPointSizeF(8);
+    setFont(face);
+    const auto named = [](QWidget *w, const char *name) {
+        w->setObjectName(QLatin1String(name));
+        return w;
+    };
+    Label1 = new QLabel(QStringLiteral("Input Data (Including Datecodes/Serial Numbers)"), this);
+    txtInput = new QTextEdit(this);
+    Label5 = new QLabel(QStringLiteral("Data to Encode"), this);
+    txtDM = new QTextEdit(this);
+    Label2 = new QLabel(QStringLiteral("Density"), this);
+    cmbDensity = new QComboBox(this);
+    chkReverse = new QCheckBox(QStringLiteral("Reverse"), this);
+    chkReverse->setLayoutDirection(Qt::RightToLeft);
+    Label3 = new QLabel(QStringLiteral("Spacing"), this);
+    txtSpacing = new QLineEdit(this);
+    Label4 = new QLabel(QStringLiteral("Delay"), this);
+    txtDelay = new QLineEdit(this);
+    cmdUpdate = new QPushButton(QStringLiteral("&Update Data/Image"), this);
+    cmdcopy = new QPushButton(QStringLiteral("Copy &Image to Clipboard"), this);
+    cmdUpload = new QPushButton(QStringLiteral("&Upload"), this);
+    cmdDownload = new QPushButton(QStringLiteral("&Download"), this);
+    cmdOk = new QPushButton(QStringLiteral("&OK"), this);
+    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    picDraw = new SymbolPicture(this);
+    chk15434 = new QCheckBox(QStringLiteral("Decode ISO/IEC 15434 (type 12)"), this);
+    Frame1 = new QGroupBox(QStringLiteral("ISO/IEC 15434 (type 12)"), this);
+    txtValidate = new QTextEdit(Frame1);
+    named(Label1, "Label1");
+    named(txtInput, "txtInput");
+    named(Label5, "Label5");
+    named(txtDM, "txtDM");
+    named(Label2, "Label2");
+    named(cmbDensity, "cmbDensity");
+    named(chkReverse, "chkReverse");
+    named(Label3, "Label3");
+    named(txtSpacing, "txtSpacing");
+    named(Label4, "Label4");
+    named(txtDelay, "txtDelay");
+    named(cmdUpdate, "cmdUpdate");
+    named(cmdcopy, "cmdcopy");
+    named(cmdUpload, "cmdUpload");
+    named(cmdDownload, "cmdDownload");
+    named(cmdOk, "cmdOk");
+    named(cmdCancel, "cmdCancel");
+    named(picDraw, "picDraw");
+    named(chk15434, "chk15434");
+    named(Frame1, "Frame1");
+    named(txtValidate, "txtValidate");
+
+    Label1->setGeometry(place(120, 120, 3915, 255));
+    txtInput->setGeometry(place(60, 360, 5715, 1215));
+    Label5->setGeometry(place(5880, 120, 1215, 255));
+    txtDM->setGeometry(place(5880, 360, 5655, 1215));
+    Label2->setGeometry(place(120, 1680, 615, 255));
+    cmbDensity->setGeometry(place(840, 1680, 1215, 315));
+    chkReverse->setGeometry(place(2160, 1680, 975, 255));
+    Label3->setGeometry(place(3360, 1680, 615, 255));
+    txtSpacing->setGeometry(place(4080, 1680, 735, 285));
+    Label4->setGeometry(place(4920, 1680, 615, 255));
+    txtDelay->setGeometry(place(5520, 1680, 735, 285));
+    cmdUpdate->setGeometry(place(120, 2040, 1935, 375));
+    cmdcopy->setGeometry(place(2160, 2040, 1935, 375));
+    cmdUpload->setGeometry(place(7380, 2040, 975, 375));
+    cmdDownload->setGeometry(place(8400, 2040, 975, 375));
+    cmdOk->setGeometry(place(9480, 2040, 975, 375));
+    cmdCancel->setGeometry(place(10560, 2040, 975, 375));
+    picDraw->setGeometry(place(120, 2520, 3255, 2895));
+    picDraw->setPictureSize(picDraw->size());
+    chk15434->setGeometry(place(7380, 2520, 3435, 255));
+    Frame1->setGeometry(place(7380, 2820, 4155, 3435));
+    txtValidate->setGeometry(place(60, 240, 4035, 3075));
+    Frame1->hide();
+    resize(px(11595), px(6315));
+    // Captions wider than their place in this face grow to the right rather than being cut;
+    // each has room there or ends under the box that follows it.
+    for (QWidget *w : std::initializer_list<QWidget *> { Label1, Label2, Label3, Label4, Label5, cmdcopy, cmdUpdate })
+        w->resize(std::max(w->width(), w->sizeHint().width()), w->height());
+
+    // Long lines scroll sideways in all three boxes.
+    for (QTextEdit *box : { txtInput, txtDM, txtValidate }) {
+        box->setLineWrapMode(QTextEdit::NoWrap);
+        box->setAcceptRichText(false);
+    }
+    txtDM->setReadOnly(true);
+    txtValidate->setReadOnly(true);
+    txtValidate->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+
+    m_inputColours = new SpanHighlighter(txtInput->document(),
+        [this](const QString &text) { return Iso15434::inputColours(text, chk15434->isChecked()); });
+    m_dataColours = new SpanHighlighter(txtDM->document(), [this](const QString &) {
+        QList<Iso15434::Span> shown;
+        // Data positions to the box's: each data character has one place, the LF of a CR LF
+        // shares its CR's.
+        QList<int> boxAt(m_data.size() + 1, -1);
+        for (int i = 0; i < m_dataIndex.size(); ++i)
+            boxAt[m_dataIndex.at(i)] = i;
+        for (const Iso15434::Span &span : Iso15434::dataColours(m_data, chk15434->isChecked())) {
+            for (int k = span.start; k < span.start + span.length; ++k)
+                if (boxAt.at(k) >= 0)
+                    shown.append({ boxAt.at(k), 1, span.rgb });
+        }
+        return shown;
+    });
+
+    connect(txtInput, &QTextEdit::textChanged, this, &frmDM::inputEdited);
+    connect(cmdUpdate, &QPushButton::clicked, this, [this] { UpdateDM(); });
+    connect(cmbDensity, &QComboBox::currentIndexChanged, this, [this] {
+        if (!m_loading)
+            UpdateDM();
+    });
+    connect(chkReverse, &QCheckBox::toggled, this, [this] {
+        // A load sets the box on its way; the update after the load draws the loaded symbol.
+        if (!m_loading)
+            UpdateDM();
+    });
+    connect(chk15434, &QCheckBox::toggled, this, [this](bool on) {
+        Frame1->setVisible(on);
+        applyResizeRule();
+        CheckIso15434();
+    });
+    connect(cmdcopy, &QPushButton::clicked, this, &frmDM::copyImage);
+    connect(cmdOk, &QPushButton::clicked, this, &frmDM::save);
+    connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdDownload, &QPushButton::clicked, this, &frmDM::download);
+    connect(cmdUpload, &QPushButton::clicked, this, &frmDM::upload);
+}
+
+frmDM::~frmDM() = default;
+
+int frmDM::px(double twips) const
+{
+    return Twips::toPixels(twips, logicalDpiY());
+}
+
+QRect frmDM::place(int left, int top, int width, int height) const
+{
+    return { px(left), px(top), px(width), px(height) };
+}
+
+void frmDM::setCaption()
+{
+    setWindowTitle(filename.isEmpty() ? Caption : Caption + QStringLiteral(" - ") + filename);
+}
+
+void frmDM::Form_Load()
+{
+    m_loading = true;
+    chk15434->setChecked(
+        modMain::ReadSetting(QStringLiteral("Settings"), QStringLiteral("Validate15434"), QStringLiteral("0"))
+        == QLatin1String("1"));
+    m_loading = false;
+    openFile(filename);
+}
+
+void frmDM::reset()
+{
+    m_loading = true;
+    txtSpacing->setText(QStringLiteral(".01"));
+    txtDelay->setText(QStringLiteral("1"));
+    cmbDensity->clear();
+    cmbDensity->addItems(DataMatrixFile::sizeList());
+    cmbDensity->setCurrentIndex(0);
+    chkReverse->setChecked(false);
+    setInputText(QString());
+    m_loading = false;
+}
+
+void frmDM::openFile(const QString &path)
+{
+    filename = path;
+    reset();
+    setCaption();
+    if (!filename.isEmpty())
+        LoadDmFile(filename);
+    // A new, empty symbol has nothing to encode, and the generator says so; the window opens
+    // on an empty picture without that message.
+    UpdateDM(m_input.isEmpty());
+}
+
+void frmDM::setInputText(const QString &text)
+{
+    m_settingInput = true;
+    m_input = text;
+    txtInput->setPlainText(toBoxText(text));
+    m_settingInput = false;
+    inputEdited();
+}
+
+void frmDM::inputEdited()
+{
+    // The box's own text replaces the kept one only when the operator typed; a text put in
+    // keeps its line ends byte for byte.
+    // Recolouring reports itself as a change of the text; the text has not changed.
+    if (m_colouring)
+        return;
+    // Only a text that differs from the kept one was typed: the highlighter's own passes come
+    // here too, later, from the event loop.
+    if (!m_settingInput) {
+        const QString box = txtInput->toPlainText();
+        if (box == toBoxText(m_input))
+            return;
+        m_input = fromBoxText(box);
+    }
+    m_data = modMain::ExpandEscapes(modMain::ExpandVariableText(m_input));
+    showData();
+    CheckIso15434();
+}
+
+void frmDM::showData()
+{
+    QString box;
+    m_dataIndex.clear();
+    for (int i = 0; i < m_data.size(); ++i) {
+        const ushort c = m_data.at(i).unicode();
+        if (c == '\n' && i > 0 && m_data.at(i - 1) == QLatin1Char('\r'))
+            continue;
+        if (c == '\r' || c == '\n')
+            box += QLatin1Char('\n');
+        else if (c < 32)
+            box += QChar(0x2400 + c); // the control code's picture
+        else if (c == 127)
+            box += QChar(0x2421);
+        else
+            box += m_data.at(i);
+        m_dataIndex << i;
+    }
+    txtDM->setPlainText(box);
+}
+
+void frmDM::CheckIso15434()
+{
+    m_colouring = true;
+    // Painting waits until each box has all its colours.
+    txtInput->setUpdatesEnabled(false);
+    m_inputColours->refresh();
+    txtInput->setUpdatesEnabled(true);
+    txtDM->setUpdatesEnabled(false);
+    m_dataColours->refresh();
+    txtDM->setUpdatesEnabled(true);
+    m_colouring = false;
+
+    txtValidate->setUpdatesEnabled(false);
+    txtValidate->clear();
+    if (chk15434->isChecked()) {
+        QTextCursor cursor(txtValidate->document());
+        for (const Iso15434::Line &line : Iso15434::report(m_data)) {
+            cursor.movePosition(QTextCursor::End);
+            QTextCharFormat format;
+            format.setForeground(QColor::fromRgb(line.rgb));
+            cursor.insertText(line.text + QLatin1Char('\n'), format);
+        }
+    }
+    txtValidate->setUpdatesEnabled(true);
+}
+
+void frmDM::setBusy(bool busy)
+{
+    for (QWidget *w : std::initializer_list<QWidget *> { cmdUpdate, cmdOk, cmdDownload, cmdUpload })
+        w->setEnabled(!busy);
+}
+
+bool frmDM::UpdateDM(bool quietWhenEmpty)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Restore
+    {
+        ~Restore() { QApplication::restoreOverrideCursor(); }
+    } restore;
+    Prompts &prompts = m_shell.prompts();
+    if (txtSpacing->text().isEmpty())
+        txtSpacing->setText(QStringLiteral(".01"));
+    if (txtDelay->text().isEmpty())
+        txtDelay->setText(QStringLiteral("1"));
+    m_data = modMain::ExpandEscapes(modMain::ExpandVariableText(m_input));
+    showData();
+    CheckIso15434();
+
+    const QString size = cmbDensity->currentIndex() <= 0 ? QString() : cmbDensity->currentText();
+    setBusy(true);
+    const Result<SymbolExchange::Outcome> outcome = SymbolExchange::Generate(m_data.toLatin1(), size, m_run);
+    setBusy(false);
+    if (!outcome) {
+        prompts.show(QStringLiteral("Edit Data Matrix:") + outcome.error());
+        return false;
+    }
+    if (outcome->exitCode == modMain::RunFailed) {
+        m_rows.clear();
+        picDraw->clear();
+        prompts.show(InstallFolder::path() + QStringLiteral("/Gemlar.EXE not found"));
+        return false;
+    }
+    if (!outcome->readError.isEmpty()) {
+        prompts.show(QStringLiteral("Edit Data Matrix:") + outcome->readError);
+        return false;
+    }
+    if (outcome->exitCode != 0) {
+        m_rows.clear();
+        picDraw->clear();
+        if (!(quietWhenEmpty && m_data.isEmpty()))
+            prompts.show(
+                QStringLiteral("Error Generating Data Matrix:\r\n") + SymbolExchange::ReadFailureMessage(outcome->out));
+        return false;
+    }
+    m_rows = outcome->rows;
+    const QSize twips = SymbolDrawing::pictureTwips(m_rows);
+    picDraw->setPictureSize(QSize(px(twips.width()), px(twips.height())));
+    ImageCanvas canvas(picDraw->image());
+    SymbolDrawing::draw(canvas, m_rows, chkReverse->isChecked(), picDraw->image().size());
+    picDraw->update();
+    applyResizeRule();
+    return true;
+}
+
+void frmDM::applyResizeRule()
+{
+    int target = picDraw->geometry().top() + picDraw->height() + px(700);
+    if (Frame1->isVisibleTo(this)) {
+        const int frame = Frame1->geometry().top() + Frame1->height() + px(700);
+        target = std::max(target, frame);
+    }
+    if (height() != target)
+        resize(width(), target);
+}
+
+DataMatrixFile::Contents frmDM::contents() const
+{
+    DataMatrixFile::Contents c;
+    c.size = cmbDensity->currentText();
+    c.reverse = chkReverse->isChecked();
+    c.spacing = txtSpacing->text();
+    c.delay = txtDelay->text();
+    c.text = m_input;
+    return c;
+}
+
+bool frmDM::SaveDmFile(const QString &path)
+{
+    const Result<bool> written = WriteWholeFile(path, DataMatrixFile::write(contents()));
+    if (!written) {
+        m_shell.prompts().show(QStringLiteral("Save-") + written.error());
+        return false;
+    }
+    return true;
+}
+
+void frmDM::LoadDmFile(const QString &path)
+{
+    m_loading = true;
+    struct Clear
+    {
+        bool &flag;
+        ~Clear() { flag = false; }
+    } clear { m_loading };
+    const Result<QByteArray> bytes = ReadWholeFile(path);
+    if (!bytes) {
+        m_shell.prompts().show(QStringLiteral("Load-") + bytes.error());
+        return;
+    }
+    const DataMatrixFile::Loaded loaded = DataMatrixFile::read(*bytes);
+    if (loaded.size) {
+        const int entry = cmbDensity->findText(*loaded.size, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (entry >= 0)
+            cmbDensity->setCurrentIndex(entry);
+    }
+    if (loaded.reverse)
+        chkReverse->setChecked(*loaded.reverse);
+    if (loaded.spacing)
+        txtSpacing->setText(*loaded.spacing);
+    if (loaded.delay)
+        txtDelay->setText(*loaded.delay);
+    if (loaded.text)
+        setInputText(*loaded.text);
+    if (!loaded.ok())
+        m_shell.prompts().show(QStringLiteral("Load-") + loaded.error);
+}
+
+void frmDM::copyImage()
+{
+    // A clipboard that refuses says nothing, as the command never did.
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setImage(picDraw->image());
+}
+
+bool frmDM::nameFile()
+{
+    if (!filename.isEmpty())
+        return true;
+    const QString path = modMain::SaveFileDialog(false, QString(), QStringLiteral("dm"), DmFilter, false);
+    if (path.isEmpty())
+        return false;
+    filename = path;
+    setCaption();
+    return true;
+}
+
+void frmDM::save()
+{
+    if (!UpdateDM())
+        return;
+    if (!nameFile())
+        return;
+    if (SaveDmFile(filename))
+        close();
+}
+
+void frmDM::download()
+{
+    if (!UpdateDM())
+        return;
+    if (!nameFile())
+        return;
+    if (!SaveDmFile(filename))
+        return;
+    if (m_shell.link().DownloadFile(QStringLiteral("ZX9100DFILE ") + modMain::FileNamePart(filename), filename))
+        m_shell.prompts().show(QStringLiteral("Download Complete"));
+}
+
+void frmDM::upload()
+{
+    ControllerLink &link = m_shell.link();
+    TransferScreens &screens = m_shell.transferScreens();
+    QDir().mkpath(InstallFolder::tempPath());
+    if (!link.UploadFile(QStringLiteral("ZX9100FILES *.DM"), ControllerLink::ControllerFileList()))
+        return;
+    const QStringList picked = screens.pickControllerFiles({});
+    if (picked.isEmpty())
+        return;
+    ControllerTransfers transfers(link, screens);
+    int failed = 0;
+    bool lastFetched = false;
+    for (const QString &name : picked) {
+        // Only plain names become local files; the transfers refuse the others with a message.
+        lastFetched = transfers.fetchIntoInstallFolder({ name }) == 0;
+        if (!lastFetched)
+            ++failed;
+    }
+    screens.closeWait();
+    if (!lastFetched) {
+        // The file to open did not arrive: the window keeps what it shows.
+        m_shell.prompts().show(TransferNames::incompleteText(QStringLiteral("Upload"), failed, int(picked.size())));
+        return;
+    }
+    filename = InstallFolder::filePath(picked.last());
+    setCaption();
+    LoadDmFile(filename);
+    UpdateDM();
+    m_shell.prompts().show(failed == 0
+            ? QStringLiteral("Upload Complete")
+            : TransferNames::incompleteText(QStringLiteral("Upload"), failed, int(picked.size())));
+}
+
+void frmDM::closeEvent(QCloseEvent *event)
+{
+    modMain::WriteSetting(QStringLiteral("Settings"), QStringLiteral("Validate15434"),
+        chk15434->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    m_shell.refreshViews();
+    event->accept();
+}

@@ -1,0 +1,192 @@
+// HPGL import and the rewrite passes, with plots written by Debian's pstoedit and plotutils.
+#include "gcode/hpglimport.h"
+#include "gcode/importpasses.h"
+#include "support/temphome.h"
+
+#include <QProcess>
+#include <QSet>
+#include <QStandardPaths>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include "printers.h"
+
+namespace {
+
+QByteArray lines(const QStringList &l)
+{
+    return (l.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLatin1();
+}
+
+QByteArray imported(const QByteArray &plt, ImportSettings s = {})
+{
+    const Result<HpglImport::Outcome> out = HpglImport::importText(plt, s, false);
+    EXPECT_TRUE(out.ok()) << out.error().toStdString();
+    return out.ok() ? out->bytes : QByteArray();
+}
+
+TEST(HpglImport, TheWorkedExample)
+{
+    const QByteArray plt = "IN;SP1;PU0,0;PD1000,0;PD1000,1000;PU;SP2;PU500,500;PD0,500;SP0;";
+    EXPECT_EQ(*HpglImport::ImportHPGL(plt, {}, false),
+        lines({ "M06T1", "G00X0.000Y0.000", "G01X1.000Y0.000", "G01X1.000Y1.000", "M06T2", "G00X0.500Y0.500",
+            "G01X0.000Y0.500", "G00X0.000Y0.000", "G00X0.000Y0.000" }));
+    EXPECT_EQ(imported(plt),
+        lines({ "M06T1", "G00X0.000Y0.000", "G00X0.000Y0.000", "G01X1.000Y0.000", "G01X1.000Y1.000", "M06T2",
+            "G00X0.500Y0.500", "G01X0.000Y0.500", "G00X0.000Y0.000", "G00X0.000Y0.000", "G00X0.000Y0.000" }));
+}
+
+TEST(HpglImport, StatementForms)
+{
+    struct Case
+    {
+        const char *plt;
+        QStringList raw; // before the passes
+    };
+    const Case cases[] = {
+        { "PD1000,0,2000,0;", { "G01X1.000Y0.000", "G01X2.000Y0.000", "G00X0.000Y0.000" } },
+        { "PD1000,0;PD1000,0;", { "G01X1.000Y0.000", "G00X0.000Y0.000" } },
+        { "PD1000,0;PU;PD1000,0;", { "G01X1.000Y0.000", "G00X0.000Y0.000" } },
+        { "PD1000,0;PU1000,0;PD1000,0;",
+            { "G01X1.000Y0.000", "G00X1.000Y0.000", "G01X1.000Y0.000", "G00X0.000Y0.000" } },
+        { "PU100,100", {} },
+        { "pu100,100;", {} },
+        { "PD100;", {} },
+        { "SP;", { "G00X0.000Y0.000" } },
+        // Line breaks and blanks before a mnemonic, as converters write them.
+        { "IN;\nSP1;\n PU0,0;\r\nPD1000 0;\n", { "M06T1", "G00X0.000Y0.000", "G01X1.000Y0.000", "G00X0.000Y0.000" } },
+        { "SP1;PA0,0;PD;PA1000,0,1000,1000;PU;",
+            { "M06T1", "G00X0.000Y0.000", "G01X1.000Y0.000", "G01X1.000Y1.000", "G00X0.000Y0.000" } },
+    };
+    for (const Case &c : cases) {
+        const Result<QByteArray> raw = HpglImport::ImportHPGL(c.plt, {}, false);
+        ASSERT_TRUE(raw.ok()) << c.plt;
+        EXPECT_EQ(*raw, c.raw.isEmpty() ? QByteArray() : lines(c.raw)) << c.plt;
+    }
+    EXPECT_FALSE(HpglImport::importText("PD99999999999,0;", {}, false).ok());
+    EXPECT_TRUE(HpglImport::importText("SP40000;", {}, false).error().startsWith("ImportHPGL-"));
+}
+
+TEST(HpglImport, PointsMode)
+{
+    ImportSettings s;
+    const Result<HpglImport::Outcome> out
+        = HpglImport::importText("SP1;PU3000,0;PD2000,0;PD1000,0;SP2;PD0,5000;", s, true);
+    ASSERT_TRUE(out.ok());
+    EXPECT_EQ(out->bytes, lines({ "1.000,0.000", "2.000,0.000", "0.000,5.000" }));
+    EXPECT_TRUE(HpglImport::importText("PD1000,0;", s, true)->bytes.isEmpty()) << "pen 0 keeps no point";
+}
+
+TEST(HpglImport, DroppedPensAreNamed)
+{
+    const Result<HpglImport::Outcome> out = HpglImport::importText("SP1;PD1000,0;SP20;PD0,0;PD0,1000;", {}, false);
+    ASSERT_TRUE(out.ok());
+    EXPECT_EQ(HpglImport::droppedMessage(out->dropped),
+        "Left out of the import (only tools 1 to 16 are kept): tool 20 (3 lines)");
+}
+
+TEST(RewritePasses, MirrorMoveAndSort)
+{
+    ImportSettings s;
+    s.mirrorY = true;
+    EXPECT_EQ(*ImportPasses::RefactorGcode("G00X1.000Y2.000\r\nG01X3.000Y4.000\r\n", s),
+        lines({ "G00X0.000Y0.000", "G00X0.000Y2.000", "G01X2.000Y0.000" }));
+    // Half circles between (0, 0) and (2, 0) about (1, 0): one mirror turns each the other way,
+    // and mirrored they bulge to positive Y, so nothing moves.
+    EXPECT_EQ(*ImportPasses::RefactorGcode("G02X2Y0I1J0\r\nG03X0Y0I1J0\r\n", s),
+        lines({ "G00X0.000Y0.000", "G03X2.000Y0.000I1.000J0.000", "G02X0.000Y0.000I1.000J0.000" }));
+    s.mirrorX = true;
+    EXPECT_TRUE(ImportPasses::RefactorGcode("G02X1Y1I0J0\r\n", s)->contains("G02X")) << "two mirrors keep the turn";
+
+    // A drawing far from the origin lands at the origin; the closing move home stays.
+    EXPECT_EQ(*ImportPasses::RefactorGcode("G00X1500Y2000\r\nG01X1600Y2000\r\nG00X0Y0\r\n", {}),
+        lines({ "G00X0.000Y0.000", "G00X0.000Y0.000", "G01X100.000Y0.000", "G00X0.000Y0.000" }));
+    // A clockwise quarter from (1, 0) to (0, 1) on the screen reaches no lower than y 0.
+    EXPECT_EQ(*ImportPasses::RefactorGcode("G00X1Y0\r\nG02X0Y1I0J0\r\n", {}),
+        lines({ "G00X0.000Y0.000", "G00X1.000Y0.000", "G02X0.000Y1.000I0.000J0.000" }));
+
+    EXPECT_EQ(*ImportPasses::SortTools("M06T2\r\nG01X1.000Y1.000\r\nM06T1\r\nG01X2.000Y2.000\r\n", "0.000"),
+        lines({ "M06T1", "G01X2.000Y2.000", "M06T2", "G01X1.000Y1.000", "G00X0.000Y0.000" }));
+    EXPECT_EQ(*ImportPasses::SortTools("G01X1Y1\r\nM06T17\r\nG01X2Y2\r\nM06T0\r\nG01X3Y3\r\n", "0.000"),
+        lines({ "M06T1", "G01X1Y1", "G00X0.000Y0.000" }));
+    EXPECT_EQ(imported(""), lines({ "M06T1", "G00X0.000Y0.000", "G00X0.000Y0.000" }));
+
+    EXPECT_FALSE(ImportPasses::RefactorGcode("G01X1\r\n", {}).ok());
+    EXPECT_EQ(*ImportPasses::RefactorPoints("2.000,0.000,1\r\n1.000,0.000,1\r\n0.000,5.000,2\r\n", {}),
+        lines({ "1.000,0.000", "2.000,0.000", "0.000,5.000" }));
+    EXPECT_EQ(ImportPasses::UnixToWindowsText("A\nB"), "A\r\nB\r\n\r\n");
+    EXPECT_EQ(ImportPasses::UnixToWindowsText(""), "\r\n");
+}
+
+TEST(RewritePasses, StepsOfTheImportWindow)
+{
+    const std::pair<const char *, int> cases[] = { { "1000", 1000 }, { "1", 1 }, { "32767", 32767 },
+        { "1000abc", 1000 }, { "0.4", 0 }, { "0", 0 }, { "32767.5", 0 }, { "", 0 } };
+    for (const auto &[text, steps] : cases) {
+        const Result<int> r = ImportPasses::stepsFromText(QString::fromLatin1(text));
+        EXPECT_EQ(r.ok() ? *r : 0, steps) << text;
+        if (!r)
+            EXPECT_EQ(r.error(), "Plotter Steps/In must be greater than 0 and less than 32768");
+    }
+}
+
+// The points of the job's feed moves.
+QSet<QString> feedPoints(const QByteArray &job)
+{
+    QSet<QString> out;
+    for (const QByteArray &l : job.split('\n'))
+        if (l.startsWith("G01X"))
+            out << QString::fromLatin1(l.trimmed());
+    return out;
+}
+
+QByteArray runTool(const QString &program, const QStringList &args, const QByteArray &input = {})
+{
+    QProcess p;
+    p.start(program, args);
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(60000);
+    return p.readAllStandardOutput();
+}
+
+TEST(HpglFromOutsideTools, PstoeditSquareImportsAsThatSquare)
+{
+    if (QStandardPaths::findExecutable("pstoedit").isEmpty())
+        GTEST_SKIP() << "pstoedit is not installed";
+    TempHome home;
+    // A one-inch square one inch from the corner, in PostScript points.
+    home.write("sq.ps",
+        "%!PS\nnewpath 72 72 moveto 144 72 lineto 144 144 lineto 72 144 lineto closepath stroke\n"
+        "showpage\n");
+    runTool("pstoedit", { "-f", "hpgl", home.file("sq.ps"), home.file("sq.plt") });
+    ASSERT_TRUE(home.exists("sq.plt"));
+    ImportSettings s;
+    s.stepsPerUnit = 1016; // the driver's plotter units per inch
+    const QByteArray job = imported(home.read("sq.plt"), s);
+    EXPECT_EQ(
+        feedPoints(job), (QSet<QString> { "G01X1.000Y0.000", "G01X1.000Y1.000", "G01X0.000Y1.000", "G01X0.000Y0.000" }))
+        << job.constData();
+}
+
+TEST(HpglFromOutsideTools, PlotutilsPolylineKeepsEveryVertex)
+{
+    if (QStandardPaths::findExecutable("graph").isEmpty())
+        GTEST_SKIP() << "plotutils is not installed";
+    // A square, without frame or ticks: graph writes it as one PA statement of several pairs.
+    const QByteArray plt = runTool("graph", { "-T", "hpgl", "-g", "0" }, "0 0\n1 0\n1 1\n0 1\n0 0\n");
+    ASSERT_TRUE(plt.contains("PA")) << plt.constData();
+    const QByteArray job = imported(plt);
+    const QSet<QString> corners = feedPoints(job);
+    EXPECT_EQ(corners.size(), 4) << job.constData();
+    // Its four corners make a square: two distinct X and two distinct Y values.
+    QSet<QString> xs, ys;
+    for (const QString &c : corners) {
+        xs << c.mid(4, c.indexOf('Y') - 4);
+        ys << c.mid(c.indexOf('Y') + 1);
+    }
+    EXPECT_EQ(xs.size(), 2);
+    EXPECT_EQ(ys.size(), 2);
+}
+
+} // namespace

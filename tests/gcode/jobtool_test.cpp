@@ -1,0 +1,79 @@
+// jobtool optimize and generate run the windows' code on files.
+#include "support/temphome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ToolRun
+{
+    int code = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+ToolRun jobtool(const QStringList &args)
+{
+    QProcess p;
+    p.start(QDir(QStringLiteral(TORVANE_INSTALL_DIR)).filePath(QStringLiteral("jobtool")), args);
+    p.waitForFinished(60000);
+    ToolRun r;
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = p.readAllStandardOutput();
+    r.err = p.readAllStandardError();
+    return r;
+}
+
+QByteArray golden(const char *name)
+{
+    QFile f(QStringLiteral(TORVANE_TEST_DATA "/optimize/") + QLatin1String(name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return f.readAll();
+}
+
+TEST(JobtoolOptimize, WritesTheTargetAndPrintsTheReport)
+{
+    TempHome home;
+    home.write("E.JOB", golden("endpoints.job"));
+    ToolRun r = jobtool({ "optimize", home.file("E.JOB"), home.file("OUT.JOB"), "--endpoints" });
+    ASSERT_EQ(r.code, 0) << r.err.constData();
+    EXPECT_EQ(home.read("OUT.JOB"), golden("endpoints_on.out"));
+    EXPECT_TRUE(r.out.startsWith("Optimize Complete\n")) << r.out.constData();
+
+    r = jobtool({ "optimize", home.file("E.JOB"), home.file("OUT.JOB"), "--start", "12,0" });
+    ASSERT_EQ(r.code, 0) << r.err.constData();
+    EXPECT_TRUE(home.read("OUT.JOB").startsWith("G90\r\nG00X0.000Y0.000\r\nM06T1\r\nG01X11.000Y0.000\r\n"))
+        << "from (12, 0) the nearest end is the last path's end";
+
+    home.write("T20.JOB", "M06T20\r\nG01X1Y1\r\n");
+    r = jobtool({ "optimize", home.file("T20.JOB"), home.file("OUT.JOB") });
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("Tool 20")) << r.err.constData();
+    EXPECT_TRUE(home.read("OUT.JOB").startsWith("G90")) << "the earlier target stays whole";
+    EXPECT_EQ(jobtool({ "optimize", home.file("E.JOB") }).code, 2);
+}
+
+TEST(JobtoolGenerate, WritesThePatternsAndRefusesBadValues)
+{
+    TempHome home;
+    ToolRun r
+        = jobtool({ "generate", "dots", "--rows", "2", "--cols", "3", "--col-distance", "2", home.file("D.JOB") });
+    ASSERT_EQ(r.code, 0) << r.err.constData();
+    EXPECT_EQ(home.read("D.JOB"),
+        "G90\r\nG00X0Y0\r\nG00X0.000Y0.000\r\nG01X0.000Y0.000\r\nG00X2.000Y0.000\r\nG01X2.000Y0.000\r\n"
+        "G00X4.000Y0.000\r\nG01X4.000Y0.000\r\nG00X4.000Y1.000\r\nG01X4.000Y1.000\r\nG00X2.000Y1.000\r\n"
+        "G01X2.000Y1.000\r\nG00X0.000Y1.000\r\nG01X0.000Y1.000\r\nG00X0Y0\r\n");
+    r = jobtool({ "generate", "fill", "--spacing", "0", home.file("F.JOB") });
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("Please enter a value > 0  for line spacing")) << r.err.constData();
+    EXPECT_FALSE(home.exists("F.JOB"));
+    r = jobtool({ "generate", "fill", "--spacing", "0.00001", "--count", "1e9", home.file("F.JOB") });
+    EXPECT_EQ(r.code, 1);
+    EXPECT_FALSE(home.exists("F.JOB"));
+    EXPECT_EQ(jobtool({ "generate", "spiral", home.file("F.JOB") }).code, 2);
+}
+
+} // namespace

@@ -1,0 +1,181 @@
+#include "core/ui/editorregistry.h"
+#include "core/ui/shell.h"
+#include "fakeshell.h"
+#include "process/ui/frmentrytable.h"
+#include "support/simulatedcontroller.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTest>
+
+namespace {
+
+// The editors' Shell over the simulated controller's link, prompts and clock.
+class EntryWindows : public SimulatedController, public Shell
+{
+protected:
+    EntryWindows() { SimulatedController::link.setWaitWindow(&screens); }
+    void SetUp() override { useTcp(); }
+
+    ControllerLink &link() override { return SimulatedController::link; }
+    WaitWindow &waitWindow() override { return screens; }
+    TransferScreens &transferScreens() override { return screens; }
+    Prompts &prompts() override { return SimulatedController::prompts; }
+    Clock &clock() override { return SimulatedController::clock; }
+    void addChild(QWidget *) override { }
+    QWidget *mainWidget() override { return nullptr; }
+    bool bDeveloper() const override { return false; }
+    void refreshViews() override { }
+    EditorRegistry &editors() override { return registry; }
+
+    ScriptedPrompts &scripted() { return SimulatedController::prompts; }
+    static QStringList items(QComboBox *list)
+    {
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i)
+            out << list->itemText(i);
+        return out;
+    }
+    static void choose(QComboBox *list, const QString &text)
+    {
+        const int i = list->findText(text);
+        ASSERT_GE(i, 0) << text.toStdString();
+        list->setCurrentIndex(i);
+        emit list->activated(i);
+    }
+    QLineEdit *field(QWidget &w, const char *name) { return w.findChild<QLineEdit *>(QLatin1String(name)); }
+
+    struct Screens : TransferScreens
+    {
+        void closeWait() override { }
+        void showWait(const QString &) override { }
+        QStringList pickControllerFiles(const Picker &) override { return {}; }
+        bool openUrl(const QUrl &) override { return false; }
+    } screens;
+    EditorRegistry registry;
+};
+
+TEST_F(EntryWindows, CapOpensOnTheControllerTableSortedAndTheTorqueRuleHolds)
+{
+    sim.putFile("Default.cap", "Cap B,150,1,0.2,4,90\r\ncap a,5,0.5,0.1,3,100\r\n0abc,1,1,1,1,1\r\n");
+    std::unique_ptr<frmEntryTable> w(newCapWindow(*this));
+    EXPECT_EQ("Cap", w->windowTitle());
+    EXPECT_EQ((QStringList { "<New>", "0abc", "cap a", "Cap B" }), items(w->cmbEntries));
+    EXPECT_TRUE(scripted().messages().isEmpty()) << "no \"Upload Complete\" on opening";
+    EXPECT_FALSE(field(*w, "txtTorque")->isEnabled()) << "value boxes wait for an entry";
+    EXPECT_FALSE(w->cmdDelete->isEnabled());
+
+    choose(w->cmbEntries, "Cap B");
+    EXPECT_EQ("100", field(*w, "txtTorque")->text()) << "a stored torque above 100 becomes 100 when chosen";
+    EXPECT_EQ(100, w->sldTorque->value());
+    QLineEdit *torque = field(*w, "txtTorque");
+    struct Typed
+    {
+        const char *typed;
+        const char *shown;
+        int slider;
+    };
+    for (const Typed &t : { Typed { "99.6", "99.6", 100 }, Typed { "12.5", "12.5", 12 }, Typed { "abc", "abc", 0 },
+             Typed { "150", "100", 100 } }) {
+        torque->selectAll();
+        QTest::keyClicks(torque, t.typed);
+        EXPECT_EQ(t.shown, torque->text()) << t.typed;
+        EXPECT_EQ(t.slider, w->sldTorque->value()) << t.typed;
+    }
+    w->cmdDownload->click();
+    EXPECT_EQ("Cap B,100,1,0.2,4,90\r\ncap a,5,0.5,0.1,3,100\r\n0abc,1,1,1,1,1\r\n", sim.file("Default.cap"));
+    EXPECT_EQ(QStringList { "Download Complete" }, scripted().messages());
+}
+
+TEST_F(EntryWindows, CapAddRenameDeleteAndACommaRefused)
+{
+    std::unique_ptr<frmEntryTable> w(newCapWindow(*this));
+    EXPECT_EQ(QStringList { "<New>" }, items(w->cmbEntries)) << "an empty controller table";
+    w->cmdAdd->click();
+    EXPECT_EQ("Please give the cap a name", scripted().lastMessage());
+    QTest::keyClicks(w->txtName, "Big");
+    w->cmdAdd->click();
+    EXPECT_EQ((QStringList { "<New>", "Big" }), items(w->cmbEntries));
+    EXPECT_EQ("Big", w->cmbEntries->currentText());
+    EXPECT_TRUE(field(*w, "txtTorque")->isEnabled());
+    QTest::keyClicks(field(*w, "txtRpm"), "1,2");
+    w->cmdDownload->click();
+    EXPECT_TRUE(scripted().lastMessage().contains("comma")) << scripted().lastMessage().toStdString();
+    ASSERT_TRUE(sentinel());
+    EXPECT_EQ(0, commands("ZX9100DFILE Default.cap")) << "nothing is sent";
+
+    w->txtName->selectAll();
+    QTest::keyClicks(w->txtName, "Small");
+    EXPECT_EQ("Small", w->cmbEntries->currentText()) << "renamed in place";
+    w->cmdDelete->click();
+    EXPECT_EQ(QStringList { "<New>" }, items(w->cmbEntries));
+    EXPECT_TRUE(w->entries().records().isEmpty());
+}
+
+TEST_F(EntryWindows, ScaleBoxesFollowTheRecordAndSaveWritesTheLineBack)
+{
+    sim.putFile("Default.sca", "A,1,2,3,ok,no,0\r\n");
+    std::unique_ptr<frmEntryTable> w(newScaleWindow(*this));
+    EXPECT_EQ("&Save As", w->cmdSaveAs->text());
+    choose(w->cmbEntries, "A");
+    EXPECT_EQ("1", field(*w, "txtLow")->text());
+    EXPECT_EQ("2", field(*w, "txtWeight")->text());
+    EXPECT_EQ("3", field(*w, "txtHigh")->text());
+    EXPECT_EQ("ok", field(*w, "txtAccept")->text());
+    EXPECT_EQ("no", field(*w, "txtReject")->text());
+    EXPECT_EQ("0", field(*w, "txtContainer")->text());
+    EXPECT_EQ(128, field(*w, "txtAccept")->maxLength());
+    scripted().chooseFile(home.file("copy.sca"));
+    w->cmdSaveAs->click();
+    EXPECT_EQ("A,1,2,3,ok,no,0\r\n", home.read("copy.sca"));
+}
+
+TEST_F(EntryWindows, PumpsShowTheRatioAddWithRoundingAndDeleteByIndex)
+{
+    home.write("Default.pmp", "A,cc,2500\r\nB,cc,10\r\nA,ml,7\r\n");
+    frmPumps w(*this);
+    EXPECT_EQ("Setup Pumps", w.windowTitle());
+    EXPECT_TRUE(sim.history().isEmpty()) << "the pump editor opens on the local table";
+    EXPECT_EQ((QStringList { "<New>", "A", "B", "A" }), items(w.cmbEntries)) << "in the table's order";
+    QTest::keyClicks(field(w, "txtSteps"), "5");
+    EXPECT_EQ("", w.lblDisp->text()) << "no units, no ratio";
+    QTest::keyClicks(field(w, "txtUnits"), "cc");
+    EXPECT_EQ("1 cc = 5 steps", w.lblDisp->text());
+
+    w.cmbEntries->setCurrentIndex(1);
+    emit w.cmbEntries->activated(1);
+    EXPECT_EQ("1 cc = 2500 steps", w.lblDisp->text());
+    w.cmdDelete->click();
+    EXPECT_EQ((QStringList { "<New>", "B", "A" }), items(w.cmbEntries)) << "only the chosen A goes";
+
+    QTest::keyClicks(w.txtName, "C");
+    field(w, "txtUnits")->setText("ml");
+    field(w, "txtSteps")->setText("2501.5");
+    w.cmdAdd->click();
+    w.cmdSaveAs->click();
+    EXPECT_EQ("B,cc,10\r\nA,ml,7\r\nC,ml,2502\r\n", home.read("Default.pmp"));
+    EXPECT_EQ("&Save", w.cmdSaveAs->text());
+    EXPECT_EQ(nullptr, w.cmdLoad);
+}
+
+TEST_F(EntryWindows, DISABLED_ShowCap)
+{
+    sim.putFile("Default.cap", "Cap B,40,1,0.2,4,90\r\ncap a,5,0.5,0.1,3,100\r\n");
+    std::unique_ptr<frmEntryTable> w(newCapWindow(*this));
+    choose(w->cmbEntries, "Cap B");
+    showForScreenshot(*w);
+}
+
+TEST_F(EntryWindows, DISABLED_ShowPumps)
+{
+    home.write("Default.pmp", "Pump 1,cc,2500\r\n");
+    frmPumps w(*this);
+    w.cmbEntries->setCurrentIndex(1);
+    emit w.cmbEntries->activated(1);
+    showForScreenshot(w);
+}
+
+} // namespace

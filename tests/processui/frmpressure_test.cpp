@@ -1,0 +1,105 @@
+#include "core/ui/gridcelleditor.h"
+#include "fakeshell.h"
+#include "process/pressurechart.h"
+#include "process/ui/frmpressure.h"
+#include "support/temphome.h"
+
+#include <QApplication>
+#include <QComboBox>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList column(QTableWidget *grid, int c)
+{
+    QStringList out;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        out << (grid->item(r, c) ? grid->item(r, c)->text() : QString());
+    return out;
+}
+
+class Pressure : public ::testing::Test
+{
+protected:
+    TempHome home;
+    FakeShell shell;
+};
+
+TEST_F(Pressure, OpensOnTheNewProfileAndTheChartIsTheTable)
+{
+    frmPressure window(shell);
+    EXPECT_EQ("Pressure File", window.windowTitle());
+    EXPECT_EQ("<NEW>", window.cmbFile->currentText());
+    EXPECT_EQ((QStringList { "Time", "0", "60" }), column(window.grid, 0));
+    EXPECT_EQ((QStringList { "Pressure", "10", "10" }), column(window.grid, 1));
+    EXPECT_EQ("60", window.txtMax->text());
+    EXPECT_EQ(pressureChartPoints(window.profile()), window.chartPoints());
+    EXPECT_EQ((QList<QPointF> { { 0, 10 }, { 60, 10 } }), window.chartPoints());
+}
+
+TEST_F(Pressure, CellEditsSortWhenTheEditEndsAndAdjustAllMovesTheChart)
+{
+    home.write("A.PRE", "60\r\n\r\n\r\n\r\n\r\n\r\n10,10\r\n20,12.5\r\n30,4\r\n");
+    frmPressure window(shell);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.openOn("a.pre");
+    ASSERT_EQ("A.PRE", window.cmbFile->currentText());
+
+    window.grid->setCurrentCell(1, 0);
+    window.cellEditor->open();
+    QLineEdit *box = window.cellEditor->textBox();
+    box->selectAll();
+    QTest::keyClicks(box, "2-5x");
+    EXPECT_EQ("25", window.grid->item(1, 0)->text()) << "only digits and the point are typed";
+    window.cmdAdd->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ((QStringList { "Time", "20", "25", "30" }), column(window.grid, 0)) << "sorted once the edit ended";
+
+    window.txtAdjust->setText("-2");
+    window.cmdAdjust->click();
+    EXPECT_EQ((QStringList { "Pressure", "10.5", "8", "2" }), column(window.grid, 1));
+    EXPECT_EQ(pressureChartPoints(window.profile()), window.chartPoints());
+    EXPECT_EQ(3, window.chartPoints().size());
+
+    window.txtAdjust->setText("abc");
+    window.cmdAdjust->click();
+    EXPECT_EQ((QStringList { "Pressure", "10.5", "8", "2" }), column(window.grid, 1)) << "refused, nothing changed";
+    EXPECT_EQ(1, shell.scripted().messages().size());
+}
+
+TEST_F(Pressure, DeleteKeepsTwoPointsAndSaveWritesWhatTheGridShows)
+{
+    frmPressure window(shell);
+    window.grid->setCurrentCell(1, 0);
+    window.cmdDelete->click();
+    EXPECT_EQ(QStringList { "You cannot delete the first or last row" }, shell.scripted().messages());
+    window.cmdAdd->click();
+    shell.scripted().chooseFile(home.file("P1"));
+    window.cmdSave->click();
+    EXPECT_FALSE(home.exists("P1.PRE"));
+    EXPECT_EQ("Please fill in empty rows prior to saving", shell.scripted().lastMessage());
+    window.grid->setCurrentCell(3, 0);
+    window.cmdDelete->click();
+    shell.scripted().chooseFile(home.file("P1"));
+    window.cmdSave->click();
+    EXPECT_EQ("60\r\n\r\n\r\n\r\n\r\n\r\n0,10\r\n60,10\r\n", home.read("P1.PRE"));
+    EXPECT_EQ("P1.PRE", window.cmbFile->currentText());
+    EXPECT_EQ((QStringList { "<NEW>", "P1.PRE" }),
+        (QStringList { window.cmbFile->itemText(0), window.cmbFile->itemText(1) }));
+}
+
+TEST_F(Pressure, DISABLED_Show)
+{
+    home.write("Ramp.PRE", "90\r\n\r\n\r\n\r\n\r\n\r\n0,10\r\n15,25\r\n30,40\r\n60,35\r\n90,12\r\n");
+    frmPressure window(shell);
+    window.openOn("Ramp.PRE");
+    showForScreenshot(window);
+}
+
+} // namespace

@@ -1,0 +1,115 @@
+// The .DM file as the editor writes and reads it.
+
+#include "symbols/datamatrixfile.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray fileOf(const QByteArray &head, const QByteArray &text)
+{
+    return head + "\r\n\r\n\r\n\r\n\r\n\r\n" + text;
+}
+
+} // namespace
+
+TEST(DataMatrixFile, SizeListHoldsAutomaticTheSquareAndTheRectangularSizesInOrder)
+{
+    const QStringList &sizes = DataMatrixFile::sizeList();
+    ASSERT_EQ(sizes.size(), 31);
+    EXPECT_EQ(sizes.at(0), "Automatic");
+    EXPECT_EQ(sizes.at(1), "10x10");
+    EXPECT_EQ(sizes.at(24), "144x144");
+    EXPECT_EQ(sizes.at(25), "8x18");
+    EXPECT_EQ(sizes.at(30), "16x48");
+}
+
+TEST(DataMatrixFile, WritesTheNineLinesAndTheTextWithItsMarkerAndNoLineEndAfterIt)
+{
+    DataMatrixFile::Contents c;
+    c.size = "16x48";
+    c.reverse = true;
+    c.spacing = "0.02";
+    c.delay = "3";
+    c.text = QString::fromLatin1("A\r\nB\xE9\xFF");
+    EXPECT_EQ(
+        DataMatrixFile::write(c), QByteArray("16x48\r\n1\r\n0.02\r\n3\r\n\r\n\r\n\r\n\r\n\r\nA\r\nB\xE9\xFF@ENDDM@"));
+}
+
+TEST(DataMatrixFile, RoundTripsByteForByte)
+{
+    const QByteArray cases[] = {
+        "Automatic\r\n0\r\n.01\r\n1\r\n\r\n\r\n\r\n\r\n\r\n@ENDDM@",
+        "12x12\r\n1\r\n0.5\r\n7\r\n\r\n\r\n\r\n\r\n\r\n[)>\\x1e12\\x1dABC\r\nline two\n\xA0\xE9\xFF@ENDDM@",
+        "8x32\r\n0\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n%%JOB.1%% $$YYYY$$ \"quoted\", comma@ENDDM@",
+    };
+    for (const QByteArray &bytes : cases) {
+        const DataMatrixFile::Loaded loaded = DataMatrixFile::read(bytes);
+        ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
+        DataMatrixFile::Contents c;
+        c.size = *loaded.size;
+        c.reverse = *loaded.reverse;
+        c.spacing = *loaded.spacing;
+        c.delay = *loaded.delay;
+        c.text = *loaded.text;
+        EXPECT_EQ(DataMatrixFile::write(c), bytes);
+    }
+}
+
+TEST(DataMatrixFile, ReadsBareLineFeedsCutsAtTheFirstMarkerAndTakesATextWithoutOneWhole)
+{
+    struct Case
+    {
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        { "16x16\n1\n.02\n5\n\n\n\n\nX\nrest@ENDDM@", "Xrest" }, // line 9's characters begin the text
+        { fileOf("Automatic\r\n0\r\n.01\r\n1", "one@ENDDM@two@ENDDM@"), "one" },
+        { fileOf("Automatic\r\n0\r\n.01\r\n1", "no marker\r\n"), "no marker\r\n" },
+        { fileOf("Automatic\r\n0\r\n.01\r\n1", ""), "" },
+    };
+    for (const Case &c : cases) {
+        const DataMatrixFile::Loaded loaded = DataMatrixFile::read(c.bytes);
+        ASSERT_TRUE(loaded.ok()) << c.bytes.toStdString();
+        EXPECT_EQ(*loaded.text, c.text) << c.bytes.toStdString();
+    }
+    const DataMatrixFile::Loaded bare = DataMatrixFile::read("16x16\n1\n.02\n5\n\n\n\n\n\nT");
+    EXPECT_EQ(*bare.size, "16x16");
+    EXPECT_TRUE(*bare.reverse);
+    EXPECT_EQ(*bare.spacing, ".02");
+    EXPECT_EQ(*bare.delay, "5");
+}
+
+TEST(DataMatrixFile, FailuresKeepTheFieldsReadBeforeThem)
+{
+    // Fewer than nine line ends: the first four fields are there, the text is not.
+    const DataMatrixFile::Loaded shortFile = DataMatrixFile::read("20x20\r\n1\r\n.03\r\n2\r\n\r\n\r\n\r\n\r\n");
+    EXPECT_EQ(shortFile.error, "Input past end of file");
+    EXPECT_EQ(*shortFile.size, "20x20");
+    EXPECT_EQ(*shortFile.delay, "2");
+    EXPECT_FALSE(shortFile.text.has_value());
+
+    const DataMatrixFile::Loaded empty = DataMatrixFile::read("");
+    EXPECT_EQ(empty.error, "Input past end of file");
+    EXPECT_FALSE(empty.size.has_value());
+
+    // Line 2 must be 0 or 1 as a number; the size before it is kept.
+    const DataMatrixFile::Loaded word = DataMatrixFile::read(fileOf("10x10\r\nyes\r\n.01\r\n1", "T"));
+    EXPECT_EQ(word.error, "Type mismatch");
+    EXPECT_EQ(*word.size, "10x10");
+    EXPECT_FALSE(word.reverse.has_value());
+    const DataMatrixFile::Loaded two = DataMatrixFile::read(fileOf("10x10\r\n2\r\n.01\r\n1", "T"));
+    EXPECT_EQ(two.error, "Invalid property value");
+    EXPECT_FALSE(DataMatrixFile::read(fileOf("10x10\r\n-1\r\n.01\r\n1", "T")).ok());
+}
+
+TEST(DataMatrixFile, ShowCRMakesControlCodesAndBytesAbove126Visible)
+{
+    EXPECT_EQ(ShowCR("\r\n"), "[CR][LF]");
+    EXPECT_EQ(ShowCR(QString::fromLatin1("a\x01"
+                                         "b\x02"
+                                         "c")),
+        "a[01]b[02]c");
+    EXPECT_EQ(ShowCR(QString::fromLatin1("\t\x1e\x7f\xc8\xe9 ~")), "[09][1E][7F][C8][E9] ~");
+    EXPECT_EQ(ShowCR("plain [text]"), "plain [text]");
+}

@@ -1,0 +1,321 @@
+// The Data Matrix editor with the installed generator, and its transfers against the
+// controller simulator.
+
+#include "core/files.h"
+#include "core/settings.h"
+#include "dmshell.h"
+#include "support/simulatedcontroller.h"
+#include "symbols/ui/frmdm.h"
+#include "symbols/ui/symbolpicture.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextLayout>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QString Gemlar = QStringLiteral(TORVANE_INSTALL_DIR "/Gemlar");
+
+class DataMatrixEditor : public SimulatedController
+{
+protected:
+    DataMatrixEditor()
+        : shell(link, prompts, clock)
+    { }
+
+    // The installed generator in place of the one the installation folder would hold;
+    // every command line is recorded.
+    ProgramRunner gemlar()
+    {
+        return [this](const QString &program, const QStringList &arguments) {
+            programs << QFileInfo(program).fileName();
+            commandLines << arguments;
+            return modMain::RunAndWait(Gemlar, arguments, true);
+        };
+    }
+
+    std::unique_ptr<frmDM> open(const QString &file, ProgramRunner run = {})
+    {
+        auto window = std::make_unique<frmDM>(shell, run ? run : gemlar());
+        window->filename = file;
+        window->Form_Load();
+        return window;
+    }
+
+    DmShell shell;
+    QStringList programs;
+    QList<QStringList> commandLines;
+};
+
+// dmtxread's bytes from an image file.
+QByteArray dmtxread(const QString &image)
+{
+    QProcess p;
+    p.start(QStringLiteral("dmtxread"), { QStringLiteral("-N1"), image });
+    p.waitForFinished(60000);
+    return p.readAllStandardOutput();
+}
+
+const QByteArray Message = QByteArray("[)>\x1e") + "12\x1d" + "ABC\x1d" + "123\x1e\x04";
+
+} // namespace
+
+TEST_F(DataMatrixEditor, AFileLoadsIntoTheWindowAndOkWritesItBackByteForByte)
+{
+    const QByteArray bytes = "24x24\r\n1\r\n0.02\r\n5\r\n\r\n\r\n\r\n\r\n\r\nPart \xE9\xFF\r\nline two\nthree@ENDDM@";
+    home.write("LABEL.DM", bytes);
+    auto w = open(home.file("LABEL.DM"));
+    EXPECT_EQ(w->windowTitle(), "Edit Data Matrix - " + home.file("LABEL.DM"));
+    EXPECT_EQ(w->cmbDensity->currentText(), "24x24");
+    EXPECT_TRUE(w->chkReverse->isChecked());
+    EXPECT_EQ(w->txtSpacing->text(), "0.02");
+    EXPECT_EQ(w->txtDelay->text(), "5");
+    EXPECT_EQ(w->inputText(), QString::fromLatin1("Part \xE9\xFF\r\nline two\nthree"));
+    EXPECT_EQ(w->moduleRows().size(), 24);
+
+    home.write("LABEL.DM", "changed");
+    QTest::mouseClick(w->cmdOk, Qt::LeftButton);
+    EXPECT_EQ(home.read("LABEL.DM"), bytes);
+    EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join('|').toStdString();
+}
+
+TEST_F(DataMatrixEditor, TheSymbolDrawnCopiedAndSavedIsReadBackByDmtxread)
+{
+    if (QStandardPaths::findExecutable("dmtxread").isEmpty())
+        GTEST_SKIP() << "dmtxread (dmtx-utils) is not installed";
+    auto w = open(QString());
+    w->setInputText("[)>\\x1e12\\x1dABC\\x1d123\\x1e\\x04");
+    ASSERT_TRUE(w->UpdateDM());
+    EXPECT_EQ(w->data().toLatin1(), Message);
+    // 50 twips a module, one module of white margin around.
+    const QSize n(w->moduleRows().last().size(), w->moduleRows().size());
+    EXPECT_EQ(w->picDraw->size(), QSize(qRound(n.width() * 50 / 15.0), qRound(n.height() * 50 / 15.0)));
+
+    QTest::mouseClick(w->cmdcopy, Qt::LeftButton);
+    const QImage copied = QGuiApplication::clipboard()->image();
+    ASSERT_FALSE(copied.isNull());
+    EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB32), w->picDraw->image().convertToFormat(QImage::Format_RGB32));
+    // dmtxread reads modules of two or more pixels; the picture is enlarged without
+    // smoothing so that it sees exactly the modules drawn.
+    const QString png = home.file("copied.png");
+    ASSERT_TRUE(copied.scaled(copied.size() * 4).save(png));
+    EXPECT_EQ(dmtxread(png), Message);
+
+    prompts.chooseFile(home.file("SYMBOL.DM"));
+    QTest::mouseClick(w->cmdOk, Qt::LeftButton);
+    ASSERT_TRUE(home.exists("SYMBOL.DM"));
+    EXPECT_TRUE(home.read("SYMBOL.DM").endsWith("[)>\\x1e12\\x1dABC\\x1d123\\x1e\\x04@ENDDM@"));
+}
+
+TEST_F(DataMatrixEditor, ReverseSwapsTheModulesAndKeepsTheMarginWhite)
+{
+    auto w = open(QString());
+    w->setInputText("R");
+    w->cmbDensity->setCurrentText("10x10");
+    const QImage plain = w->picDraw->image().copy();
+    w->chkReverse->setChecked(true);
+    const QImage reversed = w->picDraw->image();
+    ASSERT_EQ(plain.size(), reversed.size());
+    const int unit = plain.width() / 12;
+    EXPECT_EQ(reversed.pixelColor(1, 1), QColor(Qt::white));
+    EXPECT_EQ(plain.pixelColor(1, 1), QColor(Qt::white));
+    // The solid left edge: dark in the plain symbol, light in the reversed one.
+    const QPoint edge(unit + unit / 2, plain.height() / 2);
+    EXPECT_EQ(plain.pixelColor(edge), QColor(Qt::black));
+    EXPECT_EQ(reversed.pixelColor(edge), QColor(Qt::white));
+}
+
+TEST_F(DataMatrixEditor, TheSizeIsTheGeneratorsOnlyArgumentAndAutomaticGivesNone)
+{
+    // A new window runs the generator at once, on empty data, and says nothing of its refusal.
+    auto w = open(QString());
+    ASSERT_EQ(commandLines.size(), 1);
+    EXPECT_EQ(programs.last(), "Gemlar");
+    EXPECT_TRUE(commandLines.last().isEmpty());
+    EXPECT_TRUE(home.exists("in.txt"));
+    EXPECT_TRUE(home.read("in.txt").isEmpty());
+    EXPECT_TRUE(prompts.messages().isEmpty());
+    w->setInputText("S");
+    w->cmbDensity->setCurrentText("16x48");
+    EXPECT_EQ(commandLines.last(), QStringList { "16x48" });
+    EXPECT_EQ(w->moduleRows().size(), 16) << prompts.messages().join("|").toStdString();
+    EXPECT_EQ(w->moduleRows().last().size(), 48);
+    EXPECT_EQ(home.read("in.txt"), "S");
+}
+
+TEST_F(DataMatrixEditor, WithoutASymbolOkAndDownloadSaveAndSendNothing)
+{
+    useTcp();
+    struct Case
+    {
+        const char *name;
+        ProgramRunner run;
+        QString message;
+    } cases[] = {
+        { "missing", [](const QString &, const QStringList &) { return modMain::RunFailed; },
+            home.path() + "/Gemlar.EXE not found" },
+        { "failing",
+            [this](const QString &, const QStringList &) {
+                home.write("out.txt", "Data too long, try a larger size");
+                return 1;
+            },
+            "Error Generating Data Matrix:\r\nData too long\r\n try a larger size\r\n" },
+    };
+    for (const Case &c : cases) {
+        home.write("KEEP.DM", "Automatic\r\n0\r\n.01\r\n1\r\n\r\n\r\n\r\n\r\n\r\nold@ENDDM@");
+        prompts.clear();
+        auto w = open(home.file("KEEP.DM"), c.run);
+        EXPECT_EQ(prompts.lastMessage(), c.message) << c.name;
+        EXPECT_TRUE(w->moduleRows().isEmpty());
+        w->setInputText("new");
+        QTest::mouseClick(w->cmdOk, Qt::LeftButton);
+        QTest::mouseClick(w->cmdDownload, Qt::LeftButton);
+        EXPECT_TRUE(home.read("KEEP.DM").endsWith("old@ENDDM@")) << c.name;
+    }
+    ASSERT_TRUE(sentinel());
+    EXPECT_EQ(sim.history().filter("DFILE").size(), 0);
+}
+
+TEST_F(DataMatrixEditor, LoadFailuresKeepWhatWasFilledAndUnknownSizesKeepTheSelection)
+{
+    home.write("SHORT.DM", "20x20\r\n1\r\n.05\r\n\r\n\r\n\r\n\r\n\r\n");
+    auto w = open(home.file("SHORT.DM"));
+    EXPECT_EQ(prompts.messages().first(), "Load-Input past end of file");
+    EXPECT_EQ(w->cmbDensity->currentText(), "20x20");
+    EXPECT_EQ(w->txtSpacing->text(), ".05");
+
+    home.write("ODD.DM", "automatic\r\n0\r\n.01\r\n1\r\n\r\n\r\n\r\n\r\n\r\nX@ENDDM@");
+    w->cmbDensity->setCurrentText("12x12");
+    w->LoadDmFile(home.file("ODD.DM"));
+    EXPECT_EQ(w->cmbDensity->currentText(), "12x12");
+    home.write("AUTO.DM", "Automatic\r\n0\r\n.01\r\n1\r\n\r\n\r\n\r\n\r\n\r\nX@ENDDM@");
+    w->LoadDmFile(home.file("AUTO.DM"));
+    EXPECT_EQ(w->cmbDensity->currentIndex(), 0);
+
+    w->txtSpacing->clear();
+    w->txtDelay->clear();
+    QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
+    EXPECT_EQ(w->txtSpacing->text(), ".01");
+    EXPECT_EQ(w->txtDelay->text(), "1");
+}
+
+TEST_F(DataMatrixEditor, TheCheckBoxShowsTheReportColoursTheBoxesAndIsKeptInTheSettings)
+{
+    auto w = std::make_unique<frmDM>(shell, gemlar());
+    w->Form_Load();
+    w->show();
+    w->setInputText("[)>\\x1e12\\x1dABC\\x1d123\\x1e\\x04");
+    QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
+    EXPECT_TRUE(w->txtValidate->toPlainText().isEmpty());
+    EXPECT_FALSE(w->Frame1->isVisible());
+    const int plainHeight = w->height();
+    EXPECT_EQ(plainHeight, w->picDraw->geometry().bottom() + 1 + qRound(700 / 15.0));
+
+    w->chk15434->setChecked(true);
+    EXPECT_TRUE(w->Frame1->isVisible());
+    const QStringList report = w->txtValidate->toPlainText().split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(report.size(), 9);
+    EXPECT_EQ(report.first(), "[)>     Indicator  ok");
+    EXPECT_EQ(report.last(), "\\x04    EOT        ok");
+    EXPECT_EQ(w->height(), w->Frame1->geometry().bottom() + 1 + qRound(700 / 15.0));
+
+    // The input box: "[)>" green, "\x1e" blue.
+    const QList<QTextLayout::FormatRange> formats = w->txtInput->document()->firstBlock().layout()->formats();
+    const auto colourAt = [&](int pos) {
+        for (const QTextLayout::FormatRange &r : formats)
+            if (pos >= r.start && pos < r.start + r.length)
+                return r.format.foreground().color();
+        return QColor(Qt::black);
+    };
+    EXPECT_EQ(colourAt(0), QColor(0, 255, 0));
+    EXPECT_EQ(colourAt(3), QColor(0, 0, 255));
+    EXPECT_EQ(colourAt(7), QColor(Qt::black));
+
+    w->chk15434->setChecked(false);
+    EXPECT_FALSE(w->Frame1->isVisible());
+    EXPECT_EQ(w->height(), plainHeight);
+    w->chk15434->setChecked(true);
+    w->close();
+    EXPECT_EQ(modMain::ReadSetting("Settings", "Validate15434"), "1");
+    EXPECT_EQ(shell.refreshes, 1);
+
+    auto again = open(QString());
+    EXPECT_TRUE(again->chk15434->isChecked());
+    again->chk15434->setChecked(false);
+    again->close();
+    EXPECT_EQ(modMain::ReadSetting("Settings", "Validate15434"), "0");
+}
+
+TEST_F(DataMatrixEditor, ANewSymbolIsNamedInTheSaveDialogAndDownloadedUnderItsFileName)
+{
+    useTcp();
+    auto w = open(QString());
+    w->setInputText("LOT 42");
+    prompts.chooseFile(home.file("LOT42.DM"));
+    QTest::mouseClick(w->cmdDownload, Qt::LeftButton);
+    const auto &dialogs = prompts.shown();
+    const auto save = std::find_if(dialogs.begin(), dialogs.end(), [](const auto &s) { return s.kind == "save"; });
+    ASSERT_NE(save, dialogs.end());
+    EXPECT_EQ(save->request.defaultExt, "dm");
+    EXPECT_EQ(save->request.filter, "Data Matrix Files|*.DM|All Files|*.*");
+    EXPECT_EQ(w->filename, home.file("LOT42.DM"));
+    EXPECT_EQ(prompts.lastMessage(), "Download Complete");
+    EXPECT_EQ(sim.file("LOT42.DM"), home.read("LOT42.DM"));
+    EXPECT_TRUE(sim.history().contains("ZX9100DFILE LOT42.DM"));
+}
+
+TEST_F(DataMatrixEditor, UploadFetchesEveryPickedFileAndOpensTheLastOnlyWhenItArrived)
+{
+    useTcp();
+    sim.putFile("A.DM", "10x10\r\n0\r\n.01\r\n1\r\n\r\n\r\n\r\n\r\n\r\nfirst@ENDDM@");
+    sim.putFile("B.DM", "12x12\r\n0\r\n.01\r\n1\r\n\r\n\r\n\r\n\r\n\r\nsecond@ENDDM@");
+    sim.putFile("C.DM", "14x14\r\n1\r\n.02\r\n1\r\n\r\n\r\n\r\n\r\n\r\nthird@ENDDM@");
+    auto w = open(QString());
+    shell.picks = { "A.DM", "B.DM", "C.DM" };
+    QTest::mouseClick(w->cmdUpload, Qt::LeftButton);
+    EXPECT_TRUE(home.exists("A.DM"));
+    EXPECT_TRUE(home.exists("B.DM"));
+    EXPECT_EQ(w->filename, home.file("C.DM"));
+    EXPECT_EQ(w->inputText(), "third");
+    EXPECT_EQ(w->cmbDensity->currentText(), "14x14");
+    EXPECT_EQ(prompts.lastMessage(), "Upload Complete");
+
+    // A name that is not a plain file name is refused, and the window keeps its file.
+    prompts.clear();
+    shell.picks = { "A.DM", "../EVIL.DM" };
+    QTest::mouseClick(w->cmdUpload, Qt::LeftButton);
+    EXPECT_EQ(w->filename, home.file("C.DM"));
+    EXPECT_FALSE(QFile::exists(QDir(home.path()).filePath("../EVIL.DM")));
+    EXPECT_EQ(prompts.lastMessage(), "Upload incomplete: 1 of 2 files failed");
+}
+
+// Not a check: with TORVANE_LOOK set to a number of seconds, shows the editor with a message,
+// its symbol and its report for that long, to be looked at on a real display.
+TEST_F(DataMatrixEditor, ShownForALook)
+{
+    const int seconds = qEnvironmentVariableIntValue("TORVANE_LOOK");
+    if (seconds <= 0)
+        GTEST_SKIP() << "set TORVANE_LOOK=<seconds> to look at the window";
+    home.write("PART.DM",
+        "Automatic\r\n0\r\n.01\r\n1\r\n\r\n\r\n\r\n\r\n\r\n"
+        "[)>\\x1e06\\x1dLOT\\x1d$$YYYY$$\\x1dA\rB\\x1e\\x04XY@ENDDM@");
+    modMain::WriteSetting("Settings", "Validate15434", "1");
+    auto w = open(home.file("PART.DM"));
+    w->show();
+    QTest::qWait(seconds * 1000);
+}
