@@ -502,7 +502,7 @@ void frmDM::upload()
     bool lastFetched = false;
     for (const QString &name : picked) {
         // Only plain names become local files; the transfers refuse the others with a message.
-        lastFetched = transfers.fetchIntoInstallFolder({ name }) == 0;
+        lastFetched = transfers.fetchIntoInstallFolder({ name }).isEmpty();
         if (!lastFetched)
             ++failed;
     }
