@@ -6,6 +6,7 @@
 #include "core/modcomm_p.h"
 #include "core/numbers.h"
 #include "core/prompts.h"
+#include "core/settingkeys.h"
 #include "core/settings.h"
 #include "core/transport.h"
 #include "core/waitloop.h"
@@ -55,11 +56,13 @@ void ControllerLink::install(ControllerLink *link)
 ControllerLink::Choice ControllerLink::transportChoice()
 {
     Choice choice;
-    const QString setting
-        = modMain::ReadSetting(QStringLiteral("Settings"), QStringLiteral("ComPort"), QStringLiteral("1"));
+    const QString setting = modMain::ReadSetting(QString::fromLatin1(SettingKeys::Settings),
+        QString::fromLatin1(SettingKeys::ComPort), QString::fromLatin1(SettingKeys::Default::ComPort));
     choice.comPort = Numbers::toInt32(setting).valueOr(1);
     choice.network = choice.comPort == 5;
-    choice.address = modMain::ReadSetting(QStringLiteral("Settings"), QStringLiteral("IP"), QString()).trimmed();
+    choice.address = modMain::ReadSetting(
+        QString::fromLatin1(SettingKeys::Settings), QString::fromLatin1(SettingKeys::IP), QString())
+                         .trimmed();
     if (!choice.network)
         choice.device = serialDevice(choice.comPort);
     return choice;
@@ -67,9 +70,9 @@ ControllerLink::Choice ControllerLink::transportChoice()
 
 QString ControllerLink::serialDevice(int comPort)
 {
-    const QString device
-        = modMain::ReadSetting(QStringLiteral("Settings"), QStringLiteral("ComDevice") + QString::number(comPort))
-              .trimmed();
+    const QString device = modMain::ReadSetting(QString::fromLatin1(SettingKeys::Settings),
+        QString::fromLatin1(SettingKeys::ComDevicePrefix) + QString::number(comPort))
+                               .trimmed();
     if (!device.isEmpty())
         return device;
     return QStringLiteral("/dev/ttyS") + QString::number(comPort - 1);

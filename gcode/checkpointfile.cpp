@@ -69,13 +69,30 @@ void CheckpointFile::open(const QString &jobFilename)
     m_path = path;
     lock.unlock();
     QFile::remove(m_path);
+    m_blocks.clear();
     m_last = m_current = 0;
 }
 
 QByteArray CheckpointFile::format(const Block &block)
 {
-    return Header + ',' + QByteArray::number(block.number) + ',' + QByteArray::number(block.current) + "\r\n"
-        + block.text + "\r\n" + EndLine + "\r\n";
+    QByteArray out;
+    appendBlock(out, block);
+    return out;
+}
+
+void CheckpointFile::appendBlock(QByteArray &out, const Block &block)
+{
+    out.reserve(out.size() + block.text.size() + 80);
+    out += Header;
+    out += ',';
+    out += QByteArray::number(block.number);
+    out += ',';
+    out += QByteArray::number(block.current);
+    out += "\r\n";
+    out += block.text;
+    out += "\r\n";
+    out += EndLine;
+    out += "\r\n";
 }
 
 QList<CheckpointFile::Block> CheckpointFile::parse(const QByteArray &bytes)
@@ -128,13 +145,8 @@ Status CheckpointFile::Checkpoint(const QByteArray &text, qint32 current)
     const auto fail = [](const QString &why) { return Status::failure(QStringLiteral("Checkpoint() ") + why); };
     if (m_path.isEmpty())
         return fail(QStringLiteral("No history file"));
-    QList<Block> blocks;
-    if (m_last > 0) {
-        auto bytes = ReadWholeFile(m_path);
-        if (!bytes && bytes.kind() != ErrorKind::NotFound)
-            return fail(bytes.error());
-        blocks = parse(bytes.valueOr({}));
-    }
+    // The blocks of the last write are kept, so a recording does not read the file back.
+    QList<Block> blocks = m_last > 0 ? m_blocks : QList<Block>();
     qint32 last = m_last;
     if (m_current < m_last) {
         // A change after an undo: the undone states go.
@@ -149,13 +161,18 @@ Status CheckpointFile::Checkpoint(const QByteArray &text, qint32 current)
         last = m_last - 1;
     }
     const qint32 number = last + 1;
-    QByteArray out;
+    blocks.append({ number, current, text });
+    qsizetype size = 0;
     for (const Block &b : std::as_const(blocks))
-        out += format(b);
-    out += format({ number, current, text });
+        size += b.text.size() + 80;
+    QByteArray out;
+    out.reserve(size);
+    for (const Block &b : std::as_const(blocks))
+        appendBlock(out, b);
     const auto written = WriteWholeFile(m_path, out);
     if (!written)
         return fail(written.error());
+    m_blocks = std::move(blocks);
     m_last = m_current = number;
     return {};
 }
@@ -197,5 +214,6 @@ void CheckpointFile::DeleteCheckpointFile()
 {
     if (!m_path.isEmpty())
         QFile::remove(m_path);
+    m_blocks.clear();
     m_last = m_current = 0;
 }

@@ -63,8 +63,10 @@ public:
 
 private:
     void release();
+    static void appendBlock(QByteArray &out, const Block &block);
 
     QString m_path;
     qint32 m_last = 0;
     qint32 m_current = 0;
+    QList<Block> m_blocks; // what the file holds since the last write
 };

@@ -1,5 +1,6 @@
 #include "gcode/drawingimport.h"
 
+#include "gcode/dxfimport.h"
 #include "gcode/hpglimport.h"
 
 #include <QFileInfo>
@@ -22,9 +23,12 @@ Result<Outcome> importFile(const QString &source, const QString &target, const I
             return Result<Outcome>::failure(out.error(), out.kind());
         return Outcome { out->dropped };
     }
-    if (type == QLatin1String("DXF"))
-        return Result<Outcome>::failure(
-            QStringLiteral("DXF import is not available in this version."), ErrorKind::Refused);
+    if (type == QLatin1String("DXF")) {
+        const Result<DxfImport::Outcome> out = DxfImport::importFile(source, target, settings, points);
+        if (!out)
+            return Result<Outcome>::failure(out.error(), out.kind());
+        return Outcome { out->dropped };
+    }
     return Result<Outcome>::failure(QStringLiteral("Unknown File Format"), ErrorKind::Refused);
 }
 

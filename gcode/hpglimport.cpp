@@ -158,8 +158,7 @@ QString droppedMessage(const QStringList &dropped)
 {
     if (dropped.isEmpty())
         return {};
-    return QStringLiteral("Left out of the import (only tools 1 to 16 are kept): ")
-        + dropped.join(QStringLiteral(", "));
+    return QStringLiteral("Left out of the import: ") + dropped.join(QStringLiteral(", "));
 }
 
 } // namespace HpglImport

@@ -86,6 +86,9 @@ Result<ImportLine> parseImportLine(QByteArrayView line)
 Result<QList<ImportLine>> parseAll(QByteArrayView job, QList<QByteArray> *texts = nullptr)
 {
     QList<ImportLine> lines;
+    lines.reserve(job.count('\n') + 1);
+    if (texts)
+        texts->reserve(job.count('\n') + 1);
     QString failure;
     JobFile::forEachCrLine(job, [&](QByteArrayView line) {
         const Result<ImportLine> l = parseImportLine(line);

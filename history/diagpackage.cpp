@@ -120,7 +120,10 @@ QStringList packageFiles(const QString &folder)
 
 QStringList mailArguments(const QString &subject, const QString &body, const QStringList &files, const QString &address)
 {
-    QStringList args { QStringLiteral("--utf8"), QStringLiteral("--subject"), subject, QStringLiteral("--body"), body };
+    QStringList args { QStringLiteral("--utf8"), QStringLiteral("--subject"), subject };
+    // xdg-email refuses an empty body; with no description the mail goes without one.
+    if (!body.isEmpty())
+        args << QStringLiteral("--body") << body;
     for (const QString &file : files)
         args << QStringLiteral("--attach") << file;
     args << address;

@@ -180,5 +180,6 @@ void ControllerBackup::openFtp()
     const bool v6 = ip.setAddress(address) && ip.protocol() == QAbstractSocket::IPv6Protocol;
     const QUrl url(QStringLiteral("ftp://") + (v6 ? QLatin1Char('[') + address + QLatin1Char(']') : address));
     if (!m_screens.openUrl(url))
-        Prompts::current().show(QStringLiteral("Open FTP-Cannot open ") + url.toString());
+        Prompts::current().show(QStringLiteral("Open FTP-Cannot open ") + url.toString()
+            + QStringLiteral(": no program on this computer handles ftp addresses"));
 }

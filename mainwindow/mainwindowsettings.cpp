@@ -6,7 +6,9 @@
 #include "core/settings.h"
 
 #include <QDir>
+
 #include <QFile>
+#include <algorithm>
 
 #include <cmath>
 
@@ -30,6 +32,23 @@ std::optional<double> number(const QString &text)
 }
 
 } // namespace
+
+QRect keptOnScreen(const QRect &window, const QRect &available)
+{
+    if (!available.isValid())
+        return window;
+    // A window of which a good part lies on the screen is where the operator put it.
+    const QRect seen = window.intersected(available);
+    if (seen.width() >= std::min(window.width(), ReachableWidth)
+        && seen.height() >= std::min(window.height(), ReachableHeight))
+        return window;
+    // Its size is kept (the window has its minimum); only its place moves.
+    const int left = std::clamp(
+        window.left(), available.left(), std::max(available.left(), available.right() + 1 - window.width()));
+    const int top = std::clamp(
+        window.top(), available.top(), std::max(available.top(), available.bottom() + 1 - window.height()));
+    return QRect(QPoint(left, top), window.size());
+}
 
 Placement readPlacement()
 {

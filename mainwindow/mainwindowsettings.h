@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,11 @@ inline constexpr double DesignedLeft = 1000, DesignedTop = 1000, DesignedWidth =
 inline constexpr double MinimumWidth = 15000, MinimumHeight = 8000;
 
 Placement readPlacement();
+// The window's place brought back onto the available screen when less than a reachable part
+// of it (ReachableWidth by ReachableHeight pixels) lies there: a monitor unplugged, a settings
+// file edited by hand. It is moved as far as needed to lie on the screen; its size is kept.
+inline constexpr int ReachableWidth = 100, ReachableHeight = 40;
+QRect keptOnScreen(const QRect &window, const QRect &available);
 void writePlacement(long long left, long long top, long long width, long long height);
 
 // Keys of the five view switches, in the order the window restores them:

@@ -2,9 +2,14 @@
 
 #include "process/captable.h"
 #include "process/configkinds.h"
+#include "process/fillfile.h"
+#include "process/panelfile.h"
 #include "process/pressurefile.h"
 #include "process/pumptable.h"
 #include "process/recorddocument.h"
+#include "process/targetfile.h"
+
+#include <QStringList>
 
 #include <memory>
 
@@ -14,6 +19,10 @@ using PressureDocument = RecordDocument<PressureProfile>;
 using PumpDocument = RecordDocument<PumpList>;
 using CapDocument = RecordDocument<CapList>;
 using ScaleDocument = RecordDocument<ScaleList>;
+// The fill and target editors hold their fields as the texts the window shows, in record
+// order; the writer turns them into the record, so a value the file cannot hold (a program
+// number of 40000) stops the save before anything is written.
+using FieldsDocument = RecordDocument<QStringList>;
 
 // Each kind's document: its declaration, its new content, its reader and its writer.
 namespace ProcessDocuments {
@@ -22,5 +31,12 @@ std::unique_ptr<PressureDocument> pressure(Prompts &prompts);
 std::unique_ptr<PumpDocument> pumps(Prompts &prompts);
 std::unique_ptr<CapDocument> caps(Prompts &prompts);
 std::unique_ptr<ScaleDocument> scales(Prompts &prompts);
+std::unique_ptr<FieldsDocument> fill(Prompts &prompts);
+std::unique_ptr<FieldsDocument> target(Prompts &prompts);
 
 } // namespace ProcessDocuments
+
+using PanelDocument = RecordDocument<PanelRecord>;
+namespace ProcessDocuments {
+std::unique_ptr<PanelDocument> panel(Prompts &prompts);
+}

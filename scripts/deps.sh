@@ -7,6 +7,7 @@ pkgs=(
   libqt6opengl6-dev libxkbcommon-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libdmtx-dev dmtx-utils imagemagick
+  pstoedit plotutils python3-ezdxf
   socat xdg-utils poppler-utils sane-utils
   clang libclang-rt-14-dev
   python3

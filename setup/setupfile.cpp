@@ -212,7 +212,8 @@ Layout build()
     b.check(71, "chkRVlimits");
     b.text(72, "txtRVtravel");
     b.check(73, "chkRVReverse");
-    b.check(74, Cal + "g_chkAutoCal");
+    // Reads 1 until a setup chooses manual calibration: neither option is chosen at first.
+    b.check(74, Cal + "g_chkAutoCal", {}, LineForm::Plain, "1");
     b.markNonZeroAsOne(Cal + "g_chkAutoCal");
     b.text(75, Cal + "g_txtCalX");
     b.text(76, Cal + "g_txtCalY");

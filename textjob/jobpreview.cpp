@@ -6,6 +6,7 @@
 #include "core/textfile.h"
 #include "core/vartext.h"
 #include "core/wholefile.h"
+#include "textjob/modimage.h"
 #include "textjob/textjob.h"
 
 #include <QFileInfo>
@@ -182,6 +183,19 @@ void JobPreview::drawBackground()
     const QImage *img = picture(s.strBackgroundImage);
     if (!img)
         return;
+    // Brightening maps every byte alike, so it is the same before or after the stretch; done
+    // on the picture's own pixels it is made once per picture and level.
+    const qint16 level = modImage::backgroundContrast();
+    if (level > 0) {
+        AdjustedPicture &a = m_adjusted;
+        if (a.source != img || a.sourceKey != img->cacheKey() || a.level != level) {
+            a.source = img;
+            a.sourceKey = img->cacheKey();
+            a.level = level;
+            a.image = modImage::AdjustBrightness(*img, level);
+        }
+        img = &a.image;
+    }
     m_pen.image(QRectF(s.sngBackgroundX, s.sngBackgroundY, s.sngBackgroundWidth, s.sngBackgroundHeight), *img);
 }
 

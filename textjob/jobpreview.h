@@ -137,6 +137,16 @@ private:
         QImage image;
     };
     QHash<QString, KeptPicture> m_pictures;
+    // The background picture as last brightened: made again only when the picture or the
+    // level changed.
+    struct AdjustedPicture
+    {
+        const QImage *source = nullptr;
+        qint64 sourceKey = 0;
+        qint16 level = 0;
+        QImage image;
+    };
+    AdjustedPicture m_adjusted;
     QHash<QString, QDateTime> m_reported;
 
     // The lines of each placed G-code object as the last redraw sent them, kept while the job,

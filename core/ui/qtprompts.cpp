@@ -1,5 +1,7 @@
 #include "core/ui/qtprompts.h"
 
+#include "core/ui/frmdirectory.h"
+
 #include "core/filedialogs.h"
 #include "core/filefilter.h"
 #include "core/ui/ccommondialog.h"
@@ -155,8 +157,13 @@ QStringList QtPrompts::openFiles(const FileRequest &request)
 
 QString QtPrompts::folder(const FileRequest &request)
 {
-    return QFileDialog::getExistingDirectory(parentFor(request), request.title, request.folder,
-        QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    // The program's own folder window, which can also make a folder.
+    frmDirectory dialog(parentFor(request));
+    dialog.initialDirectory = request.folder;
+    if (!request.title.isEmpty())
+        dialog.setWindowTitle(request.title);
+    dialog.exec();
+    return dialog.selectedPath;
 }
 
 std::optional<QColor> QtPrompts::colour(const QColor &initial, const QString &title)

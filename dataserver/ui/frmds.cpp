@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QFont>
 #include <QGroupBox>
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -16,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 
 namespace {
 
@@ -86,6 +88,8 @@ frmDS::frmDS(DataServer *server, MessageLog *log, QWidget *parent)
     cmdClearMessages = new QPushButton(QStringLiteral("Clear"), Frame3);
     place(cmdClearMessages, 5400, 1560, 1035, 375);
 
+    fitCaptions();
+
     const QList<QWidget *> named = { Frame1, Label1, txtTime, Label2, txtIp, Label3, txtJob, Label5, txtCount, Label4,
         txtVtext, Frame2, labTitle, List1, cmdClear, Frame3, lstMessages, cmdClearMessages };
     const QStringList names
@@ -148,6 +152,32 @@ void frmDS::closeEvent(QCloseEvent *event)
 {
     event->accept();
     QCoreApplication::quit();
+}
+
+// The captions are measured in the font in use, which may be wider than the one the places
+// were drawn for: a caption is never cut, its box moves right and keeps its right edge.
+void frmDS::fitCaptions()
+{
+    const int gap = px(45);
+    const auto fit = [](QLabel *label, QWidget *box, int left) {
+        label->resize(std::max(label->width(), left - label->x()), label->height());
+        const int right = box->geometry().right();
+        box->setGeometry(left, box->y(), right - left + 1, box->height());
+    };
+    int column = txtTime->x();
+    for (QLabel *label : { Label1, Label2, Label3, Label4 })
+        column = std::max(column, label->x() + label->sizeHint().width() + gap);
+    // The date and time of the last request take the width of the frame.
+    txtTime->setGeometry(
+        txtTime->x(), txtTime->y(), txtVtext->geometry().right() - txtTime->x() + 1, txtTime->height());
+    fit(Label1, txtTime, column);
+    fit(Label2, txtIp, column);
+    fit(Label3, txtJob, column);
+    fit(Label4, txtVtext, column);
+    for (QLabel *label : { Label1, Label2, Label3, Label4, Label5 })
+        label->setMinimumHeight(label->sizeHint().height());
+    const int count = std::max(txtCount->x(), Label5->x() + Label5->sizeHint().width() + gap);
+    fit(Label5, txtCount, count);
 }
 
 int frmDS::px(int twips) const

@@ -50,6 +50,7 @@ protected:
 
 private:
     void cmdClear_Click();
+    void fitCaptions();
     int px(int twips) const;
     void place(QWidget *w, int left, int top, int width, int height) const;
 

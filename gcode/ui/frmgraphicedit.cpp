@@ -242,6 +242,10 @@ void frmGraphicEdit::buildControls()
     txtJob = new QPlainTextEdit(this);
     txtJob->setObjectName(QStringLiteral("txtJob"));
     txtJob->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Scroll bars that came and went with the text would resize the box, and every resize lays
+    // out every line of a long job again.
+    txtJob->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtJob->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtJob->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     txtJob->installEventFilter(this);
     QPalette palette = txtJob->palette();
@@ -367,6 +371,10 @@ void frmGraphicEdit::startUp()
         Timer1->start();
     } else {
         setWindowTitle(QStringLiteral("Job Editor - ") + filename);
+        // The text box gets its size before the text: each new width lays out every line again.
+        // (A first call may only widen the window to its least size; the second places.)
+        layoutWindow();
+        layoutWindow();
         LoadFile();
     }
     pic->setUpdatesEnabled(false);
@@ -409,6 +417,15 @@ void frmGraphicEdit::LoadFile()
     const bool was = m_settingLine;
     m_settingLine = true;
     txtJob->setExtraSelections({});
+    // The box lays out every line again on each resize, also on the one a hidden box still owes
+    // when it is first shown: it gets it now, while it is empty.
+    for (QWidget *w : { static_cast<QWidget *>(txtJob), txtJob->viewport() }) {
+        if (w->testAttribute(Qt::WA_PendingResizeEvent)) {
+            QResizeEvent pending(w->size(), QSize());
+            QCoreApplication::sendEvent(w, &pending);
+            w->setAttribute(Qt::WA_PendingResizeEvent, false);
+        }
+    }
     txtJob->document()->setUndoRedoEnabled(false);
     txtJob->setPlainText(JobText::toDisplay(bytes));
     txtJob->document()->setUndoRedoEnabled(true);
@@ -785,6 +802,10 @@ void frmGraphicEdit::scrolled()
 
 void frmGraphicEdit::drawTimer_Timer()
 {
+    // A pass that lets events run (play) is not entered again: the request it finds makes it
+    // stop, and the next tick draws afresh.
+    if (m_drawing)
+        return;
     if (m_redraw) {
         m_redraw = false;
         DrawFile();

@@ -4,7 +4,10 @@
 #include "core/ui/editorregistry.h"
 #include "mainwindow/ui/frmmain.h"
 #include "process/ui/frmentrytable.h"
+#include "process/ui/frmfill.h"
+#include "process/ui/frmpanel.h"
 #include "process/ui/frmpressure.h"
+#include "process/ui/frmtarget.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -70,6 +73,13 @@ void connectConfigMenus(frmMain &main)
     (new QObject(&main))->setObjectName(marker);
     frmMain *m = &main;
     connectDefault(main, main.mnuPressureModify, [m] { return new frmPressure(*m); });
+    connectDefault(main, main.mnuFillModify, [m] {
+        QWidget *window = new frmFill(*m);
+        m->mnuViewRefresh_Click();
+        return window;
+    });
+    connectDefault(main, main.mnuPanelModify, [m] { return new frmPanel(*m); });
+    connectDefault(main, main.mnuTargetModify, [m] { return new frmTarget(*m); });
     connectDefault(main, main.mnuFillEditPumps, [m] { return new frmPumps(*m); });
     connectDefault(main, main.mnuCapModify, [m] { return newCapWindow(*m); });
     connectDefault(main, main.mnuScaleModify, [m] { return newScaleWindow(*m); });
@@ -77,6 +87,24 @@ void connectConfigMenus(frmMain &main)
     // A job line's file or entry opens in a window of its own, beside the default one.
     main.editors().registerEditor(FileKind::Pressure, [m](Shell &shell, const QString &path) -> QWidget * {
         auto *window = new frmPressure(shell);
+        if (!path.isEmpty() && path != Document::newName())
+            window->openOn(path);
+        return showChild(*m, window);
+    });
+    main.editors().registerEditor(FileKind::Fill, [m](Shell &shell, const QString &path) -> QWidget * {
+        auto *window = new frmFill(shell);
+        if (!path.isEmpty() && path != Document::newName())
+            window->openOn(path);
+        return showChild(*m, window);
+    });
+    main.editors().registerEditor(FileKind::Panel, [m](Shell &shell, const QString &path) -> QWidget * {
+        auto *window = new frmPanel(shell);
+        if (!path.isEmpty() && path != Document::newName())
+            window->openOn(path);
+        return showChild(*m, window);
+    });
+    main.editors().registerEditor(FileKind::Target, [m](Shell &shell, const QString &path) -> QWidget * {
+        auto *window = new frmTarget(shell);
         if (!path.isEmpty() && path != Document::newName())
             window->openOn(path);
         return showChild(*m, window);

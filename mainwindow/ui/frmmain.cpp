@@ -190,8 +190,14 @@ void frmMain::placeAt(const TwipsPlacement &given)
     TwipsPlacement twips = given;
     twips.width = std::max<long long>(twips.width, static_cast<long long>(MWS::MinimumWidth));
     twips.height = std::max<long long>(twips.height, static_cast<long long>(MWS::MinimumHeight));
-    const QRect pixels(Twips::toPixels(twips.left, dpiX()), Twips::toPixels(twips.top, dpiY()),
+    QRect pixels(Twips::toPixels(twips.left, dpiX()), Twips::toPixels(twips.top, dpiY()),
         Twips::toPixels(twips.width, dpiX()), Twips::toPixels(twips.height, dpiY()));
+    const QRect kept = MWS::keptOnScreen(pixels, screen() ? screen()->availableGeometry() : QRect());
+    if (kept != pixels) {
+        pixels = kept;
+        twips = { Twips::fromPixels(kept.left(), dpiX()), Twips::fromPixels(kept.top(), dpiY()),
+            Twips::fromPixels(kept.width(), dpiX()), Twips::fromPixels(kept.height(), dpiY()) };
+    }
     move(pixels.topLeft());
     resize(pixels.size());
     m_appliedTwips = twips;

@@ -10,6 +10,7 @@
 #include "textjob/offsetjob.h"
 #include "textjob/ui/editorpanes.h"
 #include "textjob/ui/frmedit.h"
+#include "textjob/ui/lockimagewiring.h"
 
 #include <QAction>
 #include <QDir>
@@ -19,6 +20,7 @@
 JobEditorHost::JobEditorHost(frmMain &main)
     : QObject(&main)
     , m_main(main)
+    , m_locks(main.prompts())
 {
     setObjectName(QStringLiteral("jobEditorHost"));
     MainMenus::connectItem(main.mnuFileOpen, this, [this] { mnuFileOpen_Click(); });
@@ -49,6 +51,7 @@ void JobEditorHost::mnuFileEdit_Click()
     m_editor = new frmEdit(m_main, m_job);
     InstallEditorPanes(*m_editor, m_job, m_main.prompts());
     m_editor->setFixtureSwitch([main = &m_main] { return main->mnuViewFixture->isChecked(); });
+    InstallLockImages(*m_editor, m_locks, m_main.prompts(), &m_main);
     connect(m_editor, &frmEdit::statusPanelText, this,
         [this](int panel, const QString &text) { m_main.sbStatusBar->setPanelText(panel, text); });
     // Maximised without a control box: the editor is closed through File > Close only.

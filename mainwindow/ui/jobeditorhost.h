@@ -1,5 +1,6 @@
 #pragma once
 
+#include "textjob/lockimagelist.h"
 #include "textjob/textjob.h"
 #include "textjob/ui/frmedit.h"
 
@@ -17,6 +18,7 @@ public:
     explicit JobEditorHost(frmMain &main);
 
     TextJob &job() { return m_job; }
+    LockImageList &lockedImages() { return m_locks; }
     // The editor window, or nullptr while it is closed.
     frmEdit *editor() const { return m_editor; }
     // The editor when it is the main window's current child, else nullptr.
@@ -33,5 +35,6 @@ public:
 private:
     frmMain &m_main;
     TextJob m_job;
+    LockImageList m_locks;
     QPointer<frmEdit> m_editor;
 };

@@ -60,9 +60,13 @@ void MainStatusBar::updateClock()
     const QLocale locale;
     m_panels[3]->setText(locale.toString(now.date(), QLocale::ShortFormat));
     m_panels[4]->setText(locale.toString(now.time(), QLocale::ShortFormat));
-    // Date and time need only as much room as their text.
-    for (int i = 3; i < 5; ++i)
-        m_panels[i]->setMinimumWidth(m_panels[i]->sizeHint().width() + 8);
+    // Date and time need only as much room as their text. The width comes from the text
+    // alone: a size hint would include the width set a second before and grow every tick.
+    for (int i = 3; i < 5; ++i) {
+        QLabel *label = m_panels[i];
+        const int text = label->fontMetrics().horizontalAdvance(label->text());
+        label->setFixedWidth(text + 2 * label->frameWidth() + 2 * label->margin() + label->indent() + 8);
+    }
 }
 
 bool MainStatusBar::eventFilter(QObject *watched, QEvent *event)

@@ -9,6 +9,7 @@
 #include "mainwindow/ui/jobeditorhost.h"
 #include "mainwindow/ui/jobeditormenus.h"
 #include "mainwindow/ui/machinefilemenus.h"
+#include "mainwindow/ui/picturewiring.h"
 #include "mainwindow/ui/setupmenus.h"
 
 #include <QAction>
@@ -24,6 +25,7 @@ void connectMainWindow(frmMain &main)
         connectFontMenus(main);
         connectSetupMenus(main);
         connectMachineFileMenus(main);
+        connectPictureWindows(main);
         connectBusyMenus(main);
     }
 

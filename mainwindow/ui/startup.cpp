@@ -12,11 +12,15 @@
 #include "mainwindow/ui/programicon.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QThread>
+#include <QWindow>
 
 namespace {
 // How long the splash window stands before anything else happens.
 constexpr unsigned long SplashMs = 5000;
+// The longest wait for the window system to put the splash on the screen.
+constexpr qint64 SplashMapMs = 2000;
 } // namespace
 
 StartUp::StartUp() = default;
@@ -65,9 +69,16 @@ int StartUp::run(const QStringList &arguments)
     if (!m_developer) {
         splash = std::make_unique<frmSplash>();
         splash->show();
-        // Let the window system map and paint it once; nothing else exists yet.
-        QCoreApplication::processEvents();
+        // A window manager maps the window some time after show(); it is painted once it is
+        // on the screen, and only then does the pause begin, so the screen is never empty.
+        QElapsedTimer mapping;
+        mapping.start();
+        while (!(splash->windowHandle() && splash->windowHandle()->isExposed()) && mapping.elapsed() < SplashMapMs) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            QThread::msleep(5);
+        }
         splash->repaint();
+        QCoreApplication::processEvents();
         QThread::msleep(SplashMs);
     }
 

@@ -56,7 +56,7 @@ NamedFileWindow::NamedFileWindow(
         if (!filling())
             run([&] { m_editor.select(cmbFile->itemText(index)); });
     });
-    connect(cmdUpload, &QPushButton::clicked, this, [this] { run([&] { m_editor.UploadConfigFiles(); }); });
+    connect(cmdUpload, &QPushButton::clicked, this, [this] { run([&] { upload(); }); });
     connect(cmdDownload, &QPushButton::clicked, this, [this] { run([&] { m_editor.DownloadConfigFile(); }); });
     connect(cmdSaveAs, &QPushButton::clicked, this, [this] { run([&] { m_editor.SaveAs(); }); });
     connect(cmdSave, &QPushButton::clicked, this, [this] { run([&] { m_editor.Save(); }); });

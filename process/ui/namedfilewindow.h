@@ -27,6 +27,7 @@ public:
 
     NamedFileEditor &editor() { return m_editor; }
     Document &document() { return *m_document; }
+    Shell &shell() { return m_shell; }
 
     // Opens on a file of the installation folder, as the text-job editor does; a name that is
     // not listed leaves "<NEW>".
@@ -52,6 +53,9 @@ protected:
     bool filling() const { return m_filling > 0; }
     // Shows the list, its selection and the content again.
     void showAll();
+
+    // The Upload button's step; the fill editor fetches through the main window's Upload.
+    virtual void upload() { m_editor.UploadConfigFiles(); }
 
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

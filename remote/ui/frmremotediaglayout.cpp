@@ -4,6 +4,7 @@
 #include "remote/ui/ucled.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -175,6 +176,13 @@ void frmRemoteDiag::buildWindow()
         box->setObjectName(QString::fromLatin1(name));
         box->setFont(arial(12, true));
         box->setGeometry(place);
+        // A caption wider than its frame (the two column titles of the external ports) is
+        // set smaller until it shows whole.
+        QFont font = box->font();
+        while (QFontMetrics(font).horizontalAdvance(caption) > place.width() - 16 && font.pointSizeF() > 7) {
+            font.setPointSizeF(font.pointSizeF() - 0.5);
+            box->setFont(font);
+        }
         return box;
     };
     fraPositions = frame("fraPositions", QString(), twips(60, 60, 4095, 6375));

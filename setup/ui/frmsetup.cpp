@@ -4,27 +4,33 @@
 #include "core/twips.h"
 #include "core/ui/functionmenu.h"
 #include "core/ui/gridcelleditor.h"
+#include "core/ui/modprintutils.h"
 #include "core/ui/shell.h"
 #include "setup/ui/setupbinder.h"
 #include "setup/ui/ucadvanced.h"
+#include "setup/ui/uccalibratetool.h"
 #include "setup/ui/uccommands.h"
+#include "setup/ui/ucedgefinder.h"
 #include "setup/ui/ucmarkerprobe.h"
 #include "setup/ui/ucspeeds.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -96,6 +102,11 @@ frmSetup::frmSetup(Shell &shell, QWidget *parent)
     connect(cmdLoad, &QPushButton::clicked, this, &frmSetup::cmdLoad_Click);
     connect(cmdSaveAs, &QPushButton::clicked, this, &frmSetup::cmdSaveAs_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
+    connect(cmdPrint, &QPushButton::clicked, this, &frmSetup::cmdPrint_Click);
+    tmrPrint = new QTimer(this);
+    tmrPrint->setObjectName(S("tmrPrint"));
+    tmrPrint->setInterval(100);
+    connect(tmrPrint, &QTimer::timeout, this, &frmSetup::tmrPrint_Timer);
 
     m_editor.setRecordChanged([this] { showRecord(); });
     setWindowTitle(m_editor.caption());
@@ -145,7 +156,7 @@ void frmSetup::showTab(int index)
     for (const QString &name : SetupChecks::tabs()[index - 1].shows)
         if (QWidget *frame = m_frames.value(name))
             frame->show();
-    if (index == SetupChecks::AdvancedTab && !m_printing)
+    if (index == SetupChecks::AdvancedTab && !tmrPrint->isActive())
         m_shell.prompts().message(
             SetupChecks::advancedWarningText(), Prompts::Buttons::Ok, Prompts::Icon::Critical, S("Warning!!!"));
 }
@@ -323,12 +334,8 @@ void frmSetup::buildTabs()
     }
 
     // 8 Calibrate Tool
-    {
-        auto *page = new QWidget(this);
-        page->setObjectName(S("ucCalibrateTool1"));
-        addFrame(8, page, 0, 0);
-        stretch(8, 1, 1);
-    }
+    addFrame(8, new ucCalibrateTool(b, m_units, this), 0, 0);
+    stretch(8, 1, 1);
 
     // 9 Park
     {
@@ -371,12 +378,8 @@ void frmSetup::buildTabs()
     }
 
     // 12 Edge Finder
-    {
-        auto *page = new QWidget(this);
-        page->setObjectName(S("ucEdgeFinder1"));
-        addFrame(12, page, 0, 0);
-        stretch(12, 1, 1);
-    }
+    addFrame(12, new ucEdgeFinder(b, this), 0, 0);
+    stretch(12, 1, 1);
 
     // 13 Encoder
     {
@@ -688,4 +691,74 @@ QWidget *frmSetup::gpioFrame()
     }
     area->setMinimumSize(px(this, 2200), y);
     return f.widget();
+}
+
+void frmSetup::cmdPrint_Click()
+{
+    // The printer of a print under way must outlive it.
+    if (printing())
+        return;
+    m_ownPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printTo(*m_ownPrinter);
+}
+
+void frmSetup::setPrintInterval(int ms)
+{
+    tmrPrint->setInterval(ms);
+}
+
+bool frmSetup::printing() const
+{
+    return tmrPrint->isActive();
+}
+
+void frmSetup::printTo(QPrinter &printer)
+{
+    if (tmrPrint->isActive())
+        return;
+    m_printer = &printer;
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printReturnTab = selectedTab();
+    if (!m_painter.begin(&printer)) {
+        m_shell.prompts().message(S("The printer could not be started."));
+        m_printer = nullptr;
+        return;
+    }
+    // The timer runs from here on, so tab 1 and every later tab shows without the warning.
+    tmrPrint->start();
+    showTab(1);
+    QCoreApplication::processEvents();
+}
+
+void frmSetup::tmrPrint_Timer()
+{
+    // Each tick prints the tab that the previous tick selected, once it has been painted.
+    const QPixmap picture = modPrintUtils::CaptureForm(this);
+    if (!modPrintUtils::PrintPictureFitPage(m_painter, picture)) {
+        stopPrinting(S("The setup could not be printed."));
+        return;
+    }
+    if (selectedTab() == TabStrip1->count()) {
+        m_painter.end();
+        m_printer->setPageOrientation(QPageLayout::Portrait);
+        showTab(printReturnTab);
+        tmrPrint->stop();
+        m_printer = nullptr;
+        emit printFinished();
+        return;
+    }
+    showTab(selectedTab() + 1);
+    if (!m_printer->newPage())
+        stopPrinting(S("The printer could not start a new page."));
+}
+
+void frmSetup::stopPrinting(const QString &why)
+{
+    m_shell.prompts().message(why);
+    if (m_painter.isActive())
+        m_painter.end();
+    showTab(printReturnTab);
+    tmrPrint->stop();
+    m_printer = nullptr;
+    emit printFinished();
 }

@@ -3,10 +3,15 @@
 #include "setup/setupeditor.h"
 
 #include <QHash>
+#include <QPainter>
 #include <QWidget>
 
+#include <memory>
+
 class GridCellEditor;
+class QPrinter;
 class QPushButton;
+class QTimer;
 class QStackedWidget;
 class QTabBar;
 class QTableWidget;
@@ -37,6 +42,19 @@ public:
     void cmdDownload_Click();
     void cmdLoad_Click();
     void cmdSaveAs_Click();
+    // Prints every tab on the default printer, one landscape page each.
+    void cmdPrint_Click();
+
+    // Prints every tab on printer, one landscape page a tab in tab order, one tab per tick of
+    // the print timer so each tab is painted before its picture is taken; the tab selected
+    // before is selected again at the end. The printer must live until printFinished.
+    void printTo(QPrinter &printer);
+    bool printing() const;
+    // The pace of the print timer (100 ms).
+    void setPrintInterval(int ms);
+
+signals:
+    void printFinished();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -48,6 +66,8 @@ private:
     void showTab(int index);
     void gridClick();
     void showRecord();
+    void tmrPrint_Timer();
+    void stopPrinting(const QString &why);
 
     QWidget *speedsTab();
     QWidget *settingsFrame();
@@ -73,5 +93,9 @@ private:
     QPushButton *cmdSaveAs = nullptr;
     QPushButton *cmdCancel = nullptr;
     QPushButton *cmdPrint = nullptr;
-    bool m_printing = false;
+    QTimer *tmrPrint = nullptr;
+    int printReturnTab = 1;
+    QPrinter *m_printer = nullptr;
+    std::unique_ptr<QPrinter> m_ownPrinter;
+    QPainter m_painter;
 };

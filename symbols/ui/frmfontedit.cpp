@@ -8,7 +8,6 @@
 #include "symbols/ui/fontcellview.h"
 
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -231,6 +230,8 @@ frmFontEdit::frmFontEdit(Prompts &prompts, QWidget *parent)
 
     // Every way the window ends (close box, Escape of the dialog, done()) keeps the colours.
     connect(this, &QDialog::finished, this, [this] { m_editor.writeColours(); });
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
     resize(tw(12000), tw(9480));
 }
 
@@ -442,24 +443,42 @@ void frmFontEdit::moved(QPointF at)
     lblPosition->setText(m_editor.positionText(cell.x(), cell.y()));
 }
 
+bool frmFontEdit::eventFilter(QObject *watched, QEvent *event)
+{
+    // The window sees the keys before its controls: a scroll bar or a box with the focus
+    // must not take Page Up, Page Down or Escape from it.
+    if (event->type() == QEvent::KeyPress && watched != this) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (handleKey(key->key()))
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void frmFontEdit::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
+    if (!handleKey(event->key()))
+        QDialog::keyPressEvent(event);
+}
+
+bool frmFontEdit::handleKey(int key)
+{
+    switch (key) {
     case Qt::Key_PageDown:
         m_editor.next();
         loadFontChar();
-        return;
+        return true;
     case Qt::Key_PageUp:
         m_editor.prev();
         loadFontChar();
-        return;
+        return true;
     case Qt::Key_Escape:
         // Escape drops the pending points; it does not close the editor.
         m_editor.escape();
-        moved(scale().toDevice(0, 0));
-        return;
+        lblPosition->setText(m_editor.positionText(0, 0));
+        return true;
     default:
-        QDialog::keyPressEvent(event);
+        return false;
     }
 }
 

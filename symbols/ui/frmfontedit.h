@@ -78,10 +78,13 @@ public:
     static float GetValue(const QString &text);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Page Down, Page Up and (in the editor) Escape; false for other keys.
+    bool handleKey(int key);
     int tw(int twips) const;
     FontCellScale scale() const;
     void pressed(QPointF at, Qt::KeyboardModifiers keys);

@@ -57,6 +57,8 @@ frmFontView::frmFontView(Prompts &prompts, QWidget *parent)
     connect(cmdNext, &QPushButton::clicked, this, [this] { step(1); });
     connect(cmdPrev, &QPushButton::clicked, this, [this] { step(-1); });
     connect(HScroll1, &QScrollBar::valueChanged, this, [this] { loadFontChar(m_code); });
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
     setFixedSize(tw(5490), tw(8925));
 }
 
@@ -103,12 +105,31 @@ void frmFontView::step(int by)
     loadFontChar(m_code);
 }
 
+bool frmFontView::eventFilter(QObject *watched, QEvent *event)
+{
+    // The window sees the keys before its controls: a scroll bar or a box with the focus
+    // must not take Page Up, Page Down or Escape from it.
+    if (event->type() == QEvent::KeyPress && watched != this) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (handleKey(key->key()))
+            return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void frmFontView::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_PageDown)
+    if (!handleKey(event->key()))
+        QDialog::keyPressEvent(event);
+}
+
+bool frmFontView::handleKey(int key)
+{
+    if (key == Qt::Key_PageDown)
         step(1);
-    else if (event->key() == Qt::Key_PageUp)
+    else if (key == Qt::Key_PageUp)
         step(-1);
     else
-        QDialog::keyPressEvent(event);
+        return false;
+    return true;
 }

@@ -38,9 +38,12 @@ public:
     FontCellView *pic;
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // Page Down, Page Up and (in the editor) Escape; false for other keys.
+    bool handleKey(int key);
     int tw(int twips) const;
     void step(int by);
 

@@ -189,9 +189,15 @@ void frmImportRaster::cmdImport_Click()
         m_prompts.show(QStringLiteral("Import Raster Error: ") + bmp.error());
         return;
     }
-    // The name prompt shows the normal pointer; the converter's run the hourglass.
+    // The name prompt shows the normal pointer, the converter's run the hourglass.
     QApplication::restoreOverrideCursor();
-    const auto result = RasterConversion::Import(m_prompts, m_run, sFile, *bmp);
+    const ProgramRunner waiting = [this](const QString &program, const QStringList &arguments) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const int code = m_run(program, arguments);
+        QApplication::restoreOverrideCursor();
+        return code;
+    };
+    const auto result = RasterConversion::Import(m_prompts, waiting, sFile, *bmp);
     if (result == RasterConversion::ImportResult::Imported)
         accept();
 }

@@ -7,6 +7,7 @@
 #include "support/temphome.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -82,4 +83,24 @@ TEST(frmDS, MessagesGoToOneBoundedListWithoutBlocking)
     QTest::mouseClick(w.cmdClearMessages, Qt::LeftButton);
     EXPECT_EQ(0, w.lstMessages->count());
     EXPECT_TRUE(log.lines().isEmpty());
+}
+
+// Every caption shows whole in the font in use, and no box covers its caption.
+TEST(frmDS, CaptionsAreNeverCut)
+{
+    TempHome home;
+    RecordingNotifier notifier;
+    DataServer server(DsConfig {}, &notifier);
+    frmDS w(&server);
+    w.show();
+    const QList<QPair<QLabel *, QWidget *>> pairs { { w.Label1, w.txtTime }, { w.Label2, w.txtIp },
+        { w.Label3, w.txtJob }, { w.Label4, w.txtVtext }, { w.Label5, w.txtCount } };
+    for (const auto &[label, box] : pairs) {
+        EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+        EXPECT_LE(label->geometry().right(), box->x()) << label->text().toStdString();
+        EXPECT_LE(box->geometry().right(), w.Frame1->width()) << label->text().toStdString();
+    }
+    // The date box holds a long date and time whole.
+    const QString stamp = QStringLiteral("Wednesday, 28 September 2022 23:59:59");
+    EXPECT_GE(w.txtTime->width(), w.txtTime->fontMetrics().horizontalAdvance(stamp));
 }

@@ -28,7 +28,12 @@ protected:
         // A guard against a hung program, not a time-out the test relies on.
         ASSERT_TRUE(process.waitForFinished(120000));
         EXPECT_EQ(QProcess::NormalExit, process.exitStatus());
+        lastError = process.readAllStandardError();
+        lastExit = process.exitCode();
     }
+
+    QByteArray lastError;
+    int lastExit = 0;
 
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
@@ -118,6 +123,12 @@ TEST_F(Orlidex, WithoutAnOutputPathNothingIsTouched)
     for (const QStringList &arguments : cases) {
         run(arguments);
         EXPECT_EQ(kOld, read(out)) << arguments.join('|').toStdString();
+    }
+    for (const QStringList &arguments : { QStringList {}, QStringList { image }, QStringList { image, QString() } }) {
+        run(arguments);
+        EXPECT_TRUE(lastError.startsWith("Usage: Orlidex"))
+            << "the usage on the error output for " << arguments.join('|').toStdString();
+        EXPECT_EQ(2, lastExit);
     }
     EXPECT_TRUE(QFile::exists(image));
     EXPECT_EQ(read(QDir(kData).filePath(QStringLiteral("size-10x10.png"))), read(image));

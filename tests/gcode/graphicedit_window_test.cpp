@@ -1,6 +1,8 @@
 // The job editor window offscreen: text and drawing in step, keys, save, print, play, and
 // jog-and-teach against the controller simulator.
 #include "core/installfolder.h"
+#include "core/twips.h"
+#include "core/ui/frmoffset.h"
 #include "gcode/jobtext.h"
 #include "gcode/ui/frmgraphicedit.h"
 #include "gcode/ui/plotview.h"
@@ -10,6 +12,7 @@
 #include "support/temphome.h"
 #include "tests/gcode/editorshell.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -107,6 +110,18 @@ TEST_F(EditorWindow, ClickingLineSevenColoursOnlyIt)
     const QPointF end = editor->scale().toPixels({ 6.5, 0.5 });
     const QRgb pixel = editor->picture()->image().pixel(end.toPoint()) & 0xffffff;
     EXPECT_EQ(pixel, 0xff0000u);
+}
+
+TEST_F(EditorWindow, AClickInTheDrawingPicksTheNearestEndPoint)
+{
+    frmGraphicEdit *editor = open("PICK.JOB", twentyLines());
+    // Line 12 ends at (12, 0), where line 13 starts: the earlier line is picked.
+    const QPoint at = editor->scale().toPixels({ 12, 0 }).toPoint();
+    QTest::mouseClick(editor->picture(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(editor->current(), 12);
+    EXPECT_EQ(editor->txtLine->text(), "12");
+    EXPECT_EQ(redLines(*editor), QList<int> { 12 });
+    EXPECT_EQ(editor->jobText(), twentyLines()) << "Select/Edit picks, it does not edit";
 }
 
 TEST_F(EditorWindow, SaveKeepsTheBytesAndAddsOnlyAMissingLineEnd)
@@ -208,6 +223,44 @@ TEST_F(EditorWindow, OptimiseWorksBesideTheJobNotOnANamesake)
     EXPECT_LT(optimised.indexOf("G01X2.000Y1.000"), optimised.indexOf("G01X6.000Y5.000")) << "nearest path first";
     EXPECT_EQ(editor->jobText(), optimised) << "the editor reloads the result";
     EXPECT_EQ(editor->history().last(), 1) << "a fresh history";
+}
+
+TEST_F(EditorWindow, OffsetByTheCurrentLineIsNotRecorded)
+{
+    frmGraphicEdit *editor = open("OFFSET.JOB", "G00X0Y0\r\nG01X1.000Y2.000\r\nG02X2Y0I1J0\r\nEND");
+    editor->SetCurrentLine(2);
+    QString objectX, objectY;
+    QTimer::singleShot(0, editor, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<frmOffset *>(w); dialog && dialog->isVisible()) {
+                objectX = dialog->xObjectOffset;
+                objectY = dialog->yObjectOffset;
+                dialog->txtX->setText("-1");
+                dialog->txtY->setText("-2");
+                dialog->cmdOK->click();
+            }
+        }
+    });
+    editor->cmdOffsetFile->click();
+    EXPECT_EQ(objectX, "-1.000");
+    EXPECT_EQ(objectY, "-2.000");
+    EXPECT_EQ(editor->jobText(),
+        QByteArray("G00X-1.000Y-2.000\r\nG01X0.000Y0.000\r\nG02X1.000Y-2.000I0.000J-2.000\r\nEND\r\n"));
+    EXPECT_EQ(editor->history().last(), 1) << "the offset is not in the history";
+}
+
+TEST_F(EditorWindow, LayoutKeepsItsLeastSizeAndSplit)
+{
+    frmGraphicEdit *editor = open("LAYOUT.JOB", "G01X1Y1\r\n");
+    editor->resize(200, 150);
+    QApplication::processEvents();
+    EXPECT_GE(editor->width(), Twips::toPixels(11250, editor->logicalDpiX()));
+    EXPECT_GE(editor->height(), Twips::toPixels(6000, editor->logicalDpiX()));
+    editor->splitFraction = 0.95;
+    editor->resize(editor->width() + 1, editor->height());
+    QApplication::processEvents();
+    EXPECT_DOUBLE_EQ(editor->splitFraction, 0.9);
+    EXPECT_LT(editor->picture()->geometry().right(), editor->txtJob->geometry().left());
 }
 
 TEST_F(EditorWindow, PlayStopsAtEnd)

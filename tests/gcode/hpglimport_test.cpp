@@ -81,8 +81,7 @@ TEST(HpglImport, DroppedPensAreNamed)
 {
     const Result<HpglImport::Outcome> out = HpglImport::importText("SP1;PD1000,0;SP20;PD0,0;PD0,1000;", {}, false);
     ASSERT_TRUE(out.ok());
-    EXPECT_EQ(HpglImport::droppedMessage(out->dropped),
-        "Left out of the import (only tools 1 to 16 are kept): tool 20 (3 lines)");
+    EXPECT_EQ(HpglImport::droppedMessage(out->dropped), "Left out of the import: tool 20 (3 lines)");
 }
 
 TEST(RewritePasses, MirrorMoveAndSort)

@@ -77,3 +77,33 @@ TEST(JobtoolGenerate, WritesThePatternsAndRefusesBadValues)
 }
 
 } // namespace
+
+namespace {
+
+TEST(JobtoolImport, RunsTheImportOfTheFilesType)
+{
+    TempHome home;
+    home.write("SQ.plt", "IN;SP1;PU2000,2000;PD3000,2000,3000,3000;SP20;PD2500,2500;");
+    ToolRun r = jobtool({ "import", home.file("SQ.plt"), home.file("SQ.JOB"), "--steps", "1000", "--mirror-y" });
+    ASSERT_EQ(r.code, 0) << r.err.constData();
+    EXPECT_EQ(home.read("SQ.JOB"),
+        "M06T1\r\nG00X0.000Y0.000\r\nG00X0.000Y1.000\r\nG01X1.000Y1.000\r\nG01X1.000Y0.000\r\nG00X0.000Y0.000\r\n");
+    EXPECT_TRUE(r.err.contains("tool 20")) << "what was left out is named";
+
+    home.write("L.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n5\n20\n5\n11\n6\n21\n5\n0\nENDSEC\n0\nEOF\n");
+    r = jobtool({ "import", home.file("L.dxf"), home.file("L.JOB") });
+    ASSERT_EQ(r.code, 0) << r.err.constData();
+    EXPECT_EQ(
+        home.read("L.JOB"), "M06T1\r\nG00X0.000Y0.000\r\nG00X0.000Y0.000\r\nG01X1.000Y0.000\r\nG00X0.000Y0.000\r\n");
+
+    home.write("D.V2.DXF", "0\nEOF\n");
+    r = jobtool({ "import", home.file("D.V2.DXF"), home.file("D.JOB") });
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("Unknown File Format"));
+    r = jobtool({ "import", home.file("SQ.plt"), home.file("X.JOB"), "--steps", "0.4" });
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.err.contains("Plotter Steps/In must be greater than 0 and less than 32768"));
+    EXPECT_FALSE(home.exists("X.JOB"));
+}
+
+} // namespace

@@ -128,6 +128,14 @@ TEST_F(DiagPackageTest, MailProgramGetsSubjectBodyAndOneAttachmentPerFile)
     EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(" | ").toStdString();
 }
 
+TEST(DiagMail, AnEmptyDescriptionSendsNoBody)
+{
+    EXPECT_EQ((QStringList { "--utf8", "--subject", "S", "--attach", "/a", "x@y" }),
+        DiagPackage::mailArguments("S", "", { "/a" }, "x@y"));
+    EXPECT_EQ((QStringList { "--utf8", "--subject", "S", "--body", "B", "x@y" }),
+        DiagPackage::mailArguments("S", "B", {}, "x@y"));
+}
+
 TEST_F(DiagPackageTest, WithoutSupportAddressTheMessageSaysSoAndNothingIsMailed)
 {
     modMain::WriteSetting("Settings", "SupportAddress", "");

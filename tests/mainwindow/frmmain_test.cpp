@@ -7,6 +7,7 @@
 #include "mainwindow/programinfo.h"
 #include "mainwindow/ui/frmmain.h"
 #include "mainwindow/ui/mainstatusbar.h"
+#include "support/fakeclock.h"
 #include "support/scriptedprompts.h"
 
 #include <QAction>
@@ -36,6 +37,29 @@ protected:
     TempHome home;
     ScriptedPrompts prompts;
 };
+
+// Two minutes of clock ticks leave every panel its width; panel 2 keeps what is left over.
+TEST_F(MainWindowTest, StatusBarPanelsKeepTheirWidthAsTheClockTicks)
+{
+    FakeClock clock(QDateTime(QDate(2020, 6, 15), QTime(10, 0, 0)));
+    auto main = loaded();
+    main->show();
+    QCoreApplication::processEvents();
+    MainStatusBar *bar = main->sbStatusBar;
+    bar->updateClock();
+    QCoreApplication::processEvents();
+    const int time = bar->panel(5)->width();
+    const int production = bar->panel(2)->width();
+    ASSERT_GT(production, 50);
+    for (int second = 0; second < 120; ++second) {
+        clock.advance(1000);
+        bar->updateClock();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(time, bar->panel(5)->width());
+    EXPECT_EQ(production, bar->panel(2)->width());
+    main->close();
+}
 
 TEST_F(MainWindowTest, RunsAtNinetySixDotsPerInch)
 {

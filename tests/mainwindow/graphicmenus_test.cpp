@@ -7,7 +7,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QRadioButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,6 +51,77 @@ TEST(GraphicMenu, ViewOpensTheChosenJobInANewToolViewer)
     // Cancel opens nothing.
     main.mnuGraphicView->trigger();
     EXPECT_TRUE(viewers().isEmpty());
+}
+
+} // namespace
+
+#include "gcode/ui/frmimport.h"
+#include "gcode/ui/frmoptimize.h"
+
+#include <QPushButton>
+#include <QTimer>
+
+namespace {
+
+// Acts on the modal dialog of type T once it shows.
+template <typename T> void whenShown(std::function<void(T &)> act)
+{
+    QTimer::singleShot(0, [act] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *d = qobject_cast<T *>(w); d && d->isVisible())
+                return act(*d);
+        ADD_FAILURE() << "no dialog";
+    });
+}
+
+TEST(GraphicMenu, OptimizeCancelledInItsWindowChangesNothing)
+{
+    TempHome home;
+    ScriptedPrompts prompts;
+    const QByteArray job = "G00X5Y0\r\nG01X1Y0\r\n";
+    home.write("PART.JOB", job);
+    frmMain main(false);
+    main.load();
+    ASSERT_TRUE(main.mnuGraphicOptimize->isEnabled());
+    prompts.chooseFile(home.file("PART.JOB"));
+    whenShown<frmOptimize>([](frmOptimize &d) { d.close(); });
+    main.mnuGraphicOptimize->trigger();
+    EXPECT_EQ(job, home.read("PART.JOB"));
+    EXPECT_FALSE(home.exists("PART.BAK"));
+    EXPECT_EQ(QDir(InstallFolder::path()).canonicalPath(), QDir::current().canonicalPath());
+
+    prompts.chooseFile(home.file("PART.JOB"));
+    whenShown<frmOptimize>([](frmOptimize &d) {
+        d.optToolViewer->setChecked(true);
+        d.cmdOptimize->click();
+    });
+    main.mnuGraphicOptimize->trigger();
+    EXPECT_EQ(job, home.read("PART.BAK"));
+    EXPECT_TRUE(home.read("PART.JOB").startsWith("G90\r\n"));
+    EXPECT_TRUE(prompts.lastMessage().startsWith("Optimize Complete"));
+    const QList<frmGraphic *> open = viewers();
+    ASSERT_EQ(1, open.size()) << "the result is shown in the tool viewer";
+    open.first()->close();
+}
+
+TEST(GraphicMenu, ImportOfAnUnknownTypeSaysSoAfterTheWindow)
+{
+    TempHome home;
+    ScriptedPrompts prompts;
+    home.write("DRAWING.V2.DXF", "0\nEOF\n");
+    frmMain main(false);
+    main.load();
+    prompts.chooseFile(home.file("DRAWING.V2.DXF"));
+    bool yText = true;
+    whenShown<frmImport>([&](frmImport &d) {
+        yText = d.chkYtext->isChecked();
+        EXPECT_TRUE(d.chkY->isChecked());
+        d.cmdImport->click();
+    });
+    main.mnuGraphicImport->trigger();
+    EXPECT_FALSE(yText) << "the type is V2.DXF, not DXF";
+    EXPECT_EQ(QStringList { "Unknown File Format" }, prompts.messages());
+    EXPECT_FALSE(home.exists("DRAWING.JOB"));
 }
 
 } // namespace

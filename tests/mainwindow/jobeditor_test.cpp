@@ -3,17 +3,21 @@
 #include "core/settings.h"
 #include "core/ui/frmoffset.h"
 #include "mainwindow/ui/frmmain.h"
+#include "mainwindow/ui/frmoptions.h"
 #include "mainwindow/ui/jobeditorhost.h"
 #include "mainwindow/ui/mainstatusbar.h"
 #include "mainwindow/ui/mainwiring.h"
 #include "support/scriptedprompts.h"
 #include "support/temphome.h"
+#include "textjob/ui/frmcontrast.h"
 #include "textjob/ui/frmedit.h"
+#include "textjob/ui/frmimage.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QImage>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -178,6 +182,48 @@ TEST_F(JobEditorMenus, OffsetShiftsTheJobOrTheGroup)
     answerOffset("5", "5", "5", false);
     main->mnuFileOffset->trigger();
     EXPECT_EQ(before, host->job().strJobLines()) << "Cancel changes nothing";
+}
+
+} // namespace
+
+namespace {
+
+// The background picture's windows as the main window shows them.
+TEST_F(JobEditorMenus, BackgroundImageSwitchShowsAndClosesTheContrastWindow)
+{
+    auto contrastWindows = [] {
+        int n = 0;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<frmContrast *>(w) && w->isVisible())
+                ++n;
+        return n;
+    };
+    main->mnuViewBackgroundImage->setChecked(false);
+    main->mnuViewBackgroundImage->trigger(); // on
+    EXPECT_EQ(1, contrastWindows());
+    main->mnuViewBackgroundImage->trigger(); // off
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(0, contrastWindows());
+}
+
+TEST_F(JobEditorMenus, OptionsImportOpensTheRegisteredSizer)
+{
+    QImage picture(40, 30, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(home.file("photo.png"), "PNG"));
+    frmOptions options(main.get());
+    prompts.chooseFile(home.file("photo.png"));
+    QTimer::singleShot(0, main.get(), [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *sizer = qobject_cast<frmImage *>(w); sizer && sizer->isVisible()) {
+                sizer->txtWidth->setText("3");
+                sizer->cmdImport->click();
+            }
+    });
+    options.cmdImport_Click();
+    EXPECT_TRUE(home.read("photo(1).png").startsWith("BM"));
+    EXPECT_EQ("photo(1).png", options.cmbBackground->currentText());
+    EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.lastMessage().toStdString();
 }
 
 } // namespace

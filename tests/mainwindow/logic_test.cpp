@@ -1,4 +1,5 @@
 // The main window's plain helpers: the version text and the general date.
+#include "mainwindow/mainwindowsettings.h"
 #include "mainwindow/programinfo.h"
 
 #include <QLocale>
@@ -6,6 +7,29 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+TEST(PlacementTest, KeptOnTheAvailableScreen)
+{
+    const QRect screen(0, 0, 1920, 1050);
+    struct Case
+    {
+        const char *what;
+        QRect stored;
+        QRect expected;
+    };
+    const Case cases[] = {
+        { "on the screen stays", QRect(100, 100, 1000, 600), QRect(100, 100, 1000, 600) },
+        { "mostly on the screen stays", QRect(1500, 800, 1000, 600), QRect(1500, 800, 1000, 600) },
+        { "a monitor to the right, unplugged", QRect(2500, 200, 1000, 600), QRect(920, 200, 1000, 600) },
+        { "above and left of the screen", QRect(-3000, -4000, 1000, 600), QRect(0, 0, 1000, 600) },
+        { "a sliver left on the screen", QRect(1890, 100, 1000, 600), QRect(920, 100, 1000, 600) },
+        { "larger than the screen keeps its size", QRect(5000, 50, 4000, 3000), QRect(0, 0, 4000, 3000) },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(c.expected, MainWindowSettings::keptOnScreen(c.stored, screen)) << c.what;
+    EXPECT_EQ(QRect(5000, 5000, 10, 10), MainWindowSettings::keptOnScreen(QRect(5000, 5000, 10, 10), QRect()))
+        << "no screen known: left as it is";
+}
 
 TEST(ProgramInfoTest, CaptionAndVersion)
 {

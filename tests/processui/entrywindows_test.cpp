@@ -2,8 +2,11 @@
 #include "core/ui/shell.h"
 #include "fakeshell.h"
 #include "process/ui/frmentrytable.h"
+#include "process/ui/frmfill.h"
+#include "process/ui/frmtarget.h"
 #include "support/simulatedcontroller.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -159,6 +162,75 @@ TEST_F(EntryWindows, PumpsShowTheRatioAddWithRoundingAndDeleteByIndex)
     EXPECT_EQ("B,cc,10\r\nA,ml,7\r\nC,ml,2502\r\n", home.read("Default.pmp"));
     EXPECT_EQ("&Save", w.cmdSaveAs->text());
     EXPECT_EQ(nullptr, w.cmdLoad);
+}
+
+TEST_F(EntryWindows, FillKeepsAnUnknownPumpAndCountsEveryEdit)
+{
+    home.write("Default.pmp", "Beta,ml,100\r\nalpha,cc,2500\r\n");
+    home.write("F1.FIL", "Gone\r\n1.5\r\n2\r\n0.1\r\n0.2\r\n3\r\n4\r\nB\r\nA\r\n1 2\r\nTrue\r\n");
+    frmFill w(*this);
+    EXPECT_EQ("Fill", w.windowTitle());
+    EXPECT_EQ((QStringList { "alpha", "Beta" }), items(w.cmbPumps));
+    EXPECT_EQ("0", w.txtQuantity->text()) << "\"<NEW>\" shows zeros";
+    w.openOn("F1.FIL");
+    EXPECT_EQ((QStringList { "alpha", "Beta", "Gone (missing)" }), items(w.cmbPumps));
+    EXPECT_EQ("Gone (missing)", w.cmbPumps->currentText()) << "the file's pump is kept, marked missing";
+    EXPECT_TRUE(w.chkWait->isChecked());
+    EXPECT_FALSE(w.document().changed());
+
+    QTest::keyClicks(w.txtBefore, "X");
+    EXPECT_TRUE(w.document().changed()) << "an edited command counts as an edit";
+
+    w.txtAdvance->setText("2.5");
+    w.txtRetract->setText("3.5");
+    w.txtQuantity->setText("1,5");
+    w.txtRate->setText("1.50");
+    w.cmdSave->click();
+    EXPECT_EQ("Gone\r\n1\r\n1.5\r\n0.1\r\n0.2\r\n2\r\n4\r\nBX\r\nA\r\n1 2\r\nTrue\r\n", home.read("F1.FIL"))
+        << "the pump written back unchanged; halves to even; \"1,5\" is 1";
+    EXPECT_EQ("1.5", w.txtRate->text()) << "the fields show the values as stored";
+    EXPECT_FALSE(w.document().changed());
+
+    w.cmdUpload->click();
+    EXPECT_EQ("<NEW>", w.cmbFile->currentText()) << "an upload, even cancelled, ends on \"<NEW>\"";
+    EXPECT_EQ("0", w.txtQuantity->text());
+}
+
+TEST_F(EntryWindows, TargetNewSavedGivesTheDefaultsAndAProgramOutOfRangeBlocksEverything)
+{
+    frmTarget w(*this);
+    EXPECT_EQ("Target", w.windowTitle());
+    scripted().chooseFile(home.file("T1"));
+    w.cmdSave->click();
+    EXPECT_EQ("1\r\n1\r\n2\r\n2\r\n0\r\n0\r\n", home.read("T1.tgt"));
+    EXPECT_EQ("T1.tgt", w.cmbFile->currentText());
+
+    w.txtProgram2->setText("40000");
+    w.cmdSave->click();
+    EXPECT_EQ("1\r\n1\r\n2\r\n2\r\n0\r\n0\r\n", home.read("T1.tgt")) << "nothing written";
+    EXPECT_EQ("40000", w.txtProgram2->text()) << "the operator's value stays";
+    EXPECT_TRUE(w.document().changed());
+    const int shown = scripted().messages().size();
+    w.cmdDownload->click();
+    ASSERT_TRUE(sentinel());
+    EXPECT_EQ(0, commands("ZX9100DFILE T1.tgt"));
+    EXPECT_EQ(shown + 1, scripted().messages().size()) << "the refusal is shown, no \"Download Complete\"";
+    EXPECT_FALSE(scripted().lastMessage().contains("Complete"));
+}
+
+TEST_F(EntryWindows, DISABLED_ShowFill)
+{
+    home.write("Default.pmp", "Pump 1,ml,2500\r\n");
+    home.write("F1.FIL", "Pump 1\r\n1.5\r\n0.25\r\n0.1\r\n0.6\r\n3\r\n4\r\nM100\r\nM101\r\n1 2\r\nTrue\r\n");
+    frmFill w(*this);
+    w.openOn("F1.FIL");
+    showForScreenshot(w);
+}
+
+TEST_F(EntryWindows, DISABLED_ShowTarget)
+{
+    frmTarget w(*this);
+    showForScreenshot(w);
 }
 
 TEST_F(EntryWindows, DISABLED_ShowCap)

@@ -26,10 +26,11 @@ public:
     void addChild(QWidget *window) override { m_children.emplace_back(window); }
     QWidget *mainWidget() override { return &m_main; }
     bool bDeveloper() const override { return false; }
-    void refreshViews() override { }
+    void refreshViews() override { ++refreshes; }
     EditorRegistry &editors() override { return m_registry; }
 
     ScriptedPrompts &scripted() { return m_prompts; }
+    int refreshes = 0;
 
 private:
     struct NoScreens : TransferScreens

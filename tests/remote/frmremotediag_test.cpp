@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QFile>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPrinter>
@@ -546,6 +547,20 @@ TEST_F(FrmRemoteDiag, TheLogShowsOnlyInDeveloperMode)
     developer->AddLog(QStringLiteral("a"));
     developer->AddLog(QStringLiteral("b"));
     EXPECT_EQ(1, developer->List1->currentRow()) << "auto scroll selects the last entry";
+}
+
+} // namespace
+
+namespace {
+
+// Every frame's caption shows whole, the two column titles of the external ports too.
+TEST_F(FrmRemoteDiag, FrameCaptionsAreNeverCut)
+{
+    auto w = open();
+    for (QGroupBox *frame : w->findChildren<QGroupBox *>()) {
+        EXPECT_LE(frame->fontMetrics().horizontalAdvance(frame->title()), frame->width() - 16)
+            << frame->objectName().toStdString() << ": " << frame->title().toStdString();
+    }
 }
 
 } // namespace

@@ -106,8 +106,10 @@ TEST_F(SetupWindowTest, UploadAndDownloadThroughTheButtons)
         control<QCheckBox>(QStringLiteral("chkAutoRun"))->isChecked());
     EXPECT_EQ(
         loaded.number(QStringLiteral("cmbFKey(9)")), control<QComboBox>(QStringLiteral("cmbFKey(9)"))->currentIndex());
-    EXPECT_EQ(
-        loaded.text(QStringLiteral("grid(32,2)")), control<QTableWidget>(QStringLiteral("grid"))->item(32, 2)->text());
+    EXPECT_EQ(loaded.text(QStringLiteral("grid(32,2)")),
+        control<QTableWidget>(QStringLiteral("grid"), control<QWidget>(QStringLiteral("fraToolChange")))
+            ->item(32, 2)
+            ->text());
 
     // The operator's edits reach what is sent.
     control<QLineEdit>(QStringLiteral("txtSettings(0)"))->clear();
@@ -273,7 +275,7 @@ protected:
         SetupWindowTest::SetUp();
         open();
         window->selectTab(4);
-        grid = control<QTableWidget>(QStringLiteral("grid"));
+        grid = control<QTableWidget>(QStringLiteral("grid"), control<QWidget>(QStringLiteral("fraToolChange")));
         editor = grid->findChild<QLineEdit *>(QStringLiteral("txtSelect"));
         ASSERT_NE(nullptr, editor);
     }

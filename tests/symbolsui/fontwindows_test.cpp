@@ -59,6 +59,10 @@ TEST(FontViewer, StepsThroughTheCharactersAndReportsAWrongNumber)
     viewer.cmdNext->click();
     EXPECT_EQ(QStringLiteral("Line Segments: 0"), viewer.lblSegments->text());
 
+    // The window takes the page keys before the control with the focus.
+    QTest::keyClick(viewer.HScroll1, Qt::Key_PageDown);
+    EXPECT_EQ(68, viewer.currentCode());
+    EXPECT_EQ(1, viewer.HScroll1->value());
     for (int i = 0; i < 300; ++i)
         QTest::keyClick(&viewer, Qt::Key_PageUp);
     EXPECT_EQ(1, viewer.currentCode());
@@ -109,7 +113,7 @@ TEST_F(FontEditorWindow, EscapeDropsThePendingPointAndShowsTheOrigin)
 {
     QTest::mouseClick(window->pic, Qt::LeftButton, {}, at(0.5, 0.5));
     ASSERT_TRUE(window->editor().hasStart());
-    QTest::keyClick(window.get(), Qt::Key_Escape);
+    QTest::keyClick(window->txtGridW, Qt::Key_Escape);
     EXPECT_FALSE(window->editor().hasStart());
     EXPECT_TRUE(window->isVisible()) << "Escape is the editor's, not the dialog's";
     EXPECT_EQ(QStringLiteral("0.000 , 0.000"), window->lblPosition->text());

@@ -319,3 +319,27 @@ TEST_F(DataMatrixEditor, ShownForALook)
     w->show();
     QTest::qWait(seconds * 1000);
 }
+
+TEST_F(DataMatrixEditor, AnUpdateAskedForWhileTheGeneratorRunsIsRefusedAndTouchesNoExchangeFile)
+{
+    frmDM *window = nullptr;
+    bool nested = true;
+    QByteArray inDuringRun;
+    const ProgramRunner run = [&](const QString &program, const QStringList &arguments) {
+        // Window events run while the generator works: the operator presses Update again.
+        if (window) {
+            window->setInputText("second");
+            nested = window->UpdateDM();
+            inDuringRun = home.read("in.txt");
+        }
+        return gemlar()(program, arguments);
+    };
+    auto w = open(QString(), run);
+    window = w.get();
+    w->setInputText("first");
+    prompts.clear();
+    EXPECT_TRUE(w->UpdateDM());
+    EXPECT_FALSE(nested);
+    EXPECT_EQ(inDuringRun, "first");
+    EXPECT_EQ(prompts.messages(), QStringList { "Edit Data Matrix:The symbol generator is already running." });
+}

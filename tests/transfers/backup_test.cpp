@@ -265,4 +265,14 @@ TEST_F(Backup, OpenFtpOnlyForAHostOnTheNetwork)
     EXPECT_EQ("This function is only available for network connected machines", prompts.lastMessage());
 }
 
+TEST_F(Backup, OpenFtpSaysSoWhenNoProgramTakesTheAddress)
+{
+    setSetting("ComPort", "5");
+    setSetting("IP", "10.0.0.7");
+    screens.urlHandled = false;
+    backup.openFtp();
+    EXPECT_EQ(QStringList { "Open FTP-Cannot open ftp://10.0.0.7: no program on this computer handles ftp addresses" },
+        prompts.messages());
+}
+
 } // namespace

@@ -53,7 +53,7 @@ public:
     bool openUrl(const QUrl &url) override
     {
         urls << url;
-        return true;
+        return urlHandled;
     }
 
     QStringList waits;
@@ -63,6 +63,7 @@ public:
     QList<bool> singles; // whether each use allowed one name only
     QQueue<QStringList> picks; // names to pick, per use; {"*"} picks every offered name
     QList<QUrl> urls;
+    bool urlHandled = true; // false: no program takes the address
 };
 
 class TransferTest : public SimulatedController

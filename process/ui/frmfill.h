@@ -1,0 +1,47 @@
+#pragma once
+
+#include "process/processdocuments.h"
+#include "process/ui/namedfilewindow.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+
+// "Fill": a fill definition (pump, volume and rate, depths, advance and retract, the commands
+// around the fill, the RS-232 pumps) on the named-file shell. The pump list comes from the
+// local pump table; a fill whose pump the table lacks keeps it, marked missing.
+class frmFill : public NamedFileWindow
+{
+    Q_OBJECT
+public:
+    explicit frmFill(Shell &shell, QWidget *parent = nullptr);
+
+    QComboBox *cmbPumps;
+    QLabel *lblQuantity;
+    QLabel *lblRate;
+    QLineEdit *txtQuantity;
+    QLineEdit *txtRate;
+    QLineEdit *txtEndingDepth;
+    QLineEdit *txtStartingDepth;
+    QLineEdit *txtAdvance;
+    QLineEdit *txtRetract;
+    QLineEdit *txtBefore;
+    QLineEdit *txtAfter;
+    QLineEdit *txtPumpNumbers;
+    QCheckBox *chkWait;
+
+    QStringList &fields() { return static_cast<FieldsDocument &>(document()).record(); }
+
+protected:
+    void showContent() override;
+    void upload() override;
+
+private:
+    void LoadPumpList(const QString &pumpName);
+    void showPumpUnits();
+
+    PumpList m_pumps;
+    FillFile::PumpChoices m_choices;
+    // The box of each field, in record order; nullptr for the pump and the check box.
+    QList<QLineEdit *> m_boxes;
+};

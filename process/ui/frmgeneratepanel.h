@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDialog>
+
+class frmPanel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+
+// "Generate Panel": a linear ramp or a piece of a sine curve written into the levels of the
+// panel editor that opened it.
+class frmGeneratePanel : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit frmGeneratePanel(frmPanel &owner);
+
+    QTabWidget *TabStrip1;
+    QLineEdit *txtStartingPower;
+    QLineEdit *txtEndingPower;
+    QLineEdit *txtPower;
+    QLineEdit *txtStartingAngle;
+    QLineEdit *txtEndingAngle;
+    QPushButton *cmdApply;
+    QPushButton *cmdCancel;
+
+    void apply();
+
+private:
+    frmPanel &m_owner;
+};

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "process/panelediting.h"
+#include "process/processdocuments.h"
+#include "process/ui/namedfilewindow.h"
+
+#include <QImage>
+
+class GridCellEditor;
+class QCheckBox;
+class QLineEdit;
+class QTableWidget;
+
+// The profile picture: paints the window's profile and reports the mouse in the picture's
+// scale (0 to 99 across).
+class PanelPicture : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit PanelPicture(QWidget *parent = nullptr);
+    void draw(const PanelLevels &levels, bool mirror, int position);
+
+signals:
+    void hovered(double x);
+    void clicked(double x);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    double scaleX(double px) const;
+    QImage m_image;
+    PanelLevels m_levels {};
+    bool m_mirror = true;
+    int m_position = -1;
+    double m_lastX = 0;
+};
+
+// "Panel": a panel's size and speeds and its 100 power levels in a grid and a picture, with
+// mirror mode, the level buttons, Paste Values and the generator, on the named-file shell.
+// Each window keeps its own panel record, so two panel editors never share levels.
+class frmPanel : public NamedFileWindow
+{
+    Q_OBJECT
+public:
+    explicit frmPanel(Shell &shell, QWidget *parent = nullptr);
+
+    PanelRecord &panel() { return doc().record(); }
+    int iPosition = -1;
+
+    // Rebuilds the grid (51 or 100 rows) from the levels and reselects the current row.
+    void DrawGrid();
+    // Pastes text as levels from the current row on, as Paste Values does with the clipboard.
+    void pasteText(const QString &text);
+    // Levels the generator has written: marks the panel changed and rebuilds the grid.
+    void levelsGenerated();
+
+    PanelPicture *pic;
+    QCheckBox *chkMirror;
+    QTableWidget *grid;
+    GridCellEditor *cellEditor;
+    QPushButton *cmdUp;
+    QPushButton *cmdDown;
+    QPushButton *cmdLeft;
+    QPushButton *cmdRight;
+    QPushButton *cmdPaste;
+    QPushButton *cmdGenerate;
+    QLineEdit *txtPosition;
+    QLineEdit *txtPower;
+    QList<QLineEdit *> numberBoxes; // Width, Height, Spacing, XLow, XHigh, XAccel, YLow, YHigh,
+                                    // YAccel, Margin, Backlash (the record's order)
+
+protected:
+    void showContent() override;
+    // After the save question, the main window's views follow what was saved.
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    PanelDocument &doc() { return static_cast<PanelDocument &>(document()); }
+    void selectRow(int row);
+    void cellTyped(int row, const QString &text);
+    void ShowPosition(int position);
+    void DrawProfile();
+    void levelButton(void (*step)(PanelLevels &));
+};

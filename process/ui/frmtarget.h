@@ -1,0 +1,30 @@
+#pragma once
+
+#include "process/processdocuments.h"
+#include "process/ui/namedfilewindow.h"
+
+class QLineEdit;
+
+// "Target": the two fiducial marks of a target file, each with its program number, on the
+// named-file shell.
+class frmTarget : public NamedFileWindow
+{
+    Q_OBJECT
+public:
+    explicit frmTarget(Shell &shell, QWidget *parent = nullptr);
+
+    QLineEdit *txtFid1x;
+    QLineEdit *txtFid1y;
+    QLineEdit *txtFid2x;
+    QLineEdit *txtFid2y;
+    QLineEdit *txtProgram1;
+    QLineEdit *txtProgram2;
+
+protected:
+    void showContent() override;
+
+private:
+    QStringList &fields() { return static_cast<FieldsDocument &>(document()).record(); }
+    // In record order: Fid1X, Fid1Y, Fid2X, Fid2Y, Program1, Program2.
+    QList<QLineEdit *> m_boxes;
+};

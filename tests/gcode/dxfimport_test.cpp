@@ -1,0 +1,162 @@
+// DXF import of drawings written by Debian's python3-ezdxf (R12 and R2000), before and after the
+// rewrite passes.
+#include "gcode/dxfimport.h"
+#include "gcode/strokefont.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "printers.h"
+
+namespace {
+
+class DxfFromEzdxf : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        folder = new QTemporaryDir;
+        QProcess p;
+        p.start(QStringLiteral("/usr/bin/python3"),
+            { QStringLiteral(TORVANE_TEST_DATA "/dxf/make_dxf.py"), folder->path() });
+        made = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+    static void TearDownTestSuite()
+    {
+        delete folder;
+        folder = nullptr;
+    }
+    void SetUp() override
+    {
+        if (!made)
+            GTEST_SKIP() << "python3-ezdxf is not installed";
+    }
+
+    static QByteArray file(const QString &name)
+    {
+        QFile f(QDir(folder->path()).filePath(name));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
+        return f.readAll();
+    }
+    // The moves of a drawing before the passes, as lines.
+    static QStringList raw(const QString &name, ImportSettings s = {}, const StrokeFont *font = nullptr,
+        QStringList *dropped = nullptr, bool points = false)
+    {
+        const Result<QByteArray> r = DxfImport::ImportDXF(file(name), s, points, font, dropped);
+        EXPECT_TRUE(r.ok()) << r.error().toStdString();
+        return QString::fromLatin1(r.valueOr({})).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    }
+
+    static inline QTemporaryDir *folder = nullptr;
+    static inline bool made = false;
+};
+
+struct Case
+{
+    const char *name;
+    QStringList moves;
+};
+
+TEST_F(DxfFromEzdxf, EntitiesOfBothVersions)
+{
+    const Case cases[] = {
+        { "lines", { "G01X1.000Y0.000", "G01X1.000Y1.000" } },
+        { "arc", { "G00X6.000Y5.000", "G02X5.000Y6.000I5.000J5.000" } },
+        { "circle", { "G00X2.000Y1.000", "G02X2.000Y1.000I2.000J2.000" } },
+        { "point", { "G00X3.000Y4.000", "G01X3.000Y4.000" } },
+        { "closed_polyline", { "G00X0.000Y0.000", "G01X1.000Y0.000", "G01X1.000Y1.000", "G01X0.000Y0.000" } },
+        { "open_polyline", { "G00X0.000Y0.000", "G01X1.000Y0.000", "G01X1.000Y1.000" } },
+    };
+    for (const char *version : { "R12", "R2000" }) {
+        for (const Case &c : cases) {
+            const QString name = QStringLiteral("%1_%2.dxf").arg(QLatin1String(c.name), QLatin1String(version));
+            EXPECT_EQ(raw(name), c.moves) << name.toStdString();
+        }
+    }
+    ImportSettings points;
+    const Result<QByteArray> list = DxfImport::ImportDXF(file("circle_R2000.dxf"), points, true, nullptr);
+    EXPECT_EQ(*list, "2.000,2.000,1\r\n");
+}
+
+TEST_F(DxfFromEzdxf, LayersSelectToolsAndSkippedOnesAreNamed)
+{
+    for (const char *version : { "R12", "R2000" }) {
+        const QString name = QStringLiteral("layers_%1.dxf").arg(QLatin1String(version));
+        EXPECT_EQ(raw(name),
+            (QStringList { "G01X1.000Y0.000", "G00X0.000Y1.000", "G01X1.000Y1.000", "M06T16", "G00X0.000Y2.000",
+                "G01X1.000Y2.000" }))
+            << version;
+        ImportSettings some;
+        some.allLayers = false;
+        QStringList dropped;
+        EXPECT_EQ(raw(name, some, nullptr, &dropped), (QStringList { "G01X1.000Y0.000" })) << version;
+        EXPECT_EQ(dropped, (QStringList { "1 entities of layer 20", "1 entities of layer WALLS" })) << version;
+    }
+}
+
+TEST_F(DxfFromEzdxf, EllipsesAndSplines)
+{
+    EXPECT_EQ(raw("ellipse_round_R2000.dxf"), (QStringList { "G00X2.000Y0.000", "G02X2.000Y0.000I0.000J0.000" }));
+    const QStringList whole = raw("ellipse_half_ratio_R2000.dxf");
+    ASSERT_EQ(whole.size(), 1 + 362);
+    EXPECT_EQ(whole.first(), "G00X2.000Y0.000");
+    EXPECT_EQ(whole.last(), "G01X2.000Y0.000");
+    EXPECT_TRUE(whole.contains("G01X0.000Y1.000")) << "the minor semi-axis is half the major one";
+
+    // The part from parameter 0 to pi: half the ellipse, ending at the far end of the major axis.
+    const QStringList part = raw("ellipse_part_R2000.dxf");
+    EXPECT_EQ(part.first(), "G00X2.000Y0.000");
+    EXPECT_EQ(part.last(), "G01X-2.000Y0.000");
+    EXPECT_LE(part.size(), 1 + 181);
+    EXPECT_FALSE(part.contains("G01X0.000Y-1.000")) << "the other half is not drawn";
+
+    EXPECT_EQ(raw("spline_R2000.dxf"),
+        (QStringList { "G00X0.000Y0.000", "G01X1.000Y2.000", "G01X3.000Y2.000", "G01X4.000Y0.000" }));
+}
+
+TEST_F(DxfFromEzdxf, TextsAreStrokedCellByCell)
+{
+    StrokeFont font;
+    font.setEntry('A', QStringLiteral("65:0,0,1,0"));
+    font.setEntry('B', QStringLiteral("66:0,0,1,0"));
+    for (const char *version : { "R12", "R2000" }) {
+        const QString name = QStringLiteral("text_%1.dxf").arg(QLatin1String(version));
+        EXPECT_EQ(raw(name, {}, &font),
+            (QStringList { "G00X10.000Y5.000", "G01X12.000Y5.000", "G00X12.000Y5.000", "G01X14.000Y5.000" }));
+        ImportSettings mirrored;
+        mirrored.mirrorXText = true;
+        EXPECT_EQ(raw(name, mirrored, &font),
+            (QStringList { "G00X10.000Y5.000", "G01X8.000Y5.000", "G00X8.000Y5.000", "G01X6.000Y5.000" }));
+    }
+}
+
+TEST_F(DxfFromEzdxf, WhatIsNotDrawnIsNamedAndBinaryFilesFail)
+{
+    QStringList dropped;
+    EXPECT_EQ(raw("unsupported_R2000.dxf", {}, nullptr, &dropped), (QStringList { "G01X1.000Y0.000" }));
+    EXPECT_EQ(dropped, (QStringList { "1 LWPOLYLINE", "1 MTEXT" }));
+
+    const Result<DxfImport::Outcome> bin = DxfImport::importText(file("binary_R2000.dxf"), {}, false);
+    ASSERT_FALSE(bin.ok());
+    EXPECT_TRUE(bin.error().startsWith("ImportDXF-")) << bin.error().toStdString();
+
+    // After the passes the closed outline starts at the origin, under its tool.
+    const Result<DxfImport::Outcome> job = DxfImport::importText(file("closed_polyline_R2000.dxf"), {}, false);
+    ASSERT_TRUE(job.ok());
+    EXPECT_EQ(job->bytes,
+        "M06T1\r\nG00X0.000Y0.000\r\nG00X0.000Y0.000\r\nG01X1.000Y0.000\r\nG01X1.000Y1.000\r\nG01X0.000Y0.000\r\n"
+        "G00X0.000Y0.000\r\n");
+}
+
+TEST(DxfLayers, LayerNamesToTools)
+{
+    const std::pair<const char *, int> cases[] = { { "0", 1 }, { "3", 3 }, { "3RD", 3 }, { "WALLS", 0 }, { "0.4", 1 },
+        { "99999", 32767 }, { "-99999", -32768 } };
+    for (const auto &[name, tool] : cases)
+        EXPECT_EQ(DxfImport::layerTool(name), tool) << name;
+}
+
+} // namespace
