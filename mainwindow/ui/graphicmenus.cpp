@@ -30,8 +30,9 @@ void showToolViewer(frmMain &main, const QString &path)
     auto *viewer = new frmGraphic(main.prompts(), &main);
     viewer->setAttribute(Qt::WA_DeleteOnClose);
     viewer->filename = path;
-    QObject::connect(viewer, &frmGraphic::editToolFile, viewer,
-        [&main] { main.prompts().show(QStringLiteral("The editor of TOL files is not available yet.")); });
+    // The tool table has one window, which Setup > Tools shows or brings forward; the viewer
+    // neither waits for it nor redraws afterwards.
+    QObject::connect(viewer, &frmGraphic::editToolFile, viewer, [&main] { main.mnuSetupTools->trigger(); });
     viewer->load();
     viewer->show();
 }

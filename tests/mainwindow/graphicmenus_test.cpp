@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
+#include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
@@ -51,6 +52,27 @@ TEST(GraphicMenu, ViewOpensTheChosenJobInANewToolViewer)
     // Cancel opens nothing.
     main.mnuGraphicView->trigger();
     EXPECT_TRUE(viewers().isEmpty());
+}
+
+TEST(GraphicMenu, EditToolFileShowsTheToolTableWindowAndTheViewerGoesOn)
+{
+    TempHome home;
+    ScriptedPrompts prompts;
+    home.write("PART.JOB", "G01X1Y1\r\n");
+    frmMain main(false);
+    main.load();
+    int shown = 0;
+    MainMenus::connectItem(main.mnuSetupTools, &main, [&shown] { ++shown; });
+
+    prompts.chooseFile(home.file("PART.JOB"));
+    main.mnuGraphicView->trigger();
+    const QList<frmGraphic *> open = viewers();
+    ASSERT_EQ(1, open.size());
+    open.first()->cmdEditTools->click();
+    EXPECT_EQ(1, shown) << "the button shows the one tool table window, as Setup > Tools does";
+    EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join('|').toStdString();
+    EXPECT_TRUE(open.first()->isVisible());
+    open.first()->close();
 }
 
 } // namespace
