@@ -3,6 +3,7 @@
 #include "mainwindow/ui/busymenus.h"
 #include "mainwindow/ui/configmenus.h"
 #include "mainwindow/ui/datamatrixmenus.h"
+#include "mainwindow/ui/fixturemenus.h"
 #include "mainwindow/ui/fontmenus.h"
 #include "mainwindow/ui/frmmain.h"
 #include "mainwindow/ui/frmoptions.h"
@@ -23,6 +24,7 @@ void connectMainWindow(frmMain &main)
         connectFontMenus(main);
         connectSetupMenus(main);
         connectBusyMenus(main);
+        connectFixtureMenus(main);
     }
 
     MainMenus::connectItem(main.mnuViewOptions, m, [m] {

@@ -351,7 +351,6 @@ TEST_F(Menus, AfterFullWiringOnlyItemsWhoseWindowIsMissingStayDisabled)
         "mnuQueueAdd",
         "mnuQueueView",
         "mnuDataMatrixDecode",
-        "mnuFixtureModify",
         "mnuFillModify",
         "mnuPalletModify",
         "mnuPanelModify",
