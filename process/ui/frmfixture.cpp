@@ -65,6 +65,12 @@ void PointPicture::mousePressEvent(QMouseEvent *event)
         clicked(units);
 }
 
+void PointPicture::resizeEvent(QResizeEvent *)
+{
+    if (resized)
+        resized();
+}
+
 namespace {
 
 QLineEdit *box(QWidget *parent, const char *name, int maxLength = 0)
@@ -190,6 +196,7 @@ frmFixture::frmFixture(Shell &shell, QWidget *parent)
     for (QAbstractButton *b : std::initializer_list<QAbstractButton *> { optRotaryX, optRotaryY, chkTemplate })
         connect(b, &QAbstractButton::clicked, this, [this] { collect(); });
     connect(chkShowPath, &QCheckBox::clicked, this, [this] { drawfixture(); });
+    pic->resized = [this] { drawfixture(); };
     pic->clicked = [this](QPointF at) {
         if (m_manual) {
             if (m_path.click(at)) {

@@ -19,10 +19,13 @@ public:
     // Draws points; the result carries the labels beside the picture.
     PointPaths::DrawResult redraw(const QStringList &points, const PointPaths::DrawOptions &options);
     std::function<void(QPointF units)> clicked;
+    // The drawing follows the picture's size.
+    std::function<void()> resized;
 
 protected:
     void paintEvent(QPaintEvent *) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *) override;
 
 private:
     QImage m_image;
