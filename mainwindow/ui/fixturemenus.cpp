@@ -3,6 +3,7 @@
 #include "mainwindow/ui/frmmain.h"
 #include "mainwindow/ui/mainmenus.h"
 #include "process/ui/frmfixture.h"
+#include "process/ui/frmpallet.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -17,19 +18,23 @@ void connectFixtureMenus(frmMain &main)
     auto *holder = new QObject(&main);
     holder->setObjectName(marker);
     frmMain *m = &main;
-    // One window: brought forward while open, made anew once closed.
-    auto window = std::make_shared<QPointer<QWidget>>();
-    MainMenus::connectItem(main.mnuFixtureModify, holder, [m, window] {
-        if (*window) {
-            if (auto *sub = qobject_cast<QMdiSubWindow *>((*window)->parentWidget())) {
-                sub->showNormal();
-                m->mdiArea->setActiveSubWindow(sub);
+    // One window each: brought forward while open, made anew once closed.
+    auto connectOne = [m, holder](QAction *item, std::function<QWidget *()> make) {
+        auto window = std::make_shared<QPointer<QWidget>>();
+        MainMenus::connectItem(item, holder, [m, window, make] {
+            if (*window) {
+                if (auto *sub = qobject_cast<QMdiSubWindow *>((*window)->parentWidget())) {
+                    sub->showNormal();
+                    m->mdiArea->setActiveSubWindow(sub);
+                }
+                return;
             }
-            return;
-        }
-        *window = new frmFixture(*m);
-        m->addChild(*window);
-        if (auto *sub = qobject_cast<QMdiSubWindow *>((*window)->parentWidget()))
-            sub->setAttribute(Qt::WA_DeleteOnClose);
-    });
+            *window = make();
+            m->addChild(*window);
+            if (auto *sub = qobject_cast<QMdiSubWindow *>((*window)->parentWidget()))
+                sub->setAttribute(Qt::WA_DeleteOnClose);
+        });
+    };
+    connectOne(main.mnuFixtureModify, [m] { return new frmFixture(*m); });
+    connectOne(main.mnuPalletModify, [m] { return new frmPallet(*m); });
 }

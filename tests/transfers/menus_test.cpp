@@ -352,7 +352,6 @@ TEST_F(Menus, AfterFullWiringOnlyItemsWhoseWindowIsMissingStayDisabled)
         "mnuQueueView",
         "mnuDataMatrixDecode",
         "mnuFillModify",
-        "mnuPalletModify",
         "mnuPanelModify",
         "mnuTargetModify",
         "mnuDataServerConfig",
