@@ -9,7 +9,20 @@
 class Prompts;
 
 using FixtureDocument = RecordDocument<FixtureRecord>;
-using PalletDocument = RecordDocument<PalletRecord>;
+// "<NEW>" keeps the points of the pallet shown before: they come back when Custom is chosen.
+class PalletDocument : public RecordDocument<PalletRecord>
+{
+public:
+    using RecordDocument<PalletRecord>::RecordDocument;
+
+protected:
+    void resetContent() override
+    {
+        QStringList keep = record().Points;
+        RecordDocument<PalletRecord>::resetContent();
+        record().Points = std::move(keep);
+    }
+};
 
 // The documents of the fixture and pallet editors over their readers and writers.
 namespace PointDocuments {

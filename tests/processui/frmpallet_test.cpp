@@ -38,6 +38,18 @@ TEST_F(Pallet, CustomRoundTripAndOffsetPath)
     EXPECT_TRUE(window.document().changed());
 }
 
+TEST_F(Pallet, NewKeepsThePointsShownBefore)
+{
+    home.write("C.PAL", custom);
+    frmPallet window(shell);
+    window.openOn("C.PAL");
+    window.cmbFile->setCurrentIndex(0);
+    emit window.cmbFile->activated(0);
+    ASSERT_EQ("<NEW>", window.cmbFile->currentText());
+    EXPECT_TRUE(window.optStandard->isChecked());
+    EXPECT_EQ((QStringList { "1,2,1", "3,3" }), window.pallet().Points);
+}
+
 TEST_F(Pallet, StandardRoundTrip)
 {
     const QByteArray standard
