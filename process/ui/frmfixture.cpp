@@ -5,8 +5,12 @@
 #include "core/settingkeys.h"
 #include "core/settings.h"
 #include "core/textutil.h"
+#include "core/transfers.h"
 #include "core/ui/imagecanvas.h"
 #include "core/ui/shell.h"
+#include "gcode/drawingimport.h"
+#include "gcode/ui/frmimport.h"
+#include "process/pointimport.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -153,11 +157,12 @@ frmFixture::frmFixture(Shell &shell, QWidget *parent)
     customRow->addWidget(chkShowPath);
     custom->addLayout(customRow);
     auto *pathRow = new QHBoxLayout;
+    cmdImport = button(this, "cmdImport", "&Import");
     cmdGenerate = button(this, "cmdGenerate", "&Generate");
     cmdManualPath = button(this, "cmdManualPath", "&Manual Path");
     cmdUndo = button(this, "cmdUndo", "&Undo Path");
     cmdCancelPath = button(this, "cmdCancelPath", "&Cancel Path");
-    for (QPushButton *b : { cmdGenerate, cmdManualPath, cmdUndo, cmdCancelPath })
+    for (QPushButton *b : { cmdImport, cmdGenerate, cmdManualPath, cmdUndo, cmdCancelPath })
         pathRow->addWidget(b);
     pathRow->addStretch();
     custom->addLayout(pathRow);
@@ -231,6 +236,26 @@ frmFixture::frmFixture(Shell &shell, QWidget *parent)
             *values[i] = boxes[i]->text();
         generate(defaults);
     });
+    connect(cmdImport, &QPushButton::clicked, this, [this] {
+        Prompts::FileRequest request;
+        request.filter = QStringLiteral("Import Files|*.plt;*.dxf|HPGL Files|*.plt|DXF Files|*.dxf|All Files|*.*");
+        request.defaultExt = QStringLiteral("plt");
+        request.owner = this;
+        const QString path = m_shell.prompts().openFile(request);
+        if (path.isEmpty())
+            return;
+        frmImport dialog(m_shell.prompts(), this);
+        dialog.Label1->setText(QStringLiteral("Filename: ") + path);
+        dialog.chkY->setChecked(true);
+        dialog.chkYtext->setChecked(DrawingImport::typeOf(path) == QLatin1String("DXF"));
+        for (QWidget *w : std::initializer_list<QWidget *> {
+                 dialog.optToolViewer, dialog.optEditor, dialog.chkXtext, dialog.chkYtext, dialog.chkImportAll })
+            w->hide();
+        dialog.exec();
+        if (!dialog.bImportOk)
+            return;
+        importFrom(path, dialog.settings);
+    });
     connect(cmdManualPath, &QPushButton::clicked, this, [this] {
         ManualPathMode(true);
         edited();
@@ -270,6 +295,23 @@ void frmFixture::generate(const PointPaths::GridBoxes &boxes)
     fixture().Points = grid.points;
     fixture().CustomCounter = 0;
     // A new list is a change to keep: closing asks before it is lost.
+    edited();
+    drawfixture();
+}
+
+void frmFixture::importFrom(const QString &path, const ImportSettings &settings)
+{
+    m_shell.transferScreens().showWait(QStringLiteral("Importing ") + path + QStringLiteral("\r\n\r\nPlease Wait ..."));
+    const auto points = PointImport::importPoints(path, settings);
+    m_shell.transferScreens().closeWait();
+    if (!points) {
+        m_shell.prompts().show(points.error());
+        if (points.error() != QLatin1String("Unknown File Format"))
+            m_shell.prompts().show(QStringLiteral("Import Failed"));
+        return;
+    }
+    fixture().Points = *points;
+    // Imported points are an edit to keep: closing asks before they are lost.
     edited();
     drawfixture();
 }
@@ -348,8 +390,8 @@ void frmFixture::typeLayout()
     optRotaryY->setVisible(t == FixtureRecord::RotaryClone);
     fraIndex->setVisible(t == FixtureRecord::Index);
     fraSkip->setVisible(t == FixtureRecord::Clone || t == FixtureRecord::RotaryClone);
-    for (QWidget *w :
-        std::initializer_list<QWidget *> { chkTemplate, cmdGenerate, cmdManualPath, chkShowPath, pic, labPos })
+    for (QWidget *w : std::initializer_list<QWidget *> {
+             chkTemplate, cmdImport, cmdGenerate, cmdManualPath, chkShowPath, pic, labPos })
         w->setVisible(custom);
     // Only Rotary-Clone turns with Y.
     if (t != FixtureRecord::RotaryClone)
@@ -381,7 +423,7 @@ void frmFixture::ManualPathMode(bool enable)
     cmdUndo->setVisible(enable);
     cmdCancelPath->setVisible(enable);
     for (QWidget *w :
-        std::initializer_list<QWidget *> { cmbFile, chkTemplate, chkShowPath, cmdGenerate, cmdManualPath })
+        std::initializer_list<QWidget *> { cmbFile, chkTemplate, chkShowPath, cmdImport, cmdGenerate, cmdManualPath })
         w->setEnabled(!enable);
     for (QRadioButton *o : optType)
         o->setEnabled(!enable);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gcode/importpasses.h"
 #include "process/pointdocuments.h"
 #include "process/pointpath.h"
 #include "process/ui/namedfilewindow.h"
@@ -54,7 +55,10 @@ public:
     QGroupBox *fraClone, *fraRotary, *fraIndex, *fraSkip, *fraCommands;
     PointPicture *pic;
     QLabel *lblCustom, *labPos;
-    QPushButton *cmdGenerate, *cmdManualPath, *cmdUndo, *cmdCancelPath;
+    // Replaces the points by those of a drawing file; shows why when it cannot.
+    void importFrom(const QString &path, const ImportSettings &settings);
+
+    QPushButton *cmdImport, *cmdGenerate, *cmdManualPath, *cmdUndo, *cmdCancelPath;
 
 protected:
     void showContent() override;

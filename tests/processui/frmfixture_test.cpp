@@ -127,6 +127,21 @@ TEST_F(Fixture, CustomPointsGenerateAndManualPath)
     EXPECT_EQ("", lines[17]);
 }
 
+TEST_F(Fixture, ImportShowsThePointsAndRefusesOtherTypes)
+{
+    home.write("A.FIX", customFile({ "5,5" }));
+    home.write("small.plt", "SP1;PU0,0;PD1000,0;PD1000,500;");
+    home.write("a.b.plt", "SP1;PD1,1;");
+    frmFixture window(shell);
+    window.openOn("A.FIX");
+    window.importFrom(home.file("a.b.plt"), ImportSettings {});
+    EXPECT_EQ(QStringList { "Unknown File Format" }, shell.scripted().messages());
+    EXPECT_EQ(QStringList { "5,5" }, window.fixture().Points);
+    window.importFrom(home.file("small.plt"), ImportSettings {});
+    EXPECT_EQ("Points: 2", window.lblCustom->text());
+    EXPECT_TRUE(window.document().changed());
+}
+
 TEST_F(Fixture, DISABLED_Show)
 {
     home.write(
