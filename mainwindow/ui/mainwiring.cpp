@@ -3,6 +3,7 @@
 #include "mainwindow/ui/busymenus.h"
 #include "mainwindow/ui/configmenus.h"
 #include "mainwindow/ui/datamatrixmenus.h"
+#include "mainwindow/ui/fixturemenus.h"
 #include "mainwindow/ui/fontmenus.h"
 #include "mainwindow/ui/frmmain.h"
 #include "mainwindow/ui/frmoptions.h"
@@ -26,6 +27,7 @@ void connectMainWindow(frmMain &main)
         connectSetupMenus(main);
         connectMachineFileMenus(main);
         connectPictureWindows(main);
+        connectFixtureMenus(main);
         connectBusyMenus(main);
     }
 

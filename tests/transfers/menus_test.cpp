@@ -346,8 +346,6 @@ TEST_F(Menus, AfterFullWiringOnlyItemsWhoseWindowIsMissingStayDisabled)
         "mnuQueueAdd",
         "mnuQueueView",
         "mnuDataMatrixDecode",
-        "mnuFixtureModify",
-        "mnuPalletModify",
         "mnuDataServerConfig",
         "mnuSetupDownload",
         "mnuSetupUpload",

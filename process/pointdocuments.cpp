@@ -1,0 +1,26 @@
+#include "process/pointdocuments.h"
+
+#include "process/configkinds.h"
+
+namespace PointDocuments {
+
+std::unique_ptr<FixtureDocument> fixture(Prompts &prompts)
+{
+    return std::make_unique<FixtureDocument>(
+        prompts, ConfigKinds::fixture().documentKind(), FixtureRecord {},
+        [](const QByteArray &bytes, const FixtureRecord &) {
+            FixtureLoad loaded = ReadFixture(bytes);
+            return Loaded<FixtureRecord> { std::move(loaded.record), loaded.status };
+        },
+        [](const FixtureRecord &record) { return WriteFixture(record); });
+}
+
+std::unique_ptr<PalletDocument> pallet(Prompts &prompts)
+{
+    return std::make_unique<PalletDocument>(
+        prompts, ConfigKinds::pallet().documentKind(), PalletRecord {},
+        [](const QByteArray &bytes, const PalletRecord &) { return PalletFile::read(bytes); },
+        [](const PalletRecord &record) { return PalletFile::write(record); });
+}
+
+} // namespace PointDocuments

@@ -1,0 +1,28 @@
+#include "process/pointimport.h"
+
+#include "core/installfolder.h"
+#include "core/textfile.h"
+#include "gcode/drawingimport.h"
+#include "process/pointpath.h"
+
+namespace PointImport {
+
+Result<QStringList> importPoints(const QString &source, const ImportSettings &settings)
+{
+    const QString target = InstallFolder::filePath(QStringLiteral("fiximport.csv"));
+    const auto imported = DrawingImport::importFile(source, target, settings, true);
+    if (!imported)
+        return Result<QStringList>::failure(imported.error());
+    const auto bytes = TextFile::readBytes(target);
+    if (!bytes)
+        return Result<QStringList>::failure(bytes.error());
+    QStringList lines = SplitTextLines(*bytes);
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    if (lines.size() > PointPaths::MaxPoints)
+        return Result<QStringList>::failure(
+            QStringLiteral("The drawing holds more than %1 points").arg(PointPaths::MaxPoints));
+    return lines;
+}
+
+} // namespace PointImport

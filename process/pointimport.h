@@ -1,0 +1,16 @@
+#pragma once
+
+#include "core/result.h"
+#include "gcode/importpasses.h"
+
+#include <QStringList>
+
+// Points of a custom fixture or pallet from an HPGL (.plt) or DXF drawing: the importer writes
+// them into fiximport.csv in the installation folder (kept there afterwards), one "X,Y" a line.
+namespace PointImport {
+
+// The file's points in order; "Unknown File Format" for another type, the importer's own text
+// when it failed, and an error when the drawing holds more than 8001 points.
+Result<QStringList> importPoints(const QString &source, const ImportSettings &settings);
+
+} // namespace PointImport

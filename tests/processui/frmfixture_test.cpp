@@ -1,0 +1,156 @@
+#include "fakeshell.h"
+#include "process/ui/frmfixture.h"
+#include "support/temphome.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Fixture : public ::testing::Test
+{
+protected:
+    TempHome home;
+    FakeShell shell;
+};
+
+QByteArray customFile(const QStringList &points)
+{
+    QByteArray out = "3\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n0\r\n0\r\n\r\n\r\n\r\n0,False\r\n0,0@@\r\n";
+    for (const QString &p : points)
+        out += p.toLatin1() + "\r\n";
+    return out;
+}
+
+TEST_F(Fixture, CloneIsSavedWithLengthZeroAndRotaryTakesItsLengthBox)
+{
+    frmFixture window(shell);
+    EXPECT_EQ("<NEW>", window.cmbFile->currentText());
+    EXPECT_TRUE(window.optType[0]->isChecked());
+    window.txtRotaryLength->setText("7");
+    QTest::keyClicks(window.txtRows, "2"); // "12"
+    EXPECT_TRUE(window.document().changed());
+    shell.scripted().chooseFile(home.file("C.FIX"));
+    window.cmdSave->click();
+    const QStringList lines = QString::fromLatin1(home.read("C.FIX")).split("\r\n");
+    ASSERT_GE(lines.size(), 15);
+    EXPECT_EQ("0", lines[0]);
+    EXPECT_EQ("12", lines[2]);
+    EXPECT_EQ("0,False", lines[13]);
+    EXPECT_EQ("C.FIX", window.cmbFile->currentText());
+    EXPECT_FALSE(window.document().changed());
+
+    window.optType[1]->click();
+    window.txtRotaryLength->setText("7");
+    window.cmdSave->click();
+    EXPECT_EQ("1", QString::fromLatin1(home.read("C.FIX")).split("\r\n")[0]);
+    EXPECT_EQ("7,False", QString::fromLatin1(home.read("C.FIX")).split("\r\n")[13]);
+}
+
+TEST_F(Fixture, SaveAsElsewhereLandsHereAndANonFixNameGivesNew)
+{
+    frmFixture window(shell);
+    QTest::keyClicks(window.txtCols, "3");
+    shell.scripted().chooseFile(QStringLiteral("/somewhere/else/B.FIX"));
+    window.cmdSaveAs->click();
+    EXPECT_FALSE(home.read("B.FIX").isEmpty());
+    EXPECT_EQ("B.FIX", window.cmbFile->currentText());
+
+    QTest::keyClicks(window.txtCols, "4");
+    shell.scripted().chooseFile(home.file("B.TXT"));
+    window.cmdSaveAs->click();
+    EXPECT_FALSE(home.read("B.TXT").isEmpty());
+    EXPECT_EQ("<NEW>", window.cmbFile->currentText());
+    EXPECT_EQ("1", window.txtCols->text());
+}
+
+TEST_F(Fixture, AtInStartPositionIsRefusedAndTheEditsStay)
+{
+    home.write("A.FIX", customFile({ "1,1" }));
+    frmFixture window(shell);
+    window.openOn("A.FIX");
+    const QByteArray before = home.read("A.FIX");
+    QTest::keyClicks(window.txtStartPosition, "G1@X");
+    window.cmdSave->click();
+    EXPECT_EQ(before, home.read("A.FIX"));
+    EXPECT_TRUE(window.document().changed());
+    EXPECT_FALSE(shell.scripted().messages().isEmpty());
+}
+
+TEST_F(Fixture, CustomPointsGenerateAndManualPath)
+{
+    home.write("A.FIX", customFile({ "0,0", "1,0", "2,0", "3,0" }));
+    frmFixture window(shell);
+    window.resize(800, 600);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.openOn("A.FIX");
+    EXPECT_TRUE(window.optType[3]->isChecked());
+    EXPECT_EQ("Points: 4", window.lblCustom->text());
+    EXPECT_FALSE(window.document().changed());
+
+    PointPaths::GridBoxes grid;
+    grid.rows = "2";
+    grid.cols = "3";
+    window.generate(grid);
+    EXPECT_EQ((QStringList { "0,0", "1,0", "2,0", "2,1", "1,1", "0,1" }), window.fixture().Points);
+    EXPECT_EQ("Points: 6", window.lblCustom->text());
+    EXPECT_TRUE(window.document().changed());
+
+    // Cancel Path keeps the list as it was.
+    window.cmdManualPath->click();
+    EXPECT_TRUE(window.manualPath());
+    EXPECT_FALSE(window.cmbFile->isEnabled());
+    QTest::mouseClick(window.pic, Qt::LeftButton, {}, QPoint(window.pic->width() - 2, window.pic->height() - 2));
+    window.cmdCancelPath->click();
+    EXPECT_FALSE(window.manualPath());
+    EXPECT_EQ(6, window.fixture().Points.size());
+
+    // Save in the path mode keeps the clicked points in their order.
+    window.cmdManualPath->click();
+    const QSize s = window.pic->size();
+    // The area is 2.5 wide at least; the far corner is nearest to (2,1), the near one to (0,0).
+    QTest::mouseClick(window.pic, Qt::LeftButton, {}, QPoint(s.width() - 2, s.height() - 2));
+    QTest::mouseClick(window.pic, Qt::LeftButton, {}, QPoint(1, 1));
+    window.cmdSave->click();
+    EXPECT_FALSE(window.manualPath());
+    const QStringList lines = QString::fromLatin1(home.read("A.FIX")).split("\r\n");
+    ASSERT_GE(lines.size(), 17);
+    EXPECT_EQ("2.000,1.000", lines[15]);
+    EXPECT_EQ("0.000,0.000", lines[16]);
+    EXPECT_EQ("", lines[17]);
+}
+
+TEST_F(Fixture, ImportShowsThePointsAndRefusesOtherTypes)
+{
+    home.write("A.FIX", customFile({ "5,5" }));
+    home.write("small.plt", "SP1;PU0,0;PD1000,0;PD1000,500;");
+    home.write("a.b.plt", "SP1;PD1,1;");
+    frmFixture window(shell);
+    window.openOn("A.FIX");
+    window.importFrom(home.file("a.b.plt"), ImportSettings {});
+    EXPECT_EQ(QStringList { "Unknown File Format" }, shell.scripted().messages());
+    EXPECT_EQ(QStringList { "5,5" }, window.fixture().Points);
+    window.importFrom(home.file("small.plt"), ImportSettings {});
+    EXPECT_EQ("Points: 2", window.lblCustom->text());
+    EXPECT_TRUE(window.document().changed());
+}
+
+TEST_F(Fixture, DISABLED_Show)
+{
+    home.write(
+        "Tray.FIX", customFile({ "0,0", "1,0", "2,0", "3,0", "3,1", "2,1", "1,1", "0,1", "0.5,2.5", "2.5,2.5" }));
+    frmFixture window(shell);
+    window.resize(820, 640);
+    window.openOn("Tray.FIX");
+    window.chkShowPath->click();
+    showForScreenshot(window);
+}
+
+} // namespace

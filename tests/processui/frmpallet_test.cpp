@@ -1,0 +1,99 @@
+#include "fakeshell.h"
+#include "process/ui/frmfixture.h"
+#include "process/ui/frmpallet.h"
+#include "support/temphome.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class Pallet : public ::testing::Test
+{
+protected:
+    TempHome home;
+    FakeShell shell;
+};
+
+const QByteArray custom = "True\r\nBP\r\nAP\r\nBX\r\nAX\r\n2\r\n1,2,1\r\n3,3\r\n";
+
+TEST_F(Pallet, CustomRoundTripAndOffsetPath)
+{
+    home.write("C.PAL", custom);
+    frmPallet window(shell);
+    window.openOn("C.PAL");
+    EXPECT_TRUE(window.optCustom->isChecked());
+    EXPECT_EQ("Points: 2", window.lblCustom->text());
+    EXPECT_EQ("1,2", window.txtFirstPos->text());
+    window.cmdSave->click();
+    EXPECT_EQ(custom, home.read("C.PAL"));
+
+    window.offsetPath("0.5", "-1");
+    EXPECT_EQ((QStringList { "1.500,1.000", "3.500,2.000" }), window.pallet().Points);
+    EXPECT_TRUE(window.document().changed());
+}
+
+TEST_F(Pallet, NewKeepsThePointsShownBefore)
+{
+    home.write("C.PAL", custom);
+    frmPallet window(shell);
+    window.openOn("C.PAL");
+    window.cmbFile->setCurrentIndex(0);
+    emit window.cmbFile->activated(0);
+    ASSERT_EQ("<NEW>", window.cmbFile->currentText());
+    EXPECT_TRUE(window.optStandard->isChecked());
+    EXPECT_EQ((QStringList { "1,2,1", "3,3" }), window.pallet().Points);
+}
+
+TEST_F(Pallet, StandardRoundTrip)
+{
+    const QByteArray standard
+        = "False\r\nB\r\nA\r\n\r\n\r\n3\r\n1.5\r\n4\r\n2\r\n0.25\r\n0\r\n5\r\n1,1;2,2\r\n2\r\n3\r\n";
+    home.write("S.PAL", standard);
+    frmPallet window(shell);
+    window.openOn("S.PAL");
+    EXPECT_TRUE(window.optStandard->isChecked());
+    EXPECT_EQ("1.5", window.txtRowDist->text());
+    window.cmdSave->click();
+    EXPECT_EQ(standard, home.read("S.PAL"));
+}
+
+TEST_F(Pallet, ClicksCountOnlyInPathModeAndUploadLeavesIt)
+{
+    home.write("C.PAL", custom);
+    frmPallet window(shell);
+    window.resize(700, 600);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.openOn("C.PAL");
+    const QStringList before = window.pallet().Points;
+    QTest::mouseClick(window.pic, Qt::LeftButton, {}, QPoint(window.pic->width() - 2, window.pic->height() - 2));
+    EXPECT_EQ(before, window.pallet().Points);
+    EXPECT_EQ("1,2", window.txtFirstPos->text());
+
+    window.cmdManualPath->click();
+    ASSERT_TRUE(window.manualPath());
+    EXPECT_EQ("1,2", window.txtFirstPos->text()) << "before a click the first entry";
+    QTest::mouseClick(window.pic, Qt::LeftButton, {}, QPoint(window.pic->width() - 2, window.pic->height() - 2));
+    EXPECT_EQ("3,3", window.txtFirstPos->text()) << "the point clicked first";
+
+    window.cmdUpload->click();
+    EXPECT_FALSE(window.manualPath());
+    EXPECT_EQ(before, window.pallet().Points);
+}
+
+TEST_F(Pallet, DISABLED_Show)
+{
+    home.write("Tray.PAL", "True\r\n\r\n\r\n\r\n\r\n0\r\n0,0\r\n1,0\r\n2,0\r\n2,1\r\n1,1\r\n0,1\r\n");
+    frmPallet window(shell);
+    window.resize(700, 640);
+    window.openOn("Tray.PAL");
+    showForScreenshot(window);
+}
+
+} // namespace
