@@ -166,6 +166,7 @@ TEST_F(Panel, DISABLED_Show)
     frmGeneratePanel g(w);
     g.TabStrip1->setCurrentIndex(1);
     g.apply();
+    emit w.pic->hovered(20.0);
     showForScreenshot(w);
 }
 
