@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -157,6 +158,56 @@ void DrawProfile(Canvas &canvas, double width, double height, const PanelLevels 
     QVector<QPointF> points;
     for (int i = 0; i < 100; ++i)
         points << at(i, i <= limit ? levels[i] : levels[99 - i]);
+    canvas.setPen(0xFF0000, 2);
+    canvas.polyline(points.constData(), int(points.size()));
+}
+
+} // namespace PanelEditing
+
+namespace PanelEditing {
+
+void DrawPowerBar(Canvas &canvas, double width, double height, int level, quint32 background)
+{
+    canvas.fillRect(QRectF(0, 0, width, height), background);
+    if (level > 0)
+        canvas.fillRect(QRectF(0, 0, std::min(level, 100) * width / 100.0, height), 0xFF0000);
+}
+
+namespace {
+
+// The white field of a generator picture with its base line; the curve stays a few pixels
+// inside the edges so its ends are not cut by the frame.
+constexpr double kInset = 4;
+
+void pictureField(Canvas &canvas, double width, double height, double baseY)
+{
+    canvas.fillRect(QRectF(0, 0, width, height), 0xFFFFFF);
+    canvas.setPen(0xA0A0A0, 1);
+    canvas.line(QPointF(0, baseY), QPointF(width, baseY));
+}
+
+} // namespace
+
+void DrawLinearPicture(Canvas &canvas, double width, double height)
+{
+    const double bottom = height - kInset;
+    pictureField(canvas, width, height, bottom);
+    canvas.setPen(0xFF0000, 2);
+    canvas.line(QPointF(0, bottom), QPointF(width, kInset));
+}
+
+void DrawSinePicture(Canvas &canvas, double width, double height)
+{
+    const double middle = height / 2;
+    const double amplitude = std::max(0.0, middle - kInset);
+    pictureField(canvas, width, height, middle);
+    constexpr int kSteps = 72; // every 5 degrees: smooth at any size the dialog takes
+    QVector<QPointF> points;
+    points.reserve(kSteps + 1);
+    for (int i = 0; i <= kSteps; ++i) {
+        const double degrees = 360.0 * i / kSteps;
+        points << QPointF(width * i / kSteps, middle - amplitude * std::sin(degrees * std::numbers::pi / 180.0));
+    }
     canvas.setPen(0xFF0000, 2);
     canvas.polyline(points.constData(), int(points.size()));
 }

@@ -65,3 +65,18 @@ void DrawProfile(Canvas &canvas, double width, double height, const PanelLevels 
     quint32 background);
 
 } // namespace PanelEditing
+
+namespace PanelEditing {
+
+// The power bar beside the position: cleared to background, then, for a level above 0, a red
+// bar from the left edge whose length is the level in hundredths of the width, full height.
+void DrawPowerBar(Canvas &canvas, double width, double height, int level, quint32 background);
+
+// The generator's two pictures, showing what each kind of profile looks like (power rising
+// upwards): a straight ramp from low at the left to high at the right, and one full turn of a
+// sine, 0 degrees at the left edge to 360 at the right, so that labels spaced evenly beneath
+// the picture name the angles.
+void DrawLinearPicture(Canvas &canvas, double width, double height);
+void DrawSinePicture(Canvas &canvas, double width, double height);
+
+} // namespace PanelEditing

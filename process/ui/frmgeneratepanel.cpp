@@ -2,11 +2,13 @@
 
 #include "core/prompts.h"
 #include "core/ui/shell.h"
+#include "process/panelediting.h"
 #include "process/ui/frmpanel.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -25,6 +27,10 @@ frmGeneratePanel::frmGeneratePanel(frmPanel &owner)
     txtEndingPower = new QLineEdit(QStringLiteral("100"), linear);
     lf->addRow(QStringLiteral("Starting Power"), txtStartingPower);
     lf->addRow(QStringLiteral("Ending Power"), txtEndingPower);
+    picLine = new CanvasPicture(&PanelEditing::DrawLinearPicture, linear);
+    picLine->setObjectName(QStringLiteral("picLine"));
+    picLine->setMinimumSize(240, 90);
+    lf->addRow(picLine);
     auto *sine = new QWidget;
     auto *sf = new QFormLayout(sine);
     txtPower = new QLineEdit(QStringLiteral("100"), sine);
@@ -33,6 +39,21 @@ frmGeneratePanel::frmGeneratePanel(frmPanel &owner)
     sf->addRow(QStringLiteral("Power"), txtPower);
     sf->addRow(QStringLiteral("Starting Angle"), txtStartingAngle);
     sf->addRow(QStringLiteral("Ending Angle"), txtEndingAngle);
+    picSine = new CanvasPicture(&PanelEditing::DrawSinePicture, sine);
+    picSine->setObjectName(QStringLiteral("picSine"));
+    picSine->setMinimumSize(240, 90);
+    sf->addRow(picSine);
+    // The angle labels beneath the curve: the first at the left edge, the last at the right,
+    // the others centred on their quarter.
+    auto *angles = new QHBoxLayout;
+    angles->setContentsMargins(0, 0, 0, 0);
+    const QStringList names = { "0", " 90", "180", "270", "360" };
+    for (int i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            angles->addStretch(1);
+        angles->addWidget(new QLabel(names[i], sine));
+    }
+    sf->addRow(angles);
     TabStrip1->addTab(linear, QStringLiteral("Linear"));
     TabStrip1->addTab(sine, QStringLiteral("Sine"));
     outer->addWidget(TabStrip1);

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class CanvasPicture;
 class frmPanel;
 class QLineEdit;
 class QPushButton;
@@ -18,9 +19,11 @@ public:
     QTabWidget *TabStrip1;
     QLineEdit *txtStartingPower;
     QLineEdit *txtEndingPower;
+    CanvasPicture *picLine;
     QLineEdit *txtPower;
     QLineEdit *txtStartingAngle;
     QLineEdit *txtEndingAngle;
+    CanvasPicture *picSine;
     QPushButton *cmdApply;
     QPushButton *cmdCancel;
 

@@ -74,6 +74,30 @@ void PanelPicture::mousePressEvent(QMouseEvent *event)
     emit clicked(m_lastX);
 }
 
+CanvasPicture::CanvasPicture(Drawer drawer, QWidget *parent)
+    : QWidget(parent)
+    , m_drawer(std::move(drawer))
+{ }
+
+void CanvasPicture::setDrawer(Drawer drawer)
+{
+    m_drawer = std::move(drawer);
+    update();
+}
+
+void CanvasPicture::paintEvent(QPaintEvent *)
+{
+    QImage image(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    image.fill(palette().color(QPalette::Window));
+    {
+        ImageCanvas canvas(image, true);
+        if (m_drawer)
+            m_drawer(canvas, width(), height());
+    }
+    QPainter painter(this);
+    painter.drawImage(0, 0, image);
+}
+
 namespace {
 
 // The eleven numbers of the record, in the order of numberBoxes.
@@ -138,7 +162,12 @@ frmPanel::frmPanel(Shell &shell, QWidget *parent)
     auto *power = new QGroupBox(QStringLiteral("Power Level"), this);
     txtPower = new QLineEdit(power);
     txtPower->setEnabled(false);
-    (new QVBoxLayout(power))->addWidget(txtPower);
+    picPower = new CanvasPicture({}, power);
+    picPower->setObjectName(QStringLiteral("picPower"));
+    picPower->setFixedHeight(16);
+    auto *powerBox = new QVBoxLayout(power);
+    powerBox->addWidget(txtPower);
+    powerBox->addWidget(picPower);
     middle->addWidget(position);
     middle->addWidget(power);
     middle->addStretch();
@@ -323,7 +352,12 @@ void frmPanel::ShowPosition(int position)
     if (position < 0)
         return;
     txtPosition->setText(QString::number(position));
-    txtPower->setText(QString::number(panel().Levels[position]));
+    const int level = panel().Levels[position];
+    txtPower->setText(QString::number(level));
+    const quint32 background = picPower->palette().color(QPalette::Window).rgb() & 0xFFFFFF;
+    picPower->setDrawer([level, background](Canvas &canvas, double w, double h) {
+        PanelEditing::DrawPowerBar(canvas, w, h, level, background);
+    });
 }
 
 void frmPanel::DrawProfile()

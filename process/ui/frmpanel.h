@@ -6,7 +6,10 @@
 
 #include <QImage>
 
+#include <functional>
+
 class GridCellEditor;
+class Canvas;
 class QCheckBox;
 class QLineEdit;
 class QTableWidget;
@@ -37,6 +40,23 @@ private:
     bool m_mirror = true;
     int m_position = -1;
     double m_lastX = 0;
+};
+
+// A small picture drawn through a Canvas at its current size whenever it is painted: the
+// power bar and the generator's pictures.
+class CanvasPicture : public QWidget
+{
+    Q_OBJECT
+public:
+    using Drawer = std::function<void(Canvas &, double width, double height)>;
+    explicit CanvasPicture(Drawer drawer, QWidget *parent = nullptr);
+    void setDrawer(Drawer drawer);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Drawer m_drawer;
 };
 
 // "Panel": a panel's size and speeds and its 100 power levels in a grid and a picture, with
@@ -70,6 +90,7 @@ public:
     QPushButton *cmdGenerate;
     QLineEdit *txtPosition;
     QLineEdit *txtPower;
+    CanvasPicture *picPower;
     QList<QLineEdit *> numberBoxes; // Width, Height, Spacing, XLow, XHigh, XAccel, YLow, YHigh,
                                     // YAccel, Margin, Backlash (the record's order)
 

@@ -1,4 +1,5 @@
 #include "process/panelediting.h"
+#include "tests/support/recordingcanvas.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +143,79 @@ TEST(PanelEditing, SineHumps)
     const PanelLevels before = l;
     EXPECT_FALSE(generateSine(l, "101", "0", "90", false));
     EXPECT_EQ(before, l);
+}
+
+TEST(PanelEditing, PowerBarLengthIsTheLevel)
+{
+    struct Case
+    {
+        int level;
+        QStringList calls;
+    };
+    const Case cases[] = {
+        { 0, { "rect 0,0 200x20 0xf0f0f0" } },
+        { 25, { "rect 0,0 200x20 0xf0f0f0", "rect 0,0 50x20 0xff0000" } },
+        { 100, { "rect 0,0 200x20 0xf0f0f0", "rect 0,0 200x20 0xff0000" } },
+        { -3, { "rect 0,0 200x20 0xf0f0f0" } },
+    };
+    for (const Case &c : cases) {
+        RecordingCanvas canvas;
+        DrawPowerBar(canvas, 200, 20, c.level, 0xF0F0F0);
+        EXPECT_EQ(c.calls, canvas.calls) << c.level;
+    }
+}
+
+// The points of the last polyline or line drawn in red, from the recorded calls.
+QList<QPointF> redPoints(const QStringList &calls)
+{
+    QList<QPointF> points;
+    bool red = false;
+    for (const QString &call : calls) {
+        if (call.startsWith("pen "))
+            red = call.startsWith("pen 0xff0000");
+        else if (red && call.startsWith("line ")) {
+            const QStringList parts = call.split(' ');
+            for (int i : { 1, 2 }) {
+                const QStringList xy = parts[i].split(',');
+                const QPointF p(xy[0].toDouble(), xy[1].toDouble());
+                if (points.isEmpty() || points.last() != p)
+                    points << p;
+            }
+        }
+    }
+    return points;
+}
+
+TEST(PanelEditing, GeneratorPicturesShowARampAndOneSineTurn)
+{
+    RecordingCanvas line;
+    DrawLinearPicture(line, 120, 60);
+    ASSERT_FALSE(line.calls.isEmpty());
+    EXPECT_EQ("rect 0,0 120x60 0xffffff", line.calls.first());
+    const QList<QPointF> ramp = redPoints(line.calls);
+    ASSERT_EQ(2, ramp.size());
+    EXPECT_EQ(0, ramp[0].x());
+    EXPECT_EQ(120, ramp[1].x());
+    EXPECT_GT(ramp[0].y(), ramp[1].y()) << "power rises to the right (y runs down)";
+    for (const QPointF &p : ramp)
+        EXPECT_TRUE(p.y() > 0 && p.y() < 60) << "inside the picture";
+
+    RecordingCanvas sine;
+    DrawSinePicture(sine, 360, 100);
+    EXPECT_EQ("rect 0,0 360x100 0xffffff", sine.calls.first());
+    const QList<QPointF> curve = redPoints(sine.calls);
+    ASSERT_GT(curve.size(), 20);
+    EXPECT_EQ(QPointF(0, 50), curve.first()) << "0 degrees on the middle line at the left edge";
+    EXPECT_NEAR(360, curve.last().x(), 1e-9);
+    EXPECT_NEAR(50, curve.last().y(), 1e-9) << "360 degrees back on the middle line";
+    // The x of a point is its angle here (360 pixels): the top at 90, the bottom at 270.
+    const auto top = std::min_element(curve.begin(), curve.end(), [](auto a, auto b) { return a.y() < b.y(); });
+    const auto bottom = std::max_element(curve.begin(), curve.end(), [](auto a, auto b) { return a.y() < b.y(); });
+    EXPECT_NEAR(90, top->x(), 1e-9);
+    EXPECT_NEAR(270, bottom->x(), 1e-9);
+    EXPECT_GT(top->y(), 0);
+    EXPECT_LT(bottom->y(), 100);
+    EXPECT_NEAR(100 - bottom->y(), top->y(), 1e-9) << "symmetric about the middle";
 }
 
 } // namespace

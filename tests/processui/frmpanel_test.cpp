@@ -137,13 +137,52 @@ TEST_F(Panel, ClosingAsksOnceThenRefreshesTheMainWindow)
     EXPECT_EQ(1, shell.refreshes);
 }
 
+TEST_F(Panel, PowerBarShowsTheLevelUnderTheMouse)
+{
+    frmPanel w(shell);
+    type(w, 3, "25");
+    int width = 0;
+    const auto redLength = [&] {
+        const QImage bar = w.picPower->grab().toImage();
+        width = bar.width();
+        int red = 0;
+        for (int x = 0; x < bar.width(); ++x)
+            red += bar.pixel(x, bar.height() / 2) == qRgb(255, 0, 0);
+        return red;
+    };
+    emit w.pic->hovered(3.0);
+    EXPECT_EQ("25", w.txtPower->text());
+    const int quarter = redLength();
+    EXPECT_GT(width, 20);
+    EXPECT_NEAR(width / 4.0, quarter, 1) << "a quarter of the bar";
+    emit w.pic->hovered(4.0);
+    EXPECT_EQ("0", w.txtPower->text());
+    EXPECT_EQ(0, redLength()) << "no bar for level 0";
+}
+
 TEST_F(Panel, DISABLED_Show)
 {
     frmPanel w(shell);
     frmGeneratePanel g(w);
     g.TabStrip1->setCurrentIndex(1);
     g.apply();
+    emit w.pic->hovered(20.0);
     showForScreenshot(w);
+}
+
+TEST_F(Panel, DISABLED_ShowGeneratorSine)
+{
+    frmPanel w(shell);
+    frmGeneratePanel g(w);
+    g.TabStrip1->setCurrentIndex(1);
+    showForScreenshot(g);
+}
+
+TEST_F(Panel, DISABLED_ShowGeneratorLinear)
+{
+    frmPanel w(shell);
+    frmGeneratePanel g(w);
+    showForScreenshot(g);
 }
 
 } // namespace
