@@ -21,6 +21,7 @@
 #include "gcode/teachreceiver.h"
 #include "gcode/ui/frmeditarc.h"
 #include "gcode/ui/frmgraphic.h"
+#include "gcode/ui/frmoptimize.h"
 #include "gcode/ui/frmvp.h"
 #include "gcode/ui/plotview.h"
 
@@ -29,6 +30,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -115,14 +117,18 @@ frmGraphicEdit::frmGraphicEdit(Shell &shell, GraphicEditServices services, QWidg
         };
     }
     if (!m_services.selectOptimise) {
-        // Until the selection window is at hand: its warning and its one choice as a question;
-        // the tool then starts at the origin.
-        m_services.selectOptimise = [this](frmGraphicEdit &, bool &useEndpoints) {
-            const auto answer = m_shell.prompts().message(
-                QStringLiteral("Warning: For Path Only! All other G-Code will be removed.\r\n\r\nUse Endpoints?"),
-                Prompts::Buttons::YesNoCancel, Prompts::Icon::Question, QStringLiteral("Optimize Select"));
-            useEndpoints = answer == Prompts::Answer::Yes;
-            return answer == Prompts::Answer::Yes || answer == Prompts::Answer::No;
+        // The selection window is modeless so that a click in the drawing can give the start
+        // point; the editor waits here until the window ends, one way or the other.
+        m_services.selectOptimise = [](frmGraphicEdit &editor, bool &useEndpoints) {
+            frmOptimizeSelect select(&editor);
+            QEventLoop waiting;
+            QObject::connect(&select, &frmOptimizeSelect::ended, &waiting, &QEventLoop::quit);
+            QObject::connect(&editor, &frmGraphicEdit::startPointChosen, &select, &frmOptimizeSelect::takeStartPoint);
+            select.show();
+            if (select.bSelectStartPoint)
+                waiting.exec();
+            useEndpoints = select.bUseEndpoints;
+            return select.bOptimizeSelectOk;
         };
     }
     m_model.vpDialog = [this](const QString &value) { return m_services.editVP(this, value); };

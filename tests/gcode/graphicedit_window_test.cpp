@@ -5,6 +5,7 @@
 #include "core/ui/frmoffset.h"
 #include "gcode/jobtext.h"
 #include "gcode/ui/frmgraphicedit.h"
+#include "gcode/ui/frmoptimize.h"
 #include "gcode/ui/plotview.h"
 #include "support/fakeclock.h"
 #include "support/scriptedprompts.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -223,6 +225,52 @@ TEST_F(EditorWindow, OptimiseWorksBesideTheJobNotOnANamesake)
     EXPECT_LT(optimised.indexOf("G01X2.000Y1.000"), optimised.indexOf("G01X6.000Y5.000")) << "nearest path first";
     EXPECT_EQ(editor->jobText(), optimised) << "the editor reloads the result";
     EXPECT_EQ(editor->history().last(), 1) << "a fresh history";
+}
+
+TEST_F(EditorWindow, TheSelectionWindowStartsTheOptimiseAtTheOriginOrAtTheClickedPoint)
+{
+    const QByteArray job = "G00X5Y5\r\nG01X6Y5\r\nW5\r\nG00X1Y1\r\nG01X2Y1\r\n";
+    const auto selectWindow = [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *select = qobject_cast<frmOptimizeSelect *>(w); select && select->isVisible())
+                return select;
+        return static_cast<frmOptimizeSelect *>(nullptr);
+    };
+
+    // Its close box: nothing happens to the job.
+    frmGraphicEdit *editor = open("CLOSE.JOB", job);
+    QTimer::singleShot(0, editor, [&] {
+        ASSERT_TRUE(selectWindow());
+        selectWindow()->close();
+    });
+    editor->cmdOptimize->click();
+    EXPECT_EQ(home.read("CLOSE.JOB"), job);
+    EXPECT_FALSE(QFile::exists(home.file("CLOSE.BAK")));
+
+    // Its button: from the origin, the nearest path first.
+    editor = open("BUTTON.JOB", job);
+    QTimer::singleShot(0, editor, [&] {
+        ASSERT_TRUE(selectWindow());
+        selectWindow()->cmdOptimize->click();
+    });
+    editor->cmdOptimize->click();
+    QByteArray optimised = home.read("BUTTON.JOB");
+    EXPECT_TRUE(optimised.startsWith("G90\r\nG00X0.000Y0.000\r\n")) << optimised.constData();
+    EXPECT_LT(optimised.indexOf("G01X2.000Y1.000"), optimised.indexOf("G01X6.000Y5.000"));
+
+    // A click in the drawing, in Select/Edit mode: from that point, so the far path comes first.
+    editor = open("CLICK.JOB", job);
+    editor->optSelect->click();
+    QTimer::singleShot(0, editor, [&] {
+        ASSERT_TRUE(selectWindow());
+        editor->picMouseDown(Qt::LeftButton, 0, EditPoint { 7, 6 });
+    });
+    editor->cmdOptimize->click();
+    optimised = home.read("CLICK.JOB");
+    const qsizetype farPath = optimised.indexOf("G00X6.000Y5.000\r\nG01X5.000Y5.000");
+    EXPECT_GE(farPath, 0) << "the far path first, entered at its end nearest the point" << optimised.constData();
+    EXPECT_LT(farPath, optimised.indexOf("G01X1.000Y1.000"));
+    EXPECT_FALSE(selectWindow());
 }
 
 TEST_F(EditorWindow, OffsetByTheCurrentLineIsNotRecorded)
