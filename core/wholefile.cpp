@@ -4,12 +4,39 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+namespace {
+
+// The folder a file would go into, or the nearest folder above it that exists: a folder
+// that could not be made because its parent is read-only is reported as read-only, not as
+// missing.
+QString readOnlyFolderFor(const QString &path)
+{
+    QFileInfo folder(QFileInfo(path).absolutePath());
+    while (!folder.exists()) {
+        const QString up = folder.absolutePath();
+        if (up == folder.absoluteFilePath())
+            return QString();
+        folder = QFileInfo(up);
+    }
+    return folder.isDir() && !folder.isWritable() ? folder.absoluteFilePath() : QString();
+}
+
+QString readOnlyText(const QString &folder)
+{
+    return QStringLiteral("The folder is read-only: ") + folder;
+}
+
+} // namespace
+
 Result<bool> WriteWholeFile(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
     // Unbuffered, so that write() reports what reached the file, not what reached a buffer.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        if (const QString folder = readOnlyFolderFor(path); !folder.isEmpty())
+            return Result<bool>::failure(readOnlyText(folder));
         return Result<bool>::failure(file.errorString());
+    }
     qint64 done = 0;
     while (done < bytes.size()) {
         const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
@@ -45,13 +72,13 @@ Result<QByteArray> ReadWholeFile(const QString &path)
 
 bool WholeFileBuffer::openForWriting()
 {
+    if (const QString readOnly = readOnlyFolderFor(m_path); !readOnly.isEmpty()) {
+        m_error = readOnlyText(readOnly);
+        return false;
+    }
     const QFileInfo folder(QFileInfo(m_path).absolutePath());
     if (!folder.isDir()) {
         m_error = QStringLiteral("No such file or directory");
-        return false;
-    }
-    if (!folder.isWritable()) {
-        m_error = QStringLiteral("Permission denied");
         return false;
     }
     return open(QIODevice::WriteOnly);

@@ -22,14 +22,14 @@ bool perUserDeveloperSwitch()
 
 const QList<QPair<QString, QString>> &colourDefaults()
 {
-    static const QList<QPair<QString, QString>> defaults {
-        { QStringLiteral("Color0"), QStringLiteral("16776960") }, // cyan: drawing
-        { QStringLiteral("Color1"), QStringLiteral("255") }, // red: selected item
-        { QStringLiteral("Color2"), QStringLiteral("65280") }, // green: tool path
-        { QStringLiteral("Color3"), QStringLiteral("16777215") }, // white: grid
-        { QStringLiteral("Color4"), QStringLiteral("0") }, // black: background
-        { QStringLiteral("Color5"), QStringLiteral("65535") }, // yellow: reference marks
-    };
+    // Built from the one table in SettingKeys, which the options dialog reads too.
+    static const QList<QPair<QString, QString>> defaults = [] {
+        QList<QPair<QString, QString>> pairs;
+        for (int i = 0; i < 6; ++i)
+            pairs.append({ QString::fromLatin1(SettingKeys::ColourKeys[i]),
+                QString::fromLatin1(SettingKeys::ColourDefaults[i]) });
+        return pairs;
+    }();
     return defaults;
 }
 

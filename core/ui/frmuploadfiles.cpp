@@ -4,11 +4,14 @@
 #include "core/prompts.h"
 #include "core/transfers.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 frmUploadFiles::frmUploadFiles(QString &strUploadFile, qint16 &viewer, QWidget *parent)
@@ -58,6 +61,18 @@ frmUploadFiles::frmUploadFiles(QString &strUploadFile, qint16 &viewer, QWidget *
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     loadList();
+}
+
+void frmUploadFiles::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (event->spontaneous())
+        return;
+    if (const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen()) {
+        QRect place = frameGeometry();
+        place.moveCenter(s->availableGeometry().center());
+        move(place.topLeft());
+    }
 }
 
 void frmUploadFiles::loadList()

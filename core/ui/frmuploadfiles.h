@@ -40,6 +40,10 @@ public:
     QPushButton *cmdUpload;
     QPushButton *cmdCancel;
 
+protected:
+    // Centred on the screen, not on the window that opened it.
+    void showEvent(QShowEvent *event) override;
+
 private:
     void loadList();
     void confirm();

@@ -9,7 +9,9 @@
 frmWait::frmWait(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
 {
-    setWindowTitle(QString());
+    // An empty title is handed to the window manager as the program's name; a blank
+    // keeps the title bar empty.
+    setWindowTitle(blankTitle());
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     QFont font(QStringLiteral("MS Sans Serif"));

@@ -26,6 +26,8 @@ public:
     // Paints the window now, after the caller changed Label1.
     void refresh();
     void closeWait() override;
+    // The title the window carries: one blank, so that no text shows in its title bar.
+    static QString blankTitle() { return QStringLiteral(" "); }
 
     QLabel *Label1;
 };

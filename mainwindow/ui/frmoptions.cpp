@@ -14,6 +14,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -291,9 +292,18 @@ bool frmOptions::SaveOptions()
 
 void frmOptions::SetUnitCaptions()
 {
+    // A long unit text would widen the dialog past the screen: the caption is cut to the
+    // width of a long ordinary one, and the whole caption stays in its tool tip.
     const QStringList captions = Options::unitCaptions();
-    for (int i = 0; i < int(unitLabels.size()); ++i)
-        unitLabels[i]->setText(captions.value(i));
+    for (int i = 0; i < int(unitLabels.size()); ++i) {
+        QLabel *label = unitLabels[i];
+        const QFontMetrics metrics = label->fontMetrics();
+        const int widest = metrics.horizontalAdvance(QStringLiteral("Reference Length (inch)"));
+        const QString caption = captions.value(i);
+        const QString shown = metrics.elidedText(caption, Qt::ElideRight, widest);
+        label->setText(shown);
+        label->setToolTip(shown == caption ? QString() : caption);
+    }
 }
 
 void frmOptions::FillImageList()

@@ -5,8 +5,10 @@
 #include "core/wholefile.h"
 #include "support/temphome.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -160,6 +162,29 @@ TEST(WholeFileBuffer, PutInPlaceWholeOrNotAtAll)
     WholeFileBuffer nowhere(dir.filePath("missing/reply.txt"));
     EXPECT_FALSE(nowhere.openForWriting()) << "refused before anything is asked of the controller";
     EXPECT_FALSE(nowhere.errorString().isEmpty());
+}
+
+// A read-only installation folder whose Temp folder cannot be made: the write says the folder
+// is read-only instead of that the file's folder is missing.
+TEST(WholeFileBuffer, AReadOnlyFolderIsReportedAsSuch)
+{
+    QTemporaryDir dir;
+    const QString home = dir.filePath("home");
+    ASSERT_TRUE(QDir().mkdir(home));
+    QFile::setPermissions(home, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const auto restore = qScopeGuard(
+        [&] { QFile::setPermissions(home, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner); });
+    if (QFileInfo(home).isWritable())
+        GTEST_SKIP() << "permissions do not bind this user (root)";
+    for (const QString &path : { home + "/Temp/tmp.lst", home + "/reply.txt" }) {
+        WholeFileBuffer out(path);
+        EXPECT_FALSE(out.openForWriting());
+        EXPECT_TRUE(out.errorString().contains("read-only")) << out.errorString().toStdString();
+        EXPECT_TRUE(out.errorString().contains(home)) << out.errorString().toStdString();
+        const Result<bool> written = WriteWholeFile(path, "x");
+        ASSERT_FALSE(written);
+        EXPECT_TRUE(written.error().contains("read-only")) << written.error().toStdString();
+    }
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSet>
 #include <QTest>
 #include <QTimer>
@@ -240,6 +241,28 @@ TEST_F(OptionsTest, UnitCaptionsFollowTheSavedUnit)
     QTest::mouseClick(dialog.cmdApply, Qt::LeftButton);
     EXPECT_EQ(dialog.unitLabels[0]->text(), "Editor Left (mm)");
     EXPECT_EQ(dialog.unitLabels[9]->text(), "Reference Length (mm)");
+}
+
+TEST_F(OptionsTest, ALongUnitTextNeverWidensTheDialog)
+{
+    ASSERT_TRUE(modMain::WriteSetting("Settings", "Units", "mm"));
+    const int ordinary = frmOptions().sizeHint().width();
+    // The box takes a short unit only; a hand-edited settings file can hold any length.
+    const QString unit(300, QLatin1Char('u'));
+    ASSERT_TRUE(modMain::WriteSetting("Settings", "Units", unit));
+    frmOptions dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_LE(dialog.sizeHint().width(), ordinary + 40) << "about as wide as with an ordinary unit";
+    EXPECT_LE(dialog.frameGeometry().width(), ordinary + 60);
+    EXPECT_TRUE(dialog.unitLabels[0]->text().startsWith("Editor Left (uu"));
+    EXPECT_EQ(dialog.unitLabels[0]->toolTip(), Options::unitCaptions().value(0)) << "the whole caption stays readable";
+    EXPECT_TRUE(dialog.unitLabels[0]->toolTip().startsWith("Editor Left (" + QString(200, 'u')));
+
+    dialog.txtUnits->setText("in");
+    QTest::mouseClick(dialog.cmdApply, Qt::LeftButton);
+    EXPECT_EQ(dialog.unitLabels[0]->text(), "Editor Left (in)");
+    EXPECT_TRUE(dialog.unitLabels[0]->toolTip().isEmpty());
 }
 
 TEST_F(OptionsTest, ValuesWithLineBreaksAreRefusedAndNothingIsWritten)

@@ -173,7 +173,13 @@ TEST(frmWaitTest, ShowsTheActionOverPleaseWait)
     w.showWait("Downloading C:/jobs/PART1.JOB");
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(w.Label1->text(), "Downloading C:/jobs/PART1.JOB\n\nPlease Wait ...");
-    EXPECT_TRUE(w.windowTitle().isEmpty());
+    EXPECT_FALSE(w.windowTitle().isEmpty()) << "an empty title would show the program's name";
+    EXPECT_TRUE(w.windowTitle().trimmed().isEmpty()) << "no title text";
+    const Qt::WindowFlags flags = w.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint)) << "only the buttons asked for";
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_EQ(w.windowType(), Qt::Tool) << "no task-bar entry";
     EXPECT_TRUE(w.Label1->font().bold());
 
     w.showWait("Uploading PART2.JOB");

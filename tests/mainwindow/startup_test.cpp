@@ -5,6 +5,7 @@
 #include "core/closeserver.h"
 #include "core/filedialogs.h"
 #include "core/settings.h"
+#include "mainwindow/options.h"
 #include "mainwindow/startsettings.h"
 #include "mainwindow/ui/frmmain.h"
 #include "mainwindow/ui/startup.h"
@@ -165,6 +166,22 @@ TEST_F(StartUpTest, ColourDefaultsFillOnlyMissingOrEmptyKeys)
     EXPECT_EQ(modMain::ReadSetting("Settings", "Color2", ""), "65280") << "an empty value counts as missing";
     EXPECT_EQ(modMain::ReadSetting("Settings", "Color3", ""), "65535") << "a stored colour is kept";
     EXPECT_EQ(modMain::ReadSetting("Settings", "Color5", ""), "65535");
+}
+
+TEST(StartColours, StartUpAndTheOptionsDialogAgree)
+{
+    const QStringList keys { "Color0", "Color1", "Color2", "Color3", "Color4", "Color5" };
+    const QList<QPair<QString, QString>> &written = StartSettings::colourDefaults();
+    ASSERT_EQ(written.size(), keys.size());
+    const QStringList expected { "16776960", "255", "65280", "16777215", "0", "65535" };
+    for (int i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(written[i].first, keys[i]);
+        EXPECT_EQ(written[i].second, expected[i]) << keys[i].toStdString();
+        const int field = Options::fields().indexOf(keys[i]);
+        ASSERT_GE(field, 0) << keys[i].toStdString();
+        EXPECT_EQ(Options::fields().at(field).defaultValue, written[i].second)
+            << keys[i].toStdString() << ": the options dialog shows what start-up writes";
+    }
 }
 
 TEST_F(StartUpTest, ColoursMovedFromTheUserStoreAreKept)

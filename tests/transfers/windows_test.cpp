@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 
 namespace {
@@ -57,6 +58,23 @@ TEST_F(Picker, HandsBackPickedNamesInListOrderWhateverTheClickOrder)
     EXPECT_EQ((QStringList { "A.TJB", "B.TJB" }), picker->pickedNames());
     EXPECT_EQ(2, viewer) << "the hidden options still give the graphic editor";
     EXPECT_EQ(QDialog::Accepted, picker->result());
+}
+
+TEST_F(Picker, CentredOnTheScreenNotOnItsOwner)
+{
+    listing("A.TJB\r\n");
+    QWidget owner;
+    owner.setGeometry(10, 10, 200, 150);
+    owner.show();
+    frmUploadFiles picker(strUploadFile, viewer, &owner);
+    picker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    const QPoint centre = picker.screen()->availableGeometry().center();
+    EXPECT_LE((picker.frameGeometry().center() - centre).manhattanLength(), 2)
+        << picker.frameGeometry().center().x() << "," << picker.frameGeometry().center().y();
+    const Qt::WindowFlags flags = picker.windowFlags();
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
 }
 
 TEST_F(Picker, ShiftClickPicksARangeAndDoubleClickConfirms)
