@@ -338,7 +338,7 @@ bool ControllerLink::UploadFile(const QString &command, const QString &localPath
             return !refuseLineBreak(QStringLiteral("UploadFileTcp-"), command)
                 && uploadTcp(address, command, localPath, kUploadSilence);
         },
-        [&] { return uploadSerial(command, localPath); });
+        [&] { return uploadSerial(command, localPath, false); });
 }
 
 bool ControllerLink::UploadFileExact(const QString &command, const QString &localPath)
@@ -349,57 +349,7 @@ bool ControllerLink::UploadFileExact(const QString &command, const QString &loca
             return !refuseLineBreak(QStringLiteral("UploadFileTcp-"), command)
                 && uploadTcp(address, command, localPath, kUploadSilence, true);
         },
-        [&] { return uploadExactSerial(command, localPath); });
-}
-
-bool ControllerLink::uploadExactSerial(const QString &command, const QString &localPath)
-{
-    const QString prefix = QStringLiteral("UploadFile-");
-    m_buffer.clear();
-    if (refuseLineBreak(prefix, command))
-        return false;
-    if (!openSerialOrFail(prefix))
-        return false;
-    WholeFileBuffer out(localFile(localPath));
-    if (!openReply(out)) {
-        fail(prefix, out.errorString() + QStringLiteral(": ") + localPath);
-        return false;
-    }
-    if (!sendSerial(wire(command) + kCrLf)) {
-        out.cancelWriting();
-        fail(prefix, m_serial->errorString());
-        return false;
-    }
-    QByteArray received;
-    switch (receiveBytes(received, kUploadSilence)) {
-    case ReplyEnd::Aborted:
-        out.cancelWriting();
-        m_serial->close();
-        return false;
-    case ReplyEnd::Silence:
-        out.cancelWriting();
-        closeWait();
-        showTimeout(localPath);
-        closeSerialAfterPause();
-        return false;
-    case ReplyEnd::TooLarge:
-        out.cancelWriting();
-        fail(prefix, tooLargeText(m_limits.bytes));
-        return false;
-    case ReplyEnd::TooLong:
-        out.cancelWriting();
-        fail(prefix, tooLongText(m_limits.seconds));
-        return false;
-    case ReplyEnd::Complete:
-        break;
-    }
-    out.write(received);
-    if (!out.commit()) {
-        fail(prefix, out.errorString() + QStringLiteral(": ") + localPath);
-        return false;
-    }
-    closeSerialAfterPause();
-    return true;
+        [&] { return uploadSerial(command, localPath, true); });
 }
 
 bool ControllerLink::uploadFileTcp(
@@ -412,7 +362,7 @@ bool ControllerLink::uploadFileTcp(
         [&] { return !refuseLineBreak(prefix, command) && uploadTcp(address, command, localPath, timeoutSeconds); });
 }
 
-bool ControllerLink::uploadSerial(const QString &command, const QString &localPath)
+bool ControllerLink::uploadSerial(const QString &command, const QString &localPath, bool exact)
 {
     const QString prefix = QStringLiteral("UploadFile-");
     m_buffer.clear();
@@ -431,7 +381,9 @@ bool ControllerLink::uploadSerial(const QString &command, const QString &localPa
         fail(prefix, m_serial->errorString());
         return false;
     }
-    switch (receiveLines(out, kUploadSilence, false)) {
+    // Exact: the controller's bytes as they came; otherwise its lines, each ended by CR LF.
+    QByteArray received;
+    switch (exact ? receiveBytes(received, kUploadSilence) : receiveLines(out, kUploadSilence, false)) {
     case ReplyEnd::Aborted:
         out.cancelWriting();
         m_serial->close();
@@ -453,6 +405,8 @@ bool ControllerLink::uploadSerial(const QString &command, const QString &localPa
     case ReplyEnd::Complete:
         break;
     }
+    if (exact)
+        out.write(received);
     if (!out.commit()) {
         fail(prefix, out.errorString() + QStringLiteral(": ") + localPath);
         return false;

@@ -180,10 +180,9 @@ private:
     bool sendOverTcp(const QString &prefix, const QString &address, const QByteArray &head, const QByteArray &body,
         const QByteArray &tail, int settleMs);
 
-    bool uploadSerial(const QString &command, const QString &localPath);
+    bool uploadSerial(const QString &command, const QString &localPath, bool exact);
     bool uploadTcp(const QString &address, const QString &command, const QString &localPath, int timeoutSeconds,
         bool exact = false);
-    bool uploadExactSerial(const QString &command, const QString &localPath);
     bool uploadQuietSerial(const QString &command, const QString &localPath, int timeoutSeconds);
     bool comCheck();
     bool downloadSerial(const QString &command, const QString &localPath);

@@ -57,7 +57,7 @@ public:
     QPushButton *cmdAdd;
     QPushButton *cmdDelete;
     QLineEdit *txtName;
-    QList<QLineEdit *> valueBoxes; // in the spec's screen order
+    QList<QLineEdit *> valueBoxes; // in the order the window shows them
     QSlider *sldTorque = nullptr;
 
 protected:

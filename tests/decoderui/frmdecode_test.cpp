@@ -3,7 +3,7 @@
 #include "core/files.h"
 #include "core/installfolder.h"
 #include "decoder/ui/frmdecode.h"
-#include "dmshell.h"
+#include "support/dmshell.h"
 #include "support/fakeclock.h"
 #include "support/temphome.h"
 

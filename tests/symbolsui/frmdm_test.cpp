@@ -3,7 +3,7 @@
 
 #include "core/files.h"
 #include "core/settings.h"
-#include "dmshell.h"
+#include "support/dmshell.h"
 #include "support/simulatedcontroller.h"
 #include "symbols/ui/frmdm.h"
 #include "symbols/ui/symbolpicture.h"
