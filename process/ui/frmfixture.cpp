@@ -76,13 +76,8 @@ frmFixture::frmFixture(Shell &shell, QWidget *parent)
     customRow->addWidget(chkTemplate);
     customRow->addWidget(chkShowPath);
     custom->addLayout(customRow);
-    auto *pathRow = new QHBoxLayout;
-    cmdGenerate = new QPushButton(QStringLiteral("&Generate"), this);
-    cmdGenerate->setObjectName(QStringLiteral("cmdGenerate"));
-    for (QPushButton *b : { cmdImport, cmdGenerate, cmdManualPath, cmdUndo, cmdCancelPath })
-        pathRow->addWidget(b);
-    pathRow->addStretch();
-    custom->addLayout(pathRow);
+    cmdGenerate = button(this, "cmdGenerate", "&Generate");
+    custom->addLayout(buttonRow({ cmdImport, cmdGenerate, cmdManualPath, cmdUndo, cmdCancelPath }));
     fields->addLayout(custom, 1);
     body()->addLayout(fields, 1);
 
@@ -207,11 +202,6 @@ void frmFixture::collect()
     FixtureRecord &r = fixture();
     const int t = type();
     r.FixtureType = qint16(t);
-    auto number = [](QLineEdit *b) { return Numbers::leadingFloat(b->text()); };
-    auto whole = [](QLineEdit *b) {
-        const auto v = Numbers::toInt16(b->text());
-        return v ? *v : qint16(0);
-    };
     r.Rows = whole(txtRows);
     r.Cols = whole(txtCols);
     r.Sides = whole(txtSides);

@@ -57,13 +57,8 @@ frmPallet::frmPallet(Shell &shell, QWidget *parent)
     customRow->addWidget(txtCurrentPos = box(fraCustom, "txtCurrentPos"));
     customRow->addWidget(chkShowPath);
     custom->addLayout(customRow);
-    auto *pathRow = new QHBoxLayout;
-    cmdOffsetPath = new QPushButton(QStringLiteral("&Offset Path"), fraCustom);
-    cmdOffsetPath->setObjectName(QStringLiteral("cmdOffsetPath"));
-    for (QPushButton *b : { cmdImport, cmdManualPath, cmdOffsetPath, cmdUndo, cmdCancelPath })
-        pathRow->addWidget(b);
-    pathRow->addStretch();
-    custom->addLayout(pathRow);
+    cmdOffsetPath = button(fraCustom, "cmdOffsetPath", "&Offset Path");
+    custom->addLayout(buttonRow({ cmdImport, cmdManualPath, cmdOffsetPath, cmdUndo, cmdCancelPath }));
     body()->addWidget(fraCustom, 1);
 
     auto *fraCommands = new QGroupBox(QStringLiteral("Commands"), this);
@@ -139,11 +134,6 @@ void frmPallet::collect()
     if (filling())
         return;
     PalletRecord &r = pallet();
-    auto whole = [](QLineEdit *b) {
-        const auto v = Numbers::toInt16(b->text());
-        return v ? *v : qint16(0);
-    };
-    auto number = [](QLineEdit *b) { return Numbers::leadingFloat(b->text()); };
     r.Custom = optCustom->isChecked();
     r.BeforePallet = txtBefore->text();
     r.AfterPallet = txtAfter->text();

@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -76,16 +77,12 @@ void PointPicture::resizeEvent(QResizeEvent *)
         resized();
 }
 
-namespace {
-
-QPushButton *button(QWidget *parent, const char *name, const char *caption)
+QPushButton *PointListWindow::button(QWidget *parent, const char *name, const char *caption)
 {
     auto *b = new QPushButton(QString::fromLatin1(caption), parent);
     b->setObjectName(QLatin1String(name));
     return b;
 }
-
-} // namespace
 
 PointListWindow::PointListWindow(Shell &shell, const NamedFileKind &kind, std::unique_ptr<Document> document,
     const QString &showPathCaption, QWidget *parent)
@@ -189,6 +186,26 @@ QLineEdit *PointListWindow::box(QWidget *parent, const char *name, int maxLength
     if (maxLength > 0)
         b->setMaxLength(maxLength);
     return b;
+}
+
+float PointListWindow::number(const QLineEdit *box)
+{
+    return Numbers::leadingFloat(box->text());
+}
+
+qint16 PointListWindow::whole(const QLineEdit *box)
+{
+    const auto v = Numbers::toInt16(box->text());
+    return v ? *v : qint16(0);
+}
+
+QHBoxLayout *PointListWindow::buttonRow(std::initializer_list<QPushButton *> buttons)
+{
+    auto *row = new QHBoxLayout;
+    for (QPushButton *b : buttons)
+        row->addWidget(b);
+    row->addStretch();
+    return row;
 }
 
 PointPaths::DrawResult PointListWindow::drawPoints()

@@ -11,6 +11,7 @@
 #include <optional>
 
 class QCheckBox;
+class QHBoxLayout;
 class QLineEdit;
 
 // The picture of a custom point list: draws the list, and passes clicks on in list units.
@@ -66,6 +67,13 @@ protected:
     PointPaths::DrawResult drawPoints();
     // A text box named for tests and scripts; maxLength 0 leaves Qt's limit.
     static QLineEdit *box(QWidget *parent, const char *name, int maxLength = 0);
+    // A box's value as the files hold it: its leading number, or that rounded to a 16-bit
+    // integer (0 when it does not fit).
+    static float number(const QLineEdit *box);
+    static qint16 whole(const QLineEdit *box);
+    static QPushButton *button(QWidget *parent, const char *name, const char *caption);
+    // The buttons in a row, left-aligned.
+    static QHBoxLayout *buttonRow(std::initializer_list<QPushButton *> buttons);
     void ManualPathMode(bool enable);
     // Besides the list, the Import and Manual Path buttons and "Show Path": what the path mode
     // locks. Set once by the window's constructor.
