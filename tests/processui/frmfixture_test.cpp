@@ -1,4 +1,5 @@
 #include "fakeshell.h"
+#include "process/fixturefile.h"
 #include "process/ui/frmfixture.h"
 #include "support/temphome.h"
 
@@ -125,6 +126,57 @@ TEST_F(Fixture, CustomPointsGenerateAndManualPath)
     EXPECT_EQ("2.000,1.000", lines[15]);
     EXPECT_EQ("0.000,0.000", lines[16]);
     EXPECT_EQ("", lines[17]);
+}
+
+// The close box keeps the path for the save question, whose Yes writes the clicked order; Exit
+// drops the path first, so the same Yes writes the list as it was.
+TEST_F(Fixture, ClosingWithAPathInProgressAsksAndYesSavesWhatTheWayOfClosingLeft)
+{
+    struct Case
+    {
+        const char *how;
+        bool closeBox;
+        QStringList written;
+    };
+    const QStringList before { "0,0", "3,0", "3,2" };
+    for (const Case &c :
+        { Case { "close box", true, { "3.000,2.000", "0.000,0.000" } }, Case { "Exit", false, before } }) {
+        home.write("A.FIX", customFile(before));
+        shell.scripted().clear();
+        {
+            frmFixture window(shell);
+            window.resize(800, 600);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            window.openOn("A.FIX");
+            window.cmdManualPath->click();
+            const QSize s = window.pic->size();
+            QTest::mouseClick(window.pic, Qt::LeftButton, {}, QPoint(s.width() - 2, s.height() - 2));
+            QTest::mouseClick(window.pic, Qt::LeftButton, {}, QPoint(1, 1));
+            if (c.closeBox)
+                window.close();
+            else
+                window.cmdCancel->click();
+            EXPECT_FALSE(window.isVisible()) << c.how;
+        }
+        EXPECT_EQ(QStringList { "Do you want to save this fixture?" }, shell.scripted().messages()) << c.how;
+        EXPECT_EQ(c.written, ReadFixture(home.read("A.FIX")).record.Points) << c.how;
+    }
+}
+
+// Every field the operator changes counts, so closing never drops an edit without asking.
+TEST_F(Fixture, EveryFieldMarksTheFixtureChanged)
+{
+    frmFixture window(shell);
+    expectEveryBoxMarksChanged(window);
+    for (QAbstractButton *b : std::initializer_list<QAbstractButton *> {
+             window.optType[2], window.optType[4], window.chkTemplate, window.optRotaryX }) {
+        window.openOn("<NEW>");
+        window.optType[4]->setChecked(true); // shows the rotary options, unmarked
+        ASSERT_FALSE(window.document().changed());
+        b->click();
+        EXPECT_TRUE(window.document().changed()) << b->text().toStdString();
+    }
 }
 
 TEST_F(Fixture, ImportShowsThePointsAndRefusesOtherTypes)
