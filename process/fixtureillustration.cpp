@@ -68,9 +68,9 @@ void clone(Canvas &c, const Grid &g)
 
 void rotary(Canvas &c, const Grid &g)
 {
-    cylinder(c, g, 22, 88, 56, 18);
-    box(c, g, 46, 38, 18, 10, Part);
-    turning(c, g, QPointF(22, 56), 26);
+    cylinder(c, g, 30, 92, 56, 18);
+    box(c, g, 52, 38, 18, 10, Part);
+    turning(c, g, QPointF(30, 56), 24);
 }
 
 void index(Canvas &c, const Grid &g)
@@ -94,10 +94,10 @@ void index(Canvas &c, const Grid &g)
 
 void rotaryClone(Canvas &c, const Grid &g)
 {
-    cylinder(c, g, 14, 92, 56, 16);
+    cylinder(c, g, 26, 92, 56, 16);
     for (int i = 0; i < 4; ++i)
-        box(c, g, 22 + i * 18, 42, 12, 8, Part);
-    turning(c, g, QPointF(14, 56), 24);
+        box(c, g, 32 + i * 15, 42, 10, 8, Part);
+    turning(c, g, QPointF(26, 56), 22);
 }
 
 } // namespace

@@ -23,6 +23,8 @@ public:
     PointPaths::DrawResult redraw(const QStringList &points, const PointPaths::DrawOptions &options);
     // Shows a picture of its own in place of points (the fixture types' illustrations).
     void showPicture(const QImage &image);
+    // What the picture shows now; null when blank.
+    const QImage &image() const { return m_image; }
     std::function<void(QPointF units)> clicked;
     // The drawing follows the picture's size.
     std::function<void()> resized;

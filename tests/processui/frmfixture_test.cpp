@@ -1,3 +1,4 @@
+#include "core/twips.h"
 #include "fakeshell.h"
 #include "process/fixturefile.h"
 #include "process/ui/frmfixture.h"
@@ -192,6 +193,34 @@ TEST_F(Fixture, ImportShowsThePointsAndRefusesOtherTypes)
     window.importFrom(home.file("small.plt"), ImportSettings {});
     EXPECT_EQ("Points: 2", window.lblCustom->text());
     EXPECT_TRUE(window.document().changed());
+}
+
+// Every type but Custom shows its picture at the picture's own size; Custom shows the points.
+TEST_F(Fixture, TypesShowTheirPicturesAndCustomItsPoints)
+{
+    home.write("A.FIX", customFile({ "0,0", "1,0" }));
+    frmFixture window(shell);
+    window.resize(800, 600);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.openOn("A.FIX");
+    EXPECT_EQ("Points: 2", window.lblCustom->text());
+    const QImage points = window.pic->image();
+    QList<QImage> seen { points };
+    for (const int type : { 0, 1, 2, 4 }) {
+        window.optType[type]->click();
+        EXPECT_TRUE(window.pic->isVisible()) << type;
+        EXPECT_EQ(QSize(Twips::toPixels(1215, window.logicalDpiX()), Twips::toPixels(1155, window.logicalDpiY())),
+            window.pic->size())
+            << type;
+        EXPECT_FALSE(window.pic->image().isNull()) << type;
+        EXPECT_FALSE(seen.contains(window.pic->image())) << type << " shows another type's picture";
+        seen << window.pic->image();
+        EXPECT_EQ("", window.lblCustom->text()) << type;
+    }
+    window.optType[3]->click();
+    EXPECT_EQ("Points: 2", window.lblCustom->text());
+    EXPECT_GT(window.pic->width(), Twips::toPixels(1215, window.logicalDpiX()));
 }
 
 TEST_F(Fixture, DISABLED_Show)
