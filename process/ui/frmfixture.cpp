@@ -9,6 +9,7 @@
 #include "core/ui/shell.h"
 #include "process/fixtureillustration.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -29,9 +30,13 @@ frmFixture::frmFixture(Shell &shell, QWidget *parent)
 
     auto *types = new QHBoxLayout;
     const char *captions[] = { "Clone", "Rotary", "Index", "Custom", "Rotary-Clone" };
+    // Groups of their own: radio buttons that share only a parent count the rotary options
+    // inside the frames as theirs, and a second click would clear the chosen type.
+    auto *typeGroup = new QButtonGroup(this);
     for (int i = 0; i < 5; ++i) {
         optType[i] = new QRadioButton(QString::fromLatin1(captions[i]), this);
         optType[i]->setObjectName(QStringLiteral("optType%1").arg(i));
+        typeGroup->addButton(optType[i], i);
         types->addWidget(optType[i]);
     }
     types->addWidget(lblCustom);
@@ -51,6 +56,9 @@ frmFixture::frmFixture(Shell &shell, QWidget *parent)
     rotary->addRow(QStringLiteral("Length"), txtRotaryLength = box(fraRotary, "txtRotaryLength"));
     optRotaryX = new QRadioButton(QStringLiteral("Rotary && X"), fraRotary);
     optRotaryY = new QRadioButton(QStringLiteral("Rotary && Y"), fraRotary);
+    auto *rotaryGroup = new QButtonGroup(this);
+    rotaryGroup->addButton(optRotaryX);
+    rotaryGroup->addButton(optRotaryY);
     rotary->addRow(optRotaryX);
     rotary->addRow(optRotaryY);
     fraIndex = new QGroupBox(QStringLiteral("Index"), this);

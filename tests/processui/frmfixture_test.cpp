@@ -209,6 +209,8 @@ TEST_F(Fixture, TypesShowTheirPicturesAndCustomItsPoints)
     QList<QImage> seen { points };
     for (const int type : { 0, 1, 2, 4 }) {
         window.optType[type]->click();
+        window.optType[type]->click(); // a second click keeps the type chosen
+        EXPECT_TRUE(window.optType[type]->isChecked()) << type;
         EXPECT_TRUE(window.pic->isVisible()) << type;
         EXPECT_EQ(QSize(Twips::toPixels(1215, window.logicalDpiX()), Twips::toPixels(1155, window.logicalDpiY())),
             window.pic->size())
@@ -231,6 +233,16 @@ TEST_F(Fixture, DISABLED_Show)
     window.resize(820, 640);
     window.openOn("Tray.FIX");
     window.chkShowPath->click();
+    showForScreenshot(window);
+}
+
+TEST_F(Fixture, DISABLED_ShowTypePicture)
+{
+    frmFixture window(shell);
+    window.resize(820, 560);
+    const int type
+        = qEnvironmentVariableIsSet("TORVANE_SHOW_TYPE") ? qEnvironmentVariableIntValue("TORVANE_SHOW_TYPE") : 4;
+    window.optType[type]->click();
     showForScreenshot(window);
 }
 
