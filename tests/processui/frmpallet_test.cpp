@@ -1,3 +1,4 @@
+#include "core/ui/frmoffset.h"
 #include "fakeshell.h"
 #include "gcode/ui/frmimport.h"
 #include "process/ui/frmfixture.h"
@@ -40,6 +41,35 @@ TEST_F(Pallet, CustomRoundTripAndOffsetPath)
     window.offsetPath("0.5", "-1");
     EXPECT_EQ((QStringList { "1.500,1.000", "3.500,2.000" }), window.pallet().Points);
     EXPECT_TRUE(window.document().changed());
+}
+
+// Offset Path asks through the pallet form of the offset dialog; closing it without OK moves
+// nothing.
+TEST_F(Pallet, OffsetPathThroughTheDialog)
+{
+    for (const bool ok : { true, false }) {
+        home.write("C.PAL", custom);
+        frmPallet window(shell);
+        window.openOn("C.PAL");
+        QString caption;
+        QTimer::singleShot(0, &window, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (auto *dialog = qobject_cast<frmOffset *>(w); dialog && dialog->isVisible()) {
+                    caption = dialog->windowTitle();
+                    dialog->txtX->setText("0.5");
+                    dialog->txtY->setText("-1");
+                    (ok ? dialog->cmdOK : dialog->cmdCancel)->click();
+                }
+            }
+        });
+        window.cmdOffsetPath->click();
+        EXPECT_EQ("Offset Pallet File", caption);
+        const QStringList moved { "1.500,1.000", "3.500,2.000" };
+        const QStringList kept { "1,2,1", "3,3" };
+        EXPECT_EQ(ok ? moved : kept, window.pallet().Points) << ok;
+        EXPECT_EQ(ok, window.document().changed()) << ok;
+        EXPECT_EQ(ok ? "1.5,1" : "1,2", window.txtFirstPos->text()) << "in the general number form";
+    }
 }
 
 TEST_F(Pallet, NewKeepsThePointsShownBefore)
