@@ -3,7 +3,7 @@
 #include "gcode/importpasses.h"
 #include "process/pointdocuments.h"
 #include "process/pointpath.h"
-#include "process/ui/namedfilewindow.h"
+#include "core/ui/namedfilewindow.h"
 
 #include <QImage>
 
