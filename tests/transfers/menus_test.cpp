@@ -343,7 +343,6 @@ TEST_F(Menus, AfterFullWiringOnlyItemsWhoseWindowIsMissingStayDisabled)
         "mnuFilePrint",
         "mnuProductionSelect",
         "mnuProductionManage",
-        "mnuQueueAdd",
         "mnuQueueView",
         "mnuDataMatrixDecode",
         "mnuDataServerConfig",
