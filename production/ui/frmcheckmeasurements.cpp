@@ -91,7 +91,7 @@ QString printLines(QPrinter &printer, const Measurements::Printout &printout)
 } // namespace
 
 frmCheckMeasurements::frmCheckMeasurements(Shell &shell, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_shell(shell)
 {
     setObjectName(QStringLiteral("frmCheckMeasurements"));

@@ -193,6 +193,9 @@ TEST_P(CheckWindow, Paints)
 {
     frmCheckMeasurements *w = open();
     clickHistory(1);
+    EXPECT_FALSE(w->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint))
+        << "no minimise or maximise button";
+    EXPECT_FALSE(w->isModal());
     const QImage picture = w->grab().toImage();
     ASSERT_FALSE(picture.isNull());
     if (const QString keep = qEnvironmentVariable("TORVANE_SHOT_DIR"); !keep.isEmpty())
