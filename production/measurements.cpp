@@ -293,14 +293,23 @@ Verdict MeasurementCheck::RunPassed(const QString &label) const
 
 QList<RunEntry> MeasurementCheck::entries() const
 {
+    // Each line is judged once, so that a long history does not judge every line again for
+    // every label.
     QHash<QString, Verdict> verdicts;
-    QList<RunEntry> list;
     for (const RunLine &run : m_history) {
-        auto found = verdicts.constFind(run.label);
-        if (found == verdicts.constEnd())
-            found = verdicts.insert(run.label, RunPassed(run.label));
-        list << RunEntry { run.label, *found };
+        auto found = verdicts.find(run.label);
+        if (found == verdicts.end())
+            found = verdicts.insert(run.label, m_tolerance ? Verdict::Passed : Verdict::NotJudged);
+        Verdict &verdict = found.value();
+        if (verdict != Verdict::Passed)
+            continue;
+        const QList<Measurement> judged = judge(run);
+        if (std::any_of(judged.begin(), judged.end(), [](const Measurement &m) { return m.out; }))
+            verdict = Verdict::Failed;
     }
+    QList<RunEntry> list;
+    for (const RunLine &run : m_history)
+        list << RunEntry { run.label, verdicts.value(run.label) };
     return list;
 }
 
