@@ -53,10 +53,11 @@ protected:
 
 TEST_P(Exchange, ToleranceIsLine373OfTheSetupReadWithAPoint)
 {
+    const QLocale old;
     QLocale::setDefault(QLocale(QLocale::German));
     sim.putFile(sim.setupName(), setupWith("0.025"));
     const std::optional<double> tolerance = exchange.GetTolerance();
-    QLocale::setDefault(QLocale::c());
+    QLocale::setDefault(old);
     EXPECT_EQ(std::optional<double>(0.025), tolerance);
     EXPECT_EQ(QStringList { "ZX9100UPLOAD" }, sim.history());
     EXPECT_EQ(QStringList { "Uploading Setup" }, screens.waits);

@@ -65,7 +65,7 @@ protected:
         home.write("PART.pt2", PartHistory);
         QLocale::setDefault(QLocale(GetParam()));
     }
-    ~CheckWindow() override { QLocale::setDefault(QLocale::c()); }
+    ~CheckWindow() override { QLocale::setDefault(m_oldLocale); }
 
     void SetUp() override
     {
@@ -87,6 +87,7 @@ protected:
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(row)).center());
     }
 
+    QLocale m_oldLocale;
     DmShell shell { link, prompts, clock };
     std::unique_ptr<frmCheckMeasurements> window;
 };
