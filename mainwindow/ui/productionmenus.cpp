@@ -12,12 +12,14 @@
 #include "mainwindow/ui/mainstatusbar.h"
 #include "production/productionfile.h"
 #include "production/productionselection.h"
+#include "production/ui/frmproduction.h"
 #include "textjob/ui/frmedit.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QListWidget>
+#include <QPointer>
 
 namespace {
 
@@ -96,4 +98,16 @@ void connectProductionMenus(frmMain &main)
     (new QObject(&main))->setObjectName(marker);
     frmMain *m = &main;
     MainMenus::connectItem(main.mnuProductionSelect, m, [m] { mnuProductionSelect_Click(*m); });
+    // One editor: brought forward while it is open, made anew once it was closed.
+    auto *manage = new QPointer<frmProduction>;
+    QObject::connect(m, &QObject::destroyed, [manage] { delete manage; });
+    MainMenus::connectItem(main.mnuProductionManage, m, [m, manage] {
+        if (!*manage) {
+            *manage = new frmProduction(*m, m);
+            (*manage)->setAttribute(Qt::WA_DeleteOnClose);
+        }
+        (*manage)->show();
+        (*manage)->raise();
+        (*manage)->activateWindow();
+    });
 }
