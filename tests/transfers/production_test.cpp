@@ -9,6 +9,7 @@
 #include "mainwindow/ui/jobeditorhost.h"
 #include "mainwindow/ui/mainstatusbar.h"
 #include "mainwindow/ui/mainwiring.h"
+#include "production/ui/frmproduction.h"
 #include "textjob/ui/frmedit.h"
 
 #include <QAction>
@@ -17,6 +18,7 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTimer>
 
 namespace {
@@ -199,6 +201,22 @@ TEST_F(ProductionSelect, AClickOnStatusPanelTwoSelects)
     pick("LABEL");
     emit main->sbStatusBar->panelClicked(2);
     EXPECT_EQ("PRODUCTION LABEL  |  SCAN-L  |  LABEL.TJB  |  BASE.FIX", panel2());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ProductionSelect, ManageShowsOneEditorWithoutWaiting)
+{
+    main->mnuProductionManage->trigger();
+    main->mnuProductionManage->trigger();
+    const QList<frmProduction *> editors = main->findChildren<frmProduction *>();
+    ASSERT_EQ(1, editors.size());
+    EXPECT_TRUE(editors.first()->isVisible());
+    EXPECT_FALSE(editors.first()->isModal());
+    EXPECT_EQ(QString("Product Setup - ") + home.file("LINE.prd"), editors.first()->windowTitle());
+    EXPECT_EQ(8, editors.first()->grid->rowCount());
 }
 
 } // namespace
