@@ -15,8 +15,6 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -101,9 +99,13 @@ frmProduction::frmProduction(Shell &shell, QWidget *parent)
     GridCellEditor::Config config;
     config.fixedRows = 1;
     config.maxLength = FreeTextLength;
-    // Enter, Up and Down are this window's own (eventFilter): they also act from the grid.
-    config.upDown = false;
-    config.enter = GridCellEditor::EnterMove::None;
+    // Enter, Up and Down move the current cell from the grid and from either editor; Up from
+    // the first product reaches the heading row, which cellClick() turns back into row 1.
+    config.enter = GridCellEditor::EnterMove::NextColumn;
+    config.enterFromGrid = true;
+    config.upDown = true;
+    config.upDownInList = true;
+    config.upIntoHeading = true;
     config.hideOnScroll = true;
     m_cells = new GridCellEditor(grid, config, this);
     m_cells->setCellEditor([](int, int column) {
@@ -114,14 +116,11 @@ frmProduction::frmProduction(Shell &shell, QWidget *parent)
         } else {
             cell.kind = GridCellEditor::Kind::Text;
             cell.selectAll = true;
+            cell.maxLength = column == Name || column == LinkName ? ProductRecord::NameLength : FreeTextLength;
         }
         return cell;
     });
     m_cells->setOpenHandler([this] { cellClick(); });
-    // Installed after the cell editor's, so this window sees the keys first.
-    for (QWidget *w : { static_cast<QWidget *>(grid), static_cast<QWidget *>(m_cells->textBox()),
-             static_cast<QWidget *>(m_cells->list()) })
-        w->installEventFilter(this);
 
     connect(cmdAdd, &QPushButton::clicked, this, &frmProduction::cmdAdd_Click);
     connect(cmdDelete, &QPushButton::clicked, this, &frmProduction::cmdDelete_Click);
@@ -255,7 +254,7 @@ QList<ProductRecord> frmProduction::products() const
 
 void frmProduction::cellClick()
 {
-    int row = grid->currentRow();
+    const int row = grid->currentRow();
     const int column = grid->currentColumn();
     if (column < 0)
         return;
@@ -265,57 +264,12 @@ void frmProduction::cellClick()
             grid->setCurrentCell(1, column);
         return;
     }
-    QLineEdit *box = m_cells->textBox();
     if (column == Name || column == LinkName) {
         // A longer name from a file is cut the moment its cell is edited.
         if (QTableWidgetItem *item = grid->item(row, column); item && item->text().size() > ProductRecord::NameLength)
             item->setText(item->text().left(ProductRecord::NameLength));
-        box->setMaxLength(ProductRecord::NameLength);
-    } else {
-        box->setMaxLength(32767);
     }
     m_cells->open();
-}
-
-void frmProduction::moveTo(int row, int column)
-{
-    grid->setCurrentCell(row, column);
-    cellClick();
-}
-
-bool frmProduction::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
-    const auto *key = static_cast<QKeyEvent *>(event);
-    const int row = grid->currentRow();
-    const int column = grid->currentColumn();
-    const int last = grid->rowCount() - 1;
-    if (row < 0 || column < 0)
-        return false;
-    switch (key->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (column < ColumnCount - 1)
-            moveTo(row, column + 1);
-        else if (row < last)
-            moveTo(row + 1, 0);
-        else
-            return false;
-        return true;
-    case Qt::Key_Up:
-        if (row < 1)
-            return false;
-        moveTo(row - 1, column);
-        return true;
-    case Qt::Key_Down:
-        if (row >= last)
-            return false;
-        moveTo(row + 1, column);
-        return true;
-    default:
-        return false;
-    }
 }
 
 void frmProduction::cmdAdd_Click()

@@ -61,13 +61,11 @@ public:
     GridCellEditor &cells() { return *m_cells; }
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void setCaptionPath(const QString &path);
     void appendRow(const ProductRecord &product);
-    void moveTo(int row, int column);
     int px(int twips) const;
     // The width of a frame holding these buttons in a row.
     int frameWidth(const QList<QPushButton *> &buttons) const;
