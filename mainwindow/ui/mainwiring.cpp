@@ -11,6 +11,7 @@
 #include "mainwindow/ui/jobeditormenus.h"
 #include "mainwindow/ui/machinefilemenus.h"
 #include "mainwindow/ui/picturewiring.h"
+#include "mainwindow/ui/productionmenus.h"
 #include "mainwindow/ui/queueaddmenus.h"
 #include "mainwindow/ui/setupmenus.h"
 
@@ -30,6 +31,7 @@ void connectMainWindow(frmMain &main)
         connectPictureWindows(main);
         connectFixtureMenus(main);
         connectQueueAddMenus(main);
+        connectProductionMenus(main);
         connectBusyMenus(main);
     }
 

@@ -341,8 +341,6 @@ TEST_F(Menus, AfterFullWiringOnlyItemsWhoseWindowIsMissingStayDisabled)
     // setup editors come with the windows of other parts; Data Matrix > Decode stays hidden.
     const QStringList waiting {
         "mnuFilePrint",
-        "mnuProductionSelect",
-        "mnuProductionManage",
         "mnuQueueView",
         "mnuDataMatrixDecode",
         "mnuDataServerConfig",
