@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/machinefilesteps.h"
 #include "setup/schedulefile.h"
 
 #include <QString>
@@ -20,7 +21,7 @@ public:
     Kind kind() const { return m_kind; }
     int columns() const;
     QStringList headings() const;
-    QString caption() const { return m_caption; }
+    QString caption() const { return m_steps.caption(); }
     EventRecord &record() { return m_record; }
     ScheduleRows &rows() { return m_record.Rows; }
 
@@ -36,12 +37,8 @@ public:
     QString downloadCommand() const;
 
 private:
-    QString title() const;
-
     Kind m_kind;
     Prompts &m_prompts;
-    ControllerLink &m_link;
-    TransferScreens &m_screens;
+    MachineFileSteps m_steps;
     EventRecord m_record;
-    QString m_caption;
 };
