@@ -19,6 +19,7 @@ public:
     ScheduleEditor(Kind kind, Prompts &prompts, ControllerLink &link, TransferScreens &screens);
 
     Kind kind() const { return m_kind; }
+    const MachineFileKind &fileKind() const { return m_steps.kind(); }
     int columns() const;
     QStringList headings() const;
     QString caption() const { return m_steps.caption(); }
