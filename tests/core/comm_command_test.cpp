@@ -1,6 +1,8 @@
 // Run-and-wait, quiet replies and the queue commands against the simulator.
 #include "comm_fixture.h"
 
+#include <QDateTime>
+
 namespace {
 
 class CommCommand : public LinkTest, public ::testing::WithParamInterface<bool>
@@ -88,6 +90,72 @@ TEST_P(CommCommand, QueueRoundTrip)
     ASSERT_TRUE(link.UploadFileQuiet("ZX9100QHSTATUS\r\n", home.file("Temp/qstat.ret"), timeout));
     EXPECT_TRUE(home.read("Temp/qstat.ret").startsWith("2,"));
     EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.lastMessage().toStdString();
+}
+
+TEST_P(CommCommand, EnqueueTakesABlockWholeOrRefusesIt)
+{
+    use(carrier());
+    QDir().mkpath(home.file("Temp"));
+    const QByteArray good = "PC1,op,2,,PART1.TJB,\"\",\"\",\"\",\"\",\"\",\"\"";
+    struct Case
+    {
+        QByteArray entries; // the lines between ZX9100ENQUEUE and ENDFILE
+        QByteArray reply;
+        int queued;
+    };
+    const Case cases[] = {
+        { good + "\r\n", "SUCCESS", 1 },
+        { "PC1,op,1.5,F.FIX,PART1.TJB,\"a,b\",\"\",\"\",\"\",\"\",\"\"\r\n", "SUCCESS", 1 },
+        { "", "No entries", 0 },
+        { good + "\r\n" + "PC1,op,0,,PART2.TJB,\"\",\"\",\"\",\"\",\"\",\"\"\r\n", "Line 3: Invalid count", 0 },
+        { "PC1,op,1,,,\"\",\"\",\"\",\"\",\"\",\"\"\r\n", "Line 2: No job", 0 },
+        // A line break inside a text ends the entry early: the rest is a line of its own.
+        { "PC1,op,1,,PART1.TJB,\"A\r\nB\",\"\",\"\",\"\",\"\",\"\"\r\n", "Line 2: Too few fields", 0 },
+    };
+    for (const Case &c : cases) {
+        sim.queueState() = {};
+        int timeout = 0;
+        ASSERT_TRUE(link.UploadFileQuiet(
+            "ZX9100ENQUEUE\r\n" + QString::fromLatin1(c.entries) + "ENDFILE\r\n", home.file("Temp/queue.ret"), timeout))
+            << c.entries.toStdString();
+        EXPECT_EQ(c.reply + "\r\n", home.read("Temp/queue.ret")) << c.entries.toStdString();
+        EXPECT_EQ(c.queued, sim.queue().size()) << c.entries.toStdString();
+        ASSERT_EQ(1, sim.queueState().blocks.size());
+        EXPECT_EQ(c.entries, sim.queueState().blocks.first()) << "the block is kept as it arrived";
+    }
+}
+
+TEST_P(CommCommand, QueueStateAnswersAsTestsSetIt)
+{
+    use(carrier());
+    QDir().mkpath(home.file("Temp"));
+    auto &q = sim.queueState();
+    q.stamp = QDateTime(QDate(2026, 12, 15), QTime(8, 30, 5));
+    q.status = "Paused by operator";
+    const int first = sim.addQueueEntry("PC1,op,5,P.FIX,A.TJB,\"x\",\"\",\"\",\"\",\"\",\"\"");
+    sim.addQueueEntry("PC2,op,1,,B.TJB,\"\",\"\",\"\",\"\",\"\",\"\"");
+    sim.addQueueEntry("PC2,op,1,,C.TJB,\"\",\"\",\"\",\"\",\"\",\"\"");
+    EXPECT_TRUE(sim.finishQueueEntry());
+    q.deleteReplies.insert(2, "E17");
+    q.silentDeletes << 3;
+    int timeout = 0;
+    ASSERT_TRUE(link.UploadFileQuiet("ZX9100QSTATUS\r\n", home.file("Temp/qstat.ret"), timeout));
+    EXPECT_EQ("Paused by operator\r\n"
+              "2,12/15/26 08:30:05,PC2,op,1,1,,B.TJB,\"\",\"\",\"\",\"\",\"\",\"\"\r\n"
+              "3,12/15/26 08:30:05,PC2,op,1,1,,C.TJB,\"\",\"\",\"\",\"\",\"\",\"\"\r\n",
+        home.read("Temp/qstat.ret"));
+    ASSERT_TRUE(link.UploadFileQuiet("ZX9100QHSTATUS\r\n", home.file("Temp/qstat.ret"), timeout));
+    EXPECT_EQ(
+        QByteArray::number(first) + ",12/15/26 08:30:05,PC1,op,0,5,P.FIX,A.TJB,\"x\",\"\",\"\",\"\",\"\",\"\"\r\n",
+        home.read("Temp/qstat.ret"))
+        << "a finished entry has no runs left";
+
+    ASSERT_TRUE(link.UploadFileQuiet("ZX9100QDEL 2", home.file("Temp/qdel.ret"), timeout));
+    EXPECT_EQ("E17\r\n", home.read("Temp/qdel.ret"));
+    EXPECT_EQ(2, sim.queue().size()) << "a refused deletion deletes nothing";
+    EXPECT_FALSE(link.UploadFileQuiet("ZX9100QDEL 3", home.file("Temp/qdel.ret"), timeout));
+    EXPECT_EQ(2, sim.queue().size());
+    EXPECT_EQ((QList<QByteArray> { "2", "3" }), sim.queueState().deleteRequests);
 }
 
 INSTANTIATE_TEST_SUITE_P(

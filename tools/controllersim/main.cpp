@@ -37,7 +37,13 @@ int main(int argc, char **argv)
         QStringLiteral("slow-read"), QStringLiteral("Read 64 bytes every ms milliseconds."), QStringLiteral("ms"));
     const QCommandLineOption fail(
         QStringLiteral("fail"), QStringLiteral("Drop the k-th command half-way."), QStringLiteral("k"));
-    parser.addOptions({ port, store, pty, any, log, silent, noEnd, split, glue, closeOnAccept, slow, fail });
+    const QCommandLineOption queue(QStringLiteral("queue"),
+        QStringLiteral("Queue the entry lines of this file (computer,user,count,fixture,job,\"V1\",...)."),
+        QStringLiteral("file"));
+    const QCommandLineOption history(QStringLiteral("history"),
+        QStringLiteral("Queue the entry lines of this file and mark them as run."), QStringLiteral("file"));
+    parser.addOptions(
+        { port, store, pty, any, log, silent, noEnd, split, glue, closeOnAccept, slow, fail, queue, history });
     parser.process(app);
 
     ControllerSimulator sim(parser.value(store));
@@ -51,6 +57,30 @@ int main(int argc, char **argv)
     faults.slowReadMs = parser.value(slow).toInt();
     faults.failTransfer = parser.value(fail).toInt();
     sim.setFaults(faults);
+
+    // Entries read before the queue opens, so a window shows a queue at once.
+    auto entryLines = [](const QString &path) {
+        QList<QByteArray> lines;
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly)) {
+            for (QByteArray line : file.readAll().split('\n')) {
+                line = line.trimmed();
+                if (!line.isEmpty())
+                    lines << line;
+            }
+        }
+        return lines;
+    };
+    if (parser.isSet(history)) {
+        for (const QByteArray &line : entryLines(parser.value(history))) {
+            sim.addQueueEntry(line);
+            sim.finishQueueEntry();
+        }
+    }
+    if (parser.isSet(queue)) {
+        for (const QByteArray &line : entryLines(parser.value(queue)))
+            sim.addQueueEntry(line);
+    }
 
     if (!sim.listen(quint16(parser.value(port).toUInt()), parser.isSet(any))) {
         std::fprintf(stderr, "ControllerSim: cannot listen on port %s\n", qPrintable(parser.value(port)));

@@ -10,6 +10,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <cctype>
 #include <cerrno>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -617,19 +618,7 @@ void ControllerSimulator::finishData(Session &session, const QByteArray &data)
         return;
     }
     if (word == "ENQUEUE") {
-        int added = 0;
-        for (const QByteArray &raw : data.split('\n')) {
-            const QByteArray entryLine = withoutLineEnd(raw);
-            if (entryLine.isEmpty())
-                continue;
-            QueueEntry entry;
-            entry.id = m_nextQueueId++;
-            entry.queued = QDateTime::currentDateTime();
-            entry.line = entryLine;
-            m_queue.append(entry);
-            ++added;
-        }
-        reply(session, added > 0 ? QByteArray("SUCCESS\r\n") : QByteArray("No entries\r\n"));
+        enqueue(session, data);
     } else if (storeFile(target, data)) {
         emit fileStored(target);
     }
@@ -654,15 +643,89 @@ void ControllerSimulator::finishBinary(Session &session, const QByteArray &data)
     emit commandHandled(line);
 }
 
+QByteArray ControllerSimulator::queueEntryFault(const QByteArray &line)
+{
+    // The controller splits at every comma, quotes or not, as it does in its replies.
+    const QList<QByteArray> fields = line.split(',');
+    if (fields.size() < 11)
+        return "Too few fields";
+    const QByteArray count = fields.at(2).trimmed();
+    qsizetype digits = 0;
+    while (digits < count.size()
+        && (std::isdigit(static_cast<unsigned char>(count.at(digits))) || count.at(digits) == '.'))
+        ++digits;
+    bool ok = false;
+    const double value = count.left(digits).toDouble(&ok);
+    if (!ok || value < 0.5)
+        return "Invalid count";
+    if (fields.at(4).isEmpty())
+        return "No job";
+    return {};
+}
+
+int ControllerSimulator::addQueueEntry(const QByteArray &line)
+{
+    QueueState &q = m_queueState;
+    QueueEntry entry;
+    entry.id = q.nextId++;
+    entry.queued = q.stamp.isValid() ? q.stamp : QDateTime::currentDateTime();
+    entry.line = line;
+    q.current.append(entry);
+    return entry.id;
+}
+
+bool ControllerSimulator::finishQueueEntry()
+{
+    QueueState &q = m_queueState;
+    if (q.current.isEmpty())
+        return false;
+    QueueEntry done = q.current.takeFirst();
+    done.remain = "0";
+    q.history.append(done);
+    return true;
+}
+
+// A block is queued whole or not at all: one bad line refuses every line.
+void ControllerSimulator::enqueue(Session &session, const QByteArray &data)
+{
+    QueueState &q = m_queueState;
+    q.blocks.append(data);
+    if (!q.enqueueReply.isEmpty()) {
+        reply(session, q.enqueueReply + "\r\n");
+        return;
+    }
+    QList<QByteArray> lines;
+    int number = 1; // the ENQUEUE line itself
+    for (const QByteArray &raw : data.split('\n')) {
+        ++number;
+        const QByteArray entryLine = withoutLineEnd(raw);
+        if (entryLine.isEmpty())
+            continue;
+        const QByteArray fault = queueEntryFault(entryLine);
+        if (!fault.isEmpty()) {
+            reply(session, "Line " + QByteArray::number(number) + ": " + fault + "\r\n");
+            return;
+        }
+        lines << entryLine;
+    }
+    if (lines.isEmpty()) {
+        reply(session, "No entries\r\n");
+        return;
+    }
+    for (const QByteArray &line : std::as_const(lines))
+        addQueueEntry(line);
+    reply(session, "SUCCESS\r\n");
+}
+
 QByteArray ControllerSimulator::queueRow(const QueueEntry &entry) const
 {
-    // ID, date/time, then the entry's computer, user, count (remaining and queued),
-    // fixture, job and the six quoted texts.
+    // ID, date/time, then the entry's computer, user, remaining and queued count, fixture,
+    // job and the six quoted texts.
     const QList<QByteArray> fields = entry.line.split(',');
     auto field = [&](int i) { return i < fields.size() ? fields.at(i) : QByteArray(); };
     QByteArray row
         = QByteArray::number(entry.id) + ',' + entry.queued.toString(QStringLiteral("MM/dd/yy hh:mm:ss")).toLatin1();
-    row += ',' + field(0) + ',' + field(1) + ',' + field(2) + ',' + field(2);
+    row += ',' + field(0) + ',' + field(1) + ',' + (entry.remain.isEmpty() ? field(2) : entry.remain) + ',' + field(2);
     for (int i = 3; i < fields.size(); ++i)
         row += ',' + fields.at(i);
     return row + "\r\n";
@@ -735,30 +798,42 @@ void ControllerSimulator::registerStandardCommands()
             reply(s, "Job not found: " + job + "\r\n");
     });
     registerCommand("QDEL", [this](Session &s, const QByteArray &idText) {
+        QueueState &q = m_queueState;
+        q.deleteRequests << idText;
         const int id = idText.trimmed().toInt();
-        for (qsizetype i = 0; i < m_queue.size(); ++i) {
-            if (m_queue.at(i).id != id)
+        if (q.silentDeletes.contains(id))
+            return;
+        if (q.deleteReplies.contains(id)) {
+            reply(s, q.deleteReplies.value(id) + "\r\n");
+            return;
+        }
+        for (qsizetype i = 0; i < q.current.size(); ++i) {
+            if (q.current.at(i).id != id)
                 continue;
-            if (i == 0 && m_queueRunning) {
+            if (i == 0 && q.running) {
                 reply(s, "-2\r\n");
                 return;
             }
-            m_queueHistory.append(m_queue.takeAt(i));
+            q.history.append(q.current.takeAt(i));
             reply(s, "0\r\n");
             return;
         }
         reply(s, "-1\r\n");
     });
     registerCommand("QSTATUS", [this](Session &s, const QByteArray &) {
-        QByteArray body = m_queue.isEmpty() ? QByteArray("Idle\r\n")
-                                            : (m_queueRunning ? QByteArray("Running\r\n") : QByteArray("Stopped\r\n"));
-        for (const QueueEntry &e : std::as_const(m_queue))
+        const QueueState &q = m_queueState;
+        QByteArray body = !q.status.isEmpty() ? q.status
+            : q.current.isEmpty()             ? QByteArray("Idle")
+            : q.running                       ? QByteArray("Running")
+                                              : QByteArray("Stopped");
+        body += "\r\n";
+        for (const QueueEntry &e : q.current)
             body += queueRow(e);
         reply(s, body);
     });
     registerCommand("QHSTATUS", [this](Session &s, const QByteArray &) {
         QByteArray body;
-        for (const QueueEntry &e : std::as_const(m_queueHistory))
+        for (const QueueEntry &e : std::as_const(m_queueState.history))
             body += queueRow(e);
         reply(s, body);
     });

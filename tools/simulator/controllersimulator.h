@@ -100,17 +100,41 @@ public:
         m_runWaitReply = reply;
         m_runWaitSet = true;
     }
-    // The queue: entry lines as received, with their IDs.
+    // The job queue: entry lines as received, with their IDs.
     struct QueueEntry
     {
         int id = 0;
         QDateTime queued;
-        QByteArray line;
+        QByteArray line; // computer, user, count, fixture, job, then the six quoted texts
+        QByteArray remain; // the remaining count; empty while it is the queued count
     };
-    QList<QueueEntry> queue() const { return m_queue; }
-    QList<QueueEntry> queueHistory() const { return m_queueHistory; }
+    // Everything the queue commands work on and what they received: one state, so a test
+    // sets up and reads the queue in one place.
+    struct QueueState
+    {
+        QList<QueueEntry> current; // waiting, the first one next (or running)
+        QList<QueueEntry> history; // run or deleted, oldest first
+        int nextId = 1;
+        bool running = false; // the first entry runs: QDEL refuses it with "-2"
+        QByteArray status; // the first line of the QSTATUS reply; empty: Idle, Running or Stopped
+        QDateTime stamp; // when valid, the time every new entry is queued at
+        QByteArray enqueueReply; // when set, ENQUEUE answers this line and queues nothing
+        QHash<int, QByteArray> deleteReplies; // QDEL of such an ID answers this line instead
+        QList<int> silentDeletes; // QDEL of such an ID gets no reply at all
+        QList<QByteArray> blocks; // the entry lines of every ENQUEUE block, as received
+        QList<QByteArray> deleteRequests; // the argument of every QDEL, as received
+    };
+    QueueState &queueState() { return m_queueState; }
+    QList<QueueEntry> queue() const { return m_queueState.current; }
+    QList<QueueEntry> queueHistory() const { return m_queueState.history; }
     // Marks the first queue entry as the running job (QDEL refuses it with "-2").
-    void setQueueRunning(bool running) { m_queueRunning = running; }
+    void setQueueRunning(bool running) { m_queueState.running = running; }
+    // Queues an entry line as ENQUEUE would, without checking it; its ID.
+    int addQueueEntry(const QByteArray &line);
+    // The first entry has run: it moves to the history. False when the queue is empty.
+    bool finishQueueEntry();
+    // Why ENQUEUE refuses an entry line; "" when it takes it.
+    static QByteArray queueEntryFault(const QByteArray &line);
 
     // Sends bytes unasked to every peer: each open TCP connection and the pseudo-terminal.
     // The number of peers written to.
@@ -148,6 +172,7 @@ private:
     QString storePath(const QString &name) const;
     bool storeFile(const QString &name, const QByteArray &bytes);
     QByteArray queueRow(const QueueEntry &entry) const;
+    void enqueue(Session &session, const QByteArray &data);
     // Counts commands for failTransfer; true when this one is to be dropped.
     bool dropThisOne();
 
@@ -173,10 +198,7 @@ private:
     QString m_setupName = QStringLiteral("DEFAULT.SET");
     QByteArray m_runWaitReply;
     bool m_runWaitSet = false;
-    QList<QueueEntry> m_queue;
-    QList<QueueEntry> m_queueHistory;
-    int m_nextQueueId = 1;
-    bool m_queueRunning = false;
+    QueueState m_queueState;
 };
 
 // A peer's state: what it has sent that is not yet a whole command, and what the current
