@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -139,12 +140,32 @@ void frmDataServer::buildControls()
     config.leftRightAtEdges = true;
     config.hideOnScroll = true;
     config.rowHeightFromList = false;
+    config.newEntryRow = true;
+    config.numberRows = true;
+    // Paste fills the rows there are, the new-row line included, and adds none.
+    config.pasteGrows = false;
+    config.clipboard = true;
     m_cellEditor = new GridCellEditor(grid, config, this);
     m_cellEditor->setCellEditor([](int, int) {
         GridCellEditor::Cell cell;
         cell.selectAll = true;
         return cell;
     });
+    // An inserted row starts with a count of one in the count layout; a row made by typing
+    // into the new-row line starts empty.
+    m_cellEditor->setDefaultValues([this](int row, int skipColumn) {
+        if (skipColumn < 0 && grid->columnCount() == 7)
+            setCellText(row, 1, S("1"));
+    });
+    m_cellEditor->setRebuild([this] { InitVarGrid(); });
+    connect(m_cellEditor, &GridCellEditor::rowsChanged, this, [this] {
+        for (int row = 0; row < grid->rowCount(); ++row)
+            setCellText(row, 0, cellText(row, 0));
+    });
+    // The popup's Cut, Copy and Paste answer their keys anywhere in the window; a text box with
+    // the focus keeps its own.
+    if (QMenu *popup = m_cellEditor->popupMenu())
+        addActions(popup->actions());
     m_cellEditor->matchToGrid();
     // Rows as high as a line of the grid's font, as the other grids of the program have them.
     const int rowHeight = grid->fontMetrics().height() + px(60);
@@ -162,6 +183,8 @@ void frmDataServer::buildControls()
     }
     connect(cmdImport, &QPushButton::clicked, this, &frmDataServer::cmdImport_Click);
     connect(cmdClear, &QPushButton::clicked, this, &frmDataServer::cmdClear_Click);
+    connect(cmdInsert, &QPushButton::clicked, m_cellEditor, &GridCellEditor::insertRow);
+    connect(cmdDelete, &QPushButton::clicked, m_cellEditor, &GridCellEditor::deleteRow);
     connect(cmdSave, &QPushButton::clicked, this, &frmDataServer::cmdSave_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
 }

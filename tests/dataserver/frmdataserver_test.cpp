@@ -6,14 +6,18 @@
 #include "support/temphome.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -322,16 +326,10 @@ TEST_F(frmDataServerTest, TheEditBoxWritesItsCellAndTheKeysMoveIt)
     EXPECT_FALSE(w.txtSelect()->isVisible());
 }
 
-// Shows the window for a screenshot: TORVANE_SHOW_SECONDS=8 with the shot tool.
-TEST_F(frmDataServerTest, DISABLED_ShowForALook)
+namespace {
+
+void showForScreenshot()
 {
-    home.write("Torvane.ini", "[Settings]\r\nGlobalDS=0\r\nMultipleDS=True\r\nIncludeCount=1\r\n");
-    home.write("PART7.TJB", "");
-    home.write("PART7.csv",
-        "\"3\",\"R100\",\"SN %%0001.1%%\",\"LOT 7\",\"\",\"\"\r\n\"1\",\"R101\",\"SN "
-        "%%0100.1%%\",\"LOT 8\",\"$$YYYY$$\",\"\"\r\n");
-    frmDataServer &w = open();
-    clickCell(2, 3);
     const int seconds = qEnvironmentVariableIntValue("TORVANE_SHOW_SECONDS");
     QElapsedTimer timer;
     timer.start();
@@ -339,5 +337,189 @@ TEST_F(frmDataServerTest, DISABLED_ShowForALook)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(10);
     }
-    (void)w;
+}
+
+} // namespace
+
+// Show the window for a screenshot: TORVANE_SHOW_SECONDS=8 with the shot tool.
+TEST_F(frmDataServerTest, DISABLED_ShowForALook)
+{
+    home.write("Torvane.ini", "[Settings]\r\nGlobalDS=0\r\nMultipleDS=True\r\nIncludeCount=1\r\n");
+    home.write("PART7.TJB", "");
+    home.write("PART7.csv",
+        "\"3\",\"R100\",\"SN %%0001.1%%\",\"LOT 7\",\"\",\"\"\r\n\"1\",\"R101\",\"SN "
+        "%%0100.1%%\",\"LOT 8\",\"$$YYYY$$\",\"\"\r\n");
+    open();
+    clickCell(2, 3);
+    showForScreenshot();
+}
+
+TEST_F(frmDataServerTest, DISABLED_ShowSingleLineForALook)
+{
+    home.write("Torvane.ini", "[Settings]\r\nGlobalDS=1\r\n");
+    home.write("Global.csv", "\"SN %%0042.1%%\",\"Made $$YYYY$$-$$MM$$-$$DD$$\",\"LOT 7\",\"\"\r\n");
+    open().chkStartupDS->setChecked(true);
+    showForScreenshot();
+}
+
+namespace {
+
+// A window on Global.csv in multiple-lines mode with the given rows.
+class frmDataServerGrid : public frmDataServerTest
+{
+protected:
+    frmDataServer &openWith(const QByteArray &csv, bool count)
+    {
+        home.write("Torvane.ini",
+            QByteArray("[Settings]\r\nGlobalDS=1\r\nMultipleDS=True\r\nIncludeCount=") + (count ? "1" : "0") + "\r\n");
+        home.write("Global.csv", csv);
+        return open();
+    }
+    QList<QStringList> rows() const
+    {
+        QList<QStringList> out;
+        for (int r = 1; r < window->grid->rowCount(); ++r)
+            out << row(r);
+        return out;
+    }
+    void selectBlock(int top, int left, int bottom, int right)
+    {
+        window->grid->setCurrentCell(top, left);
+        window->grid->setRangeSelected(QTableWidgetSelectionRange(top, left, bottom, right), true);
+    }
+    QMenu *popup() const { return window->findChild<QMenu *>("mnuPopup"); }
+    void trigger(const char *item) const
+    {
+        QAction *action = window->findChild<QAction *>(item);
+        ASSERT_TRUE(action) << item;
+        action->trigger();
+    }
+};
+
+} // namespace
+
+TEST_F(frmDataServerGrid, TypingIntoTheNewRowLineMakesItADataRow)
+{
+    frmDataServer &w = openWith("\"3\",\"R1\",\"a\",\"\",\"\",\"\"\r\n", true);
+    clickCell(2, 3);
+    ASSERT_TRUE(w.txtSelect()->isVisible());
+    QTest::keyClicks(w.txtSelect(), "new");
+    EXPECT_EQ((QList<QStringList> { { "1", "3", "R1", "a", "", "", "" }, { "2", "", "", "new", "", "", "" },
+                  { "*", "", "", "", "", "", "" } }),
+        rows())
+        << "the typed row has an empty Count; a new \"*\" line follows";
+    w.cmdSave->click();
+    EXPECT_EQ("\"3\",\"R1\",\"a\",\"\",\"\",\"\"\r\n\"\",\"\",\"new\",\"\",\"\",\"\"\r\n", home.read("Global.csv"));
+}
+
+TEST_F(frmDataServerGrid, InsertAndDeleteRowRenumber)
+{
+    frmDataServer &w = openWith("\"a\"\r\n\"b\"\r\n", true);
+    clickCell(2, 3);
+    w.cmdInsert->click();
+    EXPECT_EQ((QList<QStringList> { { "1", "a", "", "", "", "", "" }, { "2", "1", "", "", "", "", "" },
+                  { "3", "b", "", "", "", "", "" }, { "*", "", "", "", "", "", "" } }),
+        rows())
+        << "the inserted row holds a count of 1 in the count layout";
+    EXPECT_EQ(2, w.grid->currentRow());
+
+    w.cmdDelete->click();
+    EXPECT_EQ((QList<QStringList> { { "1", "a", "", "", "", "", "" }, { "2", "b", "", "", "", "", "" },
+                  { "*", "", "", "", "", "", "" } }),
+        rows());
+
+    // On the new-row line, and on a grid without data rows, Delete Row does nothing.
+    clickCell(3, 2);
+    w.cmdDelete->click();
+    EXPECT_EQ(3, rows().size());
+    w.cmdClear->click();
+    EXPECT_EQ((QList<QStringList> { { "*", "", "", "", "", "", "" } }), rows());
+    clickCell(1, 2);
+    w.cmdDelete->click();
+    EXPECT_EQ((QList<QStringList> { { "*", "", "", "", "", "", "" } }), rows());
+    EXPECT_EQ("\"a\"\r\n\"b\"\r\n", home.read("Global.csv")) << "Clear Values leaves the file until Save";
+}
+
+TEST_F(frmDataServerGrid, CopyCutAndPasteBlocksAsTabAndLineSeparatedText)
+{
+    frmDataServer &w = openWith("\"a\",\"b\",\"c\",\"d\"\r\n\"e\",\"f\",\"g\",\"h\"\r\n", false);
+    ASSERT_TRUE(popup());
+    selectBlock(1, 2, 2, 3);
+    trigger("mnuCopy");
+    EXPECT_EQ("b\tc\r\nf\tg\r\n", QGuiApplication::clipboard()->text());
+    trigger("mnuCut");
+    EXPECT_EQ(
+        (QList<QStringList> { { "1", "a", "", "", "d" }, { "2", "e", "", "", "h" }, { "*", "", "", "", "" } }), rows())
+        << "cut empties the cells and removes no row";
+
+    struct Case
+    {
+        const char *clipboard;
+        int row, column;
+        QList<QStringList> rows;
+    };
+    const Case cases[] = {
+        // Cells beyond the last column are dropped.
+        { "1\t2\t3\r\n", 1, 3, { { "1", "a", "", "1", "2" }, { "2", "e", "", "", "h" }, { "*", "", "", "", "" } } },
+        // A second cell that is empty ends the line.
+        { "x\t\ty\r\n", 2, 1, { { "1", "a", "", "", "d" }, { "2", "x", "", "", "h" }, { "*", "", "", "", "" } } },
+        // Lines beyond the new-row line are dropped, no row is added, and the new-row line
+        // stays one while the current cell is not in it.
+        { "p\r\nq\r\nr\r\n", 2, 1, { { "1", "a", "", "", "d" }, { "2", "p", "", "", "h" }, { "*", "q", "", "", "" } } },
+    };
+    for (const Case &c : cases) {
+        // The rows as they were after the cut.
+        w.RefreshVarFile();
+        {
+            GridCellEditor::Filling filling(*w.cellEditor());
+            w.grid->item(1, 2)->setText("");
+            w.grid->item(1, 3)->setText("");
+            w.grid->item(2, 2)->setText("");
+            w.grid->item(2, 3)->setText("");
+        }
+        QGuiApplication::clipboard()->setText(QString::fromLatin1(c.clipboard));
+        w.grid->clearSelection();
+        w.grid->setCurrentCell(c.row, c.column);
+        trigger("mnuPaste");
+        EXPECT_EQ(c.rows, rows()) << c.clipboard;
+    }
+    // Save leaves the new-row line out, whatever was pasted into it.
+    w.cmdSave->click();
+    EXPECT_EQ("\"a\",\"\",\"\",\"d\"\r\n\"p\",\"\",\"\",\"h\"\r\n", home.read("Global.csv"));
+}
+
+TEST_F(frmDataServerGrid, TheClipboardKeysWorkInTheEditBoxAndTheRightButtonOpensThePopup)
+{
+    frmDataServer &w = openWith("\"a\",\"b\",\"c\",\"d\"\r\n", false);
+    clickCell(1, 2);
+    QTest::keyClick(w.txtSelect(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ("b\r\n", QGuiApplication::clipboard()->text());
+    clickCell(1, 3);
+    QTest::keyClick(w.txtSelect(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ((QStringList { "1", "a", "b", "b", "d" }), row(1));
+    EXPECT_EQ("b", w.txtSelect()->text()) << "the edit box shows the pasted cell";
+
+    // With a block selected the grid has the focus; the keys still copy the block.
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    selectBlock(1, 1, 1, 2);
+    w.grid->setFocus();
+    QTest::keyClick(w.grid, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ("a\tb\r\n", QGuiApplication::clipboard()->text());
+
+    // The right button on the grid and on the edit box opens the window's popup there.
+    for (QWidget *target : { static_cast<QWidget *>(w.grid->viewport()), static_cast<QWidget *>(w.txtSelect()) }) {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(target, &event);
+        ASSERT_TRUE(popup()->isVisible()) << target->objectName().toStdString();
+        EXPECT_EQ(target->mapToGlobal(QPoint(5, 5)), popup()->pos());
+        popup()->hide();
+    }
+
+    // A plain text box keeps its own clipboard keys.
+    w.optSingle->click();
+    w.txtData[0]->setFocus();
+    w.txtData[0]->selectAll();
+    QTest::keyClick(w.txtData[0], Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ("a", QGuiApplication::clipboard()->text());
 }
