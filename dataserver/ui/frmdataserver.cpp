@@ -4,6 +4,7 @@
 #include "core/ui/gridcelleditor.h"
 #include "core/vartext.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -162,10 +163,14 @@ void frmDataServer::buildControls()
         for (int row = 0; row < grid->rowCount(); ++row)
             setCellText(row, 0, cellText(row, 0));
     });
-    // The popup's Cut, Copy and Paste answer their keys anywhere in the window; a text box with
-    // the focus keeps its own.
-    if (QMenu *popup = m_cellEditor->popupMenu())
-        addActions(popup->actions());
+    // The popup's Cut, Copy and Paste answer their keys from the grid itself too (a selected
+    // block hides the edit box), but not from the single-line boxes or while the grid is hidden.
+    if (QMenu *popup = m_cellEditor->popupMenu()) {
+        for (QAction *action : popup->actions()) {
+            action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+            fraMultiple->addAction(action);
+        }
+    }
     m_cellEditor->matchToGrid();
     // Rows as high as a line of the grid's font, as the other grids of the program have them.
     const int rowHeight = grid->fontMetrics().height() + px(60);

@@ -507,6 +507,12 @@ TEST_F(frmDataServerGrid, TheClipboardKeysWorkInTheEditBoxAndTheRightButtonOpens
     QTest::keyClick(w.grid, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ("a\tb\r\n", QGuiApplication::clipboard()->text());
 
+    // From a control outside the grid the keys do nothing to it.
+    w.chkCount->setFocus();
+    QGuiApplication::clipboard()->setText("pasted");
+    QTest::keyClick(w.chkCount, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ((QStringList { "1", "a", "b", "b", "d" }), row(1));
+
     // The right button on the grid and on the edit box opens the window's popup there.
     for (QWidget *target : { static_cast<QWidget *>(w.grid->viewport()), static_cast<QWidget *>(w.txtSelect()) }) {
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), target->mapToGlobal(QPoint(5, 5)));
