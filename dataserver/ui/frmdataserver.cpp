@@ -189,7 +189,7 @@ void frmDataServer::buildControls()
     connect(cmdImport, &QPushButton::clicked, this, &frmDataServer::cmdImport_Click);
     connect(cmdClear, &QPushButton::clicked, this, &frmDataServer::cmdClear_Click);
     connect(cmdInsert, &QPushButton::clicked, m_cellEditor, &GridCellEditor::insertRow);
-    connect(cmdDelete, &QPushButton::clicked, m_cellEditor, &GridCellEditor::deleteRow);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmDataServer::cmdDelete_Click);
     connect(cmdSave, &QPushButton::clicked, this, &frmDataServer::cmdSave_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
 }
@@ -347,6 +347,21 @@ void frmDataServer::chkCount_Click()
 {
     m_cellEditor->hide();
     RefreshVarFile();
+}
+
+void frmDataServer::cmdDelete_Click()
+{
+    const int row = grid->currentRow();
+    const int column = grid->currentColumn();
+    const int rows = grid->rowCount();
+    m_cellEditor->deleteRow();
+    // Here the row number stays where it was and names the row that moved up into its place,
+    // the new-row line when the last data row went.
+    if (grid->rowCount() < rows && row < grid->rowCount() && grid->currentRow() != row) {
+        grid->setCurrentCell(row, column);
+        if (m_cellEditor->visibleEditor())
+            m_cellEditor->open();
+    }
 }
 
 void frmDataServer::cmdClear_Click()

@@ -77,6 +77,7 @@ private:
     void cmdImport_Click();
     void cmdSave_Click();
     void cmdClear_Click();
+    void cmdDelete_Click();
     QString cellText(int row, int column) const;
     void setCellText(int row, int column, const QString &text);
     int px(int twips) const;

@@ -428,6 +428,17 @@ TEST_F(frmDataServerGrid, InsertAndDeleteRowRenumber)
                   { "*", "", "", "", "", "", "" } }),
         rows());
 
+    // The last data row deleted: the new-row line moves up into its place and is current.
+    clickCell(2, 2);
+    w.cmdDelete->click();
+    EXPECT_EQ((QList<QStringList> { { "1", "a", "", "", "", "", "" }, { "*", "", "", "", "", "", "" } }), rows());
+    EXPECT_EQ(2, w.grid->currentRow());
+    EXPECT_EQ("", w.txtSelect()->text());
+    QTest::keyClicks(w.txtSelect(), "c");
+    EXPECT_EQ((QList<QStringList> { { "1", "a", "", "", "", "", "" }, { "2", "", "c", "", "", "", "" },
+                  { "*", "", "", "", "", "", "" } }),
+        rows());
+
     // On the new-row line, and on a grid without data rows, Delete Row does nothing.
     clickCell(3, 2);
     w.cmdDelete->click();
