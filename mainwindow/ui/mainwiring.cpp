@@ -3,6 +3,7 @@
 #include "mainwindow/ui/busymenus.h"
 #include "mainwindow/ui/configmenus.h"
 #include "mainwindow/ui/datamatrixmenus.h"
+#include "mainwindow/ui/dsconfigmenus.h"
 #include "mainwindow/ui/fixturemenus.h"
 #include "mainwindow/ui/fontmenus.h"
 #include "mainwindow/ui/frmmain.h"
@@ -32,6 +33,7 @@ void connectMainWindow(frmMain &main)
         connectFixtureMenus(main);
         connectQueueAddMenus(main);
         connectProductionMenus(main);
+        connectDsConfigMenus(main);
         connectBusyMenus(main);
     }
 
