@@ -397,7 +397,144 @@ QString formatDecimal(const Decimal &d, const QString &pattern, const std::funct
     return formatSection(d, parts[0], true);
 }
 
+// The pattern as digit placeholders around at most one point ("0.000", "#0.00", "0"), the
+// form every units setting takes; ok is false for any other pattern.
+Pattern::Plain plainOf(const QString &pattern)
+{
+    Pattern::Plain p;
+    int intPlaceholders = 0;
+    for (const QChar c : pattern) {
+        if (c == u'.') {
+            if (p.point)
+                return {};
+            p.point = true;
+        } else if (c == u'0' || c == u'#') {
+            if (p.point) {
+                ++p.maxFrac;
+                if (c == u'0')
+                    p.minFrac = p.maxFrac;
+            } else {
+                ++intPlaceholders;
+                if (c == u'0' || p.minInt > 0)
+                    ++p.minInt;
+            }
+        } else {
+            return {};
+        }
+    }
+    p.ok = intPlaceholders > 0 || p.point;
+    return p;
+}
+
+const Pattern::Plain &cachedPlainOf(const QString &pattern)
+{
+    thread_local QString last;
+    thread_local Pattern::Plain plain;
+    if (pattern != last) {
+        last = pattern;
+        plain = plainOf(pattern);
+    }
+    return plain;
+}
+
+constexpr int PlainRoom = 128;
+
+// formatSection() for a plain pattern, without its allocations: the text of a finite value
+// into out (PlainRoom chars). -1 when the text would not fit.
+int formatPlain(double value, int significant, const Pattern::Plain &p, char *out)
+{
+    char sci[64];
+    const auto r
+        = std::to_chars(sci, sci + sizeof sci, std::fabs(value), std::chars_format::scientific, significant - 1);
+    const char *e = std::find(sci, r.ptr, 'e');
+    int exponent = 0;
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), r.ptr, exponent);
+    // A leading 0 takes the carry of 9.99 -> 10.0.
+    char digits[64];
+    int len = 0;
+    digits[len++] = '0';
+    for (const char *c = sci; c < e; ++c)
+        if (*c != '.')
+            digits[len++] = *c;
+    int point = exponent + 2;
+    if (std::max(point, p.minInt) + p.maxFrac + 2 > PlainRoom)
+        return -1;
+    const int keep = point + p.maxFrac;
+    if (keep < 0) {
+        digits[0] = '0';
+        len = 1;
+        point = 1;
+    } else if (keep < len) {
+        const bool up = digits[keep] >= '5';
+        len = keep;
+        if (up) {
+            int i = keep - 1;
+            while (i >= 0 && digits[i] == '9')
+                digits[i--] = '0';
+            if (i >= 0)
+                ++digits[i];
+        }
+        if (len == 0) {
+            digits[0] = '0';
+            len = 1;
+            point = 1;
+        }
+    }
+    const bool zero = std::all_of(digits, digits + len, [](char c) { return c == '0'; });
+    int n = 0;
+    if (std::signbit(value) && value != 0 && !zero)
+        out[n++] = '-';
+    int first = 0;
+    while (first < point && (first >= len || digits[first] == '0'))
+        ++first;
+    for (int pad = std::max(0, point - first); pad < p.minInt; ++pad)
+        out[n++] = '0';
+    for (int i = first; i < point; ++i)
+        out[n++] = i < len ? digits[i] : '0';
+    if (p.point) {
+        out[n++] = '.';
+        int last = 0;
+        for (int i = 0; i < p.maxFrac; ++i) {
+            const int at = point + i;
+            const char c = at >= 0 && at < len ? digits[at] : '0';
+            out[n + i] = c;
+            if (c != '0' || i < p.minFrac)
+                last = i + 1;
+        }
+        n += last;
+    }
+    return n;
+}
+
 } // namespace
+
+Pattern::Pattern(const QString &pattern)
+    : m_pattern(pattern)
+    , m_plain(plainOf(pattern))
+{ }
+
+void Pattern::append(QByteArray &latin1, float value) const
+{
+    if (!std::isfinite(value))
+        value = 0;
+    char text[PlainRoom];
+    const int n = m_plain.ok ? formatPlain(double(value), 7, m_plain, text) : -1;
+    if (n >= 0)
+        latin1.append(text, n);
+    else
+        latin1 += format(value, m_pattern).toLatin1();
+}
+
+double Pattern::readBack(float value) const
+{
+    if (!std::isfinite(value))
+        value = 0;
+    char text[PlainRoom];
+    const int n = m_plain.ok ? formatPlain(double(value), 7, m_plain, text) : -1;
+    if (n >= 0)
+        return leadingNumberLatin1(QByteArrayView(text, n));
+    return leadingNumberLatin1(format(value, m_pattern).toLatin1());
+}
 
 double leadingNumber(const QString &text)
 {
@@ -409,6 +546,28 @@ double leadingNumber(const QString &text)
 
 double leadingNumberLatin1(QByteArrayView latin1)
 {
+    // The usual column, "-12.5" ended by the line or a letter, goes straight to from_chars;
+    // blanks, a "+" or an exponent take the general scan.
+    const char *d = latin1.data();
+    const qsizetype n = latin1.size();
+    qsizetype i = n > 0 && d[0] == '-' ? 1 : 0;
+    bool digits = false;
+    bool point = false;
+    for (; i < n; ++i) {
+        if (d[i] >= '0' && d[i] <= '9')
+            digits = true;
+        else if (d[i] == '.' && !point)
+            point = true;
+        else
+            break;
+    }
+    const bool plain = digits
+        && (i == n || !(isBlank(char16_t(uchar(d[i]))) || d[i] == 'E' || d[i] == 'e' || d[i] == 'D' || d[i] == 'd'));
+    if (plain) {
+        double value = 0;
+        const auto r = std::from_chars(d, d + i, value);
+        return r.ec == std::errc() ? value : 0;
+    }
     std::string s;
     const auto at = [latin1](qsizetype i) { return char16_t(static_cast<unsigned char>(latin1[i])); };
     if (!scanChars(latin1.size(), at, s, nullptr))
@@ -484,6 +643,10 @@ QString format(float value, const QString &pattern)
 {
     if (!std::isfinite(value))
         value = 0;
+    char text[PlainRoom];
+    if (const Pattern::Plain &plain = cachedPlainOf(pattern); plain.ok)
+        if (const int n = formatPlain(double(value), 7, plain, text); n >= 0)
+            return QString::fromLatin1(text, n);
     return formatDecimal(decimalOf(double(value), 7), pattern, [&] { return general(value); });
 }
 
@@ -491,6 +654,10 @@ QString format(double value, const QString &pattern)
 {
     if (!std::isfinite(value))
         value = 0;
+    char text[PlainRoom];
+    if (const Pattern::Plain &plain = cachedPlainOf(pattern); plain.ok)
+        if (const int n = formatPlain(value, 15, plain, text); n >= 0)
+            return QString::fromLatin1(text, n);
     return formatDecimal(decimalOf(value, 15), pattern, [&] { return general(value); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/result.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
@@ -51,5 +52,31 @@ QString format(float value, const QString &pattern);
 QString format(double value, const QString &pattern);
 QString format(int value, const QString &pattern);
 QString format(qint64 value, const QString &pattern);
+
+// A pattern read once, for writers that format many numbers the same way: the text format()
+// gives, appended as Latin-1, and the value that text reads back as.
+class Pattern
+{
+public:
+    explicit Pattern(const QString &pattern);
+    void append(QByteArray &latin1, float value) const;
+    // leadingNumberLatin1() of the text append() writes for value.
+    double readBack(float value) const;
+
+    // Digit placeholders around at most one point ("0.000", "#0.00"): formatted without the
+    // general pattern machinery.
+    struct Plain
+    {
+        bool ok = false;
+        bool point = false;
+        int minInt = 0;
+        int maxFrac = 0;
+        int minFrac = 0;
+    };
+
+private:
+    QString m_pattern;
+    Plain m_plain;
+};
 
 } // namespace Numbers

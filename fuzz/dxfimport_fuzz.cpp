@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -26,6 +27,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             const Result<QByteArray> moved = ImportPasses::RefactorGcode(*raw, settings);
             if (moved.ok())
                 (void)ImportPasses::SortTools(*moved, settings.unitsFormat);
+        }
+    }
+    // The import keeps its lines as numbers between the passes; it must give what the passes
+    // give over the written text. Without a text entity no font is read, so none is needed here.
+    if (!text.contains("\nTEXT") && !text.contains("\ntext")) {
+        const Result<DxfImport::Outcome> whole = DxfImport::importText(text, settings, false);
+        const Result<QByteArray> raw = DxfImport::ImportDXF(text, settings, false, nullptr);
+        if (whole.ok() != raw.ok())
+            std::abort();
+        if (whole.ok()) {
+            const Result<QByteArray> moved = ImportPasses::RefactorGcode(*raw, settings);
+            const Result<QByteArray> sorted
+                = moved.ok() ? ImportPasses::SortTools(*moved, settings.unitsFormat) : moved;
+            if (!sorted.ok() || *sorted != whole->bytes)
+                std::abort();
         }
     }
     return 0;

@@ -10,33 +10,88 @@
 #include <QFile>
 
 #include <cmath>
+#include <cstring>
 #include <map>
 
 namespace DxfImport {
 
 namespace {
 
-QByteArray trimmed(QByteArrayView v)
+// The lines of a text split at LF, with CR dropped anywhere, as views into the text (or, for a
+// line with a CR inside it, into a copy without the CRs).
+class LineCursor
 {
-    return v.toByteArray().trimmed();
+public:
+    explicit LineCursor(QByteArrayView text)
+        : m_text(text)
+    { }
+
+    bool next(QByteArrayView &line, QByteArray &scratch)
+    {
+        if (m_pos >= m_text.size())
+            return false;
+        const char *d = m_text.data() + m_pos;
+        const qsizetype left = m_text.size() - m_pos;
+        const void *lf = std::memchr(d, '\n', size_t(left));
+        const qsizetype n = lf ? static_cast<const char *>(lf) - d : left;
+        m_pos += n + 1;
+        line = QByteArrayView(d, n);
+        if (!line.isEmpty() && line.back() == '\r')
+            line.chop(1);
+        if (line.contains('\r')) {
+            scratch = line.toByteArray();
+            scratch.replace('\r', QByteArray());
+            line = scratch;
+        }
+        return true;
+    }
+
+private:
+    QByteArrayView m_text;
+    qsizetype m_pos = 0;
+};
+
+enum class Entity { None, Arc, Circle, Polyline, Vertex, Seqend, Line, Point, Text, Ellipse, Other };
+
+bool sameLetters(QByteArrayView a, QByteArrayView upper)
+{
+    if (a.size() != upper.size())
+        return false;
+    for (qsizetype k = 0; k < a.size(); ++k) {
+        const char c = a[k] >= 'a' && a[k] <= 'z' ? char(a[k] - 'a' + 'A') : a[k];
+        if (c != upper[k])
+            return false;
+    }
+    return true;
 }
 
-// Splits the text into lines ending at LF, with CR dropped anywhere.
-QList<QByteArray> dxfLines(QByteArrayView text)
+Entity entityOf(QByteArrayView type)
 {
-    QList<QByteArray> out;
-    out.reserve(text.count('\n') + 1);
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype lf = text.indexOf('\n', start);
-        if (lf < 0)
-            lf = text.size();
-        QByteArray line = text.sliced(start, lf - start).toByteArray();
-        line.replace('\r', QByteArray());
-        out << line;
-        start = lf + 1;
+    static const std::pair<QByteArrayView, Entity> known[]
+        = { { "LINE", Entity::Line }, { "ARC", Entity::Arc }, { "TEXT", Entity::Text }, { "VERTEX", Entity::Vertex },
+              { "CIRCLE", Entity::Circle }, { "ELLIPSE", Entity::Ellipse }, { "POLYLINE", Entity::Polyline },
+              { "SEQEND", Entity::Seqend }, { "POINT", Entity::Point } };
+    if (type.isEmpty())
+        return Entity::None;
+    for (const auto &[name, entity] : known)
+        if (sameLetters(type, name))
+            return entity;
+    return Entity::Other;
+}
+
+// A group code as ezdxf and most writers give it: up to four digits, blanks around.
+bool plainCode(QByteArrayView text, int &code)
+{
+    if (text.isEmpty() || text.size() > 4)
+        return false;
+    int v = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + (c - '0');
     }
-    return out;
+    code = v;
+    return true;
 }
 
 class Reader
@@ -47,23 +102,24 @@ public:
         , m_points(points)
         , m_font(font)
         , m_dropped(dropped)
+        , m_lines(s.unitsFormat)
     { }
 
-    Result<QByteArray> run(QByteArrayView source)
+    // The import's lines (the point list in m_pointList when importing points).
+    Status run(QByteArrayView source)
     {
-        const QList<QByteArray> lines = dxfLines(source);
-        qsizetype k = 0;
+        LineCursor lines(source);
+        QByteArray codeScratch, valueScratch;
+        QByteArrayView codeLine, value;
         bool inEntities = false;
-        while (k + 1 < lines.size()) {
-            const QByteArray codeText = lines[k].trimmed();
-            const QByteArray &value = lines[k + 1];
-            k += 2;
+        while (lines.next(codeLine, codeScratch) && lines.next(value, valueScratch)) {
+            const QByteArrayView codeText = codeLine.trimmed();
             int code = 0;
-            if (!codeText.isEmpty()) {
+            if (!codeText.isEmpty() && !plainCode(codeText, code)) {
                 if (!Numbers::isNumeric(QString::fromLatin1(codeText)))
                     return fail(QStringLiteral("The group code \"%1\" is no number; only ASCII DXF files can be "
                                                "imported.")
-                                    .arg(QString::fromLatin1(codeText.left(40))));
+                                    .arg(QString::fromLatin1(codeText.first(qMin<qsizetype>(40, codeText.size())))));
                 const Result<qint16> c = Numbers::toInt16(Numbers::leadingNumberLatin1(codeText));
                 if (!c)
                     return fail(
@@ -87,32 +143,46 @@ public:
             for (const auto &[layer, count] : m_skippedLayers)
                 *m_dropped << QStringLiteral("%1 entities of layer %2").arg(count).arg(QString::fromLatin1(layer));
         }
-        return m_out;
+        return {};
     }
 
+    ImportPasses::ImportLines &lines() { return m_lines; }
+    const QByteArray &pointList() const { return m_pointList; }
+
 private:
-    Result<QByteArray> fail(const QString &why) const
+    Status fail(const QString &why) const
     {
-        return Result<QByteArray>::failure(QStringLiteral("ImportDXF-") + why, ErrorKind::Format);
+        return Status::failure(QStringLiteral("ImportDXF-") + why, ErrorKind::Format);
     }
 
     static double num(QByteArrayView v) { return Numbers::leadingNumberLatin1(v); }
 
-    Status pair(int code, const QByteArray &value)
+    Status pair(int code, QByteArrayView value)
     {
         switch (code) {
-        case 0:
+        case 0: {
             process();
-            m_type = trimmed(value);
+            const QByteArrayView type = value.trimmed();
+            m_entity = entityOf(type);
+            m_spline = type == "SPLINE";
+            if (m_entity == Entity::Other)
+                m_type = type.toByteArray().toUpper();
             m_has41 = m_has42 = false;
             break;
+        }
         case 1:
-            m_text = value;
+            m_text = value.toByteArray();
             break;
-        case 8:
-            m_layerName = trimmed(value);
-            m_layer = layerTool(value);
+        case 8: {
+            // Most entities name the layer of the one before them.
+            const QByteArrayView name = value.trimmed();
+            if (!m_layerRead || name != m_layerName) {
+                m_layerName = name.toByteArray();
+                m_layer = layerTool(name);
+                m_layerRead = true;
+            }
             break;
+        }
         case 10:
             m_10 = num(value);
             break;
@@ -121,7 +191,7 @@ private:
             break;
         case 20:
             m_20 = num(value);
-            if (m_type == "SPLINE")
+            if (m_spline)
                 splinePoint();
             break;
         case 21:
@@ -168,7 +238,7 @@ private:
     void rapid(double x, double y)
     {
         if (!m_points)
-            m_out += ImportPasses::move(false, x, y, m_s.unitsFormat);
+            m_lines.move(false, x, y);
         m_lastDown = false;
         m_x = x;
         m_y = y;
@@ -181,7 +251,7 @@ private:
     void feed(double x, double y)
     {
         if (!m_points)
-            m_out += ImportPasses::move(true, x, y, m_s.unitsFormat);
+            m_lines.move(true, x, y);
         m_lastDown = true;
         m_x = x;
         m_y = y;
@@ -189,7 +259,7 @@ private:
     void circleOrArc(double ex, double ey, double cx, double cy)
     {
         if (!m_points)
-            m_out += ImportPasses::arc(true, ex, ey, cx, cy, m_s.unitsFormat);
+            m_lines.arc(true, ex, ey, cx, cy);
         m_lastDown = true;
         m_x = ex;
         m_y = ey;
@@ -197,7 +267,7 @@ private:
     void pointLine(double x, double y)
     {
         if (m_points)
-            m_out += Numbers::format(float(x), m_s.unitsFormat).toLatin1() + ','
+            m_pointList += Numbers::format(float(x), m_s.unitsFormat).toLatin1() + ','
                 + Numbers::format(float(y), m_s.unitsFormat).toLatin1() + ',' + QByteArray::number(m_tool) + "\r\n";
     }
 
@@ -205,11 +275,11 @@ private:
     {
         if (m_firstPoint) {
             if (!m_points)
-                m_out += ImportPasses::move(false, m_10, m_20, m_s.unitsFormat);
+                m_lines.move(false, m_10, m_20);
             m_firstX = m_10;
             m_firstY = m_20;
         } else if (!m_points) {
-            m_out += ImportPasses::move(true, m_10, m_20, m_s.unitsFormat);
+            m_lines.move(true, m_10, m_20);
         }
         m_x = m_10;
         m_y = m_20;
@@ -218,32 +288,30 @@ private:
 
     void process()
     {
-        if (m_type.isEmpty())
+        const Entity type = m_entity;
+        if (type == Entity::None)
             return;
-        const QByteArray type = m_type.toUpper();
-        static const QList<QByteArray> taken
-            = { "ARC", "CIRCLE", "POLYLINE", "VERTEX", "SEQEND", "LINE", "POINT", "TEXT", "ELLIPSE" };
-        const bool known = taken.contains(type);
+        const bool known = type != Entity::Other;
         if (!m_s.allLayers && (m_layer < 1 || m_layer > 16)) {
-            if (known && type != "VERTEX" && type != "SEQEND")
+            if (known && type != Entity::Vertex && type != Entity::Seqend)
                 ++m_skippedLayers[m_layerName];
             return;
         }
         if (!known) {
             // A spline's control points were drawn as they came.
-            if (type != "SPLINE")
-                ++m_unknown[type];
+            if (m_type != "SPLINE")
+                ++m_unknown[m_type];
             return;
         }
         const int layer = qBound(1, m_layer, 16);
         bool changed = false;
-        if (type != "VERTEX" && type != "SEQEND" && layer != m_tool) {
+        if (type != Entity::Vertex && type != Entity::Seqend && layer != m_tool) {
             m_tool = layer;
             changed = true;
             if (!m_points)
-                m_out += ImportPasses::toolChange(m_tool);
+                m_lines.toolChange(m_tool);
         }
-        if (type == "ARC") {
+        if (type == Entity::Arc) {
             float sx = 0, sy = 0, ex = 0, ey = 0;
             modTrig::PolarPoint(float(m_10), float(m_20), float(360 - m_50), float(m_40), sx, sy);
             modTrig::PolarPoint(float(m_10), float(m_20), float(360 - m_51), float(m_40), ex, ey);
@@ -251,18 +319,18 @@ private:
                 return;
             moveTo(sx, sy);
             circleOrArc(ex, ey, m_10, m_20);
-        } else if (type == "CIRCLE") {
+        } else if (type == Entity::Circle) {
             pointLine(m_10, m_20);
             if (m_points)
                 return;
             const double sx = m_10, sy = float(m_20 - m_40);
             moveTo(sx, sy);
             circleOrArc(sx, sy, m_10, m_20);
-        } else if (type == "POLYLINE") {
+        } else if (type == Entity::Polyline) {
             m_firstPoint = true;
             // The polyline's own flag; its vertices carry theirs.
             m_closed = (m_70 & 1) != 0;
-        } else if (type == "VERTEX") {
+        } else if (type == Entity::Vertex) {
             if (m_firstPoint) {
                 rapid(m_10, m_20);
                 m_firstX = m_10;
@@ -271,28 +339,28 @@ private:
                 feed(m_10, m_20);
             }
             m_firstPoint = false;
-        } else if (type == "SEQEND") {
+        } else if (type == Entity::Seqend) {
             if (m_closed)
                 feed(m_firstX, m_firstY);
             m_closed = false;
             m_70 = 0;
-        } else if (type == "LINE") {
+        } else if (type == Entity::Line) {
             if (m_points)
                 return;
             if (changed && m_lastDown && m_x == m_10 && m_y == m_20)
                 rapid(m_x, m_y);
             moveTo(m_10, m_20);
             feed(m_11, m_21);
-        } else if (type == "POINT") {
+        } else if (type == Entity::Point) {
             pointLine(m_10, m_20);
             if (m_points)
                 return;
             moveTo(m_10, m_20);
             feed(m_10, m_20);
-        } else if (type == "TEXT") {
+        } else if (type == Entity::Text) {
             if (!m_points)
                 strokeText(m_10, m_20, m_40, m_text);
-        } else if (type == "ELLIPSE") {
+        } else if (type == Entity::Ellipse) {
             if (m_points)
                 return;
             ellipse();
@@ -381,10 +449,14 @@ private:
     bool m_points;
     const StrokeFont *m_font;
     QStringList *m_dropped;
-    QByteArray m_out;
-    QByteArray m_type;
+    ImportPasses::ImportLines m_lines;
+    QByteArray m_pointList;
+    Entity m_entity = Entity::None;
+    bool m_spline = false;
+    QByteArray m_type; // of an entity not drawn, in capitals
     QByteArray m_text;
     QByteArray m_layerName;
+    bool m_layerRead = false;
     int m_layer = -1;
     int m_tool = 1;
     double m_10 = 0, m_20 = 0, m_11 = 0, m_21 = 0, m_40 = 0, m_41 = 0, m_42 = 0, m_50 = 0, m_51 = 0;
@@ -420,7 +492,10 @@ int layerTool(QByteArrayView name)
 Result<QByteArray> ImportDXF(
     QByteArrayView source, const ImportSettings &settings, bool points, const StrokeFont *font, QStringList *dropped)
 {
-    return Reader(settings, points, font, dropped).run(source);
+    Reader reader(settings, points, font, dropped);
+    if (const Status s = reader.run(source); !s)
+        return Result<QByteArray>::failure(s.error(), s.kind());
+    return points ? reader.pointList() : reader.lines().text();
 }
 
 Result<Outcome> importText(QByteArrayView source, const ImportSettings &settings, bool points)
@@ -430,20 +505,17 @@ Result<Outcome> importText(QByteArrayView source, const ImportSettings &settings
     if (hasText && !points)
         font.LoadFont(InstallFolder::filePath(QStringLiteral("FONT1.fnt")));
     Outcome outcome;
-    const Result<QByteArray> raw = ImportDXF(source, settings, points, &font, &outcome.dropped);
-    if (!raw)
-        return Result<Outcome>::failure(raw.error(), raw.kind());
+    Reader reader(settings, points, &font, &outcome.dropped);
+    if (const Status s = reader.run(source); !s)
+        return Result<Outcome>::failure(s.error(), s.kind());
     if (points) {
-        const Result<QByteArray> list = ImportPasses::RefactorPoints(*raw, settings);
+        const Result<QByteArray> list = ImportPasses::RefactorPoints(reader.pointList(), settings);
         if (!list)
             return Result<Outcome>::failure(list.error(), list.kind());
         outcome.bytes = *list;
         return outcome;
     }
-    const Result<QByteArray> moved = ImportPasses::RefactorGcode(*raw, settings);
-    if (!moved)
-        return Result<Outcome>::failure(moved.error(), moved.kind());
-    const Result<QByteArray> sorted = ImportPasses::SortTools(*moved, settings.unitsFormat, &outcome.dropped);
+    const Result<QByteArray> sorted = reader.lines().refactorAndSort(settings, &outcome.dropped);
     if (!sorted)
         return Result<Outcome>::failure(sorted.error(), sorted.kind());
     outcome.bytes = *sorted;
@@ -452,10 +524,19 @@ Result<Outcome> importText(QByteArrayView source, const ImportSettings &settings
 
 Result<Outcome> importFile(const QString &source, const QString &target, const ImportSettings &settings, bool points)
 {
-    const Result<QByteArray> bytes = JobFile::readAll(source);
-    if (!bytes)
-        return Result<Outcome>::failure(QStringLiteral("ImportDXF-") + bytes.error(), bytes.kind());
-    Result<Outcome> outcome = importText(*bytes, settings, points);
+    // A mapped file is read where it lies, without a copy of the whole drawing in memory.
+    QFile file(source);
+    const uchar *mapped = file.open(QIODevice::ReadOnly) && file.size() > 0 ? file.map(0, file.size()) : nullptr;
+    QByteArray bytes;
+    if (!mapped) {
+        const Result<QByteArray> read = JobFile::readAll(source);
+        if (!read)
+            return Result<Outcome>::failure(QStringLiteral("ImportDXF-") + read.error(), read.kind());
+        bytes = *read;
+    }
+    Result<Outcome> outcome = importText(
+        mapped ? QByteArrayView(reinterpret_cast<const char *>(mapped), file.size()) : QByteArrayView(bytes), settings,
+        points);
     if (!outcome)
         return outcome;
     const Result<bool> written = WriteWholeFile(target, outcome->bytes);

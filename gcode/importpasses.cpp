@@ -8,6 +8,7 @@
 #include <QList>
 
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <map>
 #include <vector>
@@ -21,23 +22,13 @@ QByteArray num(double v, const QString &units)
     return Numbers::format(float(v), units).toLatin1();
 }
 
-// One line of an import's own output.
-struct ImportLine
-{
-    enum class Kind { Other, Move, Arc, Tool };
-    Kind kind = Kind::Other;
-    double x = 0, y = 0, i = 0, j = 0;
-    bool penDown = false;
-    bool clockwise = false;
-    int tool = 0;
-};
-
 double lead(QByteArrayView text)
 {
     return Numbers::leadingNumberLatin1(text);
 }
 
-Result<ImportLine> parseImportLine(QByteArrayView line)
+// numbers false checks the line's form without reading its coordinates.
+Result<ImportLine> parseImportLine(QByteArrayView line, bool numbers = true)
 {
     ImportLine l;
     const auto missing = [&](char letter) {
@@ -53,8 +44,10 @@ Result<ImportLine> parseImportLine(QByteArrayView line)
             return missing('Y');
         l.kind = ImportLine::Kind::Move;
         l.penDown = line[2] == '1';
-        l.x = lead(rest.first(y));
-        l.y = lead(rest.sliced(y + 1));
+        if (numbers) {
+            l.x = lead(rest.first(y));
+            l.y = lead(rest.sliced(y + 1));
+        }
     } else if (line.startsWith("G02X") || line.startsWith("G03X")) {
         const QByteArrayView rest = line.sliced(4);
         const qsizetype y = rest.indexOf('Y');
@@ -69,10 +62,12 @@ Result<ImportLine> parseImportLine(QByteArrayView line)
         l.kind = ImportLine::Kind::Arc;
         l.penDown = true;
         l.clockwise = line[2] == '2';
-        l.x = lead(rest.first(y));
-        l.y = lead(rest.sliced(y + 1, i - y - 1));
-        l.i = lead(rest.sliced(i + 1, j - i - 1));
-        l.j = lead(rest.sliced(j + 1));
+        if (numbers) {
+            l.x = lead(rest.first(y));
+            l.y = lead(rest.sliced(y + 1, i - y - 1));
+            l.i = lead(rest.sliced(i + 1, j - i - 1));
+            l.j = lead(rest.sliced(j + 1));
+        }
     } else if (line.startsWith("M06T")) {
         const Result<qint32> tool = Numbers::toInt32(lead(line.sliced(4)));
         if (!tool)
@@ -83,26 +78,27 @@ Result<ImportLine> parseImportLine(QByteArrayView line)
     return l;
 }
 
-Result<QList<ImportLine>> parseAll(QByteArrayView job, QList<QByteArray> *texts = nullptr)
+// The lines of job; texts, when given, gets each line's text and the coordinates are not read.
+Result<std::vector<ImportLine>> parseAll(QByteArrayView job, std::vector<QByteArrayView> *texts = nullptr)
 {
-    QList<ImportLine> lines;
-    lines.reserve(job.count('\n') + 1);
+    std::vector<ImportLine> lines;
+    lines.reserve(size_t(job.count('\r') + 1));
     if (texts)
-        texts->reserve(job.count('\n') + 1);
+        texts->reserve(lines.capacity());
     QString failure;
     JobFile::forEachCrLine(job, [&](QByteArrayView line) {
-        const Result<ImportLine> l = parseImportLine(line);
+        const Result<ImportLine> l = parseImportLine(line, texts == nullptr);
         if (!l) {
             failure = l.error();
             return false;
         }
-        lines << *l;
+        lines.push_back(*l);
         if (texts)
-            *texts << line.toByteArray();
+            texts->push_back(line);
         return true;
     });
     if (!failure.isEmpty())
-        return Result<QList<ImportLine>>::failure(failure, ErrorKind::Format);
+        return Result<std::vector<ImportLine>>::failure(failure, ErrorKind::Format);
     return lines;
 }
 
@@ -184,35 +180,35 @@ QByteArray arc(bool clockwise, double x, double y, double i, double j, const QSt
         + num(j, units) + "\r\n";
 }
 
-Result<QByteArray> RefactorGcode(QByteArrayView job, const ImportSettings &settings)
+namespace {
+
+// RefactorGcode's work on the lines, in place: mirrored, and every coordinate moved by the
+// extents, but for the pen-up moves home that no stroke starts at.
+template <typename Lines> void refactorLines(Lines &lines, const ImportSettings &settings)
 {
-    Result<QList<ImportLine>> parsed = parseAll(job);
-    if (!parsed)
-        return Result<QByteArray>::failure(QStringLiteral("RefactorGcode-") + parsed.error(), parsed.kind());
-    QList<ImportLine> &lines = parsed.value();
     for (ImportLine &l : lines)
         mirror(l, settings);
     // A pen-up move counts as drawing only where a stroke starts; the others (a pen change's
     // move home, the closing move) neither widen the extents nor move, when they go home.
-    std::vector<bool> strokeStart(size_t(lines.size()), false);
+    std::vector<bool> strokeStart(lines.size(), false);
     bool nextDraws = false;
-    for (qsizetype k = lines.size() - 1; k >= 0; --k) {
+    for (size_t k = lines.size(); k-- > 0;) {
         const ImportLine &l = lines[k];
         if (l.kind == ImportLine::Kind::Arc || (l.kind == ImportLine::Kind::Move && l.penDown))
             nextDraws = true;
         else if (l.kind == ImportLine::Kind::Move) {
-            strokeStart[size_t(k)] = nextDraws;
+            strokeStart[k] = nextDraws;
             nextDraws = false;
         }
     }
     Extents e;
     double sx = 0, sy = 0;
-    for (qsizetype k = 0; k < lines.size(); ++k) {
+    for (size_t k = 0; k < lines.size(); ++k) {
         const ImportLine &l = lines[k];
         if (l.kind == ImportLine::Kind::Arc) {
             e.addArc(sx, sy, l.x, l.y, l.i, l.j, l.clockwise);
         } else if (l.kind == ImportLine::Kind::Move) {
-            if (l.penDown || strokeStart[size_t(k)])
+            if (l.penDown || strokeStart[k])
                 e.add(l.x, l.y);
         } else {
             continue;
@@ -221,65 +217,202 @@ Result<QByteArray> RefactorGcode(QByteArrayView job, const ImportSettings &setti
         sy = l.y;
     }
     const double mx = e.dx(), my = e.dy();
-    const QString &u = settings.unitsFormat;
-    QByteArray out = move(false, 0, 0, u);
-    for (qsizetype k = 0; k < lines.size(); ++k) {
-        const ImportLine &l = lines[k];
-        switch (l.kind) {
-        case ImportLine::Kind::Arc:
-            out += arc(l.clockwise, l.x - mx, l.y - my, l.i - mx, l.j - my, u);
-            break;
-        case ImportLine::Kind::Move:
-            if (!l.penDown && !strokeStart[size_t(k)] && l.x == 0 && l.y == 0)
-                out += move(false, 0, 0, u);
-            else
-                out += move(l.penDown, l.x - mx, l.y - my, u);
-            break;
-        case ImportLine::Kind::Tool:
-            out += toolChange(l.tool);
-            break;
-        case ImportLine::Kind::Other:
-            break;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        ImportLine &l = lines[k];
+        if (l.kind == ImportLine::Kind::Arc) {
+            l.x -= mx;
+            l.y -= my;
+            l.i -= mx;
+            l.j -= my;
+        } else if (l.kind == ImportLine::Kind::Move) {
+            if (!l.penDown && !strokeStart[k] && l.x == 0 && l.y == 0) {
+                l.x = 0;
+                l.y = 0;
+            } else {
+                l.x -= mx;
+                l.y -= my;
+            }
         }
     }
-    return out;
 }
 
-Result<QByteArray> SortTools(QByteArrayView job, const QString &units, QStringList *dropped)
+void appendTool(QByteArray &out, int tool)
 {
-    QList<QByteArray> texts;
-    Result<QList<ImportLine>> parsed = parseAll(job, &texts);
-    if (!parsed)
-        return Result<QByteArray>::failure(QStringLiteral("SortTools-") + parsed.error(), parsed.kind());
-    std::vector<int> toolOf(size_t(texts.size()), 0);
+    out += "M06T";
+    out += QByteArray::number(tool);
+    out += "\r\n";
+}
+
+// The line as toolChange(), move() or arc() write it; nothing for an Other line.
+void appendLine(QByteArray &out, const ImportLine &l, const Numbers::Pattern &p)
+{
+    switch (l.kind) {
+    case ImportLine::Kind::Move:
+        out += l.penDown ? "G01X" : "G00X";
+        p.append(out, float(l.x));
+        out += 'Y';
+        p.append(out, float(l.y));
+        out += "\r\n";
+        break;
+    case ImportLine::Kind::Arc:
+        out += l.clockwise ? "G02X" : "G03X";
+        p.append(out, float(l.x));
+        out += 'Y';
+        p.append(out, float(l.y));
+        out += 'I';
+        p.append(out, float(l.i));
+        out += 'J';
+        p.append(out, float(l.j));
+        out += "\r\n";
+        break;
+    case ImportLine::Kind::Tool:
+        appendTool(out, l.tool);
+        break;
+    case ImportLine::Kind::Other:
+        break;
+    }
+}
+
+ImportLine homeMove()
+{
+    ImportLine l;
+    l.kind = ImportLine::Kind::Move;
+    return l;
+}
+
+// SortTools' grouping: the lines of each tool from 1 to 16 under its "M06T" line, lines before
+// the first tool change belonging to tool 1, then the move home. write(out, k) writes line k.
+template <typename Lines, typename Write>
+QByteArray sortByTool(
+    const Lines &lines, qsizetype sizeHint, const QString &units, QStringList *dropped, const Write &write)
+{
+    std::vector<int> toolOf(lines.size(), 0);
     int running = 1;
     std::map<int, int> outside;
-    for (qsizetype k = 0; k < texts.size(); ++k) {
-        if (parsed->at(k).kind == ImportLine::Kind::Tool) {
-            running = parsed->at(k).tool;
-            toolOf[size_t(k)] = -1;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        if (lines[k].kind == ImportLine::Kind::Tool) {
+            running = lines[k].tool;
+            toolOf[k] = -1;
             continue;
         }
-        toolOf[size_t(k)] = running;
+        toolOf[k] = running;
         if (running < 1 || running > 16)
             ++outside[running];
     }
     QByteArray out;
+    out.reserve(sizeHint);
     for (int n = 1; n <= 16; ++n) {
         bool first = true;
-        for (qsizetype k = 0; k < texts.size(); ++k) {
-            if (toolOf[size_t(k)] != n)
+        for (size_t k = 0; k < lines.size(); ++k) {
+            if (toolOf[k] != n)
                 continue;
             if (first)
-                out += toolChange(n);
+                appendTool(out, n);
             first = false;
-            out += texts[k] + "\r\n";
+            write(out, k);
         }
     }
     out += move(false, 0, 0, units);
     if (dropped)
         for (const auto &[tool, count] : outside)
             *dropped << QStringLiteral("tool %1 (%2 lines)").arg(tool).arg(count);
+    return out;
+}
+
+} // namespace
+
+Result<QByteArray> RefactorGcode(QByteArrayView job, const ImportSettings &settings)
+{
+    Result<std::vector<ImportLine>> parsed = parseAll(job);
+    if (!parsed)
+        return Result<QByteArray>::failure(QStringLiteral("RefactorGcode-") + parsed.error(), parsed.kind());
+    std::vector<ImportLine> &lines = parsed.value();
+    refactorLines(lines, settings);
+    const Numbers::Pattern pattern(settings.unitsFormat);
+    QByteArray out;
+    out.reserve(job.size() + job.size() / 8 + 32);
+    appendLine(out, homeMove(), pattern);
+    for (const ImportLine &l : lines)
+        appendLine(out, l, pattern);
+    return out;
+}
+
+Result<QByteArray> SortTools(QByteArrayView job, const QString &units, QStringList *dropped)
+{
+    std::vector<QByteArrayView> texts;
+    Result<std::vector<ImportLine>> parsed = parseAll(job, &texts);
+    if (!parsed)
+        return Result<QByteArray>::failure(QStringLiteral("SortTools-") + parsed.error(), parsed.kind());
+    return sortByTool(*parsed, job.size() + job.size() / 8 + 32, units, dropped, [&](QByteArray &out, size_t k) {
+        out += texts[k];
+        out += "\r\n";
+    });
+}
+
+ImportLines::ImportLines(const QString &units)
+    : m_pattern(units)
+{ }
+
+void ImportLines::toolChange(int tool)
+{
+    ImportLine l;
+    l.kind = ImportLine::Kind::Tool;
+    l.tool = tool;
+    m_lines.push_back(l);
+}
+
+// The coordinates are kept as the floats the text is written from; refactorAndSort() reads
+// them back as the text would be read.
+void ImportLines::move(bool penDown, double x, double y)
+{
+    ImportLine l;
+    l.kind = ImportLine::Kind::Move;
+    l.penDown = penDown;
+    l.x = float(x);
+    l.y = float(y);
+    m_lines.push_back(l);
+}
+
+void ImportLines::arc(bool clockwise, double x, double y, double i, double j)
+{
+    ImportLine l;
+    l.kind = ImportLine::Kind::Arc;
+    l.penDown = true;
+    l.clockwise = clockwise;
+    l.x = float(x);
+    l.y = float(y);
+    l.i = float(i);
+    l.j = float(j);
+    m_lines.push_back(l);
+}
+
+QByteArray ImportLines::text() const
+{
+    QByteArray out;
+    for (const ImportLine &l : m_lines)
+        appendLine(out, l, m_pattern);
+    return out;
+}
+
+Result<QByteArray> ImportLines::refactorAndSort(const ImportSettings &settings, QStringList *dropped)
+{
+    for (ImportLine &l : m_lines) {
+        if (l.kind == ImportLine::Kind::Tool)
+            continue;
+        l.x = m_pattern.readBack(float(l.x));
+        l.y = m_pattern.readBack(float(l.y));
+        if (l.kind == ImportLine::Kind::Arc) {
+            l.i = m_pattern.readBack(float(l.i));
+            l.j = m_pattern.readBack(float(l.j));
+        }
+    }
+    refactorLines(m_lines, settings);
+    // RefactorGcode's first line, the move home, goes with tool 1.
+    m_lines.insert(m_lines.begin(), homeMove());
+    const Numbers::Pattern pattern(settings.unitsFormat);
+    const QByteArray out = sortByTool(m_lines, qsizetype(m_lines.size()) * 24 + 32, settings.unitsFormat, dropped,
+        [&](QByteArray &o, size_t k) { appendLine(o, m_lines[k], pattern); });
+    m_lines = {};
     return out;
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "core/numbers.h"
 #include "core/result.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+
+#include <deque>
 
 // What the drawing imports share: the settings of the import window, the line writer, and the
 // passes that mirror an imported job, move it to the origin and regroup it by tool. Every pass
@@ -22,6 +25,40 @@ struct ImportSettings
 };
 
 namespace ImportPasses {
+
+// One line of an import's output as numbers.
+struct ImportLine
+{
+    enum class Kind { Other, Move, Arc, Tool };
+    Kind kind = Kind::Other;
+    double x = 0, y = 0, i = 0, j = 0;
+    bool penDown = false;
+    bool clockwise = false;
+    int tool = 0;
+};
+
+// An import's lines kept as numbers for the passes, each coordinate as its text would read back
+// (rounded by the units format), so the passes give the same bytes as over the written text
+// without writing and reading it between them.
+class ImportLines
+{
+public:
+    explicit ImportLines(const QString &units);
+
+    void toolChange(int tool);
+    void move(bool penDown, double x, double y);
+    void arc(bool clockwise, double x, double y, double i, double j);
+
+    // The lines as the writer functions below give them.
+    QByteArray text() const;
+    // SortTools(RefactorGcode(text())), without the text between the passes. Takes the lines:
+    // the object is empty afterwards.
+    Result<QByteArray> refactorAndSort(const ImportSettings &settings, QStringList *dropped = nullptr);
+
+private:
+    Numbers::Pattern m_pattern;
+    std::deque<ImportLine> m_lines; // grows without moving what it holds
+};
 
 // The checked steps of the import window: the leading number of the text, accepted when it is
 // above 0, at most 32767 and rounds (halves to even) to 1 or more. The message otherwise.

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -38,9 +39,20 @@ TEST(Numbers, LeadingNumberReadsWhatAColumnStartsWith)
         { "0.020M0.030", 0.02 },
         { "1,000", 1 },
         { "\r5", 0 },
+        { "-", 0 },
+        { "-.", 0 },
+        { "5.", 5 },
+        { "-.25Y", -0.25 },
+        { "7 ", 7 },
+        { "1e999", 0 },
+        { "1234567890123456789012", 1234567890123456789012.0 },
+        { "0.1000000000000000055511151231257827", 0.1 },
     };
-    for (const ReadCase &c : cases)
+    for (const ReadCase &c : cases) {
         EXPECT_DOUBLE_EQ(c.value, Numbers::leadingNumber(QString::fromLatin1(c.text))) << c.text;
+        // The 8-bit reader takes a shorter way for plain numbers; it must read the same.
+        EXPECT_EQ(Numbers::leadingNumber(QString::fromLatin1(c.text)), Numbers::leadingNumberLatin1(c.text)) << c.text;
+    }
     EXPECT_EQ(0.1f, Numbers::leadingFloat("0.1"));
 }
 
@@ -212,6 +224,45 @@ TEST(Numbers, PatternsOfFloatsRoundTheirSevenDigits)
     EXPECT_EQ("007", Numbers::format(7, "000"));
     EXPECT_EQ("-005", Numbers::format(-5, "000"));
     EXPECT_EQ("9223372036854775807", Numbers::format(std::numeric_limits<qint64>::max(), "0"));
+}
+
+TEST(Numbers, PlainPatternsGiveWhatTheGeneralPatternPathGives)
+{
+    // Placeholder-and-point patterns (every units setting) take a shorter way. An empty quoted
+    // literal sends the same pattern down the general way, which must give the same text.
+    const char *patterns[] = { "0.000", "0.0000", "#0.00", "0.0#", "#.##", "0", "###", "00", "0.", "#.", ".000" };
+    std::vector<double> values { 0.0, -0.0, 0.0005, -0.0005, 0.00049, 1.2345, 2.0005, 9.9995, 99999.9995, -0.4, -0.5,
+        1e-9, -1e-9, 123456789.0, 1e20, -1e25, 3.4e38, 1e300, 0.1, 0.7, 1.0 / 3.0 };
+    // Coordinates as a drawing holds them: many magnitudes, both signs, halves of the last digit.
+    double v = 1.0e-6;
+    for (int k = 0; k < 400; ++k) {
+        v = v * 1.37 + 0.0001;
+        values.push_back(v);
+        values.push_back(-v);
+        values.push_back(std::round(v * 1000) / 1000 + 0.0005);
+        if (v > 1e12)
+            v = 1.0e-6 * (k + 2);
+    }
+    for (const char *pattern : patterns) {
+        const QString plain = QString::fromLatin1(pattern);
+        const QString general = plain + QStringLiteral("\"\"");
+        const Numbers::Pattern compiled(plain);
+        for (const double d : values) {
+            const float f = float(d);
+            const QString text = Numbers::format(f, general);
+            ASSERT_EQ(text, Numbers::format(f, plain)) << "float " << d << " " << pattern;
+            ASSERT_EQ(Numbers::format(d, general), Numbers::format(d, plain)) << "double " << d << " " << pattern;
+            QByteArray appended("X");
+            compiled.append(appended, f);
+            ASSERT_EQ("X" + text.toLatin1(), appended) << d << " " << pattern;
+            ASSERT_EQ(Numbers::leadingNumber(text), compiled.readBack(f)) << d << " " << pattern;
+        }
+    }
+    const Numbers::Pattern grouped(QStringLiteral("#,##0.00"));
+    QByteArray out;
+    grouped.append(out, 1234.5f);
+    EXPECT_EQ("1,234.50", out);
+    EXPECT_EQ(1.0, grouped.readBack(1234.5f)) << "the text reads as far as the comma";
 }
 
 } // namespace
