@@ -1,6 +1,6 @@
 #include "process/pointdocuments.h"
 
-#include "process/configkinds.h"
+#include "core/configkinds.h"
 
 namespace PointDocuments {
 

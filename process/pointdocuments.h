@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/recorddocument.h"
 #include "process/fixturefile.h"
 #include "process/palletfile.h"
-#include "process/recorddocument.h"
 
 #include <memory>
 

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/configkinds.h"
+#include "core/recorddocument.h"
 #include "process/captable.h"
-#include "process/configkinds.h"
 #include "process/fillfile.h"
 #include "process/panelfile.h"
 #include "process/pressurefile.h"
 #include "process/pumptable.h"
-#include "process/recorddocument.h"
 #include "process/targetfile.h"
 
 #include <QStringList>

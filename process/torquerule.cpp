@@ -1,5 +1,6 @@
+#include "process/torquerule.h"
+
 #include "core/numbers.h"
-#include "process/entrylist.h"
 
 #include <algorithm>
 

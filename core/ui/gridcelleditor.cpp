@@ -1,11 +1,19 @@
 #include "core/ui/gridcelleditor.h"
 
+#include "core/textutil.h"
 #include "core/ui/uccombobutton.h"
 
+#include <QAction>
+#include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QValidator>
@@ -92,6 +100,30 @@ GridCellEditor::GridCellEditor(QTableWidget *grid, const Config &config, QObject
     for (QWidget *w : { static_cast<QWidget *>(m_grid), static_cast<QWidget *>(m_text), static_cast<QWidget *>(m_list),
              static_cast<QWidget *>(m_picker) })
         w->installEventFilter(this);
+
+    if (config.clipboard) {
+        m_grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
+        m_grid->viewport()->installEventFilter(this);
+        // The editors' own menus and clipboard commands give way to the grid's.
+        m_menu = new QMenu(QStringLiteral("Popup"), m_grid);
+        m_menu->setObjectName(QStringLiteral("mnuPopup"));
+        const struct
+        {
+            const char *name, *caption;
+            QKeySequence keys;
+            void (GridCellEditor::*step)();
+        } items[] = {
+            { "mnuCut", "Cut", QKeySequence(Qt::CTRL | Qt::Key_X), &GridCellEditor::cut },
+            { "mnuCopy", "Copy", QKeySequence(Qt::CTRL | Qt::Key_C), &GridCellEditor::copy },
+            { "mnuPaste", "Paste", QKeySequence(Qt::CTRL | Qt::Key_V), &GridCellEditor::paste },
+        };
+        for (const auto &item : items) {
+            QAction *action = m_menu->addAction(QString::fromLatin1(item.caption));
+            action->setObjectName(QString::fromLatin1(item.name));
+            action->setShortcut(item.keys);
+            connect(action, &QAction::triggered, this, item.step);
+        }
+    }
 }
 
 GridCellEditor::~GridCellEditor() = default;
@@ -99,6 +131,16 @@ GridCellEditor::~GridCellEditor() = default;
 void GridCellEditor::setCellEditor(std::function<Cell(int, int)> chooser)
 {
     m_chooser = std::move(chooser);
+}
+
+void GridCellEditor::setDefaultValues(std::function<void(int, int)> fill)
+{
+    m_defaults = std::move(fill);
+}
+
+void GridCellEditor::setRebuild(std::function<void()> rebuild)
+{
+    m_rebuild = std::move(rebuild);
 }
 
 void GridCellEditor::setOpenHandler(std::function<void()> handler)
@@ -194,11 +236,18 @@ void GridCellEditor::open()
     m_list->hide();
     m_picker->hide();
     m_openKind = Kind::None;
-    if (!editable(row, column))
+    const bool editorHadFocus = m_text->hasFocus() || m_list->hasFocus()
+        || (m_list->lineEdit() && m_list->lineEdit()->hasFocus()) || m_picker->hasFocus();
+    if (!editable(row, column) || (m_config.clipboard && block().size() != QSize(1, 1))) {
+        // A hidden editor must not keep the keys.
+        if (editorHadFocus)
+            m_grid->setFocus(Qt::OtherFocusReason);
         return;
+    }
     colourCell(row, column, false);
 
     const Cell cell = m_chooser ? m_chooser(row, column) : Cell {};
+    m_limit->limit = cell.maxLength >= 0 ? cell.maxLength : m_config.maxLength;
     const QTableWidgetItem *item = m_grid->item(row, column);
     const QString text = item ? item->text() : QString();
     if (item)
@@ -220,6 +269,8 @@ void GridCellEditor::open()
     case Kind::EditableList: {
         m_list->clear();
         m_list->setEditable(cell.kind == Kind::EditableList);
+        if (m_config.clipboard && m_list->lineEdit())
+            m_list->lineEdit()->installEventFilter(this);
         m_list->addItems(cell.entries);
         // The entry equal to the cell without regard to case; the last of several.
         int found = -1;
@@ -305,6 +356,7 @@ void GridCellEditor::textChanged(const QString &text)
         return;
     writeCell(text);
     emit cellEdited(currentRow(), currentColumn(), false);
+    growIfUsed();
 }
 
 void GridCellEditor::setEditorText(const QString &text)
@@ -341,6 +393,7 @@ void GridCellEditor::listChosen(int index)
     }
     if (!filling())
         emit cellEdited(currentRow(), currentColumn(), true);
+    growIfUsed();
 }
 
 void GridCellEditor::editTextChanged(const QString &text)
@@ -350,6 +403,7 @@ void GridCellEditor::editTextChanged(const QString &text)
     writeCell(text);
     if (!filling())
         emit cellEdited(currentRow(), currentColumn(), false);
+    growIfUsed();
 }
 
 void GridCellEditor::pickerChosen()
@@ -360,6 +414,7 @@ void GridCellEditor::pickerChosen()
     m_grid->setFocus(Qt::OtherFocusReason);
     if (!filling())
         emit cellEdited(currentRow(), currentColumn(), true);
+    growIfUsed();
 }
 
 void GridCellEditor::currentChanged(int row, int column, int previousRow, int previousColumn)
@@ -392,9 +447,38 @@ void GridCellEditor::moveTo(int row, int column)
 
 bool GridCellEditor::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress)
+    if (event->type() == QEvent::KeyPress) {
+        // The combo box's edit field passes its keys on to the combo box.
+        if (m_list->lineEdit() && watched == m_list->lineEdit())
+            return false;
         return handleKey(static_cast<QWidget *>(watched), static_cast<QKeyEvent *>(event));
+    }
+    if (!m_menu)
+        return QObject::eventFilter(watched, event);
+    const bool comboField = m_list->lineEdit() && watched == m_list->lineEdit();
+    if (event->type() == QEvent::ContextMenu) {
+        const auto *e = static_cast<QContextMenuEvent *>(event);
+        if (comboField || watched == m_list)
+            // The combo box's field: at the centre of the combo box, where the menu cannot
+            // hide the text the operator is working on.
+            showPopup(m_list->mapToGlobal(m_list->rect().center()));
+        else if (watched == m_grid->viewport() || watched == m_text)
+            showPopup(e->globalPos());
+        else
+            return false;
+        return true;
+    }
+    // The grid's right button keeps the block selected for the menu.
+    if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease
+            || event->type() == QEvent::MouseButtonDblClick)
+        && watched == m_grid->viewport() && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton)
+        return true;
     return QObject::eventFilter(watched, event);
+}
+
+void GridCellEditor::showPopup(const QPoint &globalPos)
+{
+    m_menu->popup(globalPos);
 }
 
 bool GridCellEditor::handleKey(QWidget *source, QKeyEvent *event)
@@ -405,10 +489,22 @@ bool GridCellEditor::handleKey(QWidget *source, QKeyEvent *event)
     if (row < 0 || column < 0)
         return false;
 
+    if (m_config.clipboard && source != m_grid && (key == Qt::Key_X || key == Qt::Key_C || key == Qt::Key_V)
+        && (event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+        if (key == Qt::Key_X)
+            cut();
+        else if (key == Qt::Key_C)
+            copy();
+        else
+            paste();
+        return true;
+    }
+
     if (key == Qt::Key_Up || key == Qt::Key_Down) {
         if (!m_config.upDown || (source == m_list && !m_config.upDownInList))
             return false;
-        if (key == Qt::Key_Up && row > m_config.fixedRows)
+        if (key == Qt::Key_Up
+            && (row > m_config.fixedRows || (m_config.upIntoHeading && row == m_config.fixedRows && row > 0)))
             moveTo(row - 1, column);
         else if (key == Qt::Key_Down && row < m_grid->rowCount() - 1)
             moveTo(row + 1, column);
@@ -416,7 +512,7 @@ bool GridCellEditor::handleKey(QWidget *source, QKeyEvent *event)
     }
 
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_config.enter == EnterMove::NextColumn
-        && source != m_grid) {
+        && (source != m_grid || m_config.enterFromGrid)) {
         if (column < m_grid->columnCount() - 1)
             moveTo(row, column + 1);
         else if (row < m_grid->rowCount() - 1)
@@ -489,5 +585,184 @@ bool GridCellEditor::gridKey(QKeyEvent *event)
             return false;
     writeCell(text + typed);
     emit cellEdited(row, column, false);
+    growIfUsed();
     return true;
+}
+
+QString GridCellEditor::cellText(int row, int column) const
+{
+    const QTableWidgetItem *item = m_grid->item(row, column);
+    return item ? item->text() : QString();
+}
+
+void GridCellEditor::setCellText(int row, int column, const QString &text)
+{
+    QTableWidgetItem *item = m_grid->item(row, column);
+    if (!item) {
+        item = new QTableWidgetItem;
+        m_grid->setItem(row, column, item);
+    }
+    item->setText(text);
+}
+
+void GridCellEditor::appendRow()
+{
+    m_grid->insertRow(m_grid->rowCount());
+}
+
+void GridCellEditor::renumber()
+{
+    if (!m_config.numberRows || m_config.fixedColumns < 1)
+        return;
+    const int last = m_grid->rowCount() - 1;
+    for (int row = m_config.fixedRows; row <= last; ++row)
+        setCellText(row, 0,
+            row == last && m_config.newEntryRow ? QStringLiteral("*") : QString::number(row - m_config.fixedRows + 1));
+}
+
+void GridCellEditor::growIfUsed()
+{
+    const int row = currentRow();
+    const int column = currentColumn();
+    if (!m_config.newEntryRow || row < m_config.fixedRows || row != m_grid->rowCount() - 1 || !editable(row, column)
+        || cellText(row, column).isEmpty())
+        return;
+    appendRow();
+    if (m_defaults)
+        m_defaults(row, column);
+    renumber();
+    emit rowsChanged();
+}
+
+void GridCellEditor::refreshEditors()
+{
+    const QString text = cellText(currentRow(), currentColumn());
+    ++m_loading;
+    m_limit->loading = true;
+    if (m_openKind == Kind::Text)
+        m_text->setText(text);
+    else if (m_openKind == Kind::EditableList)
+        m_list->setEditText(text);
+    m_limit->loading = false;
+    --m_loading;
+    growIfUsed();
+}
+
+QRect GridCellEditor::block() const
+{
+    const int row = currentRow();
+    const int column = currentColumn();
+    const QRect current(column, row, 1, 1);
+    // The selection may come as overlapping pieces of one rectangle.
+    QRect all;
+    for (const QTableWidgetSelectionRange &range : m_grid->selectedRanges())
+        all |= QRect(QPoint(range.leftColumn(), range.topRow()), QPoint(range.rightColumn(), range.bottomRow()));
+    return all.contains(column, row) ? all : current;
+}
+
+void GridCellEditor::insertRow()
+{
+    int row = currentRow();
+    int column = currentColumn();
+    if (row < 0 || column < 0)
+        return;
+    // Never before a heading row: the window finds its columns by their titles.
+    row = qMax(row, m_config.fixedRows);
+    column = qMax(column, m_config.fixedColumns);
+    if (row > m_grid->rowCount())
+        return;
+    m_grid->insertRow(row);
+    m_grid->setCurrentCell(row, column);
+    if (m_defaults)
+        m_defaults(row, -1);
+    renumber();
+    reposition();
+    refreshEditors();
+    emit rowsChanged();
+}
+
+void GridCellEditor::deleteRow()
+{
+    const int row = currentRow();
+    const int column = currentColumn();
+    const int dataEnd = m_grid->rowCount() - (m_config.newEntryRow ? 1 : 0);
+    if (row < m_config.fixedRows || row >= dataEnd)
+        return;
+    m_grid->removeRow(row);
+    const int newDataEnd = m_grid->rowCount() - (m_config.newEntryRow ? 1 : 0);
+    if (row >= newDataEnd) {
+        // The last data row went: the new last data row, or the heading row, is current.
+        m_grid->setCurrentCell(qMax(0, newDataEnd - 1), column);
+        requestOpen();
+    } else {
+        m_grid->setCurrentCell(row, column);
+    }
+    renumber();
+    if (newDataEnd > m_config.fixedRows) {
+        reposition();
+        refreshEditors();
+    }
+    emit rowsChanged();
+}
+
+void GridCellEditor::clearValues()
+{
+    hide();
+    if (m_rebuild)
+        m_rebuild();
+}
+
+QString GridCellEditor::copyCells(bool cut)
+{
+    const QRect b = block();
+    QString text;
+    if (b.top() >= 0 && b.left() >= 0) {
+        for (int row = b.top(); row <= b.bottom(); ++row) {
+            for (int column = b.left(); column <= b.right(); ++column) {
+                if (column > b.left())
+                    text += QLatin1Char('\t');
+                text += cellText(row, column);
+                if (cut && editable(row, column))
+                    setCellText(row, column, QString());
+            }
+            text += QLatin1String("\r\n");
+        }
+    }
+    if (QClipboard *clipboard = QGuiApplication::clipboard())
+        clipboard->setText(text);
+    refreshEditors();
+    if (cut)
+        emit rowsChanged();
+    return text;
+}
+
+void GridCellEditor::paste()
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    const QMimeData *mime = clipboard ? clipboard->mimeData() : nullptr;
+    if (!mime || !mime->hasText())
+        return;
+    const QRect b = block();
+    if (b.top() < 0 || b.left() < 0)
+        return;
+    // Never into the headings.
+    int row = qMax(b.top(), m_config.fixedRows);
+    const int startColumn = qMax(b.left(), m_config.fixedColumns);
+    const QStringList lines = modMain::SplitToArray(mime->text(), QStringLiteral("\r\n"));
+    for (const QString &line : lines) {
+        if (m_config.newEntryRow && m_config.pasteGrows && row == m_grid->rowCount() - 1) {
+            appendRow();
+            if (m_defaults)
+                m_defaults(row, currentColumn());
+        }
+        if (row >= m_grid->rowCount())
+            break;
+        const QStringList cells = modMain::SplitToArray(line, QStringLiteral("\t"));
+        for (int i = 0; i < cells.size() && startColumn + i < m_grid->columnCount(); ++i)
+            setCellText(row, startColumn + i, cells[i]);
+        ++row;
+    }
+    renumber();
+    refreshEditors();
+    emit rowsChanged();
 }

@@ -5,6 +5,7 @@
 #include <QMargins>
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QStringList>
 
 #include <functional>
@@ -12,6 +13,7 @@
 class QComboBox;
 class QKeyEvent;
 class QLineEdit;
+class QMenu;
 class QTableWidget;
 class QWidget;
 class ucComboButton;
@@ -41,6 +43,7 @@ public:
         Kind kind = Kind::Text;
         QStringList entries; // List and EditableList
         bool selectAll = false; // Text: select the whole text instead of the caret at the start
+        int maxLength = -1; // Text: this cell's typing limit; -1 for the grid's (Config::maxLength)
     };
 
     enum class EnterMove {
@@ -82,6 +85,28 @@ public:
         QMargins pickerInsetTwips;
         // Added to the width of a list laid over a cell, in twips.
         int listExtraWidthTwips = 0;
+
+        // The rows of the production windows. Everything here is off unless a grid asks for it.
+        //
+        // The last row is the empty new-entry row: once an editor puts text into one of its
+        // cells, a fresh empty row is appended behind it and the row gets the window's default
+        // values (setDefaultValues) in every cell but the one being typed.
+        bool newEntryRow = false;
+        // Paste appends rows when it reaches the new-entry row (otherwise the lines that find
+        // no row are dropped).
+        bool pasteGrows = true;
+        // The first heading column numbers the data rows 1, 2, ... and shows "*" in the
+        // new-entry row.
+        bool numberRows = false;
+        // Up from the first data row makes the heading row current, which closes the editors.
+        bool upIntoHeading = false;
+        // Enter moves also while the grid itself has the focus.
+        bool enterFromGrid = false;
+        // The operator may select a block of cells, which closes the editors; Ctrl+X, Ctrl+C
+        // and Ctrl+V (Ctrl alone) in the editors, and the popup menu that the right button
+        // opens on the grid and on the editors, cut, copy and paste the block as text: cells
+        // separated by TAB, every row ended by CR LF.
+        bool clipboard = false;
     };
 
     // The editors become children of the grid's viewport and stay hidden until a cell opens.
@@ -90,6 +115,11 @@ public:
 
     // Decides the editor of a cell each time it is opened.
     void setCellEditor(std::function<Cell(int row, int column)> chooser);
+    // Fills a row with the window's default values: every cell but skipColumn (-1: every
+    // cell). Run for a row that the new-entry row or Paste turns into data, and by Insert Row.
+    void setDefaultValues(std::function<void(int row, int skipColumn)> fill);
+    // Rebuilds the grid empty (Clear Values).
+    void setRebuild(std::function<void()> rebuild);
     // Runs instead of open() when a click or a key move asks for the current cell's editor, for
     // windows that guard or wrap the opening; it calls open() itself.
     void setOpenHandler(std::function<void()> handler);
@@ -105,6 +135,32 @@ public:
     void reposition();
     // Gives the editors the grid's font and the rows the list's height; run on every fill.
     void matchToGrid();
+
+    // The row steps of the production windows' buttons. The heading rows always stay: with a
+    // heading row current, Insert Row inserts before the first data row and Delete Row does
+    // nothing.
+    // A new row before the current one, filled with the default values; it becomes current.
+    void insertRow();
+    // Removes the current data row; nothing on the new-entry row or on a grid without data.
+    void deleteRow();
+    // Closes the editors and rebuilds the grid empty.
+    void clearValues();
+    // The selected block (or the current cell) as text onto the clipboard; cut also empties
+    // its cells (heading cells stay). Returns the text.
+    QString copyCells(bool cut);
+    void cut() { copyCells(true); }
+    void copy() { copyCells(false); }
+    // The clipboard's text into the grid from the block's top left cell: lines at CR LF and
+    // cells at TAB, each list ending at its first empty entry; cells past the last column are
+    // dropped. Nothing when the clipboard holds no text.
+    void paste();
+    // The open editor takes its cell's text again (without an edit), and a cell of the
+    // new-entry row that is not empty now turns it into data.
+    void refreshEditors();
+    // The block of selected cells (left, top = column, row), or the current cell alone.
+    QRect block() const;
+    // The popup menu with Cut, Copy and Paste (the clipboard grids only).
+    QMenu *popupMenu() const { return m_menu; }
 
     // While set (the window fills the grid or an editor), changes of the editors and choices
     // in the lists write the cell but are no edits.
@@ -151,6 +207,8 @@ signals:
     void cellEdited(int row, int column, bool fromList);
     // F1, F2, ... in the text box, with the configured step.
     void stepRequested(double step);
+    // Rows were appended, inserted or removed, or cells were cut or pasted.
+    void rowsChanged();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -167,6 +225,12 @@ private:
     void currentChanged(int row, int column, int previousRow, int previousColumn);
     void scrolled();
     void writeCell(const QString &text);
+    void setCellText(int row, int column, const QString &text);
+    QString cellText(int row, int column) const;
+    void growIfUsed();
+    void appendRow();
+    void renumber();
+    void showPopup(const QPoint &globalPos);
     void colourCell(int row, int column, bool editor);
     int px(int twips) const;
     bool editable(int row, int column) const;
@@ -175,6 +239,9 @@ private:
     Config m_config;
     std::function<Cell(int, int)> m_chooser;
     std::function<void()> m_openHandler;
+    std::function<void(int, int)> m_defaults;
+    std::function<void()> m_rebuild;
+    QMenu *m_menu = nullptr;
     QLineEdit *m_text;
     QComboBox *m_list;
     ucComboButton *m_picker;

@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "core/ui/shell.h"
 #include "process/processdocuments.h"
+#include "process/torquerule.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "process/entrylist.h"
+#include "core/entrylist.h"
+#include "core/ui/machinefilewindow.h"
 #include "process/entryrows.h"
-#include "process/ui/machinefilewindow.h"
 
 #include <QList>
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/ui/namedfilewindow.h"
 #include "process/pointdocuments.h"
 #include "process/pointpath.h"
-#include "process/ui/namedfilewindow.h"
 
 class PointPicture;
 class QCheckBox;

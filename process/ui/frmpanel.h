@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/ui/namedfilewindow.h"
 #include "process/panelediting.h"
 #include "process/processdocuments.h"
-#include "process/ui/namedfilewindow.h"
 
 #include <QImage>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/ui/namedfilewindow.h"
 #include "process/processdocuments.h"
-#include "process/ui/namedfilewindow.h"
 
 class GridCellEditor;
 class QChart;

@@ -1,6 +1,7 @@
+#include "core/entrylist.h"
 #include "process/captable.h"
-#include "process/entrylist.h"
 #include "process/pumptable.h"
+#include "process/torquerule.h"
 
 #include <gtest/gtest.h>
 

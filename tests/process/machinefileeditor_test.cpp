@@ -1,5 +1,5 @@
 #include "configtest.h"
-#include "process/machinefileeditor.h"
+#include "core/machinefileeditor.h"
 #include "process/processdocuments.h"
 
 namespace {

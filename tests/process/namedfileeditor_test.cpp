@@ -1,5 +1,5 @@
 #include "configtest.h"
-#include "process/namedfileeditor.h"
+#include "core/namedfileeditor.h"
 #include "process/processdocuments.h"
 
 #include <functional>

@@ -1,4 +1,4 @@
-#include "process/machinefileeditor.h"
+#include "core/machinefileeditor.h"
 
 #include "core/installfolder.h"
 #include "core/modcomm.h"

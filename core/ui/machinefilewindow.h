@@ -1,6 +1,6 @@
 #pragma once
 
-#include "process/machinefileeditor.h"
+#include "core/machinefileeditor.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "process/namedfileeditor.h"
+#include "core/namedfileeditor.h"
 
 #include <QWidget>
 

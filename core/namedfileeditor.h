@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/configkinds.h"
 #include "core/document.h"
 #include "core/result.h"
-#include "process/configkinds.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "process/configlists.h"
+#include "core/configlists.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "process/ui/machinefilewindow.h"
+#include "core/ui/machinefilewindow.h"
 
 #include "core/prompts.h"
 #include "core/ui/shell.h"

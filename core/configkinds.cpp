@@ -1,4 +1,4 @@
-#include "process/configkinds.h"
+#include "core/configkinds.h"
 
 namespace {
 

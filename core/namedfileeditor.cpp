@@ -1,10 +1,10 @@
-#include "process/namedfileeditor.h"
+#include "core/namedfileeditor.h"
 
+#include "core/configlists.h"
 #include "core/installfolder.h"
 #include "core/modcomm.h"
 #include "core/prompts.h"
 #include "core/transfers.h"
-#include "process/configlists.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "process/ui/namedfilewindow.h"
+#include "core/ui/namedfilewindow.h"
 
 #include "core/ui/shell.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/configlists.h"
 #include "core/result.h"
-#include "process/configlists.h"
 
 #include <QList>
 #include <QString>
@@ -123,14 +123,4 @@ private:
     QList<Record> m_records;
     QList<Item> m_items { Item { newEntry(), -1 } };
     int m_current = 0;
-};
-
-// The cap editor's torque box: a leading number above 100 makes the text "100"; the slider
-// stands at the number rounded halves to even, within 0 to 100.
-struct TorqueRule
-{
-    QString text;
-    int slider = 0;
-
-    static TorqueRule apply(const QString &typed);
 };
