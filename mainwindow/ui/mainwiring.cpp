@@ -11,6 +11,7 @@
 #include "mainwindow/ui/jobeditormenus.h"
 #include "mainwindow/ui/machinefilemenus.h"
 #include "mainwindow/ui/picturewiring.h"
+#include "mainwindow/ui/queueviewmenus.h"
 #include "mainwindow/ui/setupmenus.h"
 
 #include <QAction>
@@ -28,6 +29,7 @@ void connectMainWindow(frmMain &main)
         connectMachineFileMenus(main);
         connectPictureWindows(main);
         connectFixtureMenus(main);
+        connectQueueViewMenus(main);
         connectBusyMenus(main);
     }
 

@@ -344,7 +344,6 @@ TEST_F(Menus, AfterFullWiringOnlyItemsWhoseWindowIsMissingStayDisabled)
         "mnuProductionSelect",
         "mnuProductionManage",
         "mnuQueueAdd",
-        "mnuQueueView",
         "mnuDataMatrixDecode",
         "mnuDataServerConfig",
         "mnuSetupDownload",
