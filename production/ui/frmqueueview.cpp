@@ -300,6 +300,7 @@ void frmQueueView::InitQueueGrid(QTableWidget *grid)
     grid->setColumnCount(QueueStatus::kColumnCount);
     grid->setHorizontalHeaderLabels(QueueStatus::columnTitles());
     grid->verticalHeader()->hide();
+    grid->setWordWrap(false);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignTop);
     const double dpi = grid->logicalDpiX();
@@ -323,6 +324,13 @@ void frmQueueView::fill(QTableWidget *grid, const QueueStatus::QueueStatusReply 
             grid->setItem(r, c, item);
         }
     }
+    // Every text readable at once: a column narrower than its texts widens to them.
+    for (int c = 0; c < QueueStatus::kColumnCount; ++c) {
+        const int width = grid->columnWidth(c);
+        grid->resizeColumnToContents(c);
+        grid->setColumnWidth(c, qMax(width, grid->columnWidth(c)));
+    }
+    grid->resizeRowsToContents();
     // No entry counts as the chosen one until the operator clicks it.
     grid->setCurrentCell(-1, -1);
     grid->clearSelection();
