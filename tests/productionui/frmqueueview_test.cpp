@@ -233,5 +233,38 @@ TEST_P(QueueViewWindow, PrintSetupLoadsOnEverySwitchAndSavesWhatIsTicked)
     EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.lastMessage().toStdString();
 }
 
+TEST_P(QueueViewWindow, RequeueNeedsAChosenHistoryRowAndACountOfOneOrMore)
+{
+    useCarrier();
+    queueEntries(2);
+    sim.finishQueueEntry();
+    open();
+    view->TabStrip1->setCurrentIndex(frmQueueView::HistoryTab);
+    ASSERT_EQ(1, view->gridHistory->rowCount());
+    view->cmdRequeue_Click();
+    EXPECT_EQ(QStringList { "Select a job of the history to queue again" }, prompts.messages())
+        << "no row is chosen after a refresh";
+    EXPECT_TRUE(prompts.shown().size() == 1) << "no count is asked for";
+
+    click(view->gridHistory, 0);
+    prompts.clear();
+    for (const std::optional<QString> &typed : { std::optional<QString>("0"), std::optional<QString>("-1"),
+             std::optional<QString>("abc"), std::optional<QString>() }) {
+        prompts.typeText(typed);
+        view->cmdRequeue_Click();
+    }
+    EXPECT_TRUE(prompts.messages().isEmpty()) << "refused counts say nothing";
+    ASSERT_EQ(4, prompts.shown().size());
+    EXPECT_EQ("Enter count to queue up", prompts.shown().first().text);
+    EXPECT_EQ("", prompts.shown().first().defaultText);
+    ASSERT_TRUE(sentinel());
+    EXPECT_FALSE(sim.history().join(' ').contains("ENQUEUE")) << "and send nothing";
+
+    view->cmdRefreshHistory_Click();
+    prompts.clear();
+    view->cmdRequeue_Click();
+    EXPECT_EQ(QStringList { "Select a job of the history to queue again" }, prompts.messages());
+}
+
 INSTANTIATE_TEST_SUITE_P(Carriers, QueueViewWindow, ::testing::Bool(),
     [](const auto &info) { return std::string(carrierName(info.param)); });
