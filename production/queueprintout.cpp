@@ -3,6 +3,7 @@
 #include "core/settingkeys.h"
 #include "core/settings.h"
 #include "core/textutil.h"
+#include "production/queuesettings.h"
 #include "production/queuestatus.h"
 #include "production/queueview.h"
 
@@ -28,8 +29,8 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 bool IsPrintColumn(const QString &title)
 {
-    return modMain::ReadSetting(section(), printKey(title), QString::fromLatin1(SettingKeys::Queue::DefaultPrint))
-        == QLatin1String("1");
+    return QueueSettings::CheckFromString(
+        modMain::ReadSetting(section(), printKey(title), QString::fromLatin1(SettingKeys::Queue::DefaultPrint)));
 }
 
 PrintSettings loadSettings()
@@ -47,7 +48,7 @@ Status saveSettings(const PrintSettings &settings)
     QList<modMain::SettingEntry> entries;
     for (int c = 0; c < kColumnCount; ++c) {
         entries.append({ section(), printKey(QueueStatus::columnTitles().at(c)),
-            settings.columns[c] ? QStringLiteral("1") : QStringLiteral("0") });
+            QueueSettings::CheckToString(settings.columns[c]) });
     }
     entries.append({ section(), QString::fromLatin1(SettingKeys::Queue::PrintFontSize), settings.fontSize });
     return modMain::WriteSettings(entries);

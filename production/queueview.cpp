@@ -3,6 +3,7 @@
 #include "core/numbers.h"
 #include "core/settingkeys.h"
 #include "core/settings.h"
+#include "production/queuesettings.h"
 
 #include <algorithm>
 
@@ -41,9 +42,9 @@ QString storedRefreshTime()
 
 bool storedAutoRefresh()
 {
-    return modMain::ReadSetting(section(), QString::fromLatin1(SettingKeys::Queue::AutoRefresh),
-               QString::fromLatin1(SettingKeys::Queue::DefaultAutoRefresh))
-        == QLatin1String("1");
+    return QueueSettings::CheckFromString(
+        modMain::ReadSetting(section(), QString::fromLatin1(SettingKeys::Queue::AutoRefresh),
+            QString::fromLatin1(SettingKeys::Queue::DefaultAutoRefresh)));
 }
 
 void storeRefreshTime(const QString &text)
