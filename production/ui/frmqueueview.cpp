@@ -1,10 +1,12 @@
 #include "production/ui/frmqueueview.h"
 
 #include "core/clock.h"
+#include "core/files.h"
 #include "core/modcomm.h"
 #include "core/prompts.h"
 #include "core/twips.h"
 #include "core/ui/shell.h"
+#include "production/queueentry.h"
 #include "production/queueprintout.h"
 
 #include <QApplication>
@@ -545,8 +547,25 @@ void frmQueueView::cmdRequeue_Click()
 
 void frmQueueView::requeue(int row, int count)
 {
-    Q_UNUSED(row);
-    Q_UNUSED(count);
+    // Queued anew in the name of this computer and user; the row's ID, time, computer, user
+    // and counts stay behind.
+    QueueEntry entry;
+    entry.computer = modMain::LocalComputerName();
+    entry.user = modMain::LocalUserName();
+    entry.count = QString::number(count);
+    entry.fixture = GetHistoryValue(S("Fixture"), row);
+    entry.job = GetHistoryValue(S("Job"), row);
+    entry.vtext = { GetHistoryValue(S("V Text #1"), row), GetHistoryValue(S("V Text #2"), row),
+        GetHistoryValue(S("V Text #3"), row), GetHistoryValue(S("V Text #4"), row) };
+    entry.before = GetHistoryValue(S("Before"), row);
+    entry.after = GetHistoryValue(S("After"), row);
+    QueueAdd::EnqueueOutcome outcome;
+    {
+        WaitCursor wait;
+        outcome = QueueAdd::Enqueue(m_shell.link(), { entry });
+    }
+    if (!outcome.message.isEmpty())
+        prompts().show(outcome.message);
 }
 
 // --- Printing ------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 // The queue view window: its grids, selection, deletion, refresh timer and print setup,
 // against the controller simulator.
+#include "core/files.h"
 #include "core/settings.h"
 #include "queueviewtest.h"
 
@@ -264,6 +265,50 @@ TEST_P(QueueViewWindow, RequeueNeedsAChosenHistoryRowAndACountOfOneOrMore)
     prompts.clear();
     view->cmdRequeue_Click();
     EXPECT_EQ(QStringList { "Select a job of the history to queue again" }, prompts.messages());
+}
+
+TEST_P(QueueViewWindow, RequeueSendsTheChosenRowAnewInOurName)
+{
+    useCarrier();
+    sim.addQueueEntry("PC9,someone,4,PLATE.FIX,PART1.TJB,\"A1\",\"\",\"\",\"\",\"\",\"\"");
+    sim.addQueueEntry("PC9,someone,1,,PART2.TJB,\"B\",\"C\",\"D\",\"E\",\"G0 X0\",\"M5\"");
+    sim.finishQueueEntry();
+    sim.finishQueueEntry();
+    open();
+    view->TabStrip1->setCurrentIndex(frmQueueView::HistoryTab);
+    ASSERT_EQ(2, view->gridHistory->rowCount());
+    const QByteArray us = modMain::LocalComputerName().toLatin1() + ',' + modMain::LocalUserName().toLatin1();
+    struct Case
+    {
+        int row;
+        const char *count; // as typed
+        QByteArray line; // behind computer and user
+    };
+    const Case cases[] = {
+        { 0, "3", ",3,PLATE.FIX,PART1.TJB,\"A1\",\"\",\"\",\"\",\"\",\"\"\r\n" },
+        { 1, "2.5", ",2,,PART2.TJB,\"B\",\"C\",\"D\",\"E\",\"G0 X0\",\"M5\"\r\n" },
+    };
+    for (const Case &c : cases) {
+        sim.queueState().blocks.clear();
+        prompts.clear();
+        click(view->gridHistory, c.row);
+        prompts.typeText(QString::fromLatin1(c.count));
+        view->cmdRequeue_Click();
+        ASSERT_EQ(1, sim.queueState().blocks.size()) << c.count;
+        EXPECT_EQ(us + c.line, sim.queueState().blocks.first()) << "the count as a plain number";
+        EXPECT_EQ("ZX9100ENQUEUE\r\n" + us + c.line + "ENDFILE\r\n\r\n", sim.exchanges().last().received);
+        EXPECT_EQ((QStringList { "Enter count to queue up", "Job(s) successfully queued" }),
+            QStringList({ prompts.shown().first().text, prompts.lastMessage() }));
+    }
+    EXPECT_EQ(2, sim.queue().size());
+    EXPECT_EQ(2, view->gridHistory->rowCount()) << "neither grid is refreshed";
+    EXPECT_EQ(0, view->gridCurrent->rowCount());
+
+    sim.queueState().enqueueReply = "Queue full";
+    prompts.clear();
+    prompts.typeText(QStringLiteral("1"));
+    view->cmdRequeue_Click();
+    EXPECT_EQ(QStringList { "Queue Error: Queue full" }, prompts.messages());
 }
 
 INSTANTIATE_TEST_SUITE_P(Carriers, QueueViewWindow, ::testing::Bool(),
