@@ -1,5 +1,7 @@
 #include "core/configkinds.h"
 
+#include "core/installfolder.h"
+
 namespace {
 
 NamedFileKind named(FileKind kind, const char *caption, const char *kindWord)
@@ -27,6 +29,19 @@ MachineFileKind machine(FileKind kind, const char *title, const char *waitText, 
     return k;
 }
 
+// The periodic events and the shifts: twin editors whose copies may carry the operator password.
+MachineFileKind schedule(
+    FileKind kind, const char *title, const char *waitText, const char *controllerName, const char *localCopy)
+{
+    MachineFileKind m = machine(kind, title, waitText, controllerName, localCopy, false);
+    m.saveCaption = QStringLiteral("&Save File");
+    m.exitCaption = QStringLiteral("&Cancel");
+    m.saveTitle = QStringLiteral("Save File");
+    m.keepsLocalCopy = false;
+    m.defaultCaption = MachineFileKind::DefaultCaption::AfterFailedUpload;
+    return m;
+}
+
 } // namespace
 
 QString NamedFileKind::saveQuestion() const
@@ -51,6 +66,16 @@ DocumentKind MachineFileKind::documentKind() const
     k.defaultExt = defaultExt;
     k.bareNames = false;
     return k;
+}
+
+Prompts::FileRequest MachineFileKind::fileRequest(const QString &title) const
+{
+    Prompts::FileRequest request;
+    request.title = title;
+    request.filter = filter;
+    request.folder = InstallFolder::path();
+    request.defaultExt = defaultExt;
+    return request;
 }
 
 namespace ConfigKinds {
@@ -112,6 +137,9 @@ const MachineFileKind &setup()
         // The setup travels under no name.
         m.uploadCommand = QStringLiteral("ZX9100UPLOAD");
         m.downloadCommand = QStringLiteral("ZX9100DOWNLOAD");
+        m.openCaption = QStringLiteral("&Open Setup File");
+        m.saveCaption = QStringLiteral("&Save Setup File");
+        m.exitCaption = QStringLiteral("&Cancel");
         return m;
     }();
     return k;
@@ -122,8 +150,11 @@ const MachineFileKind &tools()
     static const MachineFileKind k = [] {
         MachineFileKind m
             = machine(FileKind::Tools, "Tool Setup", "Uploading Tools", "DEFAULT.TOL", "Temp/temp.tol", true);
+        m.filter = QStringLiteral("Tool Files (*.tol)|*.tol|All Files (*.*)|*.*");
         m.openCaption = QStringLiteral("&Open Tool File");
         m.saveCaption = QStringLiteral("&Save Tool File");
+        m.openTitle = QStringLiteral("Open Tool File");
+        m.saveTitle = QStringLiteral("Save Tool File");
         return m;
     }();
     return k;
@@ -131,22 +162,32 @@ const MachineFileKind &tools()
 
 const MachineFileKind &security()
 {
-    static const MachineFileKind k
-        = machine(FileKind::Security, "Security", "Uploading Security", "DEFAULT.SEC", "Temp/temp.sec", true);
+    static const MachineFileKind k = [] {
+        MachineFileKind m
+            = machine(FileKind::Security, "Security", "Uploading Security", "DEFAULT.SEC", "Temp/temp.sec", true);
+        m.filter = QStringLiteral("Security Files (*.sec)|*.sec|All Files (*.*)|*.*");
+        m.openCaption = QStringLiteral("&Open Security File");
+        m.saveCaption = QStringLiteral("&Save Security File");
+        m.exitCaption = QStringLiteral("&Cancel");
+        m.openTitle = QStringLiteral("Open Security File");
+        m.saveTitle = QStringLiteral("Save Security File");
+        m.keepsLocalCopy = false;
+        return m;
+    }();
     return k;
 }
 
 const MachineFileKind &events()
 {
     static const MachineFileKind k
-        = machine(FileKind::Events, "Periodic Events", "Uploading Events", "DEFAULT.EVT", "Temp/temp.evt", false);
+        = schedule(FileKind::Events, "Periodic Events", "Uploading Events", "DEFAULT.EVT", "Temp/temp.evt");
     return k;
 }
 
 const MachineFileKind &shifts()
 {
     static const MachineFileKind k
-        = machine(FileKind::Shifts, "Shifts", "Uploading Shifts", "DEFAULT.SFT", "Temp/temp.sft", false);
+        = schedule(FileKind::Shifts, "Shifts", "Uploading Shifts", "DEFAULT.SFT", "Temp/temp.sft");
     return k;
 }
 

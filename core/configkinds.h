@@ -2,6 +2,7 @@
 
 #include "core/document.h"
 #include "core/filekind.h"
+#include "core/prompts.h"
 
 #include <QString>
 
@@ -50,9 +51,20 @@ struct MachineFileKind
     QString openCaption = QStringLiteral("&Open File"); // "" for none
     QString saveCaption = QStringLiteral("&Save File");
     QString exitCaption = QStringLiteral("E&xit");
+    // The titles of the dialogs that open and save local copies.
+    QString openTitle = QStringLiteral("Open File");
+    QString saveTitle = QStringLiteral("Save File As");
+    // False for kinds whose copies carry a password: the local copy goes once a transfer is over.
+    bool keepsLocalCopy = true;
+    // When the caption turns to " - Default": after a completed upload, or (the schedules, which
+    // open on an empty table) after one that failed.
+    enum class DefaultCaption { AfterUpload, AfterFailedUpload };
+    DefaultCaption defaultCaption = DefaultCaption::AfterUpload;
 
     // The document shape's kind: full paths, messages of the reader alone.
     DocumentKind documentKind() const;
+    // The dialog that opens or saves a local copy: the kind's filter, in the installation folder.
+    Prompts::FileRequest fileRequest(const QString &title) const;
 };
 
 // Every configuration editor's declaration, in one place.

@@ -138,11 +138,7 @@ Status MachineFileEditor::DownloadMachineFile()
 
 Status MachineFileEditor::openLocalCopy()
 {
-    Prompts::FileRequest request;
-    request.title = QStringLiteral("Open File");
-    request.filter = m_kind.filter;
-    request.folder = InstallFolder::path();
-    request.defaultExt = m_kind.defaultExt;
+    const Prompts::FileRequest request = m_kind.fileRequest(m_kind.openTitle);
     const QString path = m_prompts.openFile(request);
     QDir::setCurrent(InstallFolder::path());
     if (path.isEmpty())
@@ -157,11 +153,7 @@ Status MachineFileEditor::saveLocalCopy()
 {
     if (Status go = confirmOverwrite(); !go)
         return go;
-    Prompts::FileRequest request;
-    request.title = QStringLiteral("Save File As");
-    request.filter = m_kind.filter;
-    request.folder = InstallFolder::path();
-    request.defaultExt = m_kind.defaultExt;
+    const Prompts::FileRequest request = m_kind.fileRequest(m_kind.saveTitle);
     QString path = m_prompts.saveFile(request);
     QDir::setCurrent(InstallFolder::path());
     if (path.isEmpty())

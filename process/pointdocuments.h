@@ -4,22 +4,49 @@
 #include "process/fixturefile.h"
 #include "process/palletfile.h"
 
+#include <functional>
 #include <memory>
 
 class Prompts;
 
-using FixtureDocument = RecordDocument<FixtureRecord>;
-// "<NEW>" keeps the points of the pallet shown before: they come back when Custom is chosen.
-class PalletDocument : public RecordDocument<PalletRecord>
+// A document that holds a custom point list, as the fixture and pallet editors see it.
+class PointListSource
 {
 public:
-    using RecordDocument<PalletRecord>::RecordDocument;
+    virtual ~PointListSource() = default;
+    virtual QStringList &points() = 0;
+    // Runs on every save once the name is settled and before anything is written: the editor
+    // puts its path in progress into the list, whichever button or question saves.
+    std::function<void()> beforeWrite;
+};
+
+template <typename T> class PointListDocument : public RecordDocument<T>, public PointListSource
+{
+public:
+    using RecordDocument<T>::RecordDocument;
+    QStringList &points() override { return this->record().Points; }
+
+protected:
+    Status confirmSave(const QString &name, const QString &path) override
+    {
+        if (beforeWrite)
+            beforeWrite();
+        return RecordDocument<T>::confirmSave(name, path);
+    }
+};
+
+using FixtureDocument = PointListDocument<FixtureRecord>;
+// "<NEW>" keeps the points of the pallet shown before: they come back when Custom is chosen.
+class PalletDocument : public PointListDocument<PalletRecord>
+{
+public:
+    using PointListDocument<PalletRecord>::PointListDocument;
 
 protected:
     void resetContent() override
     {
         QStringList keep = record().Points;
-        RecordDocument<PalletRecord>::resetContent();
+        PointListDocument<PalletRecord>::resetContent();
         record().Points = std::move(keep);
     }
 };

@@ -1,8 +1,11 @@
 #include "process/pointpath.h"
 
 #include "core/canvas.h"
+#include "core/fieldtable.h"
 #include "core/modtrig.h"
 #include "core/numbers.h"
+#include "core/settingkeys.h"
+#include "core/settings.h"
 
 #include <cmath>
 
@@ -228,6 +231,21 @@ QStringList offsetPoints(const QStringList &points, const QString &dx, const QSt
         entry = Numbers::format(x, unitsPattern) + QLatin1Char(',') + Numbers::format(y, unitsPattern);
     }
     return out;
+}
+
+Colors Colors::fromSettings()
+{
+    auto stored = [](int i) {
+        const QString text = modMain::ReadSetting(QLatin1String(SettingKeys::Settings),
+            QLatin1String(SettingKeys::ColourKeys[i]), QLatin1String(SettingKeys::ColourDefaults[i]));
+        return quint32(FieldTable::colour(text).rgb() & 0xffffff);
+    };
+    Colors c;
+    c.points = stored(0);
+    c.path = stored(2);
+    c.background = stored(4);
+    c.pick = stored(5);
+    return c;
 }
 
 DrawResult draw(Canvas &canvas, const QStringList &points, const View &view, const DrawOptions &o)

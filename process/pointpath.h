@@ -109,6 +109,8 @@ struct Colors
     quint32 path = 0x0000ff; // Color2
     quint32 background = 0xffffff; // Color4
     quint32 pick = 0xff0000; // Color5
+    // The drawing colours of the settings file, as the job views use them.
+    static Colors fromSettings();
 };
 
 struct DrawOptions

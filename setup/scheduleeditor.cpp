@@ -1,24 +1,14 @@
 #include "setup/scheduleeditor.h"
 
-#include "core/installfolder.h"
-#include "core/modcomm.h"
 #include "core/prompts.h"
-#include "core/transfers.h"
-
-#include <QDir>
-#include <QFile>
 
 ScheduleEditor::ScheduleEditor(Kind kind, Prompts &prompts, ControllerLink &link, TransferScreens &screens)
     : m_kind(kind)
     , m_prompts(prompts)
-    , m_link(link)
-    , m_screens(screens)
-    , m_caption(title())
-{ }
-
-QString ScheduleEditor::title() const
+    , m_steps(kind == Kind::Events ? ConfigKinds::events() : ConfigKinds::shifts(), prompts, link, screens)
 {
-    return m_kind == Kind::Events ? QStringLiteral("Periodic Events") : QStringLiteral("Shifts");
+    m_steps.read = [this](const QString &path) { return ReadFile(path); };
+    m_steps.write = [this](const QString &path) { return WriteFile(path); };
 }
 
 int ScheduleEditor::columns() const
@@ -35,19 +25,17 @@ QStringList ScheduleEditor::headings() const
 
 QString ScheduleEditor::scratchPath() const
 {
-    return QDir(InstallFolder::tempPath())
-        .filePath(m_kind == Kind::Events ? QStringLiteral("temp.evt") : QStringLiteral("temp.sft"));
+    return m_steps.localCopyPath();
 }
 
 QString ScheduleEditor::uploadCommand() const
 {
-    return m_kind == Kind::Events ? QStringLiteral("ZX9100FILE DEFAULT.EVT") : QStringLiteral("ZX9100FILE DEFAULT.SFT");
+    return m_steps.kind().uploadCommand;
 }
 
 QString ScheduleEditor::downloadCommand() const
 {
-    return m_kind == Kind::Events ? QStringLiteral("ZX9100DFILE DEFAULT.EVT")
-                                  : QStringLiteral("ZX9100DFILE DEFAULT.SFT");
+    return m_steps.kind().downloadCommand;
 }
 
 bool ScheduleEditor::ReadFile(const QString &path)
@@ -87,75 +75,20 @@ bool ScheduleEditor::WriteFile(const QString &path)
 
 bool ScheduleEditor::Upload()
 {
-    m_screens.showWait(
-        m_kind == Kind::Events ? QStringLiteral("Uploading Events") : QStringLiteral("Uploading Shifts"));
-    QDir().mkpath(InstallFolder::tempPath());
-    const QString path = scratchPath();
-    if (!m_link.UploadFile(uploadCommand(), path)) {
-        QFile::remove(path);
-        m_screens.closeWait();
-        m_caption = title() + QStringLiteral(" - Default");
-        return false;
-    }
-    const bool read = ReadFile(path);
-    QFile::remove(path);
-    m_screens.closeWait();
-    // A copy that could not be read is no completed upload.
-    if (!read)
-        return false;
-    m_prompts.message(QStringLiteral("Upload Complete"));
-    return true;
+    return bool(m_steps.upload());
 }
 
 bool ScheduleEditor::Download()
 {
-    QDir().mkpath(InstallFolder::tempPath());
-    const QString path = scratchPath();
-    // A copy that could not be written is not sent: the controller would get an older one.
-    if (!WriteFile(path)) {
-        QFile::remove(path);
-        return false;
-    }
-    const bool sent = m_link.DownloadFile(downloadCommand(), path);
-    QFile::remove(path);
-    if (!sent)
-        return false;
-    m_prompts.message(QStringLiteral("Download Complete"));
-    return true;
+    return m_steps.download();
 }
-
-namespace {
-
-Prompts::FileRequest dialog(ScheduleEditor::Kind kind, const QString &title)
-{
-    Prompts::FileRequest request;
-    request.title = title;
-    const bool events = kind == ScheduleEditor::Kind::Events;
-    request.filter = events ? QStringLiteral("Event Files|*.evt|All Files|*.*")
-                            : QStringLiteral("Shift Files|*.sft|All Files|*.*");
-    request.folder = InstallFolder::path();
-    request.defaultExt = events ? QStringLiteral("evt") : QStringLiteral("sft");
-    return request;
-}
-
-} // namespace
 
 void ScheduleEditor::Open()
 {
-    const QString path = m_prompts.openFile(dialog(m_kind, QStringLiteral("Open File")));
-    QDir::setCurrent(InstallFolder::path());
-    if (path.isEmpty())
-        return;
-    ReadFile(path);
-    m_caption = title() + QStringLiteral(" - ") + path;
+    m_steps.open();
 }
 
 void ScheduleEditor::Save()
 {
-    const QString path = m_prompts.saveFile(dialog(m_kind, QStringLiteral("Save File")));
-    QDir::setCurrent(InstallFolder::path());
-    if (path.isEmpty())
-        return;
-    WriteFile(path);
-    m_caption = title() + QStringLiteral(" - ") + path;
+    m_steps.save();
 }

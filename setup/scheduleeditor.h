@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/machinefilesteps.h"
 #include "setup/schedulefile.h"
 
 #include <QString>
@@ -18,9 +19,10 @@ public:
     ScheduleEditor(Kind kind, Prompts &prompts, ControllerLink &link, TransferScreens &screens);
 
     Kind kind() const { return m_kind; }
+    const MachineFileKind &fileKind() const { return m_steps.kind(); }
     int columns() const;
     QStringList headings() const;
-    QString caption() const { return m_caption; }
+    QString caption() const { return m_steps.caption(); }
     EventRecord &record() { return m_record; }
     ScheduleRows &rows() { return m_record.Rows; }
 
@@ -36,12 +38,8 @@ public:
     QString downloadCommand() const;
 
 private:
-    QString title() const;
-
     Kind m_kind;
     Prompts &m_prompts;
-    ControllerLink &m_link;
-    TransferScreens &m_screens;
+    MachineFileSteps m_steps;
     EventRecord m_record;
-    QString m_caption;
 };

@@ -1,26 +1,11 @@
 #include "setup/securityeditor.h"
 
 #include "core/installfolder.h"
-#include "core/modcomm.h"
 #include "core/prompts.h"
-#include "core/transfers.h"
-
-#include <QDir>
-#include <QFile>
 
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
-
-Prompts::FileRequest securityDialog(const QString &title)
-{
-    Prompts::FileRequest request;
-    request.title = title;
-    request.filter = QString::fromLatin1(SecurityEditor::DialogFilter);
-    request.folder = InstallFolder::path();
-    request.defaultExt = QStringLiteral("sec");
-    return request;
-}
 
 // A description that might quote the file's first line must not carry the password out.
 QString withoutPassword(QString text, const QString &password)
@@ -34,14 +19,16 @@ QString withoutPassword(QString text, const QString &password)
 
 SecurityEditor::SecurityEditor(Prompts &prompts, ControllerLink &link, TransferScreens &screens)
     : m_prompts(prompts)
-    , m_link(link)
-    , m_screens(screens)
-    , m_caption(QString::fromLatin1(DefaultCaption))
-{ }
+    , m_steps(ConfigKinds::security(), prompts, link, screens)
+{
+    m_steps.read = [this](const QString &path) { return LoadFile(path); };
+    m_steps.write = [this](const QString &path) { return SaveFile(path); };
+    m_steps.changed = [this] { changed(); };
+}
 
 QString SecurityEditor::scratchPath()
 {
-    return QDir(InstallFolder::tempPath()).filePath(QStringLiteral("temp.sec"));
+    return InstallFolder::filePath(ConfigKinds::security().localCopy);
 }
 
 QString SecurityEditor::emptyPasswordText()
@@ -87,26 +74,7 @@ bool SecurityEditor::SaveFile(const QString &path)
 
 bool SecurityEditor::Upload(bool formLoading)
 {
-    m_screens.showWait(QStringLiteral("Uploading Security"));
-    QDir().mkpath(InstallFolder::tempPath());
-    const QString path = scratchPath();
-    const bool fetched = m_link.UploadFile(QString::fromLatin1(UploadCommand), path);
-    if (!fetched) {
-        QFile::remove(path);
-        m_screens.closeWait();
-        return false;
-    }
-    const bool read = LoadFile(path);
-    QFile::remove(path);
-    m_screens.closeWait();
-    if (!read)
-        return false;
-    if (!formLoading) {
-        m_caption = QString::fromLatin1(DefaultCaption);
-        changed();
-        m_prompts.message(QStringLiteral("Upload Complete"));
-    }
-    return true;
+    return bool(m_steps.upload(formLoading));
 }
 
 bool SecurityEditor::Download()
@@ -120,39 +88,16 @@ bool SecurityEditor::Download()
             overwriteText(), Prompts::Buttons::OkCancel, Prompts::Icon::None, QStringLiteral("Warning !!!"))
         != Prompts::Answer::Ok)
         return false;
-    QDir().mkpath(InstallFolder::tempPath());
-    const QString path = scratchPath();
-    if (!SaveFile(path)) {
-        QFile::remove(path);
-        return false;
-    }
-    changed();
-    const bool sent = m_link.DownloadFile(QString::fromLatin1(DownloadCommand), path);
-    QFile::remove(path);
-    if (!sent)
-        return false;
-    m_prompts.message(QStringLiteral("Download Complete"));
-    return true;
+    // The copy goes once the send is over, sent or not.
+    return m_steps.download();
 }
 
 void SecurityEditor::Open()
 {
-    const QString path = m_prompts.openFile(securityDialog(QStringLiteral("Open Security File")));
-    QDir::setCurrent(InstallFolder::path());
-    if (path.isEmpty())
-        return;
-    LoadFile(path);
-    m_caption = QStringLiteral("Security - ") + path;
-    changed();
+    m_steps.open();
 }
 
 void SecurityEditor::Save()
 {
-    const QString path = m_prompts.saveFile(securityDialog(QStringLiteral("Save Security File")));
-    QDir::setCurrent(InstallFolder::path());
-    if (path.isEmpty())
-        return;
-    SaveFile(path);
-    m_caption = QStringLiteral("Security - ") + path;
-    changed();
+    m_steps.save();
 }

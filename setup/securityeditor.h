@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/machinefilesteps.h"
 #include "setup/securityfile.h"
 
 #include <QString>
@@ -18,12 +19,10 @@ class SecurityEditor
 public:
     static constexpr const char *UploadCommand = "ZX9100FILE DEFAULT.SEC";
     static constexpr const char *DownloadCommand = "ZX9100DFILE DEFAULT.SEC";
-    static constexpr const char *DialogFilter = "Security Files (*.sec)|*.sec|All Files (*.*)|*.*";
-    static constexpr const char *DefaultCaption = "Security - Default";
 
     SecurityEditor(Prompts &prompts, ControllerLink &link, TransferScreens &screens);
 
-    QString caption() const { return m_caption; }
+    QString caption() const { return m_steps.caption(); }
     SecurityRecord &record() { return m_record; }
     const SecurityRecord &record() const { return m_record; }
     void setChanged(std::function<void()> changed) { m_changed = std::move(changed); }
@@ -45,9 +44,7 @@ private:
     void changed();
 
     Prompts &m_prompts;
-    ControllerLink &m_link;
-    TransferScreens &m_screens;
+    MachineFileSteps m_steps;
     SecurityRecord m_record;
-    QString m_caption;
     std::function<void()> m_changed;
 };

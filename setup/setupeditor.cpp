@@ -1,14 +1,10 @@
 #include "setup/setupeditor.h"
 
 #include "core/installfolder.h"
-#include "core/modcomm.h"
 #include "core/numbers.h"
 #include "core/prompts.h"
 #include "core/settings.h"
 #include "core/textutil.h"
-#include "core/transfers.h"
-
-#include <QDir>
 
 namespace SetupChecks {
 
@@ -113,16 +109,18 @@ using namespace SetupChecks;
 
 SetupEditor::SetupEditor(Prompts &prompts, ControllerLink &link, TransferScreens &screens)
     : m_prompts(prompts)
-    , m_link(link)
-    , m_screens(screens)
+    , m_steps(ConfigKinds::setup(), prompts, link, screens)
     , m_record(SetupRecord::initial())
-    , m_caption(QString::fromLatin1(DefaultCaption))
     , m_parkTime(SetupFile::fieldIndex(QStringLiteral("txtParkTime")))
-{ }
+{
+    m_steps.read = [this](const QString &path) { return LoadFile(path); };
+    m_steps.write = [this](const QString &path) { return SaveFile(path); };
+    m_steps.changed = [this] { changed(); };
+}
 
 QString SetupEditor::scratchPath()
 {
-    return QDir(InstallFolder::tempPath()).filePath(QStringLiteral("temp.set"));
+    return InstallFolder::filePath(ConfigKinds::setup().localCopy);
 }
 
 void SetupEditor::changed()
@@ -179,24 +177,10 @@ bool SetupEditor::SaveFile(const QString &path)
 
 bool SetupEditor::Upload(bool formLoading)
 {
-    m_screens.showWait(QStringLiteral("Uploading Setup"));
-    const QString path = scratchPath();
-    QDir().mkpath(InstallFolder::tempPath());
-    if (!m_link.UploadFile(QString::fromLatin1(UploadCommand), path)) {
-        m_screens.closeWait();
+    // A setup that could not be read whole is no completed upload: neither the completion nor
+    // the version check would be true of it.
+    if (!m_steps.upload(formLoading))
         return false;
-    }
-    const bool read = LoadFile(path);
-    m_screens.closeWait();
-    // A setup that could not be read whole is no completed upload: the read failure has been
-    // shown, and neither the completion nor the version check would be true of it.
-    if (!read)
-        return false;
-    if (!formLoading) {
-        m_caption = QString::fromLatin1(DefaultCaption);
-        changed();
-        m_prompts.message(QStringLiteral("Upload Complete"));
-    }
     CheckControllerVersion();
     return true;
 }
@@ -217,52 +201,17 @@ bool SetupEditor::Download()
             overwriteQuestionText(), Prompts::Buttons::OkCancel, Prompts::Icon::None, QStringLiteral("Warning !!!"))
         != Prompts::Answer::Ok)
         return false;
-    QDir().mkpath(InstallFolder::tempPath());
-    const QString path = scratchPath();
-    // A scratch copy that could not be written must not be sent: the controller would get
-    // whatever an earlier download left there.
-    if (!SaveFile(path))
-        return false;
-    if (!m_link.DownloadFile(QString::fromLatin1(DownloadCommand), path))
-        return false;
-    m_prompts.message(QStringLiteral("Download Complete"));
-    return true;
+    return m_steps.download();
 }
-
-namespace {
-
-Prompts::FileRequest setupDialog(const QString &title)
-{
-    Prompts::FileRequest request;
-    request.title = title;
-    request.filter = QString::fromLatin1(DialogFilter);
-    request.folder = InstallFolder::path();
-    request.defaultExt = QStringLiteral("set");
-    return request;
-}
-
-} // namespace
 
 void SetupEditor::Open()
 {
-    const QString path = m_prompts.openFile(setupDialog(QStringLiteral("Open File")));
-    QDir::setCurrent(InstallFolder::path());
-    if (path.isEmpty())
-        return;
-    LoadFile(path);
-    m_caption = QStringLiteral("Setup - ") + path;
-    changed();
+    m_steps.open();
 }
 
 void SetupEditor::Save()
 {
-    const QString path = m_prompts.saveFile(setupDialog(QStringLiteral("Save File As")));
-    QDir::setCurrent(InstallFolder::path());
-    if (path.isEmpty())
-        return;
-    SaveFile(path);
-    m_caption = QStringLiteral("Setup - ") + path;
-    changed();
+    m_steps.save();
 }
 
 void SetupEditor::CheckControllerVersion()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/machinefilesteps.h"
 #include "core/result.h"
 #include "setup/setupfile.h"
 
@@ -16,8 +17,6 @@ namespace SetupChecks {
 
 inline constexpr const char *UploadCommand = "ZX9100UPLOAD";
 inline constexpr const char *DownloadCommand = "ZX9100DOWNLOAD";
-inline constexpr const char *DialogFilter = "Setup Files|*.set|All Files|*.*";
-inline constexpr const char *DefaultCaption = "Setup - Default";
 
 // Whether the controller's version text asks for the incompatibility warning: the piece
 // between the first and second ":" read as a number above 4.0. Every other text (no second
@@ -69,7 +68,7 @@ public:
     SetupEditor(Prompts &prompts, ControllerLink &link, TransferScreens &screens);
 
     const SetupRecord &record() const { return m_record; }
-    QString caption() const { return m_caption; }
+    QString caption() const { return m_steps.caption(); }
 
     // Called whenever the record changed other than through setField (a file read, a field
     // emptied by its change check), so the window shows it again.
@@ -107,10 +106,8 @@ private:
     void changed();
 
     Prompts &m_prompts;
-    ControllerLink &m_link;
-    TransferScreens &m_screens;
+    MachineFileSteps m_steps;
     SetupRecord m_record;
-    QString m_caption;
     std::function<void()> m_changed;
     int m_parkTime;
 };

@@ -1,11 +1,7 @@
 #include "setup/tooleditor.h"
 
 #include "core/installfolder.h"
-#include "core/modcomm.h"
 #include "core/prompts.h"
-#include "core/transfers.h"
-
-#include <QDir>
 
 ToolTable &sharedToolTable()
 {
@@ -15,17 +11,28 @@ ToolTable &sharedToolTable()
 
 ToolEditor::ToolEditor(Prompts &prompts, ControllerLink &link, TransferScreens &screens, ToolTable &table)
     : m_prompts(prompts)
-    , m_link(link)
-    , m_screens(screens)
+    , m_steps(ConfigKinds::tools(), prompts, link, screens)
     , m_table(table)
-    , m_caption(QString::fromLatin1(DefaultCaption))
 {
+    m_steps.read = [this](const QString &path) { return LoadToolFile(path); };
+    m_steps.write = [this](const QString &path) { return SaveToolFile(path); };
+    // Only a grid whose every row is valid is written; a name was chosen, so the caption stays.
+    m_steps.checkBeforeSave = [this] {
+        if (const Status s = GridToToolTable(); !s) {
+            m_prompts.message(QStringLiteral("SaveToolFile-") + s.error());
+            return false;
+        }
+        return true;
+    };
+    // After every step the grid shows what the table holds (a written file turns empty A/F Out
+    // cells into "0").
+    m_steps.changed = [this] { ToolTableToGrid(); };
     ToolTableToGrid();
 }
 
 QString ToolEditor::scratchPath()
 {
-    return QDir(InstallFolder::tempPath()).filePath(QStringLiteral("temp.tol"));
+    return InstallFolder::filePath(ConfigKinds::tools().localCopy);
 }
 
 void ToolEditor::changed()
@@ -83,27 +90,11 @@ bool ToolEditor::SaveToolFile(const QString &path)
 
 bool ToolEditor::Upload(bool formLoading)
 {
-    m_screens.showWait(QStringLiteral("Uploading Tools"));
-    QDir().mkpath(InstallFolder::tempPath());
-    const QString path = scratchPath();
-    if (!m_link.UploadFile(QString::fromLatin1(UploadCommand), path)) {
-        m_screens.closeWait();
-        ToolTableToGrid();
-        return false;
-    }
-    const bool read = LoadToolFile(path);
+    // The grid shows the table whether or not the fetch worked, and as far as a short
+    // controller copy went (it has been reported, and is no completed upload).
+    const bool done = bool(m_steps.upload(formLoading));
     ToolTableToGrid();
-    m_screens.closeWait();
-    // A short controller copy has been reported by the read; it is still what the controller
-    // sent, shown as far as it went, but no completed upload.
-    if (!read)
-        return false;
-    if (!formLoading) {
-        m_caption = QString::fromLatin1(DefaultCaption);
-        changed();
-        m_prompts.message(QStringLiteral("Upload Complete"));
-    }
-    return true;
+    return done;
 }
 
 bool ToolEditor::Download()
@@ -112,56 +103,17 @@ bool ToolEditor::Download()
         m_prompts.message(QStringLiteral("Download-") + s.error());
         return false;
     }
-    QDir().mkpath(InstallFolder::tempPath());
-    const QString path = scratchPath();
-    // A scratch copy that could not be written must not be sent.
-    if (!SaveToolFile(path))
-        return false;
-    ToolTableToGrid(); // the empty A/F Out cells now read "0", as the file holds
-    if (!m_link.DownloadFile(QString::fromLatin1(DownloadCommand), path))
-        return false;
-    m_prompts.message(QStringLiteral("Download Complete"));
-    return true;
+    return m_steps.download();
 }
-
-namespace {
-
-Prompts::FileRequest toolDialog(const QString &title)
-{
-    Prompts::FileRequest request;
-    request.title = title;
-    request.filter = QString::fromLatin1(ToolEditor::DialogFilter);
-    request.folder = InstallFolder::path();
-    request.defaultExt = QStringLiteral("tol");
-    return request;
-}
-
-} // namespace
 
 void ToolEditor::Open()
 {
-    const QString path = m_prompts.openFile(toolDialog(QStringLiteral("Open Tool File")));
-    QDir::setCurrent(InstallFolder::path());
-    if (path.isEmpty())
-        return;
-    LoadToolFile(path);
-    m_caption = QStringLiteral("Tool Setup - ") + path;
-    ToolTableToGrid();
+    m_steps.open();
 }
 
 void ToolEditor::Save()
 {
-    const QString path = m_prompts.saveFile(toolDialog(QStringLiteral("Save Tool File")));
-    QDir::setCurrent(InstallFolder::path());
-    if (path.isEmpty())
-        return;
-    if (const Status s = GridToToolTable(); !s) {
-        m_prompts.message(QStringLiteral("SaveToolFile-") + s.error());
-        return;
-    }
-    SaveToolFile(path);
-    m_caption = QStringLiteral("Tool Setup - ") + path;
-    ToolTableToGrid();
+    m_steps.save();
 }
 
 ToolEditor::Cell ToolEditor::landing(Cell c)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/machinefilesteps.h"
 #include "core/result.h"
 #include "setup/toolfile.h"
 
@@ -27,12 +28,10 @@ public:
     static constexpr int Columns = ToolFile::GridColumns;
     static constexpr const char *UploadCommand = "ZX9100FILE DEFAULT.TOL";
     static constexpr const char *DownloadCommand = "ZX9100DFILE DEFAULT.TOL";
-    static constexpr const char *DialogFilter = "Tool Files (*.tol)|*.tol|All Files (*.*)|*.*";
-    static constexpr const char *DefaultCaption = "Tool Setup - Default";
 
     ToolEditor(Prompts &prompts, ControllerLink &link, TransferScreens &screens, ToolTable &table = sharedToolTable());
 
-    QString caption() const { return m_caption; }
+    QString caption() const { return m_steps.caption(); }
     QString cell(int row, int column) const { return m_grid[row][column]; }
     // The tool rows only (grid rows 1 to 32).
     QList<QStringList> toolRows() const { return m_grid.mid(1); }
@@ -80,10 +79,8 @@ private:
     void changed();
 
     Prompts &m_prompts;
-    ControllerLink &m_link;
-    TransferScreens &m_screens;
+    MachineFileSteps m_steps;
     ToolTable &m_table;
     QList<QStringList> m_grid;
-    QString m_caption;
     std::function<void()> m_changed;
 };

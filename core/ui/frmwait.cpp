@@ -2,13 +2,17 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFrame>
 #include <QLabel>
 #include <QScreen>
 #include <QVBoxLayout>
 
 frmWait::frmWait(QWidget *parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint)
 {
+    // No title bar at all: window managers such as openbox put minimise on every title bar,
+    // whatever functions the window asks for, and the box has nothing to title. Its edge is
+    // drawn by the window itself.
     // An empty title is handed to the window manager as the program's name; a blank
     // keeps the title bar empty.
     setWindowTitle(blankTitle());
@@ -20,8 +24,14 @@ frmWait::frmWait(QWidget *parent)
     Label1->setFont(font);
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setWordWrap(true);
+    auto *edge = new QFrame(this);
+    edge->setObjectName(QStringLiteral("Edge"));
+    edge->setFrameStyle(QFrame::WinPanel | QFrame::Raised);
+    auto *inside = new QVBoxLayout(edge);
+    inside->addWidget(Label1);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(Label1);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(edge);
     setFixedSize(360, 110);
 }
 

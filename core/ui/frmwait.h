@@ -7,7 +7,7 @@
 
 class QLabel;
 
-// The wait window: a small captionless tool window that shows what a long operation does
+// The wait window: a small tool window without a title bar that shows what a long operation does
 // ("Downloading " and the path, an empty line, "Please Wait ...") while it blocks the
 // program. Callers show it without making it modal and close it before their own final
 // message; the controller link closes it before it reports a failure.

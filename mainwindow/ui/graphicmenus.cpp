@@ -14,6 +14,8 @@
 #include "gcode/ui/frmoptimize.h"
 #include "mainwindow/graphiccommands.h"
 #include "mainwindow/ui/frmmain.h"
+#include "production/measurementexchange.h"
+#include "production/ui/frmcheckmeasurements.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -151,6 +153,23 @@ void generate(frmMain &main)
     open->activateWindow();
 }
 
+void checkMeasurements(frmMain &main)
+{
+    const QString job = MeasurementExchange(main.link(), main.transferScreens(), main.prompts()).fetchMeasuredJob();
+    if (job.isEmpty())
+        return;
+    // One check window: a new pick replaces the window of the job before, so that its lists,
+    // printing and Clear History always belong to the job it shows.
+    static QPointer<frmCheckMeasurements> open;
+    if (open)
+        open->close();
+    open = new frmCheckMeasurements(main, &main);
+    open->setAttribute(Qt::WA_DeleteOnClose);
+    open->sFileName = job;
+    open->load();
+    open->show();
+}
+
 } // namespace
 
 void connectGraphicMenus(frmMain &main)
@@ -167,9 +186,5 @@ void connectGraphicMenus(frmMain &main)
     MainMenus::connectItem(main.mnuGraphicOptimize, &main, [&main] { optimize(main); });
     MainMenus::connectItem(main.mnuGraphicImport, &main, [&main] { importDrawing(main); });
     MainMenus::connectItem(main.mnuGraphicGenerate, &main, [&main] { generate(main); });
-    MainMenus::connectItem(main.mnuGraphicCheckMeasurements, &main, [&main] {
-        main.prompts().show(
-            QStringLiteral("Check Measurements is not available yet: the measurement window is not part of this "
-                           "version."));
-    });
+    MainMenus::connectItem(main.mnuGraphicCheckMeasurements, &main, [&main] { checkMeasurements(main); });
 }

@@ -3,6 +3,7 @@
 #include "mainwindow/ui/busymenus.h"
 #include "mainwindow/ui/configmenus.h"
 #include "mainwindow/ui/datamatrixmenus.h"
+#include "mainwindow/ui/dsconfigmenus.h"
 #include "mainwindow/ui/fixturemenus.h"
 #include "mainwindow/ui/fontmenus.h"
 #include "mainwindow/ui/frmmain.h"
@@ -11,6 +12,8 @@
 #include "mainwindow/ui/jobeditormenus.h"
 #include "mainwindow/ui/machinefilemenus.h"
 #include "mainwindow/ui/picturewiring.h"
+#include "mainwindow/ui/productionmenus.h"
+#include "mainwindow/ui/queueaddmenus.h"
 #include "mainwindow/ui/queueviewmenus.h"
 #include "mainwindow/ui/setupmenus.h"
 
@@ -29,7 +32,10 @@ void connectMainWindow(frmMain &main)
         connectMachineFileMenus(main);
         connectPictureWindows(main);
         connectFixtureMenus(main);
+        connectQueueAddMenus(main);
         connectQueueViewMenus(main);
+        connectProductionMenus(main);
+        connectDsConfigMenus(main);
         connectBusyMenus(main);
     }
 

@@ -4,112 +4,41 @@
 #include "core/prompts.h"
 #include "core/settingkeys.h"
 #include "core/settings.h"
-#include "core/textutil.h"
-#include "core/transfers.h"
+#include "core/twips.h"
 #include "core/ui/imagecanvas.h"
 #include "core/ui/shell.h"
-#include "gcode/drawingimport.h"
-#include "gcode/ui/frmimport.h"
-#include "process/pointimport.h"
+#include "process/fixtureillustration.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-PointPicture::PointPicture(QWidget *parent)
-    : QWidget(parent)
-{
-    setMinimumSize(240, 180);
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-    setPalette(p);
-}
-
-PointPaths::DrawResult PointPicture::redraw(const QStringList &points, const PointPaths::DrawOptions &options)
-{
-    m_image = QImage();
-    m_view.reset();
-    PointPaths::DrawResult out;
-    const auto area = PointPaths::drawArea(points, width(), height());
-    if (area) {
-        m_view = PointPaths::View { *area, double(width()), double(height()) };
-        m_image = QImage(size(), QImage::Format_RGB32);
-        ImageCanvas canvas(m_image);
-        out = PointPaths::draw(canvas, points, *m_view, options);
-    }
-    update();
-    return out;
-}
-
-void PointPicture::paintEvent(QPaintEvent *)
-{
-    if (m_image.isNull())
-        return;
-    QPainter(this).drawImage(0, 0, m_image);
-}
-
-void PointPicture::mousePressEvent(QMouseEvent *event)
-{
-    // Without points there is no area: the click lies nowhere near a point.
-    const QPointF units = m_view ? m_view->toUnits(event->position()) : QPointF(1e9, 1e9);
-    if (clicked)
-        clicked(units);
-}
-
-void PointPicture::resizeEvent(QResizeEvent *)
-{
-    if (resized)
-        resized();
-}
-
-namespace {
-
-QLineEdit *box(QWidget *parent, const char *name, int maxLength = 0)
-{
-    auto *b = new QLineEdit(parent);
-    b->setObjectName(QLatin1String(name));
-    if (maxLength > 0)
-        b->setMaxLength(maxLength);
-    return b;
-}
-
-QPushButton *button(QWidget *parent, const char *name, const char *caption)
-{
-    auto *b = new QPushButton(QString::fromLatin1(caption), parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
-} // namespace
-
 frmFixture::frmFixture(Shell &shell, QWidget *parent)
-    : NamedFileWindow(shell, ConfigKinds::fixture(), PointDocuments::fixture(shell.prompts()), parent)
+    : PointListWindow(
+        shell, ConfigKinds::fixture(), PointDocuments::fixture(shell.prompts()), QStringLiteral("Show Path"), parent)
 {
-    m_lineWidth = int(Numbers::leadingNumber(
-        modMain::ReadSetting(SettingKeys::Settings, SettingKeys::LineWidth, SettingKeys::Default::LineWidth)));
+    m_picks = true;
 
     auto *types = new QHBoxLayout;
     const char *captions[] = { "Clone", "Rotary", "Index", "Custom", "Rotary-Clone" };
+    // Groups of their own: radio buttons that share only a parent count the rotary options
+    // inside the frames as theirs, and a second click would clear the chosen type.
+    auto *typeGroup = new QButtonGroup(this);
     for (int i = 0; i < 5; ++i) {
         optType[i] = new QRadioButton(QString::fromLatin1(captions[i]), this);
         optType[i]->setObjectName(QStringLiteral("optType%1").arg(i));
+        typeGroup->addButton(optType[i], i);
         types->addWidget(optType[i]);
     }
-    lblCustom = new QLabel(this);
-    lblCustom->setObjectName(QStringLiteral("lblCustom"));
     types->addWidget(lblCustom);
     types->addStretch();
     body()->addLayout(types);
@@ -127,6 +56,9 @@ frmFixture::frmFixture(Shell &shell, QWidget *parent)
     rotary->addRow(QStringLiteral("Length"), txtRotaryLength = box(fraRotary, "txtRotaryLength"));
     optRotaryX = new QRadioButton(QStringLiteral("Rotary && X"), fraRotary);
     optRotaryY = new QRadioButton(QStringLiteral("Rotary && Y"), fraRotary);
+    auto *rotaryGroup = new QButtonGroup(this);
+    rotaryGroup->addButton(optRotaryX);
+    rotaryGroup->addButton(optRotaryY);
     rotary->addRow(optRotaryX);
     rotary->addRow(optRotaryY);
     fraIndex = new QGroupBox(QStringLiteral("Index"), this);
@@ -141,13 +73,9 @@ frmFixture::frmFixture(Shell &shell, QWidget *parent)
     fields->addWidget(fraIndex);
 
     auto *custom = new QVBoxLayout;
-    pic = new PointPicture(this);
-    pic->setObjectName(QStringLiteral("pic"));
     custom->addWidget(pic, 1);
     labPos = new QLabel(this);
     labPos->setObjectName(QStringLiteral("labPos"));
-    chkShowPath = new QCheckBox(QStringLiteral("Show Path"), this);
-    chkShowPath->setObjectName(QStringLiteral("chkShowPath"));
     chkTemplate = new QCheckBox(QStringLiteral("Template"), this);
     chkTemplate->setObjectName(QStringLiteral("chkTemplate"));
     auto *customRow = new QHBoxLayout;
@@ -156,16 +84,8 @@ frmFixture::frmFixture(Shell &shell, QWidget *parent)
     customRow->addWidget(chkTemplate);
     customRow->addWidget(chkShowPath);
     custom->addLayout(customRow);
-    auto *pathRow = new QHBoxLayout;
-    cmdImport = button(this, "cmdImport", "&Import");
     cmdGenerate = button(this, "cmdGenerate", "&Generate");
-    cmdManualPath = button(this, "cmdManualPath", "&Manual Path");
-    cmdUndo = button(this, "cmdUndo", "&Undo Path");
-    cmdCancelPath = button(this, "cmdCancelPath", "&Cancel Path");
-    for (QPushButton *b : { cmdImport, cmdGenerate, cmdManualPath, cmdUndo, cmdCancelPath })
-        pathRow->addWidget(b);
-    pathRow->addStretch();
-    custom->addLayout(pathRow);
+    custom->addLayout(buttonRow({ cmdImport, cmdGenerate, cmdManualPath, cmdUndo, cmdCancelPath }));
     fields->addLayout(custom, 1);
     body()->addLayout(fields, 1);
 
@@ -183,16 +103,8 @@ frmFixture::frmFixture(Shell &shell, QWidget *parent)
     commands->addRow(QStringLiteral("End Position"), txtEndPosition = box(fraCommands, "txtEndPosition", 500));
     body()->addWidget(fraCommands);
 
-    // The boxes whose edits count as changes; the command texts of the fixture and the
-    // length boxes are taken on save without asking on close.
-    for (QLineEdit *b : { txtRows, txtCols, txtRowDist, txtColDist, txtDiameter, txtSides, txtFlat, txtOffsetX,
-             txtOffsetY, txtSkipPos, txtStartPosition, txtEndPosition })
-        connect(b, &QLineEdit::textEdited, this, [this] { edited(); });
     for (QLineEdit *b : findChildren<QLineEdit *>())
-        connect(b, &QLineEdit::textChanged, this, [this] {
-            if (!filling())
-                collect();
-        });
+        connect(b, &QLineEdit::textChanged, this, [this] { collect(); });
     for (int i = 0; i < 5; ++i)
         connect(optType[i], &QRadioButton::clicked, this, [this] {
             typeLayout();
@@ -200,76 +112,10 @@ frmFixture::frmFixture(Shell &shell, QWidget *parent)
         });
     for (QAbstractButton *b : std::initializer_list<QAbstractButton *> { optRotaryX, optRotaryY, chkTemplate })
         connect(b, &QAbstractButton::clicked, this, [this] { collect(); });
-    connect(chkShowPath, &QCheckBox::clicked, this, [this] { drawfixture(); });
-    pic->resized = [this] { drawfixture(); };
-    pic->clicked = [this](QPointF at) {
-        if (m_manual) {
-            if (m_path.click(at)) {
-                m_selected = -1;
-                drawfixture();
-            }
-            return;
-        }
-        m_selected = PointPaths::pickNearest(fixture().Points, at);
-        drawfixture();
-    };
-    connect(cmdGenerate, &QPushButton::clicked, this, [this] {
-        QDialog dialog(this);
-        dialog.setWindowTitle(QStringLiteral("Generate Custom Fixture"));
-        auto *form = new QFormLayout(&dialog);
-        PointPaths::GridBoxes defaults;
-        QLineEdit *boxes[6];
-        const char *labels[] = { "Offset X", "Offset Y", "Rows", "Columns", "Row Distance", "Column Distance" };
-        QString *values[] = { &defaults.offsetX, &defaults.offsetY, &defaults.rows, &defaults.cols, &defaults.rowDist,
-            &defaults.colDist };
-        for (int i = 0; i < 6; ++i)
-            form->addRow(QString::fromLatin1(labels[i]), boxes[i] = new QLineEdit(*values[i], &dialog));
-        auto *buttons = new QDialogButtonBox(&dialog);
-        buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
-        buttons->addButton(QStringLiteral("&Generate"), QDialogButtonBox::AcceptRole);
-        connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-        connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-        form->addRow(buttons);
-        if (dialog.exec() != QDialog::Accepted)
-            return;
-        for (int i = 0; i < 6; ++i)
-            *values[i] = boxes[i]->text();
-        generate(defaults);
-    });
-    connect(cmdImport, &QPushButton::clicked, this, [this] {
-        Prompts::FileRequest request;
-        request.filter = QStringLiteral("Import Files|*.plt;*.dxf|HPGL Files|*.plt|DXF Files|*.dxf|All Files|*.*");
-        request.defaultExt = QStringLiteral("plt");
-        request.owner = this;
-        const QString path = m_shell.prompts().openFile(request);
-        if (path.isEmpty())
-            return;
-        frmImport dialog(m_shell.prompts(), this);
-        dialog.Label1->setText(QStringLiteral("Filename: ") + path);
-        dialog.chkY->setChecked(true);
-        dialog.chkYtext->setChecked(DrawingImport::typeOf(path) == QLatin1String("DXF"));
-        for (QWidget *w : std::initializer_list<QWidget *> {
-                 dialog.optToolViewer, dialog.optEditor, dialog.chkXtext, dialog.chkYtext, dialog.chkImportAll })
-            w->hide();
-        dialog.exec();
-        if (!dialog.bImportOk)
-            return;
-        importFrom(path, dialog.settings);
-    });
-    connect(cmdManualPath, &QPushButton::clicked, this, [this] {
-        ManualPathMode(true);
-        edited();
-    });
-    connect(cmdUndo, &QPushButton::clicked, this, [this] {
-        if (m_path.undo())
-            drawfixture();
-    });
-    connect(cmdCancelPath, &QPushButton::clicked, this, [this] { ManualPathMode(false); });
-    // Save, Save As and Download take the path in its clicked order; Upload drops it.
-    for (QPushButton *b : { cmdSave, cmdSaveAs, cmdDownload })
-        connect(b, &QPushButton::pressed, this, [this] { applyPathBeforeSave(); });
-    connect(cmdUpload, &QPushButton::pressed, this, [this] { ManualPathMode(false); });
-    connect(cmdCancel, &QPushButton::pressed, this, [this] { ManualPathMode(false); });
+    connect(cmdGenerate, &QPushButton::clicked, this, [this] { askGenerate(); });
+    m_lockedInPath << chkTemplate << cmdGenerate;
+    for (QRadioButton *o : optType)
+        m_lockedInPath << o;
 
     setWindowTitle(QStringLiteral("Fixture"));
     ManualPathMode(false);
@@ -285,6 +131,31 @@ int frmFixture::type() const
     return 0;
 }
 
+void frmFixture::askGenerate()
+{
+    QDialog dialog(this);
+    dialog.setWindowTitle(QStringLiteral("Generate Custom Fixture"));
+    auto *form = new QFormLayout(&dialog);
+    PointPaths::GridBoxes defaults;
+    QLineEdit *boxes[6];
+    const char *labels[] = { "Offset X", "Offset Y", "Rows", "Columns", "Row Distance", "Column Distance" };
+    QString *values[] = { &defaults.offsetX, &defaults.offsetY, &defaults.rows, &defaults.cols, &defaults.rowDist,
+        &defaults.colDist };
+    for (int i = 0; i < 6; ++i)
+        form->addRow(QString::fromLatin1(labels[i]), boxes[i] = new QLineEdit(*values[i], &dialog));
+    auto *buttons = new QDialogButtonBox(&dialog);
+    buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
+    buttons->addButton(QStringLiteral("&Generate"), QDialogButtonBox::AcceptRole);
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    for (int i = 0; i < 6; ++i)
+        *values[i] = boxes[i]->text();
+    generate(defaults);
+}
+
 void frmFixture::generate(const PointPaths::GridBoxes &boxes)
 {
     const PointPaths::GridResult grid = PointPaths::generateGrid(boxes);
@@ -295,23 +166,6 @@ void frmFixture::generate(const PointPaths::GridBoxes &boxes)
     fixture().Points = grid.points;
     fixture().CustomCounter = 0;
     // A new list is a change to keep: closing asks before it is lost.
-    edited();
-    drawfixture();
-}
-
-void frmFixture::importFrom(const QString &path, const ImportSettings &settings)
-{
-    m_shell.transferScreens().showWait(QStringLiteral("Importing ") + path + QStringLiteral("\r\n\r\nPlease Wait ..."));
-    const auto points = PointImport::importPoints(path, settings);
-    m_shell.transferScreens().closeWait();
-    if (!points) {
-        m_shell.prompts().show(points.error());
-        if (points.error() != QLatin1String("Unknown File Format"))
-            m_shell.prompts().show(QStringLiteral("Import Failed"));
-        return;
-    }
-    fixture().Points = *points;
-    // Imported points are an edit to keep: closing asks before they are lost.
     edited();
     drawfixture();
 }
@@ -351,14 +205,11 @@ void frmFixture::showContent()
 
 void frmFixture::collect()
 {
+    if (filling())
+        return;
     FixtureRecord &r = fixture();
     const int t = type();
     r.FixtureType = qint16(t);
-    auto number = [](QLineEdit *b) { return Numbers::leadingFloat(b->text()); };
-    auto whole = [](QLineEdit *b) {
-        const auto v = Numbers::toInt16(b->text());
-        return v ? *v : qint16(0);
-    };
     r.Rows = whole(txtRows);
     r.Cols = whole(txtCols);
     r.Sides = whole(txtSides);
@@ -378,6 +229,8 @@ void frmFixture::collect()
     r.EndPosition = txtEndPosition->text();
     r.Template = chkTemplate->isChecked();
     r.RotaryY = optRotaryY->isChecked();
+    // Every field the operator changes is an edit to keep: closing asks before it is lost.
+    edited();
 }
 
 void frmFixture::typeLayout()
@@ -390,9 +243,16 @@ void frmFixture::typeLayout()
     optRotaryY->setVisible(t == FixtureRecord::RotaryClone);
     fraIndex->setVisible(t == FixtureRecord::Index);
     fraSkip->setVisible(t == FixtureRecord::Clone || t == FixtureRecord::RotaryClone);
-    for (QWidget *w : std::initializer_list<QWidget *> {
-             chkTemplate, cmdImport, cmdGenerate, cmdManualPath, chkShowPath, pic, labPos })
+    for (QWidget *w :
+        std::initializer_list<QWidget *> { chkTemplate, cmdImport, cmdGenerate, cmdManualPath, chkShowPath, labPos })
         w->setVisible(custom);
+    if (custom) {
+        pic->setMinimumSize(240, 180);
+        pic->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else {
+        // The type's illustration keeps its own size.
+        pic->setFixedSize(Twips::toPixels(1215, logicalDpiX()), Twips::toPixels(1155, logicalDpiY()));
+    }
     // Only Rotary-Clone turns with Y.
     if (t != FixtureRecord::RotaryClone)
         optRotaryX->setChecked(true);
@@ -402,38 +262,14 @@ void frmFixture::typeLayout()
 void frmFixture::drawfixture()
 {
     lblCustom->clear();
-    if (type() != FixtureRecord::Custom)
+    if (type() != FixtureRecord::Custom) {
+        QImage picture(pic->size(), QImage::Format_RGB32);
+        ImageCanvas canvas(picture);
+        FixtureIllustration::draw(canvas, type(), picture.width(), picture.height());
+        pic->showPicture(picture);
         return;
-    PointPaths::DrawOptions o;
-    o.showPath = chkShowPath->isChecked();
-    o.selected = m_selected;
-    o.lineWidth = m_lineWidth;
-    o.path = m_manual ? &m_path : nullptr;
-    const PointPaths::DrawResult r = pic->redraw(fixture().Points, o);
-    lblCustom->setText(r.countLabel);
-    labPos->setVisible(!m_manual);
+    }
+    const PointPaths::DrawResult r = drawPoints();
+    labPos->setVisible(!manualPath());
     labPos->setText(r.pickedLabel);
-}
-
-void frmFixture::ManualPathMode(bool enable)
-{
-    if (enable)
-        m_path.begin(fixture().Points);
-    m_manual = enable;
-    cmdUndo->setVisible(enable);
-    cmdCancelPath->setVisible(enable);
-    for (QWidget *w :
-        std::initializer_list<QWidget *> { cmbFile, chkTemplate, chkShowPath, cmdImport, cmdGenerate, cmdManualPath })
-        w->setEnabled(!enable);
-    for (QRadioButton *o : optType)
-        o->setEnabled(!enable);
-    drawfixture();
-}
-
-void frmFixture::applyPathBeforeSave()
-{
-    if (!m_manual)
-        return;
-    fixture().Points = m_path.apply(modMain::GetUnitsFormat());
-    ManualPathMode(false);
 }

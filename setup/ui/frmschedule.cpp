@@ -2,6 +2,7 @@
 
 #include "core/twips.h"
 #include "core/ui/gridcelleditor.h"
+#include "core/ui/machinefilebuttons.h"
 #include "core/ui/shell.h"
 
 #include <QCheckBox>
@@ -116,13 +117,15 @@ frmSchedule::frmSchedule(ScheduleEditor::Kind kind, Shell &shell, QWidget *paren
     m_cellEditor->textBox()->installEventFilter(this);
 
     auto *buttons = new QVBoxLayout;
-    connect(button(buttons, "cmdDownload", "&Download to Machine"), &QPushButton::clicked, this,
-        &frmSchedule::cmdDownload_Click);
-    connect(button(buttons, "cmdUpload", "&Upload from Machine"), &QPushButton::clicked, this,
-        &frmSchedule::cmdUpload_Click);
-    connect(button(buttons, "cmdLoad", "&Open File"), &QPushButton::clicked, this, &frmSchedule::cmdLoad_Click);
-    connect(button(buttons, "cmdSaveAs", "&Save File"), &QPushButton::clicked, this, &frmSchedule::cmdSaveAs_Click);
-    connect(button(buttons, "cmdCancel", "&Cancel"), &QPushButton::clicked, this, &QWidget::close);
+    const MachineFileButtons fileButtons(m_editor.fileKind(), this);
+    for (QPushButton *b : { fileButtons.cmdDownload, fileButtons.cmdUpload, fileButtons.cmdLoad, fileButtons.cmdSaveAs,
+             fileButtons.cmdCancel })
+        buttons->addWidget(b);
+    connect(fileButtons.cmdDownload, &QPushButton::clicked, this, &frmSchedule::cmdDownload_Click);
+    connect(fileButtons.cmdUpload, &QPushButton::clicked, this, &frmSchedule::cmdUpload_Click);
+    connect(fileButtons.cmdLoad, &QPushButton::clicked, this, &frmSchedule::cmdLoad_Click);
+    connect(fileButtons.cmdSaveAs, &QPushButton::clicked, this, &frmSchedule::cmdSaveAs_Click);
+    connect(fileButtons.cmdCancel, &QPushButton::clicked, this, &QWidget::close);
     buttons->addStretch(1);
 
     auto *outer = new QHBoxLayout(this);

@@ -1,6 +1,7 @@
 #include "setup/ui/frmsecurity.h"
 
 #include "core/twips.h"
+#include "core/ui/machinefilebuttons.h"
 #include "core/ui/shell.h"
 
 #include <QCheckBox>
@@ -112,18 +113,14 @@ frmSecurity::frmSecurity(Shell &shell, QWidget *parent)
     filterLayout->addRow(S("Fixture Filter"), txtFixtureFilter);
 
     auto *buttons = new QVBoxLayout;
-    const auto button = [this, buttons](const char *name, const char *caption) {
-        auto *b = new QPushButton(S(caption), this);
-        b->setObjectName(S(name));
+    const MachineFileButtons files(ConfigKinds::security(), this);
+    for (QPushButton *b : { files.cmdDownload, files.cmdUpload, files.cmdLoad, files.cmdSaveAs, files.cmdCancel })
         buttons->addWidget(b);
-        return b;
-    };
-    connect(
-        button("cmdDownload", "&Download to Machine"), &QPushButton::clicked, this, &frmSecurity::cmdDownload_Click);
-    connect(button("cmdUpload", "&Upload from Machine"), &QPushButton::clicked, this, &frmSecurity::cmdUpload_Click);
-    connect(button("cmdLoad", "&Open Security File"), &QPushButton::clicked, this, &frmSecurity::cmdLoad_Click);
-    connect(button("cmdSaveAs", "&Save Security File"), &QPushButton::clicked, this, &frmSecurity::cmdSaveAs_Click);
-    connect(button("cmdCancel", "&Cancel"), &QPushButton::clicked, this, &QWidget::close);
+    connect(files.cmdDownload, &QPushButton::clicked, this, &frmSecurity::cmdDownload_Click);
+    connect(files.cmdUpload, &QPushButton::clicked, this, &frmSecurity::cmdUpload_Click);
+    connect(files.cmdLoad, &QPushButton::clicked, this, &frmSecurity::cmdLoad_Click);
+    connect(files.cmdSaveAs, &QPushButton::clicked, this, &frmSecurity::cmdSaveAs_Click);
+    connect(files.cmdCancel, &QPushButton::clicked, this, &QWidget::close);
     buttons->addStretch(1);
 
     auto *right = new QGridLayout;

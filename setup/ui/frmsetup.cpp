@@ -4,6 +4,7 @@
 #include "core/twips.h"
 #include "core/ui/functionmenu.h"
 #include "core/ui/gridcelleditor.h"
+#include "core/ui/machinefilebuttons.h"
 #include "core/ui/modprintutils.h"
 #include "core/ui/shell.h"
 #include "setup/ui/setupbinder.h"
@@ -76,19 +77,18 @@ frmSetup::frmSetup(Shell &shell, QWidget *parent)
     outer->addLayout(left, 1);
 
     auto *buttons = new QVBoxLayout;
-    const auto button = [&](const char *name, const char *caption) {
-        auto *b = new QPushButton(S(caption), this);
-        b->setObjectName(S(name));
+    const MachineFileButtons files(ConfigKinds::setup(), this);
+    cmdDownload = files.cmdDownload;
+    cmdUpload = files.cmdUpload;
+    cmdLoad = files.cmdLoad;
+    cmdSaveAs = files.cmdSaveAs;
+    cmdCancel = files.cmdCancel;
+    for (QPushButton *b : { cmdDownload, cmdUpload, cmdLoad, cmdSaveAs, cmdCancel })
         buttons->addWidget(b);
-        return b;
-    };
-    cmdDownload = button("cmdDownload", "&Download to Machine");
-    cmdUpload = button("cmdUpload", "&Upload from Machine");
-    cmdLoad = button("cmdLoad", "&Open Setup File");
-    cmdSaveAs = button("cmdSaveAs", "&Save Setup File");
-    cmdCancel = button("cmdCancel", "&Cancel");
     buttons->addStretch();
-    cmdPrint = button("cmdPrint", "&Print Setup File");
+    cmdPrint = new QPushButton(S("&Print Setup File"), this);
+    cmdPrint->setObjectName(S("cmdPrint"));
+    buttons->addWidget(cmdPrint);
     outer->addLayout(buttons);
 
     buildTabs();

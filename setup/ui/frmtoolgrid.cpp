@@ -2,6 +2,7 @@
 
 #include "core/twips.h"
 #include "core/ui/gridcelleditor.h"
+#include "core/ui/machinefilebuttons.h"
 #include "core/ui/shell.h"
 
 #include <QFrame>
@@ -91,16 +92,12 @@ frmToolGrid::frmToolGrid(Shell &shell, QWidget *parent)
     }
     swatches->addStretch(1);
 
-    const auto button = [this](const char *name, const char *caption) {
-        auto *b = new QPushButton(S(caption), this);
-        b->setObjectName(S(name));
-        return b;
-    };
-    cmdDownload = button("cmdDownload", "&Download to Machine");
-    cmdUpload = button("cmdUpload", "&Upload from Machine");
-    cmdLoad = button("cmdLoad", "&Open Tool File");
-    cmdSaveAs = button("cmdSaveAs", "&Save Tool File");
-    cmdCancel = button("cmdCancel", "E&xit");
+    const MachineFileButtons files(ConfigKinds::tools(), this);
+    cmdDownload = files.cmdDownload;
+    cmdUpload = files.cmdUpload;
+    cmdLoad = files.cmdLoad;
+    cmdSaveAs = files.cmdSaveAs;
+    cmdCancel = files.cmdCancel;
     connect(cmdDownload, &QPushButton::clicked, this, &frmToolGrid::cmdDownload_Click);
     connect(cmdUpload, &QPushButton::clicked, this, &frmToolGrid::cmdUpload_Click);
     connect(cmdLoad, &QPushButton::clicked, this, &frmToolGrid::cmdLoad_Click);

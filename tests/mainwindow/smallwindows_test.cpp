@@ -179,6 +179,9 @@ TEST(frmWaitTest, ShowsTheActionOverPleaseWait)
     EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint)) << "only the buttons asked for";
     EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowTitleHint))
+        << "a window manager may put minimise and maximise on any title bar";
+    EXPECT_FALSE(flags.testFlag(Qt::WindowCloseButtonHint));
     EXPECT_EQ(w.windowType(), Qt::Tool) << "no task-bar entry";
     EXPECT_TRUE(w.Label1->font().bold());
 

@@ -1,4 +1,6 @@
+#include "core/twips.h"
 #include "fakeshell.h"
+#include "process/fixturefile.h"
 #include "process/ui/frmfixture.h"
 #include "support/temphome.h"
 
@@ -127,6 +129,57 @@ TEST_F(Fixture, CustomPointsGenerateAndManualPath)
     EXPECT_EQ("", lines[17]);
 }
 
+// The close box keeps the path for the save question, whose Yes writes the clicked order; Exit
+// drops the path first, so the same Yes writes the list as it was.
+TEST_F(Fixture, ClosingWithAPathInProgressAsksAndYesSavesWhatTheWayOfClosingLeft)
+{
+    struct Case
+    {
+        const char *how;
+        bool closeBox;
+        QStringList written;
+    };
+    const QStringList before { "0,0", "3,0", "3,2" };
+    for (const Case &c :
+        { Case { "close box", true, { "3.000,2.000", "0.000,0.000" } }, Case { "Exit", false, before } }) {
+        home.write("A.FIX", customFile(before));
+        shell.scripted().clear();
+        {
+            frmFixture window(shell);
+            window.resize(800, 600);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            window.openOn("A.FIX");
+            window.cmdManualPath->click();
+            const QSize s = window.pic->size();
+            QTest::mouseClick(window.pic, Qt::LeftButton, {}, QPoint(s.width() - 2, s.height() - 2));
+            QTest::mouseClick(window.pic, Qt::LeftButton, {}, QPoint(1, 1));
+            if (c.closeBox)
+                window.close();
+            else
+                window.cmdCancel->click();
+            EXPECT_FALSE(window.isVisible()) << c.how;
+        }
+        EXPECT_EQ(QStringList { "Do you want to save this fixture?" }, shell.scripted().messages()) << c.how;
+        EXPECT_EQ(c.written, ReadFixture(home.read("A.FIX")).record.Points) << c.how;
+    }
+}
+
+// Every field the operator changes counts, so closing never drops an edit without asking.
+TEST_F(Fixture, EveryFieldMarksTheFixtureChanged)
+{
+    frmFixture window(shell);
+    expectEveryBoxMarksChanged(window);
+    for (QAbstractButton *b : std::initializer_list<QAbstractButton *> {
+             window.optType[2], window.optType[4], window.chkTemplate, window.optRotaryX }) {
+        window.openOn("<NEW>");
+        window.optType[4]->setChecked(true); // shows the rotary options, unmarked
+        ASSERT_FALSE(window.document().changed());
+        b->click();
+        EXPECT_TRUE(window.document().changed()) << b->text().toStdString();
+    }
+}
+
 TEST_F(Fixture, ImportShowsThePointsAndRefusesOtherTypes)
 {
     home.write("A.FIX", customFile({ "5,5" }));
@@ -142,6 +195,36 @@ TEST_F(Fixture, ImportShowsThePointsAndRefusesOtherTypes)
     EXPECT_TRUE(window.document().changed());
 }
 
+// Every type but Custom shows its picture at the picture's own size; Custom shows the points.
+TEST_F(Fixture, TypesShowTheirPicturesAndCustomItsPoints)
+{
+    home.write("A.FIX", customFile({ "0,0", "1,0" }));
+    frmFixture window(shell);
+    window.resize(800, 600);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.openOn("A.FIX");
+    EXPECT_EQ("Points: 2", window.lblCustom->text());
+    const QImage points = window.pic->image();
+    QList<QImage> seen { points };
+    for (const int type : { 0, 1, 2, 4 }) {
+        window.optType[type]->click();
+        window.optType[type]->click(); // a second click keeps the type chosen
+        EXPECT_TRUE(window.optType[type]->isChecked()) << type;
+        EXPECT_TRUE(window.pic->isVisible()) << type;
+        EXPECT_EQ(QSize(Twips::toPixels(1215, window.logicalDpiX()), Twips::toPixels(1155, window.logicalDpiY())),
+            window.pic->size())
+            << type;
+        EXPECT_FALSE(window.pic->image().isNull()) << type;
+        EXPECT_FALSE(seen.contains(window.pic->image())) << type << " shows another type's picture";
+        seen << window.pic->image();
+        EXPECT_EQ("", window.lblCustom->text()) << type;
+    }
+    window.optType[3]->click();
+    EXPECT_EQ("Points: 2", window.lblCustom->text());
+    EXPECT_GT(window.pic->width(), Twips::toPixels(1215, window.logicalDpiX()));
+}
+
 TEST_F(Fixture, DISABLED_Show)
 {
     home.write(
@@ -150,6 +233,16 @@ TEST_F(Fixture, DISABLED_Show)
     window.resize(820, 640);
     window.openOn("Tray.FIX");
     window.chkShowPath->click();
+    showForScreenshot(window);
+}
+
+TEST_F(Fixture, DISABLED_ShowTypePicture)
+{
+    frmFixture window(shell);
+    window.resize(820, 560);
+    const int type
+        = qEnvironmentVariableIsSet("TORVANE_SHOW_TYPE") ? qEnvironmentVariableIntValue("TORVANE_SHOW_TYPE") : 4;
+    window.optType[type]->click();
     showForScreenshot(window);
 }
 

@@ -1,14 +1,19 @@
+#include "core/ui/frmoffset.h"
 #include "fakeshell.h"
+#include "gcode/ui/frmimport.h"
 #include "process/ui/frmfixture.h"
 #include "process/ui/frmpallet.h"
 #include "support/temphome.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -36,6 +41,35 @@ TEST_F(Pallet, CustomRoundTripAndOffsetPath)
     window.offsetPath("0.5", "-1");
     EXPECT_EQ((QStringList { "1.500,1.000", "3.500,2.000" }), window.pallet().Points);
     EXPECT_TRUE(window.document().changed());
+}
+
+// Offset Path asks through the pallet form of the offset dialog; closing it without OK moves
+// nothing.
+TEST_F(Pallet, OffsetPathThroughTheDialog)
+{
+    for (const bool ok : { true, false }) {
+        home.write("C.PAL", custom);
+        frmPallet window(shell);
+        window.openOn("C.PAL");
+        QString caption;
+        QTimer::singleShot(0, &window, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (auto *dialog = qobject_cast<frmOffset *>(w); dialog && dialog->isVisible()) {
+                    caption = dialog->windowTitle();
+                    dialog->txtX->setText("0.5");
+                    dialog->txtY->setText("-1");
+                    (ok ? dialog->cmdOK : dialog->cmdCancel)->click();
+                }
+            }
+        });
+        window.cmdOffsetPath->click();
+        EXPECT_EQ("Offset Pallet File", caption);
+        const QStringList moved { "1.500,1.000", "3.500,2.000" };
+        const QStringList kept { "1,2,1", "3,3" };
+        EXPECT_EQ(ok ? moved : kept, window.pallet().Points) << ok;
+        EXPECT_EQ(ok, window.document().changed()) << ok;
+        EXPECT_EQ(ok ? "1.5,1" : "1,2", window.txtFirstPos->text()) << "in the general number form";
+    }
 }
 
 TEST_F(Pallet, NewKeepsThePointsShownBefore)
@@ -85,6 +119,63 @@ TEST_F(Pallet, ClicksCountOnlyInPathModeAndUploadLeavesIt)
     window.cmdUpload->click();
     EXPECT_FALSE(window.manualPath());
     EXPECT_EQ(before, window.pallet().Points);
+}
+
+TEST_F(Pallet, EveryFieldMarksThePalletChanged)
+{
+    frmPallet window(shell);
+    expectEveryBoxMarksChanged(window, { window.txtFirstPos });
+    window.openOn("<NEW>");
+    window.optCustom->click();
+    EXPECT_TRUE(window.document().changed()) << "the type";
+}
+
+// The pallet's Import is the fixture's: the same dialogs and the same points file.
+TEST_F(Pallet, ImportThroughTheButton)
+{
+    struct Case
+    {
+        const char *file;
+        QByteArray hpgl;
+        QStringList points; // after the import
+        QStringList messages;
+    };
+    // The dialog mirrors Y; the points are moved to the origin and visited nearest first.
+    // Without SP the pen is 0, whose points the importer keeps none of.
+    const Case cases[] = {
+        { "small.plt", "SP1;PU0,0;PD1000,0;PD1000,500;", { "0.000,0.000", "0.000,0.500" }, {} },
+        { "a.b.plt", "SP1;PD1,1;", { "1,2,1", "3,3" }, { "Unknown File Format" } },
+        { "nopen.plt", "PU0,0;PD1000,0;", {}, {} },
+    };
+    for (const Case &c : cases) {
+        home.write("C.PAL", custom);
+        home.write(c.file, c.hpgl);
+        shell.scripted().clear();
+        frmPallet window(shell);
+        window.openOn("C.PAL");
+        shell.scripted().chooseFile(home.file(c.file));
+        QString label;
+        bool optionsHidden = false;
+        QTimer::singleShot(0, &window, [&] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (auto *dialog = qobject_cast<frmImport *>(w); dialog && dialog->isVisible()) {
+                    label = dialog->Label1->text();
+                    optionsHidden = dialog->optEditor->isHidden() && dialog->chkImportAll->isHidden();
+                    dialog->cmdImport->click();
+                }
+            }
+        });
+        window.cmdImport->click();
+        EXPECT_EQ("Filename: " + home.file(c.file), label) << c.file;
+        EXPECT_TRUE(optionsHidden) << c.file;
+        ASSERT_FALSE(shell.scripted().shown().isEmpty());
+        EXPECT_EQ("open", shell.scripted().shown().first().kind);
+        EXPECT_EQ("Import Files|*.plt;*.dxf|HPGL Files|*.plt|DXF Files|*.dxf|All Files|*.*",
+            shell.scripted().shown().first().request.filter);
+        EXPECT_EQ(c.points, window.pallet().Points) << c.file;
+        EXPECT_EQ(c.messages, shell.scripted().messages()) << c.file;
+        EXPECT_EQ(c.messages.isEmpty(), window.document().changed()) << c.file;
+    }
 }
 
 TEST_F(Pallet, DISABLED_Show)

@@ -209,11 +209,20 @@ TEST_P(EnqueueExchange, TheBlockReachesTheControllerAndSuccessIsReported)
 
 TEST_P(EnqueueExchange, TheControllersRefusalIsShownWithItsFirstLine)
 {
-    sim.registerCommand("ENQUEUE",
-        [this](ControllerSimulator::Session &s, const QByteArray &) { sim.reply(s, "QUEUE FULL\r\nsecond line\r\n"); });
-    const EnqueueOutcome out = Enqueue(link, oneEntry());
+    sim.queueState().enqueueReply = "QUEUE FULL";
+    EnqueueOutcome out = Enqueue(link, oneEntry());
     EXPECT_FALSE(out.queued);
     EXPECT_EQ(QStringLiteral("Queue Error: QUEUE FULL"), out.message);
+    EXPECT_EQ(QByteArray("QUEUE FULL\r\n"), home.read("Temp/queue.ret"));
+
+    // An entry the controller cannot read: its own words come back.
+    sim.queueState().enqueueReply.clear();
+    QList<QueueEntry> entries = oneEntry();
+    entries.first().count = "x";
+    out = Enqueue(link, entries);
+    EXPECT_FALSE(out.queued);
+    EXPECT_TRUE(out.message.startsWith(QStringLiteral("Queue Error: Line 2: "))) << out.message.toStdString();
+    EXPECT_TRUE(sim.queue().isEmpty());
 }
 
 TEST_P(EnqueueExchange, SilenceIsNeverTakenForSuccess)

@@ -337,15 +337,11 @@ TEST_F(Menus, AfterFullWiringOnlyItemsWhoseWindowIsMissingStayDisabled)
     main = std::make_unique<frmMain>(true);
     main->load();
     connectMainWindow(*main);
-    // The graphic, queue, production and process editors, the data-server configuration and the
-    // setup editors come with the windows of other parts; Data Matrix > Decode stays hidden.
+    // The graphic, queue, production and process editors and the setup editors come with the
+    // windows of other parts; Data Matrix > Decode stays hidden.
     const QStringList waiting {
         "mnuFilePrint",
-        "mnuProductionSelect",
-        "mnuProductionManage",
-        "mnuQueueAdd",
         "mnuDataMatrixDecode",
-        "mnuDataServerConfig",
         "mnuSetupDownload",
         "mnuSetupUpload",
     };

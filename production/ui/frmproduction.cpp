@@ -1,0 +1,332 @@
+#include "production/ui/frmproduction.h"
+
+#include "core/filedialogs.h"
+#include "core/files.h"
+#include "core/installfolder.h"
+#include "core/prompts.h"
+#include "core/settingkeys.h"
+#include "core/settings.h"
+#include "core/twips.h"
+#include "core/ui/gridcelleditor.h"
+#include "core/ui/shell.h"
+#include "production/productiontransfers.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTableWidget>
+
+namespace {
+
+struct ColumnSpec
+{
+    const char *heading;
+    int widthTwips;
+};
+
+const ColumnSpec Columns[frmProduction::ColumnCount] = {
+    { "Name", 2100 },
+    { "Scanner Name", 1800 },
+    { "Job", 1800 },
+    { "Fixture", 1800 },
+    { "Link Name", 2100 },
+    { "X", 700 },
+    { "Y", 700 },
+    { "Pressure", 900 },
+};
+
+// The room left of the grid, where Add and Delete stand.
+constexpr int LeftTwips = 1300;
+
+// The longest text the operator may type into a text-box column.
+constexpr int FreeTextLength = 64;
+
+// The local files a list column offers: an empty entry, then the names in upper case.
+QStringList localFiles(int column)
+{
+    QStringList names { QString() };
+    const QStringList found = column == frmProduction::Job
+        ? modMain::SortedFileList(QStringLiteral("*.job"), QStringLiteral("*.tjb"))
+        : modMain::SortedFileList(QStringLiteral("*.fix"));
+    for (const QString &name : found)
+        names << name.toUpper();
+    return names;
+}
+
+QPushButton *button(const QString &caption, const char *name, QWidget *parent)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(QLatin1String(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+frmProduction::frmProduction(Shell &shell, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_shell(shell)
+{
+    setObjectName(QStringLiteral("frmProduction"));
+    setWindowTitle(QStringLiteral("Manage Production"));
+    setModal(false);
+
+    grid = new QTableWidget(this);
+    grid->setObjectName(QStringLiteral("grid"));
+    grid->setColumnCount(ColumnCount);
+    grid->horizontalHeader()->hide();
+    grid->verticalHeader()->hide();
+    // The current cell shows in the editor's colour, not as a selection.
+    grid->setSelectionMode(QAbstractItemView::NoSelection);
+    grid->setWordWrap(false);
+
+    cmdAdd = button(QStringLiteral("&Add"), "cmdAdd", this);
+    cmdDelete = button(QStringLiteral("&Delete"), "cmdDelete", this);
+    fraDownload = new QGroupBox(this);
+    fraDownload->setObjectName(QStringLiteral("fraDownload"));
+    cmdDownload = button(QStringLiteral("&Download to Machine"), "cmdDownload", fraDownload);
+    Command1 = button(QStringLiteral("&Download ALL to Machine"), "Command1", fraDownload);
+    cmdUpload = button(QStringLiteral("&Upload from Machine"), "cmdUpload", fraDownload);
+    fraButtons = new QGroupBox(this);
+    fraButtons->setObjectName(QStringLiteral("fraButtons"));
+    cmdLoad = button(QStringLiteral("&Open Production File"), "cmdLoad", fraButtons);
+    cmdSaveAs = button(QStringLiteral("&Save Production File"), "cmdSaveAs", fraButtons);
+    cmdCancel = button(QStringLiteral("E&xit"), "cmdCancel", fraButtons);
+
+    GridCellEditor::Config config;
+    config.fixedRows = 1;
+    config.maxLength = FreeTextLength;
+    // Enter, Up and Down move the current cell from the grid and from either editor; Up from
+    // the first product reaches the heading row, which cellClick() turns back into row 1.
+    config.enter = GridCellEditor::EnterMove::NextColumn;
+    config.enterFromGrid = true;
+    config.upDown = true;
+    config.upDownInList = true;
+    config.upIntoHeading = true;
+    config.hideOnScroll = true;
+    m_cells = new GridCellEditor(grid, config, this);
+    m_cells->setCellEditor([](int, int column) {
+        GridCellEditor::Cell cell;
+        if (column == Job || column == Fixture) {
+            cell.kind = GridCellEditor::Kind::List;
+            cell.entries = localFiles(column);
+        } else {
+            cell.kind = GridCellEditor::Kind::Text;
+            cell.selectAll = true;
+            cell.maxLength = column == Name || column == LinkName ? ProductRecord::NameLength : FreeTextLength;
+        }
+        return cell;
+    });
+    m_cells->setOpenHandler([this] { cellClick(); });
+
+    connect(cmdAdd, &QPushButton::clicked, this, &frmProduction::cmdAdd_Click);
+    connect(cmdDelete, &QPushButton::clicked, this, &frmProduction::cmdDelete_Click);
+    connect(cmdLoad, &QPushButton::clicked, this, &frmProduction::cmdLoad_Click);
+    connect(cmdSaveAs, &QPushButton::clicked, this, &frmProduction::cmdSaveAs_Click);
+    connect(cmdDownload, &QPushButton::clicked, this, &frmProduction::cmdDownload_Click);
+    connect(Command1, &QPushButton::clicked, this, &frmProduction::Command1_Click);
+    connect(cmdUpload, &QPushButton::clicked, this, &frmProduction::cmdUpload_Click);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::close);
+
+    // The fixed border: the window keeps the size that holds the grid's columns and both rows
+    // of buttons side by side.
+    int gridWidth = grid->frameWidth() * 2 + grid->verticalScrollBar()->sizeHint().width();
+    for (const ColumnSpec &c : Columns)
+        gridWidth += px(c.widthTwips);
+    const int framesWidth
+        = frameWidth({ cmdDownload, Command1, cmdUpload }) + px(200) + frameWidth({ cmdLoad, cmdSaveAs, cmdCancel });
+    setFixedSize(px(LeftTwips) + qMax(gridWidth, framesWidth) + px(100), px(6200));
+
+    const QString file = modMain::ReadSetting(
+        SettingKeys::Settings, SettingKeys::ProductionFile, SettingKeys::Default::ProductionFile);
+    LoadProductionFile(file);
+    setCaptionPath(file);
+}
+
+frmProduction::~frmProduction() = default;
+
+int frmProduction::px(int twips) const
+{
+    return Twips::toPixels(twips, logicalDpiX());
+}
+
+int frmProduction::frameWidth(const QList<QPushButton *> &buttons) const
+{
+    int width = px(120);
+    for (const QPushButton *b : buttons)
+        width += b->sizeHint().width() + px(120) + px(120);
+    return width;
+}
+
+void frmProduction::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    const int w = width();
+    const int h = height();
+    const int buttonH = cmdAdd->sizeHint().height();
+    const int frameH = buttonH + px(400);
+    const int left = px(LeftTwips);
+    const auto lay = [&](QGroupBox *frame, const QList<QPushButton *> &buttons, int x) {
+        int inner = px(120);
+        for (QPushButton *b : buttons) {
+            const int bw = b->sizeHint().width() + px(120);
+            b->setGeometry(inner, px(250), bw, buttonH);
+            inner += bw + px(120);
+        }
+        frame->setGeometry(x, h - px(50) - frameH, frameWidth(buttons), frameH);
+    };
+    lay(fraDownload, { cmdDownload, Command1, cmdUpload }, left);
+    lay(fraButtons, { cmdLoad, cmdSaveAs, cmdCancel }, 0);
+    fraButtons->move(w - px(100) - fraButtons->width(), fraButtons->y());
+    grid->setGeometry(left, px(100), w - px(100) - left, fraButtons->y() - px(50) - px(100));
+    cmdAdd->setGeometry(px(100), px(100), left - px(200), buttonH);
+    cmdDelete->setGeometry(px(100), px(100) + buttonH + px(100), left - px(200), buttonH);
+    m_cells->reposition();
+}
+
+void frmProduction::setCaptionPath(const QString &path)
+{
+    setWindowTitle(path.isEmpty() ? QStringLiteral("Product Setup") : QStringLiteral("Product Setup - ") + path);
+}
+
+void frmProduction::appendRow(const ProductRecord &product)
+{
+    const int row = grid->rowCount();
+    grid->insertRow(row);
+    const QStringList fields = product.fields();
+    for (int c = 0; c < ColumnCount; ++c) {
+        auto *item = new QTableWidgetItem(fields.value(c));
+        item->setTextAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        grid->setItem(row, c, item);
+    }
+}
+
+void frmProduction::LoadProductionFile(const QString &path)
+{
+    m_cells->hide();
+    GridCellEditor::Filling filling(*m_cells);
+    m_cells->matchToGrid();
+    grid->setRowCount(0);
+    grid->insertRow(0);
+    for (int c = 0; c < ColumnCount; ++c) {
+        auto *heading = new QTableWidgetItem(QLatin1String(Columns[c].heading));
+        heading->setTextAlignment(Qt::AlignLeft | Qt::AlignBottom);
+        heading->setFlags(Qt::ItemIsEnabled);
+        heading->setBackground(palette().button());
+        grid->setItem(0, c, heading);
+        grid->setColumnWidth(c, px(Columns[c].widthTwips));
+    }
+    if (path.isEmpty())
+        return;
+    const Result<QList<ProductRecord>> loaded = ProductionFile::load(path);
+    if (!loaded) {
+        m_shell.prompts().show(loaded.error());
+        return;
+    }
+    for (const ProductRecord &product : *loaded)
+        appendRow(product);
+}
+
+bool frmProduction::SaveProductionFile(const QString &path)
+{
+    const Status saved = ProductionFile::save(path, products());
+    if (!saved)
+        m_shell.prompts().show(saved.error());
+    return saved.ok();
+}
+
+QList<ProductRecord> frmProduction::products() const
+{
+    QList<ProductRecord> rows;
+    for (int r = 1; r < grid->rowCount(); ++r) {
+        QStringList fields;
+        for (int c = 0; c < ColumnCount; ++c) {
+            const QTableWidgetItem *item = grid->item(r, c);
+            fields << (item ? item->text() : QString());
+        }
+        rows << ProductRecord::fromFields(fields);
+    }
+    return rows;
+}
+
+void frmProduction::cellClick()
+{
+    const int row = grid->currentRow();
+    const int column = grid->currentColumn();
+    if (column < 0)
+        return;
+    if (row <= 0) {
+        m_cells->hide();
+        if (grid->rowCount() > 1)
+            grid->setCurrentCell(1, column);
+        return;
+    }
+    if (column == Name || column == LinkName) {
+        // A longer name from a file is cut the moment its cell is edited.
+        if (QTableWidgetItem *item = grid->item(row, column); item && item->text().size() > ProductRecord::NameLength)
+            item->setText(item->text().left(ProductRecord::NameLength));
+    }
+    m_cells->open();
+}
+
+void frmProduction::cmdAdd_Click()
+{
+    appendRow(ProductRecord());
+}
+
+void frmProduction::cmdDelete_Click()
+{
+    m_cells->hide();
+    if (grid->rowCount() <= 2)
+        grid->setRowCount(1);
+    else if (grid->currentRow() >= 1)
+        grid->removeRow(grid->currentRow());
+    cellClick();
+}
+
+void frmProduction::cmdLoad_Click()
+{
+    const QString path
+        = modMain::OpenFileDialog(false, QString(), QStringLiteral("prd"), ProductionFile::filter(), false);
+    if (!path.isEmpty()) {
+        LoadProductionFile(path);
+        setCaptionPath(path);
+    }
+    QDir::setCurrent(InstallFolder::path());
+}
+
+void frmProduction::cmdSaveAs_Click()
+{
+    const QString path
+        = modMain::SaveFileDialog(false, QString(), QStringLiteral("prd"), ProductionFile::filter(), false);
+    if (!path.isEmpty() && SaveProductionFile(path))
+        setCaptionPath(path);
+    QDir::setCurrent(InstallFolder::path());
+}
+
+void frmProduction::cmdDownload_Click()
+{
+    ProductionTransfers(m_shell.link(), m_shell.transferScreens(), m_shell.prompts()).download(products());
+}
+
+void frmProduction::Command1_Click()
+{
+    ProductionTransfers(m_shell.link(), m_shell.transferScreens(), m_shell.prompts()).downloadAll(products());
+}
+
+void frmProduction::cmdUpload_Click()
+{
+    const std::optional<QList<ProductRecord>> fetched
+        = ProductionTransfers(m_shell.link(), m_shell.transferScreens(), m_shell.prompts()).upload();
+    if (!fetched) {
+        setWindowTitle(QStringLiteral("Product Setup - Default"));
+        LoadProductionFile(QString());
+        return;
+    }
+    LoadProductionFile(QString());
+    for (const ProductRecord &product : *fetched)
+        appendRow(product);
+}

@@ -1,0 +1,155 @@
+// The fixture and pallet editors' Download and Upload against the controller simulator on
+// loopback: what goes over the line, and which listed names may become local files.
+
+#include "process/fixturefile.h"
+#include "process/palletfile.h"
+#include "process/ui/frmfixture.h"
+#include "process/ui/frmpallet.h"
+#include "support/linkshell.h"
+#include "support/simulatedcontroller.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QPushButton>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+
+namespace {
+
+class PointTransfers : public SimulatedController
+{
+protected:
+    void SetUp() override { useTcp(); }
+
+    // Shows the window at a size where clicks in its picture land on known points.
+    static void expose(QWidget &window)
+    {
+        window.resize(800, 600);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+    static void clickCorner(PointPicture *pic, bool far)
+    {
+        const QPoint at = far ? QPoint(pic->width() - 2, pic->height() - 2) : QPoint(1, 1);
+        QTest::mouseClick(pic, Qt::LeftButton, {}, at);
+    }
+    // The bytes the simulator received for the one command line given.
+    QByteArray receivedFor(const QString &command) const
+    {
+        QByteArray out;
+        int seen = 0;
+        for (const auto &e : sim.exchanges()) {
+            if (QString::fromLatin1(e.command) == command) {
+                out = e.received;
+                ++seen;
+            }
+        }
+        EXPECT_EQ(1, seen) << command.toStdString();
+        return out;
+    }
+
+    LinkShell shell { link, prompts, clock };
+};
+
+QByteArray customFixture(const QStringList &points)
+{
+    FixtureRecord r;
+    r.FixtureType = FixtureRecord::Custom;
+    r.Points = points;
+    return WriteFixture(r).valueOr({});
+}
+
+TEST_F(PointTransfers, DownloadInPathModeSendsTheFileWholeInPathOrder)
+{
+    home.write("X.FIX", customFixture({ "0,0", "3,0", "3,2" }));
+    frmFixture window(shell);
+    expose(window);
+    window.openOn("X.FIX");
+    window.cmdManualPath->click();
+    clickCorner(window.pic, true);
+    clickCorner(window.pic, false);
+
+    window.cmdDownload->click();
+
+    const QByteArray saved = home.read("X.FIX");
+    EXPECT_TRUE(saved.endsWith("\r\n3.000,2.000\r\n0.000,0.000\r\n")) << saved.constData();
+    EXPECT_EQ("ZX9100DFILE X.FIX\r\n" + saved + "ENDFILE\r\n", receivedFor("ZX9100DFILE X.FIX"));
+    EXPECT_EQ(saved, sim.file("X.FIX"));
+    EXPECT_EQ("Download Complete", prompts.lastMessage());
+    EXPECT_FALSE(window.manualPath());
+    EXPECT_FALSE(window.document().changed());
+}
+
+TEST_F(PointTransfers, DownloadOfANewFixtureWithTheNameCancelledSendsNothing)
+{
+    frmFixture window(shell);
+    window.cmdDownload->click(); // the save dialog gets no answer: cancelled
+    ASSERT_TRUE(sentinel());
+    for (const QString &line : sim.history())
+        EXPECT_FALSE(line.startsWith("ZX9100DFILE")) << line.toStdString();
+    EXPECT_EQ("<NEW>", window.cmbFile->currentText());
+}
+
+struct UploadCase
+{
+    const char *window;
+    const char *listing; // the listing command the editor sends
+    const char *good;
+    QByteArray goodBytes;
+    std::function<std::unique_ptr<PointListWindow>(Shell &)> open;
+};
+
+void PrintTo(const UploadCase &c, std::ostream *os)
+{
+    *os << c.window;
+}
+
+class PointUploads : public PointTransfers, public ::testing::WithParamInterface<UploadCase>
+{
+};
+
+// The listing offers a plain name and one that climbs out of the installation folder; the
+// operator picks both. Only the plain one is fetched; the other is refused before any command
+// names it, and nothing lands outside the folder.
+TEST_P(PointUploads, OnlyPlainListedNamesAreFetchedAndThePathModeIsLeft)
+{
+    const UploadCase &c = GetParam();
+    const QString evil = QStringLiteral("..\\evil.") + QString::fromLatin1(c.good).section('.', 1);
+    sim.putFile(QString::fromLatin1(c.good), c.goodBytes);
+    sim.registerCommand("FILES", [this, c, evil](ControllerSimulator::Session &s, const QByteArray &) {
+        sim.reply(s, QByteArray(c.good) + "\r\n" + evil.toLatin1() + "\r\n");
+    });
+    shell.picks.enqueue({ QString::fromLatin1(c.good), evil });
+
+    std::unique_ptr<PointListWindow> window = c.open(shell);
+    expose(*window);
+    window->cmdManualPath->click();
+    ASSERT_TRUE(window->manualPath());
+    window->cmdUpload->click();
+
+    EXPECT_FALSE(window->manualPath());
+    EXPECT_EQ(1, commands(QString::fromLatin1(c.listing)));
+    EXPECT_EQ(c.goodBytes, home.read(c.good));
+    EXPECT_EQ(QString::fromLatin1(c.good), window->cmbFile->currentText());
+    ASSERT_TRUE(sentinel());
+    EXPECT_EQ(0, commands(QStringLiteral("ZX9100FILE ") + evil));
+    const QStringList refused = prompts.messages().filter(QStringLiteral("Refused controller file name"));
+    EXPECT_EQ(1, refused.size()) << prompts.messages().join(" | ").toStdString();
+    QDir parent(home.path());
+    parent.cdUp();
+    EXPECT_FALSE(parent.exists(QStringLiteral("evil.") + QString::fromLatin1(c.good).section('.', 1)));
+    EXPECT_FALSE(QDir(home.path()).exists(evil));
+    EXPECT_FALSE(prompts.messages().contains("Upload Complete")) << "one of the picked files was not fetched";
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, PointUploads,
+    ::testing::Values(UploadCase { "fixture", "ZX9100FILES *.fix", "GOOD.FIX", customFixture({ "1,1", "2,2" }),
+                          [](Shell &s) { return std::make_unique<frmFixture>(s); } },
+        UploadCase { "pallet", "ZX9100FILES *.PAL", "GOOD.PAL", "True\r\n\r\n\r\n\r\n\r\n0\r\n1,1\r\n2,2\r\n",
+            [](Shell &s) { return std::make_unique<frmPallet>(s); } }),
+    [](const auto &info) { return std::string(info.param.window); });
+
+} // namespace

@@ -1,0 +1,316 @@
+// The production editor window: its grid's cell editing and keys, its buttons, and its
+// transfers against the simulator on loopback.
+
+#include "core/modcomm.h"
+#include "core/transfers.h"
+#include "core/twips.h"
+#include "core/ui/editorregistry.h"
+#include "core/ui/gridcelleditor.h"
+#include "core/ui/shell.h"
+#include "production/ui/frmproduction.h"
+#include "support/simulatedcontroller.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QThread>
+
+namespace {
+
+// The main window as the editor sees it, over the fixture's link and prompts.
+class TestShell : public Shell, public TransferScreens
+{
+public:
+    TestShell(ControllerLink &link, Prompts &prompts, Clock &clock)
+        : m_link(link)
+        , m_prompts(prompts)
+        , m_clock(clock)
+    { }
+    ControllerLink &link() override { return m_link; }
+    WaitWindow &waitWindow() override { return *this; }
+    TransferScreens &transferScreens() override { return *this; }
+    Prompts &prompts() override { return m_prompts; }
+    Clock &clock() override { return m_clock; }
+    void addChild(QWidget *) override { }
+    QWidget *mainWidget() override { return nullptr; }
+    bool bDeveloper() const override { return false; }
+    void refreshViews() override { }
+    EditorRegistry &editors() override { return m_editors; }
+
+    void showWait(const QString &action) override { waits << action; }
+    void closeWait() override { }
+    QStringList pickControllerFiles(const Picker &) override { return {}; }
+    bool openUrl(const QUrl &) override { return false; }
+
+    QStringList waits;
+
+private:
+    ControllerLink &m_link;
+    Prompts &m_prompts;
+    Clock &m_clock;
+    EditorRegistry m_editors;
+};
+
+const QByteArray ThreeProducts = "\"ABCDEFGHIJKLMNOPQRSTUVWXYZ\",\"S1\",\"PART7.JOB\",\"BASE.FIX\",\"LINK NAME THAT IS "
+                                 "TOO LONG\",\"1\",\"2\",\"3\"\r\n"
+                                 "\"TWO\",\"S2\",\"LABEL.TJB\",\"\",\"\",\"\",\"\",\"\"\r\n"
+                                 "\"THREE\",\"S3\",\"GONE.JOB\",\"\",\"\",\"\",\"\",\"\"\r\n";
+
+} // namespace
+
+class ProductionEditor : public SimulatedController
+{
+protected:
+    void SetUp() override
+    {
+        useTcp();
+        link.setWaitWindow(&shell);
+        home.write("PART7.JOB", "G01 X1\r\n");
+        home.write("label.tjb", "label\r\n");
+        home.write("BASE.FIX", "fixture\r\n");
+        home.write("LINE.prd", ThreeProducts);
+    }
+    void TearDown() override { window.reset(); }
+
+    frmProduction &open(bool withFile = true)
+    {
+        if (withFile)
+            setting("ProductionFile", home.file("LINE.prd"));
+        window = std::make_unique<frmProduction>(shell);
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        return *window;
+    }
+    // Clicks the cell, as the operator does.
+    void click(int row, int column)
+    {
+        QTableWidget *grid = window->grid;
+        QTest::mouseClick(
+            grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, column)).center());
+    }
+    void key(int k)
+    {
+        QWidget *target = QApplication::focusWidget();
+        QTest::keyClick(target ? target : window->grid, Qt::Key(k));
+    }
+    QString cell(int row, int column) const
+    {
+        const QTableWidgetItem *item = window->grid->item(row, column);
+        return item ? item->text() : QString();
+    }
+    int row() const { return window->grid->currentRow(); }
+    int column() const { return window->grid->currentColumn(); }
+    QLineEdit *box() { return window->cells().textBox(); }
+    QComboBox *list() { return window->cells().list(); }
+    int px(int twips) const { return Twips::toPixels(twips, window->logicalDpiX()); }
+
+    TestShell shell { link, prompts, clock };
+    std::unique_ptr<frmProduction> window;
+};
+
+TEST_F(ProductionEditor, LoadsTheSettingsFileUnderHeadingsOfTheirWidths)
+{
+    frmProduction &w = open();
+    EXPECT_EQ(QString("Product Setup - ") + home.file("LINE.prd"), w.windowTitle());
+    const QStringList headings { "Name", "Scanner Name", "Job", "Fixture", "Link Name", "X", "Y", "Pressure" };
+    const int widths[] = { 2100, 1800, 1800, 1800, 2100, 700, 700, 900 };
+    ASSERT_EQ(8, w.grid->columnCount());
+    for (int c = 0; c < 8; ++c) {
+        EXPECT_EQ(headings.at(c), cell(0, c));
+        EXPECT_EQ(px(widths[c]), w.grid->columnWidth(c)) << c;
+    }
+    ASSERT_EQ(4, w.grid->rowCount());
+    EXPECT_EQ("ABCDEFGHIJKLMNOPQRS", cell(1, 0)) << "the editor holds 19 characters of a name";
+    EXPECT_EQ("LINK NAME THAT IS TOO LONG", cell(1, 4)) << "a link name is cut only when edited";
+    EXPECT_EQ("GONE.JOB", cell(3, 2));
+    EXPECT_TRUE(prompts.messages().isEmpty());
+
+    window.reset();
+    setting("ProductionFile", "");
+    frmProduction &empty = open(false);
+    EXPECT_EQ("Product Setup", empty.windowTitle());
+    EXPECT_EQ(1, empty.grid->rowCount());
+}
+
+TEST_F(ProductionEditor, NameAndLinkNameHoldNineteenCharacters)
+{
+    open();
+    click(1, 4);
+    ASSERT_TRUE(box()->isVisible());
+    EXPECT_EQ("LINK NAME THAT IS T", box()->text());
+    EXPECT_EQ("LINK NAME THAT IS T", cell(1, 4)) << "the cell is cut with the box";
+
+    click(2, 0);
+    box()->setCursorPosition(3);
+    box()->deselect();
+    QTest::keyClicks(box(), "1234567890123456789");
+    EXPECT_EQ("TWO1234567890123456", cell(2, 0)) << "a twentieth character is refused";
+
+    click(2, 1);
+    box()->selectAll();
+    QTest::keyClicks(box(), QString(70, 'x'));
+    EXPECT_EQ(QString(64, 'x'), cell(2, 1)) << "the other text columns hold 64";
+}
+
+TEST_F(ProductionEditor, EnterAndArrowKeysMoveAndOpenTheCell)
+{
+    open();
+    click(1, 0);
+    key(Qt::Key_Return);
+    EXPECT_EQ(1, column());
+    EXPECT_TRUE(box()->isVisible() && box()->hasFocus());
+    key(Qt::Key_Return);
+    EXPECT_EQ(2, column());
+    EXPECT_TRUE(list()->isVisible()) << "Job opens the list";
+    EXPECT_FALSE(box()->isVisible());
+
+    click(1, 7);
+    key(Qt::Key_Return);
+    EXPECT_EQ(2, row()) << "from the last column to the first column of the next row";
+    EXPECT_EQ(0, column());
+
+    click(1, 5);
+    key(Qt::Key_Up);
+    EXPECT_EQ(1, row()) << "Up from row 1 comes back to row 1";
+    EXPECT_FALSE(box()->isVisible()) << "with no editor open";
+
+    click(3, 7);
+    key(Qt::Key_Return);
+    EXPECT_EQ(3, row()) << "Enter on the last cell of the last row changes nothing";
+    EXPECT_EQ(7, column());
+    key(Qt::Key_Down);
+    EXPECT_EQ(3, row());
+    key(Qt::Key_Up);
+    EXPECT_EQ(2, row());
+    EXPECT_TRUE(box()->isVisible());
+}
+
+TEST_F(ProductionEditor, JobAndFixtureListsOfferLocalFilesInUpperCase)
+{
+    home.write("b.fix", "");
+    open();
+    click(2, 2);
+    QStringList entries;
+    for (int i = 0; i < list()->count(); ++i)
+        entries << list()->itemText(i);
+    EXPECT_EQ(QStringList({ "", "LABEL.TJB", "PART7.JOB" }), entries);
+    EXPECT_EQ("LABEL.TJB", list()->currentText()) << "label.tjb is the cell's LABEL.TJB";
+
+    click(3, 2);
+    EXPECT_EQ(-1, list()->currentIndex()) << "a job that is not here selects nothing";
+    EXPECT_EQ("GONE.JOB", cell(3, 2)) << "and the cell keeps it";
+
+    click(1, 3);
+    entries.clear();
+    for (int i = 0; i < list()->count(); ++i)
+        entries << list()->itemText(i);
+    EXPECT_EQ(QStringList({ "", "B.FIX", "BASE.FIX" }), entries);
+    list()->setCurrentIndex(0);
+    emit list()->activated(0);
+    EXPECT_EQ("", cell(1, 3)) << "the empty entry empties the cell";
+}
+
+TEST_F(ProductionEditor, DeleteGoesDownToTheHeadingRow)
+{
+    frmProduction &w = open();
+    click(2, 0);
+    w.cmdDelete->click();
+    ASSERT_EQ(3, w.grid->rowCount());
+    EXPECT_EQ("ABCDEFGHIJKLMNOPQRS", cell(1, 0));
+    EXPECT_EQ("THREE", cell(2, 0));
+    w.cmdDelete->click();
+    w.cmdDelete->click();
+    EXPECT_EQ(1, w.grid->rowCount()) << "the last data row goes, the headings stay";
+    EXPECT_EQ("Name", cell(0, 0));
+    w.cmdDelete->click();
+    EXPECT_EQ(1, w.grid->rowCount());
+    EXPECT_EQ("Name", cell(0, 0));
+
+    w.cmdAdd->click();
+    w.cmdAdd->click();
+    EXPECT_EQ(3, w.grid->rowCount());
+    EXPECT_TRUE(w.products().at(0).isEmpty());
+}
+
+TEST_F(ProductionEditor, ATypedDoubleQuoteIsRefusedOnSave)
+{
+    frmProduction &w = open();
+    click(2, 1);
+    QTest::keyClicks(box(), "say \"hi\"");
+    prompts.chooseFile(home.file("OUT.prd"));
+    w.cmdSaveAs->click();
+    EXPECT_FALSE(home.exists("OUT.prd"));
+    ASSERT_EQ(1, prompts.messages().size());
+    EXPECT_TRUE(prompts.messages().first().contains("double quote"));
+    EXPECT_EQ(QString("Product Setup - ") + home.file("LINE.prd"), w.windowTitle());
+
+    w.Command1->click();
+    ASSERT_TRUE(sentinel());
+    EXPECT_EQ(QStringList { kSentinel }, sim.history()) << "Download ALL sends nothing";
+}
+
+TEST_F(ProductionEditor, SavedFileReadsBackAndNamesTheWindow)
+{
+    frmProduction &w = open();
+    prompts.chooseFile(home.file("OUT.prd"));
+    w.cmdSaveAs->click();
+    EXPECT_EQ(QString("Product Setup - ") + home.file("OUT.prd"), w.windowTitle());
+    EXPECT_EQ(
+        QByteArray("\"ABCDEFGHIJKLMNOPQRS\",\"S1\",\"PART7.JOB\",\"BASE.FIX\",\"LINK NAME THAT IS TOO LONG\",\"1\","
+                   "\"2\",\"3\"\r\n\"TWO\",\"S2\",\"LABEL.TJB\",\"\",\"\",\"\",\"\",\"\"\r\n"
+                   "\"THREE\",\"S3\",\"GONE.JOB\",\"\",\"\",\"\",\"\",\"\"\r\n"),
+        home.read("OUT.prd"));
+    w.cmdDelete->click();
+    prompts.chooseFile(home.file("OUT.prd"));
+    w.cmdLoad->click();
+    EXPECT_EQ(4, w.grid->rowCount());
+}
+
+TEST_F(ProductionEditor, DownloadAllSendsTheProductionFileThenItsFiles)
+{
+    frmProduction &w = open();
+    click(3, 2);
+    list()->setCurrentIndex(0);
+    emit list()->activated(0); // GONE.JOB is not here: the product keeps no job
+    w.Command1->click();
+    EXPECT_EQ(QStringList({ "ZX9100DFILE DEFAULT.PRD", "ZX9100DFILE PART7.JOB", "ZX9100DFILE BASE.FIX",
+                  "ZX9100DFILE LABEL.TJB" }),
+        sim.history());
+    EXPECT_EQ(QStringList { "Download Complete" }, prompts.messages());
+}
+
+TEST_F(ProductionEditor, UploadShowsTheControllersProductsAndAFailureEmptiesTheGrid)
+{
+    sim.putFile("DEFAULT.PRD", "\"M\",\"\",\"M.JOB\",\"\",\"\",\"\",\"\",\"\"\r\n");
+    frmProduction &w = open();
+    w.cmdUpload->click();
+    ASSERT_EQ(2, w.grid->rowCount());
+    EXPECT_EQ("M", cell(1, 0));
+    EXPECT_EQ(QString("Product Setup - ") + home.file("LINE.prd"), w.windowTitle());
+    EXPECT_EQ(QStringList { "Upload Complete" }, prompts.messages());
+
+    useDeadPort();
+    w.cmdUpload->click();
+    EXPECT_EQ(1, w.grid->rowCount());
+    EXPECT_EQ("Product Setup - Default", w.windowTitle());
+}
+
+// Not run by default: shows the window with rows for a screenshot
+// (TORVANE_SHOW_SECONDS=N test_productionui --gtest_also_run_disabled_tests --gtest_filter='*Show*').
+TEST_F(ProductionEditor, DISABLED_Show)
+{
+    open();
+    click(2, 1);
+    const int seconds = qEnvironmentVariableIntValue("TORVANE_SHOW_SECONDS");
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < seconds * 1000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+}
