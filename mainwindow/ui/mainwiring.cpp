@@ -14,6 +14,7 @@
 #include "mainwindow/ui/picturewiring.h"
 #include "mainwindow/ui/productionmenus.h"
 #include "mainwindow/ui/queueaddmenus.h"
+#include "mainwindow/ui/queueviewmenus.h"
 #include "mainwindow/ui/setupmenus.h"
 
 #include <QAction>
@@ -32,6 +33,7 @@ void connectMainWindow(frmMain &main)
         connectPictureWindows(main);
         connectFixtureMenus(main);
         connectQueueAddMenus(main);
+        connectQueueViewMenus(main);
         connectProductionMenus(main);
         connectDsConfigMenus(main);
         connectBusyMenus(main);

@@ -341,7 +341,6 @@ TEST_F(Menus, AfterFullWiringOnlyItemsWhoseWindowIsMissingStayDisabled)
     // windows of other parts; Data Matrix > Decode stays hidden.
     const QStringList waiting {
         "mnuFilePrint",
-        "mnuQueueView",
         "mnuDataMatrixDecode",
         "mnuSetupDownload",
         "mnuSetupUpload",

@@ -1,0 +1,56 @@
+// Shows the queue view with entries from the simulator for a while, to take its picture:
+// TORVANE_SHOW_SECONDS=n runs it, otherwise it is skipped.
+#include "queueviewtest.h"
+
+#include <QElapsedTimer>
+#include <QTabWidget>
+#include <QThread>
+
+namespace {
+
+class QueueViewShot : public QueueViewTest
+{
+};
+
+void showFor(int seconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < seconds * 1000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+}
+
+} // namespace
+
+TEST_F(QueueViewShot, CurrentQueueWithEntries)
+{
+    const int seconds = qEnvironmentVariableIntValue("TORVANE_SHOW_SECONDS");
+    if (seconds <= 0)
+        GTEST_SKIP() << "set TORVANE_SHOW_SECONDS to show the window";
+    use(Carrier::Tcp);
+    const char *const lines[] = {
+        "BENCH-PC,anna,5,PLATE.FIX,PART1.TJB,\"Lot 2026-12-15\",\"A1\",\"\",\"\",\"G0 X0 Y0\",\"\"",
+        "BENCH-PC,anna,2,PLATE.FIX,PART2.TJB,\"Lot 2026-12-15\",\"B7\",\"\",\"\",\"\",\"\"",
+        "LINE2-PC,marc,10,TRAY.FIX,TRAYMARK.TJB,\"SN%%SERIAL%%\",\"\",\"\",\"\",\"\",\"M5\"",
+        "LINE2-PC,marc,1,,CAPS.JOB,\"\",\"\",\"\",\"\",\"\",\"\"",
+    };
+    for (const char *line : lines)
+        sim.addQueueEntry(line);
+    sim.queueState().running = true;
+    sim.finishQueueEntry();
+    sim.addQueueEntry(lines[0]);
+    open();
+    view->resize(view->width() + 200, view->height() + 60);
+    QTest::mouseClick(view->gridCurrent->viewport(), Qt::LeftButton, Qt::NoModifier,
+        view->gridCurrent->visualItemRect(view->gridCurrent->item(1, 0)).center());
+    QTest::mouseClick(view->gridCurrent->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+        view->gridCurrent->visualItemRect(view->gridCurrent->item(2, 0)).center());
+    // TORVANE_SHOW_TAB=1 or 2 shows the history or the print setup instead.
+    view->TabStrip1->setCurrentIndex(qEnvironmentVariableIntValue("TORVANE_SHOW_TAB"));
+    if (view->TabStrip1->currentIndex() == frmQueueView::HistoryTab)
+        QTest::mouseClick(view->gridHistory->viewport(), Qt::LeftButton, Qt::NoModifier,
+            view->gridHistory->visualItemRect(view->gridHistory->item(0, 0)).center());
+    showFor(seconds);
+}
