@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/ui/namedfilewindow.h"
 #include "gcode/importpasses.h"
 #include "process/pointdocuments.h"
 #include "process/pointpath.h"
-#include "core/ui/namedfilewindow.h"
 
 #include <QImage>
 

@@ -4,9 +4,9 @@
 
 #include <QCheckBox>
 #include <QPrinter>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTabWidget>
-#include <QProcess>
 
 namespace {
 
