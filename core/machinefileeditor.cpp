@@ -3,6 +3,7 @@
 #include "core/installfolder.h"
 #include "core/modcomm.h"
 #include "core/prompts.h"
+#include "core/transfergate.h"
 #include "core/transfers.h"
 
 #include <QDir>
@@ -57,22 +58,12 @@ Status MachineFileEditor::open()
 
 bool MachineFileEditor::beginTransfer()
 {
-    if (m_busy) {
-        m_prompts.message(QStringLiteral("A transfer is already running; wait until it has finished."),
-            Prompts::Buttons::Ok, Prompts::Icon::Warning);
-        return false;
-    }
-    m_busy = true;
-    if (busyChanged)
-        busyChanged(true);
-    return true;
+    return TransferGate::begin(m_busy, busyChanged, m_prompts);
 }
 
 void MachineFileEditor::endTransfer()
 {
-    m_busy = false;
-    if (busyChanged)
-        busyChanged(false);
+    TransferGate::end(m_busy, busyChanged);
 }
 
 Status MachineFileEditor::UploadMachineFile()

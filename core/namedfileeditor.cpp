@@ -4,6 +4,7 @@
 #include "core/installfolder.h"
 #include "core/modcomm.h"
 #include "core/prompts.h"
+#include "core/transfergate.h"
 #include "core/transfers.h"
 
 #include <QDir>
@@ -124,24 +125,12 @@ Status NamedFileEditor::SaveAs()
 
 bool NamedFileEditor::beginTransfer()
 {
-    // The link refuses a second exchange too; this keeps a second step from even starting
-    // (a save or a listing would run before the link could refuse).
-    if (m_busy) {
-        m_prompts.message(QStringLiteral("A transfer is already running; wait until it has finished."),
-            Prompts::Buttons::Ok, Prompts::Icon::Warning);
-        return false;
-    }
-    m_busy = true;
-    if (busyChanged)
-        busyChanged(true);
-    return true;
+    return TransferGate::begin(m_busy, busyChanged, m_prompts);
 }
 
 void NamedFileEditor::endTransfer()
 {
-    m_busy = false;
-    if (busyChanged)
-        busyChanged(false);
+    TransferGate::end(m_busy, busyChanged);
 }
 
 Status NamedFileEditor::DownloadConfigFile()

@@ -124,8 +124,9 @@ TEST(RewritePasses, StepsOfTheImportWindow)
     for (const auto &[text, steps] : cases) {
         const Result<int> r = ImportPasses::stepsFromText(QString::fromLatin1(text));
         EXPECT_EQ(r.ok() ? *r : 0, steps) << text;
-        if (!r)
+        if (!r) {
             EXPECT_EQ(r.error(), "Plotter Steps/In must be greater than 0 and less than 32768");
+        }
     }
 }
 

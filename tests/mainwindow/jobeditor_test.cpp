@@ -45,7 +45,7 @@ protected:
     // Fills the offset dialog as soon as it is shown and presses OK or Cancel.
     void answerOffset(const QString &x, const QString &y, const QString &depth, bool ok)
     {
-        QTimer::singleShot(0, main.get(), [=] {
+        QTimer::singleShot(0, main.get(), [=, this] {
             for (QWidget *w : QApplication::topLevelWidgets()) {
                 if (auto *dialog = qobject_cast<frmOffset *>(w); dialog && dialog->isVisible()) {
                     offsetCaption = dialog->windowTitle();

@@ -4,11 +4,10 @@
 #include "core/modcomm.h"
 #include "core/transfers.h"
 #include "core/twips.h"
-#include "core/ui/editorregistry.h"
 #include "core/ui/gridcelleditor.h"
-#include "core/ui/shell.h"
 #include "production/ui/frmproduction.h"
 #include "support/simulatedcontroller.h"
+#include "support/transfershell.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -22,38 +21,7 @@
 namespace {
 
 // The main window as the editor sees it, over the fixture's link and prompts.
-class TestShell : public Shell, public TransferScreens
-{
-public:
-    TestShell(ControllerLink &link, Prompts &prompts, Clock &clock)
-        : m_link(link)
-        , m_prompts(prompts)
-        , m_clock(clock)
-    { }
-    ControllerLink &link() override { return m_link; }
-    WaitWindow &waitWindow() override { return *this; }
-    TransferScreens &transferScreens() override { return *this; }
-    Prompts &prompts() override { return m_prompts; }
-    Clock &clock() override { return m_clock; }
-    void addChild(QWidget *) override { }
-    QWidget *mainWidget() override { return nullptr; }
-    bool bDeveloper() const override { return false; }
-    void refreshViews() override { }
-    EditorRegistry &editors() override { return m_editors; }
-
-    void showWait(const QString &action) override { waits << action; }
-    void closeWait() override { }
-    QStringList pickControllerFiles(const Picker &) override { return {}; }
-    bool openUrl(const QUrl &) override { return false; }
-
-    QStringList waits;
-
-private:
-    ControllerLink &m_link;
-    Prompts &m_prompts;
-    Clock &m_clock;
-    EditorRegistry m_editors;
-};
+using TestShell = TransferShell;
 
 const QByteArray ThreeProducts = "\"ABCDEFGHIJKLMNOPQRSTUVWXYZ\",\"S1\",\"PART7.JOB\",\"BASE.FIX\",\"LINK NAME THAT IS "
                                  "TOO LONG\",\"1\",\"2\",\"3\"\r\n"

@@ -20,8 +20,9 @@ protected:
     {
         use(GetParam() ? Carrier::Tcp : Carrier::Serial);
         // On the serial line too, the sentinel's own way in.
-        if (!GetParam())
+        if (!GetParam()) {
             ASSERT_TRUE(sim.listen());
+        }
     }
     static QString queueSetting(const char *key) { return modMain::ReadSetting("QueueSettings", key); }
 };

@@ -31,7 +31,7 @@ protected:
     {
         view = std::make_unique<frmQueueView>(shell);
         view->show();
-        QTest::qWaitForWindowExposed(view.get());
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
     }
     // A click on the first cell of row (from 0) of a grid.
     static void click(QTableWidget *grid, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)

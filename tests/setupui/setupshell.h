@@ -4,11 +4,9 @@
 // fixture's, scripted prompts, and a wait window that records what it showed.
 
 #include "core/installfolder.h"
-#include "core/transfers.h"
-#include "core/ui/editorregistry.h"
-#include "core/ui/shell.h"
 #include "setup/ui/frmsetup.h"
 #include "support/simulatedcontroller.h"
+#include "support/transfershell.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,39 +15,10 @@
 
 #include <memory>
 
-class SetupShell : public Shell, public TransferScreens
+class SetupShell : public TransferShell
 {
 public:
-    SetupShell(ControllerLink &link, Prompts &prompts, Clock &clock)
-        : m_link(link)
-        , m_prompts(prompts)
-        , m_clock(clock)
-    { }
-
-    ControllerLink &link() override { return m_link; }
-    WaitWindow &waitWindow() override { return *this; }
-    TransferScreens &transferScreens() override { return *this; }
-    Prompts &prompts() override { return m_prompts; }
-    Clock &clock() override { return m_clock; }
-    void addChild(QWidget *) override { }
-    QWidget *mainWidget() override { return nullptr; }
-    bool bDeveloper() const override { return false; }
-    void refreshViews() override { }
-    EditorRegistry &editors() override { return m_registry; }
-
-    void showWait(const QString &action) override { waits << action; }
-    void closeWait() override { ++closed; }
-    QStringList pickControllerFiles(const Picker &) override { return {}; }
-    bool openUrl(const QUrl &) override { return false; }
-
-    QStringList waits;
-    int closed = 0;
-
-private:
-    ControllerLink &m_link;
-    Prompts &m_prompts;
-    Clock &m_clock;
-    EditorRegistry m_registry;
+    using TransferShell::TransferShell;
 };
 
 inline QByteArray canonicalSetup()
