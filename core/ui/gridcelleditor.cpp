@@ -447,7 +447,14 @@ void GridCellEditor::moveTo(int row, int column)
 
 bool GridCellEditor::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
+    // Only keys, the context menu and mouse buttons concern the editors. The filter also sees
+    // the events of the editors' own destruction, when the combo box is no combo box any more
+    // and must not be asked for its edit field.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::ContextMenu && type != QEvent::MouseButtonPress
+        && type != QEvent::MouseButtonRelease && type != QEvent::MouseButtonDblClick)
+        return QObject::eventFilter(watched, event);
+    if (type == QEvent::KeyPress) {
         // The combo box's edit field passes its keys on to the combo box.
         if (m_list->lineEdit() && watched == m_list->lineEdit())
             return false;
