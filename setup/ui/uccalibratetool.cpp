@@ -10,7 +10,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -134,7 +133,11 @@ ucCalibrateTool::ucCalibrateTool(SetupBinder &binder, const SetupChecks::UnitCap
 
     GridCellEditor::Config config;
     config.fixedRows = 1;
-    config.upDown = false; // the page moves the cell itself
+    // Enter steps to the next cell and Up and Down to the next row, from the text box and
+    // from the grid; Up from the first row reaches the heading, which closes the editor.
+    config.enter = GridCellEditor::EnterMove::NextColumn;
+    config.enterFromGrid = true;
+    config.upIntoHeading = true;
     m_editor = new GridCellEditor(grid, config, this);
     m_editor->setCellEditor([](int, int) {
         GridCellEditor::Cell cell;
@@ -144,8 +147,6 @@ ucCalibrateTool::ucCalibrateTool(SetupBinder &binder, const SetupChecks::UnitCap
     m_editor->setOpenHandler([this] { gridClick(); });
     m_editor->matchToGrid();
     m_editor->textBox()->setMaxLength(38);
-    grid->installEventFilter(this);
-    m_editor->textBox()->installEventFilter(this);
 
     // Neither calibration is chosen until a setup sets one; the field then reads 1.
     m_binder.bindCustom(P + "g_chkAutoCal", [this] {
@@ -200,33 +201,4 @@ void ucCalibrateTool::gridClick()
         return;
     }
     m_editor->open();
-}
-
-bool ucCalibrateTool::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && (watched == grid || watched == m_editor->textBox())) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        const int row = grid->currentRow();
-        const int column = grid->currentColumn();
-        int toRow = row;
-        int toColumn = column;
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (column < LastColumn)
-                toColumn = column + 1;
-            else if (row < LastRow)
-                toRow = row + 1, toColumn = 0;
-        } else if (key == Qt::Key_Up) {
-            if (row > 0)
-                toRow = row - 1;
-        } else if (key == Qt::Key_Down) {
-            if (row < LastRow)
-                toRow = row + 1;
-        }
-        if (row >= 0 && column >= 0 && (toRow != row || toColumn != column)) {
-            grid->setCurrentCell(toRow, toColumn);
-            gridClick();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }

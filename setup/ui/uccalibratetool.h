@@ -22,9 +22,6 @@ public:
 
     QTableWidget *calibrationGrid() const { return grid; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void chooseManual(bool manual);
     void modeChosen();
