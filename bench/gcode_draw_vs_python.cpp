@@ -1,0 +1,163 @@
+// Reading and drawing a 1,000,000-line job at 1200 x 900 beside a plain Python loop that reads
+// the same file and splits its lines, both timed in this run (best of three each).
+// Goal: the drawing within 2 times the Python loop; the memory the drawing adds within 2 times
+// the file's size.
+//
+//   cmake -S . -B build -DTORVANE_BENCH=ON && cmake --build build --target bench_gcode_draw
+//   build/bench/bench_gcode_draw [LINES]
+#include "core/ui/imagecanvas.h"
+#include "gcode/toolviewdrawing.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+// Short feed moves of 0.05 to 0.5 units in a 100 x 100 area, 8 % small arcs of radius 0.1 to 1,
+// now and then a rapid move to somewhere else and, more rarely, a tool change.
+QByteArray makeJob(int lines)
+{
+    QByteArray job;
+    job.reserve(qsizetype(lines) * 24);
+    QRandomGenerator rng(4701);
+    const auto n = [](double v) { return QByteArray::number(v, 'f', 3); };
+    double x = 50;
+    double y = 50;
+    const auto add = [&](const QByteArray &line) {
+        job += line;
+        job += "\r\n";
+    };
+    add("G90");
+    for (int written = 1; written < lines - 1; ++written) {
+        const double roll = rng.generateDouble();
+        if (roll < 0.0005) {
+            add("M06T" + QByteArray::number(1 + rng.bounded(8)));
+        } else if (roll < 0.005) {
+            x = rng.bounded(100.0);
+            y = rng.bounded(100.0);
+            add("G00X" + n(x) + "Y" + n(y));
+        } else if (roll < 0.085) {
+            const double r = 0.1 + rng.bounded(0.9);
+            const double a0 = rng.bounded(2 * M_PI);
+            const double cx = std::clamp(x - r * std::cos(a0), 1.0, 99.0);
+            const double cy = std::clamp(y - r * std::sin(a0), 1.0, 99.0);
+            const double a1 = a0 + (rng.bounded(2) ? 1 : -1) * rng.bounded(2 * M_PI);
+            const bool cw = a1 < a0;
+            x = cx + r * std::cos(a1);
+            y = cy + r * std::sin(a1);
+            add((cw ? "G02X" : "G03X") + n(x) + "Y" + n(y) + "I" + n(cx) + "J" + n(cy));
+        } else {
+            const double a = rng.bounded(2 * M_PI);
+            const double len = 0.05 + rng.bounded(0.45);
+            x = std::clamp(x + len * std::cos(a), 0.0, 100.0);
+            y = std::clamp(y + len * std::sin(a), 0.0, 100.0);
+            add("G01X" + n(x) + "Y" + n(y));
+        }
+    }
+    add("END");
+    return job;
+}
+
+long statusKb(const char *key)
+{
+    std::ifstream in("/proc/self/status");
+    std::string word;
+    while (in >> word) {
+        if (word == key) {
+            long kb = 0;
+            in >> kb;
+            return kb;
+        }
+    }
+    return 0;
+}
+
+void resetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+double pythonSeconds(const QString &path)
+{
+    // The plainest reading: every line of the file, split into its fields.
+    const QString script = QStringLiteral("import sys\n"
+                                          "n = 0\n"
+                                          "with open(sys.argv[1], encoding='latin-1', newline='') as f:\n"
+                                          "    for line in f:\n"
+                                          "        n += len(line.split())\n"
+                                          "print(n)\n");
+    QElapsedTimer t;
+    t.start();
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"), { QStringLiteral("-c"), script, path });
+    p.waitForFinished(-1);
+    return t.nsecsElapsed() / 1e9;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const int lines = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("BENCH.JOB"));
+    {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(makeJob(lines));
+    }
+    const double fileMb = double(QFile(path).size()) / (1024.0 * 1024.0);
+
+    double python = 1e9;
+    for (int i = 0; i < 3; ++i)
+        python = std::min(python, pythonSeconds(path));
+
+    PlotStyle style;
+    style.drawColour = 0x000000;
+    style.moveColour = 0x0000ff;
+    style.background = 0xffffff;
+    style.lineWidth = 2;
+    QImage image(1200, 900, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    double fitted = 1e9;
+    double single = 1e9;
+    double addedMb = 0;
+    for (int i = 0; i < 3; ++i) {
+        resetPeak();
+        const long before = statusKb("VmRSS:");
+        QElapsedTimer t;
+        t.start();
+        ToolViewDrawing drawing(style);
+        {
+            ImageCanvas canvas(image);
+            drawing.drawFitted(path, canvas, QSizeF(image.size()));
+        }
+        fitted = std::min(fitted, t.nsecsElapsed() / 1e9);
+        addedMb = std::max(addedMb, double(statusKb("VmHWM:") - before) / 1024.0);
+        t.restart();
+        {
+            ImageCanvas canvas(image);
+            drawing.draw(path, canvas, QSizeF(image.size()));
+        }
+        single = std::min(single, t.nsecsElapsed() / 1e9);
+    }
+    std::printf("job: %d lines, %.1f MB\n", lines, fileMb);
+    std::printf("python3 read and split (anchor):      %7.3f s\n", python);
+    std::printf("one drawing at the fit (viewer redraw): %7.3f s  ratio %.2f\n", single, single / python);
+    std::printf("measure + fit + draw (viewer, jobtool): %7.3f s  ratio %.2f   goal <= 2\n", fitted, fitted / python);
+    std::printf("memory added while drawing: %.1f MB = %.2f x the file   goal <= 2\n", addedMb, addedMb / fileMb);
+    if (argc > 2)
+        image.save(QString::fromLocal8Bit(argv[2]));
+    return 0;
+}

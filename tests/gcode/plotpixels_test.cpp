@@ -1,0 +1,294 @@
+// The pixels of the G-code drawing, pinned: every view that draws a job (tool viewer, file
+// preview, job editor, jobtool) goes through the walk and the canvas sink, and the pictures they
+// give for a set of jobs must stay exactly those in tests/data/plot/. The jobs are made here;
+// the pictures were made once from them (TORVANE_PLOT_PICTURES_OUT=folder writes them afresh).
+#include "core/ui/imagecanvas.h"
+#include "gcode/canvasplotsink.h"
+#include "gcode/toolpathplot.h"
+#include "gcode/toolviewdrawing.h"
+#include "support/temphome.h"
+
+#include <QDir>
+#include <QImage>
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <optional>
+
+namespace {
+
+QByteArray num(double v)
+{
+    return QByteArray::number(v, 'f', 4);
+}
+
+void add(QByteArray &job, const QByteArray &line)
+{
+    job += line;
+    job += "\r\n";
+}
+
+// Short feed moves in a 100 x 100 area with rapids between runs, a few long lines and arcs.
+QByteArray linesJob()
+{
+    QByteArray job;
+    QRandomGenerator rng(47);
+    double x = 50;
+    double y = 50;
+    add(job, "G90");
+    for (int run = 0; run < 60; ++run) {
+        x = 1 + rng.bounded(98.0);
+        y = 1 + rng.bounded(98.0);
+        add(job, "G00X" + num(x) + "Y" + num(y));
+        const int n = 20 + int(rng.bounded(80));
+        for (int k = 0; k < n; ++k) {
+            const double a = rng.bounded(2 * M_PI);
+            const double len = 0.05 + rng.bounded(0.45);
+            x = std::clamp(x + len * std::cos(a), 0.0, 100.0);
+            y = std::clamp(y + len * std::sin(a), 0.0, 100.0);
+            add(job, "G01X" + num(x) + "Y" + num(y));
+            if (k % 13 == 12) {
+                // A small arc from here about a centre to the side.
+                const double r = 0.1 + rng.bounded(0.9);
+                const double cx = x + r;
+                const double cy = y;
+                const double b = rng.bounded(2 * M_PI);
+                x = cx + r * std::cos(b);
+                y = cy + r * std::sin(b);
+                add(job, (rng.bounded(2) ? "G02X" : "G03X") + num(x) + "Y" + num(y) + "I" + num(cx) + "J" + num(cy));
+            }
+        }
+        if (run % 10 == 9)
+            add(job, "G01X" + num(100 - x) + "Y" + num(100 - y));
+        if (run % 7 == 6)
+            add(job, "G01Y" + num(y + 3));
+    }
+    add(job, "END");
+    return job;
+}
+
+// Arcs of every size from a few thousandths to a hundred units: partial, half, almost whole and
+// whole, both ways, from a point on the circle and from one off it, and turns.
+QByteArray arcsJob()
+{
+    QByteArray job;
+    add(job, "G90");
+    const double radii[] = { 0.0005, 0.003, 0.02, 0.1, 0.35, 1, 2.5, 7, 20, 45, 100 };
+    const double sweeps[] = { 0.4, 1, 5, 33, 90, 179.5, 180, 270, 359.3, 360 };
+    double ox = 0;
+    for (const double r : radii) {
+        int k = 0;
+        for (const double sweep : sweeps) {
+            for (const bool cw : { false, true }) {
+                const double cx = ox + r * 1.2;
+                const double cy = 3 + (k++) * std::min(2.5 * r, 3.0);
+                const double a0 = 0.3 + k * 0.7;
+                const double a1 = a0 + (cw ? -1 : 1) * sweep * M_PI / 180;
+                add(job, "G00X" + num(cx + r * std::cos(a0)) + "Y" + num(cy + r * std::sin(a0)));
+                add(job,
+                    (cw ? "G02X" : "G03X") + num(cx + r * std::cos(a1)) + "Y" + num(cy + r * std::sin(a1)) + "I"
+                        + num(cx) + "J" + num(cy));
+            }
+        }
+        // Off the circle at the start: the first chord runs out to the end's radius.
+        add(job, "G00X" + num(ox) + "Y" + num(1));
+        add(job, "G02X" + num(ox + 2 * r) + "Y" + num(1 + r) + "I" + num(ox + r) + "J" + num(1));
+        // Turns: a part, a whole and more than one, each way.
+        for (const double t : { 0.25, 1.0, 2.5, -0.6, -1.0 })
+            add(job, "G05T" + num(t) + "I" + num(ox + r * 0.5) + "J" + num(2) + "P1");
+        ox += 2.6 * r + 0.5;
+    }
+    add(job, "END");
+    return job;
+}
+
+// Every tool number the viewer knows a colour for, some it does not, waits and dwells, and
+// tool-up moves between.
+QByteArray toolsJob()
+{
+    QByteArray job;
+    add(job, "G90");
+    for (int t = -1; t <= 18; ++t) {
+        add(job, "M06T" + QByteArray::number(t));
+        const double y = 1 + (t + 1) * 0.5;
+        add(job, "G00X1Y" + num(y));
+        add(job, "G01X6Y" + num(y + 0.2));
+        add(job, "G03X7Y" + num(y + 0.2) + "I6.5J" + num(y + 0.2));
+        add(job, "W1");
+        add(job, "G04P1");
+        add(job, "G01X9Y" + num(y));
+        add(job, "G05T0.75I9.2J" + num(y) + "P1");
+    }
+    add(job, "VP50");
+    add(job, "G01X2Y12");
+    add(job, "VP300");
+    add(job, "G01X8Y11");
+    add(job, "G02X6Y12I7J12");
+    add(job, "END");
+    return job;
+}
+
+struct Case
+{
+    const char *name;
+    QByteArray (*job)();
+    GcodeReader reader;
+    std::function<void(PlotStyle &)> style;
+    QSize size { 1200, 900 };
+    // A fixed view instead of the fit: left, top, width, height in job units.
+    std::optional<QRectF> view;
+};
+
+void printTo(std::ostream *os, const Case &c)
+{
+    *os << c.name;
+}
+
+std::ostream &operator<<(std::ostream &os, const Case &c)
+{
+    printTo(&os, c);
+    return os;
+}
+
+PlotStyle baseStyle(GcodeReader reader)
+{
+    PlotStyle s;
+    s.reader = reader;
+    s.drawColour = 0x000000;
+    s.selectedColour = 0xff0000;
+    s.moveColour = 0x0000ff;
+    s.background = 0xffffff;
+    s.lineWidth = 2;
+    s.referenceLength = 0.3f;
+    return s;
+}
+
+QImage draw(const Case &c, const QString &file)
+{
+    PlotStyle style = baseStyle(c.reader);
+    if (c.style)
+        c.style(style);
+    QImage image(c.size, QImage::Format_RGB32);
+    if (c.reader == GcodeReader::ToolViewer && !c.view) {
+        // The viewer and jobtool: the file read twice, measured and then drawn fitted.
+        ToolViewDrawing drawing(style);
+        ImageCanvas canvas(image);
+        EXPECT_TRUE(drawing.drawFitted(file, canvas, QSizeF(c.size)));
+        return image;
+    }
+    const QByteArray text = c.job();
+    PlotScale scale;
+    if (c.view) {
+        scale = { c.view->left(), c.view->top(), c.view->width(), c.view->height(), QSizeF(c.size) };
+    } else {
+        ToolpathPlot measure(style);
+        NullPlotSink none;
+        measure.draw(text, none);
+        scale = PlotFit::toExtents(measure.extents(), QSizeF(c.size));
+    }
+    ToolpathPlot plot(style);
+    ImageCanvas canvas(image);
+    CanvasPlotSink sink(canvas, scale);
+    sink.clear(style.background);
+    EXPECT_TRUE(plot.draw(text, sink));
+    sink.flush();
+    return image;
+}
+
+class PlotPixels : public ::testing::TestWithParam<Case>
+{
+};
+
+TEST_P(PlotPixels, SameAsThePinnedPicture)
+{
+    const Case &c = GetParam();
+    TempHome home;
+    home.write(QStringLiteral("JOB.JOB"), c.job());
+    const QImage got = draw(c, home.file(QStringLiteral("JOB.JOB")));
+    const QString name = QStringLiteral("%1.png").arg(QLatin1String(c.name));
+    if (const QByteArray out = qgetenv("TORVANE_PLOT_PICTURES_OUT"); !out.isEmpty()) {
+        ASSERT_TRUE(got.save(QDir(QString::fromLocal8Bit(out)).filePath(name)));
+        return;
+    }
+    const QImage want = QImage(QStringLiteral(TORVANE_TEST_DATA "/plot/") + name).convertToFormat(got.format());
+    ASSERT_FALSE(want.isNull()) << "no pinned picture " << name.toStdString();
+    ASSERT_EQ(want.size(), got.size());
+    int differing = 0;
+    QPoint first(-1, -1);
+    for (int y = 0; y < got.height(); ++y) {
+        const QRgb *a = reinterpret_cast<const QRgb *>(got.constScanLine(y));
+        const QRgb *b = reinterpret_cast<const QRgb *>(want.constScanLine(y));
+        for (int x = 0; x < got.width(); ++x) {
+            if (qRgb(qRed(a[x]), qGreen(a[x]), qBlue(a[x])) != qRgb(qRed(b[x]), qGreen(b[x]), qBlue(b[x]))) {
+                if (differing++ == 0)
+                    first = QPoint(x, y);
+            }
+        }
+    }
+    if (differing > 0)
+        got.save(home.file(name));
+    EXPECT_EQ(0, differing) << "pixels differ from the pinned picture, the first at (" << first.x() << ", " << first.y()
+                            << "); the new one is kept as " << home.file(name).toStdString();
+}
+
+const Case Cases[] = {
+    { "lines-viewer-w2", linesJob, GcodeReader::ToolViewer, {} },
+    { "lines-viewer-w1", linesJob, GcodeReader::ToolViewer, [](PlotStyle &s) { s.lineWidth = 1; } },
+    { "lines-viewer-w4", linesJob, GcodeReader::ToolViewer, [](PlotStyle &s) { s.lineWidth = 4; } },
+    { "lines-viewer-small", linesJob, GcodeReader::ToolViewer, {}, QSize(300, 170) },
+    { "lines-preview-moves", linesJob, GcodeReader::PreviewPane, [](PlotStyle &s) { s.lineWidth = 1; },
+        QSize(400, 300) },
+    { "lines-preview-nomoves", linesJob, GcodeReader::PreviewPane,
+        [](PlotStyle &s) {
+            s.lineWidth = 1;
+            s.showMoves = false;
+        },
+        QSize(400, 300) },
+    { "lines-editor-zoomed", linesJob, GcodeReader::Editor,
+        [](PlotStyle &s) {
+            s.currentLine = 40;
+            s.showMoves = true;
+        },
+        QSize(800, 600), QRectF(30, 30, 12, 9) },
+    { "arcs-viewer-w2", arcsJob, GcodeReader::ToolViewer, {} },
+    { "arcs-viewer-w1", arcsJob, GcodeReader::ToolViewer, [](PlotStyle &s) { s.lineWidth = 1; } },
+    { "arcs-viewer-w3", arcsJob, GcodeReader::ToolViewer, [](PlotStyle &s) { s.lineWidth = 3; } },
+    { "arcs-small-zoomed", arcsJob, GcodeReader::ToolViewer, [](PlotStyle &s) { s.lineWidth = 1; }, QSize(1200, 900),
+        QRectF(-0.02, 2.9, 1.2, 0.9) },
+    { "arcs-mid-zoomed", arcsJob, GcodeReader::ToolViewer, {}, QSize(1200, 900), QRectF(0, 0, 24, 18) },
+    { "arcs-large-zoomed", arcsJob, GcodeReader::ToolViewer, {}, QSize(1000, 1000), QRectF(60, 0, 120, 120) },
+    { "arcs-preview-nomoves", arcsJob, GcodeReader::PreviewPane,
+        [](PlotStyle &s) {
+            s.lineWidth = 1;
+            s.showMoves = false;
+        },
+        QSize(600, 400) },
+    { "arcs-editor-selected", arcsJob, GcodeReader::Editor, [](PlotStyle &s) { s.currentLine = 200; }, QSize(1200, 900),
+        QRectF(0, 0, 24, 18) },
+    { "tools-viewer-all", toolsJob, GcodeReader::ToolViewer, [](PlotStyle &s) { s.background = 0x808080; },
+        QSize(600, 500) },
+    { "tools-viewer-tool3", toolsJob, GcodeReader::ToolViewer,
+        [](PlotStyle &s) {
+            s.background = 0x808080;
+            s.showAllTools = false;
+            s.selectedTool = 3;
+        },
+        QSize(600, 500) },
+    { "tools-viewer-nomoves", toolsJob, GcodeReader::ToolViewer, [](PlotStyle &s) { s.showMoves = false; },
+        QSize(600, 500) },
+    { "tools-editor-vp", toolsJob, GcodeReader::Editor,
+        [](PlotStyle &s) {
+            s.vpLineWidth = true;
+            s.widthBox = QStringLiteral("3");
+            s.currentLine = 5;
+        },
+        QSize(600, 500) },
+};
+
+INSTANTIATE_TEST_SUITE_P(Jobs, PlotPixels, ::testing::ValuesIn(Cases), [](const ::testing::TestParamInfo<Case> &info) {
+    return QString::fromLatin1(info.param.name).replace('-', '_').toStdString();
+});
+
+} // namespace
