@@ -1,5 +1,6 @@
 #include "gcode/canvasplotsink.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -8,6 +9,20 @@ namespace {
 constexpr double GatherBelow = 1.0;
 // A run is drawn once it has this many vertices, so it never grows with the job.
 constexpr size_t MaxRun = 4096;
+
+// Whether b lies less than a pixel from a: the squared length settles all but the lengths
+// within rounding of a pixel, which the exact length decides.
+bool withinPixel(QPointF a, QPointF b)
+{
+    const double dx = b.x() - a.x();
+    const double dy = b.y() - a.y();
+    const double squared = dx * dx + dy * dy;
+    if (squared < 0.999999)
+        return true;
+    if (squared > 1.000001)
+        return false;
+    return std::hypot(dx, dy) < GatherBelow;
+}
 
 } // namespace
 
@@ -63,8 +78,12 @@ void CanvasPlotSink::line(QPointF from, QPointF to, const PlotPen &pen)
         m_run.push_back(b);
         return;
     }
-    const QPointF &last = m_run.back();
-    if (std::hypot(b.x() - last.x(), b.y() - last.y()) < GatherBelow) {
+    extend(b);
+}
+
+void CanvasPlotSink::extend(QPointF b)
+{
+    if (withinPixel(m_run.back(), b)) {
         m_pendingEnd = b;
         m_pending = true;
         return;
@@ -75,6 +94,40 @@ void CanvasPlotSink::line(QPointF from, QPointF to, const PlotPen &pen)
         const QPointF end = m_run.back();
         flush();
         m_run.push_back(end);
+    }
+}
+
+void CanvasPlotSink::arc(QPointF from, const ArcSteps &steps, const PlotPen &pen)
+{
+    if (steps.count == 0)
+        return;
+    line(from, steps.vertex(0), pen);
+    // Each chord after the first continues the run, so a vertex only matters when it lies a
+    // pixel or more from the run's last vertex, or when it is the arc's last. One degree moves a
+    // vertex at most perDegree pixels (and rounding at most slack), so the vertices that cannot
+    // reach a pixel are passed over without being worked out.
+    const double s = std::max(std::fabs(m_scale.pixels.width() / m_scale.width),
+        std::fabs(m_scale.pixels.height() / m_scale.height));
+    const double perDegree = s * double(steps.r) * (M_PI / 180) * 1.0001;
+    const double slack
+        = 2 * s * 1e-6 * (std::fabs(double(steps.cx)) + std::fabs(double(steps.cy)) + double(steps.r) + 1) + 1e-6;
+    const int last = steps.count - 1;
+    if (!(perDegree > 0) || !std::isfinite(perDegree) || !std::isfinite(slack)) {
+        for (int k = 1; k <= last; ++k)
+            line(steps.vertex(k - 1), steps.vertex(k), pen);
+        return;
+    }
+    const QPointF start = m_pending ? m_pendingEnd : m_run.back();
+    double ahead = std::hypot(start.x() - m_run.back().x(), start.y() - m_run.back().y());
+    for (int j = 0; j < last;) {
+        // The most vertices after j certain to stay within the pixel.
+        const double room = (GatherBelow - slack - ahead) / perDegree;
+        const int skip = room > 1 ? int(std::min(std::ceil(room) - 1, double(last))) : 0;
+        const int k = std::min(j + skip + 1, last);
+        const QPointF b = m_scale.toPixels(steps.vertex(k));
+        extend(b);
+        ahead = m_pending ? std::hypot(b.x() - m_run.back().x(), b.y() - m_run.back().y()) : 0;
+        j = k;
     }
 }
 

@@ -22,12 +22,15 @@ public:
     void line(QPointF from, QPointF to, const PlotPen &pen) override;
     void cross(QPointF at, double half, const PlotPen &pen) override;
     void circle(QPointF centre, double radius, const PlotPen &pen) override;
+    void arc(QPointF from, const ArcSteps &steps, const PlotPen &pen) override;
 
     // Draws what is gathered; the destructor does it too.
     void flush();
 
 private:
     void usePen(const PlotPen &pen);
+    // One vertex more for the run, which continues at its last vertex or the pending one.
+    void extend(QPointF b);
 
     Canvas &m_canvas;
     PlotScale m_scale;

@@ -13,6 +13,19 @@ struct PlotPen
     bool operator==(const PlotPen &) const = default;
 };
 
+// The vertices of an arc as the walk cuts it: one at each angle (degrees, counter-clockwise as
+// seen with Y up), all on the radius of the arc's end point about the centre.
+struct ArcSteps
+{
+    float cx = 0;
+    float cy = 0;
+    float r = 0;
+    const float *angles = nullptr;
+    int count = 0;
+
+    QPointF vertex(int k) const;
+};
+
 // Where the walk of a job puts what it draws, in job units (Y grows downwards on the screen).
 class PlotSink
 {
@@ -22,6 +35,16 @@ public:
     // A "+" with arms of half length half.
     virtual void cross(QPointF at, double half, const PlotPen &pen) = 0;
     virtual void circle(QPointF centre, double radius, const PlotPen &pen) = 0;
+    // The chords from `from` through every vertex of the arc in turn, as lines; a sink may leave
+    // out vertices that cannot change what it draws.
+    virtual void arc(QPointF from, const ArcSteps &steps, const PlotPen &pen)
+    {
+        for (int k = 0; k < steps.count; ++k) {
+            const QPointF v = steps.vertex(k);
+            line(from, v, pen);
+            from = v;
+        }
+    }
 };
 
 // Draws nothing: the walk only measures.
@@ -31,6 +54,7 @@ public:
     void line(QPointF, QPointF, const PlotPen &) override { }
     void cross(QPointF, double, const PlotPen &) override { }
     void circle(QPointF, double, const PlotPen &) override { }
+    void arc(QPointF, const ArcSteps &, const PlotPen &) override { }
 };
 
 // Keeps every primitive, for tests and measurements.

@@ -6,6 +6,8 @@
 #include "core/settings.h"
 #include "gcode/jobfile.h"
 
+#include <cmath>
+
 namespace {
 
 // Colours are stored as red + 256 green + 65536 blue.
@@ -23,6 +25,14 @@ bool editsLike(GcodeReader reader)
 }
 
 } // namespace
+
+QPointF ArcSteps::vertex(int k) const
+{
+    float x = 0;
+    float y = 0;
+    modTrig::PolarPoint(cx, cy, angles[k], r, x, y);
+    return QPointF(x, y);
+}
 
 PlotStyle PlotStyle::fromSettings(GcodeReader reader)
 {
@@ -261,31 +271,37 @@ Status ToolpathPlot::arcTo(const GcodeStep &s, bool selected, PlotSink &sink)
     float r = 0;
     modTrig::PointAngleDistance(s.cx, s.cy, s.fromX, s.fromY, a0, startDistance);
     modTrig::PointAngleDistance(s.cx, s.cy, s.arcToX, s.arcToY, a1, r);
-    QPointF current = from;
-    const auto vertex = [&](float a) {
-        float x = 0;
-        float y = 0;
-        modTrig::PolarPoint(s.cx, s.cy, a, r, x, y);
-        const QPointF v(x, y);
-        sink.line(current, v, *pen);
-        current = v;
-        visit(x, y);
-    };
+    // One vertex a degree, the angles stepped in floats as they always were.
+    m_arcAngles.clear();
     if (s.clockwise) {
         if (a0 < a1)
             a1 -= 360;
         if (a0 == a1)
             a1 -= 360;
         for (float a = a0; a >= a1; a -= 1)
-            vertex(a);
+            m_arcAngles.push_back(a);
     } else {
         if (a0 > a1)
             a0 -= 360;
         if (a0 == a1)
             a0 -= 360;
         for (float a = a0; a <= a1; a += 1)
-            vertex(a);
+            m_arcAngles.push_back(a);
     }
+    const ArcSteps steps { s.cx, s.cy, r, m_arcAngles.data(), int(m_arcAngles.size()) };
+    // Every vertex counts towards the extents; an arc whose whole circle lies inside them
+    // already cannot change them, so its vertices are worked out only when it is drawn.
+    const float slack = 1e-5f * (std::fabs(s.cx) + std::fabs(s.cy) + r) + 1e-6f;
+    const float reach = r + slack;
+    if (!(s.cx - reach >= m_extents.minX && s.cx + reach <= m_extents.maxX && s.cy - reach >= m_extents.minY
+            && s.cy + reach <= m_extents.maxY)) {
+        for (int k = 0; k < steps.count; ++k) {
+            const QPointF v = steps.vertex(k);
+            visit(float(v.x()), float(v.y()));
+        }
+    }
+    sink.arc(from, steps, *pen);
+    const QPointF current = steps.count > 0 ? steps.vertex(steps.count - 1) : from;
     sink.line(current, end, *pen);
     if (selected) {
         const PlotPen mark { m_style.selectedColour, 1 };

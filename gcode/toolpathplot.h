@@ -11,6 +11,7 @@
 
 #include <array>
 #include <functional>
+#include <vector>
 
 // How one view draws a job: the reader it uses, its colours and widths, and its switches.
 struct PlotStyle
@@ -109,4 +110,5 @@ private:
     Extents m_extents;
     int m_line = 0;
     int m_feedWidth = 1;
+    std::vector<float> m_arcAngles; // kept between arcs, so that an arc costs no allocation
 };

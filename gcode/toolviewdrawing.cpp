@@ -29,7 +29,11 @@ void ToolViewDrawing::fit(QSizeF pixels)
 
 Status ToolViewDrawing::drawFitted(const QString &path, Canvas &canvas, QSizeF pixels)
 {
-    draw(path, canvas, pixels);
+    // The measuring pass draws nothing: the drawing after the fit covers the whole surface.
+    if (!path.isEmpty()) {
+        NullPlotSink none;
+        m_plot.drawFile(path, none);
+    }
     fit(pixels);
     return draw(path, canvas, pixels);
 }

@@ -132,11 +132,20 @@ QByteArray toolsJob()
 
 struct Case
 {
+    Case(const char *name, QByteArray (*job)(), GcodeReader reader, std::function<void(PlotStyle &)> style,
+        QSize size = QSize(1200, 900), std::optional<QRectF> view = std::nullopt)
+        : name(name)
+        , job(job)
+        , reader(reader)
+        , style(std::move(style))
+        , size(size)
+        , view(view)
+    { }
     const char *name;
     QByteArray (*job)();
     GcodeReader reader;
     std::function<void(PlotStyle &)> style;
-    QSize size { 1200, 900 };
+    QSize size;
     // A fixed view instead of the fit: left, top, width, height in job units.
     std::optional<QRectF> view;
 };
