@@ -87,6 +87,23 @@ void resetPeak()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
+// A canvas that takes every stroke and paints nothing: the cost of the walk and the sink alone.
+class DiscardingCanvas : public Canvas
+{
+public:
+    void setPen(quint32, double) override { }
+    void line(QPointF, QPointF) override { ++strokes; }
+    void polyline(const QPointF *, int count) override { vertices += count; }
+    void arc(QPointF, double, double, double) override { }
+    void circle(QPointF, double) override { }
+    void cross(QPointF, double) override { }
+    void fillRect(const QRectF &, quint32) override { }
+    void text(QPointF, const QString &, quint32) override { }
+    void image(const QRectF &, const QImage &) override { }
+    qint64 strokes = 0;
+    qint64 vertices = 0;
+};
+
 double pythonSeconds(const QString &path)
 {
     // The plainest reading: every line of the file, split into its fields.
@@ -152,12 +169,47 @@ int main(int argc, char **argv)
         }
         single = std::min(single, t.nsecsElapsed() / 1e9);
     }
+    if (argc > 2)
+        image.save(QString::fromLocal8Bit(argv[2]));
+    // The same with a one-pixel feed width (the setting LineWidth at 1).
+    double thin = 1e9;
+    {
+        PlotStyle thinStyle = style;
+        thinStyle.lineWidth = 1;
+        for (int i = 0; i < 3; ++i) {
+            QElapsedTimer t;
+            t.start();
+            ToolViewDrawing drawing(thinStyle);
+            ImageCanvas canvas(image);
+            drawing.drawFitted(path, canvas, QSizeF(image.size()));
+            thin = std::min(thin, t.nsecsElapsed() / 1e9);
+        }
+    }
+    double walk = 1e9;
+    double sinkOnly = 1e9;
+    qint64 vertices = 0;
+    for (int i = 0; i < 3; ++i) {
+        QElapsedTimer t;
+        t.start();
+        ToolpathPlot plot(style);
+        NullPlotSink none;
+        plot.drawFile(path, none);
+        walk = std::min(walk, t.nsecsElapsed() / 1e9);
+        t.restart();
+        ToolViewDrawing drawing(style);
+        DiscardingCanvas discard;
+        drawing.drawFitted(path, discard, QSizeF(image.size()));
+        sinkOnly = std::min(sinkOnly, t.nsecsElapsed() / 1e9);
+        vertices = discard.vertices;
+    }
     std::printf("job: %d lines, %.1f MB\n", lines, fileMb);
     std::printf("python3 read and split (anchor):      %7.3f s\n", python);
     std::printf("one drawing at the fit (viewer redraw): %7.3f s  ratio %.2f\n", single, single / python);
     std::printf("measure + fit + draw (viewer, jobtool): %7.3f s  ratio %.2f   goal <= 2\n", fitted, fitted / python);
+    std::printf("the same with a feed width of 1 pixel:  %7.3f s  ratio %.2f\n", thin, thin / python);
+    std::printf("  of which: the walk alone %.3f s; measure + walk into the sink, nothing painted %.3f s"
+                " (%lld vertices reach the canvas)\n",
+        walk, sinkOnly, (long long)vertices);
     std::printf("memory added while drawing: %.1f MB = %.2f x the file   goal <= 2\n", addedMb, addedMb / fileMb);
-    if (argc > 2)
-        image.save(QString::fromLocal8Bit(argv[2]));
     return 0;
 }
