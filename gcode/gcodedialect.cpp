@@ -115,6 +115,16 @@ GcodeKind rawKind(QByteArrayView line)
     return K::None;
 }
 
+// Upper-casing changes only the ASCII letters a to z; a line without them is read as it is,
+// without a copy.
+bool hasLowerCase(QByteArrayView line)
+{
+    for (const char c : line)
+        if (c >= 'a' && c <= 'z')
+            return true;
+    return false;
+}
+
 bool needsY(GcodeReader reader)
 {
     return reader == GcodeReader::TextJobPreview || reader == GcodeReader::FontCreation
@@ -126,7 +136,7 @@ bool needsY(GcodeReader reader)
 GcodeKind kindOf(QByteArrayView line, GcodeReader reader)
 {
     QByteArray upper;
-    if (reader == GcodeReader::Editor) {
+    if (reader == GcodeReader::Editor && hasLowerCase(line)) {
         upper = line.toByteArray().toUpper();
         line = upper;
     }
@@ -138,7 +148,7 @@ Result<GcodeStep> read(QByteArrayView line, GcodeReader reader, GcodeState &stat
 {
     using K = GcodeKind;
     QByteArray upper;
-    if (reader == GcodeReader::Editor) {
+    if (reader == GcodeReader::Editor && hasLowerCase(line)) {
         upper = line.toByteArray().toUpper();
         line = upper;
     }
