@@ -105,6 +105,14 @@ int main(int argc, char **argv)
     app.processEvents();
     const double click = ms(t);
 
+    // A click in the drawing in select mode: the nearest line found, made current and drawn.
+    editor->optDraw->setChecked(false);
+    t.restart();
+    editor->picMouseDown(1, 0, { 2.5f, 1.5f });
+    app.processEvents();
+    const double pick = ms(t);
+    const int picked = editor->current();
+
     editor->optDraw->setChecked(true);
     editor->picMouseDown(1, 0, { 1.0f, 1.0f });
     editor->drawTimer_Timer();
@@ -140,6 +148,7 @@ int main(int argc, char **argv)
     }
     std::printf("open 100000 lines (text and drawing): %8.1f ms  (goal < 500)\n", open);
     std::printf("click line 99991, redraw:             %8.1f ms  (goal < 500)\n", click);
+    std::printf("pick in the drawing (line %d), redraw: %8.1f ms  (goal: the finding under 20 ms)\n", picked, pick);
     std::printf("undo one edit (restore and redraw):   %8.1f ms  (goal < 500)\n", undo);
     std::printf("current line after undo: %d\n", editor->current());
     delete editor;

@@ -106,8 +106,8 @@ void CanvasPlotSink::arc(QPointF from, const ArcSteps &steps, const PlotPen &pen
     // pixel or more from the run's last vertex, or when it is the arc's last. One degree moves a
     // vertex at most perDegree pixels (and rounding at most slack), so the vertices that cannot
     // reach a pixel are passed over without being worked out.
-    const double s = std::max(std::fabs(m_scale.pixels.width() / m_scale.width),
-        std::fabs(m_scale.pixels.height() / m_scale.height));
+    const double s = std::max(
+        std::fabs(m_scale.pixels.width() / m_scale.width), std::fabs(m_scale.pixels.height() / m_scale.height));
     const double perDegree = s * double(steps.r) * (M_PI / 180) * 1.0001;
     const double slack
         = 2 * s * 1e-6 * (std::fabs(double(steps.cx)) + std::fabs(double(steps.cy)) + double(steps.r) + 1) + 1e-6;

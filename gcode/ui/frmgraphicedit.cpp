@@ -756,7 +756,9 @@ void frmGraphicEdit::DrawFile()
         if (m_pick)
             m_pick->CheckDistance({ float(from.x()), float(from.y()) }, { float(to.x()), float(to.y()) }, line);
     };
-    const Status drawn = m_plot.draw(text, sink);
+    // A pick only measures: the drawing that follows it paints the whole picture again.
+    NullPlotSink measureOnly;
+    const Status drawn = m_plot.draw(text, m_pick ? static_cast<PlotSink &>(measureOnly) : sink);
     sink.flush();
     m_plot.afterLine = nullptr;
     m_plot.checkDistance = nullptr;
