@@ -300,4 +300,87 @@ INSTANTIATE_TEST_SUITE_P(Jobs, PlotPixels, ::testing::ValuesIn(Cases), [](const 
     return QString::fromLatin1(info.param.name).replace('-', '_').toStdString();
 });
 
+// The canvas calls exactly as made: every vertex of every polyline and line, bit for bit.
+class ExactCanvas : public Canvas
+{
+public:
+    void setPen(quint32 rgb, double width) override { pens.push_back({ rgb, width }); }
+    void line(QPointF a, QPointF b) override { strokes.push_back({ a, b }); }
+    void polyline(const QPointF *points, int count) override { strokes.emplace_back(points, points + count); }
+    void arc(QPointF, double, double, double) override { }
+    void circle(QPointF c, double r) override { strokes.push_back({ c, QPointF(r, -1) }); }
+    void cross(QPointF, double) override { }
+    void fillRect(const QRectF &, quint32) override { }
+    void text(QPointF, const QString &, quint32) override { }
+    void image(const QRectF &, const QImage &) override { }
+
+    std::vector<std::pair<quint32, double>> pens;
+    std::vector<std::vector<QPointF>> strokes;
+};
+
+// The sink as it was: every one-degree vertex of an arc handed on as a line of its own.
+class EveryVertexSink : public CanvasPlotSink
+{
+public:
+    using CanvasPlotSink::CanvasPlotSink;
+    void arc(QPointF from, const ArcSteps &steps, const PlotPen &pen) override { PlotSink::arc(from, steps, pen); }
+};
+
+// Short moves and arcs of radii from a hundredth of a pixel to hundreds of pixels, at scales
+// that put many of them about a pixel across, where passing over vertices matters most.
+TEST(PlotArcVertices, TheCanvasGetsTheVerticesEveryDegreeGave)
+{
+    QRandomGenerator rng(4747);
+    for (int round = 0; round < 40; ++round) {
+        QByteArray job;
+        double x = 5;
+        double y = 5;
+        for (int k = 0; k < 400; ++k) {
+            if (rng.bounded(3) == 0) {
+                const double r = std::pow(10.0, -3 + rng.bounded(4.0));
+                const double a0 = rng.bounded(2 * M_PI);
+                const double cx = x - r * std::cos(a0);
+                const double cy = y - r * std::sin(a0);
+                const double a1 = a0 + rng.bounded(4 * M_PI) - 2 * M_PI;
+                // Now and then an end off the start's circle.
+                const double rEnd = rng.bounded(5) == 0 ? r * (0.5 + rng.bounded(1.0)) : r;
+                x = cx + rEnd * std::cos(a1);
+                y = cy + rEnd * std::sin(a1);
+                add(job, (rng.bounded(2) ? "G02X" : "G03X") + num(x) + "Y" + num(y) + "I" + num(cx) + "J" + num(cy));
+            } else {
+                x += rng.bounded(0.2) - 0.1;
+                y += rng.bounded(0.2) - 0.1;
+                add(job, (rng.bounded(20) == 0 ? "G00X" : "G01X") + num(x) + "Y" + num(y));
+            }
+        }
+        const double unitsAcross = std::pow(10.0, -1 + rng.bounded(3.5));
+        const PlotScale scale { 5 - unitsAcross / 2, 5 - unitsAcross / 3, unitsAcross, unitsAcross * 0.7,
+            QSizeF(900 + rng.bounded(400), 700) };
+        PlotStyle style = baseStyle(GcodeReader::ToolViewer);
+        ExactCanvas fast;
+        ExactCanvas every;
+        {
+            ToolpathPlot plot(style);
+            CanvasPlotSink sink(fast, scale);
+            ASSERT_TRUE(plot.draw(job, sink));
+        }
+        {
+            ToolpathPlot plot(style);
+            EveryVertexSink sink(every, scale);
+            ASSERT_TRUE(plot.draw(job, sink));
+        }
+        ASSERT_EQ(every.pens, fast.pens) << "round " << round;
+        ASSERT_EQ(every.strokes.size(), fast.strokes.size()) << "round " << round;
+        for (size_t i = 0; i < every.strokes.size(); ++i) {
+            ASSERT_EQ(every.strokes[i].size(), fast.strokes[i].size()) << "round " << round << ", stroke " << i;
+            for (size_t j = 0; j < every.strokes[i].size(); ++j) {
+                const QPointF a = every.strokes[i][j];
+                const QPointF b = fast.strokes[i][j];
+                ASSERT_TRUE(a.x() == b.x() && a.y() == b.y())
+                    << "round " << round << ", stroke " << i << ", vertex " << j;
+            }
+        }
+    }
+}
+
 } // namespace
