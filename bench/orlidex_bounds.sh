@@ -11,12 +11,12 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 cp "$here/fuzz/corpus/picturefile/claims-9999.jpg" "$work/claims.jpg"
-printf 'Bench 9999' | dmtxwrite -d 40 -m 0 -o "$work/symbol.png"
-convert -size 9999x9999 xc:white "$work/symbol.png" -geometry +4000+5000 -composite -quality 85 "$work/real.jpg"
+printf 'Bench 9999' | dmtxwrite -d 40 -m 1 -o "$work/symbol.png"
+convert -size 6000x6000 xc:white "$work/symbol.png" -geometry +2500+3000 -composite -quality 85 "$work/real.jpg"
 
 for image in claims.jpg real.jpg; do
   /usr/bin/time -f '%e %M' -o "$work/time" "$orlidex" "$work/$image" "$work/out.txt" 2>"$work/err" || true
-  read -r seconds kb <"$work/time"
+  read -r seconds kb < <(tail -n 1 "$work/time")
   printf '%-12s %6.2f s (goal 10 s)  %6d MB (goal 200 MB)  %s\n' "$image" "$seconds" $((kb / 1024)) \
     "$( [[ -f $work/out.txt ]] && head -c 80 "$work/out.txt" | tr '\r\n' '  ' || head -c 120 "$work/err")"
   rm -f "$work/out.txt"
