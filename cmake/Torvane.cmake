@@ -6,6 +6,16 @@
 
 set(TORVANE_WARNINGS -Wall -Wextra)
 
+# The Qt headers nearly every file includes, compiled once per target instead of once per file.
+option(TORVANE_PCH "Precompile the common Qt headers" ON)
+set(TORVANE_PCH_CORE <QByteArray> <QHash> <QList> <QMap> <QObject> <QString> <QStringList> <QVariant>)
+set(TORVANE_PCH_WIDGETS ${TORVANE_PCH_CORE} <QWidget> <QDialog> <QLabel> <QLineEdit> <QPushButton>)
+function(_torvane_pch target)
+  if(TORVANE_PCH)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+  endif()
+endfunction()
+
 function(torvane_logic folder)
   cmake_parse_arguments(ARG "" "" "LIBS;EXCLUDE" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
@@ -23,6 +33,7 @@ function(torvane_logic folder)
   target_include_directories(torvane_${folder} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(torvane_${folder} PUBLIC Qt6::Core ${ARG_LIBS})
   target_compile_options(torvane_${folder} PRIVATE ${TORVANE_WARNINGS})
+  _torvane_pch(torvane_${folder} ${TORVANE_PCH_CORE})
   target_compile_definitions(torvane_${folder} PUBLIC
     TORVANE_VERSION="${PROJECT_VERSION}")
   set_property(GLOBAL APPEND PROPERTY TORVANE_LOGIC_LIBRARIES torvane_${folder})
@@ -101,6 +112,7 @@ function(torvane_ui folder)
     target_link_libraries(torvane_${folder}_ui PUBLIC torvane_${folder})
   endif()
   target_compile_options(torvane_${folder}_ui PRIVATE ${TORVANE_WARNINGS})
+  _torvane_pch(torvane_${folder}_ui ${TORVANE_PCH_WIDGETS})
 endfunction()
 
 function(torvane_program name)
@@ -117,6 +129,7 @@ function(torvane_tests folder)
   add_executable(test_${folder} ${srcs})
   target_link_libraries(test_${folder} PRIVATE torvane_test_support ${ARG_LIBS} GTest::gtest GTest::gmock)
   target_compile_options(test_${folder} PRIVATE ${TORVANE_WARNINGS})
+  _torvane_pch(test_${folder} ${TORVANE_PCH_WIDGETS} <gtest/gtest.h>)
   target_compile_definitions(test_${folder} PRIVATE
     TORVANE_INSTALL_DIR="${TORVANE_INSTALL_DIR}"
     TORVANE_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")

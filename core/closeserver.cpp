@@ -43,6 +43,14 @@ QString CloseServer::serverName(const QString &title)
     return QStringLiteral("torvane-close-") + QString::fromLatin1(hash);
 }
 
+CloseServer::Request CloseServer::readRequest(const QByteArray &received)
+{
+    const qsizetype lf = received.indexOf('\n');
+    if (lf >= 0)
+        return received.left(lf + 1) == CloseRequest ? Request::Close : Request::Refused;
+    return CloseRequest.startsWith(received) ? Request::Incomplete : Request::Refused;
+}
+
 bool CloseServer::listen()
 {
     if (isListening())
@@ -75,13 +83,16 @@ void CloseServer::onNewConnection()
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-            if (!socket->canReadLine())
+            // Decided within the first few bytes, so a peer that never ends a line is not
+            // kept and buffered.
+            const Request request = readRequest(socket->peek(socket->bytesAvailable()));
+            if (request == Request::Incomplete)
                 return;
-            const QByteArray line = socket->readLine();
-            if (line != CloseRequest) {
+            if (request == Request::Refused) {
                 socket->disconnectFromServer();
                 return;
             }
+            socket->readAll();
             // The closer keeps the connection open and sees it drop when this program has gone.
             socket->write(CloseAnswer);
             socket->flush();

@@ -26,6 +26,10 @@ public:
     // a hash, so any title gives a valid name.
     static QString serverName(const QString &title);
 
+    // What the bytes a closer has sent so far ask for: the one request is "CLOSE" and LF.
+    enum class Request { Incomplete, Close, Refused };
+    static Request readRequest(const QByteArray &received);
+
 signals:
     // A closer asked this program to end; the program closes its window and quits.
     void closeRequested();

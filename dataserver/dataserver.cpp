@@ -6,6 +6,7 @@
 #include "dataserver/modds.h"
 
 #include <QHostAddress>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -15,12 +16,14 @@
 
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 
 class DataServer::Connection : public QObject
 {
 public:
     enum class State {
         Receiving, // waiting for the request line
+        Waiting, // the request's group is being worked out and written
         Replying, // header, blocks and end line going out
         Draining, // end line written, waiting for the socket to send it
         Closing // the pause before the close, then the close itself
@@ -40,6 +43,19 @@ public:
     QByteArray body;
     qsizetype sent = 0;
     QByteArray endLine;
+};
+
+struct DataServer::SummaryQueue
+{
+    std::mutex lock;
+    QList<DsBatch::Request> pending;
+};
+
+struct DataServer::Waiting
+{
+    QPointer<Connection> connection;
+    DsBatch::Request request;
+    QString refusal; // refused from its name alone: counted, nothing read
 };
 
 namespace {
@@ -67,7 +83,16 @@ DataServer::DataServer(const DsConfig &config, DsNotifier *notifier, QObject *pa
     , m_config(config)
     , m_notifier(notifier)
     , m_server(new QTcpServer(this))
+    , m_disk(new QObject)
+    , m_summary(new QObject)
+    , m_summaryQueue(std::make_shared<SummaryQueue>())
 {
+    m_disk->moveToThread(&m_diskThread);
+    connect(&m_diskThread, &QThread::finished, m_disk, &QObject::deleteLater);
+    m_diskThread.start();
+    m_summary->moveToThread(&m_summaryThread);
+    connect(&m_summaryThread, &QThread::finished, m_summary, &QObject::deleteLater);
+    m_summaryThread.start();
     connect(m_server, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError) {
         if (m_notifier)
             m_notifier->notify(QStringLiteral("Socket Error: ") + m_server->errorString());
@@ -78,6 +103,11 @@ DataServer::DataServer(const DsConfig &config, DsNotifier *notifier, QObject *pa
 
 DataServer::~DataServer()
 {
+    // A group being written is finished first: its files are then whole.
+    m_diskThread.quit();
+    m_diskThread.wait();
+    m_summaryThread.quit();
+    m_summaryThread.wait();
     // Closing sockets would otherwise call back into a half-destroyed server.
     const QList<Connection *> connections(m_connections.begin(), m_connections.end());
     m_connections.clear();
@@ -146,6 +176,14 @@ void DataServer::acceptPending()
 
 void DataServer::onNewConnection(QTcpSocket *socket, const QString &ip)
 {
+    if (!m_peers.allowed(socket->peerAddress())) {
+        if (m_notifier)
+            m_notifier->notify(QStringLiteral("Refused a connection from ") + ip
+                + QStringLiteral(": not one of the network machines in Options"));
+        socket->abort();
+        delete socket;
+        return;
+    }
     {
         auto *c = new Connection(this);
         socket->setParent(c);
@@ -213,39 +251,121 @@ void DataServer::handleRequest(Connection *c, const QByteArray &line)
     if (!request.isRequest)
         return;
     ++m_requestCount;
-    c->state = Connection::State::Closing;
+    c->state = Connection::State::Waiting;
     emit requestTaken(request.job, m_requestCount);
+    if (request.refused && m_notifier)
+        m_notifier->notify(QStringLiteral("Refused DSGET ") + request.job + QStringLiteral(" from ") + c->ip
+            + QStringLiteral(": ") + request.refusal);
+    m_waiting.append(Waiting { c, DsBatch::Request { request.job, c->ip }, request.refusal });
+    // Every request whose line is already here joins this group: the group starts once the
+    // events at hand have been handled.
+    QMetaObject::invokeMethod(this, &DataServer::startCommit, Qt::QueuedConnection);
+}
 
-    if (request.refused) {
-        DsSummary::UpdateSummary(c->ip, request.job);
-        emit summaryChanged();
-        closeAfterPause(c);
+void DataServer::startCommit()
+{
+    if (m_committing || m_waiting.isEmpty())
         return;
+    m_committing = true;
+    const QList<Waiting> group = std::exchange(m_waiting, {});
+    QList<DsBatch::Request> servable;
+    QList<DsBatch::Request> all;
+    for (const Waiting &w : group) {
+        all << w.request;
+        if (w.refusal.isEmpty())
+            servable << w.request;
     }
+    const DsConfig config = m_config;
+    QPointer<DataServer> self(this);
+    QObject *summary = m_summary;
+    const std::shared_ptr<SummaryQueue> queue = m_summaryQueue;
+    QMetaObject::invokeMethod(m_disk, [self, group, servable, all, config, summary, queue] {
+        const QList<DsBatch::Served> served = DsBatch::serve(servable, config, false);
+        QMetaObject::invokeMethod(self, [self, group, served] {
+            if (self)
+                self->finishCommit(group, served);
+        });
+        {
+            const std::lock_guard<std::mutex> hold(queue->lock);
+            queue->pending += all;
+        }
+        QMetaObject::invokeMethod(summary, [self, queue] {
+            QList<DsBatch::Request> counted;
+            {
+                const std::lock_guard<std::mutex> hold(queue->lock);
+                counted = std::exchange(queue->pending, {});
+            }
+            if (counted.isEmpty())
+                return; // an earlier round took them
+            DsBatch::count(counted);
+            QMetaObject::invokeMethod(self, [self] {
+                if (self)
+                    emit self->summaryChanged();
+            });
+        });
+    });
+}
 
-    const modDS::Outcome outcome = modDS::ServeJob(request.job, m_config);
-    emit vtextChanged(outcome.lastVtext);
-    if (m_notifier)
-        for (const QString &m : outcome.messages)
-            m_notifier->notify(m);
-    DsSummary::UpdateSummary(c->ip, request.job);
-    emit summaryChanged();
-
-    if (outcome.r < 0) {
-        closeAfterPause(c);
-        return;
+void DataServer::finishCommit(const QList<Waiting> &group, const QList<DsBatch::Served> &served)
+{
+    m_committing = false;
+    int next = 0;
+    for (const Waiting &w : group) {
+        Connection *c = w.connection.data();
+        const bool alive = c && m_connections.contains(c);
+        if (!w.refusal.isEmpty()) {
+            if (alive)
+                closeAfterPause(c);
+            continue;
+        }
+        const DsBatch::Served &s = served.at(next++);
+        if (!s.refusal.isEmpty()) {
+            if (m_notifier)
+                m_notifier->notify(QStringLiteral("Refused DSGET ") + w.request.job + QStringLiteral(" from ")
+                    + w.request.ip + QStringLiteral(": it is no text job (") + s.refusal + QStringLiteral(")"));
+            if (alive)
+                closeAfterPause(c);
+            continue;
+        }
+        emit vtextChanged(s.outcome.lastVtext);
+        if (m_notifier)
+            for (const QString &m : s.outcome.messages)
+                m_notifier->notify(m);
+        if (!alive)
+            continue; // the peer left: its record is used up, never served twice
+        if (s.outcome.r < 0)
+            closeAfterPause(c);
+        else
+            reply(c, w.request.job, s.outcome.body);
     }
+    startCommit();
+}
+
+void DataServer::reply(Connection *c, const QString &job, const QByteArray &body)
+{
     c->state = Connection::State::Replying;
-    c->body = outcome.body;
+    c->body = body;
     c->sent = 0;
-    c->endLine = request.job.toUpper().contains(QLatin1String(".JOB")) ? QByteArrayLiteral("ENDJOB\r\n")
-                                                                       : QByteArrayLiteral("ENDFILE\r\n");
-    if (!send(c, QByteArrayLiteral("ZX9100DFILE ") + request.job.toLatin1() + "\r\n"))
+    c->endLine = job.toUpper().contains(QLatin1String(".JOB")) ? QByteArrayLiteral("ENDJOB\r\n")
+                                                               : QByteArrayLiteral("ENDFILE\r\n");
+    if (!send(c, QByteArrayLiteral("ZX9100DFILE ") + job.toLatin1() + "\r\n"))
         return;
     if (c->body.isEmpty())
         sendEnd(c);
     else
         sendNextBlock(c);
+}
+
+void DataServer::clearSummary()
+{
+    QPointer<DataServer> self(this);
+    QMetaObject::invokeMethod(m_summary, [self] {
+        DsSummary::Clear();
+        QMetaObject::invokeMethod(self, [self] {
+            if (self)
+                emit self->summaryChanged();
+        });
+    });
 }
 
 bool DataServer::send(Connection *c, const QByteArray &bytes)

@@ -1,12 +1,17 @@
 #pragma once
 
+#include "dataserver/dsbatch.h"
 #include "dataserver/dsconfig.h"
+#include "dataserver/dspeers.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QThread>
 #include <QTimer>
+
+#include <memory>
 
 class DsNotifier;
 class QSocketNotifier;
@@ -28,10 +33,12 @@ struct DsPacing
 };
 
 // The data server's TCP side: accepts controllers on port 2001, takes one "DSGET" request
-// per connection, prepares the reply (modDS::ServeJob) and sends it with the controller's
-// pacing. Each connection has its own receive buffer and its own reply, so a stalled or
-// vanished client never holds up another. Requests are handled as soon as their line is
-// complete; all file work of a request is done before its first byte is sent.
+// per connection, prepares the reply and sends it with the controller's pacing. Each
+// connection has its own receive buffer and its own reply, so a stalled or vanished client
+// never holds up another. The file work runs on a thread of its own, in groups: the requests
+// that arrive while one group is written wait and go together as the next (DsBatch), and no
+// byte of a reply is sent before its group's files are on disk. Only text jobs are served;
+// when the options list network machines, only they are served.
 class DataServer : public QObject
 {
     Q_OBJECT
@@ -56,6 +63,9 @@ public:
     int requestCount() const { return m_requestCount; }
     int connectionCount() const { return int(m_connections.size()); }
 
+    // Deletes DSSUM.TXT between two groups of requests; summaryChanged follows.
+    void clearSummary();
+
     // One round of Timer1: closes connections that sent no request in time, ends drain
     // waits that took too long and drops connections whose close does not complete (a peer
     // that stopped reading), all measured on Clock::current().
@@ -73,6 +83,8 @@ signals:
 
 private:
     class Connection;
+    struct Waiting;
+    struct SummaryQueue;
 
     void acceptPending();
     void onNewConnection(QTcpSocket *socket, const QString &ip);
@@ -85,6 +97,9 @@ private:
     void checkDrain(Connection *c);
     void closeAfterPause(Connection *c);
     void drop(Connection *c);
+    void startCommit();
+    void finishCommit(const QList<Waiting> &group, const QList<DsBatch::Served> &served);
+    void reply(Connection *c, const QString &job, const QByteArray &body);
 
     DsConfig m_config;
     DsNotifier *m_notifier;
@@ -94,4 +109,14 @@ private:
     QTimer m_timer;
     QSet<Connection *> m_connections;
     int m_requestCount = 0;
+    DsPeers m_peers;
+    QList<Waiting> m_waiting; // requests taken while a group was being written
+    bool m_committing = false;
+    QThread m_diskThread;
+    QObject *m_disk; // lives on m_diskThread: the file work of the requests is queued to it
+    // The summary is no part of what must be on disk before a reply: it is counted on a thread
+    // of its own, the requests of several groups with one write when they come quickly.
+    QThread m_summaryThread;
+    QObject *m_summary;
+    std::shared_ptr<SummaryQueue> m_summaryQueue;
 };

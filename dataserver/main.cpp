@@ -2,6 +2,7 @@
 #include "core/installfolder.h"
 #include "core/singleinstance.h"
 #include "dataserver/dataserver.h"
+#include "dataserver/dsfiles.h"
 #include "dataserver/messagelog.h"
 #include "dataserver/ui/frmds.h"
 
@@ -27,6 +28,8 @@ int main(int argc, char **argv)
 
     QDir::setCurrent(InstallFolder::path());
     MessageLog messages;
+    for (const QString &name : DsFiles::removeSaveLeftovers())
+        messages.notify(QStringLiteral("Removed ") + name + QStringLiteral(", left by a save that was cut short"));
     DataServer server(DsConfig::load(), &messages);
     frmDS window(&server, &messages);
 

@@ -1,5 +1,6 @@
 #include "dataserver/modds.h"
 
+#include "core/filekind.h"
 #include "core/installfolder.h"
 #include "core/textfile.h"
 #include "core/wholefile.h"
@@ -7,6 +8,7 @@
 #include "dataserver/dsjob.h"
 #include "dataserver/vartextfile.h"
 #include "textjob/jobline.h"
+#include "textjob/textjob.h"
 
 #include <QFile>
 
@@ -15,11 +17,6 @@ namespace modDS {
 namespace {
 
 const QString crlf = QStringLiteral("\r\n");
-
-QString varFileName(const QString &sFile, const DsConfig &config)
-{
-    return VarTextFile::fileNameFor(sFile, config.bGlobalDS);
-}
 
 Outcome failedJob(const QString &sFile, const QString &why)
 {
@@ -30,6 +27,11 @@ Outcome failedJob(const QString &sFile, const QString &why)
 }
 
 } // namespace
+
+QString varFileName(const QString &sFile, const DsConfig &config)
+{
+    return VarTextFile::fileNameFor(sFile, config.bGlobalDS);
+}
 
 QByteArray getCommLine(QByteArray &buffer)
 {
@@ -58,15 +60,32 @@ Request parseRequest(const QByteArray &strippedLine)
         return req;
     req.isRequest = true;
     req.job = QString::fromLatin1(strippedLine.mid(6));
-    req.refused = !InstallFolder::isPlainName(req.job);
+    if (!InstallFolder::isPlainName(req.job))
+        req.refusal = QStringLiteral("not a plain file name");
+    else if (FileKinds::fromPath(req.job) != FileKind::TextJob)
+        req.refusal = QStringLiteral("not a text job");
+    req.refused = !req.refusal.isEmpty();
     return req;
 }
 
-Outcome InsertVtext(const QString &sFile, const DsConfig &config)
+QString textJobProblem(const QByteArray &bytes)
+{
+    const TjbContent content = ReadTjb(bytes);
+    for (const QString &line : content.lines) {
+        const QString type = line.section(QLatin1Char(','), 0, 0).trimmed();
+        bool ok = false;
+        const int n = type.toInt(&ok);
+        if (!ok || n < JobNormal || n > JobRaster)
+            return QStringLiteral("a line does not begin with an object type");
+    }
+    return QString();
+}
+
+Outcome InsertVtext(const QString &sFile, const DsConfig &config, DsFileSet &files)
 {
     // A job that cannot be read is nothing to serve: a reply that broke off after its
     // first line would leave the controller waiting for a file.
-    const Result<QByteArray> bytes = ReadWholeFile(DsFiles::pathOf(sFile));
+    const Result<QByteArray> bytes = files.read(sFile);
     if (!bytes)
         return failedJob(sFile, bytes.error());
     Result<DsJob> parsed = DsJob::read(*bytes);
@@ -84,7 +103,9 @@ Outcome InsertVtext(const QString &sFile, const DsConfig &config)
     }
 
     const QString varName = varFileName(sFile, config);
-    const Result<VarTextFile::Record> record = VarTextFile::LoadVarFields(DsFiles::pathOf(varName), config.countMode());
+    const Result<QByteArray> varBytes = files.read(varName);
+    const Result<VarTextFile::Record> record = varBytes ? VarTextFile::firstRecord(*varBytes, config.countMode())
+                                                        : Result<VarTextFile::Record>::failure(varBytes.error());
     if (!record) {
         Outcome o;
         o.r = -1;
@@ -104,12 +125,7 @@ Outcome InsertVtext(const QString &sFile, const DsConfig &config)
 
     Outcome o;
     o.body = job.WriteJobFile();
-    const Result<bool> written = WriteWholeFile(DsFiles::pathOf(sFile), o.body);
-    if (!written) {
-        Outcome failed = failedJob(sFile, written.error());
-        failed.messages << QStringLiteral("Save(") + sFile + QStringLiteral(") ") + written.error();
-        return failed;
-    }
+    files.write(sFile, o.body);
 
     o.r = 1;
     if (config.countMode())
@@ -125,37 +141,38 @@ Outcome InsertVtext(const QString &sFile, const DsConfig &config)
     return o;
 }
 
-Result<bool> IncrementVtext(const QString &sFile, const DsConfig &config)
+Result<bool> IncrementVtext(const QString &sFile, const DsConfig &config, DsFileSet &files)
 {
-    const QString path = DsFiles::pathOf(varFileName(sFile, config));
-    const Result<QByteArray> bytes = ReadWholeFile(path);
+    const QString name = varFileName(sFile, config);
+    const Result<QByteArray> bytes = files.read(name);
     if (!bytes)
         return Result<bool>::failure(bytes.error());
     const Result<QByteArray> next = VarTextFile::steppedContent(*bytes);
     if (!next)
         return Result<bool>::failure(next.error());
-    return WriteWholeFile(path, *next);
+    files.write(name, *next);
+    return true;
 }
 
-Result<bool> RemoveTopLine(const QString &sFile, const DsConfig &config)
+Result<bool> RemoveTopLine(const QString &sFile, const DsConfig &config, DsFileSet &files)
 {
-    const QString path = DsFiles::pathOf(varFileName(sFile, config));
-    const Result<QByteArray> bytes = ReadWholeFile(path);
+    const QString name = varFileName(sFile, config);
+    const Result<QByteArray> bytes = files.read(name);
     if (!bytes)
-        return QFile::exists(path) ? Result<bool>::failure(bytes.error()) : Result<bool>(true);
+        return bytes.kind() == ErrorKind::NotFound ? Result<bool>(true) : Result<bool>::failure(bytes.error());
     const QByteArray next = VarTextFile::consumedContent(*bytes, config.countMode());
-    if (next == *bytes)
-        return true;
-    return WriteWholeFile(path, next);
+    if (next != *bytes)
+        files.write(name, next);
+    return true;
 }
 
-Outcome ServeJob(const QString &sFile, const DsConfig &config)
+Outcome ServeJob(const QString &sFile, const DsConfig &config, DsFileSet &files)
 {
-    Outcome o = InsertVtext(sFile, config);
+    Outcome o = InsertVtext(sFile, config, files);
     if (o.r < 0)
         return o;
     if (config.bMultipleDS) {
-        const Result<bool> done = RemoveTopLine(sFile, config);
+        const Result<bool> done = RemoveTopLine(sFile, config, files);
         if (!done) {
             o.r = -1;
             o.body.clear();
@@ -163,7 +180,7 @@ Outcome ServeJob(const QString &sFile, const DsConfig &config)
                 += QStringLiteral("Error removing the record from ") + varFileName(sFile, config) + crlf + done.error();
         }
     } else if (o.r == 1) {
-        const Result<bool> done = IncrementVtext(sFile, config);
+        const Result<bool> done = IncrementVtext(sFile, config, files);
         if (!done) {
             o.r = -1;
             o.body.clear();

@@ -2,6 +2,7 @@
 
 #include "core/result.h"
 #include "dataserver/dsconfig.h"
+#include "dataserver/dsfileset.h"
 
 #include <QByteArray>
 #include <QString>
@@ -22,7 +23,8 @@ struct Request
 {
     bool isRequest = false; // the line begins with "DSGET" (letter case counts)
     QString job; // from the seventh character on
-    bool refused = false; // the job is no plain file name in the program folder
+    bool refused = false; // the job is no plain file name in the program folder, or no text job
+    QString refusal; // why it was refused
 };
 Request parseRequest(const QByteArray &strippedLine);
 
@@ -39,21 +41,29 @@ struct Outcome
     QStringList messages;
 };
 
+// The routines below read and change the files in files; nothing reaches the disk until
+// the caller commits them, so a request is served only once its changes are durable.
+
 // Writes the next variable texts into the job file (replaced whole). 1 / 0 / -1 as Outcome;
-// a job that is missing, unreadable, too long or cannot be written gives -1 and changes
-// nothing.
-Outcome InsertVtext(const QString &sFile, const DsConfig &config);
+// a job that is missing, unreadable or too long gives -1 and changes nothing.
+Outcome InsertVtext(const QString &sFile, const DsConfig &config, DsFileSet &files);
 // Single-line mode: steps the serial tokens of the file's record and writes it back as the
 // one line. On failure the file keeps its content and the description comes back.
-Result<bool> IncrementVtext(const QString &sFile, const DsConfig &config);
+Result<bool> IncrementVtext(const QString &sFile, const DsConfig &config, DsFileSet &files);
 // Multiple-lines mode: consumes the first record or lowers its Count. A missing file has
 // nothing to consume.
-Result<bool> RemoveTopLine(const QString &sFile, const DsConfig &config);
+Result<bool> RemoveTopLine(const QString &sFile, const DsConfig &config, DsFileSet &files);
 
 // Everything of a request but the sending: the insertion, then the advance of the
-// variable-text file, both on disk before the caller sends a byte. A record is thus never
-// served twice: a crash after this can only lose one. When the advance fails nothing is
-// served (r -1), because the same texts would come again.
-Outcome ServeJob(const QString &sFile, const DsConfig &config);
+// variable-text file. When the advance fails nothing is served (r -1), because the same texts
+// would come again.
+Outcome ServeJob(const QString &sFile, const DsConfig &config, DsFileSet &files);
+
+// The variable-text file of a job.
+QString varFileName(const QString &sFile, const DsConfig &config);
+
+// Why bytes do not read as a text job (every object line begins with the number of an
+// object type), or "" when they do.
+QString textJobProblem(const QByteArray &bytes);
 
 } // namespace modDS

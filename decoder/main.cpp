@@ -3,6 +3,7 @@
 #include "decoder/decodeimage.h"
 
 #include <QCoreApplication>
+#include <QString>
 
 #include <cstdio>
 
@@ -20,5 +21,9 @@ int main(int argc, char **argv)
             stderr);
         return 2;
     }
-    return DecodeImage(*paths) > 0 ? 0 : 1;
+    QString why;
+    if (DecodeImage(*paths, &why) > 0)
+        return 0;
+    fprintf(stderr, "Orlidex: %s\n", qPrintable(why));
+    return 1;
 }

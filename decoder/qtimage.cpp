@@ -1,41 +1,25 @@
 #include "decoder/qtimage.h"
 
-#include <QImageReader>
-
 namespace QtImage {
 
 std::optional<QString> sizeRefusal(qint64 width, qint64 height)
 {
-    if (width <= 0 || height <= 0)
-        return std::nullopt;
-    if (width * height > kMaxPixels)
-        return QStringLiteral("The image is larger than 100 megapixels.");
-    if (width > height * kMaxAspect || height > width * kMaxAspect)
-        return QStringLiteral("The image is more than 50 times longer than wide.");
-    return std::nullopt;
+    return PictureFile::sizeRefusal(width, height);
 }
 
-Result<QImage> load(const QString &path)
+Result<QImage> load(const QString &path, double *scale)
 {
-    // Qt's default of 128 MB refuses a page scanned at 600 dpi; nothing is scaled down before
-    // the scan, so the bound only guards against headers that claim absurd sizes. The limit is
-    // process-wide, and the decoder reads one image per run.
-    constexpr int kMaxImageMegabytes = 1024;
-    if (QImageReader::allocationLimit() < kMaxImageMegabytes)
-        QImageReader::setAllocationLimit(kMaxImageMegabytes);
-    QImageReader reader(path);
+    PictureFile::Options options;
     // Corners are reported in the file's own pixel grid, so no EXIF turn is applied.
-    reader.setAutoTransform(false);
-    const QSize declared = reader.size();
-    if (const auto refusal = sizeRefusal(declared.width(), declared.height()))
-        return Result<QImage>::failure(*refusal);
-    QImage image = reader.read();
-    if (image.isNull())
-        return Result<QImage>::failure(reader.errorString());
-    // Some formats tell their size only once read.
-    if (const auto refusal = sizeRefusal(image.width(), image.height()))
-        return Result<QImage>::failure(*refusal);
-    return toScannable(image);
+    options.autoTransform = false;
+    if (scale)
+        options.scaleAbovePixels = kScanPixels;
+    const Result<PictureFile::Picture> picture = PictureFile::load(path, options);
+    if (!picture)
+        return Result<QImage>::failure(picture.error());
+    if (scale)
+        *scale = picture->scale;
+    return toScannable(picture->image);
 }
 
 QImage toScannable(const QImage &image)

@@ -1,7 +1,7 @@
 // The data server's variable-text file, read in both record forms, stepped and consumed; then
 // served to a request for its job. The first byte picks the server's configuration.
+#include "dataserver/dsbatch.h"
 #include "dataserver/dsconfig.h"
-#include "dataserver/modds.h"
 #include "dataserver/vartextfile.h"
 #include "fuzz/support/fuzzhome.h"
 
@@ -27,6 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     FuzzHome::put(QStringLiteral("FUZZ.TJB"), QByteArray("1,0,0,0,F,0,0,0,0,%%vtext1%%@@,\r\n"));
     FuzzHome::put(VarTextFile::fileNameFor(QStringLiteral("FUZZ"), config.bGlobalDS), bytes);
-    modDS::ServeJob(QStringLiteral("FUZZ"), config);
+    DsBatch::serve({ { QStringLiteral("FUZZ.TJB"), QStringLiteral("10.0.0.1") } }, config);
     return 0;
 }

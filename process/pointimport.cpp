@@ -16,7 +16,12 @@ Result<QStringList> importPoints(const QString &source, const ImportSettings &se
     const auto bytes = TextFile::readBytes(target);
     if (!bytes)
         return Result<QStringList>::failure(bytes.error());
-    QStringList lines = SplitTextLines(*bytes);
+    return readImportedPoints(*bytes);
+}
+
+Result<QStringList> readImportedPoints(const QByteArray &bytes)
+{
+    QStringList lines = SplitTextLines(bytes);
     while (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     if (lines.size() > PointPaths::MaxPoints)

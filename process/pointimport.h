@@ -13,4 +13,8 @@ namespace PointImport {
 // when it failed, and an error when the drawing holds more than 8001 points.
 Result<QStringList> importPoints(const QString &source, const ImportSettings &settings);
 
+// The points of fiximport.csv's bytes: its lines without the empty ones at its end; an error
+// when they are more than 8001.
+Result<QStringList> readImportedPoints(const QByteArray &bytes);
+
 } // namespace PointImport

@@ -1,21 +1,28 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang into build-fuzz/ and runs each for SECONDS (default 60) on
-# a copy of its seeds. A crash, a sanitizer report or an input that takes over one second fails
+# a copy of its seeds, as many side by side as the machine has cores (FUZZ_JOBS=n: n at once,
+# and n build jobs). A crash, a sanitizer report or an input that takes over one second fails
 # the run; the input is printed (base64) and kept in build-fuzz/artifacts/.
-# Usage: scripts/fuzz.sh [SECONDS] [TARGET...]   (FUZZ_JOBS=n builds with n jobs)
+# Usage: scripts/fuzz.sh [SECONDS] [TARGET...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
+export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
 seconds=${1:-60}
 shift || true
+jobs=${FUZZ_JOBS:-$(nproc)}
 command -v clang++ >/dev/null || { echo "fuzz: clang++ is missing (scripts/deps.sh installs it)" >&2; exit 1; }
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTORVANE_FUZZ=ON -DTORVANE_TESTS=OFF -DTORVANE_BENCH=OFF >/dev/null
-cmake --build build-fuzz --target fuzz_targets -j"${FUZZ_JOBS:-$(nproc)}"
+cmake --build build-fuzz --target fuzz_targets -j"$jobs"
 
 bin=build-fuzz/fuzz/bin
 artifacts=build-fuzz/artifacts
+status=build-fuzz/status
 mkdir -p "$artifacts"
+rm -rf "$status"
+mkdir -p "$status"
 targets=("$@")
 if ((${#targets[@]} == 0)); then
   for exe in "$bin"/*_fuzz; do
@@ -28,30 +35,59 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1:allocator_ma
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export QT_QPA_PLATFORM=offscreen
 
+# One target: its log in build-fuzz/<name>.log, its crashing inputs under its own prefix, and
+# "ok" or "failed" in build-fuzz/status/<name>.
+run_one() {
+  local name=$1
+  local exe=$bin/${name}_fuzz seeds=fuzz/corpus/$name work=build-fuzz/corpus/$name
+  local log=build-fuzz/$name.log
+  if [[ ! -x $exe ]]; then
+    echo "fuzz: no target $name" >"$log"
+    echo failed >"$status/$name"
+    return
+  fi
+  mkdir -p "$work"
+  local dirs=("$work")
+  if [[ -d $seeds ]]; then dirs+=("$seeds"); else echo "fuzz: $name has no seeds in $seeds" >&2; fi
+  rm -rf "$artifacts/$name"
+  mkdir -p "$artifacts/$name"
+  if "$exe" -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 -malloc_limit_mb=2048 \
+      -print_final_stats=1 -artifact_prefix="$artifacts/$name/" "${dirs[@]}" >"$log" 2>&1 \
+      && [[ -z $(ls -A "$artifacts/$name") ]]; then
+    echo ok >"$status/$name"
+  else
+    echo failed >"$status/$name"
+  fi
+}
+
+echo "=== fuzz ${#targets[@]} targets for ${seconds}s each, $jobs at once"
+running=0
+for name in "${targets[@]}"; do
+  if ((running >= jobs)); then
+    wait -n || true
+    running=$((running - 1))
+  fi
+  run_one "$name" &
+  running=$((running + 1))
+done
+wait || true
+
+# The reports, in the order of the targets, once all have ended.
 failed=()
 for name in "${targets[@]}"; do
-  exe=$bin/${name}_fuzz
-  seeds=fuzz/corpus/$name
-  work=build-fuzz/corpus/$name
-  [[ -x $exe ]] || { echo "fuzz: no target $name" >&2; failed+=("$name"); continue; }
-  mkdir -p "$work"
-  dirs=("$work")
-  if [[ -d $seeds ]]; then dirs+=("$seeds"); else echo "fuzz: $name has no seeds in $seeds" >&2; fi
-  echo "=== fuzz $name for ${seconds}s"
-  before=$(ls "$artifacts" | wc -l)
-  if ! "$exe" -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 -malloc_limit_mb=2048 \
-      -print_final_stats=1 -artifact_prefix="$artifacts/$name-" "${dirs[@]}" \
-      >"build-fuzz/$name.log" 2>&1; then
-    tail -n 60 "build-fuzz/$name.log"
-    failed+=("$name")
-  fi
-  if (($(ls "$artifacts" | wc -l) > before)); then
-    for input in $(ls -t "$artifacts" | head -n $(($(ls "$artifacts" | wc -l) - before))); do
-      echo "--- input $artifacts/$input (base64):"
-      base64 "$artifacts/$input"
+  log=build-fuzz/$name.log
+  if [[ $(cat "$status/$name" 2>/dev/null) != ok ]]; then
+    echo "=== fuzz $name FAILED"
+    tail -n 60 "$log" 2>/dev/null || true
+    for input in "$artifacts/$name"/*; do
+      [[ -f $input ]] || continue
+      echo "--- input $input (base64):"
+      base64 "$input"
     done
+    failed+=("$name")
+  else
+    echo "=== fuzz $name: $(grep -E "^(#[0-9]+\s+DONE|stat::number_of_executed_units)" "$log" | tail -n 1)"
   fi
-  grep -E "^(#[0-9]+\s+DONE|stat::number_of_executed_units)" "build-fuzz/$name.log" | tail -n 1 || true
 done
 
 if ((${#failed[@]})); then

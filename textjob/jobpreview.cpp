@@ -2,6 +2,7 @@
 
 #include "core/files.h"
 #include "core/installfolder.h"
+#include "core/picturefile.h"
 #include "core/prompts.h"
 #include "core/textfile.h"
 #include "core/vartext.h"
@@ -262,7 +263,7 @@ const QImage *JobPreview::picture(const QString &path)
     if (it == m_pictures.end() || it->modified != modified) {
         KeptPicture kept;
         kept.modified = modified;
-        kept.image = QImage(file);
+        kept.image = PictureFile::load(file).valueOr({}).image;
         it = m_pictures.insert(file, kept);
         if (kept.image.isNull())
             reportOnce(path, QStringLiteral("The picture %1 cannot be loaded.").arg(path));

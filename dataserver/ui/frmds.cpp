@@ -144,8 +144,8 @@ void frmDS::LoadSummary()
 
 void frmDS::cmdClear_Click()
 {
-    DsSummary::Clear();
-    LoadSummary();
+    // Through the server, so that a group of requests being written cannot bring it back.
+    m_server->clearSummary();
 }
 
 void frmDS::closeEvent(QCloseEvent *event)

@@ -2,6 +2,7 @@
 
 #include "core/filedialogs.h"
 #include "core/numbers.h"
+#include "core/picturefile.h"
 #include "core/prompts.h"
 #include "core/textutil.h"
 #include "core/ui/imagecanvas.h"
@@ -12,7 +13,6 @@
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGroupBox>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -350,12 +350,12 @@ void frmFontEdit::underlay(QPainter &painter, const FontCellScale &sc)
 
 void frmFontEdit::drawPicture(QPainter &painter, const FontCellScale &sc)
 {
-    QImageReader reader(txtFilename->text());
-    const QImage picture = reader.read();
-    if (picture.isNull()) {
-        lblImageError->setText(reader.errorString());
+    const Result<PictureFile::Picture> loaded = PictureFile::load(txtFilename->text());
+    if (!loaded) {
+        lblImageError->setText(loaded.error());
         return;
     }
+    const QImage &picture = loaded->image;
     double x = 0, y = 0, w = 0, h = 0;
     if (!strictNumber(txtX->text(), x) || !strictNumber(txtY->text(), y) || !strictNumber(txtWidth->text(), w)
         || !strictNumber(txtHeight->text(), h)) {

@@ -1,6 +1,7 @@
 #include "symbols/ui/frmimportraster.h"
 
 #include "core/installfolder.h"
+#include "core/picturefile.h"
 #include "core/prompts.h"
 #include "core/textutil.h"
 #include "core/wholefile.h"
@@ -11,7 +12,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFrame>
-#include <QImageReader>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -98,12 +98,12 @@ void frmImportRaster::load()
     optGraySelect[0]->setChecked(true);
     chkNegative->setChecked(false);
     setWindowTitle(QStringLiteral("Import Raster - ") + modMain::FileNamePart(sFile));
-    QImageReader reader(sFile);
-    const QImage image = reader.read();
-    if (image.isNull()) {
-        m_prompts.show(QStringLiteral("Error loading image: ") + reader.errorString());
+    const Result<PictureFile::Picture> picture = PictureFile::load(sFile);
+    if (!picture) {
+        m_prompts.show(QStringLiteral("Error loading image: ") + picture.error());
         return;
     }
+    const QImage image = picture->image;
     if (image.width() > GrayBitmap::MaxWidth || image.height() > GrayBitmap::MaxHeight) {
         m_prompts.show(QStringLiteral("Error loading image: Overflow"));
         return;
@@ -126,7 +126,7 @@ void frmImportRaster::ProcessImage()
         return;
     }
     // The preview shows the file as written, read back as any image.
-    m_out = QImage(GrayBitmap::path());
+    m_out = PictureFile::load(GrayBitmap::path()).valueOr({}).image;
 }
 
 void frmImportRaster::PaintPreviews()

@@ -67,16 +67,16 @@ TEST_F(DsEndToEnd, BodiesArriveWholeAndEndLinesFollowTheName)
         { "EMPTY.TJB", 0, "ENDFILE" },
         { "EXACT.TJB", 2900, "ENDFILE" },
         { "OVER.TJB", 2901, "ENDFILE" },
-        { "G.JOB", 2901, "ENDJOB" },
-        { "g2.job", 10, "ENDJOB" },
-        { "G3.JOBX", 5, "ENDJOB" },
-        { "PLAIN", 7000, "ENDFILE" },
+        { "G.JOB.TJB", 2901, "ENDJOB" },
+        { "g2.job.tjb", 10, "ENDJOB" },
+        { "G3.JOBX.Tjb", 5, "ENDJOB" },
+        { "PLAIN.TJB", 7000, "ENDFILE" },
     };
     for (const Case &c : cases) {
         // No variable-text line, so each is served byte for byte as it stands.
         QByteArray bytes;
         for (int i = 0; bytes.size() < c.size; ++i)
-            bytes += QByteArray::number(i % 10).repeated(60) + "\r\n";
+            bytes += "0," + QByteArray::number(i % 10).repeated(56) + "\r\n";
         bytes.truncate(c.size);
         home.write(c.name, bytes);
     }
@@ -102,6 +102,39 @@ TEST_F(DsEndToEnd, RefusedNamesGetNoByteAndChangeNothingButTheSummary)
     EXPECT_EQ(lines.size() + 1, summary.size()) << home.read("DSSUM.TXT").constData();
     EXPECT_TRUE(home.read("DSSUM.TXT").contains("127.0.0.1,../x,1\r\n"));
     EXPECT_TRUE(home.read("DSSUM.TXT").contains("127.0.0.1,,1\r\n"));
+}
+
+TEST_F(DsEndToEnd, OnlyTextJobsAreServed)
+{
+    home.write("Torvane.ini", "[Settings]\r\nPassword=secret\r\n");
+    home.write("DEFAULT.EVT", "1,Shift,secret\r\n");
+    home.write("DSSUM.TXT", "10.0.0.1,P.TJB,3\r\n");
+    home.write("PART1.csv", "\"SN %%0001.1%%\"\r\n");
+    home.write("G.JOB", "G01 X1\r\n");
+    home.write("PLAIN", "0,1,2\r\n");
+    // A text job by name whose bytes are something else.
+    home.write("INI.TJB", "[Settings]\r\nPassword=secret\r\n");
+    home.write("P.TJB", "0,1,2\r\n");
+    startServer();
+    const QList<QByteArray> lines = { "DSGET Torvane.ini\n", "DSGET DEFAULT.EVT\n", "DSGET DSSUM.TXT\n",
+        "DSGET PART1.csv\n", "DSGET G.JOB\n", "DSGET PLAIN\n", "DSGET INI.TJB\n", "DSGET torvane.INI\n" };
+    EXPECT_EQ(QList<bool>(lines.size(), true), closedWithoutReply(port, lines));
+    EXPECT_EQ("\"SN %%0001.1%%\"\r\n", home.read("PART1.csv"));
+    EXPECT_EQ("[Settings]\r\nPassword=secret\r\n", home.read("INI.TJB"));
+    EXPECT_EQ("ZX9100DFILE P.TJB\r\n0,1,2\r\nENDFILE\r\n", request(port, "DSGET P.TJB\n"));
+}
+
+TEST_F(DsEndToEnd, WhatACutShortSaveLeftIsRemovedAtTheNextStart)
+{
+    const QStringList left = { "PART1.csv.scZEkj", "P.TJB.AbC123", "DSSUM.TXT.x1y2z3", "global.CSV.000000" };
+    const QStringList kept = { "PART1.csv", "notes.txt.abcdef", "P.TJB.backup1", "P.TJB.ab" };
+    for (const QString &name : left + kept)
+        home.write(name, "x");
+    startServer();
+    for (const QString &name : left)
+        EXPECT_FALSE(home.exists(name)) << name.toStdString();
+    for (const QString &name : kept)
+        EXPECT_TRUE(home.exists(name)) << name.toStdString();
 }
 
 TEST_F(DsEndToEnd, LowerCaseIsIgnoredAndASplitRequestIsServedAtItsLineEnd)
@@ -196,18 +229,19 @@ TEST_F(DsEndToEnd, KillingTheServerAtAnyMomentNeverServesASerialTwice)
     const QRegularExpression serial("SN %%(\\d+)\\.1%%");
     QList<int> served;
     int kills = 0;
-    // Requests go in batches of five at once, so a kill also meets replies in flight side by
-    // side, and the hundred requests need fewer restarts.
-    constexpr int kBatch = 5;
-    for (int batch = 0; batch < 100 / kBatch; ++batch) {
+    // Fifty clients at once, so that a kill meets a group of requests being written and
+    // replies in flight side by side.
+    constexpr int kBatch = 50;
+    constexpr int kRequests = 600;
+    for (int batch = 0; batch < kRequests / kBatch; ++batch) {
         std::vector<std::unique_ptr<DsClient>> clients;
         for (int i = 0; i < kBatch; ++i) {
             clients.push_back(std::make_unique<DsClient>(port));
             clients.back()->send("DSGET P.TJB\n");
         }
-        if (std::rand() % 3 == 0) {
+        if (batch % 3 != 2) {
             // Somewhere between the requests' arrival and the end of their replies.
-            QTest::qWait(std::rand() % 25);
+            QTest::qWait(std::rand() % 40);
             server.kill();
             ++kills;
         }
@@ -224,7 +258,7 @@ TEST_F(DsEndToEnd, KillingTheServerAtAnyMomentNeverServesASerialTwice)
     ASSERT_GT(kills, 3);
     const QSet<int> distinct(served.begin(), served.end());
     EXPECT_EQ(distinct.size(), served.size()) << "a serial number was served twice";
-    EXPECT_GE(served.size(), 100 - kBatch * kills);
+    EXPECT_GE(served.size(), kRequests - kBatch * kills);
 
     // Every file is whole: the job, the record and the summary read back.
     const QByteArray job = home.read("P.TJB");

@@ -41,9 +41,15 @@ TEST(frmDS, ShowsTheLastRequestAndClearsTheSummary)
     EXPECT_FALSE(w.txtTime->text().isEmpty());
     EXPECT_EQ("VText#1 - SN %%01.1%%\nVText#2 - Not Used\nVText#3 - Not Used\nVText#4 - Not Used\n",
         w.txtVtext->toPlainText());
+    // The summary is written beside the replies, on the server's file thread; the waits are
+    // guards against a hung server, not time-outs the test relies on.
+    for (int waited = 0; w.List1->count() != 3 && waited < 5000; waited += 10)
+        QTest::qWait(10);
     EXPECT_EQ(3, w.List1->count());
 
     QTest::mouseClick(w.cmdClear, Qt::LeftButton);
+    for (int waited = 0; w.List1->count() != 1 && waited < 5000; waited += 10)
+        QTest::qWait(10);
     EXPECT_FALSE(home.exists("DSSUM.TXT"));
     ASSERT_EQ(1, w.List1->count());
     EXPECT_EQ("No summary data.", w.List1->item(0)->text());

@@ -1,11 +1,13 @@
 // The server class in this process, for what needs a fake clock or a broken disk.
 #include "dataserver/dataserver.h"
+#include "dataserver/dsbatch.h"
 #include "dataserver/dsnotifier.h"
 #include "dataserver/modds.h"
 #include "dsharness.h"
 #include "support/fakeclock.h"
 #include "support/temphome.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -160,6 +162,8 @@ TEST_F(DsInProcess, AMissingJobGetsNoReplyAndConsumesNothing)
     ASSERT_EQ(1, vtext.size());
     EXPECT_TRUE(vtext.at(0).at(0).toString().startsWith("Error processing job file GONE.TJB\r\n"));
     EXPECT_TRUE(notifier.messages.isEmpty()) << notifier.messages.join('|').toStdString();
+    for (int waited = 0; !home.exists("DSSUM.TXT") && waited < 10000; waited += 10)
+        QTest::qWait(10);
     EXPECT_EQ("127.0.0.1,GONE.TJB,1\r\n", home.read("DSSUM.TXT"));
     // A folder is no job either.
     home.write("FOLDER.TJB/inside", "x");
@@ -192,6 +196,9 @@ TEST_F(DsInProcess, AClientThatResetsAtOnceIsCountedUnderItsAddress)
     for (int waited = 0; server->requestCount() < kClients && waited < 10000; waited += 10)
         QTest::qWait(10);
     EXPECT_EQ(kClients, server->requestCount());
+    // The summary is written on the server's own thread, after the requests.
+    for (int waited = 0; home.read("DSSUM.TXT") != "127.0.0.1,P.TJB,5\r\n" && waited < 10000; waited += 10)
+        QTest::qWait(10);
     EXPECT_EQ("127.0.0.1,P.TJB,5\r\n", home.read("DSSUM.TXT"));
 }
 
@@ -313,6 +320,71 @@ TEST_F(DsInProcess, LastVtextSaysWhyNothingWasServed)
     }
 }
 
+TEST_F(DsInProcess, EveryRefusalIsLoggedWithItsReason)
+{
+    home.write("Torvane.ini", "[Settings]\r\n");
+    home.write("PART1.csv", "\"one\"\r\n");
+    home.write("INI.TJB", "[Settings]\r\n");
+    start();
+    EXPECT_EQ(QList<bool>(3, true),
+        closedWithoutReply(port, { "DSGET Torvane.ini\n", "DSGET PART1.csv\n", "DSGET ../x.TJB\n" }));
+    EXPECT_EQ(QList<bool> { true }, closedWithoutReply(port, { "DSGET INI.TJB\n" }));
+    QStringList sorted = notifier.messages;
+    sorted.sort();
+    EXPECT_EQ((QStringList { "Refused DSGET ../x.TJB from 127.0.0.1: not a plain file name",
+                  "Refused DSGET INI.TJB from 127.0.0.1: it is no text job (a line does not begin with an object type)",
+                  "Refused DSGET PART1.csv from 127.0.0.1: not a text job",
+                  "Refused DSGET Torvane.ini from 127.0.0.1: not a text job" }),
+        sorted);
+    EXPECT_EQ("\"one\"\r\n", home.read("PART1.csv"));
+}
+
+// Options lists the network machines; a request from any other address gets nothing.
+TEST_F(DsInProcess, OnlyTheNetworkMachinesOfOptionsAreServed)
+{
+    home.write("P.TJB", "0,1\r\n");
+    home.write("Torvane.ini", "[Machines]\r\npress1=10.1.2.3\r\n");
+    start();
+    EXPECT_EQ(QList<bool> { true }, closedWithoutReply(port, { "DSGET P.TJB\n" }));
+    ASSERT_EQ(1, notifier.messages.size());
+    EXPECT_EQ(
+        "Refused a connection from 127.0.0.1: not one of the network machines in Options", notifier.messages.at(0));
+    EXPECT_FALSE(home.exists("DSSUM.TXT")) << "a stranger's request is not counted";
+    // The list is read again once the options change.
+    home.write("Torvane.ini", "[Machines]\r\npress1=10.1.2.3\r\nbench=127.0.0.1\r\n");
+    EXPECT_EQ("ZX9100DFILE P.TJB\r\n0,1\r\nENDFILE\r\n", request(port, "DSGET P.TJB\n"));
+    home.write("Torvane.ini", "[Settings]\r\nIP=10.1.2.3\r\n");
+    EXPECT_TRUE(isCompleteReply(request(port, "DSGET P.TJB\n"))) << "no machines listed: anyone";
+}
+
+// Requests that wait while a group is written go together, in their order, each with a
+// serial of its own; the files end as after the last of them.
+TEST(DsGroup, AGroupServesEachRequestInTurnAndWritesEachFileOnce)
+{
+    TempHome home;
+    home.write("P.TJB", variableLine("x") + "\r\n");
+    home.write("P.csv", "\"SN %%0001.1%%\"\r\n");
+    home.write("M.TJB", "0,1\r\n");
+    QList<DsBatch::Request> group;
+    for (int i = 0; i < 5; ++i)
+        group << DsBatch::Request { "P.TJB", "10.0.0.1" } << DsBatch::Request { "M.TJB", "10.0.0.2" };
+    const QList<DsBatch::Served> served = DsBatch::serve(group, DsConfig {});
+    ASSERT_EQ(10, served.size());
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(1, served.at(2 * i).outcome.r);
+        EXPECT_TRUE(served.at(2 * i).outcome.body.contains(QByteArray("SN %%000") + QByteArray::number(i + 1) + ".1%%"))
+            << served.at(2 * i).outcome.body.constData();
+        EXPECT_EQ(0, served.at(2 * i + 1).outcome.r);
+        EXPECT_EQ("0,1\r\n", served.at(2 * i + 1).outcome.body);
+    }
+    EXPECT_EQ("\"SN %%0006.1%%\",\"\",\"\",\"\"\r\n", home.read("P.csv"));
+    EXPECT_EQ(served.at(8).outcome.body, home.read("P.TJB"));
+    EXPECT_EQ("10.0.0.1,P.TJB,5\r\n10.0.0.2,M.TJB,5\r\n", home.read("DSSUM.TXT"));
+    EXPECT_EQ(
+        QStringList({ "M.TJB", "P.TJB", "P.csv", "DSSUM.TXT" }).size(), QDir(home.path()).entryList(QDir::Files).size())
+        << "no file is left beside them";
+}
+
 TEST(DsRequest, RequestLines)
 {
     struct Case
@@ -329,6 +401,10 @@ TEST(DsRequest, RequestLines)
         { "dsget P.TJB", false, "", false },
         { "DSGET ..", true, "..", true },
         { " DSGET P.TJB", false, "", false },
+        { "DSGET Torvane.ini", true, "Torvane.ini", true },
+        { "DSGET PART1.csv", true, "PART1.csv", true },
+        { "DSGET G.JOB", true, "G.JOB", true },
+        { "DSGET p.tjb", true, "p.tjb", false },
     };
     for (const Case &c : cases) {
         const modDS::Request r = modDS::parseRequest(c.line);

@@ -1,6 +1,7 @@
 // The installed program as the main program runs it: a separate process, no display.
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -106,6 +107,66 @@ TEST_F(Orlidex, TinyHugeAndThinImagesEndAsImagesWithoutASymbol)
         write(out, kOld);
         run({ seeds + QLatin1String(name), out });
         EXPECT_FALSE(QFile::exists(out)) << name;
+    }
+}
+
+// A few bytes of JPEG that claim 9999 x 9999 pixels: read scaled down, found empty, and the
+// reason is on the error output.
+TEST_F(Orlidex, EveryFailureSaysWhyOnTheErrorOutput)
+{
+    const QString seeds = QStringLiteral(TORVANE_TEST_DATA "/../../fuzz/corpus/");
+    const QString out = path(QStringLiteral("out.txt"));
+    write(path(QStringLiteral("text.png")), "not an image at all\n");
+    struct Case
+    {
+        QString image;
+        const char *says;
+    };
+    const Case cases[] = {
+        { seeds + "picturefile/claims-9999.jpg", "Orlidex: No Data Matrix symbol was found in " },
+        { seeds + "decodeimage/claims-16000.png", "Orlidex: Cannot read the image " },
+        { path(QStringLiteral("text.png")), "Orlidex: Cannot read the image " },
+        { path(QStringLiteral("missing.png")), "Orlidex: Cannot read the image " },
+    };
+    for (const Case &c : cases) {
+        run({ c.image, out });
+        EXPECT_EQ(1, lastExit) << c.image.toStdString();
+        // Qt's image readers may warn first.
+        EXPECT_TRUE(lastError.contains(c.says)) << c.image.toStdString() << ": " << lastError.toStdString();
+        EXPECT_FALSE(QFile::exists(out));
+    }
+}
+
+// An image above the scan size is scanned scaled down; the corners stay in the file's grid.
+TEST_F(Orlidex, ALargeImageIsDecodedWithCornersInItsOwnPixels)
+{
+    const QString symbol = path(QStringLiteral("symbol.png"));
+    QProcess make;
+    make.start(QStringLiteral("sh"),
+        { QStringLiteral("-c"), QStringLiteral("printf 'LARGE 1' | dmtxwrite -d 24 -m 1 -o \"$1\""),
+            QStringLiteral("sh"), symbol });
+    ASSERT_TRUE(make.waitForFinished(30000) && make.exitCode() == 0)
+        << "dmtxwrite (dmtx-utils) is needed: " << make.readAllStandardError().toStdString();
+    const QString image = path(QStringLiteral("large.png"));
+    // 4000 x 3000 pixels, above the 8 megapixels that are scanned as they stand.
+    ASSERT_EQ(0,
+        QProcess::execute(QStringLiteral("convert"),
+            { QStringLiteral("-size"), QStringLiteral("4000x3000"), QStringLiteral("xc:white"), symbol,
+                QStringLiteral("-geometry"), QStringLiteral("+1500+900"), QStringLiteral("-composite"), image }))
+        << "ImageMagick is needed";
+    const QString out = path(QStringLiteral("out.txt"));
+    run({ image, out });
+    ASSERT_EQ(0, lastExit) << lastError.toStdString();
+    const QByteArray result = read(out);
+    EXPECT_TRUE(result.contains("DATA1=\"LARGE 1\"")) << result.toStdString();
+    const QList<QByteArray> numbers = result.mid(8, result.indexOf('\r') - 8).split(',');
+    ASSERT_EQ(8, numbers.size()) << result.toStdString();
+    const int size = QImage(symbol).width();
+    for (int i = 0; i < 8; i += 2) {
+        EXPECT_GE(numbers[i].toInt(), 1500 - 10) << result.toStdString();
+        EXPECT_LE(numbers[i].toInt(), 1500 + size + 10) << result.toStdString();
+        EXPECT_GE(numbers[i + 1].toInt(), 900 - 10) << result.toStdString();
+        EXPECT_LE(numbers[i + 1].toInt(), 900 + size + 10) << result.toStdString();
     }
 }
 

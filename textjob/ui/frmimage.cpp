@@ -2,6 +2,7 @@
 
 #include "core/installfolder.h"
 #include "core/numbers.h"
+#include "core/picturefile.h"
 #include "core/prompts.h"
 #include "core/settingkeys.h"
 #include "core/settings.h"
@@ -108,7 +109,7 @@ frmImage::frmImage(Prompts &prompts, const QString &file, QWidget *owner)
     m_crossColour = windowsColour(setting(SK::Color1, "255"));
     m_rectColour = windowsColour(setting(SK::Color5, "65535"));
     m_lineWidth = qMax(1.0, Numbers::leadingNumber(setting(SK::LineWidth, "2")));
-    m_picture = QImage(InstallFolder::filePath(filename));
+    m_picture = PictureFile::load(InstallFolder::filePath(filename)).valueOr({}).image;
     m_selection = ImageSizer::Selection::whole(QSizeF(m_picture.size()));
     resize(720, 480);
 }

@@ -1,0 +1,69 @@
+#include "core/picturefile.h"
+
+#include <QImageReader>
+
+#include <cmath>
+
+namespace PictureFile {
+
+namespace {
+
+Result<Picture> read(QImageReader &reader, const Options &options)
+{
+    // Qt's own limit of 128 MB would refuse a page scanned at 600 dpi; the bounds here are the
+    // picture's size. The limit is process-wide and only ever raised.
+    constexpr int kAllocationMegabytes = 512;
+    if (QImageReader::allocationLimit() != 0 && QImageReader::allocationLimit() < kAllocationMegabytes)
+        QImageReader::setAllocationLimit(kAllocationMegabytes);
+    reader.setAutoTransform(options.autoTransform);
+    Picture p;
+    const QSize declared = reader.size();
+    if (const auto refusal = sizeRefusal(declared.width(), declared.height()))
+        return Result<Picture>::failure(*refusal);
+    const qint64 pixels = qint64(declared.width()) * declared.height();
+    // Formats that cannot decode smaller are scaled once read.
+    if (options.scaleAbovePixels > 0 && pixels > options.scaleAbovePixels) {
+        p.scale = std::sqrt(double(options.scaleAbovePixels) / double(pixels));
+        reader.setScaledSize(
+            QSize(qMax(1, int(declared.width() * p.scale)), qMax(1, int(declared.height() * p.scale))));
+    }
+    p.image = reader.read();
+    if (p.image.isNull())
+        return Result<Picture>::failure(reader.errorString());
+    // Some formats tell their size only once read.
+    if (!declared.isValid()) {
+        if (const auto refusal = sizeRefusal(p.image.width(), p.image.height()))
+            return Result<Picture>::failure(*refusal);
+    }
+    p.fileSize = declared.isValid() ? declared : p.image.size();
+    if (p.scale != 1)
+        p.scale = double(p.image.width()) / double(p.fileSize.width());
+    return p;
+}
+
+} // namespace
+
+std::optional<QString> sizeRefusal(qint64 width, qint64 height)
+{
+    if (width <= 0 || height <= 0)
+        return std::nullopt;
+    if (width * height > kMaxPixels)
+        return QStringLiteral("The image is larger than 100 megapixels.");
+    if (width > height * kMaxAspect || height > width * kMaxAspect)
+        return QStringLiteral("The image is more than 50 times longer than wide.");
+    return std::nullopt;
+}
+
+Result<Picture> load(const QString &path, const Options &options)
+{
+    QImageReader reader(path);
+    return read(reader, options);
+}
+
+Result<Picture> load(QIODevice *device, const Options &options)
+{
+    QImageReader reader(device);
+    return read(reader, options);
+}
+
+} // namespace PictureFile
