@@ -7,6 +7,7 @@
 #include "core/prompts.h"
 #include "core/textfile.h"
 #include "core/textutil.h"
+#include "core/wholefile.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +20,31 @@ bool sameFolder(const QString &a, const QString &b)
     const QString ca = QFileInfo(a).canonicalFilePath();
     const QString cb = QFileInfo(b).canonicalFilePath();
     return !ca.isEmpty() && ca == cb;
+}
+
+// Fetches into a scratch file first: an empty reply is the controller's answer for a file it
+// does not hold, and it never replaces the local file of that name.
+bool fetchKeepingLocal(
+    ControllerLink &link, const QString &command, const QString &name, const QString &target, bool exact)
+{
+    QDir().mkpath(InstallFolder::tempPath());
+    const QString scratch = QDir(InstallFolder::tempPath()).filePath(QStringLiteral("fetch.part"));
+    QFile::remove(scratch);
+    if (!(exact ? link.UploadFileExact(command, scratch) : link.UploadFile(command, scratch)))
+        return false;
+    const Result<QByteArray> bytes = ReadWholeFile(scratch);
+    QFile::remove(scratch);
+    QString why;
+    if (!bytes)
+        why = bytes.error();
+    else if (bytes->isEmpty())
+        why = name + QStringLiteral(" was not found on the controller.");
+    else if (const Result<bool> written = WriteWholeFile(target, *bytes); !written)
+        why = written.error() + QStringLiteral(": ") + target;
+    if (why.isEmpty())
+        return true;
+    Prompts::current().show(QStringLiteral("UploadFile-") + why);
+    return false;
 }
 
 } // namespace
@@ -184,7 +210,7 @@ QStringList ControllerTransfers::fetchInto(const QString &folder, const QStringL
         // is replaced.
         const QString target = installFolder ? InstallFolder::filePath(name) : localIn(folder, name);
         const QString command = QStringLiteral("ZX9100FILE ") + name;
-        const bool fetched = how.exact ? m_link.UploadFileExact(command, target) : m_link.UploadFile(command, target);
+        const bool fetched = fetchKeepingLocal(m_link, command, name, target, how.exact);
         if (!fetched) {
             failed << name;
             // The installation folder's own files are the operator's work, never a stale copy.

@@ -239,8 +239,9 @@ const FontGlyphs *JobPreview::font(const QString &name)
         return it->glyphs.get();
     KeptFont kept;
     kept.modified = modified;
-    const Result<QByteArray> bytes
-        = name.isEmpty() ? Result<QByteArray>::failure(QStringLiteral("File not found")) : ReadWholeFile(path);
+    const Result<QByteArray> bytes = name.isEmpty()
+        ? Result<QByteArray>::failure(QStringLiteral("the line names no font file"))
+        : ReadWholeFile(path);
     if (bytes) {
         StrokeFont f;
         const QStringList lines = SplitTextLines(*bytes);
@@ -248,7 +249,10 @@ const FontGlyphs *JobPreview::font(const QString &name)
             f.setEntry(k, lines.at(k - 1));
         kept.glyphs = std::make_shared<FontGlyphs>(std::move(f));
     } else {
-        reportOnce(name, QStringLiteral("Font File Error: ") + bytes.error());
+        // The operator must learn which file to install or name instead.
+        reportOnce(name,
+            QStringLiteral("Font File Error: ") + (name.isEmpty() ? QString() : path + QStringLiteral(": "))
+                + bytes.error());
     }
     m_fonts.insert(path, kept);
     return kept.glyphs.get();

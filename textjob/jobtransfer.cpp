@@ -7,7 +7,9 @@
 #include "core/settings.h"
 #include "core/textutil.h"
 #include "core/transfers.h"
+#include "core/wholefile.h"
 #include "textjob/jobline.h"
+#include "textjob/textjob.h"
 
 #include <QDir>
 #include <QSet>
@@ -227,8 +229,7 @@ bool JobTransfer::download(
     return true;
 }
 
-bool JobTransfer::upload(const JobTransferSettings &settings, const std::function<void(const QString &)> &open,
-    const std::function<QStringList()> &lines)
+bool JobTransfer::upload(const JobTransferSettings &settings, const std::function<void(const QString &)> &open)
 {
     QDir().mkpath(InstallFolder::tempPath());
     if (!m_link.UploadFile(QStringLiteral("ZX9100FILES *.TJB"), ControllerLink::ControllerFileList()))
@@ -240,37 +241,27 @@ bool JobTransfer::upload(const JobTransferSettings &settings, const std::functio
         return false;
     // One job is opened: should a picker hand back several, the first is the one.
     const QString job = picked.first();
-    const QString folder = InstallFolder::path();
     QString why;
-    if (!TransferNames::usableLocalName(job, folder, &why)) {
+    if (!TransferNames::usableLocalName(job, InstallFolder::path(), &why)) {
         m_screens.closeWait();
         m_prompts.show(why);
         return false;
     }
-    m_screens.showWait(QStringLiteral("Uploading ") + job);
+    ControllerTransfers fetch(m_link, m_screens);
     // Without the job there is nothing to take its files from: the job open now is another.
-    if (!m_link.UploadFile(QStringLiteral("ZX9100FILE ") + job, InstallFolder::filePath(job)))
+    if (!fetch.fetchIntoInstallFolder({ job }).isEmpty()) {
+        m_screens.closeWait();
         return false;
-    m_screens.closeWait();
-    open(job);
-
-    const QStringList names = JobTransferPlan::uploadNames(lines(), settings.dontDownloadImages);
-    int failed = 0;
-    for (const QString &name : names) {
-        if (!TransferNames::usableLocalName(name, folder, &why)) {
-            m_screens.closeWait();
-            m_prompts.show(why);
-            ++failed;
-            continue;
-        }
-        m_screens.showWait(QStringLiteral("Uploading ") + name);
-        // A failure has been reported by the link; the job's other files are still worth having.
-        if (!m_link.UploadFile(QStringLiteral("ZX9100FILE ") + name, InstallFolder::filePath(name)))
-            ++failed;
     }
+    // The job is opened only once its files are here, so that its first drawing finds them.
+    const Result<QByteArray> bytes = ReadWholeFile(InstallFolder::filePath(job));
+    const QStringList names
+        = bytes ? JobTransferPlan::uploadNames(ReadTjb(*bytes).lines, settings.dontDownloadImages) : QStringList();
+    // A failure has been reported as it happened; the job's other files are still worth having.
+    const QStringList failed = fetch.fetchIntoInstallFolder(names);
     m_screens.closeWait();
     open(job);
-    if (failed > 0) {
+    if (!failed.isEmpty()) {
         m_prompts.show(TransferNames::incompleteText(QStringLiteral("Upload"), failed, int(names.size())));
         return false;
     }

@@ -78,13 +78,13 @@ public:
     bool download(const QStringList &lines, const QString &entry, const JobTransferSettings &settings, bool run);
 
     // Lists the controller's text jobs, lets the operator pick one, fetches it into the
-    // installation folder and opens it with open(name), then fetches every file it names and
-    // opens it once more. The job's name and the names it holds are used as local files only
-    // when they are plain names. A failed listing or job fetch ends it; a failed file does not,
-    // and the failures are counted in a closing message. The lines of the job open after the
-    // first open() come from lines(). False when nothing was fetched or something failed.
-    bool upload(const JobTransferSettings &settings, const std::function<void(const QString &)> &open,
-        const std::function<QStringList()> &lines);
+    // installation folder, fetches every file it names, and then opens it with open(name), so
+    // that it is drawn with its files. The job's name and the names it holds are used as local
+    // files only when they are plain names. A failed listing or job fetch ends it; a failed
+    // file does not (a file the controller does not hold keeps the local file of that name),
+    // and the files that failed are named in a closing message. False when nothing was fetched
+    // or something failed.
+    bool upload(const JobTransferSettings &settings, const std::function<void(const QString &)> &open);
 
 private:
     ControllerLink &m_link;

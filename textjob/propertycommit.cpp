@@ -257,6 +257,10 @@ CommitResult CommitProperty(
         if (IsNameRowLabel(label)) {
             if (i == 0 && foundText)
                 rec.Text = *foundText;
+            else if (!edited && keepsType && IsFileNameRowLabel(label))
+                // The row shows the file's name cut at its first "." and upper-cased; an edit of
+                // another row keeps the name the line holds (LOGO.V2.JOB, p1.pre).
+                rec.Text = line.Text;
             else
                 rec.Text = value + NameRowExtension(label);
         } else if (label == L("Prompt")) {

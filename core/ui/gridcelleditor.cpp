@@ -4,6 +4,7 @@
 #include "core/ui/uccombobutton.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
@@ -17,6 +18,8 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QValidator>
+
+#include <utility>
 
 // Holds the text box to its limit for what the operator types or pastes only: a text loaded
 // from the cell may be longer and is kept whole, and the operator can still shorten it.
@@ -100,10 +103,11 @@ GridCellEditor::GridCellEditor(QTableWidget *grid, const Config &config, QObject
     for (QWidget *w : { static_cast<QWidget *>(m_grid), static_cast<QWidget *>(m_text), static_cast<QWidget *>(m_list),
              static_cast<QWidget *>(m_picker) })
         w->installEventFilter(this);
+    // The keys the editors leave pass the viewport on their way to the grid.
+    m_grid->viewport()->installEventFilter(this);
 
     if (config.clipboard) {
         m_grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
-        m_grid->viewport()->installEventFilter(this);
         // The editors' own menus and clipboard commands give way to the grid's.
         m_menu = new QMenu(QStringLiteral("Popup"), m_grid);
         m_menu->setObjectName(QStringLiteral("mnuPopup"));
@@ -219,8 +223,23 @@ void GridCellEditor::colourCell(int row, int column, bool editor)
     item->setBackground(editor ? QBrush(m_config.editorColour) : QBrush());
 }
 
+bool GridCellEditor::openedHere() const
+{
+    return m_openedAt == QPoint(currentColumn(), currentRow());
+}
+
+void GridCellEditor::focusGridIfEditorHasFocus()
+{
+    const bool editorHasFocus = m_text->hasFocus() || m_list->hasFocus()
+        || (m_list->lineEdit() && m_list->lineEdit()->hasFocus()) || m_picker->hasFocus()
+        || m_picker->isAncestorOf(QApplication::focusWidget());
+    if (editorHasFocus)
+        m_grid->setFocus(Qt::OtherFocusReason);
+}
+
 void GridCellEditor::hide()
 {
+    focusGridIfEditorHasFocus();
     m_text->hide();
     m_list->hide();
     m_picker->hide();
@@ -232,18 +251,15 @@ void GridCellEditor::open()
 {
     const int row = currentRow();
     const int column = currentColumn();
+    ++m_openings;
+    // A hidden editor must not keep the keys.
+    focusGridIfEditorHasFocus();
     m_text->hide();
     m_list->hide();
     m_picker->hide();
     m_openKind = Kind::None;
-    const bool editorHadFocus = m_text->hasFocus() || m_list->hasFocus()
-        || (m_list->lineEdit() && m_list->lineEdit()->hasFocus()) || m_picker->hasFocus();
-    if (!editable(row, column) || (m_config.clipboard && block().size() != QSize(1, 1))) {
-        // A hidden editor must not keep the keys.
-        if (editorHadFocus)
-            m_grid->setFocus(Qt::OtherFocusReason);
+    if (!editable(row, column) || (m_config.clipboard && block().size() != QSize(1, 1)))
         return;
-    }
     colourCell(row, column, false);
 
     const Cell cell = m_chooser ? m_chooser(row, column) : Cell {};
@@ -260,6 +276,7 @@ void GridCellEditor::open()
         break;
     case Kind::Text:
         m_text->setText(text);
+        m_openText = text;
         if (cell.selectAll)
             m_text->selectAll();
         else
@@ -287,6 +304,7 @@ void GridCellEditor::open()
         break;
     }
     m_openKind = cell.kind;
+    m_openedAt = QPoint(column, row);
     m_limit->loading = false;
     --m_loading;
 
@@ -383,22 +401,25 @@ void GridCellEditor::reloadText()
 
 void GridCellEditor::listChosen(int index)
 {
-    if (m_loading || index < 0)
+    if (m_loading || index < 0 || !openedHere())
         return;
     writeCell(m_list->itemText(index));
-    if (m_openKind == Kind::List) {
-        m_list->hide();
-        m_openKind = Kind::None;
-        m_grid->setFocus(Qt::OtherFocusReason);
-    }
+    // The list keeps the focus until its choice is committed: nothing else may take the focus
+    // (and react to it) with the choice still on its way.
+    const int opening = m_openings;
     if (!filling())
         emit cellEdited(currentRow(), currentColumn(), true);
+    if (m_openKind == Kind::List && opening == m_openings) {
+        focusGridIfEditorHasFocus();
+        m_list->hide();
+        m_openKind = Kind::None;
+    }
     growIfUsed();
 }
 
 void GridCellEditor::editTextChanged(const QString &text)
 {
-    if (m_loading || m_openKind != Kind::EditableList)
+    if (m_loading || m_openKind != Kind::EditableList || !openedHere())
         return;
     writeCell(text);
     if (!filling())
@@ -409,9 +430,9 @@ void GridCellEditor::editTextChanged(const QString &text)
 void GridCellEditor::pickerChosen()
 {
     writeCell(m_picker->text());
+    focusGridIfEditorHasFocus();
     m_picker->hide();
     m_openKind = Kind::None;
-    m_grid->setFocus(Qt::OtherFocusReason);
     if (!filling())
         emit cellEdited(currentRow(), currentColumn(), true);
     growIfUsed();
@@ -441,6 +462,9 @@ void GridCellEditor::scrolled()
 
 void GridCellEditor::moveTo(int row, int column)
 {
+    // An editable list that loses the focus takes the entry matching its text as a choice: that
+    // choice belongs to the cell being left, so the focus goes before the cell changes.
+    focusGridIfEditorHasFocus();
     m_grid->setCurrentCell(row, column);
     requestOpen();
 }
@@ -458,6 +482,15 @@ bool GridCellEditor::eventFilter(QObject *watched, QEvent *event)
         // The combo box's edit field passes its keys on to the combo box.
         if (m_list->lineEdit() && watched == m_list->lineEdit())
             return false;
+        // The grid's own keys are those it received itself: a key an editor left (Enter or
+        // Escape in a list or the text box) goes on past the grid untouched.
+        if (watched == m_grid->viewport()) {
+            m_editorKey = event;
+            return false;
+        }
+        if (watched == m_grid && std::exchange(m_editorKey, nullptr) == event)
+            return false;
+        m_editorKey = nullptr;
         return handleKey(static_cast<QWidget *>(watched), static_cast<QKeyEvent *>(event));
     }
     if (!m_menu)
@@ -543,6 +576,16 @@ bool GridCellEditor::handleKey(QWidget *source, QKeyEvent *event)
             }
         }
         return false;
+    }
+
+    // Escape in the text box puts back the text it was opened with; with nothing typed it has
+    // nothing to do here.
+    if (source == m_text && key == Qt::Key_Escape && m_openKind == Kind::Text) {
+        if (m_text->text() == m_openText)
+            return false;
+        setEditorText(m_openText);
+        m_text->setCursorPosition(0);
+        return true;
     }
 
     if (source == m_text && key >= Qt::Key_F1 && key < Qt::Key_F1 + m_config.functionKeySteps.size()) {

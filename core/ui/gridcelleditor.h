@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMargins>
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 #include <QRect>
 #include <QStringList>
@@ -232,6 +233,12 @@ private:
     void renumber();
     void showPopup(const QPoint &globalPos);
     void colourCell(int row, int column, bool editor);
+    // Before an editor that has the focus is hidden: the focus goes back to the grid, never on
+    // along the window's chain to a control that reacts to it.
+    void focusGridIfEditorHasFocus();
+    // Whether the current cell is the one the editors were last opened on: a list's late
+    // choice never lands in another cell.
+    bool openedHere() const;
     int px(int twips) const;
     bool editable(int row, int column) const;
 
@@ -249,5 +256,13 @@ private:
     Kind m_openKind = Kind::None;
     int m_filling = 0;
     int m_loading = 0;
+    // Counts the openings, so a choice knows whether its own list is still the open editor.
+    int m_openings = 0;
+    QPoint m_openedAt { -1, -1 }; // column, row
+    // The text the text box was opened with, which Escape puts back.
+    QString m_openText;
+    // A key that an editor did not take, on its way up through the viewport to the grid: no
+    // key typed into the grid.
+    const QEvent *m_editorKey = nullptr;
     QString m_undo;
 };

@@ -51,6 +51,15 @@ void JobEditorHost::mnuFileEdit_Click()
     m_editor = new frmEdit(m_main, m_job);
     InstallEditorPanes(*m_editor, m_job, m_main.prompts());
     m_editor->setFixtureSwitch([main = &m_main] { return main->mnuViewFixture->isChecked(); });
+    m_editor->setViewSwitches([main = &m_main] {
+        PreviewView view;
+        view.toolPath = main->mnuViewToolPath->isChecked();
+        view.gridLines = main->mnuViewGridLines->isChecked();
+        view.referenceMarks = main->mnuViewReferenceMarks->isChecked();
+        view.backgroundImage = main->mnuViewBackgroundImage->isChecked();
+        view.fixture = main->mnuViewFixture->isChecked();
+        return view;
+    });
     InstallLockImages(*m_editor, m_locks, m_main.prompts(), &m_main);
     connect(m_editor, &frmEdit::statusPanelText, this,
         [this](int panel, const QString &text) { m_main.sbStatusBar->setPanelText(panel, text); });

@@ -44,8 +44,18 @@ QString MainStatusBar::panelText(int panel) const
 
 void MainStatusBar::setPanelText(int panel, const QString &text)
 {
-    if (QLabel *label = this->panel(panel))
-        label->setText(text);
+    QLabel *label = this->panel(panel);
+    if (!label)
+        return;
+    label->setText(text);
+    // The pointer's "x , y Side n" is shown whole: the panel grows to it and keeps that width,
+    // so it does not jump as the pointer moves.
+    if (panel == 1) {
+        const int need = label->fontMetrics().horizontalAdvance(text) + 2 * label->frameWidth() + 2 * label->margin()
+            + label->indent() + 8;
+        if (need > label->minimumWidth())
+            label->setFixedWidth(need);
+    }
 }
 
 void MainStatusBar::setFixedPanelWidth(int pixels)

@@ -14,7 +14,7 @@ class MainStatusBar : public QStatusBar
 public:
     explicit MainStatusBar(QWidget *parent = nullptr);
 
-    // Panels are numbered 1 to 5.
+    // Panels are numbered 1 to 5. Panel 1 widens to show its text whole.
     QString panelText(int panel) const;
     void setPanelText(int panel, const QString &text);
     QLabel *panel(int panel) const;

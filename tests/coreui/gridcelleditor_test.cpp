@@ -2,6 +2,7 @@
 // arrow keys moving between cells, a typing limit, a combo box that may be typed into.
 #include "core/ui/gridcelleditor.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -155,4 +156,110 @@ TEST_F(GridCellEditorTest, HeadingsScrollingAndHiding)
 
     openAt(0, 2);
     EXPECT_EQ(nullptr, editor->visibleEditor()) << "heading cells get no editor";
+}
+
+namespace {
+
+// A grid that takes typing into its cells, as the property grid does: value column 1, a list
+// in row 0 and text boxes below, inside a window that keeps other controls after the grid.
+class TypingGrid : public ::testing::Test
+{
+protected:
+    TypingGrid()
+        : table(new QTableWidget(3, 2, &window))
+        , after(new QLineEdit(&window))
+    {
+        for (int r = 0; r < table->rowCount(); ++r)
+            for (int c = 0; c < table->columnCount(); ++c)
+                table->setItem(r, c, new QTableWidgetItem(QStringLiteral("r%1c%2").arg(r).arg(c)));
+        table->item(0, 1)->setText(QStringLiteral("B"));
+        GridCellEditor::Config config;
+        config.fixedColumns = 1;
+        config.typeIntoGrid = true;
+        editor = new GridCellEditor(table, config);
+        editor->setCellEditor([](int row, int) {
+            if (row == 0)
+                return GridCellEditor::Cell { GridCellEditor::Kind::List, { "A", "B", "C" }, false };
+            return GridCellEditor::Cell { GridCellEditor::Kind::Text, {}, false };
+        });
+        table->setGeometry(0, 0, 300, 150);
+        after->setGeometry(0, 160, 300, 20);
+        window.resize(300, 200);
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+    void openAt(int row)
+    {
+        table->setCurrentCell(row, 1);
+        editor->open();
+    }
+    static void key(Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); }
+
+    QWidget window;
+    QTableWidget *table;
+    QLineEdit *after;
+    GridCellEditor *editor;
+};
+
+} // namespace
+
+// Enter and Escape left by the list or the text box pass the grid: they are never typed into
+// the cell, and nothing is reported as an edit.
+TEST_F(TypingGrid, EnterAndEscapeInAnEditorAreNoTypingIntoTheGrid)
+{
+    QSignalSpy edited(editor, &GridCellEditor::cellEdited);
+    for (const int row : { 0, 1 }) {
+        for (const Qt::Key k : { Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape }) {
+            openAt(row);
+            ASSERT_EQ(editor->visibleEditor(), QApplication::focusWidget());
+            const QString before = table->item(row, 1)->text();
+            key(k);
+            EXPECT_EQ(before, table->item(row, 1)->text()) << "row " << row << " key " << k;
+        }
+    }
+    EXPECT_EQ(0, edited.size());
+
+    // Typed into the grid itself, Enter is a character of the cell.
+    table->setFocus();
+    table->setCurrentCell(2, 1);
+    key(Qt::Key_Return);
+    EXPECT_EQ(QStringLiteral("r2c1\r"), table->item(2, 1)->text());
+}
+
+// Escape in the text box puts back the text it was opened with, as an edit.
+TEST_F(TypingGrid, EscapePutsBackTheTextTheBoxOpenedWith)
+{
+    openAt(1);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("xy"));
+    ASSERT_EQ(QStringLiteral("xyr1c1"), table->item(1, 1)->text());
+    QSignalSpy edited(editor, &GridCellEditor::cellEdited);
+    key(Qt::Key_Escape);
+    EXPECT_EQ(QStringLiteral("r1c1"), table->item(1, 1)->text());
+    EXPECT_EQ(QStringLiteral("r1c1"), editor->textBox()->text());
+    EXPECT_EQ(1, edited.size());
+    EXPECT_EQ(editor->textBox(), QApplication::focusWidget()) << "the box stays open";
+}
+
+// A choice is reported while its list still has the focus; then the focus goes to the grid,
+// never on to the next control of the window.
+TEST_F(TypingGrid, AListChoiceKeepsTheFocusUntilItIsReported)
+{
+    QWidget *focusAtReport = nullptr;
+    QObject::connect(editor, &GridCellEditor::cellEdited, [&] { focusAtReport = QApplication::focusWidget(); });
+    openAt(0);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("C"));
+    EXPECT_EQ(QStringLiteral("C"), table->item(0, 1)->text());
+    EXPECT_EQ(editor->list(), focusAtReport);
+    EXPECT_EQ(nullptr, editor->visibleEditor());
+    EXPECT_EQ(table, QApplication::focusWidget());
+
+    // Hiding an open text box gives the grid the focus as well.
+    openAt(1);
+    ASSERT_EQ(editor->textBox(), QApplication::focusWidget());
+    editor->hide();
+    EXPECT_EQ(table, QApplication::focusWidget());
+    openAt(1);
+    openAt(0);
+    EXPECT_EQ(editor->list(), QApplication::focusWidget());
 }

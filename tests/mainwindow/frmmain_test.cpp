@@ -61,6 +61,25 @@ TEST_F(MainWindowTest, StatusBarPanelsKeepTheirWidthAsTheClockTicks)
     main->close();
 }
 
+// The pointer's position with its index-fixture side fits the first panel whole, and the panel
+// keeps its width as the pointer moves on.
+TEST_F(MainWindowTest, FirstPanelHoldsThePointerAndItsSideWhole)
+{
+    auto main = loaded();
+    main->show();
+    MainStatusBar *bar = main->sbStatusBar;
+    QLabel *first = bar->panel(1);
+    const QString text = QStringLiteral("-12345.678 , 23456.789 Side 12");
+    bar->setPanelText(1, text);
+    QCoreApplication::processEvents();
+    EXPECT_GE(first->contentsRect().width() - first->indent(), first->fontMetrics().horizontalAdvance(text));
+    const int width = first->width();
+    bar->setPanelText(1, QStringLiteral("1.000 , 2.000"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(width, first->width()) << "no jump as the pointer moves";
+    main->close();
+}
+
 TEST_F(MainWindowTest, RunsAtNinetySixDotsPerInch)
 {
     // The twips figures below assume 15 twips a pixel, as the offscreen screen gives.

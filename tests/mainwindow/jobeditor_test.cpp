@@ -9,6 +9,8 @@
 #include "mainwindow/ui/mainwiring.h"
 #include "support/scriptedprompts.h"
 #include "support/temphome.h"
+#include "textjob/jobpreview.h"
+#include "textjob/ui/editorpanes.h"
 #include "textjob/ui/frmcontrast.h"
 #include "textjob/ui/frmedit.h"
 #include "textjob/ui/frmimage.h"
@@ -76,6 +78,23 @@ TEST_F(JobEditorMenus, EditorIsTheFirstChildAtLoadMaximisedWithoutControlBox)
     for (QAction *item : { main->mnuFileOpen, main->mnuFileEdit, main->mnuFileOffset, main->mnuFileClose,
              main->mnuFileSave, main->mnuFileSaveAs })
         EXPECT_TRUE(item->isEnabled()) << item->objectName().toStdString();
+}
+
+// Each View switch chosen reaches the preview with the redraw it causes.
+TEST_F(JobEditorMenus, ViewSwitchesReachThePreview)
+{
+    auto &pane = dynamic_cast<PreviewPane &>(host->editor()->preview());
+    const std::pair<QAction *, bool PreviewView::*> items[]
+        = { { main->mnuViewToolPath, &PreviewView::toolPath }, { main->mnuViewGridLines, &PreviewView::gridLines },
+              { main->mnuViewReferenceMarks, &PreviewView::referenceMarks },
+              { main->mnuViewBackgroundImage, &PreviewView::backgroundImage },
+              { main->mnuViewFixture, &PreviewView::fixture } };
+    for (const auto &[item, member] : items) {
+        for (int i = 0; i < 2; ++i) {
+            item->trigger();
+            EXPECT_EQ(item->isChecked(), pane.preview().view().*member) << item->objectName().toStdString();
+        }
+    }
 }
 
 TEST_F(JobEditorMenus, OpenAddsThePathAndLoadsTheJob)

@@ -229,6 +229,30 @@ TEST_F(QueueAddWindow, SetupTabLoadsWarnsAndSavesTheColumns)
     EXPECT_EQ(1, prompts.messages().size()) << "the warning is shown each time the tab is, nothing else";
 }
 
+TEST_F(QueueAddWindow, TypedFixtureAndEnterLeaveTheJobCellAsItWas)
+{
+    home.write("PLATE.FIX", "x");
+    home.write("PART1.TJB", "x");
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    typeInto(1, 2, QStringLiteral("PART1.TJB"));
+    ASSERT_EQ(QStringLiteral("PART1.TJB"), grid().item(1, 2)->text());
+
+    // The fixture typed as the operator types it: keys to the focused control, "PL" completed.
+    QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, grid().visualRect(grid().model()->index(1, 1)).center());
+    ASSERT_EQ(window().cellEditor().list(), window().cellEditor().visibleEditor());
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_NE(nullptr, focus);
+    QTest::keyClicks(focus, QStringLiteral("PL"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+
+    EXPECT_EQ(QStringLiteral("PLATE.FIX"), grid().item(1, 1)->text());
+    EXPECT_EQ(QStringLiteral("PART1.TJB"), grid().item(1, 2)->text()) << "the fixture is no job";
+    EXPECT_EQ(2, grid().currentColumn()) << "Enter goes on to the Job cell";
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QStringLiteral("PART1.TJB"), grid().item(1, 2)->text()) << "Enter in the Job cell keeps the job";
+}
+
 TEST_F(QueueAddWindow, WideningWidensTheGridButNotItsHeight)
 {
     window().resize(window().size());

@@ -262,16 +262,17 @@ class JobUpload : public JobTransferSim
 protected:
     TextJob job { prompts };
     QStringList opened;
+    QList<QByteArray> filesAtOpen;
 
     bool upload()
     {
-        return transfer.upload(
-            JobTransferSettings::read(false),
-            [this](const QString &name) {
-                opened << name;
-                job.LoadTjbFile(name);
-            },
-            [this] { return job.strJobLines(); });
+        return transfer.upload(JobTransferSettings::read(false), [this](const QString &name) {
+            opened << name;
+            // The job is opened with its files already here.
+            for (const QString &file : JobTransferPlan::uploadNames(ReadTjb(home.read(name)).lines, false))
+                filesAtOpen << (home.exists(file) ? home.read(file) : QByteArray());
+            job.LoadTjbFile(name);
+        });
     }
 };
 
@@ -301,11 +302,34 @@ TEST_F(JobUpload, FetchesTheJobThenEachFileGoingOnPastFailures)
     EXPECT_EQ("a\r\n", home.read("A.JOB"));
     EXPECT_EQ("r\r\n", home.read("PR.PRE"));
     EXPECT_FALSE(home.exists("F.FIL"));
-    EXPECT_EQ((QStringList { "PART.TJB", "PART.TJB" }), opened);
+    EXPECT_EQ(QStringList { "PART.TJB" }, opened) << "opened once, after its files";
+    EXPECT_EQ((QList<QByteArray> { "a\r\n", "i\r\n", "p\r\n", "", "", "r\r\n" }), filesAtOpen);
     const QStringList messages = prompts.messages();
     ASSERT_EQ(3, messages.size()) << messages.join(" | ").toStdString();
     EXPECT_TRUE(messages[1].contains("not a plain file name")) << messages[1].toStdString();
-    EXPECT_EQ("Upload incomplete: 2 of 6 files failed", messages[2]);
+    EXPECT_EQ("Upload incomplete: 2 of 6 files failed\r\n\r\nF.FIL, C:\\X.PAN", messages[2]);
+}
+
+TEST_F(JobUpload, AFileTheControllerDoesNotHoldKeepsTheLocalFile)
+{
+    // The controller answers a file it does not hold with an empty reply.
+    const QStringList lines { jobLine(JobPanel, "P1.PAN"), jobLine(JobGraphic, "A.JOB"), jobLine(JobFill, "F.FIL") };
+    sim.putFile("PART.TJB", WriteTjb("", lines));
+    sim.putFile("A.JOB", "a\r\n");
+    const QByteArray panel("48,96\r\nmy own panel\r\n\xe9\r\n");
+    home.write("P1.PAN", panel);
+    home.write("F.FIL", QByteArray("fill\r\n"));
+    screens.picks.enqueue({ "PART.TJB" });
+
+    EXPECT_FALSE(upload());
+    EXPECT_EQ(panel, home.read("P1.PAN")) << "kept byte for byte";
+    EXPECT_EQ("fill\r\n", home.read("F.FIL"));
+    EXPECT_EQ("a\r\n", home.read("A.JOB"));
+    EXPECT_EQ(QStringList { "PART.TJB" }, opened);
+    const QStringList messages = prompts.messages();
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.first().contains("P1.PAN")) << messages.join(" | ").toStdString();
+    EXPECT_EQ("Upload incomplete: 2 of 3 files failed\r\n\r\nP1.PAN, F.FIL", messages.last());
 }
 
 TEST_F(JobUpload, AFailedJobFetchStopsTheUpload)

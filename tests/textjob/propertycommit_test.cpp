@@ -150,6 +150,37 @@ TEST_F(PropertyCommitTest, ColumnsWithoutARowKeepTheirValues)
     EXPECT_EQ(17, line().Type);
 }
 
+// The name row shows a file's name cut at its first "." and upper-cased: an edit of any other
+// row keeps the name the line holds; an edit of the name row itself writes the row's name.
+TEST_F(PropertyCommitTest, AnEditOfAnotherRowKeepsTheFileName)
+{
+    struct Case
+    {
+        const char *line;
+        const char *label;
+        const char *value;
+        const char *text; // nullptr: the name as the line held it
+    };
+    const Case cases[] = {
+        { "2,0,0,0,,0,0,0,0,LOGO.V2.JOB@@,1", "X pos", "4", nullptr },
+        { "2,0,0,0,,0,0,0,0,LOGO.V2.JOB@@,1", "Compress", "2", nullptr },
+        { "14,0,0,0,,0,0,0,0,p1.pre@@,1", "Y pos", "3", nullptr },
+        { "5,0,0,0,,0,0,0,0,Panel.Left.pan@@,1", "Tool #", "2", nullptr },
+        { "9,0,0,0,,0,0,0,0,img.v2.job@@,1,1,1,0,0,@@,1,1,0", "Rotate", "90", nullptr },
+        { "16,0,0,0,,0,0,0,0,logo.v2.ras@@,1", "Margin", "0.5", nullptr },
+        { "7,0,0,0,,0,0,0,0,f.v2.fil@@,1", "Depth", "0.1", nullptr },
+        { "7,0,0,0,,0,0,0,0,f.v2.fil@@,1", "Fill", "G2", "G2.FIL" },
+    };
+    for (const Case &c : cases) {
+        load({ QString::fromLatin1(c.line) });
+        const QString before = line().Text;
+        ASSERT_TRUE(commit(QString::fromLatin1(c.label), QString::fromLatin1(c.value)).status.ok()) << c.line;
+        EXPECT_EQ(c.text ? QString::fromLatin1(c.text) : before, line().Text) << c.line << " edited " << c.label;
+    }
+    EXPECT_EQ(QStringLiteral("p1.pre"), ParseJobLine(QStringLiteral("14,0,0,0,,0,0,0,0,p1.pre@@,1")).Text)
+        << "a pressure file's name is read as it stands";
+}
+
 // A change of type rebuilds the line from the new type's rows alone.
 TEST_F(PropertyCommitTest, TypeChangeRebuildsTheLine)
 {

@@ -198,6 +198,8 @@ TEST(StrokeText, MissingFontIsReportedOnceUntilItChanges)
     h.draw();
     h.draw();
     EXPECT_EQ(1, h.prompts.messages().filter("Font File Error").size());
+    EXPECT_EQ("Font File Error: " + h.home.file("GONE.FNT") + ": File not found", h.prompts.lastMessage())
+        << "the message names the file: " << h.prompts.lastMessage().toStdString();
     h.home.write("GONE.fnt", "bad");
     QFile::remove(h.home.file("GONE.fnt"));
     h.draw();

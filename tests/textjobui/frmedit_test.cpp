@@ -386,6 +386,8 @@ public:
     void ClearPropertyEditor() override { calls << "clear"; }
     void closeValueEditor() override { calls << "close"; }
     void openFirstRowEditor() override { calls << "first"; }
+    void openCurrentRowEditor() override { calls << "current"; }
+    void setIndexFixtureShown(bool shown) override { indexFixture = shown; }
     void moveCurrentRow(int delta) override { calls << QString("move %1").arg(delta); }
     bool ownsFocusWidget(const QWidget *w) const override { return w == &box; }
     void SetPositionFromClick(float x, float y, qint16 side) override
@@ -395,6 +397,7 @@ public:
 
     QLineEdit box;
     QStringList calls;
+    bool indexFixture = false;
 };
 
 TEST_F(Editor, GridPaneGetsTheKeysTheMoveAndTheFirstRow)
@@ -426,6 +429,20 @@ TEST_F(Editor, GridPaneGetsTheKeysTheMoveAndTheFirstRow)
     g->calls.clear();
     QTest::mouseClick(editor->cmdNewLine, Qt::LeftButton);
     EXPECT_EQ(QStringList({ "fill", "first" }), g->calls);
+
+    // A plain pick opens the editor of the current row; a Ctrl pick only changes the selection.
+    g->calls.clear();
+    press(Qt::LeftButton, {}, pixelOf(1, 1));
+    EXPECT_EQ(QStringList({ "fill", "current" }), g->calls);
+    g->calls.clear();
+    press(Qt::LeftButton, Qt::ControlModifier, pixelOf(0, 0));
+    EXPECT_EQ(QStringList { "fill" }, g->calls);
+
+    // The preview's index fixture reaches the grid at every fill.
+    EXPECT_FALSE(g->indexFixture);
+    dynamic_cast<PlainJobPreview &>(editor->preview()).setIndexFixtureFlat(2.0);
+    editor->Refresh();
+    EXPECT_TRUE(g->indexFixture);
 }
 
 } // namespace

@@ -55,6 +55,11 @@ void PreviewPane::RedrawJobPreview()
     m_widget->redraw();
 }
 
+void PreviewPane::setView(const PreviewView &view)
+{
+    m_sources->preview.setView(view);
+}
+
 void PreviewPane::PickNearestObject(double x, double y, bool toggle)
 {
     m_widget->pick(QPointF(x, y), toggle);
@@ -108,6 +113,16 @@ void GridPane::openFirstRowEditor()
     m_grid->ShowPropertyEditor();
 }
 
+void GridPane::openCurrentRowEditor()
+{
+    m_grid->ShowPropertyEditor();
+}
+
+void GridPane::setIndexFixtureShown(bool shown)
+{
+    m_grid->setIndexFixtureShown(shown);
+}
+
 void GridPane::moveCurrentRow(int delta)
 {
     const int row = m_grid->currentRow() + delta;
@@ -132,7 +147,6 @@ void InstallEditorPanes(frmEdit &editor, TextJob &job, Prompts &prompts)
     auto preview = std::make_unique<PreviewPane>(job, prompts);
     auto grid = std::make_unique<GridPane>(job, prompts);
     PropertyGrid *g = &grid->grid();
-    g->setIndexFixtureShown(preview->indexFixtureFlat().has_value());
     editor.setPreview(std::move(preview));
     editor.setPropertyGrid(std::move(grid));
     QObject::connect(g, &PropertyGrid::linesChanged, &editor, [&editor] { editor.Refresh(); });

@@ -26,6 +26,7 @@ public:
     QWidget *widget() override;
     void SetPreviewExtents() override;
     void RedrawJobPreview() override;
+    void setView(const PreviewView &view) override;
     void PickNearestObject(double x, double y, bool toggle) override;
     QPointF toJobUnits(QPointF pixel) const override;
     std::optional<double> indexFixtureFlat() const override;
@@ -50,6 +51,8 @@ public:
     void ClearPropertyEditor() override;
     void closeValueEditor() override;
     void openFirstRowEditor() override;
+    void openCurrentRowEditor() override;
+    void setIndexFixtureShown(bool shown) override;
     void moveCurrentRow(int delta) override;
     bool ownsFocusWidget(const QWidget *w) const override;
     void SetPositionFromClick(float x, float y, qint16 side) override;

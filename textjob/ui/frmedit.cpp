@@ -418,6 +418,22 @@ bool frmEdit::promptSave()
     return SaveTjbFile(name);
 }
 
+void frmEdit::askSaveOnEnteringFileList()
+{
+    m_saveDeclined.reset();
+    if (!m_job.bJobChanged())
+        return;
+    const auto answer = m_shell.prompts().message(
+        QStringLiteral("Do you want to save this job?"), Prompts::Buttons::YesNo, Prompts::Icon::Question);
+    if (answer == Prompts::Answer::Yes) {
+        QString name;
+        SaveTjbFile(name);
+        return;
+    }
+    // The edits stay in memory, changed, until a job is really picked from the list.
+    m_saveDeclined = DeclinedSave { m_job.strJobLines(), m_job.strJobComment() };
+}
+
 void frmEdit::cmbFile_Activated(int index)
 {
     if (bFillingFileList)
@@ -425,7 +441,11 @@ void frmEdit::cmbFile_Activated(int index)
     // The question came when the list took the focus; a job still changed now was not saved
     // (its save dialog was cancelled or the write failed), so ask before its edits go.
     const QString current = m_job.fileName();
-    if (m_job.bJobChanged()) {
+    // No, answered as the list was entered, drops the edits as they were then.
+    const bool declined = m_saveDeclined && m_saveDeclined->lines == m_job.strJobLines()
+        && m_saveDeclined->comment == m_job.strJobComment();
+    m_saveDeclined.reset();
+    if (m_job.bJobChanged() && !declined) {
         const QString picked = cmbFile->itemText(index);
         selectFileEntry(current);
         if (!promptSave())
@@ -458,8 +478,10 @@ void frmEdit::Refresh()
     if (bRedrawing)
         return;
     bRedrawing = true;
-    if (m_preview)
+    if (m_preview) {
+        m_preview->setView(m_view ? m_view() : PreviewView());
         m_preview->RedrawJobPreview();
+    }
     cmbLine->clear();
     if (txtComments->toPlainText() != m_job.strJobComment())
         txtComments->setPlainText(m_job.strJobComment());
@@ -470,8 +492,11 @@ void frmEdit::Refresh()
             cmbLine->setCurrentIndex(i);
     }
     fillLegend();
-    if (m_grid)
+    if (m_grid) {
+        // The redraw has just read the fixture.
+        m_grid->setIndexFixtureShown(m_preview && m_preview->indexFixtureFlat().has_value());
         m_grid->FillPropertyGrid();
+    }
     updateOpenFileButton();
     bRedrawing = false;
 }
@@ -590,14 +615,11 @@ void frmEdit::runTransfer(Transfer which)
         // The fetched job takes the open one's place in the editor.
         if (!promptSave())
             return;
-        transfer.upload(
-            settings,
-            [this](const QString &name) {
-                emit statusPanelText(2, QString());
-                FillJobFileList(name);
-                UpdateLockImageButton();
-            },
-            [this] { return m_job.strJobLines(); });
+        transfer.upload(settings, [this](const QString &name) {
+            emit statusPanelText(2, QString());
+            FillJobFileList(name);
+            UpdateLockImageButton();
+        });
         return;
     }
     // The job goes as its file holds it, so it is saved first, changed or not; a job cut short
@@ -644,14 +666,21 @@ bool frmEdit::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == cmbFile && event->type() == QEvent::FocusIn) {
         const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        // Focus coming back from the question itself, or from another window, is no new visit.
-        if (!m_asking && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+        // Only the operator enters the list, with the mouse or the keyboard: focus coming back
+        // from the question itself, from another window or from the list's own popup, or handed
+        // on by a control that was hidden, is no visit.
+        const bool entered = reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason
+            || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+        if (!m_asking && entered) {
             m_asking = true;
-            promptSave();
+            askSaveOnEnteringFileList();
             m_asking = false;
         }
         return false;
     }
+    if (watched == cmbFile && event->type() == QEvent::FocusOut
+        && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason && !m_asking)
+        m_saveDeclined.reset();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -686,8 +715,12 @@ void frmEdit::previewMouse(QEvent *event)
         return;
     }
     if (mouse->button() == Qt::LeftButton) {
-        m_preview->PickNearestObject(at.x(), at.y(), mouse->modifiers().testFlag(Qt::ControlModifier));
+        const bool toggle = mouse->modifiers().testFlag(Qt::ControlModifier);
+        m_preview->PickNearestObject(at.x(), at.y(), toggle);
         Refresh();
+        // A plain pick edits the picked object at once, on the grid's current row.
+        if (!toggle && m_grid)
+            m_grid->openCurrentRowEditor();
         return;
     }
     if (mouse->button() != Qt::RightButton || m_job.iJobLineCount() == 0)

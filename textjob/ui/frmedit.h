@@ -4,10 +4,12 @@
 #include "textjob/ui/jobeditorpanes.h"
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class LockedImages;
 class QComboBox;
@@ -46,6 +48,9 @@ public:
     // The main window's View > Fixture switch, which sends the fixture with the job; off
     // without it.
     void setFixtureSwitch(std::function<bool()> on) { m_fixtureOn = std::move(on); }
+    // The main window's five View switches (Tool Path, Grid Lines, Reference Marks, Background
+    // Image, Fixture), read at every redraw; every one on without it.
+    void setViewSwitches(std::function<PreviewView()> view) { m_view = std::move(view); }
     void runTransfer(Transfer which);
     bool transferRunning() const { return m_transferring; }
     // The lock-image dialog (shown modally over the main window; the job is saved first) and
@@ -128,6 +133,7 @@ private:
     void fillLegend();
     void updateOpenFileButton();
     void closeValueEditor();
+    void askSaveOnEnteringFileList();
     void selectFileEntry(const QString &name);
     int twipsToPixels(int twips, bool vertical) const;
     int pixelsToTwips(int pixels, bool vertical) const;
@@ -138,6 +144,7 @@ private:
     std::unique_ptr<PropertyGridPane> m_grid;
     std::function<void(Transfer)> m_transfer;
     std::function<bool()> m_fixtureOn;
+    std::function<PreviewView()> m_view;
     bool m_transferring = false;
     std::function<void()> m_lockDialog;
     std::function<void(QPushButton *, const QString &)> m_lockUpdate;
@@ -147,5 +154,13 @@ private:
     bool bFillingFileList = false;
     bool bRedrawing = false;
     bool m_asking = false;
+    // The operator answered No to saving when entering the job list: the pick that follows
+    // drops the edits without asking again; leaving the list without a pick keeps them.
+    struct DeclinedSave
+    {
+        QStringList lines;
+        QString comment;
+    };
+    std::optional<DeclinedSave> m_saveDeclined;
     bool m_closing = false;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "textjob/previewsettings.h"
+
 #include <QPointF>
 #include <QtGlobal>
 
@@ -24,6 +26,9 @@ public:
     // Draws the open job with its selection. The editor refills its line list, comment and
     // legend itself after calling this.
     virtual void RedrawJobPreview() = 0;
+    // The main window's View switches, handed over before every redraw (the plain drawing
+    // has nothing they switch).
+    virtual void setView(const PreviewView &view) { Q_UNUSED(view); }
     // Selects the line nearest to (x, y) in job units, alone or toggled (Ctrl).
     virtual void PickNearestObject(double x, double y, bool toggle) = 0;
     // A point of widget() in job units.
@@ -48,6 +53,11 @@ public:
     virtual void closeValueEditor() = 0;
     // Makes the first row current and opens its value editor (after New Line).
     virtual void openFirstRowEditor() = 0;
+    // Opens the value editor of the current row (after a plain pick on the preview).
+    virtual void openCurrentRowEditor() = 0;
+    // Whether the preview shows an Index fixture, so that every object has a "Side" row;
+    // handed over before every fill.
+    virtual void setIndexFixtureShown(bool shown) = 0;
     // Up (-1) or Down (+1) while the grid or one of its value editors has the focus: moves the
     // current row when there is one that way and opens its editor.
     virtual void moveCurrentRow(int delta) = 0;

@@ -176,6 +176,34 @@ void PropertyGrid::FillPropertyGrid()
         m_grid->verticalScrollBar()->setValue(scroll);
     }
     m_editor->reposition();
+    if (!m_editor->visibleEditor())
+        return;
+    if (m_committing) {
+        m_editedPlace = editedPlace();
+        return;
+    }
+    // Another object or row is current now (a pick, Delete Line, Reorder, an offset): the open
+    // editor must not keep the old value, where the next key would write it into this one.
+    if (editedPlace() != m_editedPlace) {
+        if (m_grid->currentRow() >= 0)
+            ShowPropertyEditor();
+        else
+            m_editor->hide();
+    }
+}
+
+QString PropertyGrid::editedPlace() const
+{
+    QString place;
+    if (m_job) {
+        place = m_job->selection().strSelectedLines();
+        for (int i = 0; i < m_job->iJobLineCount(); ++i)
+            if (m_job->selection().IsLineSelected(i))
+                place += QLatin1Char('\n') + m_job->strJobLines().at(i);
+    }
+    const int row = m_grid->currentRow();
+    const QTableWidgetItem *label = row >= 0 ? m_grid->item(row, 0) : nullptr;
+    return place + QStringLiteral("\n%1 ").arg(row) + (label ? label->text() : QString());
 }
 
 void PropertyGrid::ShowPropertyEditor()
@@ -188,6 +216,7 @@ void PropertyGrid::ShowPropertyEditor()
         m_editor->open();
     }
     m_showingEditor = false;
+    m_editedPlace = editedPlace();
 }
 
 void PropertyGrid::ClearPropertyEditor()
@@ -229,8 +258,10 @@ bool PropertyGrid::CommitProperty(bool fromList)
     edit.editedRow = m_grid->currentRow();
     edit.valueColumn = m_grid->currentColumn() == 1;
     edit.fromList = fromList;
+    m_committing = true;
     const CommitResult result = ::CommitProperty(*m_job, edit, context(), *m_sources);
     afterCommit(result.written, result.status);
+    m_committing = false;
     return result.written;
 }
 

@@ -76,6 +76,8 @@ private:
     void layoutColumns();
     void showRows(const QList<PropertyRow> &rows);
     void afterCommit(bool written, const Status &status);
+    // What an open editor edits: the selected lines as they stand and the current row.
+    QString editedPlace() const;
 
     Prompts &m_prompts;
     TextJob *m_job = nullptr;
@@ -85,5 +87,9 @@ private:
     bool m_indexFixture = false;
     bool m_redrawing = false;
     bool m_showingEditor = false;
+    // Set while the grid's own commit runs: the refill it causes changes what the open editor
+    // edits and is no reason to reload it.
+    bool m_committing = false;
+    QString m_editedPlace;
     bool m_openFile = false;
 };
