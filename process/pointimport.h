@@ -11,6 +11,10 @@ namespace PointImport {
 
 // The file's points in order; "Unknown File Format" for another type, the importer's own text
 // when it failed, and an error when the drawing holds more than 8001 points.
+// A drawing that yields no point at all fails with NoPoints, so that the list it would have
+// replaced is kept.
 Result<QStringList> importPoints(const QString &source, const ImportSettings &settings);
+
+inline const QString NoPoints = QStringLiteral("The drawing holds no points");
 
 } // namespace PointImport
