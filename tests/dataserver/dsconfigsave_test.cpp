@@ -321,7 +321,9 @@ TEST_F(DsConfigSaveTest, TheStartupEntryFollowsTheBox)
     save.save(chosen, {}, "/opt/torvane/TorvaneDS");
     QFile f(entry());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(f.readAll().contains("\nExec=\"/opt/torvane/TorvaneDS\"\n"));
+    // The server started at log-in serves this installation folder.
+    EXPECT_TRUE(
+        f.readAll().contains("\nExec=env \"TORVANE_HOME=" + home.path().toUtf8() + "\" \"/opt/torvane/TorvaneDS\"\n"));
     f.close();
     EXPECT_TRUE(DsConfigSave::readChoice().startup);
 
