@@ -52,4 +52,17 @@ bool matches(const QString &fileName, const QStringList &patterns)
     return false;
 }
 
+QStringList picturePatterns()
+{
+    // Read by Qt's own image readers (with the image-format plugins the installation needs):
+    // metafiles and run-length bitmaps are not, so they are not offered.
+    return { QStringLiteral("*.bmp"), QStringLiteral("*.jpg"), QStringLiteral("*.jpeg"), QStringLiteral("*.gif"),
+        QStringLiteral("*.png"), QStringLiteral("*.ico") };
+}
+
+QString pictureFilter(const QString &description)
+{
+    return description + QLatin1Char('|') + picturePatterns().join(QLatin1Char(';')) + QStringLiteral("|All Files|*.*");
+}
+
 } // namespace FileFilter

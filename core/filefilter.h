@@ -28,6 +28,11 @@ QStringList qtNameFilters(const QString &filter);
 // 1-based index, or the first one when the index is out of range.
 QString qtFilter(const QString &filter, int index = 1, QString *selected = nullptr);
 
+// The picture patterns every picture dialog offers: the kinds the program can read.
+QStringList picturePatterns();
+// "description|*.bmp;...|All Files|*.*" of those patterns.
+QString pictureFilter(const QString &description);
+
 // True when fileName (without folder) matches any of the wildcard patterns, case ignored.
 bool matches(const QString &fileName, const QStringList &patterns);
 

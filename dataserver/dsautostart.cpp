@@ -50,20 +50,27 @@ QString quotedArgument(const QString &path)
 
 } // namespace
 
-QByteArray entryText(const QString &program)
+QByteArray entryText(const QString &program, const QString &home)
 {
     // A desktop entry is UTF-8 text with LF line ends, whatever our own formats use; a line
-    // break in the path would start a key of its own, so it is left out.
-    QString path = program;
-    path.remove(QLatin1Char('\r'));
-    path.remove(QLatin1Char('\n'));
+    // break in a path would start a key of its own, so it is left out.
+    const auto oneLine = [](QString text) {
+        text.remove(QLatin1Char('\r'));
+        text.remove(QLatin1Char('\n'));
+        return text;
+    };
+    const QString path = oneLine(program);
+    // The server started at log-in serves the installation folder the program uses.
+    const QString command = home.isEmpty() ? quotedArgument(path)
+                                           : QStringLiteral("env ")
+            + quotedArgument(QStringLiteral("TORVANE_HOME=") + oneLine(home)) + QLatin1Char(' ') + quotedArgument(path);
     const QString text = QStringLiteral("[Desktop Entry]\n"
                                         "Type=Application\n"
                                         "Name=Torvane Data Server\n"
                                         "Exec=%1\n"
                                         "Terminal=false\n"
                                         "X-GNOME-Autostart-enabled=true\n")
-                             .arg(quotedArgument(path));
+                             .arg(command);
     return text.toUtf8();
 }
 
@@ -71,7 +78,7 @@ Status write(const QString &program)
 {
     if (!QDir().mkpath(folder()))
         return Status::failure(QStringLiteral("The folder %1 cannot be made.").arg(folder()), ErrorKind::Io);
-    return Status::of(WriteWholeFile(entryPath(), entryText(program)));
+    return Status::of(WriteWholeFile(entryPath(), entryText(program, qEnvironmentVariable("TORVANE_HOME"))));
 }
 
 Status remove()

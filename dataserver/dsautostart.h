@@ -20,11 +20,13 @@ QString entryPath();
 bool present();
 
 // The entry's text: a desktop entry that runs program (the data server in the installation
-// folder), with the path quoted as desktop entries require.
-QByteArray entryText(const QString &program);
+// folder), with the path quoted as desktop entries require; with home, through env with
+// TORVANE_HOME set to it, so the server serves that installation folder.
+QByteArray entryText(const QString &program, const QString &home = {});
 
 // Writes the entry for program, whole or not at all, making the folder when missing; an
-// entry already there is rewritten with the current path.
+// entry already there is rewritten with the current path. When TORVANE_HOME names the
+// installation folder, the entry sets it for the server too.
 Status write(const QString &program);
 // Deletes the entry; one that is not there is no error.
 Status remove();

@@ -1,5 +1,7 @@
 #include "dataserver/dsconfigfile.h"
 
+#include <algorithm>
+
 namespace DsConfigFile {
 
 namespace {
@@ -62,6 +64,32 @@ Contents read(const QByteArray &bytes, Mode mode, bool count)
             contents.rows << VarTextFile::parseRecord(line, count);
     }
     return contents;
+}
+
+QString lostOnSave(const QByteArray &bytes, Mode mode, bool count)
+{
+    const QStringList all = lines(bytes);
+    QStringList lost;
+    if (mode == Mode::Single) {
+        const qsizetype more = std::count_if(
+            all.begin() + std::min<qsizetype>(1, all.size()), all.end(), [](const QString &l) { return !l.isEmpty(); });
+        if (more > 0)
+            lost << QStringLiteral("%1 record(s) after the first line (single-line mode keeps one)").arg(more);
+    }
+    const int kept = mode == Mode::Multiple && count ? 6 : 4;
+    int cut = 0;
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        if (all.at(i).isEmpty() || (mode == Mode::Single && i > 0))
+            continue;
+        const QStringList fields = all.at(i).split(QLatin1Char(','));
+        const bool holdsMore = std::any_of(fields.begin() + std::min<qsizetype>(kept, fields.size()), fields.end(),
+            [](QString f) { return !f.remove(QLatin1Char('"')).trimmed().isEmpty(); });
+        if (holdsMore)
+            ++cut;
+    }
+    if (cut > 0)
+        lost << QStringLiteral("the fields after the %1th on %2 line(s) (this layout keeps %1)").arg(kept).arg(cut);
+    return lost.join(QStringLiteral("; "));
 }
 
 Result<QByteArray> write(const Contents &contents, Mode mode, bool count)

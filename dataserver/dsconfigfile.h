@@ -28,6 +28,11 @@ struct Contents
 // non-empty line, six fields with count, four without; missing fields are empty.
 Contents read(const QByteArray &bytes, Mode mode, bool count);
 
+// What of the file's bytes a save in mode and layout would drop, in words ("" for nothing):
+// the records after the first line in single-line mode, and filled fields beyond the layout's
+// four (six with the count) on any line the save writes back.
+QString lostOnSave(const QByteArray &bytes, Mode mode, bool count);
+
 // The file as the window writes it: each field between double quotes, joined by single
 // commas, every line ended by CR LF; single mode one line of four, multiple mode one line a
 // row (empty rows too). Refused, naming the field, when a text holds a comma (the file has no

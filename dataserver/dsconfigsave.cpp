@@ -89,6 +89,18 @@ DsConfigSave::Outcome DsConfigSave::save(
         m_prompts.message(bytes.error(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
         return Outcome::Refused;
     }
+    // A mode or layout that holds less than the file would drop records or fields without a
+    // word; the operator decides before anything is touched.
+    if (const std::optional<QByteArray> onDisk = path.isEmpty() ? std::nullopt : bytesOnDisk(path)) {
+        const QString lost = DsConfigFile::lostOnSave(*onDisk, choice.mode, choice.count);
+        if (!lost.isEmpty()
+            && m_prompts.message(QStringLiteral("Saving %1 in this mode and layout would drop %2.\r\n\r\n"
+                                                "Save anyway?")
+                                     .arg(QFileInfo(path).fileName(), lost),
+                   Prompts::Buttons::YesNo, Prompts::Icon::Warning)
+                != Prompts::Answer::Yes)
+            return Outcome::Refused;
+    }
 
     // From here until the restart nothing serves a request, so the file cannot move between
     // the comparison below and the write.

@@ -112,7 +112,9 @@ Parsed read(const QByteArray &bytes)
             Record data;
             data.kind = Record::Data;
             data.number = *value;
-            data.text = bytes.mid(start, quote - start);
+            // The decoder writes each LF of a text as CR LF: one CR LF in the file is one LF
+            // in the symbol, so a CR LF of the symbol (CR CR LF in the file) lists as [CR][LF].
+            data.text = bytes.mid(start, quote - start).replace("\r\n", "\n");
             parsed.records << data;
             pos = quote + 1;
             continue;

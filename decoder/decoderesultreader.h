@@ -34,7 +34,8 @@ struct Parsed
 // number stands before "=" and whose text starts after the opening quote. The decoder writes
 // the text unescaped, so it may hold quotes: it ends at the last double quote before the next
 // record (a quote, CR LF, "REGION" or "DATA", digits, "=") or before the end of the bytes.
-// Anything else is stepped over a byte at a time.
+// Anything else is stepped over a byte at a time. A text's CR LF pairs, which the decoder
+// made of the symbol's LFs, are read back as LF.
 Parsed read(const QByteArray &bytes);
 
 // The list line of a decoded text: "DATA", the number, "=", the text with its control codes

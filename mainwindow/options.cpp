@@ -1,5 +1,6 @@
 #include "mainwindow/options.h"
 
+#include "core/filefilter.h"
 #include "core/files.h"
 #include "core/numbers.h"
 #include "core/settingkeys.h"
@@ -49,8 +50,6 @@ QStringList withEmptyFirst(QStringList names)
     names.prepend(QString());
     return names;
 }
-
-const char *const kPictureKinds[] = { "*.bmp", "*.jpg", "*.gif", "*.ico", "*.rle", "*.wmf", "*.emf" };
 
 } // namespace
 
@@ -272,8 +271,8 @@ bool SaveImagePlacement(const QString &picture, const QStringList &placement)
 QStringList FillImageList()
 {
     QStringList names;
-    for (const char *kind : kPictureKinds)
-        names += modMain::SortedFileList(QString::fromLatin1(kind));
+    for (const QString &kind : FileFilter::picturePatterns())
+        names += modMain::SortedFileList(kind);
     return withEmptyFirst(names);
 }
 
@@ -289,7 +288,7 @@ QStringList productionList()
 
 QString imageFilter()
 {
-    return QStringLiteral("Image Files|*.bmp;*.jpg;*.gif;*.ico;*.rle;*.wmf;*.emf|All Files|*.*");
+    return FileFilter::pictureFilter(QStringLiteral("Image Files"));
 }
 
 QStringList unitCaptionLabels()

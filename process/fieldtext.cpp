@@ -1,5 +1,7 @@
 #include "process/fieldtext.h"
 
+#include <cmath>
+
 #include "core/numbers.h"
 #include "core/textfile.h"
 
@@ -37,6 +39,22 @@ Result<qint16> strictInt16(const QString &text)
     if (!Numbers::isNumeric(text))
         return Result<qint16>::failure(QStringLiteral("Type mismatch"), ErrorKind::Format);
     return Numbers::toInt16(Numbers::leadingNumber(text));
+}
+
+Status checkWhole(const QString &field, const QString &text)
+{
+    if (strictInt16(text))
+        return {};
+    return Status::failure(
+        QStringLiteral("%1 must be a whole number from -32768 to 32767; \"%2\" is not.").arg(field, text),
+        ErrorKind::Refused);
+}
+
+Status checkNumber(const QString &field, const QString &text)
+{
+    if (text.trimmed().isEmpty() || (Numbers::isNumeric(text) && std::isfinite(float(Numbers::leadingNumber(text)))))
+        return {};
+    return Status::failure(QStringLiteral("%1 must be a number; \"%2\" is not.").arg(field, text), ErrorKind::Refused);
 }
 
 Status lineError(qsizetype line, const QString &why)

@@ -23,6 +23,13 @@ QString fromBoolean(bool value);
 // to even into 16 bits; "Type mismatch" or "Overflow" otherwise.
 Result<qint16> strictInt16(const QString &text);
 
+// A box the file holds as a 16-bit whole number: refused, naming the field and the range,
+// when its text is no number or does not fit (it would be written as 0).
+Status checkWhole(const QString &field, const QString &text);
+// A box the file holds as a number: refused, naming the field, when its text is not empty and
+// no number, or beyond a 32-bit float.
+Status checkNumber(const QString &field, const QString &text);
+
 // A read error of the given line (from 1), ErrorKind::Format.
 Status lineError(qsizetype line, const QString &why);
 

@@ -18,6 +18,9 @@ public:
     // Runs on every save once the name is settled and before anything is written: the editor
     // puts its path in progress into the list, whichever button or question saves.
     std::function<void()> beforeWrite;
+    // The window's check of what it would write: a failure refuses the save (and so the
+    // download), named as any failed save is.
+    std::function<Status()> checkFields;
 };
 
 template <typename T> class PointListDocument : public RecordDocument<T>, public PointListSource
@@ -32,6 +35,13 @@ protected:
         if (beforeWrite)
             beforeWrite();
         return RecordDocument<T>::confirmSave(name, path);
+    }
+    Result<QByteArray> writeContent() const override
+    {
+        if (checkFields)
+            if (const Status fields = checkFields(); !fields)
+                return Result<QByteArray>::failure(fields.error(), fields.kind());
+        return RecordDocument<T>::writeContent();
     }
 };
 

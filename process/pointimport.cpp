@@ -24,6 +24,8 @@ Result<QStringList> readImportedPoints(const QByteArray &bytes)
     QStringList lines = SplitTextLines(bytes);
     while (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
+    if (lines.isEmpty())
+        return Result<QStringList>::failure(NoPoints, ErrorKind::Refused);
     if (lines.size() > PointPaths::MaxPoints)
         return Result<QStringList>::failure(
             QStringLiteral("The drawing holds more than %1 points").arg(PointPaths::MaxPoints));

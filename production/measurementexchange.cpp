@@ -102,11 +102,19 @@ std::optional<double> MeasurementExchange::GetTolerance()
 bool MeasurementExchange::clearHistory(const QString &sFileName)
 {
     const QString history = modMain::BaseName(sFileName) + QStringLiteral(".pt2");
-    QFile::remove(InstallFolder::filePath(history));
+    // The measurements are gone for good: asked first, No by default.
+    if (m_prompts.message(
+            QStringLiteral("Delete the measurement history %1 on the controller and on this computer?").arg(history),
+            Prompts::Buttons::YesNo, Prompts::Icon::Question)
+        != Prompts::Answer::Yes)
+        return false;
     m_screens.showWait(QStringLiteral("Deleting ") + history);
     const bool sent = m_link.DownloadString(QStringLiteral("ZX9100DELETE ") + history);
     m_screens.closeWait();
-    if (sent)
-        m_prompts.show(QStringLiteral("History Cleared"));
-    return sent;
+    // The local copy goes only with the controller's: a refused command leaves both.
+    if (!sent)
+        return false;
+    QFile::remove(InstallFolder::filePath(history));
+    m_prompts.show(QStringLiteral("History Cleared"));
+    return true;
 }

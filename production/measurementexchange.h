@@ -38,8 +38,9 @@ public:
     // shown here.
     std::optional<double> GetTolerance();
 
-    // Clear History: removes the local history file of the job sFileName and sends
-    // "ZX9100DELETE <base>.pt2"; "History Cleared" when the command went out. True then.
+    // Clear History: after the operator's Yes, sends "ZX9100DELETE <base>.pt2" and, once the
+    // controller took it, removes the local history file of the job sFileName; "History
+    // Cleared" then, and true.
     bool clearHistory(const QString &sFileName);
 
 private:

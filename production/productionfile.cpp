@@ -64,13 +64,15 @@ QString filter()
 ProductRecord parseEditorLine(const QString &line)
 {
     modMain::Tokenizer walk = walkFromFirstQuote(line);
+    // Names are kept whole: cut, two products could become one at the next save. Whichever
+    // field the line ends on loses the line's closing quote, which no field may hold.
     ProductRecord r;
-    r.name = walk.NextToken(Between).left(ProductRecord::NameLength);
-    r.scannerName = walk.NextToken(Between);
-    r.job = walk.NextToken(Between);
+    r.name = dropClosingQuote(walk.NextToken(Between));
+    r.scannerName = dropClosingQuote(walk.NextToken(Between));
+    r.job = dropClosingQuote(walk.NextToken(Between));
     r.fixture = dropClosingQuote(walk.NextToken(Between));
     r.linkName = dropClosingQuote(walk.NextToken(Between));
-    r.x = walk.NextToken(Between);
+    r.x = dropClosingQuote(walk.NextToken(Between));
     r.y = dropClosingQuote(walk.NextToken(Between));
     r.pressure = walk.NextToken(Quote);
     return r;
@@ -79,7 +81,7 @@ ProductRecord parseEditorLine(const QString &line)
 QString lineName(const QString &line)
 {
     modMain::Tokenizer walk = walkFromFirstQuote(line);
-    return walk.NextToken(Between);
+    return dropClosingQuote(walk.NextToken(Between));
 }
 
 ProductLookup lineLookup(const QString &line)
@@ -87,8 +89,8 @@ ProductLookup lineLookup(const QString &line)
     modMain::Tokenizer walk = walkFromFirstQuote(line);
     walk.NextToken(Between);
     ProductLookup p;
-    p.scannerName = walk.NextToken(Between);
-    p.job = walk.NextToken(Between);
+    p.scannerName = dropClosingQuote(walk.NextToken(Between));
+    p.job = dropClosingQuote(walk.NextToken(Between));
     p.fixture = dropClosingQuote(walk.NextToken(Between));
     p.linkName = walk.NextToken(Quote);
     return p;

@@ -15,7 +15,7 @@ class Prompts;
 struct ProductRecord
 {
     static constexpr int FieldCount = 8;
-    // The editor holds Name and Link Name to this many characters.
+    // The editor's typing limit of Name and Link Name; longer names from a file are kept whole.
     static constexpr int NameLength = 19;
 
     QString name;
@@ -54,8 +54,8 @@ QString filter();
 // The one production file on the controller.
 inline constexpr const char *ControllerName = "DEFAULT.PRD";
 
-// How the editor reads one line: Name cut to 19 characters, and a closing quote left at the
-// end of Fixture, Link Name or Y (the line ended there) removed.
+// How the editor reads one line: every field whole, the line's closing quote left at the end of
+// whichever field the line ended on removed.
 ProductRecord parseEditorLine(const QString &line);
 // The Name of a line, whole, as the run-time readers take it.
 QString lineName(const QString &line);

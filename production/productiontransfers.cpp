@@ -6,6 +6,7 @@
 #include "core/transfers.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 ProductionTransfers::ProductionTransfers(ControllerLink &link, TransferScreens &screens, Prompts &prompts)
     : m_link(link)
@@ -77,6 +78,19 @@ bool ProductionTransfers::downloadAll(const QList<ProductRecord> &products)
         m_prompts.show(files.error());
         return false;
     }
+    // Every file is checked before the first is sent: a line half downloaded would run the new
+    // production file with the old jobs.
+    QStringList missing;
+    for (const QString &file : *files) {
+        const QFileInfo local(InstallFolder::filePath(file));
+        if (!local.isFile() || !local.isReadable())
+            missing << file;
+    }
+    if (!missing.isEmpty()) {
+        m_prompts.show(QStringLiteral("Nothing was sent. These files are missing or cannot be read:\r\n")
+            + missing.join(QStringLiteral("\r\n")));
+        return false;
+    }
     m_screens.showWait(QStringLiteral("Downloading Production File "));
     if (!sendProductionFile())
         return false;
@@ -105,8 +119,10 @@ std::optional<QList<ProductRecord>> ProductionTransfers::upload()
     }
     const Result<QList<ProductRecord>> products = ProductionFile::load(scratchPath());
     m_screens.closeWait();
-    if (!products)
+    if (!products) {
         m_prompts.show(products.error());
+        return std::nullopt;
+    }
     m_prompts.show(QStringLiteral("Upload Complete"));
-    return products.valueOr({});
+    return *products;
 }

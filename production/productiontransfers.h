@@ -33,8 +33,9 @@ public:
     bool download(const QList<ProductRecord> &products);
     // Download ALL to Machine: DEFAULT.PRD, then for every product in file order its job and
     // its fixture, each name once (names compared exactly), read from the installation folder.
-    // Stops at the first failure. A name that is not a plain file name is refused with a
-    // message before anything is sent. "Download Complete" after the last file.
+    // Stops at the first failure. A name that is not a plain file name, or a file that is
+    // missing or cannot be read, is refused with a message naming them before anything is sent. "Download Complete"
+    // after the last file.
     bool downloadAll(const QList<ProductRecord> &products);
     // Upload from Machine: the controller's DEFAULT.PRD; its products, or nullopt when the
     // transfer failed (the link said why). "Upload Complete" on success.

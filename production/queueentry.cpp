@@ -58,10 +58,18 @@ Status CheckFields(const QueueEntry &entry)
         { QStringLiteral("Before"), entry.before },
         { QStringLiteral("After"), entry.after },
     };
-    for (const auto &field : fields)
+    for (const auto &field : fields) {
         if (hasLineBreak(field.second))
             return Status::failure(
                 QStringLiteral("%1 must not hold a line break").arg(field.first), ErrorKind::Refused);
+        // Nothing on the line escapes them: a comma or a quote would end the field early and
+        // shift the rest of the entry into the next fields, on the way in and in the history.
+        for (const QChar c : { QLatin1Char(','), QLatin1Char('"') })
+            if (field.second.contains(c))
+                return Status::failure(
+                    QStringLiteral("%1 holds \"%2\", which would split it into the next field").arg(field.first, c),
+                    ErrorKind::Refused);
+    }
     return {};
 }
 

@@ -36,7 +36,8 @@ QString QueueEntryLine(const QueueEntry &entry);
 QString EnqueueBlock(const QList<QueueEntry> &entries);
 
 // A line break inside a field would end the entry's line early and the controller would
-// read the rest as an entry of its own: such an entry is refused, naming the field.
+// read the rest as an entry of its own; a comma or a double quote would end the field early
+// and shift the rest into the next fields. Such an entry is refused, naming the field.
 Status CheckFields(const QueueEntry &entry);
 
 // The count as the add window tests it: the whole text (blanks around it allowed) a number,

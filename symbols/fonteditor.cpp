@@ -79,10 +79,18 @@ QString RenderArc(
     modTrig::PointAngleDistance(cx, cy, x, y, a0, unused);
     modTrig::PointAngleDistance(cx, cy, x3, y3, a3, r);
     QString out;
+    // A chord whose ends are written alike is a dot on the machine, so it is left out; the
+    // walk still moves on, and the next chord starts where the written one ended.
+    auto add = [&](float x1, float y1, float x2, float y2) {
+        const QString c = chord(x1, y1, x2, y2);
+        const qsizetype half = c.indexOf(QLatin1Char(','), c.indexOf(QLatin1Char(',')) + 1);
+        if (c.left(half) != c.mid(half + 1).chopped(1))
+            out += c;
+    };
     auto step = [&](float a) {
         float qx = 0, qy = 0;
         modTrig::PolarPoint(cx, cy, a, r, qx, qy);
-        out += chord(x, y, qx, qy);
+        add(x, y, qx, qy);
         x = qx;
         y = qy;
     };
@@ -101,7 +109,7 @@ QString RenderArc(
         for (float a = a0; a <= a3; a += 20)
             step(a);
     }
-    out += chord(x, y, x3, y3);
+    add(x, y, x3, y3);
     return out;
 }
 
@@ -214,7 +222,14 @@ QString FontEditor::segment(double x1, double y1, double x2, double y2) const
 
 void FontEditor::append(const QString &segments)
 {
-    m_font.setEntry(m_current, m_font.entry(m_current) + segments);
+    if (segments.isEmpty())
+        return;
+    // A font may leave out the ";" after an entry's last segment; the new one must not be
+    // glued onto that segment's last number.
+    QString entry = m_font.entry(m_current);
+    if (!entry.isEmpty() && !entry.endsWith(QLatin1Char(';')) && !entry.endsWith(QLatin1Char(':')))
+        entry += QLatin1Char(';');
+    m_font.setEntry(m_current, entry + segments);
 }
 
 QString FontEditor::ArcSegments(float x3, float y3)

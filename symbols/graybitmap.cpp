@@ -1,5 +1,6 @@
 #include "symbols/graybitmap.h"
 
+#include "core/flatpicture.h"
 #include "core/installfolder.h"
 
 #include <QDir>
@@ -102,8 +103,9 @@ Result<QByteArray> Write(const QImage &image, GreyMethod method, bool negative)
         return Result<QByteArray>::failure(QStringLiteral("Invalid picture"));
     if (image.width() > MaxWidth || image.height() > MaxHeight)
         return Result<QByteArray>::failure(QStringLiteral("Overflow"));
-    // RGB32 holds each pixel as blue, green, red and an unused byte on every platform we build for.
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    // RGB32 holds each pixel as blue, green, red and an unused byte on every platform we build
+    // for; transparent pixels are laid onto white, so that a transparent ground is not marked.
+    const QImage rgb = FlatOnWhite(image);
     return Write(rgb.constBits(), rgb.width(), rgb.height(), rgb.bytesPerLine(), method, negative);
 }
 

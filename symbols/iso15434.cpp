@@ -149,8 +149,11 @@ QList<Line> report(const QString &t)
         format == QLatin1String("12") ? QStringLiteral("ok") : QStringLiteral("not 12"), Black);
     lines << twoColumns(gsName, QStringLiteral("GS"), QStringLiteral("ok"), Magenta);
 
+    // Data elements up to the first RS: that RS is the trailer and ends the envelope, so
+    // whatever follows its EOT (a second envelope included) is extra, and an RS that is
+    // neither followed by EOT nor last stands in the wrong position.
     qsizetype s = g + 1;
-    QChar lastSeparator;
+    qsizetype trailer = -1;
     for (qsizetype i = g + 1; i < t.size(); ++i) {
         const QChar ch = t.at(i);
         if (ch != RS && ch != GS)
@@ -159,23 +162,30 @@ QList<Line> report(const QString &t)
         const bool binary = std::any_of(element.begin(), element.end(), outsidePrintable);
         lines << Line { ColBoth(ShowCR(element)) + (binary ? QStringLiteral("binary data") : QStringLiteral("ok")),
             binary ? Red : Black };
-        // Both separators are reported in the separator's colour of the data elements.
-        lines << (ch == RS ? twoColumns(rsName, QStringLiteral("RS"), QStringLiteral("ok"), Magenta)
-                           : twoColumns(gsName, QStringLiteral("GS"), QStringLiteral("ok"), Magenta));
         s = i + 1;
-        lastSeparator = ch;
+        if (ch == RS) {
+            trailer = i;
+            break;
+        }
+        lines << twoColumns(gsName, QStringLiteral("GS"), QStringLiteral("ok"), Magenta);
     }
-    if (lastSeparator != RS) {
+    if (trailer < 0) {
         lines << twoColumns(rsName, QStringLiteral("RS"), QStringLiteral("not found"), Blue);
         return lines;
     }
-    const qsizetype e = t.indexOf(EOT, s);
-    if (e < 0) {
+    const bool atEnd = trailer + 1 == t.size();
+    if (!atEnd && t.at(trailer + 1) != EOT) {
+        lines << twoColumns(rsName, QStringLiteral("RS"), QStringLiteral("wrong position"), Blue);
+        lines << Line { ColBoth(ShowCR(t.mid(trailer + 1))) + QStringLiteral("extra characters"), Red };
+        return lines;
+    }
+    lines << twoColumns(rsName, QStringLiteral("RS"), QStringLiteral("ok"), Blue);
+    if (atEnd) {
         lines << twoColumns(eotName, QStringLiteral("EOT"), QStringLiteral("not found"), Cyan);
         return lines;
     }
     lines << twoColumns(eotName, QStringLiteral("EOT"), QStringLiteral("ok"), Cyan);
-    const QString rest = t.mid(e + 1);
+    const QString rest = t.mid(trailer + 2);
     if (!rest.isEmpty())
         lines << Line { ColBoth(ShowCR(rest)) + QStringLiteral("extra characters"), Red };
     return lines;

@@ -8,6 +8,7 @@
 #include "symbols/graybitmap.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace RasterConversion {
 
@@ -53,6 +54,16 @@ ImportResult Import(Prompts &prompts, const ProgramRunner &run, const QString &i
     const std::optional<QString> name = AskRasterName(prompts, imagePath);
     if (!name)
         return ImportResult::Cancelled;
+    // The converter writes over a raster of that name (the folder lookup ignores case): the
+    // operator's own raster is replaced only when the operator says so.
+    const QString existing = InstallFolder::filePath(*name + QStringLiteral(".RAS"));
+    if (QFileInfo::exists(existing)) {
+        const Prompts::Answer replace = prompts.message(
+            QFileInfo(existing).fileName() + QStringLiteral(" already exists. Do you want to replace it?"),
+            Prompts::Buttons::YesNo, Prompts::Icon::Question);
+        if (replace != Prompts::Answer::Yes)
+            return ImportResult::Cancelled;
+    }
     const int code = run(outsideProgramPath(QStringLiteral("Fenwold")), ToRasterArguments(*name));
     if (code == modMain::RunFailed) {
         prompts.show(QStringLiteral("Fenwold.EXE not found"));

@@ -95,15 +95,21 @@ Result<SymbolCache::Symbol> SymbolCache::load(
 
     Symbol symbol;
     symbol.lines = *lines;
+    // The data as the symbol holds it now: date codes and serial numbers change it while the
+    // file stays as it was, so the kept map is current only for the same data.
+    const QByteArray data = (expand ? expand(lines->data) : lines->data).toLatin1();
+    const QString keptData = cache + QStringLiteral(".data");
     if (d1 <= d2) {
-        const Result<QByteArray> kept = ReadWholeFile(cache);
-        if (!kept)
-            return R::failure(kept.error(), kept.kind());
-        symbol.rows = SymbolExchange::ReadModuleMap(*kept);
-        return symbol;
+        const Result<QByteArray> madeFrom = ReadWholeFile(keptData);
+        if (madeFrom && *madeFrom == data) {
+            const Result<QByteArray> kept = ReadWholeFile(cache);
+            if (!kept)
+                return R::failure(kept.error(), kept.kind());
+            symbol.rows = SymbolExchange::ReadModuleMap(*kept);
+            return symbol;
+        }
     }
 
-    const QByteArray data = (expand ? expand(lines->data) : lines->data).toLatin1();
     ++m_runs;
     const Result<SymbolExchange::Outcome> outcome = SymbolExchange::Generate(data, lines->size, m_run);
     // in.txt that cannot be written is shown like a read failure; whatever goes wrong after
@@ -113,7 +119,7 @@ Result<SymbolCache::Symbol> SymbolCache::load(
     if (outcome->exitCode != 0 || !outcome->readError.isEmpty())
         return symbol;
     QDir().mkpath(InstallFolder::tempPath());
-    if (!WriteWholeFile(cache, outcome->out))
+    if (!WriteWholeFile(keptData, data) || !WriteWholeFile(cache, outcome->out))
         return symbol;
     QFile::remove(QDir(InstallFolder::path()).filePath(QStringLiteral("in.txt")));
     QFile::remove(QDir(InstallFolder::path()).filePath(QStringLiteral("out.txt")));

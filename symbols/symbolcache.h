@@ -28,7 +28,8 @@ struct DataMatrixLines
 Result<DataMatrixLines> ReadDataMatrixLines(const QByteArray &bytes);
 
 // Module maps of Data Matrix files, made by Gemlar and kept in the scratch folder as
-// "<file name>.out" (LABEL.DM gives Temp/LABEL.DM.out) until the file gets a later date.
+// "<file name>.out" (LABEL.DM gives Temp/LABEL.DM.out) beside the data it was made from
+// ("<file name>.out.data"), until the file gets a later date or its expanded data changes.
 class SymbolCache
 {
 public:

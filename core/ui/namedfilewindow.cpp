@@ -89,7 +89,13 @@ void NamedFileWindow::openOn(const QString &name)
 void NamedFileWindow::run(const std::function<void()> &step)
 {
     step();
-    showAll();
+    // Edits that were not saved (a refused or failed save, a cancelled question) stay as the
+    // operator typed them: the record may hold less than the fields show, such as a number
+    // the file cannot hold, which the operator mends in its field.
+    if (m_document->changed())
+        showList();
+    else
+        showAll();
 }
 
 void NamedFileWindow::edited()
@@ -98,12 +104,19 @@ void NamedFileWindow::edited()
         m_document->setChanged(true);
 }
 
-void NamedFileWindow::showAll()
+void NamedFileWindow::showList()
 {
     ++m_filling;
     cmbFile->clear();
     cmbFile->addItems(m_editor.entries());
     cmbFile->setCurrentIndex(int(m_editor.entries().indexOf(m_editor.selected())));
+    --m_filling;
+}
+
+void NamedFileWindow::showAll()
+{
+    showList();
+    ++m_filling;
     showContent();
     --m_filling;
 }

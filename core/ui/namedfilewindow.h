@@ -53,6 +53,8 @@ protected:
     bool filling() const { return m_filling > 0; }
     // Shows the list, its selection and the content again.
     void showAll();
+    // Shows the list and its selection again, the fields as they are.
+    void showList();
 
     // The Upload button's step; the fill editor fetches through the main window's Upload.
     virtual void upload() { m_editor.UploadConfigFiles(); }

@@ -61,7 +61,7 @@ void frmDataServer::place(QWidget *w, int left, int top, int width, int height) 
 
 void frmDataServer::buildControls()
 {
-    chkStartupDS = new QCheckBox(S("Run Data Server when Windows starts"), this);
+    chkStartupDS = new QCheckBox(S("Run Data Server when I log in"), this);
     chkStartupDS->setObjectName(S("chkStartupDS"));
     place(chkStartupDS, 240, 120, 5400, 300);
 

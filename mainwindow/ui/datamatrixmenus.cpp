@@ -3,8 +3,10 @@
 #include "core/filedialogs.h"
 #include "decoder/ui/frmdecode.h"
 #include "mainwindow/ui/frmmain.h"
+#include "symbols/programrunner.h"
 #include "symbols/ui/frmdm.h"
 
+#include <QFileInfo>
 #include <QPointer>
 
 namespace {
@@ -65,6 +67,8 @@ void connectDataMatrixMenus(frmMain &main)
         if (!path.isEmpty())
             showSharedEditor(*m, *windows, path);
     });
+    // Decode checks a marked or scanned symbol; it is offered wherever the decoder is installed.
+    main.mnuDataMatrixDecode->setVisible(QFileInfo(outsideProgramPath(QStringLiteral("Orlidex"))).isExecutable());
     MainMenus::connectItem(main.mnuDataMatrixDecode, m, [m, windows] {
         if (!windows->decode) {
             windows->decode = new frmDecode(*m, defaultProgramRunner(), ScannerCapture(), m);

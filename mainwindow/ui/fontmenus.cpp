@@ -1,6 +1,7 @@
 #include "mainwindow/ui/fontmenus.h"
 
 #include "core/filedialogs.h"
+#include "core/filefilter.h"
 #include "core/installfolder.h"
 #include "core/prompts.h"
 #include "core/ui/editorregistry.h"
@@ -85,8 +86,8 @@ void connectFontMenus(frmMain &main)
         QDir::setCurrent(InstallFolder::path());
     });
     MainMenus::connectItem(main.mnuRasterImport, &main, [&main] {
-        const QString path = modMain::OpenFileDialog(false, QString(), QString(),
-            QStringLiteral("Raster Files|*.bmp;*.jpg;*.gif;*.ico;*.rle;*.wmf;*.emf|All Files|*.*"), false);
+        const QString path = modMain::OpenFileDialog(
+            false, QString(), QString(), FileFilter::pictureFilter(QStringLiteral("Raster Files")), false);
         if (!path.isEmpty())
             showRasterImport(main, path);
         QDir::setCurrent(InstallFolder::path());

@@ -167,7 +167,7 @@ void MainMenus::buildMenus(QMenuBar *bar, QObject *p)
     mnuFillEditPumps = item(mnuFill, p, "mnuFillEditPumps", S("&Edit Pumps"));
     mnuCap = fileMenu("mnuCap", S("&Cap"), mnuCapModify, mnuCapDownload, mnuCapUpload);
     mnuScale = fileMenu("mnuScale", S("Sca&le"), mnuScaleModify, mnuScaleDownload, mnuScaleUpload);
-    mnuPallet = fileMenu("mnuPallet", S("&Pallet"), mnuPalletModify, mnuPalletDownload, mnuPalletUpload);
+    mnuPallet = fileMenu("mnuPallet", S("P&allet"), mnuPalletModify, mnuPalletDownload, mnuPalletUpload);
     mnuPressure = fileMenu("mnuPressure", S("&Pressure"), mnuPressureModify, mnuPressureDownload, mnuPressureUpload);
     mnuPanel = fileMenu("mnuPanel", S("&Panel"), mnuPanelModify, mnuPanelDownload, mnuPanelUpload);
     mnuTarget = fileMenu("mnuTarget", S("&Target"), mnuTargetModify, mnuTargetDownload, mnuTargetUpload);

@@ -69,7 +69,11 @@ void mnuProductionSelect_Click(frmMain &main)
         select.List1->clear();
         select.List1->addItems(names);
         main.strSelect.clear();
-        select.exec();
+        // Select without a highlighted line chose nothing; Cancel says nothing.
+        if (select.exec() == QDialog::Accepted && main.strSelect.isEmpty()) {
+            prompts.show(QStringLiteral("No product was highlighted, so none was selected."));
+            return;
+        }
     }
     if (main.strSelect.isEmpty())
         return;

@@ -119,6 +119,16 @@ frmFixture::frmFixture(Shell &shell, QWidget *parent)
 
     setWindowTitle(QStringLiteral("Fixture"));
     ManualPathMode(false);
+    for (const auto &[field, box] : { std::pair { "Rows", txtRows }, { "Columns", txtCols }, { "No Sides", txtSides } })
+        checkWholeBox(QLatin1String(field), box);
+    for (const auto &[field, box] :
+        { std::pair { "Row Distance", txtRowDist }, { "Column Distance", txtColDist }, { "Diameter", txtDiameter },
+            { "Flat Size", txtFlat }, { "Offset X", txtOffsetX }, { "Offset Y", txtOffsetY } })
+        checkNumberBox(QLatin1String(field), box);
+    // Only the length of the type chosen is written.
+    checkNumberBox(QStringLiteral("Length"), txtRotaryLength,
+        [this] { return type() == FixtureRecord::Rotary || type() == FixtureRecord::RotaryClone; });
+    checkNumberBox(QStringLiteral("Length"), txtIndexLength, [this] { return type() == FixtureRecord::Index; });
     start();
     openOn(modMain::ReadSetting(SettingKeys::Settings, QStringLiteral("Fixture")));
 }

@@ -84,6 +84,13 @@ frmPallet::frmPallet(Shell &shell, QWidget *parent)
 
     setWindowTitle(QStringLiteral("Pallet"));
     ManualPathMode(false);
+    for (const auto &[field, box] :
+        { std::pair { "Rows", txtRows }, { "Columns", txtCols }, { "Skip Position Input", txtSkipInput },
+            { "Current Row", txtCurRow }, { "Current Column", txtCurCol }, { "Current Position", txtCurrentPos } })
+        checkWholeBox(QLatin1String(field), box);
+    for (const auto &[field, box] : { std::pair { "Row Distance", txtRowDist }, { "Column Distance", txtColDist },
+             { "X Origin Offset", txtXOffset }, { "Y Origin Offset", txtYOffset } })
+        checkNumberBox(QLatin1String(field), box);
     start();
 }
 

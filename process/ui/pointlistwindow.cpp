@@ -11,6 +11,7 @@
 #include "core/ui/shell.h"
 #include "gcode/drawingimport.h"
 #include "gcode/ui/frmimport.h"
+#include "process/fieldtext.h"
 #include "process/pointimport.h"
 
 #include <QCheckBox>
@@ -89,6 +90,7 @@ PointListWindow::PointListWindow(Shell &shell, const NamedFileKind &kind, std::u
     : NamedFileWindow(shell, kind, std::move(document), parent)
     , m_list(&dynamic_cast<PointListSource &>(this->document()))
 {
+    m_list->checkFields = [this] { return checkBoxes(); };
     m_lineWidth = int(Numbers::leadingNumber(
         modMain::ReadSetting(SettingKeys::Settings, SettingKeys::LineWidth, SettingKeys::Default::LineWidth)));
 
@@ -169,7 +171,7 @@ void PointListWindow::importFrom(const QString &path, const ImportSettings &sett
     m_shell.transferScreens().closeWait();
     if (!imported) {
         m_shell.prompts().show(imported.error());
-        if (imported.error() != QLatin1String("Unknown File Format"))
+        if (imported.error() != QLatin1String("Unknown File Format") && imported.error() != PointImport::NoPoints)
             m_shell.prompts().show(QStringLiteral("Import Failed"));
         return;
     }
@@ -186,6 +188,29 @@ QLineEdit *PointListWindow::box(QWidget *parent, const char *name, int maxLength
     if (maxLength > 0)
         b->setMaxLength(maxLength);
     return b;
+}
+
+void PointListWindow::checkWholeBox(const QString &field, QLineEdit *box, std::function<bool()> applies)
+{
+    m_checked << CheckedBox { field, box, true, std::move(applies) };
+}
+
+void PointListWindow::checkNumberBox(const QString &field, QLineEdit *box, std::function<bool()> applies)
+{
+    m_checked << CheckedBox { field, box, false, std::move(applies) };
+}
+
+Status PointListWindow::checkBoxes() const
+{
+    for (const CheckedBox &c : m_checked) {
+        if (c.applies && !c.applies())
+            continue;
+        const Status s
+            = c.whole ? FieldText::checkWhole(c.field, c.box->text()) : FieldText::checkNumber(c.field, c.box->text());
+        if (!s)
+            return s;
+    }
+    return {};
 }
 
 float PointListWindow::number(const QLineEdit *box)

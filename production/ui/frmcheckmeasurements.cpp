@@ -224,6 +224,7 @@ void frmCheckMeasurements::cmdPrint_Click()
 
 void frmCheckMeasurements::cmdClearHistory_Click()
 {
-    MeasurementExchange(m_shell.link(), m_shell.transferScreens(), m_shell.prompts()).clearHistory(sFileName);
-    close();
+    // No, or a controller that kept its history, leaves the window showing it.
+    if (MeasurementExchange(m_shell.link(), m_shell.transferScreens(), m_shell.prompts()).clearHistory(sFileName))
+        close();
 }

@@ -264,11 +264,6 @@ void frmProduction::cellClick()
             grid->setCurrentCell(1, column);
         return;
     }
-    if (column == Name || column == LinkName) {
-        // A longer name from a file is cut the moment its cell is edited.
-        if (QTableWidgetItem *item = grid->item(row, column); item && item->text().size() > ProductRecord::NameLength)
-            item->setText(item->text().left(ProductRecord::NameLength));
-    }
     m_cells->open();
 }
 

@@ -326,6 +326,7 @@ void frmQueueAdd::ImportCsv()
 {
     m_editor->hide();
     Prompts::FileRequest request;
+    request.title = QStringLiteral("Open File");
     request.filter = QStringLiteral("CSV Files|*.CSV|All Files|*.*");
     request.defaultExt = QStringLiteral("csv");
     request.owner = this;

@@ -56,12 +56,6 @@ const char *const kPrintBoxes[QueuePrintout::kColumnCount][2]
           { "chkVText1", "V Text #1" }, { "chkVText2", "V Text #2" }, { "chkVText3", "V Text #3" },
           { "chkVText4", "V Text #4" }, { "chkBefore", "Before GCode" }, { "chkAfter", "After GCode" } };
 
-// Rounded to a whole number, halves to the even neighbour.
-int roundEven(double value)
-{
-    return int(std::nearbyint(value));
-}
-
 } // namespace
 
 // The operator reads a message with the normal pointer: a message box shown in the middle
@@ -499,8 +493,13 @@ QStringList frmQueueView::GetSelectedIds() const
 void frmQueueView::cmdDelete_Click()
 {
     const QStringList ids = GetSelectedIds();
-    if (ids.isEmpty() || m_exchange.busy())
+    if (ids.isEmpty())
         return;
+    // The queue shown may change with the reply being waited for: nothing is deleted now.
+    if (m_exchange.busy()) {
+        prompts().show(S("The queue is being read from the controller. Delete again once it is shown."));
+        return;
+    }
     if (prompts().message(S("Are you sure that you want to delete the selected job(s)?"), Prompts::Buttons::YesNo,
             Prompts::Icon::Question)
         != Prompts::Answer::Yes)
@@ -631,8 +630,10 @@ bool frmQueueView::printTo(QPrinter &printer)
     }
     painter.setFont(font);
     const QFontMetricsF metrics(painter.font(), &printer);
-    const double sheet = printer.pageLayout().fullRectPixels(printer.resolution()).width();
-    const int chars = qMax(1, roundEven(sheet / metrics.horizontalAdvance(QLatin1Char('x'))));
+    // The lines are as wide as the printable area, whole characters only, so that no column
+    // runs into the margin.
+    const double printable = printer.pageLayout().paintRectPixels(printer.resolution()).width();
+    const int chars = qMax(1, int(std::floor(printable / metrics.horizontalAdvance(QLatin1Char('x')))));
 
     QList<QStringList> rows { QueueStatus::columnTitles() };
     for (int r = 0; r < gridCurrent->rowCount(); ++r) {

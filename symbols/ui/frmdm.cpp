@@ -34,6 +34,8 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include <algorithm>
+
 namespace {
 
 const QString Caption = QStringLiteral("Edit Data Matrix");
@@ -55,6 +57,19 @@ QString fromBoxText(const QString &box)
     text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     text.replace(QLatin1String("\n"), QLatin1String("\r\n"));
     return text;
+}
+
+// The readable mark of a control code, "" for other characters.
+QString controlMark(ushort c)
+{
+    static const char *const names[32] = { "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS", "HT", "LF",
+        "VT", "FF", "CR", "SO", "SI", "DLE", "DC1", "DC2", "DC3", "DC4", "NAK", "SYN", "ETB", "CAN", "EM", "SUB", "ESC",
+        "FS", "GS", "RS", "US" };
+    if (c < 32)
+        return QLatin1Char('<') + QLatin1String(names[c]) + QLatin1Char('>');
+    if (c == 127)
+        return QStringLiteral("<DEL>");
+    return {};
 }
 
 } // namespace
@@ -160,15 +175,17 @@ frmDM::frmDM(Shell &shell, ProgramRunner run, QWidget *parent)
         [this](const QString &text) { return Iso15434::inputColours(text, chk15434->isChecked()); });
     m_dataColours = new SpanHighlighter(txtDM->document(), [this](const QString &) {
         QList<Iso15434::Span> shown;
-        // Data positions to the box's: each data character has one place, the LF of a CR LF
-        // shares its CR's.
-        QList<int> boxAt(m_data.size() + 1, -1);
-        for (int i = 0; i < m_dataIndex.size(); ++i)
-            boxAt[m_dataIndex.at(i)] = i;
+        // Each place of the box shows one data character (a control code's mark takes several
+        // places, the LF of a CR LF shares its CR's line break) and takes that character's colour.
+        QList<quint32> colourAt(m_data.size(), Iso15434::Black);
         for (const Iso15434::Span &span : Iso15434::dataColours(m_data, chk15434->isChecked())) {
-            for (int k = span.start; k < span.start + span.length; ++k)
-                if (boxAt.at(k) >= 0)
-                    shown.append({ boxAt.at(k), 1, span.rgb });
+            for (int k = span.start; k < span.start + span.length && k < colourAt.size(); ++k)
+                colourAt[k] = span.rgb;
+        }
+        for (int i = 0; i < m_dataIndex.size(); ++i) {
+            const quint32 rgb = colourAt.value(m_dataIndex.at(i), Iso15434::Black);
+            if (rgb != Iso15434::Black)
+                shown.append({ i, 1, rgb });
         }
         return shown;
     });
@@ -285,15 +302,12 @@ void frmDM::showData()
         const ushort c = m_data.at(i).unicode();
         if (c == '\n' && i > 0 && m_data.at(i - 1) == QLatin1Char('\r'))
             continue;
-        if (c == '\r' || c == '\n')
-            box += QLatin1Char('\n');
-        else if (c < 32)
-            box += QChar(0x2400 + c); // the control code's picture
-        else if (c == 127)
-            box += QChar(0x2421);
-        else
-            box += m_data.at(i);
-        m_dataIndex << i;
+        // Control codes by their names ("<RS>", "<GS>", "<EOT>"): the fonts of a desktop seldom
+        // hold the control pictures, which would show as empty boxes.
+        const QString shown = c == '\r' || c == '\n' ? QStringLiteral("\n") : controlMark(c);
+        box += shown.isEmpty() ? QString(m_data.at(i)) : shown;
+        for (qsizetype k = 0; k < std::max<qsizetype>(1, shown.size()); ++k)
+            m_dataIndex << i;
     }
     txtDM->setPlainText(box);
 }
@@ -467,7 +481,8 @@ bool frmDM::nameFile()
 
 void frmDM::save()
 {
-    if (!UpdateDM())
+    // An empty symbol is a file like any other: it is saved without a generator error.
+    if (!UpdateDM(true) && !m_data.isEmpty())
         return;
     if (!nameFile())
         return;

@@ -1,6 +1,7 @@
 #include "symbols/ui/frmfontedit.h"
 
 #include "core/filedialogs.h"
+#include "core/filefilter.h"
 #include "core/numbers.h"
 #include "core/picturefile.h"
 #include "core/prompts.h"
@@ -10,6 +11,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGroupBox>
@@ -98,6 +101,9 @@ frmFontEdit::frmFontEdit(Prompts &prompts, QWidget *parent)
     cmdOpen = button("cmdOpen", "Open", 180, 1260, 915, 435);
     cmdSaveAs = button("cmdSaveAs", "Save As", 1140, 1260, 915, 435);
     cmdClear = button("cmdClear", "Clear Character", 2100, 1260, 1455, 435);
+    // Alt+click is taken by many window managers to move windows, so arcs have a switch too.
+    chkArc = check("chkArc", "Arc (3 clicks)", false, 3660, 1260, 1815, 435);
+    chkArc->setToolTip(QStringLiteral("Start, middle and end point of an arc; same as Alt+click"));
 
     label("Font Color", 180, 1860, 1215, 255);
     label("Background Color", 1860, 1860, 1335, 255);
@@ -195,8 +201,8 @@ frmFontEdit::frmFontEdit(Prompts &prompts, QWidget *parent)
         }
     });
     connect(cmdSelect, &QPushButton::clicked, this, [this] {
-        const QString path = modMain::OpenFileDialog(false, QString(), QStringLiteral("bmp"),
-            QStringLiteral("Image Files|*.bmp;*.jpg;*.gif;*.ico;*.rle;*.wmf;*.emf|All Files|*.*"), false);
+        const QString path = modMain::OpenFileDialog(
+            false, QString(), QStringLiteral("bmp"), FileFilter::pictureFilter(QStringLiteral("Image Files")), false);
         if (!path.isEmpty())
             txtFilename->setText(path);
     });
@@ -303,7 +309,8 @@ void frmFontEdit::chooseColour(int index)
 
 void frmFontEdit::reloadAndDraw()
 {
-    m_bReloadImage = true;
+    // Select may name the same file again after it was changed on disk.
+    m_pictureKey.clear();
     loadFontChar();
 }
 
@@ -332,7 +339,8 @@ void frmFontEdit::loadFontChar()
     }
     pic->update();
     if (!walk.numberMatches) {
-        m_prompts.message(QStringLiteral("Character Number Error"));
+        // A note in the window, not a box: the cell is drawn again at every move.
+        lblError->setText(QStringLiteral("Character Number Error"));
         return;
     }
     lblSegments->setText(QStringLiteral("Line Segments: ") + QString::number(walk.segments.size()));
@@ -350,22 +358,33 @@ void frmFontEdit::underlay(QPainter &painter, const FontCellScale &sc)
 
 void frmFontEdit::drawPicture(QPainter &painter, const FontCellScale &sc)
 {
-    const Result<PictureFile::Picture> loaded = PictureFile::load(txtFilename->text());
-    if (!loaded) {
-        lblImageError->setText(loaded.error());
+    // The picture is read again only when its file changes, brightened again only when it or
+    // the contrast changes, and scaled again only when its place on the cell changes: the cell
+    // is drawn at every move of the pointer.
+    const QFileInfo file(txtFilename->text());
+    const QString key = file.absoluteFilePath() + QLatin1Char('|')
+        + QString::number(file.lastModified().toMSecsSinceEpoch()) + QLatin1Char('|') + QString::number(file.size());
+    if (key != m_pictureKey || (m_picture.isNull() && m_pictureError.isEmpty())) {
+        const Result<PictureFile::Picture> loaded = PictureFile::load(txtFilename->text());
+        m_picture = loaded ? loaded->image : QImage();
+        m_pictureError = loaded ? QString() : loaded.error();
+        m_pictureKey = key;
+        m_prepared = QImage();
+    }
+    if (m_picture.isNull()) {
+        lblImageError->setText(m_pictureError);
         return;
     }
-    const QImage &picture = loaded->image;
     double x = 0, y = 0, w = 0, h = 0;
     if (!strictNumber(txtX->text(), x) || !strictNumber(txtY->text(), y) || !strictNumber(txtWidth->text(), w)
         || !strictNumber(txtHeight->text(), h)) {
         lblImageError->setText(QStringLiteral("Type mismatch"));
         return;
     }
-    if (m_bReloadImage || m_prepared.isNull()) {
+    const int level = scrollContrast->value();
+    if (m_prepared.isNull() || level != m_preparedLevel) {
         // Brightened toward white by the contrast level: 0 leaves it, 100 makes it white.
-        const int level = scrollContrast->value();
-        QImage prepared = picture.convertToFormat(QImage::Format_RGB32);
+        QImage prepared = m_picture.convertToFormat(QImage::Format_RGB32);
         for (int row = 0; row < prepared.height(); ++row) {
             auto *line = reinterpret_cast<QRgb *>(prepared.scanLine(row));
             for (int col = 0; col < prepared.width(); ++col) {
@@ -375,11 +394,22 @@ void frmFontEdit::drawPicture(QPainter &painter, const FontCellScale &sc)
             }
         }
         m_prepared = prepared;
+        m_preparedLevel = level;
+        m_scaled = QImage();
     }
-    const QPointF a = sc.toDevice(x, y);
-    const QPointF b = sc.toDevice(x + w, y + h);
-    painter.drawImage(QRectF(a, b), m_prepared);
-    m_bReloadImage = false;
+    const QRectF target(sc.toDevice(x, y), sc.toDevice(x + w, y + h));
+    if (m_scaled.isNull() || target != m_scaledTarget) {
+        m_scaledTarget = target;
+        const QRectF shown = target.normalized();
+        const QSize size(std::max(1, int(std::lround(std::min(shown.width(), 1e5)))),
+            std::max(1, int(std::lround(std::min(shown.height(), 1e5)))));
+        // Past the cell's own size a picture only costs time and memory.
+        if (size.width() > 4 * std::max(1.0, sc.width) || size.height() > 4 * std::max(1.0, sc.height))
+            m_scaled = m_prepared;
+        else
+            m_scaled = m_prepared.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    }
+    painter.drawImage(target, m_scaled);
 }
 
 void frmFontEdit::drawGlyph(QPainter &painter, const FontCellScale &sc)
@@ -420,7 +450,7 @@ void frmFontEdit::pressed(QPointF at, Qt::KeyboardModifiers keys)
     const QPointF cell = scale().toCell(at);
     moved(at);
     FontEditKeys k = FontEditKeys::None;
-    if (keys & Qt::AltModifier)
+    if ((keys & Qt::AltModifier) || chkArc->isChecked())
         k = FontEditKeys::Alt;
     else if (keys & Qt::ControlModifier)
         k = FontEditKeys::Ctrl;

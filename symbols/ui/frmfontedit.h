@@ -64,6 +64,7 @@ public:
     QPushButton *cmdDown;
     QLabel *lblError;
     QCheckBox *chkImage;
+    QCheckBox *chkArc;
     QLineEdit *txtFilename;
     QPushButton *cmdSelect;
     QLineEdit *txtX;
@@ -98,7 +99,12 @@ private:
 
     Prompts &m_prompts;
     FontEditor m_editor;
-    bool m_bReloadImage = false;
+    QString m_pictureKey;
+    QString m_pictureError;
+    QImage m_picture;
     QImage m_prepared;
+    int m_preparedLevel = -1;
+    QImage m_scaled;
+    QRectF m_scaledTarget;
     bool m_loaded = false;
 };

@@ -81,7 +81,10 @@ frmImportRaster::frmImportRaster(Prompts &prompts, ProgramRunner run, QWidget *p
     cmdImport->setObjectName(QStringLiteral("cmdImport"));
     place(cmdImport, 5940, 1200, 795, 555);
     connect(cmdImport, &QPushButton::clicked, this, &frmImportRaster::cmdImport_Click);
-    resize(tw(6975), tw(5550));
+    // The least size is a minimum the window manager knows of, so the first layout is the
+    // real one: a resize asked for from inside resizeEvent is not granted by every manager.
+    setMinimumSize(tw(7000), tw(6000));
+    resize(tw(7000), tw(6000));
     if (parent)
         move(parent->geometry().center() - rect().center());
 }
@@ -158,17 +161,7 @@ void frmImportRaster::PaintPreviews()
 void frmImportRaster::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
-    const int w = width(), h = height();
-    if (w <= 0 || h <= 0)
-        return;
-    if (w < tw(7000)) {
-        resize(tw(7000), h);
-        return;
-    }
-    if (h < tw(6000)) {
-        resize(w, tw(6000));
-        return;
-    }
+    const int w = std::max(width(), tw(7000)), h = std::max(height(), tw(6000));
     const int m50 = tw(50), m100 = tw(100);
     Frame1->setGeometry(m50, h - Frame1->height() - m50, w - m100, Frame1->height());
     const int top = picInput->y();

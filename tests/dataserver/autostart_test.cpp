@@ -51,6 +51,22 @@ TEST_F(Autostart, WritingCreatesTheEntryWithTheProgramPathAndRemovingDeletesIt)
     EXPECT_TRUE(DsAutostart::remove()) << "removing an entry that is not there is no error";
 }
 
+// With TORVANE_HOME naming the installation folder, the server started at log-in serves the same.
+TEST_F(Autostart, TheEntryCarriesTheInstallationFolderTheProgramUses)
+{
+    EXPECT_EQ(1,
+        DsAutostart::entryText("/opt/t/TorvaneDS", "/srv/line 2")
+            .count("\nExec=env \"TORVANE_HOME=/srv/line 2\" \"/opt/t/TorvaneDS\"\n"));
+    const QByteArray old = qgetenv("TORVANE_HOME");
+    qputenv("TORVANE_HOME", "/srv/line 3");
+    ASSERT_TRUE(DsAutostart::write("/opt/t/TorvaneDS"));
+    qputenv("TORVANE_HOME", old);
+    if (old.isEmpty())
+        qunsetenv("TORVANE_HOME");
+    EXPECT_TRUE(
+        read(entry("TorvaneDS.desktop")).contains("\nExec=env \"TORVANE_HOME=/srv/line 3\" \"/opt/t/TorvaneDS\"\n"));
+}
+
 TEST_F(Autostart, AnEntryOfAnotherNameDoesNotCount)
 {
     QDir().mkpath(entry(""));

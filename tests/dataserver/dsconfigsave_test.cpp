@@ -239,6 +239,55 @@ TEST_F(DsConfigSaveTest, ACommaIsRefusedBeforeTheServerIsTouched)
     EXPECT_EQ("[Settings]\r\nGlobalDS=0\r\n", home.read("Torvane.ini"));
 }
 
+// Single-line mode keeps one record, a layout without the count keeps four fields: a save
+// that would drop the rest asks first, and No leaves everything as it was.
+TEST_F(DsConfigSaveTest, ASaveThatWouldDropRecordsOrFieldsAsksFirst)
+{
+    struct Case
+    {
+        const char *what;
+        QByteArray file;
+        Mode mode;
+        bool count;
+        const char *lost; // nullptr: no question
+    } cases[] = {
+        { "two records in single-line mode", "\"a\",\"b\",\"c\",\"d\"\r\n\"e\",\"f\",\"g\",\"h\"\r\n", Mode::Single,
+            false, "1 record(s) after the first line (single-line mode keeps one)" },
+        { "six fields without the count", "\"1\",\"7\",\"a\",\"b\",\"c\",\"d\"\r\n", Mode::Multiple, false,
+            "the fields after the 4th on 1 line(s) (this layout keeps 4)" },
+        { "six fields with the count", "\"1\",\"7\",\"a\",\"b\",\"c\",\"d\"\r\n", Mode::Multiple, true, nullptr },
+        { "one record, empty fields after it", "\"a\",\"\",\"\",\"\",\"\"\r\n\r\n", Mode::Single, false, nullptr },
+    };
+    for (const Case &c : cases) {
+        home.write("P.csv", c.file);
+        prompts.clear();
+        server.calls.clear();
+        const DsConfigChoice chosen = choice(false, c.mode, c.count);
+        const DsConfigFile::Contents shown = save.load(chosen);
+        if (c.lost)
+            prompts.answer(Prompts::Answer::No);
+        const DsConfigSave::Outcome outcome = save.save(chosen, shown, "/opt/TorvaneDS");
+        if (!c.lost) {
+            EXPECT_EQ(DsConfigSave::Outcome::Saved, outcome) << c.what;
+            continue;
+        }
+        EXPECT_EQ(DsConfigSave::Outcome::Refused, outcome) << c.what;
+        EXPECT_EQ(QString("Saving P.csv in this mode and layout would drop %1.\r\n\r\nSave anyway?").arg(c.lost),
+            prompts.lastMessage())
+            << c.what;
+        EXPECT_EQ(c.file, home.read("P.csv")) << c.what;
+        EXPECT_TRUE(server.calls.isEmpty()) << c.what;
+    }
+
+    // Yes writes what the window shows.
+    home.write("P.csv", cases[0].file);
+    const DsConfigChoice chosen = choice(false, Mode::Single, false);
+    const DsConfigFile::Contents shown = save.load(chosen);
+    prompts.answer(Prompts::Answer::Yes);
+    EXPECT_EQ(DsConfigSave::Outcome::Saved, save.save(chosen, shown, "/opt/TorvaneDS"));
+    EXPECT_EQ("\"a\",\"b\",\"c\",\"d\"\r\n", home.read("P.csv"));
+}
+
 TEST_F(DsConfigSaveTest, AServerThatCannotBeStoppedGetsNothingWritten)
 {
     home.write("Global.csv", "\"before\"\r\n");
@@ -272,7 +321,9 @@ TEST_F(DsConfigSaveTest, TheStartupEntryFollowsTheBox)
     save.save(chosen, {}, "/opt/torvane/TorvaneDS");
     QFile f(entry());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(f.readAll().contains("\nExec=\"/opt/torvane/TorvaneDS\"\n"));
+    // The server started at log-in serves this installation folder.
+    EXPECT_TRUE(
+        f.readAll().contains("\nExec=env \"TORVANE_HOME=" + home.path().toUtf8() + "\" \"/opt/torvane/TorvaneDS\"\n"));
     f.close();
     EXPECT_TRUE(DsConfigSave::readChoice().startup);
 

@@ -245,7 +245,8 @@ TEST_F(frmDataServerTest, TheStartupBoxShowsAndWritesTheEntry)
     window->cmdSave->click();
     QFile written(entry());
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(written.readAll().contains("\nExec=\"/opt/torvane/TorvaneDS\"\n"));
+    EXPECT_TRUE(written.readAll().contains(
+        "\nExec=env \"TORVANE_HOME=" + home.path().toUtf8() + "\" \"/opt/torvane/TorvaneDS\"\n"));
     written.close();
     EXPECT_TRUE(QFile::exists(entry("torvaneds.desktop"))) << "the other entry is left alone";
     EXPECT_TRUE(open().chkStartupDS->isChecked()) << "opened again, the box shows the entry";

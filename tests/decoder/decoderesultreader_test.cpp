@@ -1,6 +1,7 @@
 // The decode window's reading of the decoder's result file.
 
 #include "decoder/decodedisplay.h"
+#include "decoder/decoderesultfile.h"
 #include "decoder/decoderesultreader.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,17 @@ TEST(DecodeResultReader, ReadsRegionsAndTextsInFileOrder)
     ASSERT_EQ(parsed.records.size(), 4);
     EXPECT_EQ(parsed.records.at(0).corners[2], QPointF(110, 120));
     EXPECT_EQ(parsed.records.at(2).corners[0], QPointF(1.5, 2));
-    EXPECT_EQ(texts(parsed), QStringList({ "DATA1=first", "DATA2=tab[09]here[CR][LF]CR LF [01][02]" }));
+    EXPECT_EQ(texts(parsed), QStringList({ "DATA1=first", "DATA2=tab[09]here[LF]CR LF [01][02]" }));
+}
+
+// The decoder writes every LF of a symbol as CR LF; the list shows the symbol's own line ends.
+TEST(DecodeResultReader, ListsTheSymbolsOwnLineEnds)
+{
+    DecodedSymbol symbol;
+    symbol.data = "A\r\nB\nC\tD\r";
+    const DecodeResultReader::Parsed parsed = DecodeResultReader::read(DecodeResultFile::format({ symbol }));
+    ASSERT_TRUE(parsed.ok()) << parsed.error.toStdString();
+    EXPECT_EQ(texts(parsed), QStringList({ "DATA1=A[CR][LF]B[LF]C[09]D[CR]" }));
 }
 
 TEST(DecodeResultReader, ATextRunsToTheLastQuoteBeforeTheNextRecord)

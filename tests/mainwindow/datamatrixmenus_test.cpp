@@ -92,11 +92,18 @@ TEST_F(DataMatrixMenu, TheRegistryOpensANewEditorForEachFile)
     EXPECT_TRUE(qobject_cast<frmDM *>(fresh)->filename.isEmpty());
 }
 
-TEST_F(DataMatrixMenu, DecodeIsHiddenAndOpensTheOneDecodeWindow)
+TEST_F(DataMatrixMenu, DecodeIsOfferedWhereTheDecoderIsInstalledAndOpensOneWindow)
 {
+    // The fixture's installation has no decoder.
     EXPECT_FALSE(main.mnuDataMatrixDecode->isVisible());
-    main.mnuDataMatrixDecode->trigger();
-    main.mnuDataMatrixDecode->trigger();
+
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TORVANE_INSTALL_DIR "/Orlidex"), home.file("Orlidex")));
+    frmMain withDecoder { false };
+    withDecoder.load();
+    connectMainWindow(withDecoder);
+    EXPECT_TRUE(withDecoder.mnuDataMatrixDecode->isVisible());
+    withDecoder.mnuDataMatrixDecode->trigger();
+    withDecoder.mnuDataMatrixDecode->trigger();
     ASSERT_EQ(shown<frmDecode>().size(), 1);
     EXPECT_EQ(shown<frmDecode>().first()->windowTitle(), "Data Matrix Decode");
 }

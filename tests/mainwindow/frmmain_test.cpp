@@ -385,7 +385,7 @@ TEST_F(MainWindowTest, MenuBarHoldsEveryMenuInOrder)
         bar << a->text();
     EXPECT_EQ(bar,
         QStringList({ "&File", "&Production", "&Graphic", "&Raster", "&Queue", "&Data Matrix", "&Font", "&View",
-            "&Fixture", "&Fill", "&Cap", "Sca&le", "&Pallet", "&Pressure", "&Panel", "&Target", "&Data Server",
+            "&Fixture", "&Fill", "&Cap", "Sca&le", "P&allet", "&Pressure", "&Panel", "&Target", "&Data Server",
             "&Remote", "&Remote Diag", "&Setup", "&Backup", "&Help" }));
     EXPECT_EQ(main->mnuRemote->menu(), nullptr) << "Remote is a command on the bar";
     EXPECT_EQ(main->mnuRemoteDiag->menu(), nullptr);
@@ -410,7 +410,7 @@ TEST_F(MainWindowTest, MenuBarHoldsEveryMenuInOrder)
         { "&Fill", { "&Modify", "&Download", "&Upload", "&Edit Pumps" } },
         { "&Cap", { "&Modify", "&Download", "&Upload" } },
         { "Sca&le", { "&Modify", "&Download", "&Upload" } },
-        { "&Pallet", { "&Modify", "&Download", "&Upload" } },
+        { "P&allet", { "&Modify", "&Download", "&Upload" } },
         { "&Pressure", { "&Modify", "&Download", "&Upload" } },
         { "&Panel", { "&Modify", "&Download", "&Upload" } },
         { "&Target", { "&Modify", "&Download", "&Upload" } },

@@ -195,6 +195,19 @@ TEST_F(Fixture, ImportShowsThePointsAndRefusesOtherTypes)
     EXPECT_TRUE(window.document().changed());
 }
 
+// A drawing without a single point keeps the list it would have replaced.
+TEST_F(Fixture, ADrawingWithoutPointsKeepsTheList)
+{
+    home.write("A.FIX", customFile({ "5,5", "6,6" }));
+    home.write("empty.plt", "IN;SP1;PU100,100;");
+    frmFixture window(shell);
+    window.openOn("A.FIX");
+    window.importFrom(home.file("empty.plt"), ImportSettings {});
+    EXPECT_EQ(QStringList { "The drawing holds no points" }, shell.scripted().messages());
+    EXPECT_EQ(QStringList({ "5,5", "6,6" }), window.fixture().Points);
+    EXPECT_FALSE(window.document().changed());
+}
+
 // Every type but Custom shows its picture at the picture's own size; Custom shows the points.
 TEST_F(Fixture, TypesShowTheirPicturesAndCustomItsPoints)
 {

@@ -145,7 +145,8 @@ TEST_F(Pallet, ImportThroughTheButton)
     const Case cases[] = {
         { "small.plt", "SP1;PU0,0;PD1000,0;PD1000,500;", { "0.000,0.000", "0.000,0.500" }, {} },
         { "a.b.plt", "SP1;PD1,1;", { "1,2,1", "3,3" }, { "Unknown File Format" } },
-        { "nopen.plt", "PU0,0;PD1000,0;", {}, {} },
+        // A drawing that yields no point keeps the list.
+        { "nopen.plt", "PU0,0;PD1000,0;", { "1,2,1", "3,3" }, { "The drawing holds no points" } },
     };
     for (const Case &c : cases) {
         home.write("C.PAL", custom);

@@ -8,8 +8,10 @@
 #include "support/linkshell.h"
 #include "support/simulatedcontroller.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -151,5 +153,76 @@ INSTANTIATE_TEST_SUITE_P(Windows, PointUploads,
         UploadCase { "pallet", "ZX9100FILES *.PAL", "GOOD.PAL", "True\r\n\r\n\r\n\r\n\r\n0\r\n1,1\r\n2,2\r\n",
             [](Shell &s) { return std::make_unique<frmPallet>(s); } }),
     [](const auto &info) { return std::string(info.param.window); });
+
+} // namespace
+
+namespace {
+
+// A number box holding what its field cannot: Save and Download are refused naming the field
+// and its range, the file keeps its bytes and nothing reaches the controller.
+struct BadNumber
+{
+    const char *kind; // "FIX" or "PAL"
+    const char *box;
+    const char *typed;
+    const char *message;
+};
+
+std::ostream &operator<<(std::ostream &out, const BadNumber &c)
+{
+    return out << c.kind << " " << c.box << "=" << c.typed;
+}
+
+class NumberBoxes : public PointTransfers, public ::testing::WithParamInterface<BadNumber>
+{
+};
+
+TEST_P(NumberBoxes, AValueTheFileCannotHoldIsNeverSavedOrSent)
+{
+    const BadNumber c = GetParam();
+    const bool fixture = QLatin1String(c.kind) == QLatin1String("FIX");
+    const QString name = fixture ? QStringLiteral("A.FIX") : QStringLiteral("A.PAL");
+    FixtureRecord f; // a clone fixture: its rows, columns and distances show
+    const QByteArray file = fixture
+        ? WriteFixture(f).valueOr({})
+        : QByteArray("False\r\nB\r\nA\r\n\r\n\r\n3\r\n1.5\r\n4\r\n2\r\n0.25\r\n0\r\n5\r\n1,1;2,2\r\n2\r\n3\r\n");
+    home.write(name, file);
+    std::unique_ptr<NamedFileWindow> window;
+    if (fixture)
+        window = std::make_unique<frmFixture>(shell);
+    else
+        window = std::make_unique<frmPallet>(shell);
+    expose(*window);
+    if (fixture)
+        static_cast<frmFixture &>(*window).openOn(name);
+    else
+        static_cast<frmPallet &>(*window).openOn(name);
+    auto *box = window->findChild<QLineEdit *>(QLatin1String(c.box));
+    ASSERT_NE(nullptr, box);
+    box->setFocus();
+    box->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), QLatin1String(c.typed));
+    ASSERT_EQ(QLatin1String(c.typed), box->text());
+
+    window->cmdSave->click();
+    window->cmdDownload->click();
+    ASSERT_EQ(2, prompts.messages().size()) << prompts.messages().join('|').toStdString();
+    for (const QString &m : prompts.messages())
+        EXPECT_TRUE(m.contains(QLatin1String(c.message))) << m.toStdString();
+    EXPECT_EQ(file, home.read(name));
+    ASSERT_TRUE(sentinel());
+    EXPECT_EQ(QStringList { kSentinel }, sim.history());
+    EXPECT_TRUE(window->document().changed()) << "the edit stays to be mended";
+}
+
+INSTANTIATE_TEST_SUITE_P(ProcessEditors, NumberBoxes,
+    ::testing::Values(
+        BadNumber { "PAL", "txtRows", "40000", "Rows must be a whole number from -32768 to 32767; \"40000\" is not." },
+        BadNumber { "PAL", "txtCols", "abc", "Columns must be a whole number from -32768 to 32767; \"abc\" is not." },
+        BadNumber { "PAL", "txtCurRow", "1.5x", "Current Row must be a whole number" },
+        BadNumber { "PAL", "txtRowDist", "abc", "Row Distance must be a number; \"abc\" is not." },
+        BadNumber { "FIX", "txtRows", "40000", "Rows must be a whole number from -32768 to 32767" },
+        BadNumber { "FIX", "txtCols", "-40000", "Columns must be a whole number from -32768 to 32767" },
+        BadNumber { "FIX", "txtColDist", "1e99", "Column Distance must be a number; \"1e99\" is not." }));
 
 } // namespace

@@ -88,6 +88,15 @@ TEST_P(Exchange, ClearHistoryDeletesOnTheControllerAndLocally)
     sim.putFile("PART.PT2", "\"RUN1\",\"d\"\r\n");
     sim.putFile("PART.PT", "1,2,3\r\n");
     home.write("PART.pt2", "\"RUN1\",\"d\"\r\n");
+    // No keeps both copies and sends nothing.
+    prompts.answer(Prompts::Answer::No);
+    EXPECT_FALSE(exchange.clearHistory(QStringLiteral("PART.JOB")));
+    EXPECT_TRUE(home.exists("PART.pt2"));
+    EXPECT_EQ(QStringList { "Delete the measurement history PART.pt2 on the controller and on this computer?" },
+        prompts.messages());
+    prompts.clear();
+
+    prompts.answer(Prompts::Answer::Yes);
     EXPECT_TRUE(exchange.clearHistory(QStringLiteral("PART.JOB")));
     ASSERT_TRUE(settleCommands(1));
     EXPECT_EQ(QStringList { "ZX9100DELETE PART.pt2" }, sim.history());
@@ -95,7 +104,9 @@ TEST_P(Exchange, ClearHistoryDeletesOnTheControllerAndLocally)
     EXPECT_TRUE(sim.hasFile("PART.PT")) << "the reference points stay";
     EXPECT_FALSE(home.exists("PART.pt2"));
     EXPECT_EQ(QStringList { "Deleting PART.pt2" }, screens.waits);
-    EXPECT_EQ(QStringList { "History Cleared" }, prompts.messages());
+    EXPECT_EQ(QStringList({ "Delete the measurement history PART.pt2 on the controller and on this computer?",
+                  "History Cleared" }),
+        prompts.messages());
 }
 
 TEST_P(Exchange, FetchOffersOnlyJobsWithBothFilesAndFetchesTheFirstPicked)
@@ -149,17 +160,18 @@ protected:
     MeasurementExchange exchange { link, screens, prompts };
 };
 
-TEST_F(DeadController, NoToleranceAndClearHistoryStillRemovesTheLocalFile)
+TEST_F(DeadController, NoToleranceAndClearHistoryKeepsTheLocalFile)
 {
     EXPECT_EQ(std::nullopt, exchange.GetTolerance());
     EXPECT_EQ(1, prompts.messages().size()) << "the link's own report only";
 
     prompts.clear();
     home.write("PART.pt2", "\"RUN1\",\"d\"\r\n");
+    prompts.answer(Prompts::Answer::Yes);
     EXPECT_FALSE(exchange.clearHistory(QStringLiteral("PART.JOB")));
-    EXPECT_FALSE(home.exists("PART.pt2"));
+    EXPECT_TRUE(home.exists("PART.pt2")) << "the controller kept its copy, so this one stays";
     EXPECT_FALSE(prompts.messages().contains("History Cleared"));
-    EXPECT_EQ(1, prompts.messages().size()) << prompts.messages().join('|').toStdString();
+    EXPECT_EQ(2, prompts.messages().size()) << prompts.messages().join('|').toStdString();
 }
 
 TEST(MeasuredJobs, ListedOnlyWithBothFilesNamesComparedExactly)

@@ -76,10 +76,11 @@ TEST(ProductionFileRead, EditorLinesTable)
             "full line" },
         { R"("A","S","J.TJB","F.FIX")", { "A", "S", "J.TJB", "F.FIX", "", "", "", "" }, "four fields: clean Fixture" },
         { R"("A","S","J","F","LINK")", { "A", "S", "J", "F", "LINK", "", "", "" }, "five fields: clean Link Name" },
-        { R"("A","S","J","F","L","X")", { "A", "S", "J", "F", "L", "X\"", "", "" }, "six fields: X keeps its quote" },
+        { R"("A","S","J","F","L","X")", { "A", "S", "J", "F", "L", "X", "", "" }, "six fields: clean X" },
         { R"("A","S","J","F","L","X","Y")", { "A", "S", "J", "F", "L", "X", "Y", "" }, "seven fields: clean Y" },
-        { R"("A","S","J")", { "A", "S", "J\"", "", "", "", "", "" }, "three fields: Job keeps its quote" },
-        { R"("ABCDEFGHIJKLMNOPQRSTUVWXYZ","S")", { "ABCDEFGHIJKLMNOPQRS", "S\"" }, "Name cut to 19" },
+        { R"("A","S","J")", { "A", "S", "J", "", "", "", "", "" }, "three fields: clean Job" },
+        { R"("ABCDEFGHIJKLMNOPQRSTUVWXYZ","S")", { "ABCDEFGHIJKLMNOPQRSTUVWXYZ", "S" }, "Name kept whole" },
+        { R"("ONLY")", { "ONLY" }, "one field: clean Name" },
         { R"(junk "A","","J.JOB","","","","","")", { "A", "", "J.JOB" }, "text before the first quote dropped" },
         { "", {}, "an empty line is an empty row" },
     };
@@ -158,4 +159,24 @@ TEST_F(RunTimeReaders, ASaveThatCannotBeWrittenLeavesTheOldFile)
     EXPECT_FALSE(ProductionFile::save(path, { product({ "NEW \"ONE\"" }) }).ok());
     EXPECT_FALSE(ProductionFile::save(home.file("NO/SUCH/FOLDER/X.prd"), { product({ "A" }) }).ok());
     EXPECT_EQ(QByteArray("\"OLD\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n"), home.read("P.prd"));
+}
+
+// Long names and lines that end early: read, written and read again without a byte changed.
+TEST(ProductionFileRead, LongNamesAndShortLinesRoundTripByteForByte)
+{
+    const QByteArray file = "\"TWENTY-SIX CHARACTERS LONG\",\"S\",\"J.TJB\",\"F.FIX\",\"L\",\"1\",\"2\",\"3\"\r\n"
+                            "\"TWENTY-SIX CHARACTERS LONX\",\"S\",\"J.TJB\",\"F.FIX\",\"L\",\"1\",\"2\",\"3\"\r\n";
+    const QList<ProductRecord> read = ProductionFile::read(file);
+    ASSERT_EQ(2, read.size());
+    EXPECT_EQ(26, read.at(0).name.size());
+    EXPECT_NE(read.at(0).name, read.at(1).name) << "two products stay two";
+    const Result<QByteArray> written = ProductionFile::write(read);
+    ASSERT_TRUE(written) << written.error().toStdString();
+    EXPECT_EQ(file, *written);
+
+    // A line that ends on its X field can be saved again.
+    const Result<QByteArray> shortLine
+        = ProductionFile::write(ProductionFile::read("\"A\",\"S\",\"J\",\"F\",\"L\",\"5\"\r\n"));
+    ASSERT_TRUE(shortLine) << shortLine.error().toStdString();
+    EXPECT_EQ(QByteArray("\"A\",\"S\",\"J\",\"F\",\"L\",\"5\",\"\",\"\"\r\n"), *shortLine);
 }

@@ -88,17 +88,31 @@ TEST_F(ProductionTransfersTest, DownloadAllSendsEachJobAndFixtureOnceInProductOr
     EXPECT_EQ(QStringList { "Download Complete" }, prompts.messages());
 }
 
-TEST_F(ProductionTransfersTest, DownloadAllStopsAtTheFirstFailure)
+// A file the production file names that is not on disk: the controller is left as it was
+// and the operator learns which files are missing.
+TEST_F(ProductionTransfersTest, DownloadAllWithAMissingFileSendsNothingAndNamesIt)
 {
     home.write("A.JOB", "a\r\n");
     home.write("C.JOB", "c\r\n");
-    // MISSING.FIX is not on disk: the link reports it and nothing after it goes.
-    EXPECT_FALSE(transfers.downloadAll({ product("A", "A.JOB", "MISSING.FIX"), product("C", "C.JOB", "") }));
+    EXPECT_FALSE(transfers.downloadAll(
+        { product("A", "A.JOB", "MISSING.FIX"), product("C", "C.JOB", ""), product("D", "GONE.JOB", "") }));
     ASSERT_TRUE(sentinel());
-    EXPECT_EQ(QStringList({ "ZX9100DFILE DEFAULT.PRD", "ZX9100DFILE A.JOB", kSentinel }), sim.history());
-    ASSERT_EQ(1, prompts.messages().size());
-    EXPECT_TRUE(prompts.messages().first().startsWith("DownloadFile")) << prompts.messages().first().toStdString();
+    EXPECT_EQ(QStringList({ kSentinel }), sim.history());
+    EXPECT_EQ(QStringList { "Nothing was sent. These files are missing or cannot be read:\r\nMISSING.FIX\r\nGONE.JOB" },
+        prompts.messages());
     EXPECT_FALSE(screens.shown);
+}
+
+TEST_F(ProductionTransfersTest, DownloadAllStopsAtTheFirstFailedTransfer)
+{
+    home.write("A.JOB", "a\r\n");
+    home.write("B.FIX", "b\r\n");
+    home.write("C.JOB", "c\r\n");
+    sim.faults().failTransfer = 2; // the production file goes, A.JOB is dropped half-way
+    EXPECT_FALSE(transfers.downloadAll({ product("A", "A.JOB", "B.FIX"), product("C", "C.JOB", "") }));
+    EXPECT_FALSE(sim.history().contains("ZX9100DFILE B.FIX"));
+    EXPECT_FALSE(sim.history().contains("ZX9100DFILE C.JOB"));
+    EXPECT_FALSE(prompts.messages().contains("Download Complete"));
 }
 
 TEST_F(ProductionTransfersTest, DownloadAllStopsWhenTheProductionFileFails)

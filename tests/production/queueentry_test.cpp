@@ -37,7 +37,8 @@ TEST(QueueEntryLine, OneRowGivesTheBlockByteForByte)
                              "ENDFILE\r\n"),
         EnqueueBlock(*entries));
 
-    // Commas and quotes go as they are; an empty fixture is nothing between two commas.
+    // The line itself escapes nothing (CheckFields keeps commas and quotes out of the fields);
+    // an empty fixture is nothing between two commas.
     QueueEntry e;
     e.computer = "PC";
     e.user = "u";
@@ -48,6 +49,10 @@ TEST(QueueEntryLine, OneRowGivesTheBlockByteForByte)
     e.after = "M30";
     EXPECT_EQ(
         QStringLiteral("PC,u, 1.5,,J.JOB,\"a,b\",\"say \"hi\"\",\"\",\"\",\"G0 X1\",\"M30\"\r\n"), QueueEntryLine(e));
+    EXPECT_EQ(CheckFields(e).error(), "V Text #1 holds \",\", which would split it into the next field");
+    e.vtext[0] = "a b";
+    EXPECT_EQ(CheckFields(e).error(), "V Text #2 holds \"\"\", which would split it into the next field");
+    e.vtext[1] = "say hi";
     EXPECT_TRUE(CheckFields(e).ok());
 }
 
@@ -76,6 +81,10 @@ TEST(QueueEntryLine, RowsAreTestedInOnePassBeforeAnythingIsSent)
             "A job name is required" },
         { "line feed in a text", { { "1", "", "J.TJB", "two\nlines" } }, "V Text #1 must not hold a line break" },
         { "carriage return in the job", { { "1", "", "J\r.TJB" } }, "Job must not hold a line break" },
+        { "comma in a text", { { "1", "", "J.TJB", "", "x,y" } },
+            "V Text #2 holds \",\", which would split it into the next field" },
+        { "quote in the fixture", { { "1", "A\"B.FIX", "J.TJB" } },
+            "Fixture holds \"\"\", which would split it into the next field" },
         { "count 1.5 and blanks", { { " 1.5 ", "", "J.TJB" } }, nullptr },
         { "count 32767", { { "32767", "", "J.TJB" } }, nullptr },
     };
@@ -250,16 +259,29 @@ class EnqueueOverTcp : public SimulatedController
 
 } // namespace
 
-TEST_F(EnqueueOverTcp, AnEntryWithALineBreakIsNeverSent)
+// The path ReQueue takes too: an entry whose fields would break apart never leaves.
+TEST_F(EnqueueOverTcp, AnEntryThatWouldSplitIsNeverSent)
 {
     useTcp();
-    QueueEntry e;
-    e.count = "1";
-    e.job = "PART1.TJB";
-    e.after = "M30\r\nZX9100DELETE PART1.TJB";
-    const EnqueueOutcome out = Enqueue(link, { e });
-    EXPECT_FALSE(out.queued);
-    EXPECT_EQ(QStringLiteral("After must not hold a line break"), out.message);
+    struct Case
+    {
+        QString after;
+        QString vtext;
+        QString message;
+    } cases[] = {
+        { "M30\r\nZX9100DELETE PART1.TJB", "", "After must not hold a line break" },
+        { "", "x,y", "V Text #1 holds \",\", which would split it into the next field" },
+    };
+    for (const Case &c : cases) {
+        QueueEntry e;
+        e.count = "1";
+        e.job = "PART1.TJB";
+        e.after = c.after;
+        e.vtext[0] = c.vtext;
+        const EnqueueOutcome out = Enqueue(link, { e });
+        EXPECT_FALSE(out.queued);
+        EXPECT_EQ(c.message, out.message);
+    }
     ASSERT_TRUE(sentinel());
     EXPECT_EQ(0, commands("ZX9100ENQUEUE"));
     EXPECT_TRUE(sim.queue().isEmpty());

@@ -172,12 +172,13 @@ TEST_P(CheckWindow, ClearHistoryDeletesItAndClosesTheWindow)
     frmCheckMeasurements *w = open();
     prompts.clear();
     shell.waits.clear();
+    prompts.answer(Prompts::Answer::Yes);
     QTest::mouseClick(w->cmdClearHistory, Qt::LeftButton);
     ASSERT_TRUE(settle([&] { return sim.history().contains("ZX9100DELETE PART.pt2"); }));
     EXPECT_FALSE(sim.hasFile("PART.PT2"));
     EXPECT_FALSE(home.exists("PART.pt2"));
     EXPECT_EQ(QStringList { "Deleting PART.pt2" }, shell.waits);
-    EXPECT_EQ(QStringList { "History Cleared" }, prompts.messages());
+    EXPECT_EQ(QStringLiteral("History Cleared"), prompts.lastMessage());
     EXPECT_FALSE(w->isVisible());
 }
 

@@ -93,8 +93,8 @@ TEST_F(ProductionEditor, LoadsTheSettingsFileUnderHeadingsOfTheirWidths)
         EXPECT_EQ(px(widths[c]), w.grid->columnWidth(c)) << c;
     }
     ASSERT_EQ(4, w.grid->rowCount());
-    EXPECT_EQ("ABCDEFGHIJKLMNOPQRS", cell(1, 0)) << "the editor holds 19 characters of a name";
-    EXPECT_EQ("LINK NAME THAT IS TOO LONG", cell(1, 4)) << "a link name is cut only when edited";
+    EXPECT_EQ("ABCDEFGHIJKLMNOPQRSTUVWXYZ", cell(1, 0)) << "a longer name from a file is kept whole";
+    EXPECT_EQ("LINK NAME THAT IS TOO LONG", cell(1, 4));
     EXPECT_EQ("GONE.JOB", cell(3, 2));
     EXPECT_TRUE(prompts.messages().isEmpty());
 
@@ -105,13 +105,13 @@ TEST_F(ProductionEditor, LoadsTheSettingsFileUnderHeadingsOfTheirWidths)
     EXPECT_EQ(1, empty.grid->rowCount());
 }
 
-TEST_F(ProductionEditor, NameAndLinkNameHoldNineteenCharacters)
+TEST_F(ProductionEditor, NameAndLinkNameTakeNineteenTypedCharactersAndKeepLongerOnesWhole)
 {
     open();
     click(1, 4);
     ASSERT_TRUE(box()->isVisible());
-    EXPECT_EQ("LINK NAME THAT IS T", box()->text());
-    EXPECT_EQ("LINK NAME THAT IS T", cell(1, 4)) << "the cell is cut with the box";
+    EXPECT_EQ("LINK NAME THAT IS TOO LONG", box()->text());
+    EXPECT_EQ("LINK NAME THAT IS TOO LONG", cell(1, 4)) << "opening the cell cuts nothing";
 
     click(2, 0);
     box()->setCursorPosition(3);
@@ -189,7 +189,7 @@ TEST_F(ProductionEditor, DeleteGoesDownToTheHeadingRow)
     click(2, 0);
     w.cmdDelete->click();
     ASSERT_EQ(3, w.grid->rowCount());
-    EXPECT_EQ("ABCDEFGHIJKLMNOPQRS", cell(1, 0));
+    EXPECT_EQ("ABCDEFGHIJKLMNOPQRSTUVWXYZ", cell(1, 0));
     EXPECT_EQ("THREE", cell(2, 0));
     w.cmdDelete->click();
     w.cmdDelete->click();
@@ -229,9 +229,10 @@ TEST_F(ProductionEditor, SavedFileReadsBackAndNamesTheWindow)
     w.cmdSaveAs->click();
     EXPECT_EQ(QString("Product Setup - ") + home.file("OUT.prd"), w.windowTitle());
     EXPECT_EQ(
-        QByteArray("\"ABCDEFGHIJKLMNOPQRS\",\"S1\",\"PART7.JOB\",\"BASE.FIX\",\"LINK NAME THAT IS TOO LONG\",\"1\","
-                   "\"2\",\"3\"\r\n\"TWO\",\"S2\",\"LABEL.TJB\",\"\",\"\",\"\",\"\",\"\"\r\n"
-                   "\"THREE\",\"S3\",\"GONE.JOB\",\"\",\"\",\"\",\"\",\"\"\r\n"),
+        QByteArray(
+            "\"ABCDEFGHIJKLMNOPQRSTUVWXYZ\",\"S1\",\"PART7.JOB\",\"BASE.FIX\",\"LINK NAME THAT IS TOO LONG\",\"1\","
+            "\"2\",\"3\"\r\n\"TWO\",\"S2\",\"LABEL.TJB\",\"\",\"\",\"\",\"\",\"\"\r\n"
+            "\"THREE\",\"S3\",\"GONE.JOB\",\"\",\"\",\"\",\"\",\"\"\r\n"),
         home.read("OUT.prd"));
     w.cmdDelete->click();
     prompts.chooseFile(home.file("OUT.prd"));

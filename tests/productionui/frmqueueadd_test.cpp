@@ -180,6 +180,7 @@ TEST_F(QueueAddWindow, ImportFillsTheShownColumnsInOrder)
         prompts.chooseFile(home.file("rows.csv"));
         window().InitQueueAddGrid();
         child<QPushButton>("cmdImport")->click();
+        EXPECT_EQ(QStringLiteral("Open File"), prompts.shown().last().request.title) << "as every other open dialog";
         ASSERT_EQ(c.rows.size() + 2, grid().rowCount()) << c.what;
         for (int r = 0; r < c.rows.size(); ++r)
             EXPECT_EQ(c.rows[r], rowText(r + 1)) << c.what;

@@ -189,7 +189,9 @@ TEST_P(QueueViewWindow, NoSecondExchangeWhileOneWaits)
     EXPECT_TRUE(tried);
     ASSERT_TRUE(sentinel());
     EXPECT_EQ((QStringList { "ZX9100QSTATUS", kSentinel }), sim.history().mid(before));
-    EXPECT_TRUE(prompts.shown().isEmpty()) << "the Delete click asked nothing and sent nothing";
+    EXPECT_EQ(QStringList { "The queue is being read from the controller. Delete again once it is shown." },
+        prompts.messages())
+        << "the Delete click said why, asked nothing and sent nothing";
 }
 
 TEST_P(QueueViewWindow, SerialSilenceSaysNoReply)

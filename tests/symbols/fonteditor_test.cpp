@@ -140,7 +140,17 @@ TEST_F(Editor, PressSequencesAppendTheirSegments)
     }
 }
 
-TEST_F(Editor, AltOnAThenBThenAAgainMakesAFullCircleInTwentyChords)
+// No chord's ends are written alike: the controller would mark such a chord as a dot.
+void expectNoDots(const QStringList &chords)
+{
+    for (const QString &c : chords) {
+        const QStringList n = c.split(',');
+        ASSERT_EQ(4, n.size()) << c.toStdString();
+        EXPECT_FALSE(n[0] == n[2] && n[1] == n[3]) << "a chord of no length: " << c.toStdString();
+    }
+}
+
+TEST_F(Editor, AltOnAThenBThenAAgainMakesAFullCircleInEighteenChords)
 {
     ed.press(0.3, 0.5, Keys::Alt);
     EXPECT_TRUE(ed.bArcStarted());
@@ -151,23 +161,21 @@ TEST_F(Editor, AltOnAThenBThenAAgainMakesAFullCircleInTwentyChords)
     EXPECT_FALSE(ed.bArcMiddle());
     EXPECT_FALSE(ed.hasStart());
     const QStringList chords = added().split(';', Qt::SkipEmptyParts);
-    ASSERT_EQ(20, chords.size());
+    ASSERT_EQ(18, chords.size());
+    expectNoDots(chords);
     // Clockwise from A (angle 180 about the centre (0.5, 0.5)): falling angle, which on the
     // screen goes up first, through the top of the circle.
-    const QString expectedStart = "0.300,0.500,0.300,0.500";
-    EXPECT_EQ(expectedStart, chords.first()) << "a chord of no length at A";
-    EXPECT_EQ(QStringLiteral("0.300,0.500,0.312,0.432"), chords.at(1));
+    EXPECT_EQ(QStringLiteral("0.300,0.500,0.312,0.432"), chords.first());
     EXPECT_TRUE(chords.last().endsWith(",0.300,0.500")) << "back at A";
-    EXPECT_TRUE(chords.at(9).endsWith(",0.700,0.500")) << "B half way round: " << chords.at(9).toStdString();
+    EXPECT_TRUE(chords.at(8).endsWith(",0.700,0.500")) << "B half way round: " << chords.at(8).toStdString();
 }
 
-TEST(FontArc, ACounterClockwiseQuarterHasSixChords)
+TEST(FontArc, ACounterClockwiseQuarterHasFiveChords)
 {
     float x = 0.75f, y = 0.5f;
     const QString arc = FontArcs::RenderArc(x, y, 0.5f, 0.25f, 0.5f, 0.5f, false, "0.000");
     const QStringList chords = arc.split(';', Qt::SkipEmptyParts);
     const QStringList expected = {
-        "0.750,0.500,0.750,0.500",
         "0.750,0.500,0.735,0.414",
         "0.735,0.414,0.692,0.339",
         "0.692,0.339,0.625,0.283",
@@ -279,3 +287,39 @@ TEST_F(Editor, ColoursAreKeptInTheirOwnSection)
 }
 
 } // namespace
+
+// A font may leave out the ";" after a character's last segment; a new stroke is still one
+// segment of its own, and the saved line reads back with every segment.
+TEST_F(Editor, AStrokeAfterALastSegmentWithoutSemicolonIsASegmentOfItsOwn)
+{
+    ed.font().setEntry(65, QStringLiteral("65:0.100,0.100,0.200,0.200"));
+    ed.press(0.3, 0.3, Keys::None);
+    ed.press(0.4, 0.3, Keys::None);
+    const FontCharWalk walk = WalkFontChar(entry(), 65);
+    ASSERT_TRUE(walk.numberMatches);
+    ASSERT_EQ(2, walk.segments.size()) << entry().toStdString();
+    EXPECT_NEAR(0.2, walk.segments.at(0).x2, 1e-6) << "the old segment keeps its last number";
+    EXPECT_GT(walk.segments.at(1).x2 - walk.segments.at(1).x1, 0.05) << "the new stroke runs to the right";
+}
+
+// Arcs of every size and turn: not one chord of no length.
+TEST(FontArc, NoArcHasAChordOfNoLength)
+{
+    struct Case
+    {
+        float x, y, x3, y3, cx, cy;
+        bool clockwise;
+    } cases[] = {
+        { 0.75f, 0.5f, 0.5f, 0.25f, 0.5f, 0.5f, false },
+        { 0.75f, 0.5f, 0.5f, 0.25f, 0.5f, 0.5f, true },
+        { 0.3f, 0.5f, 0.3f, 0.5f, 0.5f, 0.5f, true },
+        { 0.501f, 0.5f, 0.5f, 0.501f, 0.5f, 0.5f, false },
+        { 0.9f, 0.1f, 0.1f, 0.9f, 0.5f, 0.5f, true },
+    };
+    for (const Case &c : cases) {
+        float x = c.x, y = c.y;
+        const QStringList chords
+            = FontArcs::RenderArc(x, y, c.x3, c.y3, c.cx, c.cy, c.clockwise, "0.000").split(';', Qt::SkipEmptyParts);
+        expectNoDots(chords);
+    }
+}

@@ -151,3 +151,27 @@ TEST(GrayBitmapFile, ImageMagickReadsTheSameGreyLevels)
 }
 
 } // namespace
+
+// A logo on a transparent ground, drawn by ImageMagick: the ground is laid onto white, so the
+// raster marks only the logo.
+TEST(GrayBitmapFile, ATransparentGroundComesOutWhite)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("logo.png");
+    QProcess convert;
+    convert.start(
+        "convert", { "-size", "20x20", "xc:none", "-fill", "black", "-draw", "rectangle 6,6 13,13", "PNG32:" + path });
+    ASSERT_TRUE(convert.waitForFinished(60000));
+    ASSERT_EQ(0, convert.exitCode()) << convert.readAllStandardError().toStdString();
+    const QImage logo(path);
+    ASSERT_TRUE(logo.hasAlphaChannel());
+    ASSERT_EQ(0, qAlpha(logo.pixel(0, 0)));
+
+    const Result<QByteArray> bmp = GrayBitmap::Write(logo, GreyMethod::Grayscale, false);
+    ASSERT_TRUE(bmp) << bmp.error().toStdString();
+    const int stride = 20; // already a multiple of 4
+    auto level = [&](int x, int y) { return quint8(bmp->at(GrayBitmap::PixelOffset + (19 - y) * stride + x)); };
+    for (const auto &[x, y] : { std::pair { 0, 0 }, { 19, 0 }, { 0, 19 }, { 19, 19 } })
+        EXPECT_EQ(255, level(x, y)) << x << "," << y;
+    EXPECT_EQ(0, level(10, 10));
+}

@@ -129,3 +129,27 @@ TEST(RasterImport, AnEmptyAnswerEndsWithoutConverting)
 }
 
 } // namespace
+
+// A raster of the chosen name, in any case, is replaced only after a Yes.
+TEST(RasterImport, AnExistingRasterIsReplacedOnlyAfterAYes)
+{
+    for (const auto answer : { Prompts::Answer::No, Prompts::Answer::Yes }) {
+        TempHome home;
+        home.write("logo.ras", "the operator's raster");
+        ScriptedPrompts prompts;
+        prompts.typeText(QStringLiteral("LOGO"));
+        prompts.answer(answer);
+        Recorder rec;
+        const ImportResult r = RasterConversion::Import(prompts, rec.runner(), "logo.png", greyBitmap());
+        ASSERT_EQ(2, prompts.shown().size());
+        EXPECT_EQ(QStringLiteral("logo.ras already exists. Do you want to replace it?"), prompts.shown()[1].text);
+        if (answer == Prompts::Answer::No) {
+            EXPECT_EQ(ImportResult::Cancelled, r);
+            EXPECT_TRUE(rec.lines.isEmpty());
+        } else {
+            EXPECT_EQ(ImportResult::Imported, r);
+            EXPECT_EQ(QStringList { "Fenwold .\\Temp\\temp.bmp .\\LOGO.RAS" }, rec.lines);
+        }
+        EXPECT_EQ("the operator's raster", home.read("logo.ras"));
+    }
+}

@@ -178,4 +178,35 @@ TEST_F(FontEditorWindow, ABrokenBackgroundPictureIsReportedAndTheRestDrawn)
     EXPECT_FALSE(window->lblImageError->text().isEmpty()) << "the place is read strictly";
 }
 
+// Alt+click is often the window manager's: the Arc switch makes plain clicks draw an arc.
+TEST_F(FontEditorWindow, TheArcSwitchDrawsAnArcWithPlainClicksAndNoDots)
+{
+    ASSERT_TRUE(window->chkArc->isVisible());
+    window->chkArc->click();
+    for (const auto &[x, y] : { std::pair { 0.3, 0.5 }, { 0.5, 0.3 }, { 0.7, 0.5 } })
+        QTest::mouseClick(window->pic, Qt::LeftButton, {}, at(x, y));
+    const QStringList chords = entry().mid(3).split(';', Qt::SkipEmptyParts);
+    ASSERT_GE(chords.size(), 5) << entry().toStdString();
+    for (const QString &c : chords) {
+        const QStringList n = c.split(',');
+        EXPECT_FALSE(n[0] == n[2] && n[1] == n[3]) << c.toStdString();
+    }
+    EXPECT_TRUE(chords.first().startsWith("0.300,0.500,")) << chords.first().toStdString();
+    EXPECT_TRUE(chords.last().endsWith(",0.700,0.500")) << chords.last().toStdString();
+}
+
+// A character whose entry holds another number is noted in the window; redrawing it (as every
+// move of the pointer does) raises no box.
+TEST_F(FontEditorWindow, AMisnumberedCharacterIsANoteNotABox)
+{
+    window->editor().font().setEntry(66, QStringLiteral("67:0.1,0.1,0.2,0.2;"));
+    window->cmdNext->click();
+    QTest::mouseMove(window->pic, at(0.4, 0.4));
+    QTest::mouseMove(window->pic, at(0.6, 0.6));
+    window->cmdPrev->click();
+    window->cmdNext->click();
+    EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join('|').toStdString();
+    EXPECT_EQ(QStringLiteral("Character Number Error"), window->lblError->text());
+}
+
 } // namespace

@@ -343,3 +343,39 @@ TEST_F(DataMatrixEditor, AnUpdateAskedForWhileTheGeneratorRunsIsRefusedAndTouche
     EXPECT_EQ(inDuringRun, "first");
     EXPECT_EQ(prompts.messages(), QStringList { "Edit Data Matrix:The symbol generator is already running." });
 }
+
+// OK on a new symbol with no data yet names the file and saves it, like any other.
+TEST_F(DataMatrixEditor, OkOnAnEmptyNewSymbolAsksForANameAndSaves)
+{
+    auto w = open(QString());
+    prompts.chooseFile(home.file("EMPTY.DM"));
+    QTest::mouseClick(w->cmdOk, Qt::LeftButton);
+    EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join('|').toStdString();
+    const auto &dialogs = prompts.shown();
+    EXPECT_TRUE(std::any_of(dialogs.begin(), dialogs.end(), [](const auto &s) { return s.kind == "save"; }));
+    EXPECT_TRUE(home.read("EMPTY.DM").endsWith("@ENDDM@"));
+}
+
+// The separators of a message show by their names in the data box, in their report colours,
+// whatever fonts the desktop has.
+TEST_F(DataMatrixEditor, TheDataBoxNamesTheControlCodes)
+{
+    auto w = open(QString());
+    w->show();
+    w->chk15434->setChecked(true);
+    w->setInputText("[)>\\x1e12\\x1dA\\x1e\\x04");
+    QTest::mouseClick(w->cmdUpdate, Qt::LeftButton);
+    EXPECT_EQ(w->txtDM->toPlainText(), "[)><RS>12<GS>A<RS><EOT>");
+    const QList<QTextLayout::FormatRange> formats = w->txtDM->document()->firstBlock().layout()->formats();
+    const auto colourAt = [&](int pos) {
+        for (const QTextLayout::FormatRange &r : formats)
+            if (pos >= r.start && pos < r.start + r.length)
+                return r.format.foreground().color();
+        return QColor(Qt::black);
+    };
+    EXPECT_EQ(colourAt(3), QColor(0, 0, 255)) << "<RS>";
+    EXPECT_EQ(colourAt(6), QColor(0, 0, 255));
+    EXPECT_EQ(colourAt(9), QColor(255, 0, 255)) << "<GS>";
+    EXPECT_EQ(colourAt(13), QColor(Qt::black)) << "A";
+    EXPECT_EQ(colourAt(19), QColor(0, 255, 255)) << "<EOT>";
+}

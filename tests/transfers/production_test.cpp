@@ -106,6 +106,16 @@ TEST_F(ProductionSelect, OffersTheNamesInFileOrder)
     EXPECT_TRUE(panel2().isEmpty());
 }
 
+// Select with no line highlighted loads nothing and says so; Cancel says nothing.
+TEST_F(ProductionSelect, SelectWithoutAHighlightedLineSaysWhy)
+{
+    pick("NO SUCH PRODUCT");
+    main->mnuProductionSelect->trigger();
+    EXPECT_EQ(QStringList { "No product was highlighted, so none was selected." }, prompts.messages());
+    EXPECT_TRUE(graphicEditors().isEmpty());
+    EXPECT_TRUE(panel2().isEmpty());
+}
+
 TEST_F(ProductionSelect, AGcodeJobOpensANewGraphicEditorEachTime)
 {
     // Also when the text-job editor is not the active window.

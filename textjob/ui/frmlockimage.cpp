@@ -1,5 +1,6 @@
 #include "textjob/ui/frmlockimage.h"
 
+#include "core/filefilter.h"
 #include "core/installfolder.h"
 #include "core/numbers.h"
 #include "core/prompts.h"
@@ -27,9 +28,6 @@ QString setting(const char *key, const char *fallback)
     return modMain::ReadSetting(
         QString::fromLatin1(SK::Settings), QString::fromLatin1(key), QString::fromLatin1(fallback));
 }
-
-const QStringList kPicturePatterns { QStringLiteral("*.bmp"), QStringLiteral("*.jpg"), QStringLiteral("*.gif"),
-    QStringLiteral("*.ico"), QStringLiteral("*.rle"), QStringLiteral("*.wmf"), QStringLiteral("*.emf") };
 
 } // namespace
 
@@ -109,7 +107,7 @@ frmLockImage::frmLockImage(LockImageList &list, Prompts &prompts, const QString 
 void frmLockImage::FillImageList()
 {
     const QString typed = cmbBackground->currentText();
-    QStringList names = QDir(InstallFolder::path()).entryList(kPicturePatterns, QDir::Files);
+    QStringList names = QDir(InstallFolder::path()).entryList(FileFilter::picturePatterns(), QDir::Files);
     names.sort(Qt::CaseInsensitive);
     cmbBackground->clear();
     cmbBackground->addItem(QString());
@@ -142,7 +140,7 @@ void frmLockImage::cmdImport_Click()
 {
     Prompts::FileRequest request;
     request.title = QStringLiteral("Open File");
-    request.filter = QStringLiteral("Image Files|*.bmp;*.jpg;*.gif;*.ico;*.rle;*.wmf;*.emf|All Files|*.*");
+    request.filter = FileFilter::pictureFilter(QStringLiteral("Image Files"));
     request.owner = this;
     const QString chosen = m_prompts.openFile(request);
     if (chosen.isEmpty())
