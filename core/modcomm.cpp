@@ -3,6 +3,7 @@
 #include "core/clock.h"
 #include "core/filekind.h"
 #include "core/installfolder.h"
+#include "core/modcomm_framing.h"
 #include "core/modcomm_p.h"
 #include "core/numbers.h"
 #include "core/prompts.h"
@@ -103,6 +104,9 @@ void ControllerLink::attach(Transport &transport, bool isSocket)
     connect(&transport, &Transport::dataReceived, this, [this](const QByteArray &bytes) {
         if (m_busy && !bytes.isEmpty())
             m_heard = true;
+        // A download reads nothing: a controller that talks meanwhile must not fill memory.
+        if (m_discarding)
+            return;
         m_buffer.append(bytes);
         emit dataArrived();
     });
@@ -193,15 +197,17 @@ bool ControllerLink::ConnectController(const QString &address, bool showErrors)
         WaitLoop wait;
         for (;;) {
             WaitLoop::letEventsRun();
-            if (wait.silenceExceeds(kConnectLimit))
-                break;
             if (m_socket->isOpen()) {
                 connected = true;
                 break;
             }
+            // A refused connection, an unknown host or a peer that hung up at once is told at
+            // once: there is nothing to wait for.
+            if (wait.silenceExceeds(kConnectLimit) || !m_connectError.isEmpty() || m_socketLost)
+                break;
             WaitLoop::pause(1);
         }
-        error = m_connectError;
+        error = m_connectError.isEmpty() && m_socketLost ? connectionLostText() : m_connectError;
     }
     m_connecting = false;
     if (connected)
@@ -310,10 +316,12 @@ bool ControllerLink::comCheck()
     }
     bool result = false;
     WaitLoop wait(&m_abort);
+    // A controller that never stops sending lines is cut off as a reply without end is.
+    const qint64 deadline = Clock::current().steadyMs() + (qint64(kCheckSilence) + m_limits.seconds) * 1000;
     for (;;) {
         if (!wait.pass(1))
             return false;
-        if (wait.silenceExceeds(kCheckSilence))
+        if (wait.silenceExceeds(kCheckSilence) || Clock::current().steadyMs() > deadline)
             break;
         const QByteArray line = getCommLine();
         if (line.isEmpty())
@@ -402,11 +410,20 @@ bool ControllerLink::uploadSerial(const QString &command, const QString &localPa
         out.cancelWriting();
         fail(prefix, tooLongText(m_limits.seconds));
         return false;
+    case ReplyEnd::Lost:
+        out.cancelWriting();
+        fail(prefix, connectionLostText());
+        return false;
     case ReplyEnd::Complete:
         break;
     }
     if (exact)
         out.write(received);
+    if (emptyFetch(prefix, command, out.size())) {
+        out.cancelWriting();
+        closeSerialAfterPause();
+        return false;
+    }
     if (!out.commit()) {
         fail(prefix, out.errorString() + QStringLiteral(": ") + localPath);
         return false;
@@ -433,44 +450,33 @@ ControllerLink::ReplyEnd ControllerLink::receiveLines(QIODevice &out, int limitS
             return ReplyEnd::Silence;
         if (Clock::current().steadyMs() > deadline)
             return ReplyEnd::TooLong;
-        qsizetype at = 0;
-        bool complete = false;
-        for (qsizetype lf = m_buffer.indexOf('\n'); lf >= 0 && !complete; lf = m_buffer.indexOf('\n', at)) {
-            QByteArray line = m_buffer.mid(at, lf + 1 - at);
-            at = lf + 1;
-            if (line.startsWith(kEndFile)) {
-                complete = true;
-                break;
-            }
-            line = stripcr(line);
-            // A controller may glue the end marker to the last line.
-            if (line.endsWith(kEndFile)) {
-                line.replace(kEndFile, QByteArray());
-                complete = true;
-            }
-            out.write(line + kCrLf);
-            carried += line.size() + kCrLf.size();
-        }
+        const modComm::LineTake take = modComm::takeReplyLines(m_buffer);
+        out.write(take.text);
+        carried += take.text.size();
         // What follows the end line stays for whoever reads the buffer next.
-        m_buffer.remove(0, at);
-        if (complete)
+        m_buffer.remove(0, take.consumed);
+        if (take.complete)
             return ReplyEnd::Complete;
-        if (at > 0)
+        if (take.consumed > 0)
             wait.mark();
         if (carried + m_buffer.size() > m_limits.bytes)
             return ReplyEnd::TooLarge;
-        if (at == 0 && !pauseEveryPass)
+        if (take.consumed == 0 && !pauseEveryPass)
             WaitLoop::pause(1);
     }
 }
 
 // Takes the reply's bytes, unchanged, up to the first "ENDFILE" (also when it arrives divided
-// between two takes); what follows the marker stays in the buffer.
+// between two takes); what follows the marker stays in the buffer. The silence counts from the
+// last line end, so a controller that sends a byte now and then without one is not waited on;
+// bytes without a line end count as a line every kLinelessBlock, as a binary file's long runs
+// arrive. A connection the controller ended is reported at once.
 ControllerLink::ReplyEnd ControllerLink::receiveBytes(QByteArray &received, int limitSeconds)
 {
-    QByteArray pending; // bytes that may be the start of the marker
+    modComm::ReplyBytes reply;
     WaitLoop wait(&m_abort);
     const qint64 deadline = Clock::current().steadyMs() + (qint64(limitSeconds) + m_limits.seconds) * 1000;
+    qint64 sinceLine = 0;
     // Waits pause only while nothing arrives, so a long reply comes in at the wire's speed.
     bool took = false;
     for (;;) {
@@ -486,20 +492,23 @@ ControllerLink::ReplyEnd ControllerLink::receiveBytes(QByteArray &received, int 
         QByteArray chunk;
         chunk.swap(m_buffer);
         took = !chunk.isEmpty();
-        if (!took)
+        if (!took) {
+            if (m_socketLost)
+                return ReplyEnd::Lost;
             continue;
-        wait.mark();
-        pending += chunk;
-        const qsizetype at = pending.indexOf(kEndFile);
-        if (at >= 0) {
-            received += pending.left(at);
-            m_buffer.prepend(pending.mid(at + kEndFile.size()));
+        }
+        const qsizetype lastLf = chunk.lastIndexOf('\n');
+        sinceLine = lastLf >= 0 ? chunk.size() - lastLf - 1 : sinceLine + chunk.size();
+        if (lastLf >= 0 || sinceLine >= kLinelessBlock) {
+            wait.mark();
+            sinceLine %= kLinelessBlock;
+        }
+        if (reply.add(chunk)) {
+            received = reply.received();
+            m_buffer.prepend(reply.rest());
             return ReplyEnd::Complete;
         }
-        const qsizetype keep = markerTail(pending);
-        received += pending.left(pending.size() - keep);
-        pending = pending.right(keep);
-        if (received.size() + pending.size() > m_limits.bytes)
+        if (reply.held() > m_limits.bytes)
             return ReplyEnd::TooLarge;
     }
 }
@@ -540,10 +549,16 @@ bool ControllerLink::uploadTcp(
             closeWait();
             Prompts::current().show(prefix + tooLargeText(m_limits.bytes));
             break;
+        case ReplyEnd::Lost:
+            closeWait();
+            Prompts::current().show(prefix + connectionLostText());
+            break;
         case ReplyEnd::Complete:
             result = true;
             break;
         }
+        if (result && emptyFetch(prefix, command, received.size()))
+            result = false;
         if (result) {
             out.write(exact ? received : modComm::fixCRLF(received));
             if (!out.commit()) {
@@ -625,6 +640,18 @@ bool ControllerLink::RunWait(const QString &job, int timeoutSeconds)
     return lines.first() == QLatin1String("SUCCESS");
 }
 
+// A file the controller does not hold comes back as an empty reply. It must not empty the local
+// file of that name (the operator's own), so the fetch fails, naming the file.
+bool ControllerLink::emptyFetch(const QString &prefix, const QString &command, qint64 replyBytes)
+{
+    if (replyBytes > 0 || !command.startsWith(kFetchCommand))
+        return false;
+    m_fileMissing = true;
+    closeWait();
+    Prompts::current().show(prefix + notHeldText(command.mid(kFetchCommand.size())));
+    return true;
+}
+
 // --- One exchange at a time ----------------------------------------------------------------------
 
 bool ControllerLink::exclusive(const QString &busyPrefix, const std::function<bool()> &work)
@@ -638,8 +665,12 @@ void ControllerLink::setBusy(bool busy)
     if (m_busy == busy)
         return;
     m_busy = busy;
-    if (busy)
+    if (busy) {
         m_heard = false;
+        m_fileMissing = false;
+        // Only the connection of this exchange counts.
+        m_socketLost = false;
+    }
     emit busyChanged(busy);
     if (!busy && !m_refusals.isEmpty() && !m_refusalsPosted) {
         // Shown from the event loop, after the caller of the ended exchange has gone on.

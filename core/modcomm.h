@@ -106,13 +106,18 @@ public:
     // exchange that heard nothing means the controller cannot be reached; commands that go
     // through many files stop there instead of waiting out every file.
     bool controllerHeard() const { return m_heard; }
+    // True when the latest exchange fetched a stored file ("ZX9100FILE <name>") that the
+    // controller does not hold: its reply was empty. The fetch failed with a message naming the
+    // file, and the local file of that name was kept as it was.
+    bool fileMissing() const { return m_fileMissing; }
 
     // --- Operations: each one exchange, true on success ------------------------------------
     // True when a controller answers a file listing within 5 s on the serial line (at once
     // on the network).
     bool RS232ComCheck();
     // Sends command and writes the reply up to "ENDFILE" to localPath, which is replaced
-    // only when the whole reply arrived.
+    // only when the whole reply arrived. An empty reply to a file fetch ("ZX9100FILE <name>")
+    // fails and keeps localPath (see fileMissing()).
     bool UploadFile(const QString &command, const QString &localPath);
     // The same with the reply's bytes kept as the controller sent them, up to "ENDFILE": no
     // line end is rewritten, so a backup holds each file byte for byte.
@@ -154,7 +159,7 @@ private:
     friend class Exchange;
 
     // How a wait for a reply's lines ended.
-    enum class ReplyEnd { Complete, Silence, Aborted, TooLarge, TooLong };
+    enum class ReplyEnd { Complete, Silence, Aborted, TooLarge, TooLong, Lost };
 
     // Runs work as the one exchange under way; refused, with a message under busyPrefix,
     // while another runs.
@@ -170,6 +175,8 @@ private:
     ReplyEnd receiveBytes(QByteArray &received, int limitSeconds);
     // True, after reporting it, when command holds CR or LF.
     bool refuseLineBreak(const QString &prefix, const QString &command);
+    // True, after reporting it, when command fetches a stored file and its reply was empty.
+    bool emptyFetch(const QString &prefix, const QString &command, qint64 replyBytes);
     // Opens the serial port; false, after reporting why under prefix, when it cannot.
     bool openSerialOrFail(const QString &prefix);
     bool loadLocal(const QString &prefix, const QString &localPath, QByteArray &bytes);
@@ -207,6 +214,9 @@ private:
     bool m_abort = false;
     bool m_busy = false;
     bool m_heard = false;
+    bool m_fileMissing = false;
+    // Set while a download sends: what the controller sends meanwhile is dropped.
+    bool m_discarding = false;
     QStringList m_refusals;
     bool m_refusalsPosted = false;
     bool m_connecting = false;

@@ -5,6 +5,8 @@
 #include "core/transport.h"
 #include "core/waitloop.h"
 
+#include <QScopedValueRollback>
+
 #include <cmath>
 #include <limits>
 
@@ -40,6 +42,7 @@ bool ControllerLink::downloadSerial(const QString &command, const QString &local
     }
     if (!openSerialOrFail(prefix))
         return false;
+    const QScopedValueRollback<bool> deaf(m_discarding, true);
     QByteArray data = wire(command) + kCrLf;
     bool sent = sendSerial(data);
     qint64 total = data.size();
@@ -104,6 +107,7 @@ bool ControllerLink::stringSerial(const QString &command)
         return false;
     if (!openSerialOrFail(prefix))
         return false;
+    const QScopedValueRollback<bool> deaf(m_discarding, true);
     if (!sendSerial(wire(command) + kCrLf)) {
         fail(prefix, m_serial->errorString());
         return false;
@@ -127,6 +131,7 @@ bool ControllerLink::sendOverTcp(const QString &prefix, const QString &address, 
 {
     bool result = false;
     if (ConnectController(address, true)) {
+        const QScopedValueRollback<bool> deaf(m_discarding, true);
         bool sent = sendSocket(head);
         for (qsizetype at = 0; sent && at < body.size(); at += kTcpBlock) {
             sent = sendSocket(body.mid(at, kTcpBlock));
@@ -142,10 +147,11 @@ bool ControllerLink::sendOverTcp(const QString &prefix, const QString &address, 
         result = drainSocket();
         WaitLoop::letEventsRun();
         WaitLoop::pause(1000);
-        // A controller that ended the connection before the link did has not taken it all:
-        // it closed without reading, or reset the connection.
         WaitLoop::letEventsRun();
-        if (result && m_socketLost) {
+        // Every byte was written and drained. A controller that then closes its end has taken
+        // the transfer; one that reset the connection (it closed without reading, or gave up)
+        // has not.
+        if (result && m_socket->peerEnding() == Transport::PeerEnding::Reset) {
             fail(prefix, connectionLostText());
             return false;
         }
@@ -223,6 +229,7 @@ bool ControllerLink::binarySerial(const QString &command, const QString &localPa
         return false;
     if (!openSerialOrFail(prefix))
         return false;
+    const QScopedValueRollback<bool> deaf(m_discarding, true);
     bool sent = sendSerial(header);
     for (qsizetype at = 0; sent && at < bytes.size(); at += kSerialBlock) {
         sent = sendSerial(bytes.mid(at, kSerialBlock));

@@ -28,6 +28,8 @@ constexpr int kUploadSilence = 10;
 constexpr int kCheckSilence = 5;
 constexpr int kConnectLimit = 10;
 constexpr int kSocketDrainSeconds = 10;
+// Bytes of a reply without a line end that count as a line for the silence time-out.
+constexpr qint64 kLinelessBlock = 1024;
 
 inline QString busyText()
 {
@@ -56,6 +58,15 @@ inline QString connectionLostText()
     return QStringLiteral("The controller ended the connection before the transfer was complete.");
 }
 
+// The command that fetches one stored file: "ZX9100FILE " and its name.
+inline const QString kFetchCommand = QStringLiteral("ZX9100FILE ");
+
+inline QString notHeldText(const QString &name)
+{
+    return QStringLiteral("The controller does not hold the file %1 (its reply was empty); the local file was kept.")
+        .arg(name);
+}
+
 inline bool hasLineBreak(const QString &text)
 {
     return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
@@ -76,16 +87,6 @@ inline int serialWriteMs(qint64 bytes)
 inline QList<QByteArray> splitLines(const QByteArray &bytes)
 {
     return SplitLines(bytes);
-}
-
-// How many bytes at the end of data could be the start of "ENDFILE" (at most six).
-inline qsizetype markerTail(const QByteArray &data)
-{
-    for (qsizetype k = qMin<qsizetype>(kEndFile.size() - 1, data.size()); k > 0; --k) {
-        if (data.endsWith(kEndFile.left(k)))
-            return k;
-    }
-    return 0;
 }
 
 // A local path as the operator or a caller gives it: either separator, and a bare name found in

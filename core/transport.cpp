@@ -4,6 +4,12 @@
 #include <QSerialPort>
 #include <QTcpSocket>
 
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 SerialTransport::SerialTransport(QObject *parent)
     : Transport(parent)
     , m_port(new QSerialPort(this))
@@ -99,9 +105,19 @@ TcpTransport::TcpTransport(QObject *parent)
             emit dataReceived(bytes);
     });
     connect(m_socket, &QTcpSocket::bytesWritten, this, [this] { emit sendProgress(m_socket->bytesToWrite()); });
+    connect(m_socket, &QTcpSocket::connected, this, [this] {
+        releaseHold();
+        m_hold = ::fcntl(int(m_socket->socketDescriptor()), F_DUPFD_CLOEXEC, 0);
+    });
     connect(m_socket, &QTcpSocket::disconnected, this, [this] {
-        if (!m_closing)
-            emit connectionLost();
+        if (m_closing)
+            return;
+        m_lost = true;
+        // What arrived before the end belongs to the exchange.
+        const QByteArray bytes = m_socket->readAll();
+        if (!bytes.isEmpty())
+            emit dataReceived(bytes);
+        emit connectionLost();
     });
     connect(m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
         // A peer that closes is the normal end of a connection, not an error.
@@ -110,7 +126,10 @@ TcpTransport::TcpTransport(QObject *parent)
     });
 }
 
-TcpTransport::~TcpTransport() = default;
+TcpTransport::~TcpTransport()
+{
+    releaseHold();
+}
 
 bool TcpTransport::open()
 {
@@ -118,6 +137,8 @@ bool TcpTransport::open()
     m_closing = true;
     m_socket->abort();
     m_closing = false;
+    releaseHold();
+    m_lost = false;
     if (m_host.trimmed().isEmpty()) {
         m_error = QStringLiteral("No controller address is set");
         return false;
@@ -170,6 +191,34 @@ void TcpTransport::close()
     m_closing = true;
     m_socket->abort();
     m_closing = false;
+    releaseHold();
+    m_lost = false;
+}
+
+void TcpTransport::releaseHold()
+{
+    if (m_hold >= 0)
+        ::close(m_hold);
+    m_hold = -1;
+}
+
+Transport::PeerEnding TcpTransport::peerEnding() const
+{
+    if (m_hold < 0)
+        return m_lost ? PeerEnding::Reset : PeerEnding::Open;
+    tcp_info info {};
+    socklen_t size = sizeof info;
+    if (::getsockopt(m_hold, IPPROTO_TCP, TCP_INFO, &info, &size) != 0)
+        return m_lost ? PeerEnding::Reset : PeerEnding::Open;
+    switch (info.tcpi_state) {
+    case TCP_ESTABLISHED:
+        return PeerEnding::Open;
+    case TCP_CLOSE_WAIT:
+        return PeerEnding::Closed;
+    default:
+        // Only a reset ends the connection while this end still holds it open.
+        return PeerEnding::Reset;
+    }
 }
 
 QString TcpTransport::errorString() const

@@ -34,6 +34,12 @@ public:
     virtual void close() = 0;
     virtual QString errorString() const = 0;
 
+    // How the peer has ended the connection so far: not at all, in order (it closed its end,
+    // having taken what it read), or by a reset (it closed with bytes unread, or gave up). A
+    // reset is told apart from an orderly close only here: both end the socket alike.
+    enum class PeerEnding { Open, Closed, Reset };
+    virtual PeerEnding peerEnding() const { return PeerEnding::Open; }
+
 signals:
     // Everything that arrived, in arrival order.
     void dataReceived(const QByteArray &bytes);
@@ -97,9 +103,16 @@ public:
     bool flush(int msecs) override;
     void close() override;
     QString errorString() const override;
+    PeerEnding peerEnding() const override;
 
 private:
+    void releaseHold();
+
     QTcpSocket *m_socket;
+    // A second descriptor of the connected socket: it keeps the connection's state readable
+    // after the socket has ended on a reset or a close of the peer, until close().
+    int m_hold = -1;
+    bool m_lost = false;
     bool m_closing = false;
     QString m_host;
     quint16 m_port = 2000;

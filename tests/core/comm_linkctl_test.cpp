@@ -112,6 +112,12 @@ TEST_P(CommLinkctl, EveryOperation)
     EXPECT_TRUE(err.startsWith(GetParam() ? "DownloadFileTcp-" : "DownloadFile-")) << err.toStdString();
     EXPECT_EQ(2, linkctl({ "frobnicate" }));
 
+    // A file the controller does not hold: failure, named, and the local file kept.
+    home.write("OWN.FIL", "operator's own\r\n");
+    EXPECT_EQ(1, linkctl({ "upload", "ZX9100FILE OWN.FIL", home.file("OWN.FIL") }));
+    EXPECT_TRUE(err.contains("OWN.FIL")) << err.toStdString();
+    EXPECT_EQ("operator's own\r\n", home.read("OWN.FIL"));
+
     // What reached the controller.
     EXPECT_EQ("<missing>", stored("OLD.TXT"));
     EXPECT_EQ(QByteArray("\x01\x02\xff", 3), stored("A.BIN"));

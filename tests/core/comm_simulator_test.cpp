@@ -53,7 +53,9 @@ TEST_F(CommSimulatorFaults, FailedTransferInTheMiddleOfSeveral)
     home.write("B.TXT", "local B");
     EXPECT_TRUE(link.UploadFile("ZX9100FILE A.TXT", local("A.TXT")));
     EXPECT_FALSE(link.UploadFile("ZX9100FILE B.TXT", local("B.TXT")));
-    EXPECT_TRUE(prompts.lastMessage().startsWith("Timeout waiting for controller"));
+    EXPECT_EQ(
+        "UploadFileTcp-The controller ended the connection before the transfer was complete.", prompts.lastMessage())
+        << "told at once, not after the silence time-out";
     EXPECT_EQ("local B", home.read("B.TXT")) << "half a reply never replaces the local file";
     EXPECT_TRUE(link.UploadFile("ZX9100FILE C.TXT", local("C.TXT"))) << "the next exchange goes through";
     EXPECT_EQ("third file\r\n", home.read("C.TXT"));

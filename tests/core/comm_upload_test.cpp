@@ -27,7 +27,8 @@ const ReplyCase kReplies[] = {
     { "CR CR LF", "A\nB\r\r\n", "A\r\nB\r\n", "A\r\nB\r\n" },
     // A CR inside a line: dropped by the serial form, kept by the TCP form.
     { "CR inside a line", "A\rB\r\n", "AB\r\n", "A\rB\r\n" },
-    { "empty reply", "", "", "" },
+    // An empty reply to a fetch is a file the controller does not hold (comm_missing_test.cpp).
+    { "a blank line", "\r\n", "\r\n", "\r\n" },
 };
 
 } // namespace
@@ -195,6 +196,7 @@ TEST_F(CommUploadTcp, RefusedConnectionGivesTheConnectTimeout)
     EXPECT_EQ("Connect", prompts.shown().last().title);
     EXPECT_GE(wait.closed, 1);
     EXPECT_EQ("kept", home.read("A.TXT"));
+    EXPECT_LT(clock.steadyMs(), 1000) << "a refusal is told at once, not after the connect time-out";
 }
 
 TEST_F(CommUploadTcp, EmptyAddressFailsAtOnce)

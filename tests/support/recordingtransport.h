@@ -49,6 +49,7 @@ public:
         m_inner->close();
     }
     QString errorString() const override { return m_inner->errorString(); }
+    PeerEnding peerEnding() const override { return m_inner->peerEnding(); }
 
     QList<QByteArray> sends;
     QList<QByteArray> received; // in the chunks it arrived in

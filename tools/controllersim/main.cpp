@@ -37,13 +37,19 @@ int main(int argc, char **argv)
         QStringLiteral("slow-read"), QStringLiteral("Read 64 bytes every ms milliseconds."), QStringLiteral("ms"));
     const QCommandLineOption fail(
         QStringLiteral("fail"), QStringLiteral("Drop the k-th command half-way."), QStringLiteral("k"));
+    const QCommandLineOption closeWhenDone(QStringLiteral("close-when-done"),
+        QStringLiteral("Close a connection in order once its command, data and reply are done."));
+    const QCommandLineOption reset(
+        QStringLiteral("reset"), QStringLiteral("Reset a connection, its bytes unread, once bytes arrive."));
+    const QCommandLineOption trickle(QStringLiteral("trickle"),
+        QStringLiteral("Reply with one byte every ms milliseconds and never a line end."), QStringLiteral("ms"));
     const QCommandLineOption queue(QStringLiteral("queue"),
         QStringLiteral("Queue the entry lines of this file (computer,user,count,fixture,job,\"V1\",...)."),
         QStringLiteral("file"));
     const QCommandLineOption history(QStringLiteral("history"),
         QStringLiteral("Queue the entry lines of this file and mark them as run."), QStringLiteral("file"));
-    parser.addOptions(
-        { port, store, pty, any, log, silent, noEnd, split, glue, closeOnAccept, slow, fail, queue, history });
+    parser.addOptions({ port, store, pty, any, log, silent, noEnd, split, glue, closeOnAccept, slow, fail,
+        closeWhenDone, reset, trickle, queue, history });
     parser.process(app);
 
     ControllerSimulator sim(parser.value(store));
@@ -56,6 +62,9 @@ int main(int argc, char **argv)
     faults.closeOnAccept = parser.isSet(closeOnAccept);
     faults.slowReadMs = parser.value(slow).toInt();
     faults.failTransfer = parser.value(fail).toInt();
+    faults.closeWhenDone = parser.isSet(closeWhenDone);
+    faults.resetOnData = parser.isSet(reset);
+    faults.trickleMs = parser.value(trickle).toInt();
     sim.setFaults(faults);
 
     // Entries read before the queue opens, so a window shows a queue at once.

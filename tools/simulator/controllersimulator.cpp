@@ -113,10 +113,13 @@ public:
     void writeLater(const QByteArray &bytes, int ms) override
     {
         QPointer<QTcpSocket> socket(m_socket);
-        QTimer::singleShot(ms, m_sim, [socket, bytes] {
+        const bool hangUp = m_sim->m_faults.closeWhenDone;
+        QTimer::singleShot(ms, m_sim, [socket, bytes, hangUp] {
             if (socket && socket->state() == QAbstractSocket::ConnectedState) {
                 socket->write(bytes);
                 socket->flush();
+                if (hangUp)
+                    socket->disconnectFromHost();
             }
         });
     }
@@ -445,24 +448,8 @@ void ControllerSimulator::reply(Session &session, const QByteArray &body, bool w
 {
     if (m_faults.silent)
         return;
-    if (m_faults.floodBlock > 0 || m_faults.dripMs > 0) {
-        // A reply without end: what a controller that never stops talking sends.
-        const QByteArray block
-            = m_faults.dripMs > 0 ? QByteArray("x\r\n") : QByteArray(qMax(0, m_faults.floodBlock - 2), 'F') + "\r\n";
-        auto *timer = new QTimer;
-        timer->setInterval(qMax(0, m_faults.dripMs));
-        connect(timer, &QTimer::timeout, this, [this, &session, block] {
-            if (m_faults.floodBlock <= 0 && m_faults.dripMs <= 0)
-                return;
-            // Only as fast as the peer takes it, so the simulator holds little.
-            for (int i = 0; i < 64 && session.queued() < 4 * block.size() + 65536; ++i) {
-                session.write(block);
-                if (m_faults.dripMs > 0)
-                    break;
-            }
-        });
-        timer->start();
-        session.stream.reset(timer);
+    if ((m_faults.floodBlock > 0 && !m_faults.floodDuringData) || m_faults.dripMs > 0 || m_faults.trickleMs > 0) {
+        startStream(session);
         return;
     }
     QByteArray text = body;
@@ -487,9 +474,41 @@ void ControllerSimulator::reply(Session &session, const QByteArray &body, bool w
     if (split >= 1 && split < kEndFile.size()) {
         session.write(text + end.left(split));
         session.writeLater(end.mid(split), 30);
+        session.hangUpLater = true;
     } else {
         session.write(text + end);
     }
+}
+
+void ControllerSimulator::startStream(Session &session)
+{
+    // A reply without end: what a controller that never stops talking sends.
+    const int paceMs = m_faults.trickleMs > 0 ? m_faults.trickleMs : m_faults.dripMs;
+    const QByteArray block = m_faults.trickleMs > 0 ? QByteArray("x")
+        : m_faults.dripMs > 0                       ? QByteArray("x\r\n")
+                                                    : QByteArray(qMax(0, m_faults.floodBlock - 2), 'F') + "\r\n";
+    auto *timer = new QTimer;
+    timer->setInterval(qMax(0, paceMs));
+    connect(timer, &QTimer::timeout, this, [this, &session, block, paceMs] {
+        if (m_faults.floodBlock <= 0 && m_faults.dripMs <= 0 && m_faults.trickleMs <= 0)
+            return;
+        // Only as fast as the peer takes it, so the simulator holds little.
+        for (int i = 0; i < 64 && session.queued() < 4 * block.size() + 65536; ++i) {
+            session.write(block);
+            if (paceMs > 0)
+                break;
+        }
+    });
+    timer->start();
+    session.stream.reset(timer);
+}
+
+void ControllerSimulator::done(Session &session, const QString &line)
+{
+    emit commandHandled(line);
+    if (m_faults.closeWhenDone && !session.hangUpLater && session.carrier() == QLatin1String("tcp"))
+        session.drop();
+    session.hangUpLater = false;
 }
 
 void ControllerSimulator::received(Session &session, const QByteArray &bytes)
@@ -598,12 +617,14 @@ void ControllerSimulator::dispatch(Session &session, const QByteArray &line)
     const auto handler = m_handlers.constFind(word.toUpper());
     if (handler == m_handlers.constEnd()) {
         m_complaints << QStringLiteral("unknown command ") + QString::fromLatin1(line);
-        emit commandHandled(QString::fromLatin1(line));
+        done(session, QString::fromLatin1(line));
         return;
     }
     (*handler)(session, argument);
+    if (session.mode != Session::Mode::Command && m_faults.floodDuringData && m_faults.floodBlock > 0)
+        startStream(session);
     if (session.mode == Session::Mode::Command)
-        emit commandHandled(QString::fromLatin1(line));
+        done(session, QString::fromLatin1(line));
 }
 
 void ControllerSimulator::finishData(Session &session, const QByteArray &data)
@@ -622,7 +643,7 @@ void ControllerSimulator::finishData(Session &session, const QByteArray &data)
     } else if (storeFile(target, data)) {
         emit fileStored(target);
     }
-    emit commandHandled(line);
+    done(session, line);
 }
 
 void ControllerSimulator::finishBinary(Session &session, const QByteArray &data)
@@ -640,7 +661,7 @@ void ControllerSimulator::finishBinary(Session &session, const QByteArray &data)
     } else if (storeFile(session.target, data)) {
         emit fileStored(session.target);
     }
-    emit commandHandled(line);
+    done(session, line);
 }
 
 QByteArray ControllerSimulator::queueEntryFault(const QByteArray &line)

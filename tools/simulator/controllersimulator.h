@@ -38,6 +38,9 @@ public:
         bool resetOnData = false; // TCP: a connection is reset, its bytes unread, once bytes arrive
         int floodBlock = 0; // > 0: replies are lines of this many bytes without end, as fast as taken
         int dripMs = 0; // > 0: replies are a short line every dripMs (real time) without end
+        int trickleMs = 0; // > 0: replies are one byte every trickleMs (real time), no line end ever
+        bool floodDuringData = false; // the floodBlock stream runs from a download's command on; replies are sound
+        bool closeWhenDone = false; // TCP: closed in order once a command, its data and reply are done
     };
 
     // The bytes received for one command: its line and everything after it up to the next
@@ -175,6 +178,10 @@ private:
     void enqueue(Session &session, const QByteArray &data);
     // Counts commands for failTransfer; true when this one is to be dropped.
     bool dropThisOne();
+    // Starts the reply without end of the flood, drip and trickle faults.
+    void startStream(Session &session);
+    // A command is done: tells the tests, and hangs up when closeWhenDone says so.
+    void done(Session &session, const QString &line);
 
     QString m_store;
     std::unique_ptr<QTcpServer> m_server;
@@ -243,6 +250,7 @@ public:
     qint64 expectedSum = 0;
     qsizetype logged = 0; // pending bytes already in the exchange's log
     bool dropping = false;
+    bool hangUpLater = false; // closeWhenDone waits for the last piece of a divided reply
     int exchange = -1; // index of the current exchange record
     std::unique_ptr<QObject> stream; // the timer of a reply without end
 };
