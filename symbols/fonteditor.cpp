@@ -153,6 +153,7 @@ bool FontEditor::OpenFontFile(const QString &path)
     }
     const bool loaded = m_font.LoadFont(copy);
     m_fileShown = path;
+    m_changed = false;
     return loaded;
 }
 
@@ -165,6 +166,7 @@ bool FontEditor::SaveAs(const QString &path)
 
 void FontEditor::ClearCharacter()
 {
+    m_changed = true;
     m_font.setEntry(m_current, QString::number(m_current) + QLatin1Char(':'));
 }
 
@@ -214,6 +216,7 @@ QString FontEditor::segment(double x1, double y1, double x2, double y2) const
 
 void FontEditor::append(const QString &segments)
 {
+    m_changed = true;
     m_font.setEntry(m_current, m_font.entry(m_current) + segments);
 }
 
