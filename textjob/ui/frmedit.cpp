@@ -1,6 +1,7 @@
 #include "textjob/ui/frmedit.h"
 
 #include "core/clock.h"
+#include "core/document.h"
 #include "core/installfolder.h"
 #include "core/numbers.h"
 #include "core/prompts.h"
@@ -406,24 +407,18 @@ void frmEdit::UpdateLockImageButton()
 
 bool frmEdit::promptSave()
 {
-    if (!m_job.bJobChanged())
-        return true;
-    const auto answer = m_shell.prompts().message(
-        QStringLiteral("Do you want to save this job?"), Prompts::Buttons::YesNo, Prompts::Icon::Question);
-    if (answer != Prompts::Answer::Yes) {
-        m_job.setChanged(false);
-        return true;
-    }
-    QString name;
-    return SaveTjbFile(name);
+    return MayDiscardEdits(
+        m_shell.prompts(), m_job.bJobChanged(), QStringLiteral("Do you want to save this job?"), [this] {
+            QString name;
+            return SaveTjbFile(name);
+        });
 }
 
 void frmEdit::cmbFile_Activated(int index)
 {
     if (bFillingFileList)
         return;
-    // The question came when the list took the focus; a job still changed now was not saved
-    // (its save dialog was cancelled or the write failed), so ask before its edits go.
+    // Before another job takes this one's place, its edits may be saved.
     const QString current = m_job.fileName();
     if (m_job.bJobChanged()) {
         const QString picked = cmbFile->itemText(index);
@@ -440,9 +435,8 @@ void frmEdit::cmbFile_Activated(int index)
 
 void frmEdit::closeEvent(QCloseEvent *event)
 {
-    // The transfer under way still works on this window; it ends soon, or at once when the
-    // program closes (the link's abort).
-    if (m_transferring || !promptSave()) {
+    // A transfer under way puts the close off (the guard) until it has returned.
+    if (!promptSave()) {
         event->ignore();
         return;
     }
@@ -570,6 +564,7 @@ void frmEdit::transferClicked(Transfer which)
     if (m_transferring)
         return;
     m_transferring = true;
+    const auto running = m_guard.run();
     setTransferButtonsEnabled(false);
     const QPointer<frmEdit> alive(this);
     if (m_transfer)
@@ -640,16 +635,6 @@ bool frmEdit::eventFilter(QObject *watched, QEvent *event)
         // The comment is one line of the file.
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
             return true;
-        return false;
-    }
-    if (watched == cmbFile && event->type() == QEvent::FocusIn) {
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        // Focus coming back from the question itself, or from another window, is no new visit.
-        if (!m_asking && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-            m_asking = true;
-            promptSave();
-            m_asking = false;
-        }
         return false;
     }
     return QWidget::eventFilter(watched, event);
