@@ -20,6 +20,30 @@ QString Document::pathOf(const QString &name)
     return InstallFolder::filePath(name);
 }
 
+Prompts::Answer AskSaveChanges(Prompts &prompts, const QString &question)
+{
+    return prompts.message(question, Prompts::Buttons::YesNoCancel, Prompts::Icon::Question);
+}
+
+QString DefaultSaveQuestion()
+{
+    return QStringLiteral("Do you want to save the changes?");
+}
+
+bool MayDiscardEdits(Prompts &prompts, bool changed, const QString &question, const std::function<bool()> &save)
+{
+    if (!changed)
+        return true;
+    switch (AskSaveChanges(prompts, question.isEmpty() ? DefaultSaveQuestion() : question)) {
+    case Prompts::Answer::Yes:
+        return save();
+    case Prompts::Answer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
 Document::Document(Prompts &prompts, DocumentKind kind)
     : m_prompts(prompts)
     , m_kind(std::move(kind))
@@ -57,6 +81,7 @@ Status Document::load(const QString &name)
         if (!status)
             report(m_kind.loadFailed, name, status.error());
     }
+    m_needsName = !status;
     // Filling the fields counts as no edit.
     m_changed = false;
     return status;
@@ -64,7 +89,7 @@ Status Document::load(const QString &name)
 
 Status Document::save()
 {
-    if (!isNew())
+    if (!isNew() && !m_needsName)
         return saveUnder(m_name);
     return saveAs();
 }
@@ -86,14 +111,18 @@ Status Document::saveUnder(const QString &name)
         return go;
     const Result<QByteArray> bytes = writeContent();
     Status written = Status::of(bytes);
-    if (bytes)
+    if (bytes) {
         written = Status::of(WriteWholeFile(path, *bytes));
+        // Where writing failed, the next save asks for another place.
+        m_needsName = !written && name == m_name;
+    }
     if (!written) {
         report(m_kind.saveFailed, name, written.error());
         return written;
     }
     m_name = name;
     m_changed = false;
+    m_needsName = false;
     saved(name);
     return {};
 }
@@ -126,15 +155,10 @@ Status Document::saveForSending()
     return status;
 }
 
-Status Document::promptSaveChanges()
+bool Document::mayDiscard(const std::function<bool()> &save)
 {
-    if (!m_changed || m_kind.saveQuestion.isEmpty())
-        return {};
-    const Prompts::Answer answer = m_prompts.message(m_kind.saveQuestion, Prompts::Buttons::YesNo);
-    if (answer == Prompts::Answer::Yes)
-        return save();
-    m_changed = false;
-    return {};
+    return MayDiscardEdits(
+        m_prompts, m_changed, m_kind.saveQuestion, save ? save : [this] { return this->save().ok(); });
 }
 
 Status Document::writeCopy(const QString &path)

@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // How one kind of document names its files and words its messages.
 struct DocumentKind
 {
@@ -15,7 +17,8 @@ struct DocumentKind
     // Files of named kinds live in the installation folder under their bare names, so a name
     // chosen in the save dialog keeps only its file-name part; otherwise the full path.
     bool bareNames = true;
-    // Asked before edits would be lost, "Do you want to save this fill?"; "" asks nothing.
+    // Asked before edits would be lost, "Do you want to save this fill?"; "" asks
+    // DefaultSaveQuestion.
     QString saveQuestion;
     // Messages of a failed load and save: %1 the name, %2 why ("Load(%1) %2"; "%2" says why
     // alone; "" shows nothing, for callers that show failures their own way).
@@ -25,6 +28,18 @@ struct DocumentKind
     // The filter and default extension of the kind's editor, from the file-kind table.
     static DocumentKind of(FileKind kind);
 };
+
+// The one question asked before changed work is replaced or closed: Yes, No or Cancel.
+Prompts::Answer AskSaveChanges(Prompts &prompts, const QString &question);
+// The question of editors whose kind words none of its own.
+QString DefaultSaveQuestion();
+
+// Before something replaces or closes changed work (close box, Exit, Open, New, an Upload over
+// it, the program's exit): with changed set, asks question. True to go on: nothing changed,
+// No, or Yes and save() succeeded. False keeps the window and the edits: Cancel, a cancelled
+// name dialog, a failed save. The changed flag is left alone: what replaces the content
+// clears it.
+bool MayDiscardEdits(Prompts &prompts, bool changed, const QString &question, const std::function<bool()> &save);
 
 // The model of every editor window: a file's content under a name, with a changed flag.
 // The name is "<NEW>" for content not yet saved, else a bare name (in the installation folder,
@@ -57,7 +72,12 @@ public:
     // what could be read is kept. Either way the name is taken and the flag cleared.
     Status load(const QString &name);
     // Saves under the name; "<NEW>" asks for one first (Cancelled when the operator cancels).
+    // After a failed load, or a save whose write failed, it asks for a name too, so that
+    // what was shown is never written over the file that failed to read, nor again and
+    // again where writing fails.
     Status save();
+    // The latest load failed, or the latest write under the name; cleared by a save.
+    bool needsName() const { return m_needsName; }
     // Asks for a name, then saves under it.
     Status saveAs();
     // Saves under that name without asking; on success it becomes the document's name.
@@ -67,8 +87,8 @@ public:
     // What a download runs before it sends: the save, and a failure when nothing was saved
     // (the operator cancelled the name or the write failed). On success name() is what to send.
     Status saveForSending();
-    // With edits: the save question (when the kind has one); Yes saves, No drops the flag.
-    Status promptSaveChanges();
+    // MayDiscardEdits with the kind's question; Yes runs save (by default the document's save).
+    bool mayDiscard(const std::function<bool()> &save = {});
     // The content written whole to path, as a scratch copy to send or a copy elsewhere; the
     // name and the flag stay as they are. A failure is shown.
     Status writeCopy(const QString &path);
@@ -94,4 +114,5 @@ private:
     DocumentKind m_kind;
     QString m_name = newName();
     bool m_changed = false;
+    bool m_needsName = false;
 };

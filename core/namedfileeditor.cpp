@@ -89,14 +89,9 @@ QString NamedFileEditor::AskSaveName()
     return m_document.askSaveName();
 }
 
-void NamedFileEditor::PromptSaveChanges()
+bool NamedFileEditor::PromptSaveChanges()
 {
-    if (!m_document.changed() || m_kind.saveQuestion().isEmpty())
-        return;
-    if (m_prompts.message(m_kind.saveQuestion(), Prompts::Buttons::YesNo) == Prompts::Answer::Yes)
-        Save();
-    else
-        m_document.setChanged(false);
+    return MayDiscardEdits(m_prompts, m_document.changed(), m_kind.saveQuestion(), [this] { return Save().ok(); });
 }
 
 Status NamedFileEditor::afterSave(const Status &saved)
@@ -165,6 +160,9 @@ Status NamedFileEditor::UploadConfigFiles()
         ~End() { e.endTransfer(); }
     } end { *this };
 
+    // The fetched file takes the shown one's place.
+    if (!PromptSaveChanges())
+        return Status::failure(QStringLiteral("The edits were kept."), ErrorKind::Cancelled);
     QDir().mkpath(InstallFolder::tempPath());
     if (!m_link.UploadFile(
             QStringLiteral("ZX9100FILES ") + m_kind.controllerPattern, ControllerLink::ControllerFileList()))
@@ -195,9 +193,16 @@ Status NamedFileEditor::UploadConfigFiles()
     m_screens.closeWait();
 
     bLoading = true;
-    RefreshFileList(last);
-    bLoading = false;
-    cmbFile_click();
+    if (last.isEmpty()) {
+        // Nothing arrived: the list is read again, the shown content and its edits stay.
+        const QString shown = m_selected;
+        RefreshFileList(shown);
+        bLoading = false;
+    } else {
+        RefreshFileList(last);
+        bLoading = false;
+        cmbFile_click();
+    }
 
     if (failed.isEmpty()) {
         m_prompts.show(QStringLiteral("Upload Complete"));

@@ -52,9 +52,10 @@ public:
 
     // The save dialog's bare name, or "" when cancelled.
     QString AskSaveName();
-    // With edits, the kind's save question: Yes saves (asking a name for "<NEW>"), No drops
-    // the edits' flag.
-    void PromptSaveChanges();
+    // Before the shown file is replaced or closed: with edits, the kind's save question with
+    // Yes, No and Cancel (MayDiscardEdits). Yes saves (asking a name for "<NEW>"). True to go
+    // on; false keeps the edits (Cancel, a cancelled name, a failed save).
+    bool PromptSaveChanges();
     // Writes under the selected name ("<NEW>" asks one) and lists the folder again with the
     // saved file selected and read back. A cancelled name or a failed write changes nothing:
     // the fields and the changed flag stay.
@@ -65,6 +66,7 @@ public:
     // Fetches the files the operator picks from the controller's listing into the installation
     // folder and shows the last one fetched. "Upload Complete" only when every fetch
     // succeeded; otherwise which ones failed. Names that are not plain file names are refused.
+    // Edits are asked about first; when nothing arrived the shown content stays.
     Status UploadConfigFiles();
 
 private:

@@ -232,19 +232,20 @@ QStringList ControllerTransfers::fetchIntoInstallFolder(const QStringList &names
     return fetchInto(InstallFolder::path(), names, {});
 }
 
-void ControllerTransfers::UploadFiles(const QString &pattern)
+int ControllerTransfers::UploadFiles(const QString &pattern)
 {
     QDir().mkpath(InstallFolder::tempPath());
     if (!m_link.UploadFile(QStringLiteral("ZX9100FILES ") + pattern, ControllerLink::ControllerFileList()))
-        return;
+        return 0;
     const QStringList picked = m_screens.pickControllerFiles({});
     if (picked.isEmpty())
-        return;
+        return 0;
     const QStringList failed = fetchIntoInstallFolder(picked);
     m_screens.closeWait();
     Prompts::current().show(failed.isEmpty()
             ? QStringLiteral("Upload Complete")
             : TransferNames::incompleteText(QStringLiteral("Upload"), failed, int(picked.size())));
+    return int(picked.size() - failed.size());
 }
 
 void ControllerTransfers::UploadNamedFile(

@@ -83,8 +83,8 @@ public:
     void DownloadSelectedFiles(
         const QString &defaultExt, const QString &filter, const QString &controllerName, bool bytes);
     // Lists the pattern on the controller, lets the operator pick, and fetches each picked
-    // file into the installation folder under its controller name.
-    void UploadFiles(const QString &pattern);
+    // file into the installation folder under its controller name. How many arrived.
+    int UploadFiles(const QString &pattern);
     // Fetches the controller's file controllerName to a path chosen in a save dialog.
     void UploadNamedFile(const QString &defaultExt, const QString &filter, const QString &controllerName);
 

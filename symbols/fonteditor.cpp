@@ -161,6 +161,7 @@ bool FontEditor::OpenFontFile(const QString &path)
     }
     const bool loaded = m_font.LoadFont(copy);
     m_fileShown = path;
+    m_changed = false;
     return loaded;
 }
 
@@ -173,6 +174,7 @@ bool FontEditor::SaveAs(const QString &path)
 
 void FontEditor::ClearCharacter()
 {
+    m_changed = true;
     m_font.setEntry(m_current, QString::number(m_current) + QLatin1Char(':'));
 }
 
@@ -224,6 +226,7 @@ void FontEditor::append(const QString &segments)
 {
     if (segments.isEmpty())
         return;
+    m_changed = true;
     // A font may leave out the ";" after an entry's last segment; the new one must not be
     // glued onto that segment's last number.
     QString entry = m_font.entry(m_current);

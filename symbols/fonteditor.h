@@ -83,6 +83,8 @@ public:
     // Writes the whole font at path and opens it again from there.
     bool SaveAs(const QString &path);
     void ClearCharacter();
+    // Characters drawn or cleared since the font was last opened or saved.
+    bool changed() const { return m_changed; }
 
     // The grid point nearest to (x, y); the first of equally near ones, (0, 0) without points.
     QPointF SnapToGrid(double x, double y) const;
@@ -121,6 +123,7 @@ public:
     static QString workingCopy();
 
 private:
+    bool m_changed = false;
     struct Grid
     {
         double x0 = 0;

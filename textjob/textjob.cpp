@@ -188,7 +188,9 @@ bool TextJob::SaveTjbFile(QString &name)
 {
     if (name.isEmpty())
         name = fileName();
-    if (name == newName()) {
+    // After a load that failed (not one cut short, which asks before it saves over its file)
+    // or a failed write, the name is asked for again.
+    if (name == newName() || (name == fileName() && needsName() && !m_truncated)) {
         name = GetTjbSaveName();
         if (name.isEmpty())
             return false;

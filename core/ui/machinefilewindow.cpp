@@ -62,12 +62,14 @@ MachineFileWindow::~MachineFileWindow() = default;
 
 void MachineFileWindow::start()
 {
+    const auto running = m_guard.run();
     m_editor.open();
     showAll();
 }
 
 void MachineFileWindow::run(const std::function<Status()> &step, bool writes)
 {
+    const auto running = m_guard.run();
     if (writes) {
         if (const Status taken = takeContent(); !taken) {
             m_shell.prompts().message(taken.error());

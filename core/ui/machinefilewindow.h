@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/machinefileeditor.h"
+#include "core/ui/commandguard.h"
 
 #include <QWidget>
 
@@ -46,6 +47,8 @@ protected:
     void showAll();
 
     Shell &m_shell;
+    // The transfers let events run: a close waits for them.
+    CommandGuard m_guard { this };
 
 private:
     void run(const std::function<Status()> &step, bool writes);

@@ -25,7 +25,6 @@ NamedFileWindow::NamedFileWindow(
     cmbFile->setObjectName(QStringLiteral("cmbFile"));
     cmbFile->setEditable(false);
     cmbFile->setMinimumContentsLength(24);
-    cmbFile->installEventFilter(this);
     top->addWidget(Label1);
     top->addWidget(cmbFile, 1);
     top->addStretch();
@@ -53,8 +52,14 @@ NamedFileWindow::NamedFileWindow(
         cmdDownload->setEnabled(!busy);
     };
     connect(cmbFile, &QComboBox::activated, this, [this](int index) {
-        if (!filling())
-            run([&] { m_editor.select(cmbFile->itemText(index)); });
+        if (filling())
+            return;
+        // Before another file takes this one's place, its edits may be saved.
+        const QString picked = cmbFile->itemText(index);
+        run([&] {
+            if (m_editor.PromptSaveChanges())
+                m_editor.select(picked);
+        });
     });
     connect(cmdUpload, &QPushButton::clicked, this, [this] { run([&] { upload(); }); });
     connect(cmdDownload, &QPushButton::clicked, this, [this] { run([&] { m_editor.DownloadConfigFile(); }); });
@@ -88,6 +93,7 @@ void NamedFileWindow::openOn(const QString &name)
 
 void NamedFileWindow::run(const std::function<void()> &step)
 {
+    const auto running = m_guard.run();
     step();
     // Edits that were not saved (a refused or failed save, a cancelled question) stay as the
     // operator typed them: the record may hold less than the fields show, such as a number
@@ -123,16 +129,10 @@ void NamedFileWindow::showAll()
 
 void NamedFileWindow::closeEvent(QCloseEvent *event)
 {
-    m_editor.PromptSaveChanges();
-    event->accept();
-}
-
-bool NamedFileWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    // Before the operator can pick another file, edits of this one may be saved.
-    if (watched == cmbFile && event->type() == QEvent::FocusIn && m_document->changed()) {
-        m_editor.PromptSaveChanges();
-        showAll();
-    }
-    return QWidget::eventFilter(watched, event);
+    bool go = false;
+    run([&] { go = m_editor.PromptSaveChanges(); });
+    if (go)
+        event->accept();
+    else
+        event->ignore();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/namedfileeditor.h"
+#include "core/ui/commandguard.h"
 
 #include <QWidget>
 
@@ -14,8 +15,9 @@ class Shell;
 
 // The window shell of every named-file editor: "Name" with the sorted list of files, the
 // editor's own fields in body(), and Upload, Download, Save As, Save and Exit. Choosing a file
-// loads it; focusing the list and closing the window ask the save question; the transfer
-// buttons are disabled while a transfer runs. A window adds its fields, shows the document in
+// loads it; choosing another file, an Upload and closing the window ask the save question
+// first (Cancel keeps everything); the transfer buttons are disabled while a transfer runs,
+// and a close asked for then waits for its end. A window adds its fields, shows the document in
 // showContent() and calls edited() on every edit the kind counts.
 class NamedFileWindow : public QWidget
 {
@@ -60,9 +62,9 @@ protected:
     virtual void upload() { m_editor.UploadConfigFiles(); }
 
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
     Shell &m_shell;
+    CommandGuard m_guard { this };
 
 private:
     void run(const std::function<void()> &step);

@@ -2,7 +2,7 @@
 
 #include "core/transfers.h"
 
-void UploadFiles(Shell &shell, const QString &pattern)
+int UploadFiles(Shell &shell, const QString &pattern)
 {
-    ControllerTransfers(shell.link(), shell.transferScreens()).UploadFiles(pattern);
+    return ControllerTransfers(shell.link(), shell.transferScreens()).UploadFiles(pattern);
 }

@@ -42,5 +42,5 @@ public:
 
 // Lists the pattern on the controller, lets the operator pick, and fetches the picked files
 // into the installation folder, reporting for itself; the fill editor's Upload and the main
-// window's per-type Upload items call it.
-void UploadFiles(Shell &shell, const QString &pattern);
+// window's per-type Upload items call it. How many files arrived.
+int UploadFiles(Shell &shell, const QString &pattern);

@@ -469,6 +469,7 @@ void frmGraphicEdit::cmdSaveAs_Click()
 void frmGraphicEdit::cmdDownload_Click()
 {
     const QString name = modMain::FileNamePart(filename);
+    const auto running = m_guard.run();
     // A job that could not be saved is not sent: the controller would get the old file.
     if (!SaveFile())
         return;
@@ -686,6 +687,8 @@ void frmGraphicEdit::DrawFile()
     if (!pic->isVisible() && !m_started && pic->image().isNull())
         return;
     m_drawing = true;
+    // A close during play stops it; the window closes once the pass has returned.
+    const auto running = m_guard.run([this] { m_playing = false; });
     PlotStyle &style = m_plot.style();
     const PlotStyle stored = PlotStyle::fromSettings(GcodeReader::Editor);
     style.drawColour = stored.drawColour;
@@ -1122,6 +1125,7 @@ void frmGraphicEdit::cmdOptimize_Click()
         m_shell.prompts().show(QStringLiteral("The optimiser is not available yet."));
         return;
     }
+    const auto running = m_guard.run();
     optimiseStart = {};
     bUseEndpoints = false;
     bSelectStartPoint = true;

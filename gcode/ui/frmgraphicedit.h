@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/commandguard.h"
 #include "gcode/checkpointfile.h"
 #include "gcode/graphicedit.h"
 #include "gcode/plotscale.h"
@@ -202,4 +203,6 @@ private:
     bool m_started = false;
     PickState *m_pick = nullptr;
     EditPoint m_lastPoint; // where the last drawing pass ended
+    // Play, the optimiser's selection and the download let events run: a close waits for them.
+    CommandGuard m_guard { this };
 };

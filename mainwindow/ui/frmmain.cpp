@@ -294,6 +294,19 @@ void frmMain::closeEvent(QCloseEvent *event)
             return;
         }
     }
+    // So are the editors in windows of their own (the job editor, the Data Matrix editor), and
+    // a window whose command still runs puts the exit off.
+    QList<QPointer<QWidget>> others;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w != this && w->isVisible() && w->isWindow() && !qobject_cast<QMenu *>(w))
+            others.prepend(w);
+    }
+    for (const QPointer<QWidget> &w : std::as_const(others)) {
+        if (w && w->isVisible() && !w->close()) {
+            event->ignore();
+            return;
+        }
+    }
     m_unloading = true;
 
     // Every wait of the controller link for a reply ends at its next pass.

@@ -143,8 +143,13 @@ void frmFill::showContent()
 
 void frmFill::upload()
 {
-    UploadFiles(m_shell, editor().kind().controllerPattern);
-    // Whatever was fetched, the window starts again on "<NEW>" with the pump table read anew.
+    // The window starts again on what was fetched: the fill shown may be saved first.
+    if (!editor().PromptSaveChanges())
+        return;
+    // Nothing arrived: the fill shown and its edits stay.
+    if (UploadFiles(m_shell, editor().kind().controllerPattern) == 0)
+        return;
+    // The window starts again on "<NEW>" with the pump table read anew.
     LoadPumpList(QString());
     editor().open();
 }

@@ -1,5 +1,6 @@
 #include "production/ui/frmproduction.h"
 
+#include "core/document.h"
 #include "core/filedialogs.h"
 #include "core/files.h"
 #include "core/installfolder.h"
@@ -130,6 +131,10 @@ frmProduction::frmProduction(Shell &shell, QWidget *parent)
     connect(Command1, &QPushButton::clicked, this, &frmProduction::Command1_Click);
     connect(cmdUpload, &QPushButton::clicked, this, &frmProduction::cmdUpload_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::close);
+    connect(grid, &QTableWidget::itemChanged, this, [this] {
+        if (!m_loadingGrid)
+            m_changed = true;
+    });
 
     // The fixed border: the window keeps the size that holds the grid's columns and both rows
     // of buttons side by side.
@@ -206,6 +211,16 @@ void frmProduction::appendRow(const ProductRecord &product)
 
 void frmProduction::LoadProductionFile(const QString &path)
 {
+    m_loadingGrid = true;
+    struct Loaded
+    {
+        frmProduction &w;
+        ~Loaded()
+        {
+            w.m_loadingGrid = false;
+            w.m_changed = false;
+        }
+    } loaded { *this };
     m_cells->hide();
     GridCellEditor::Filling filling(*m_cells);
     m_cells->matchToGrid();
@@ -221,12 +236,12 @@ void frmProduction::LoadProductionFile(const QString &path)
     }
     if (path.isEmpty())
         return;
-    const Result<QList<ProductRecord>> loaded = ProductionFile::load(path);
-    if (!loaded) {
-        m_shell.prompts().show(loaded.error());
+    const Result<QList<ProductRecord>> read = ProductionFile::load(path);
+    if (!read) {
+        m_shell.prompts().show(read.error());
         return;
     }
-    for (const ProductRecord &product : *loaded)
+    for (const ProductRecord &product : *read)
         appendRow(product);
 }
 
@@ -235,6 +250,8 @@ bool frmProduction::SaveProductionFile(const QString &path)
     const Status saved = ProductionFile::save(path, products());
     if (!saved)
         m_shell.prompts().show(saved.error());
+    else
+        m_changed = false;
     return saved.ok();
 }
 
@@ -270,11 +287,14 @@ void frmProduction::cellClick()
 void frmProduction::cmdAdd_Click()
 {
     appendRow(ProductRecord());
+    m_changed = true;
 }
 
 void frmProduction::cmdDelete_Click()
 {
     m_cells->hide();
+    if (grid->rowCount() > 1)
+        m_changed = true;
     if (grid->rowCount() <= 2)
         grid->setRowCount(1);
     else if (grid->currentRow() >= 1)
@@ -284,6 +304,8 @@ void frmProduction::cmdDelete_Click()
 
 void frmProduction::cmdLoad_Click()
 {
+    if (!mayDiscard())
+        return;
     const QString path
         = modMain::OpenFileDialog(false, QString(), QStringLiteral("prd"), ProductionFile::filter(), false);
     if (!path.isEmpty()) {
@@ -302,26 +324,48 @@ void frmProduction::cmdSaveAs_Click()
     QDir::setCurrent(InstallFolder::path());
 }
 
+bool frmProduction::mayDiscard()
+{
+    return MayDiscardEdits(
+        m_shell.prompts(), m_changed, QStringLiteral("Do you want to save this production file?"), [this] {
+            cmdSaveAs_Click();
+            return !m_changed;
+        });
+}
+
+void frmProduction::reject()
+{
+    if (m_guard.deferClose() || !mayDiscard())
+        return;
+    QDialog::reject();
+}
+
 void frmProduction::cmdDownload_Click()
 {
+    const auto running = m_guard.run();
     ProductionTransfers(m_shell.link(), m_shell.transferScreens(), m_shell.prompts()).download(products());
 }
 
 void frmProduction::Command1_Click()
 {
+    const auto running = m_guard.run();
     ProductionTransfers(m_shell.link(), m_shell.transferScreens(), m_shell.prompts()).downloadAll(products());
 }
 
 void frmProduction::cmdUpload_Click()
 {
+    const auto running = m_guard.run();
+    // The fetched rows take the shown ones' place.
+    if (!mayDiscard())
+        return;
     const std::optional<QList<ProductRecord>> fetched
         = ProductionTransfers(m_shell.link(), m_shell.transferScreens(), m_shell.prompts()).upload();
-    if (!fetched) {
-        setWindowTitle(QStringLiteral("Product Setup - Default"));
-        LoadProductionFile(QString());
+    // A failed fetch leaves the rows as they are; the transfer has said why.
+    if (!fetched)
         return;
-    }
     LoadProductionFile(QString());
+    m_loadingGrid = true;
     for (const ProductRecord &product : *fetched)
         appendRow(product);
+    m_loadingGrid = false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/commandguard.h"
 #include "production/productionfile.h"
 
 #include <QDialog>
@@ -14,7 +15,7 @@ class Shell;
 // "Manage Production": the products of a production file in a grid of eight columns under a
 // heading row, opened and saved locally, sent to the controller as DEFAULT.PRD alone or with
 // every job and fixture it names, and fetched back from it. The grid holds the only copy of
-// the edits: Exit drops what was not saved.
+// the edits: Exit, the close box, Open and Upload ask before they drop what was not saved.
 class frmProduction : public QDialog
 {
     Q_OBJECT
@@ -59,6 +60,13 @@ public:
     QPushButton *cmdCancel;
 
     GridCellEditor &cells() { return *m_cells; }
+    // Rows edited, added or deleted since the last load, save or upload.
+    bool changed() const { return m_changed; }
+    // Before the rows are replaced or closed: the save question with Yes, No and Cancel;
+    // Yes saves through the save dialog. True to go on.
+    bool mayDiscard();
+    // Escape, Exit and the close box: refused while a transfer runs or the edits are kept.
+    void reject() override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -72,4 +80,7 @@ private:
 
     Shell &m_shell;
     GridCellEditor *m_cells;
+    bool m_changed = false;
+    bool m_loadingGrid = false;
+    CommandGuard m_guard { this };
 };

@@ -1,5 +1,6 @@
 #include "symbols/ui/frmdm.h"
 
+#include "core/document.h"
 #include "core/filedialogs.h"
 #include "core/files.h"
 #include "core/installfolder.h"
@@ -193,14 +194,20 @@ frmDM::frmDM(Shell &shell, ProgramRunner run, QWidget *parent)
     connect(txtInput, &QTextEdit::textChanged, this, &frmDM::inputEdited);
     connect(cmdUpdate, &QPushButton::clicked, this, [this] { UpdateDM(); });
     connect(cmbDensity, &QComboBox::currentIndexChanged, this, [this] {
-        if (!m_loading)
+        if (!m_loading) {
+            edited();
             UpdateDM();
+        }
     });
     connect(chkReverse, &QCheckBox::toggled, this, [this] {
         // A load sets the box on its way; the update after the load draws the loaded symbol.
-        if (!m_loading)
+        if (!m_loading) {
+            edited();
             UpdateDM();
+        }
     });
+    for (QLineEdit *box : { txtSpacing, txtDelay })
+        connect(box, &QLineEdit::textEdited, this, &frmDM::edited);
     connect(chk15434, &QCheckBox::toggled, this, [this](bool on) {
         Frame1->setVisible(on);
         applyResizeRule();
@@ -253,16 +260,32 @@ void frmDM::reset()
     m_loading = false;
 }
 
-void frmDM::openFile(const QString &path)
+bool frmDM::openFile(const QString &path)
 {
+    if (!mayDiscard())
+        return false;
     filename = path;
     reset();
     setCaption();
     if (!filename.isEmpty())
         LoadDmFile(filename);
+    m_changed = false;
     // A new, empty symbol has nothing to encode, and the generator says so; the window opens
     // on an empty picture without that message.
     UpdateDM(m_input.isEmpty());
+    return true;
+}
+
+void frmDM::edited()
+{
+    if (!m_loading)
+        m_changed = true;
+}
+
+bool frmDM::mayDiscard()
+{
+    return MayDiscardEdits(m_shell.prompts(), m_changed, QStringLiteral("Do you want to save this Data Matrix?"),
+        [this] { return saveHere(); });
 }
 
 void frmDM::setInputText(const QString &text)
@@ -288,6 +311,7 @@ void frmDM::inputEdited()
         if (box == toBoxText(m_input))
             return;
         m_input = fromBoxText(box);
+        edited();
     }
     m_data = modMain::ExpandEscapes(modMain::ExpandVariableText(m_input));
     showData();
@@ -423,8 +447,15 @@ bool frmDM::SaveDmFile(const QString &path)
     const Result<bool> written = WriteWholeFile(path, DataMatrixFile::write(contents()));
     if (!written) {
         m_shell.prompts().show(QStringLiteral("Save-") + written.error());
+        // The next save asks where, rather than failing the same way again.
+        if (path == filename) {
+            filename.clear();
+            setCaption();
+        }
         return false;
     }
+    if (path == filename)
+        m_changed = false;
     return true;
 }
 
@@ -436,9 +467,18 @@ void frmDM::LoadDmFile(const QString &path)
         bool &flag;
         ~Clear() { flag = false; }
     } clear { m_loading };
+    // After a failed load the window forgets the file, so that a save asks where: what it
+    // shows is not that file.
+    const auto forget = [this, &path] {
+        if (path == filename) {
+            filename.clear();
+            setCaption();
+        }
+    };
     const Result<QByteArray> bytes = ReadWholeFile(path);
     if (!bytes) {
         m_shell.prompts().show(QStringLiteral("Load-") + bytes.error());
+        forget();
         return;
     }
     const DataMatrixFile::Loaded loaded = DataMatrixFile::read(*bytes);
@@ -455,8 +495,10 @@ void frmDM::LoadDmFile(const QString &path)
         txtDelay->setText(*loaded.delay);
     if (loaded.text)
         setInputText(*loaded.text);
-    if (!loaded.ok())
+    if (!loaded.ok()) {
         m_shell.prompts().show(QStringLiteral("Load-") + loaded.error);
+        forget();
+    }
 }
 
 void frmDM::copyImage()
@@ -479,24 +521,23 @@ bool frmDM::nameFile()
     return true;
 }
 
-void frmDM::save()
+bool frmDM::saveHere()
 {
     // An empty symbol is a file like any other: it is saved without a generator error.
-    if (!UpdateDM(true) && !m_data.isEmpty())
-        return;
-    if (!nameFile())
-        return;
-    if (SaveDmFile(filename))
+    const bool generated = UpdateDM(true);
+    return (generated || m_data.isEmpty()) && nameFile() && SaveDmFile(filename);
+}
+
+void frmDM::save()
+{
+    if (saveHere())
         close();
 }
 
 void frmDM::download()
 {
-    if (!UpdateDM())
-        return;
-    if (!nameFile())
-        return;
-    if (!SaveDmFile(filename))
+    const auto running = m_guard.run();
+    if (!saveHere())
         return;
     if (m_shell.link().DownloadFile(QStringLiteral("ZX9100DFILE ") + modMain::FileNamePart(filename), filename))
         m_shell.prompts().show(QStringLiteral("Download Complete"));
@@ -504,6 +545,10 @@ void frmDM::download()
 
 void frmDM::upload()
 {
+    const auto running = m_guard.run();
+    // The fetched symbol takes the shown one's place.
+    if (!mayDiscard())
+        return;
     ControllerLink &link = m_shell.link();
     TransferScreens &screens = m_shell.transferScreens();
     QDir().mkpath(InstallFolder::tempPath());
@@ -530,6 +575,7 @@ void frmDM::upload()
     filename = InstallFolder::filePath(picked.last());
     setCaption();
     LoadDmFile(filename);
+    m_changed = false;
     UpdateDM();
     m_shell.prompts().show(failed == 0
             ? QStringLiteral("Upload Complete")
@@ -538,6 +584,10 @@ void frmDM::upload()
 
 void frmDM::closeEvent(QCloseEvent *event)
 {
+    if (!mayDiscard()) {
+        event->ignore();
+        return;
+    }
     modMain::WriteSetting(QStringLiteral("Settings"), QStringLiteral("Validate15434"),
         chk15434->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
     m_shell.refreshViews();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/commandguard.h"
 #include "symbols/datamatrixfile.h"
 #include "symbols/programrunner.h"
 
@@ -35,7 +36,13 @@ public:
     // file of filename when there is one, and the symbol.
     void Form_Load();
     // Puts path ("" for a new symbol) into the window as if it had just been opened on it.
-    void openFile(const QString &path);
+    // Edits are asked about first; false when the operator kept them (nothing changed).
+    bool openFile(const QString &path);
+    // Edits not saved since the last load or save.
+    bool changed() const { return m_changed; }
+    // Before the shown symbol is replaced or closed: the save question with Yes, No and
+    // Cancel; true to go on.
+    bool mayDiscard();
 
     // Expands the input, runs the generator and draws the symbol; false, after telling the
     // operator why, when no symbol was made. quietWhenEmpty: a generator that refuses empty
@@ -94,6 +101,9 @@ private:
     void reset();
     // Asks for a file name when there is none; false when the operator cancelled.
     bool nameFile();
+    // Draws, names (when new) and writes the file; false when any of it failed.
+    bool saveHere();
+    void edited();
     DataMatrixFile::Contents contents() const;
     void setBusy(bool busy);
 
@@ -102,6 +112,7 @@ private:
     bool m_loading = false;
     bool m_settingInput = false;
     bool m_colouring = false;
+    bool m_changed = false;
     QString m_input;
     QString m_data;
     QStringList m_rows;
@@ -110,4 +121,6 @@ private:
     // The data box shows CR LF as one line break and other control codes as their pictures;
     // the data position of each character it shows.
     QList<int> m_dataIndex;
+    // The transfers let events run: a close waits for them.
+    CommandGuard m_guard { this };
 };

@@ -1,5 +1,6 @@
 #include "symbols/ui/frmfontedit.h"
 
+#include "core/document.h"
 #include "core/filedialogs.h"
 #include "core/filefilter.h"
 #include "core/numbers.h"
@@ -188,18 +189,13 @@ frmFontEdit::frmFontEdit(Prompts &prompts, QWidget *parent)
         loadFontChar();
     });
     connect(cmdOpen, &QPushButton::clicked, this, [this] {
+        if (!mayDiscard())
+            return;
         const QString path = modMain::OpenFileDialog(false, QString(), QStringLiteral("fnt"), FontFilter, false);
         if (!path.isEmpty())
             openFont(path);
     });
-    connect(cmdSaveAs, &QPushButton::clicked, this, [this] {
-        const QString path = modMain::SaveFileDialog(false, QString(), QStringLiteral("fnt"), FontFilter, false);
-        if (!path.isEmpty()) {
-            m_editor.SaveAs(path);
-            txtJob->setText(m_editor.fileShown());
-            loadFontChar();
-        }
-    });
+    connect(cmdSaveAs, &QPushButton::clicked, this, [this] { saveAs(); });
     connect(cmdSelect, &QPushButton::clicked, this, [this] {
         const QString path = modMain::OpenFileDialog(
             false, QString(), QStringLiteral("bmp"), FileFilter::pictureFilter(QStringLiteral("Image Files")), false);
@@ -276,6 +272,29 @@ void frmFontEdit::load()
     m_editor.OpenFontFile(QStringLiteral("<NEW>"));
     txtJob->setText(m_editor.fileShown());
     loadFontChar();
+}
+
+bool frmFontEdit::saveAs()
+{
+    const QString path = modMain::SaveFileDialog(false, QString(), QStringLiteral("fnt"), FontFilter, false);
+    if (path.isEmpty())
+        return false;
+    const bool saved = m_editor.SaveAs(path);
+    txtJob->setText(m_editor.fileShown());
+    loadFontChar();
+    return saved;
+}
+
+bool frmFontEdit::mayDiscard()
+{
+    return MayDiscardEdits(m_prompts, m_editor.changed(), QStringLiteral("Do you want to save this font?"),
+        [this] { return saveAs() && !m_editor.changed(); });
+}
+
+void frmFontEdit::reject()
+{
+    if (mayDiscard())
+        QDialog::reject();
 }
 
 void frmFontEdit::openFont(const QString &path)

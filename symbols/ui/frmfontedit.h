@@ -32,6 +32,11 @@ public:
     void loadFontChar();
     // Opens a font file, as Open does after its dialog.
     void openFont(const QString &path);
+    // Before the font is replaced or the window closes: "Do you want to save this font?" with
+    // Yes (the Save As dialog), No and Cancel when characters were changed; true to go on.
+    bool mayDiscard();
+    // Escape and the close box: refused when the operator keeps the edits.
+    void reject() override;
 
     FontEditor &editor() { return m_editor; }
 
@@ -84,6 +89,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The Save As dialog and the save; false when cancelled or not saved.
+    bool saveAs();
     // Page Down, Page Up and (in the editor) Escape; false for other keys.
     bool handleKey(int key);
     int tw(int twips) const;

@@ -4,10 +4,12 @@
 #include "support/temphome.h"
 
 #include <QDir>
+#include <QFile>
 #include <gtest/gtest.h>
 
 #include <csignal>
 #include <functional>
+#include <optional>
 #include <sys/resource.h>
 
 namespace {
@@ -203,7 +205,10 @@ TEST_F(DocumentTest, AWriteCutShortLeavesTheOldFileAndStopsTheDownload)
     EXPECT_EQ(QStringList({ "BIG.FIL" }), QDir(home.path()).entryList(QDir::Files | QDir::NoDotAndDotDot))
         << "no half-written file is left beside it";
 
+    // The next try asks where to save, offering the same name; the operator keeps it.
+    prompts.chooseFile(home.file("BIG.FIL"));
     ASSERT_TRUE(download());
+    EXPECT_EQ("BIG.FIL", prompts.shown().last().request.fileName);
     EXPECT_EQ(QStringList { "BIG.FIL" }, sent);
 }
 
@@ -218,26 +223,102 @@ TEST_F(DocumentTest, DownloadOfNewStopsWhenTheNameIsCancelled)
     EXPECT_TRUE(doc.isNew());
 }
 
-TEST_F(DocumentTest, SaveQuestionYesSavesNoDropsTheEdits)
+// What each answer to the save question does to changed work about to be replaced or closed.
+struct DiscardCase
 {
-    home.write("Q.FIL", "1\r\n");
-    doc.load("Q.FIL");
-    EXPECT_TRUE(doc.promptSaveChanges());
-    EXPECT_TRUE(prompts.shown().isEmpty()) << "no edits, no question";
+    const char *name;
+    std::optional<Prompts::Answer> answer; // nothing: no edits, no question
+    const char *chosenName; // the save dialog's answer ("" cancels it), for a new document
+    bool existing; // the document has a file, Q.FIL
+    bool overflow; // the writer refuses the content
+    bool goesOn;
+    QByteArray onDisk; // Q.FIL afterwards ("" when it must not exist)
+    bool changedAfter;
+};
 
+class MayDiscard : public DocumentTest, public ::testing::WithParamInterface<DiscardCase>
+{
+};
+
+TEST_P(MayDiscard, AsksYesNoCancelAndKeepsTheEditsUnlessTheyAreSavedOrDropped)
+{
+    const DiscardCase &c = GetParam();
+    if (c.existing)
+        home.write("Q.FIL", "1\r\n");
+    doc.load(c.existing ? QStringLiteral("Q.FIL") : Document::newName());
+    if (c.answer) {
+        doc.edit(c.overflow ? "overflow" : "2");
+        prompts.answer(*c.answer);
+    }
+    if (!c.existing && QByteArray(c.chosenName).size())
+        prompts.chooseFile(home.file(c.chosenName));
+    const QStringList before = doc.values;
+
+    EXPECT_EQ(c.goesOn, doc.mayDiscard());
+
+    if (c.answer) {
+        ASSERT_FALSE(prompts.shown().isEmpty());
+        EXPECT_EQ("Do you want to save this fill?", prompts.shown().at(0).text);
+        EXPECT_EQ(Prompts::Buttons::YesNoCancel, prompts.shown().at(0).buttons);
+    } else {
+        EXPECT_TRUE(prompts.shown().isEmpty()) << "no edits, no question";
+    }
+    EXPECT_EQ(before, doc.values) << "the content is never touched by the question";
+    EXPECT_EQ(c.changedAfter, doc.changed()) << "No leaves the mark to what replaces the content";
+    if (c.onDisk.isEmpty())
+        EXPECT_FALSE(home.exists("Q.FIL"));
+    else
+        EXPECT_EQ(c.onDisk, home.read("Q.FIL"));
+}
+
+const DiscardCase discardCases[] = {
+    { "NoEdits", std::nullopt, "", true, false, true, "1\r\n", false },
+    { "YesSaves", Prompts::Answer::Yes, "", true, false, true, "1\r\n2\r\n", false },
+    { "NoDropsNothingYet", Prompts::Answer::No, "", true, false, true, "1\r\n", true },
+    { "CancelKeeps", Prompts::Answer::Cancel, "", true, false, false, "1\r\n", true },
+    { "YesWithAFailedSaveKeeps", Prompts::Answer::Yes, "", true, true, false, "1\r\n", true },
+    { "YesWithACancelledNameKeeps", Prompts::Answer::Yes, "", false, false, false, "", true },
+    { "YesWithANameSavesThere", Prompts::Answer::Yes, "Q.FIL", false, false, true, "0\r\n2\r\n", false },
+};
+
+INSTANTIATE_TEST_SUITE_P(Document, MayDiscard, ::testing::ValuesIn(discardCases),
+    [](const ::testing::TestParamInfo<DiscardCase> &info) { return std::string(info.param.name); });
+
+TEST_F(DocumentTest, AfterAFailedLoadSaveAsksWhereToSave)
+{
+    home.write("BAD.FIL", "1\r\nbad\r\n");
+    EXPECT_FALSE(doc.load("BAD.FIL"));
+    EXPECT_TRUE(doc.needsName());
     doc.edit("2");
-    prompts.answer(Prompts::Answer::No);
-    EXPECT_TRUE(doc.promptSaveChanges());
-    EXPECT_EQ(QStringList { "Do you want to save this fill?" }, prompts.messages());
-    EXPECT_EQ(Prompts::Buttons::YesNo, prompts.shown().at(0).buttons);
-    EXPECT_FALSE(doc.changed());
-    EXPECT_EQ("1\r\n", home.read("Q.FIL"));
+    prompts.clear();
+    // The name dialog is cancelled: the file that failed to read is not written over.
+    EXPECT_EQ(ErrorKind::Cancelled, doc.save().kind());
+    EXPECT_EQ("1\r\nbad\r\n", home.read("BAD.FIL"));
+    ASSERT_EQ(1, prompts.shown().size());
+    EXPECT_EQ("save", prompts.shown().at(0).kind);
+    EXPECT_TRUE(doc.changed());
+    prompts.chooseFile(home.file("GOOD.FIL"));
+    ASSERT_TRUE(doc.save());
+    EXPECT_EQ("GOOD.FIL", doc.name());
+    EXPECT_FALSE(doc.needsName());
+}
 
-    doc.edit("3");
-    prompts.answer(Prompts::Answer::Yes);
-    EXPECT_TRUE(doc.promptSaveChanges());
-    EXPECT_EQ("1\r\n2\r\n3\r\n", home.read("Q.FIL"));
-    EXPECT_FALSE(doc.changed());
+TEST_F(DocumentTest, AfterAFailedWriteSaveAsksForAnotherName)
+{
+    home.write("M.FIL", "1\r\n");
+    ASSERT_TRUE(doc.load("M.FIL"));
+    // A folder now stands where the file was: every write there fails.
+    ASSERT_TRUE(QFile::remove(home.file("M.FIL")));
+    ASSERT_TRUE(QDir(home.path()).mkpath("M.FIL"));
+    doc.edit("2");
+    EXPECT_FALSE(doc.save());
+    EXPECT_TRUE(doc.needsName());
+    EXPECT_TRUE(doc.changed());
+    prompts.clear();
+    prompts.chooseFile(home.file("FREE.FIL"));
+    ASSERT_TRUE(doc.save()) << prompts.messages().join("|").toStdString();
+    EXPECT_EQ(1, prompts.shown().count()) << "the name dialog, not the same failure again";
+    EXPECT_EQ("1\r\n2\r\n", home.read("FREE.FIL"));
 }
 
 TEST_F(DocumentTest, ACopyIsWrittenWithoutTakingItsName)

@@ -182,14 +182,25 @@ const QList<Case> cases = {
             return &t.fills;
         },
         {}, { "Do you want to save this fill?" }, { "<NEW>", "one.FIL" }, "one.FIL" },
-    { "PromptSaveChangesNoDropsTheFlag", {}, {},
+    { "PromptSaveChangesNoGoesOnWithoutSaving", {}, {},
         [](NamedEditor &t) {
             t.text->record() = "edited";
             t.text->setChanged(true);
             t.prompts.answer(Prompts::Answer::No);
-            t.fills.PromptSaveChanges();
-            t.fills.PromptSaveChanges();
-            EXPECT_FALSE(t.text->changed());
+            EXPECT_TRUE(t.fills.PromptSaveChanges());
+            EXPECT_EQ("edited", t.text->record());
+            EXPECT_TRUE(t.text->changed()) << "the edits are still there until something replaces them";
+            EXPECT_TRUE(t.localFiles().isEmpty());
+            return &t.fills;
+        },
+        {}, { "Do you want to save this fill?" }, { "<NEW>" }, "<NEW>" },
+    { "PromptSaveChangesCancelKeepsEverything", {}, {},
+        [](NamedEditor &t) {
+            t.text->record() = "edited";
+            t.text->setChanged(true);
+            t.prompts.answer(Prompts::Answer::Cancel);
+            EXPECT_FALSE(t.fills.PromptSaveChanges());
+            EXPECT_TRUE(t.text->changed());
             EXPECT_TRUE(t.localFiles().isEmpty());
             return &t.fills;
         },

@@ -192,8 +192,8 @@ TEST_F(EntryWindows, FillKeepsAnUnknownPumpAndCountsEveryEdit)
     EXPECT_FALSE(w.document().changed());
 
     w.cmdUpload->click();
-    EXPECT_EQ("<NEW>", w.cmbFile->currentText()) << "an upload, even cancelled, ends on \"<NEW>\"";
-    EXPECT_EQ("0", w.txtQuantity->text());
+    EXPECT_EQ("F1.FIL", w.cmbFile->currentText()) << "an upload that fetched nothing keeps the fill shown";
+    EXPECT_EQ("1", w.txtQuantity->text());
 }
 
 TEST_F(EntryWindows, TargetNewSavedGivesTheDefaultsAndAProgramOutOfRangeBlocksEverything)

@@ -130,6 +130,8 @@ TEST_P(PointUploads, OnlyPlainListedNamesAreFetchedAndThePathModeIsLeft)
     expose(*window);
     window->cmdManualPath->click();
     ASSERT_TRUE(window->manualPath());
+    // The fetched file takes the shown one's place: the operator lets the path order go.
+    prompts.answer(Prompts::Answer::No);
     window->cmdUpload->click();
 
     EXPECT_FALSE(window->manualPath());

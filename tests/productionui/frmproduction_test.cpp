@@ -253,7 +253,7 @@ TEST_F(ProductionEditor, DownloadAllSendsTheProductionFileThenItsFiles)
     EXPECT_EQ(QStringList { "Download Complete" }, prompts.messages());
 }
 
-TEST_F(ProductionEditor, UploadShowsTheControllersProductsAndAFailureEmptiesTheGrid)
+TEST_F(ProductionEditor, UploadShowsTheControllersProductsAndAFailureKeepsTheGrid)
 {
     sim.putFile("DEFAULT.PRD", "\"M\",\"\",\"M.JOB\",\"\",\"\",\"\",\"\",\"\"\r\n");
     frmProduction &w = open();
@@ -263,10 +263,17 @@ TEST_F(ProductionEditor, UploadShowsTheControllersProductsAndAFailureEmptiesTheG
     EXPECT_EQ(QString("Product Setup - ") + home.file("LINE.prd"), w.windowTitle());
     EXPECT_EQ(QStringList { "Upload Complete" }, prompts.messages());
 
+    // An unsaved row, then a fetch that fails: the rows stay, with the failure said.
+    w.cmdAdd->click();
+    prompts.clear();
+    prompts.answer(Prompts::Answer::No);
     useDeadPort();
     w.cmdUpload->click();
-    EXPECT_EQ(1, w.grid->rowCount());
-    EXPECT_EQ("Product Setup - Default", w.windowTitle());
+    EXPECT_EQ("Do you want to save this production file?", prompts.messages().value(0));
+    EXPECT_GE(prompts.messages().size(), 2) << "the failure is said";
+    ASSERT_EQ(3, w.grid->rowCount()) << "the grid keeps the fetched and the added rows";
+    EXPECT_EQ("M", cell(1, 0));
+    EXPECT_TRUE(w.changed());
 }
 
 // Not run by default: shows the window with rows for a screenshot

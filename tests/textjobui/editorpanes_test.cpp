@@ -410,9 +410,9 @@ TEST_F(EditorPanes, AListChoiceInAChangedJobIsCommittedWithoutAQuestion)
     EXPECT_TRUE(shell.scripted().messages().isEmpty());
 }
 
-// Entering the job list asks about a changed job; No keeps the edits, changed, until a job is
-// really picked from the list.
-TEST_F(EditorPanes, NoWhenEnteringTheJobListKeepsTheChangedMark)
+// Entering the job list asks nothing and keeps the edits changed; picking another job asks once
+// before its edits go, and Yes saves them.
+TEST_F(EditorPanes, EnteringTheJobListAsksNothingAndAPickAsksOnce)
 {
     home.write("FONT1.fnt", "\r\n");
     home.write("A.TJB", WriteTjb(QString(), { moveLine(1, 1) }));
@@ -426,16 +426,14 @@ TEST_F(EditorPanes, NoWhenEnteringTheJobListKeepsTheChangedMark)
     ASSERT_TRUE(job.bJobChanged());
 
     shell.scripted().clear();
-    shell.scripted().answer(Prompts::Answer::No);
     editor->cmbFile->setFocus(Qt::MouseFocusReason);
-    EXPECT_EQ(QStringList { "Do you want to save this job?" }, shell.scripted().messages());
+    EXPECT_TRUE(shell.scripted().messages().isEmpty());
     EXPECT_TRUE(job.bJobChanged()) << "the edit is still in memory, and still unsaved";
     // The operator leaves the list without a pick, back to the grid.
     clickCell(QStringLiteral("Y pos"));
     EXPECT_TRUE(job.bJobChanged());
 
-    // Picking a job now asks again; Yes saves the edit.
-    shell.scripted().clear();
+    // Picking a job asks; Yes saves the edit.
     shell.scripted().answer(Prompts::Answer::Yes);
     editor->cmbFile->setFocus(Qt::MouseFocusReason);
     const int b = editor->cmbFile->findText(QStringLiteral("B.TJB"));

@@ -216,12 +216,11 @@ TEST_F(Editor, YesWithACancelledSaveDialogKeepsTheEdits)
     QTest::mouseClick(editor->cmdNewLine, Qt::LeftButton);
     const QStringList edited = job.strJobLines();
 
-    // Yes, then the save dialog is cancelled (no file prepared), twice: at the focus and at the pick.
-    prompts().answer(Prompts::Answer::Yes);
+    // Yes, then the save dialog is cancelled (no file prepared): the pick is not made.
     prompts().answer(Prompts::Answer::Yes);
     pickFile("A.TJB");
-    EXPECT_EQ(2, prompts().messages().size())
-        << "the pick asks again when the job was not saved: " << prompts().messages().join("|").toStdString();
+    EXPECT_EQ(1, prompts().messages().size())
+        << "one question, when the pick would replace the job: " << prompts().messages().join("|").toStdString();
     EXPECT_EQ("<NEW>", editor->cmbFile->currentText());
     EXPECT_EQ(edited, job.strJobLines());
     EXPECT_TRUE(job.bJobChanged());

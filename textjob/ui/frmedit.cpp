@@ -1,6 +1,7 @@
 #include "textjob/ui/frmedit.h"
 
 #include "core/clock.h"
+#include "core/document.h"
 #include "core/installfolder.h"
 #include "core/numbers.h"
 #include "core/prompts.h"
@@ -406,46 +407,20 @@ void frmEdit::UpdateLockImageButton()
 
 bool frmEdit::promptSave()
 {
-    if (!m_job.bJobChanged())
-        return true;
-    const auto answer = m_shell.prompts().message(
-        QStringLiteral("Do you want to save this job?"), Prompts::Buttons::YesNo, Prompts::Icon::Question);
-    if (answer != Prompts::Answer::Yes) {
-        m_job.setChanged(false);
-        return true;
-    }
-    QString name;
-    return SaveTjbFile(name);
-}
-
-void frmEdit::askSaveOnEnteringFileList()
-{
-    m_saveDeclined.reset();
-    if (!m_job.bJobChanged())
-        return;
-    const auto answer = m_shell.prompts().message(
-        QStringLiteral("Do you want to save this job?"), Prompts::Buttons::YesNo, Prompts::Icon::Question);
-    if (answer == Prompts::Answer::Yes) {
-        QString name;
-        SaveTjbFile(name);
-        return;
-    }
-    // The edits stay in memory, changed, until a job is really picked from the list.
-    m_saveDeclined = DeclinedSave { m_job.strJobLines(), m_job.strJobComment() };
+    return MayDiscardEdits(
+        m_shell.prompts(), m_job.bJobChanged(), QStringLiteral("Do you want to save this job?"), [this] {
+            QString name;
+            return SaveTjbFile(name);
+        });
 }
 
 void frmEdit::cmbFile_Activated(int index)
 {
     if (bFillingFileList)
         return;
-    // The question came when the list took the focus; a job still changed now was not saved
-    // (its save dialog was cancelled or the write failed), so ask before its edits go.
+    // Before another job takes this one's place, its edits may be saved.
     const QString current = m_job.fileName();
-    // No, answered as the list was entered, drops the edits as they were then.
-    const bool declined = m_saveDeclined && m_saveDeclined->lines == m_job.strJobLines()
-        && m_saveDeclined->comment == m_job.strJobComment();
-    m_saveDeclined.reset();
-    if (m_job.bJobChanged() && !declined) {
+    if (m_job.bJobChanged()) {
         const QString picked = cmbFile->itemText(index);
         selectFileEntry(current);
         if (!promptSave())
@@ -460,9 +435,8 @@ void frmEdit::cmbFile_Activated(int index)
 
 void frmEdit::closeEvent(QCloseEvent *event)
 {
-    // The transfer under way still works on this window; it ends soon, or at once when the
-    // program closes (the link's abort).
-    if (m_transferring || !promptSave()) {
+    // A transfer under way puts the close off (the guard) until it has returned.
+    if (!promptSave()) {
         event->ignore();
         return;
     }
@@ -595,6 +569,7 @@ void frmEdit::transferClicked(Transfer which)
     if (m_transferring)
         return;
     m_transferring = true;
+    const auto running = m_guard.run();
     setTransferButtonsEnabled(false);
     const QPointer<frmEdit> alive(this);
     if (m_transfer)
@@ -664,23 +639,6 @@ bool frmEdit::eventFilter(QObject *watched, QEvent *event)
             return true;
         return false;
     }
-    if (watched == cmbFile && event->type() == QEvent::FocusIn) {
-        const auto reason = static_cast<QFocusEvent *>(event)->reason();
-        // Only the operator enters the list, with the mouse or the keyboard: focus coming back
-        // from the question itself, from another window or from the list's own popup, or handed
-        // on by a control that was hidden, is no visit.
-        const bool entered = reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason
-            || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
-        if (!m_asking && entered) {
-            m_asking = true;
-            askSaveOnEnteringFileList();
-            m_asking = false;
-        }
-        return false;
-    }
-    if (watched == cmbFile && event->type() == QEvent::FocusOut
-        && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason && !m_asking)
-        m_saveDeclined.reset();
     return QWidget::eventFilter(watched, event);
 }
 

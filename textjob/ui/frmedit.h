@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/commandguard.h"
 #include "textjob/editorlayout.h"
 #include "textjob/ui/jobeditorpanes.h"
 
@@ -83,8 +84,9 @@ public:
     void cmdDeleteLine_Click();
     void cmdReorder_Click();
     void OpenObjectFileEditor();
-    // "Do you want to save this job?" when the job has changes; false when the operator
-    // answered Yes and the job could not be saved (it stays changed and open).
+    // Before the job is replaced or closed: "Do you want to save this job?" with Yes, No and
+    // Cancel when it has changes; false when the operator cancelled, or answered Yes and the
+    // job could not be saved (it stays changed and open). No leaves the changed mark alone.
     bool promptSave();
 
     TextJob &job() { return m_job; }
@@ -133,7 +135,6 @@ private:
     void fillLegend();
     void updateOpenFileButton();
     void closeValueEditor();
-    void askSaveOnEnteringFileList();
     void selectFileEntry(const QString &name);
     int twipsToPixels(int twips, bool vertical) const;
     int pixelsToTwips(int pixels, bool vertical) const;
@@ -153,14 +154,7 @@ private:
     double m_requestedRatio = 0.68;
     bool bFillingFileList = false;
     bool bRedrawing = false;
-    bool m_asking = false;
-    // The operator answered No to saving when entering the job list: the pick that follows
-    // drops the edits without asking again; leaving the list without a pick keeps them.
-    struct DeclinedSave
-    {
-        QStringList lines;
-        QString comment;
-    };
-    std::optional<DeclinedSave> m_saveDeclined;
     bool m_closing = false;
+    // The transfers let events run: a close waits for them.
+    CommandGuard m_guard { this };
 };

@@ -1,0 +1,94 @@
+#include "core/ui/commandguard.h"
+
+#include <QCloseEvent>
+#include <QMdiSubWindow>
+#include <QTimer>
+#include <QWidget>
+
+CommandGuard::CommandGuard(QWidget *window)
+    : QObject(window)
+    , m_window(window)
+{
+    window->installEventFilter(this);
+}
+
+CommandGuard::~CommandGuard() = default;
+
+CommandGuard::Running::Running(CommandGuard *guard)
+    : m_guard(guard)
+{ }
+
+CommandGuard::Running::Running(Running &&other) noexcept
+    : m_guard(other.m_guard)
+{
+    other.m_guard = nullptr;
+}
+
+CommandGuard::Running::~Running()
+{
+    if (m_guard)
+        m_guard->end();
+}
+
+CommandGuard::Running CommandGuard::run(std::function<void()> stop)
+{
+    begin(std::move(stop));
+    return Running(this);
+}
+
+void CommandGuard::begin(std::function<void()> stop)
+{
+    watchFrame();
+    if (m_depth++ == 0)
+        m_stop = std::move(stop);
+}
+
+void CommandGuard::end()
+{
+    if (--m_depth > 0)
+        return;
+    m_stop = nullptr;
+    if (!m_pending)
+        return;
+    // From the event loop, once the command's member function has returned.
+    QTimer::singleShot(0, m_pending.data(), [target = m_pending] {
+        if (target)
+            target->close();
+    });
+    m_pending = nullptr;
+}
+
+void CommandGuard::watchFrame()
+{
+    // Inside the main window's area the operator closes the frame around the window.
+    auto *frame = qobject_cast<QMdiSubWindow *>(m_window->parentWidget());
+    if (frame && frame != m_frame) {
+        frame->installEventFilter(this);
+        m_frame = frame;
+    }
+}
+
+bool CommandGuard::deferClose()
+{
+    if (m_depth == 0)
+        return false;
+    if (!m_pending)
+        m_pending = m_window;
+    if (m_stop)
+        m_stop();
+    return true;
+}
+
+bool CommandGuard::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_depth > 0 && event->type() == QEvent::Close && (watched == m_window || watched == m_frame.data())) {
+        event->ignore();
+        // The frame's close asks the window too; the outermost one is closed again later.
+        if (!m_pending || watched == m_frame.data())
+            m_pending = static_cast<QWidget *>(watched);
+        if (m_stop)
+            m_stop();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
