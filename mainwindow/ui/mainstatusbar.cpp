@@ -1,6 +1,7 @@
 #include "mainwindow/ui/mainstatusbar.h"
 
 #include "core/clock.h"
+#include "core/ui/placement.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -44,8 +45,17 @@ QString MainStatusBar::panelText(int panel) const
 
 void MainStatusBar::setPanelText(int panel, const QString &text)
 {
-    if (QLabel *label = this->panel(panel))
-        label->setText(text);
+    QLabel *label = this->panel(panel);
+    if (!label)
+        return;
+    label->setText(text);
+    // The fixed panels grow to show a longer text whole ("Side 2" of the pointer text) and
+    // keep that width, so that the panels do not jump as the pointer moves.
+    if (panel == 1 || panel == 3) {
+        const int need = Placement::captionWidth(label, text);
+        if (need > label->minimumWidth())
+            label->setFixedWidth(need);
+    }
 }
 
 void MainStatusBar::setFixedPanelWidth(int pixels)

@@ -81,7 +81,10 @@ frmImportRaster::frmImportRaster(Prompts &prompts, ProgramRunner run, QWidget *p
     cmdImport->setObjectName(QStringLiteral("cmdImport"));
     place(cmdImport, 5940, 1200, 795, 555);
     connect(cmdImport, &QPushButton::clicked, this, &frmImportRaster::cmdImport_Click);
-    resize(tw(6975), tw(5550));
+    // At least the smallest size the layout takes, so the first resize event lays the window out
+    // (a resize asked for from inside the event that shows the window would be lost).
+    setMinimumSize(tw(7000), tw(6000));
+    resize(tw(7000), tw(6000));
     if (parent)
         move(parent->geometry().center() - rect().center());
 }
