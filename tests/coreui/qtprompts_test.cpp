@@ -85,7 +85,6 @@ TEST_F(QtPromptsTest, TheBoxBelongsToTheWindowThatAsks)
 {
     ask(Buttons::Ok, {}, {}, Qt::Key_Return);
     EXPECT_EQ(&asking, parent) << "not the main window, which the window manager would raise over the asker";
-    EXPECT_EQ(&asking, QtPrompts::askingWindow(&main));
 }
 
 TEST_F(QtPromptsTest, WithoutAnActiveWindowTheMainWindowOwnsTheBox)

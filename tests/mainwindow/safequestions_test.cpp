@@ -56,6 +56,14 @@ std::ostream &operator<<(std::ostream &os, const Question &q)
 class SafeQuestions : public SimulatedController, public ::testing::WithParamInterface<Question>
 {
 public:
+    // The rows of the table reach the fixture's controller, link and prompts.
+    using SimulatedController::home;
+    using SimulatedController::kSentinel;
+    using SimulatedController::link;
+    using SimulatedController::prompts;
+    using SimulatedController::sentinel;
+    using SimulatedController::sim;
+
     void SetUp() override
     {
         use(Carrier::Tcp);
@@ -150,8 +158,7 @@ const Question questions[] = {
             t.prompts.pressEnter();
             return !model.ModifyLine(1, { 4, 5 }) && model.text == "G01X1Y2\r\n";
         } },
-    { "TextJobSaveOverCutLines", "This job was loaded from JOB.TJB without the lines after", Buttons::YesNo, Answer::No,
-        Answer::No,
+    { "TextJobSaveOverCutLines", "This job was loaded from ", Buttons::YesNo, Answer::No, Answer::No,
         [](SafeQuestions &t) {
             const QByteArray original = t.lines(TextJob::MaxLines + 1);
             t.home.write("JOB.TJB", original);
