@@ -16,6 +16,24 @@ QString path()
     return QDir::currentPath();
 }
 
+QString programFolder()
+{
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QDir::currentPath();
+}
+
+QString programPath(const QString &name)
+{
+    const QString beside = QDir(programFolder()).filePath(name);
+    if (QFileInfo(beside).isExecutable())
+        return beside;
+    const QString inHome = QDir(path()).filePath(name);
+    if (QFileInfo(inHome).isExecutable())
+        return inHome;
+    return beside;
+}
+
 QString tempPath()
 {
     return QDir(path()).filePath(QStringLiteral("Temp"));

@@ -13,6 +13,13 @@ QString tempPath();
 // The settings file, Torvane.ini (found without regard to case when it exists).
 QString settingsPath();
 
+// The folder of the running executable, whatever TORVANE_HOME says: the programs live there.
+QString programFolder();
+// One of our programs ("Gemlar", "TorvaneDS") as it is called on this system: beside the running
+// program; else, for a test's stand-in, in the installation folder; the path beside the running
+// program when it is in neither (so a message names where it belongs).
+QString programPath(const QString &name);
+
 // A name or relative path inside the installation folder; "\" and "/" both separate.
 // A bare name is looked up without regard to case: the exact name first, then the one
 // case-folded match; when neither exists the name is joined as given.

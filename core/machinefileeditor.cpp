@@ -96,7 +96,7 @@ Status MachineFileEditor::confirmOverwrite()
     const auto answer = m_prompts.message(
         QStringLiteral("The table was not read whole: only the entries before the fault are shown.\r\n\r\n"
                        "Save it anyway and replace the file with what is shown?"),
-        Prompts::Buttons::YesNo, Prompts::Icon::Warning);
+        Prompts::Buttons::YesNo, Prompts::Icon::Warning, {}, Prompts::Answer::No, Prompts::Answer::No);
     if (answer != Prompts::Answer::Yes)
         return Status::failure(QStringLiteral("Not saved over a table that failed to read."), ErrorKind::Cancelled);
     m_readFailed = false;

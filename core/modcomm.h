@@ -153,6 +153,8 @@ signals:
     // Emitted when an exchange starts (true) and when it ends (false); windows disable the
     // commands that reach the controller meanwhile.
     void busyChanged(bool busy);
+    // Emitted as a download's file goes out: done of total bytes of the file sent.
+    void sendProgress(qint64 done, qint64 total);
 
 private:
     class Exchange;

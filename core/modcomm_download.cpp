@@ -7,6 +7,7 @@
 
 #include <QScopedValueRollback>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -47,10 +48,13 @@ bool ControllerLink::downloadSerial(const QString &command, const QString &local
     bool sent = sendSerial(data);
     qint64 total = data.size();
     const QList<QByteArray> lines = splitLines(bytes);
+    qint64 fileSent = 0;
     for (qsizetype i = 0; sent && i < lines.size(); ++i) {
         data = lines.at(i) + kCrLf;
         sent = sendSerial(data);
         total += data.size();
+        fileSent += data.size();
+        emit sendProgress(std::min<qint64>(fileSent, bytes.size()), bytes.size());
         WaitLoop::pause(1);
     }
     if (sent) {
@@ -135,6 +139,7 @@ bool ControllerLink::sendOverTcp(const QString &prefix, const QString &address, 
         bool sent = sendSocket(head);
         for (qsizetype at = 0; sent && at < body.size(); at += kTcpBlock) {
             sent = sendSocket(body.mid(at, kTcpBlock));
+            emit sendProgress(std::min<qint64>(at + kTcpBlock, body.size()), body.size());
             WaitLoop::letEventsRun();
             WaitLoop::pause(50);
         }
@@ -233,6 +238,7 @@ bool ControllerLink::binarySerial(const QString &command, const QString &localPa
     bool sent = sendSerial(header);
     for (qsizetype at = 0; sent && at < bytes.size(); at += kSerialBlock) {
         sent = sendSerial(bytes.mid(at, kSerialBlock));
+        emit sendProgress(std::min<qint64>(at + kSerialBlock, bytes.size()), bytes.size());
         WaitLoop::pause(100);
     }
     if (!sent) {

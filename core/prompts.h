@@ -36,8 +36,11 @@ public:
 
     virtual ~Prompts() = default;
 
-    virtual Answer message(
-        const QString &text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None, const QString &title = {})
+    // defaultButton is what Enter answers, escapeButton what Esc and the close box answer; without
+    // them the box's first button is the default. A question that deletes, overwrites, sends over
+    // the controller's copy or serves again names its safe answer (No or Cancel) for both.
+    virtual Answer message(const QString &text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
+        const QString &title = {}, std::optional<Answer> defaultButton = {}, std::optional<Answer> escapeButton = {})
         = 0;
     // The typed text, or nullopt on Cancel.
     virtual std::optional<QString> input(
@@ -69,7 +72,8 @@ public:
 class SilentPrompts : public Prompts
 {
 public:
-    Answer message(const QString &, Buttons buttons, Icon, const QString &) override
+    Answer message(
+        const QString &, Buttons buttons, Icon, const QString &, std::optional<Answer>, std::optional<Answer>) override
     {
         return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
     }

@@ -139,7 +139,7 @@ DsConfigSave::Outcome DsConfigSave::save(
                                        "from it.\r\n\r\nOverwrite it with what this window shows? Texts and "
                                        "serial numbers already served would be served again.")
                             .arg(name),
-                        Prompts::Buttons::YesNo, Prompts::Icon::Question)
+                        Prompts::Buttons::YesNo, Prompts::Icon::Question, {}, Prompts::Answer::No, Prompts::Answer::No)
                 == Prompts::Answer::Yes;
         }
         if (!write) {

@@ -1,6 +1,7 @@
 #include "core/closeserver.h"
 #include "core/installfolder.h"
 #include "core/singleinstance.h"
+#include "core/ui/placement.h"
 #include "dataserver/dataserver.h"
 #include "dataserver/dsfiles.h"
 #include "dataserver/messagelog.h"
@@ -16,6 +17,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("TorvaneDS"));
+    Placement::install(app);
 
     // One server per installation folder; a second start ends silently.
     SingleInstance instance;

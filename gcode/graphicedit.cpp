@@ -266,7 +266,9 @@ bool GraphicEditModel::ModifyLine(qint32 n, EditPoint p)
     if (promptMove) {
         const QString question = QStringLiteral("Do you wish to move this object to ") + QString::fromLatin1(F(p.x))
             + QStringLiteral(" , ") + QString::fromLatin1(F(p.y)) + QStringLiteral(" ?");
-        if (m_prompts.message(question, Prompts::Buttons::YesNo, Prompts::Icon::Question) != Prompts::Answer::Yes)
+        if (m_prompts.message(question, Prompts::Buttons::YesNo, Prompts::Icon::Question, {}, Prompts::Answer::No,
+                Prompts::Answer::No)
+            != Prompts::Answer::Yes)
             return false;
     }
     const QByteArray line = JobText::lineBody(text, n);

@@ -91,7 +91,7 @@ bool DataServerControl::stop()
     case modMain::CloseOutcome::Failed:
         break;
     }
-    Prompts::current().show(QStringLiteral("Error stopping TorvaneDS.EXE"));
+    Prompts::current().show(QStringLiteral("Error stopping TorvaneDS"));
     return false;
 }
 

@@ -29,7 +29,7 @@ public:
     // not start when it ended without one listening (its port taken, say).
     bool start();
     // Data Server > Stop: closes the server's window; none running is no error.
-    // Reports "Error stopping TorvaneDS.EXE".
+    // Reports "Error stopping TorvaneDS".
     bool stop();
     // Data Server > Refresh: stop, one second later start; returns at once, the start
     // runs from the event loop and ends in refreshed().

@@ -80,12 +80,12 @@ bool SecurityEditor::Upload(bool formLoading)
 bool SecurityEditor::Download()
 {
     if (m_record.Password.isEmpty()
-        && m_prompts.message(
-               emptyPasswordText(), Prompts::Buttons::OkCancel, Prompts::Icon::Critical, QStringLiteral("WARNING !!!"))
+        && m_prompts.message(emptyPasswordText(), Prompts::Buttons::OkCancel, Prompts::Icon::Critical,
+               QStringLiteral("WARNING !!!"), Prompts::Answer::Cancel, Prompts::Answer::Cancel)
             != Prompts::Answer::Ok)
         return false;
-    if (m_prompts.message(
-            overwriteText(), Prompts::Buttons::OkCancel, Prompts::Icon::None, QStringLiteral("Warning !!!"))
+    if (m_prompts.message(overwriteText(), Prompts::Buttons::OkCancel, Prompts::Icon::None,
+            QStringLiteral("Warning !!!"), Prompts::Answer::Cancel, Prompts::Answer::Cancel)
         != Prompts::Answer::Ok)
         return false;
     // The copy goes once the send is over, sent or not.

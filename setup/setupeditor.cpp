@@ -194,11 +194,11 @@ bool SetupEditor::Download()
     }
     if (*zero
         && m_prompts.message(resolutionQuestionText(), Prompts::Buttons::OkCancel, Prompts::Icon::Critical,
-               QStringLiteral("WARNING !!!"))
+               QStringLiteral("WARNING !!!"), Prompts::Answer::Cancel, Prompts::Answer::Cancel)
             != Prompts::Answer::Ok)
         return false;
-    if (m_prompts.message(
-            overwriteQuestionText(), Prompts::Buttons::OkCancel, Prompts::Icon::None, QStringLiteral("Warning !!!"))
+    if (m_prompts.message(overwriteQuestionText(), Prompts::Buttons::OkCancel, Prompts::Icon::None,
+            QStringLiteral("Warning !!!"), Prompts::Answer::Cancel, Prompts::Answer::Cancel)
         != Prompts::Answer::Ok)
         return false;
     return m_steps.download();

@@ -14,5 +14,5 @@ ProgramRunner defaultProgramRunner()
 
 QString outsideProgramPath(const QString &name)
 {
-    return QDir(InstallFolder::path()).filePath(name);
+    return InstallFolder::programPath(name);
 }

@@ -13,5 +13,5 @@ using ProgramRunner = std::function<int(const QString &program, const QStringLis
 // RunAndWait with waiting on.
 ProgramRunner defaultProgramRunner();
 
-// The path of an outside program beside ours: "Gemlar" is installation folder/Gemlar.
+// The path of an outside program beside ours (InstallFolder::programPath).
 QString outsideProgramPath(const QString &name);

@@ -66,7 +66,7 @@ ImportResult Import(Prompts &prompts, const ProgramRunner &run, const QString &i
     }
     const int code = run(outsideProgramPath(QStringLiteral("Fenwold")), ToRasterArguments(*name));
     if (code == modMain::RunFailed) {
-        prompts.show(QStringLiteral("Fenwold.EXE not found"));
+        prompts.show(outsideProgramPath(QStringLiteral("Fenwold")) + QStringLiteral(" not found"));
         return ImportResult::NotFound;
     }
     if (code != 0) {

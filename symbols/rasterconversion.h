@@ -20,7 +20,7 @@ QStringList ToRasterArguments(const QString &rasterName);
 enum class ImportResult {
     Imported, // the raster stands in the installation folder; the window closes
     Cancelled, // the name prompt was answered empty or cancelled
-    NotFound, // "Fenwold.EXE not found"
+    NotFound, // "<program folder>/Fenwold not found"
     Failed, // "Import Raster Failed": the converter ended with another code
     Error, // "Import Raster Error: " and why
 };

@@ -182,7 +182,7 @@ void JobPreview::DrawRasterObject(const QString &file, float x, float y, float w
             { QStringLiteral("/R"), QStringLiteral(".\\") + raster,
                 QStringLiteral(".\\Temp\\") + base + QStringLiteral(".BMP") });
         if (code == modMain::RunFailed) {
-            reportOnce(raster, QStringLiteral("Fenwold.EXE not found"));
+            reportOnce(raster, outsideProgramPath(QStringLiteral("Fenwold")) + QStringLiteral(" not found"));
             return;
         }
         if (code != 0)

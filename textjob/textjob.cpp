@@ -168,7 +168,7 @@ Status TextJob::confirmSave(const QString &name, const QString &path)
                                            "Saving it there removes those lines from the file.\n\nSave anyway?")
                                 .arg(name)
                                 .arg(MaxLines),
-            Prompts::Buttons::YesNo, Prompts::Icon::Warning);
+            Prompts::Buttons::YesNo, Prompts::Icon::Warning, {}, Prompts::Answer::No, Prompts::Answer::No);
     if (answer != Prompts::Answer::Yes)
         return Status::failure(QStringLiteral("Not saved."), ErrorKind::Cancelled);
     return {};

@@ -40,9 +40,16 @@ QString frmWait::waitText(const QString &action)
     return action + QStringLiteral("\n\nPlease Wait ...");
 }
 
+QString frmWait::progressText(const QString &action, const QString &progress)
+{
+    return action + QStringLiteral("\n\n") + progress + QStringLiteral("\nPlease Wait ...");
+}
+
 void frmWait::showWait(const QString &action)
 {
     Label1->setText(waitText(action));
+    m_action = action;
+    m_progress.start();
     if (!isVisible()) {
         if (const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen())
             move(s->availableGeometry().center() - rect().center());
@@ -59,6 +66,16 @@ void frmWait::refresh()
     // A window mapped just now needs the window system's events before it can be painted.
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     repaint();
+}
+
+void frmWait::showProgress(qint64 done, qint64 total)
+{
+    if (!isVisible())
+        return;
+    if (const std::optional<QString> line = m_progress.update(done, total)) {
+        Label1->setText(progressText(m_action, *line));
+        refresh();
+    }
 }
 
 void frmWait::closeWait()

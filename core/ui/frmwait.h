@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/waitprogress.h"
 #include "core/waitwindow.h"
 
 #include <QString>
@@ -25,9 +26,18 @@ public:
     void showWait(const QString &action);
     // Paints the window now, after the caller changed Label1.
     void refresh();
+    // done of total bytes sent: once the wait has lasted a second, the window shows how far
+    // the work is between the action and "Please Wait ...".
+    void showProgress(qint64 done, qint64 total);
+    // The action, two line breaks, the progress line, a line break and "Please Wait ...".
+    static QString progressText(const QString &action, const QString &progress);
     void closeWait() override;
     // The title the window carries: one blank, so that no text shows in its title bar.
     static QString blankTitle() { return QStringLiteral(" "); }
 
     QLabel *Label1;
+
+private:
+    QString m_action;
+    WaitProgress m_progress;
 };

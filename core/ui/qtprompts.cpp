@@ -20,20 +20,53 @@ QString caption(const QString &title)
     return title.isEmpty() ? QApplication::applicationName() : title;
 }
 
+QMessageBox::StandardButton standardButton(Prompts::Answer a)
+{
+    switch (a) {
+    case Prompts::Answer::Ok:
+        return QMessageBox::Ok;
+    case Prompts::Answer::Cancel:
+        return QMessageBox::Cancel;
+    case Prompts::Answer::Yes:
+        return QMessageBox::Yes;
+    case Prompts::Answer::No:
+        return QMessageBox::No;
+    case Prompts::Answer::Retry:
+        return QMessageBox::Retry;
+    case Prompts::Answer::Abort:
+        return QMessageBox::Abort;
+    case Prompts::Answer::Ignore:
+        return QMessageBox::Ignore;
+    }
+    return QMessageBox::NoButton;
+}
+
 } // namespace
+
+QWidget *QtPrompts::askingWindow(QWidget *fallback)
+{
+    // A box shown from a dialog belongs to that dialog; one shown from a tool window (Setup,
+    // Security) to that window, so that the window manager keeps the window above the main one.
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    if (QWidget *focus = QApplication::focusWidget())
+        return focus->window();
+    return fallback;
+}
 
 QWidget *QtPrompts::parentFor(const FileRequest &request) const
 {
     if (auto *w = qobject_cast<QWidget *>(request.owner))
         return w;
-    if (QWidget *active = QApplication::activeWindow())
-        return active;
-    return m_main;
+    return askingWindow(m_main);
 }
 
-Prompts::Answer QtPrompts::message(const QString &text, Buttons buttons, Icon icon, const QString &title)
+Prompts::Answer QtPrompts::message(const QString &text, Buttons buttons, Icon icon, const QString &title,
+    std::optional<Answer> defaultButton, std::optional<Answer> escapeButton)
 {
-    QMessageBox box(m_main ? m_main : QApplication::activeWindow());
+    QMessageBox box(askingWindow(m_main));
     box.setWindowTitle(caption(title));
     box.setText(text);
     switch (icon) {
@@ -75,6 +108,9 @@ Prompts::Answer QtPrompts::message(const QString &text, Buttons buttons, Icon ic
         break;
     }
     box.setStandardButtons(set);
+    box.setDefaultButton(standardButton(defaultButton.value_or(firstButton(buttons))));
+    if (escapeButton)
+        box.setEscapeButton(standardButton(*escapeButton));
     switch (box.exec()) {
     case QMessageBox::Ok:
         return Answer::Ok;
@@ -96,8 +132,8 @@ Prompts::Answer QtPrompts::message(const QString &text, Buttons buttons, Icon ic
 std::optional<QString> QtPrompts::input(const QString &prompt, const QString &title, const QString &defaultText)
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(
-        m_main ? m_main : QApplication::activeWindow(), caption(title), prompt, QLineEdit::Normal, defaultText, &ok);
+    const QString text
+        = QInputDialog::getText(askingWindow(m_main), caption(title), prompt, QLineEdit::Normal, defaultText, &ok);
     if (!ok)
         return std::nullopt;
     return text;
@@ -168,7 +204,7 @@ QString QtPrompts::folder(const FileRequest &request)
 
 std::optional<QColor> QtPrompts::colour(const QColor &initial, const QString &title)
 {
-    const QColor c = QColorDialog::getColor(initial, m_main ? m_main : QApplication::activeWindow(), caption(title));
+    const QColor c = QColorDialog::getColor(initial, askingWindow(m_main), caption(title));
     if (!c.isValid())
         return std::nullopt;
     return c;

@@ -21,11 +21,12 @@ public:
     using Companion
         = std::function<std::unique_ptr<QObject>(cCommonDialog &cD, const FileRequest &request, QWidget *owner)>;
 
-    // Dialogs without an owner of their own belong to the active window, else to this one.
+    // Dialogs without an owner of their own belong to the window that asks, else to this one.
     void setMainWindow(QWidget *w) { m_main = w; }
     void setFileDialogCompanion(Companion companion) { m_companion = std::move(companion); }
 
-    Answer message(const QString &text, Buttons buttons, Icon icon, const QString &title) override;
+    Answer message(const QString &text, Buttons buttons, Icon icon, const QString &title,
+        std::optional<Answer> defaultButton, std::optional<Answer> escapeButton) override;
     std::optional<QString> input(const QString &prompt, const QString &title, const QString &defaultText) override;
     QString openFile(const FileRequest &request) override;
     QString saveFile(const FileRequest &request) override;
@@ -35,6 +36,10 @@ public:
 
     // "Description|*.a;*.b|Other|*.c" as Qt's "Description (*.a *.b);;Other (*.c)".
     static QString qtFilter(const QString &filter, int index, QString *selected);
+
+    // The window a box or dialog belongs to: the open dialog, else the active window, else the
+    // window holding the focus, else fallback.
+    static QWidget *askingWindow(QWidget *fallback);
 
 private:
     QWidget *parentFor(const FileRequest &request) const;

@@ -14,7 +14,10 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTableWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -269,7 +272,10 @@ void frmDataServer::InitVarGrid()
     grid->setRowCount(2);
     for (int c = 0; c < headings.size(); ++c) {
         setCellText(0, c, headings[c]);
-        grid->setColumnWidth(c, px(widths.value(c, widths.last())));
+        // A heading shows whole in the grid's font, whatever the designed width.
+        const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 2;
+        grid->setColumnWidth(c,
+            std::max(px(widths.value(c, widths.last())), grid->fontMetrics().horizontalAdvance(headings[c]) + margin));
     }
     for (int c = 0; c < headings.size(); ++c)
         setCellText(1, c, QString());

@@ -158,7 +158,7 @@ void frmDecode::Decode(const QString &sFile)
     QDir().mkpath(InstallFolder::tempPath());
     const int code = m_run(outsideProgramPath(QStringLiteral("Orlidex")), { sFile, resultPath() });
     if (code == modMain::RunFailed)
-        txtDM->setPlainText(InstallFolder::path() + QStringLiteral("/Orlidex.EXE not found"));
+        txtDM->setPlainText(outsideProgramPath(QStringLiteral("Orlidex")) + QStringLiteral(" not found"));
     else
         UpdateDecode(true);
     QApplication::restoreOverrideCursor();

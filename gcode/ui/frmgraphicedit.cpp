@@ -12,6 +12,7 @@
 #include "core/ui/frmoffset.h"
 #include "core/ui/imagecanvas.h"
 #include "core/ui/modprintutils.h"
+#include "core/ui/printchoice.h"
 #include "core/ui/shell.h"
 #include "core/ui/splitter.h"
 #include "core/wholefile.h"
@@ -1190,7 +1191,8 @@ bool frmGraphicEdit::printTo(QPrinter &printer)
 void frmGraphicEdit::cmdPrint_Click()
 {
     QPrinter printer(QPrinter::HighResolution);
-    printTo(printer);
+    if (PrintChoice::choose(printer, this, QStringLiteral("Job")))
+        printTo(printer);
 }
 
 // --- Layout ----------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "core/modcomm.h"
 #include "core/prompts.h"
 #include "core/ui/frmwait.h"
+#include "core/ui/printchoice.h"
 #include "core/wholefile.h"
 #include "history/history.h"
 #include "history/ui/frmhistory.h"
@@ -135,7 +136,8 @@ bool FrmDetail::printTo(QPrinter &printer)
 void FrmDetail::cmdPrint_Click()
 {
     QPrinter printer(QPrinter::HighResolution);
-    printTo(printer);
+    if (PrintChoice::choose(printer, this, QStringLiteral("History")))
+        printTo(printer);
 }
 
 void FrmDetail::cmdCopy_Click()

@@ -1,5 +1,6 @@
 #include "history/ui/frmhistory.h"
 #include "core/textfile.h"
+#include "core/ui/printchoice.h"
 
 #include "core/modcomm.h"
 #include "core/prompts.h"
@@ -154,7 +155,8 @@ bool frmHistory::printTo(QPrinter &printer)
 void frmHistory::cmdPrint_Click()
 {
     QPrinter printer(QPrinter::HighResolution);
-    printTo(printer);
+    if (PrintChoice::choose(printer, this, QStringLiteral("History")))
+        printTo(printer);
 }
 
 void frmHistory::cmdCopy_Click()

@@ -7,6 +7,7 @@
 #include "core/transport.h"
 #include "core/twips.h"
 #include "core/ui/frmwait.h"
+#include "core/ui/placement.h"
 #include "history/ui/historymenus.h"
 #include "mainwindow/dataservercontrol.h"
 #include "mainwindow/mainwindowsettings.h"
@@ -58,6 +59,7 @@ frmMain::frmMain(bool developer, QWidget *parent)
 
     m_dataServer = new DataServerControl(this);
     m_link->setWaitWindow(m_wait.get());
+    connect(m_link.get(), &ControllerLink::sendProgress, m_wait.get(), &frmWait::showProgress);
     ControllerLink::install(m_link.get());
 
     connectCommands();
@@ -91,7 +93,12 @@ Clock &frmMain::clock()
 
 void frmMain::addChild(QWidget *window)
 {
-    mdiArea->addSubWindow(window)->show();
+    QMdiSubWindow *sub = mdiArea->addSubWindow(window);
+    sub->show();
+    // Centred in the area, not cascaded from its corner; a window larger than the area keeps
+    // its title bar in it.
+    const QRect area = mdiArea->viewport()->rect();
+    sub->move(Placement::centred(sub->size(), area, area).topLeft());
 }
 
 void frmMain::connectCommands()

@@ -1,6 +1,7 @@
 #include "mainwindow/ui/mainstatusbar.h"
 
 #include "core/clock.h"
+#include "core/ui/placement.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -48,11 +49,10 @@ void MainStatusBar::setPanelText(int panel, const QString &text)
     if (!label)
         return;
     label->setText(text);
-    // The pointer's "x , y Side n" is shown whole: the panel grows to it and keeps that width,
-    // so it does not jump as the pointer moves.
-    if (panel == 1) {
-        const int need = label->fontMetrics().horizontalAdvance(text) + 2 * label->frameWidth() + 2 * label->margin()
-            + label->indent() + 8;
+    // The fixed panels grow to show a longer text whole ("Side 2" of the pointer text) and
+    // keep that width, so that the panels do not jump as the pointer moves.
+    if (panel == 1 || panel == 3) {
+        const int need = Placement::captionWidth(label, text);
         if (need > label->minimumWidth())
             label->setFixedWidth(need);
     }

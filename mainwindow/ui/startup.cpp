@@ -3,6 +3,7 @@
 #include "core/closeserver.h"
 #include "core/filedialogs.h"
 #include "core/settings.h"
+#include "core/ui/placement.h"
 #include "gcode/ui/frmpreview.h"
 #include "mainwindow/programinfo.h"
 #include "mainwindow/startsettings.h"
@@ -51,6 +52,8 @@ bool StartUp::prepare(const QStringList &arguments)
 
 frmMain *StartUp::createMainWindow()
 {
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        Placement::install(*app);
     m_main = std::make_unique<frmMain>(m_developer);
     connectMainWindow(*m_main);
     m_prompts.setMainWindow(m_main.get());

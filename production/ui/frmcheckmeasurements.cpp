@@ -3,6 +3,7 @@
 #include "core/installfolder.h"
 #include "core/prompts.h"
 #include "core/textutil.h"
+#include "core/ui/printchoice.h"
 #include "core/ui/shell.h"
 #include "production/measurementexchange.h"
 
@@ -219,7 +220,8 @@ bool frmCheckMeasurements::printTo(QPrinter &printer)
 void frmCheckMeasurements::cmdPrint_Click()
 {
     QPrinter printer(QPrinter::HighResolution);
-    printTo(printer);
+    if (PrintChoice::choose(printer, this, QStringLiteral("Measurements")))
+        printTo(printer);
 }
 
 void frmCheckMeasurements::cmdClearHistory_Click()

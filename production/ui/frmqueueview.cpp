@@ -5,6 +5,7 @@
 #include "core/modcomm.h"
 #include "core/prompts.h"
 #include "core/twips.h"
+#include "core/ui/printchoice.h"
 #include "core/ui/shell.h"
 #include "production/queueentry.h"
 #include "production/queueprintout.h"
@@ -67,10 +68,11 @@ public:
         : m_inner(inner)
     { }
 
-    Answer message(const QString &text, Buttons buttons, Icon icon, const QString &title) override
+    Answer message(const QString &text, Buttons buttons, Icon icon, const QString &title,
+        std::optional<Answer> defaultButton, std::optional<Answer> escapeButton) override
     {
         Free free;
-        return m_inner.message(text, buttons, icon, title);
+        return m_inner.message(text, buttons, icon, title, defaultButton, escapeButton);
     }
     std::optional<QString> input(const QString &prompt, const QString &title, const QString &defaultText) override
     {
@@ -501,7 +503,7 @@ void frmQueueView::cmdDelete_Click()
         return;
     }
     if (prompts().message(S("Are you sure that you want to delete the selected job(s)?"), Prompts::Buttons::YesNo,
-            Prompts::Icon::Question)
+            Prompts::Icon::Question, {}, Prompts::Answer::No, Prompts::Answer::No)
         != Prompts::Answer::Yes)
         return;
     WaitCursor wait;
@@ -590,14 +592,13 @@ void frmQueueView::cmdSave_Click()
 
 void frmQueueView::cmdPrint_Click()
 {
-    if (gridCurrent->rowCount() == 0)
-        return;
-    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull()) {
-        prompts().show(S("No printer is installed."));
+    if (gridCurrent->rowCount() == 0) {
+        prompts().show(S("The queue holds no jobs to print."));
         return;
     }
-    QPrinter printer(info, QPrinter::HighResolution);
+    QPrinter printer(QPrinter::HighResolution);
+    if (!PrintChoice::choose(printer, this, S("Queue")))
+        return;
     printTo(printer);
 }
 

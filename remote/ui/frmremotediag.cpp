@@ -6,6 +6,7 @@
 #include "core/prompts.h"
 #include "core/textfile.h"
 #include "core/ui/modprintutils.h"
+#include "core/ui/printchoice.h"
 #include "core/waitloop.h"
 #include "core/wholefile.h"
 #include "remote/remotekeys.h"
@@ -548,6 +549,8 @@ bool frmRemoteDiag::printWindow(QPrinter &printer)
 void frmRemoteDiag::print()
 {
     QPrinter printer(QPrinter::HighResolution);
+    if (!PrintChoice::choose(printer, this, QStringLiteral("Diagnostics")))
+        return;
     if (!printWindow(printer)) {
         m_session.prompts().show(printer.printerName().isEmpty() ? QStringLiteral("No printer is available.")
                                                                  : QStringLiteral("The printer ")

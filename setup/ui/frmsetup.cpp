@@ -6,6 +6,7 @@
 #include "core/ui/gridcelleditor.h"
 #include "core/ui/machinefilebuttons.h"
 #include "core/ui/modprintutils.h"
+#include "core/ui/printchoice.h"
 #include "core/ui/shell.h"
 #include "setup/ui/setupbinder.h"
 #include "setup/ui/ucadvanced.h"
@@ -699,6 +700,8 @@ void frmSetup::cmdPrint_Click()
     if (printing())
         return;
     m_ownPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!PrintChoice::choose(*m_ownPrinter, this, QStringLiteral("Setup")))
+        return;
     printTo(*m_ownPrinter);
 }
 

@@ -395,7 +395,7 @@ bool frmDM::UpdateDM(bool quietWhenEmpty)
     if (outcome->exitCode == modMain::RunFailed) {
         m_rows.clear();
         picDraw->clear();
-        prompts.show(InstallFolder::path() + QStringLiteral("/Gemlar.EXE not found"));
+        prompts.show(outsideProgramPath(QStringLiteral("Gemlar")) + QStringLiteral(" not found"));
         return false;
     }
     if (!outcome->readError.isEmpty()) {

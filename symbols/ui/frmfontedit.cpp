@@ -8,6 +8,7 @@
 #include "core/prompts.h"
 #include "core/textutil.h"
 #include "core/ui/imagecanvas.h"
+#include "core/ui/placement.h"
 #include "symbols/ui/fontcellview.h"
 
 #include <QCheckBox>
@@ -234,7 +235,10 @@ frmFontEdit::frmFontEdit(Prompts &prompts, QWidget *parent)
     connect(this, &QDialog::finished, this, [this] { m_editor.writeColours(); });
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
-    resize(tw(12000), tw(9480));
+    // The captions were placed for a narrower font than this system's: the form grows to show them whole.
+    Placement::widenForCaptions(fraEdit);
+    setMinimumSize(tw(9705), tw(9900));
+    resize(std::max(tw(12000), fraEdit->x() + fraEdit->width() + tw(200)), tw(9900));
 }
 
 int frmFontEdit::tw(int twips) const

@@ -159,7 +159,7 @@ TEST_F(DecodeWindow, StatusTextsForNoSymbolAMissingDecoderAndAnUnreadableImage)
 
     auto missing = open([](const QString &, const QStringList &) { return modMain::RunFailed; });
     ASSERT_TRUE(missing->showImage(data("size-10x10.png")));
-    EXPECT_EQ(missing->txtDM->toPlainText(), InstallFolder::path() + "/Orlidex.EXE not found");
+    EXPECT_EQ(missing->txtDM->toPlainText(), QCoreApplication::applicationDirPath() + "/Orlidex not found");
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
     home.write("broken.png", "not an image");

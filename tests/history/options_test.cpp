@@ -165,6 +165,10 @@ TEST(MachineRefusal, NamesAndAddressesThatWouldBreakTheFileAreRefused)
         { "a", "bad host!", false },
         { "a", "-x.example", false },
         { "a", "10.0.0.1;rm", false },
+        // An address with a port is no address: the port is the controller's own.
+        { "a", "127.0.0.1:47311", false },
+        { "a", "press-2.local:2000", false },
+        { "a", "http://10.0.0.1", false },
     };
     TempHome home;
     for (const Case &c : cases) {

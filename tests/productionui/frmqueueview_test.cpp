@@ -71,11 +71,13 @@ TEST_P(QueueViewWindow, ClickSelectionsAndDeleteAsksAboutThem)
     QTest::keyClick(grid, Qt::Key_Up);
     EXPECT_EQ((QStringList { "8", "9" }), view->GetSelectedIds()) << "keys alone select nothing";
 
-    prompts.answer(Prompts::Answer::No);
+    prompts.pressEnter();
     view->cmdDelete_Click();
     EXPECT_EQ(QStringList { "Are you sure that you want to delete the selected job(s)?" }, prompts.messages());
+    EXPECT_EQ(Prompts::Answer::No, prompts.shown().last().defaultButton);
+    EXPECT_EQ(Prompts::Answer::No, prompts.shown().last().escapeButton);
     ASSERT_TRUE(sentinel());
-    EXPECT_EQ((QStringList { "ZX9100QSTATUS", kSentinel }), sim.history()) << "No sends nothing";
+    EXPECT_EQ((QStringList { "ZX9100QSTATUS", kSentinel }), sim.history()) << "Enter (No) sends nothing";
 
     prompts.clear();
     prompts.answer(Prompts::Answer::Yes);

@@ -1,12 +1,14 @@
 #include "setupshell.h"
 
 #include "core/twips.h"
+#include "core/ui/printchoice.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -280,6 +282,42 @@ TEST_F(PagesTest, PrinterThatCannotStartSaysSoAndKeepsTheTab)
     EXPECT_EQ(3, window->selectedTab());
     ASSERT_EQ(1, prompts.messages().size());
     EXPECT_FALSE(prompts.lastMessage().isEmpty());
+}
+
+// "Print Setup File" goes through the print dialog; with no printer installed the dialog
+// comes up on a PDF file, and the print goes there.
+TEST_F(PagesTest, PrintSetupFileWithoutAPrinterPrintsToAPdf)
+{
+    if (!QPrinterInfo::availablePrinterNames().isEmpty())
+        GTEST_SKIP() << "a printer is installed here";
+    openDead();
+    window->setPrintInterval(1);
+    QString offered;
+    int asked = 0;
+    PrintChoice::setChooser([&](QPrinter &printer) {
+        ++asked;
+        offered = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+        printer.setOutputFileName(home.file(QStringLiteral("setup.pdf")));
+        return true;
+    });
+    QSignalSpy done(window.get(), &frmSetup::printFinished);
+    QTest::mouseClick(window->cmdPrint, Qt::LeftButton);
+    PrintChoice::setChooser({});
+    EXPECT_EQ(1, asked) << "the print dialog is asked";
+    EXPECT_TRUE(offered.endsWith(QStringLiteral("Setup.pdf"))) << offered.toStdString();
+    ASSERT_TRUE(done.wait(30000)) << prompts.messages().join(" | ").toStdString();
+    EXPECT_EQ(17, pdfPages(home.file(QStringLiteral("setup.pdf"))));
+    EXPECT_EQ(QStringList(), prompts.messages()) << "not \"The printer could not be started.\"";
+}
+
+TEST_F(PagesTest, CancelInThePrintDialogPrintsNothing)
+{
+    openDead();
+    PrintChoice::setChooser([](QPrinter &) { return false; });
+    QTest::mouseClick(window->cmdPrint, Qt::LeftButton);
+    PrintChoice::setChooser({});
+    EXPECT_FALSE(window->printing());
+    EXPECT_EQ(QStringList(), prompts.messages());
 }
 
 INSTANTIATE_TEST_SUITE_P(ReturnTab, PrintTest, ::testing::Values(5, 17));

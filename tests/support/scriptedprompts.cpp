@@ -15,13 +15,17 @@ QString ScriptedPrompts::lastMessage() const
     return all.isEmpty() ? QString() : all.last();
 }
 
-Prompts::Answer ScriptedPrompts::message(const QString &text, Buttons buttons, Icon, const QString &title)
+Prompts::Answer ScriptedPrompts::message(const QString &text, Buttons buttons, Icon, const QString &title,
+    std::optional<Answer> defaultButton, std::optional<Answer> escapeButton)
 {
-    m_shown.append({ QStringLiteral("message"), text, title, buttons, {} });
+    m_shown.append({ QStringLiteral("message"), text, title, buttons, {}, {}, defaultButton, escapeButton });
     if (whileShown)
         whileShown(text);
-    if (!m_answers.isEmpty())
-        return m_answers.dequeue();
+    if (!m_answers.isEmpty()) {
+        if (const std::optional<Answer> a = m_answers.dequeue())
+            return *a;
+        return defaultButton.value_or(firstButton(buttons));
+    }
     return firstButton(buttons);
 }
 

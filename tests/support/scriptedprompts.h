@@ -24,6 +24,8 @@ public:
         Buttons buttons = Buttons::Ok;
         FileRequest request;
         QString defaultText; // an input box's default answer
+        std::optional<Answer> defaultButton; // what Enter answers (none: the first button)
+        std::optional<Answer> escapeButton; // what Esc answers (none: the box's own choice)
     };
 
     ScriptedPrompts() { Prompts::install(this); }
@@ -31,6 +33,8 @@ public:
 
     // Prepared answers, taken in order by their own kind of prompt.
     void answer(Answer a) { m_answers.enqueue(a); }
+    // The next message box is answered as Enter answers it: its default button.
+    void pressEnter() { m_answers.enqueue(std::nullopt); }
     void typeText(std::optional<QString> text) { m_inputs.enqueue(text); }
     void chooseFile(const QString &path) { m_files.enqueue(QStringList { path }); }
     void chooseFiles(const QStringList &paths) { m_files.enqueue(paths); }
@@ -46,7 +50,9 @@ public:
     // to read it (a test moves the fake clock on here).
     std::function<void(const QString &text)> whileShown;
 
-    Answer message(const QString &text, Buttons buttons, Icon icon, const QString &title) override;
+    Answer message(const QString &text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
+        const QString &title = {}, std::optional<Answer> defaultButton = {},
+        std::optional<Answer> escapeButton = {}) override;
     std::optional<QString> input(const QString &prompt, const QString &title, const QString &defaultText) override;
     QString openFile(const FileRequest &request) override;
     QString saveFile(const FileRequest &request) override;
@@ -58,7 +64,7 @@ private:
     QStringList nextFiles(const QString &kind, const FileRequest &request);
 
     QList<Shown> m_shown;
-    QQueue<Answer> m_answers;
+    QQueue<std::optional<Answer>> m_answers; // nullopt: Enter
     QQueue<std::optional<QString>> m_inputs;
     QQueue<QStringList> m_files;
     QQueue<std::optional<QColor>> m_colours;

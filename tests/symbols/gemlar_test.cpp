@@ -5,6 +5,7 @@
 #include "support/temphome.h"
 #include "symbols/symbolexchange.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QProcess>
@@ -159,7 +160,8 @@ TEST(SymbolExchange, GenerateRunsGemlarWithTheSizeAsOneArgument)
     home.write("out.txt", "stale");
     const Result<SymbolExchange::Outcome> r = SymbolExchange::Generate("A\\x1D", "16x48", run);
     ASSERT_TRUE(r.ok());
-    EXPECT_EQ(QDir(home.path()).filePath("Gemlar"), program);
+    EXPECT_EQ(QDir(QCoreApplication::applicationDirPath()).filePath("Gemlar"), program)
+        << "a program missing everywhere is named where it belongs, beside the running one";
     EXPECT_EQ(QStringList { "16x48" }, arguments);
     EXPECT_EQ(QByteArray("A\\x1D"), seen) << "raw bytes, no line end";
     EXPECT_EQ(QStringList({ "**", "* ", "**" }), r->rows);

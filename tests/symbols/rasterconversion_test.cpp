@@ -8,6 +8,7 @@
 #include "symbols/graybitmap.h"
 #include "symbols/rasterconversion.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -70,7 +71,8 @@ TEST(RasterImport, CommandLineAndExitCodes)
     };
     for (const Case &c :
         { Case { 0, ImportResult::Imported, {} }, Case { 3, ImportResult::Failed, "Import Raster Failed" },
-            Case { modMain::RunFailed, ImportResult::NotFound, "Fenwold.EXE not found" } }) {
+            Case { modMain::RunFailed, ImportResult::NotFound,
+                QCoreApplication::applicationDirPath() + "/Fenwold not found" } }) {
         TempHome home;
         ScriptedPrompts prompts;
         prompts.typeText(QStringLiteral("PIC1"));

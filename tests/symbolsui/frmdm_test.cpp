@@ -168,7 +168,7 @@ TEST_F(DataMatrixEditor, WithoutASymbolOkAndDownloadSaveAndSendNothing)
         QString message;
     } cases[] = {
         { "missing", [](const QString &, const QStringList &) { return modMain::RunFailed; },
-            home.path() + "/Gemlar.EXE not found" },
+            QCoreApplication::applicationDirPath() + "/Gemlar not found" },
         { "failing",
             [this](const QString &, const QStringList &) {
                 home.write("out.txt", "Data too long, try a larger size");

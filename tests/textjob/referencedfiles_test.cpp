@@ -2,6 +2,7 @@
 
 #include "process/panelfile.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QImage>
 #include <QProcess>
@@ -269,5 +270,6 @@ TEST(RasterOnPreview, MissingConverterIsReportedOnce)
     o.Height = 1;
     drawOne(h, o);
     h.draw();
-    EXPECT_EQ(QStringList { "Fenwold.EXE not found" }, h.prompts.messages());
+    EXPECT_EQ(QStringList { QCoreApplication::applicationDirPath() + "/Fenwold not found" }, h.prompts.messages())
+        << "named as it is called here, where it belongs: beside the program";
 }

@@ -273,8 +273,11 @@ TEST_F(Editor, RightClickMovesWithOrWithoutTheQuestion)
             prompts().answer(*c.answer);
         press(Qt::RightButton, {}, pixelOf(2, 3));
         EXPECT_EQ(c.asked, !prompts().messages().isEmpty()) << c.promptMove;
-        if (c.asked)
+        if (c.asked) {
             EXPECT_TRUE(prompts().lastMessage().startsWith("Do you wish to move this object to "));
+            EXPECT_EQ(Prompts::Answer::No, prompts().shown().last().defaultButton) << "Enter does not move";
+            EXPECT_EQ(Prompts::Answer::No, prompts().shown().last().escapeButton);
+        }
         const JobObject o = job.GetJobObject(0);
         EXPECT_EQ(c.moved, std::abs(o.XPos - 2) < 0.05) << c.promptMove << " X " << o.XPos;
         EXPECT_EQ(c.moved, job.bJobChanged()) << c.promptMove;

@@ -687,7 +687,8 @@ void frmEdit::previewMouse(QEvent *event)
     closeValueEditor();
     if (Numbers::leadingNumber(setting(SK::PromptMove, QStringLiteral("1"))) == 1) {
         const QString question = JobEditing::MoveQuestion(at.x(), side.y, m_job.selection().IsMultiSelection(), units);
-        if (m_shell.prompts().message(question, Prompts::Buttons::YesNo, Prompts::Icon::Question)
+        if (m_shell.prompts().message(question, Prompts::Buttons::YesNo, Prompts::Icon::Question, {},
+                Prompts::Answer::No, Prompts::Answer::No)
             != Prompts::Answer::Yes)
             return;
     }

@@ -23,10 +23,11 @@ namespace {
 class StderrPrompts : public SilentPrompts
 {
 public:
-    Answer message(const QString &text, Buttons buttons, Icon icon, const QString &title) override
+    Answer message(const QString &text, Buttons buttons, Icon icon, const QString &title,
+        std::optional<Answer> defaultButton, std::optional<Answer> escapeButton) override
     {
         std::fprintf(stderr, "%s\n", qPrintable(QString(text).replace(QLatin1String("\r\n"), QLatin1String(" "))));
-        return SilentPrompts::message(text, buttons, icon, title);
+        return SilentPrompts::message(text, buttons, icon, title, defaultButton, escapeButton);
     }
 };
 

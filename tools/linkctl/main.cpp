@@ -16,12 +16,14 @@ namespace {
 class PrintedPrompts : public SilentPrompts
 {
 public:
-    Answer message(const QString &text, Buttons buttons, Icon, const QString &title) override
+    // A question is answered as Enter would answer it.
+    Answer message(const QString &text, Buttons buttons, Icon, const QString &title,
+        std::optional<Answer> defaultButton, std::optional<Answer>) override
     {
         std::fprintf(
             stderr, "%s%s\n", title.isEmpty() ? "" : qPrintable(QStringLiteral("[%1] ").arg(title)), qPrintable(text));
         std::fflush(stderr);
-        return firstButton(buttons);
+        return defaultButton.value_or(firstButton(buttons));
     }
 };
 

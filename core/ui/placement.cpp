@@ -1,0 +1,232 @@
+#include "core/ui/placement.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <optional>
+
+namespace Placement {
+
+QRect fitted(const QRect &frame, const QRect &available)
+{
+    if (!available.isValid())
+        return frame;
+    QRect r(frame.topLeft(), frame.size().boundedTo(available.size()));
+    if (r.right() > available.right())
+        r.moveRight(available.right());
+    if (r.bottom() > available.bottom())
+        r.moveBottom(available.bottom());
+    if (r.left() < available.left())
+        r.moveLeft(available.left());
+    if (r.top() < available.top())
+        r.moveTop(available.top());
+    return r;
+}
+
+QRect centred(const QSize &size, const QRect &over, const QRect &available)
+{
+    QRect r(QPoint(0, 0), size);
+    r.moveCenter(over.center());
+    return fitted(r, available);
+}
+
+QRect availableArea(const QWidget *w)
+{
+    const QScreen *screen = w ? w->screen() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+void keepOnScreen(QWidget *w)
+{
+    if (!w)
+        return;
+    w = w->window();
+    const QRect available = availableArea(w);
+    const QRect frame = w->frameGeometry();
+    const QRect target = fitted(frame, available);
+    if (target == frame)
+        return;
+    // The frame may be larger than the window by its title bar and borders.
+    const QSize border = frame.size() - w->size();
+    if (target.size() != frame.size())
+        w->resize(target.size() - border);
+    w->move(target.topLeft());
+}
+
+void centre(QWidget *w, const QWidget *owner)
+{
+    if (!w)
+        return;
+    w = w->window();
+    const QRect available = availableArea(owner ? owner : w);
+    const QRect over = owner ? owner->window()->frameGeometry() : available;
+    const QSize border = w->frameGeometry().size() - w->size();
+    const QRect target = centred(w->frameGeometry().size(), over, available);
+    if (target.size() != w->frameGeometry().size())
+        w->resize(target.size() - border);
+    w->move(target.topLeft());
+}
+
+namespace {
+
+bool placedByUs(const QWidget *w)
+{
+    if (!w->isWindow())
+        return false;
+    switch (w->windowType()) {
+    case Qt::Popup:
+    case Qt::ToolTip:
+    case Qt::SplashScreen:
+    case Qt::Desktop:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// Looks at every window as it is shown or grows, once events have settled (the window manager
+// and the window's own showEvent place it first).
+class Keeper : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show && event->type() != QEvent::Resize)
+            return false;
+        auto *w = qobject_cast<QWidget *>(watched);
+        if (!w || !placedByUs(w) || (event->type() == QEvent::Resize && !w->isVisible()))
+            return false;
+        QTimer::singleShot(0, w, [p = QPointer<QWidget>(w)] {
+            if (p && p->isVisible())
+                keepOnScreen(p);
+        });
+        return false;
+    }
+};
+
+} // namespace
+
+void install(QApplication &app)
+{
+    static Keeper *keeper = nullptr;
+    if (keeper)
+        return;
+    keeper = new Keeper(&app);
+    app.installEventFilter(keeper);
+}
+
+int captionWidth(const QWidget *w, const QString &text)
+{
+    int width = w->fontMetrics().horizontalAdvance(QString(text).remove(QLatin1Char('&')));
+    if (const auto *label = qobject_cast<const QLabel *>(w)) {
+        width += 2 * (label->frameWidth() + label->margin());
+        if (label->indent() > 0)
+            width += label->indent();
+    } else if (const auto *button = qobject_cast<const QAbstractButton *>(w)) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = text;
+        const bool check = qobject_cast<const QCheckBox *>(button) != nullptr;
+        const QStyle::PixelMetric indicator = check ? QStyle::PM_IndicatorWidth : QStyle::PM_ExclusiveIndicatorWidth;
+        const QStyle::PixelMetric spacing
+            = check ? QStyle::PM_CheckBoxLabelSpacing : QStyle::PM_RadioButtonLabelSpacing;
+        width += button->style()->pixelMetric(indicator, &option, button)
+            + button->style()->pixelMetric(spacing, &option, button) + 2;
+    }
+    return width;
+}
+
+void fitCaption(QWidget *w)
+{
+    QString text;
+    Qt::Alignment alignment = Qt::AlignLeft;
+    if (auto *label = qobject_cast<QLabel *>(w)) {
+        if (label->wordWrap() || label->text().contains(QLatin1Char('\n')) || label->textFormat() == Qt::RichText)
+            return;
+        text = label->text();
+        alignment = label->alignment();
+    } else if (qobject_cast<QCheckBox *>(w) || qobject_cast<QRadioButton *>(w)) {
+        text = static_cast<QAbstractButton *>(w)->text();
+    } else {
+        return;
+    }
+    const int need = captionWidth(w, text);
+    if (need <= w->width())
+        return;
+    const QRect old = w->geometry();
+    QRect r = old;
+    r.setWidth(need);
+    if (alignment & Qt::AlignRight)
+        r.moveRight(old.right());
+    if (w->maximumWidth() < need)
+        w->setMaximumWidth(need);
+    w->setGeometry(r);
+}
+
+namespace {
+
+// The text of a caption placed by hand, or nullopt for any other widget.
+std::optional<QString> captionText(const QWidget *w)
+{
+    if (const auto *label = qobject_cast<const QLabel *>(w)) {
+        if (label->wordWrap() || label->text().contains(QLatin1Char('\n')) || label->textFormat() == Qt::RichText
+            || label->text().isEmpty())
+            return std::nullopt;
+        return label->text();
+    }
+    if (qobject_cast<const QCheckBox *>(w) || qobject_cast<const QRadioButton *>(w))
+        return static_cast<const QAbstractButton *>(w)->text();
+    return std::nullopt;
+}
+
+} // namespace
+
+double widenForCaptions(QWidget *form)
+{
+    if (!form || form->layout())
+        return 1;
+    double factor = 1;
+    const QList<QWidget *> children = form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (const QWidget *w : children)
+        if (const std::optional<QString> text = captionText(w); text && w->width() > 0)
+            factor = std::max(factor, double(captionWidth(w, *text)) / w->width());
+    if (factor <= 1)
+        return 1;
+    for (QWidget *w : children) {
+        const QRect g = w->geometry();
+        const int left = qRound(g.left() * factor);
+        const int right = qRound((g.right() + 1) * factor);
+        w->setGeometry(left, g.top(), right - left, g.height());
+    }
+    form->resize(qRound(form->width() * factor), form->height());
+    return factor;
+}
+
+void fitCaptions(QWidget *root)
+{
+    const QList<QWidget *> children = root->findChildren<QWidget *>();
+    for (QWidget *w : children) {
+        const QWidget *parent = w->parentWidget();
+        if (parent && parent->layout()) // a layout sizes its captions itself
+            continue;
+        fitCaption(w);
+    }
+}
+
+} // namespace Placement

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QRect>
+#include <QString>
+
+class QApplication;
+class QWidget;
+
+// Where windows go on the screen, and captions wide enough for their text. Every window and
+// dialog is kept inside the available area of its screen (the work area without panels), so
+// that its title bar can always be reached, whatever the window asked for or grew to.
+namespace Placement {
+
+// frame moved, and shrunk where it is larger, so that it lies inside available.
+QRect fitted(const QRect &frame, const QRect &available);
+// A rectangle of size centred on over (a window's frame or a screen), then fitted.
+QRect centred(const QSize &size, const QRect &over, const QRect &available);
+
+// The available area of the screen w is on (the primary screen when it is on none).
+QRect availableArea(const QWidget *w);
+// Moves the top-level window of w so that its frame, title bar included, lies inside the
+// available area.
+void keepOnScreen(QWidget *w);
+// Centres the top-level window w on owner (on its screen without one), inside the available area.
+void centre(QWidget *w, const QWidget *owner = nullptr);
+// From now on every window and dialog of the program is kept on the screen when it is shown
+// or grows. Installed once by each program with windows.
+void install(QApplication &app);
+
+// The width a caption needs to show text whole in w's font (with a check box's or radio
+// button's indicator where w is one).
+int captionWidth(const QWidget *w, const QString &text);
+// Widens a label, check box or radio button placed at a fixed size so that its text shows
+// whole; never narrows one. A right-aligned label keeps its right edge.
+void fitCaption(QWidget *w);
+// fitCaption for every such caption under root that no layout places.
+void fitCaptions(QWidget *root);
+// For a form whose children sit at fixed places (no layout): when a caption among its
+// children needs more room than it was given, every child's left edge and width and the form's
+// width grow by the same factor, so that every caption shows whole and columns stay aligned.
+// Returns the factor (1 when everything fitted).
+double widenForCaptions(QWidget *form);
+
+} // namespace Placement

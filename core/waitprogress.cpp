@@ -1,0 +1,55 @@
+#include "core/waitprogress.h"
+
+#include "core/clock.h"
+
+#include <algorithm>
+
+namespace {
+
+QString amount(qint64 bytes, qint64 unit, int decimals)
+{
+    return QString::number(double(bytes) / double(unit), 'f', decimals);
+}
+
+} // namespace
+
+WaitProgress::WaitProgress(Clock *clock)
+    : m_clock(clock)
+{ }
+
+Clock &WaitProgress::clock() const
+{
+    return m_clock ? *m_clock : Clock::current();
+}
+
+void WaitProgress::start()
+{
+    m_startMs = clock().steadyMs();
+    m_shown.clear();
+}
+
+std::optional<QString> WaitProgress::update(qint64 done, qint64 total)
+{
+    if (clock().steadyMs() - m_startMs < 1000)
+        return std::nullopt;
+    QString line = text(done, total);
+    if (line == m_shown)
+        return std::nullopt;
+    m_shown = line;
+    return line;
+}
+
+QString WaitProgress::text(qint64 done, qint64 total)
+{
+    total = std::max<qint64>(total, 0);
+    done = std::clamp<qint64>(done, 0, total);
+    const int percent = total > 0 ? int(done * 100 / total) : 100;
+    QString figures;
+    if (total < 10 * 1024)
+        figures = QStringLiteral("%1 of %2 bytes").arg(done).arg(total);
+    else if (total < 10 * 1024 * 1024)
+        figures = QStringLiteral("%1 of %2 KB").arg(amount(done, 1024, 0), amount(total, 1024, 0));
+    else
+        figures = QStringLiteral("%1 of %2 MB").arg(amount(done, 1024 * 1024, 1), amount(total, 1024 * 1024, 1));
+    return QStringLiteral("%1 sent (%2%)").arg(figures).arg(percent);
+}

@@ -1,0 +1,23 @@
+// The wait window of a long transfer shows how far it is once it has lasted a second.
+#include "core/ui/frmwait.h"
+#include "support/fakeclock.h"
+
+#include <QLabel>
+#include <gtest/gtest.h>
+
+TEST(WaitWindow, ShowsTheShareSentAfterTheFirstSecond)
+{
+    FakeClock clock;
+    frmWait wait;
+    wait.showWait(QStringLiteral("Downloading BIG.JOB"));
+    wait.showProgress(100, 1700 * 1024);
+    EXPECT_EQ(frmWait::waitText(QStringLiteral("Downloading BIG.JOB")), wait.Label1->text());
+    clock.advance(1500);
+    wait.showProgress(850 * 1024, 1700 * 1024);
+    EXPECT_EQ("Downloading BIG.JOB\n\n850 of 1700 KB sent (50%)\nPlease Wait ...", wait.Label1->text());
+    EXPECT_GE(wait.Label1->height(), wait.Label1->heightForWidth(wait.Label1->width())) << "every line shows";
+
+    wait.closeWait();
+    wait.showProgress(1700 * 1024, 1700 * 1024);
+    EXPECT_FALSE(wait.isVisible()) << "progress after the wait ended shows nothing";
+}

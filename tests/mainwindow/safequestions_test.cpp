@@ -1,0 +1,176 @@
+// Every question that deletes, overwrites, sends over the controller's copy or serves again is
+// answered safely by a habitual Enter or Esc: its default and escape buttons are No or Cancel,
+// and Enter leaves everything as it was.
+#include "core/transfers.h"
+#include "dataserver/dsconfigsave.h"
+#include "gcode/graphicedit.h"
+#include "setup/securityeditor.h"
+#include "setup/setupeditor.h"
+#include "support/simulatedcontroller.h"
+#include "textjob/textjob.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using Answer = Prompts::Answer;
+using Buttons = Prompts::Buttons;
+
+class QuietScreens : public TransferScreens
+{
+public:
+    void showWait(const QString &) override { }
+    void closeWait() override { }
+    QStringList pickControllerFiles(const Picker &) override { return {}; }
+    bool openUrl(const QUrl &) override { return false; }
+};
+
+class NoServer : public DsServerSwitch
+{
+public:
+    bool stop() override { return true; }
+    void restart() override { }
+};
+
+class SafeQuestions;
+
+struct Question
+{
+    const char *name;
+    const char *text; // the start of the question's text
+    Buttons buttons;
+    Answer defaultButton;
+    Answer escapeButton;
+    // Brings the question up; the answers before it are prepared, Enter answers it. Returns
+    // whether the destructive step stayed undone.
+    std::function<bool(SafeQuestions &)> ask;
+};
+
+std::ostream &operator<<(std::ostream &os, const Question &q)
+{
+    return os << q.name;
+}
+
+class SafeQuestions : public SimulatedController, public ::testing::WithParamInterface<Question>
+{
+public:
+    // The rows of the table reach the fixture's controller, link and prompts.
+    using SimulatedController::home;
+    using SimulatedController::kSentinel;
+    using SimulatedController::link;
+    using SimulatedController::prompts;
+    using SimulatedController::sentinel;
+    using SimulatedController::sim;
+
+    void SetUp() override
+    {
+        use(Carrier::Tcp);
+        link.setWaitWindow(&screens);
+    }
+
+    QByteArray lines(int count)
+    {
+        QByteArray out = "COMMENT,\r\n";
+        for (int i = 1; i <= count; ++i)
+            out += "0,0,0,0,0,1,0,0,0,L" + QByteArray::number(i) + "\r\n";
+        return out;
+    }
+
+    QuietScreens screens;
+    NoServer server;
+};
+
+TEST_P(SafeQuestions, EnterAndEscGiveTheSafeAnswer)
+{
+    const Question &q = GetParam();
+    EXPECT_TRUE(q.ask(*this)) << "Enter left something done";
+    const QString text = QString::fromUtf8(q.text);
+    const ScriptedPrompts::Shown *shown = nullptr;
+    for (const ScriptedPrompts::Shown &s : prompts.shown())
+        if (s.kind == QLatin1String("message") && s.text.startsWith(text))
+            shown = &s;
+    ASSERT_NE(nullptr, shown) << "not asked; shown: " << prompts.messages().join(" | ").toStdString();
+    EXPECT_EQ(q.buttons, shown->buttons);
+    ASSERT_TRUE(shown->defaultButton.has_value());
+    EXPECT_EQ(q.defaultButton, *shown->defaultButton);
+    ASSERT_TRUE(shown->escapeButton.has_value());
+    EXPECT_EQ(q.escapeButton, *shown->escapeButton);
+}
+
+const Question questions[] = {
+    { "SecurityEmptyPassword", "WARNING --- YOUR PASSWORD IS EMPTY!!!", Buttons::OkCancel, Answer::Cancel,
+        Answer::Cancel,
+        [](SafeQuestions &t) {
+            SecurityEditor editor(t.prompts, t.link, t.screens);
+            t.prompts.pressEnter();
+            return !editor.Download() && t.sentinel() && t.sim.history() == QStringList { SafeQuestions::kSentinel };
+        } },
+    { "SecurityOverwrite", "Download will overwrite the security configuration of", Buttons::OkCancel, Answer::Cancel,
+        Answer::Cancel,
+        [](SafeQuestions &t) {
+            SecurityEditor editor(t.prompts, t.link, t.screens);
+            t.prompts.answer(Answer::Ok); // the empty-password warning
+            t.prompts.pressEnter();
+            return !editor.Download() && t.sentinel() && t.sim.history() == QStringList { SafeQuestions::kSentinel };
+        } },
+    { "SetupResolutionZero", "WARNING --- YOUR XY RESOLUTION IS ZERO!!!", Buttons::OkCancel, Answer::Cancel,
+        Answer::Cancel,
+        [](SafeQuestions &t) {
+            SetupEditor editor(t.prompts, t.link, t.screens);
+            editor.setField(QStringLiteral("ucAdvanced1.g_txtSettings(0)"), QStringLiteral("0"));
+            t.prompts.pressEnter();
+            const bool kept = !editor.Download();
+            return kept && t.prompts.shown().size() == 1 && t.sentinel()
+                && t.sim.history() == QStringList { SafeQuestions::kSentinel };
+        } },
+    { "SetupOverwrite", "Download will overwrite the current configuration of", Buttons::OkCancel, Answer::Cancel,
+        Answer::Cancel,
+        [](SafeQuestions &t) {
+            SetupEditor editor(t.prompts, t.link, t.screens);
+            editor.setField(QStringLiteral("ucAdvanced1.g_txtSettings(0)"), QStringLiteral("2000"));
+            t.prompts.pressEnter();
+            const bool kept = !editor.Download();
+            return kept && t.prompts.shown().size() == 1 && t.sentinel()
+                && t.sim.history() == QStringList { SafeQuestions::kSentinel };
+        } },
+    { "DataServerServesAgain", "P.csv has changed since this window loaded it", Buttons::YesNo, Answer::No, Answer::No,
+        [](SafeQuestions &t) {
+            t.home.write("P.csv", "\"SN %%0001.1%%\",\"\",\"\",\"\"\r\n");
+            DsConfigSave save(t.prompts, t.server);
+            DsConfigChoice chosen;
+            chosen.mode = DsConfigFile::Mode::Single;
+            chosen.job = QStringLiteral("P.TJB");
+            DsConfigFile::Contents contents = save.load(chosen);
+            contents.single[1] = QStringLiteral("LOT 7");
+            const QByteArray advanced = "\"SN %%0003.1%%\",\"\",\"\",\"\"\r\n";
+            t.home.write("P.csv", advanced);
+            t.prompts.pressEnter();
+            return save.save(chosen, contents, QStringLiteral("/opt/TorvaneDS")) == DsConfigSave::Outcome::Kept
+                && t.home.read("P.csv") == advanced;
+        } },
+    { "GCodeMove", "Do you wish to move this object to", Buttons::YesNo, Answer::No, Answer::No,
+        [](SafeQuestions &t) {
+            GraphicEditModel model(t.prompts);
+            model.text = "G01X1Y2\r\n";
+            model.current = 1;
+            t.prompts.pressEnter();
+            return !model.ModifyLine(1, { 4, 5 }) && model.text == "G01X1Y2\r\n";
+        } },
+    { "TextJobSaveOverCutLines", "This job was loaded from ", Buttons::YesNo, Answer::No, Answer::No,
+        [](SafeQuestions &t) {
+            const QByteArray original = t.lines(TextJob::MaxLines + 1);
+            t.home.write("JOB.TJB", original);
+            TextJob job(t.prompts);
+            job.LoadTjbFile(t.home.file("JOB.TJB"));
+            t.prompts.pressEnter();
+            QString name = t.home.file("JOB.TJB");
+            return !job.SaveTjbFile(name) && t.home.read("JOB.TJB") == original;
+        } },
+};
+
+INSTANTIATE_TEST_SUITE_P(Destructive, SafeQuestions, ::testing::ValuesIn(questions),
+    [](const ::testing::TestParamInfo<Question> &info) { return std::string(info.param.name); });
+
+} // namespace
