@@ -22,7 +22,10 @@ QString Document::pathOf(const QString &name)
 
 Prompts::Answer AskSaveChanges(Prompts &prompts, const QString &question)
 {
-    return prompts.message(question, Prompts::Buttons::YesNoCancel, Prompts::Icon::Question);
+    // Enter and Escape keep the window and the edits as they are: a habitual Enter neither
+    // drops the work nor writes over the file.
+    return prompts.message(question, Prompts::Buttons::YesNoCancel, Prompts::Icon::Question, {},
+        Prompts::Answer::Cancel, Prompts::Answer::Cancel);
 }
 
 QString DefaultSaveQuestion()

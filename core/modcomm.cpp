@@ -518,6 +518,7 @@ bool ControllerLink::uploadTcp(
 {
     const QString prefix = QStringLiteral("UploadFileTcp-");
     m_buffer.clear();
+    m_unfinished = {};
     if (timeoutSeconds <= 0)
         timeoutSeconds = kUploadSilence;
     bool result = false;
@@ -532,6 +533,7 @@ bool ControllerLink::uploadTcp(
             fail(prefix, m_socket->errorString());
             return false;
         }
+        m_unfinished.sent = true;
         QByteArray received;
         switch (receiveBytes(received, timeoutSeconds)) {
         case ReplyEnd::Aborted:
@@ -569,6 +571,7 @@ bool ControllerLink::uploadTcp(
             WaitLoop::pause(1000);
         } else {
             out.cancelWriting();
+            m_unfinished.reply = received;
         }
         // A failed transfer is closed at once: a controller that keeps sending fills nothing more.
         m_socket->close();
@@ -593,6 +596,7 @@ bool ControllerLink::UploadFileQuiet(const QString &command, const QString &loca
 bool ControllerLink::uploadQuietSerial(const QString &command, const QString &localPath, int timeoutSeconds)
 {
     m_buffer.clear();
+    m_unfinished = {};
     if (!openSerialPort()) {
         closeSerialAfterPause();
         return false;
@@ -603,7 +607,10 @@ bool ControllerLink::uploadQuietSerial(const QString &command, const QString &lo
         closeSerialAfterPause();
         return false;
     }
+    m_unfinished.sent = true;
     const ReplyEnd end = receiveLines(out, timeoutSeconds, true);
+    if (end != ReplyEnd::Complete)
+        m_unfinished.reply = out.data();
     if (end == ReplyEnd::Aborted) {
         out.cancelWriting();
         m_serial->close();

@@ -110,6 +110,14 @@ public:
     // controller does not hold: its reply was empty. The fetch failed with a message naming the
     // file, and the local file of that name was kept as it was.
     bool fileMissing() const { return m_fileMissing; }
+    // How the latest reply-fetching exchange ended when it did not complete: whether its
+    // command went out (the controller may have acted on it) and what arrived of the reply.
+    struct Unfinished
+    {
+        bool sent = false;
+        QByteArray reply;
+    };
+    const Unfinished &lastUnfinished() const { return m_unfinished; }
 
     // --- Operations: each one exchange, true on success ------------------------------------
     // True when a controller answers a file listing within 5 s on the serial line (at once
@@ -217,6 +225,7 @@ private:
     bool m_busy = false;
     bool m_heard = false;
     bool m_fileMissing = false;
+    Unfinished m_unfinished;
     // Set while a download sends: what the controller sends meanwhile is dropped.
     bool m_discarding = false;
     QStringList m_refusals;

@@ -97,7 +97,7 @@ DsConfigSave::Outcome DsConfigSave::save(
             && m_prompts.message(QStringLiteral("Saving %1 in this mode and layout would drop %2.\r\n\r\n"
                                                 "Save anyway?")
                                      .arg(QFileInfo(path).fileName(), lost),
-                   Prompts::Buttons::YesNo, Prompts::Icon::Warning)
+                   Prompts::Buttons::YesNo, Prompts::Icon::Warning, {}, Prompts::Answer::No, Prompts::Answer::No)
                 != Prompts::Answer::Yes)
             return Outcome::Refused;
     }

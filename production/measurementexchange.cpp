@@ -105,7 +105,7 @@ bool MeasurementExchange::clearHistory(const QString &sFileName)
     // The measurements are gone for good: asked first, No by default.
     if (m_prompts.message(
             QStringLiteral("Delete the measurement history %1 on the controller and on this computer?").arg(history),
-            Prompts::Buttons::YesNo, Prompts::Icon::Question)
+            Prompts::Buttons::YesNo, Prompts::Icon::Question, {}, Prompts::Answer::No, Prompts::Answer::No)
         != Prompts::Answer::Yes)
         return false;
     m_screens.showWait(QStringLiteral("Deleting ") + history);

@@ -1,5 +1,6 @@
 #include "production/queueentry.h"
 
+#include "core/textfile.h"
 #include "core/installfolder.h"
 #include "core/modcomm.h"
 #include "core/numbers.h"
@@ -146,6 +147,17 @@ EnqueueOutcome Enqueue(ControllerLink &link, const QList<QueueEntry> &entries)
     const bool network = ControllerLink::transportChoice().network;
     int timeout = 0;
     if (!link.UploadFileQuiet(EnqueueBlock(entries), reply, timeout)) {
+        // The block went out and the reply did not end: the controller may have queued the
+        // entries. A reply that says so counts; otherwise sending them again could queue them
+        // twice, so the operator looks first.
+        if (const ControllerLink::Unfinished &u = link.lastUnfinished(); u.sent) {
+            const QStringList partial = SplitTextLines(u.reply);
+            if (!partial.isEmpty() && partial.first().trimmed() == QLatin1String("SUCCESS"))
+                return ReadEnqueueReply({ QStringLiteral("SUCCESS") });
+            return { false,
+                QStringLiteral("Queue Error: the controller did not finish its reply, so it is not known whether the "
+                               "job(s) were queued. Look in Queue > View before adding them again.") };
+        }
         // Over the network the link has reported the failure; the serial line's quiet
         // exchange reports nothing, and the operator must not take silence for success.
         if (network || refusedByLink)

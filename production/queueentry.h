@@ -72,7 +72,10 @@ struct EnqueueOutcome
     bool queued = false;
     QString message;
 };
-// Sends the entries in one block and reads the controller's reply from the reply file.
+// Sends the entries in one block and reads the controller's reply from the reply file. When
+// the block went out but the reply did not end, what arrived of it decides: "SUCCESS" counts
+// as queued; anything else says the controller's state is unknown (never a plain failure, which
+// would invite sending the entries twice).
 EnqueueOutcome Enqueue(ControllerLink &link, const QList<QueueEntry> &entries);
 // The message for a reply file's lines.
 EnqueueOutcome ReadEnqueueReply(const QStringList &lines);

@@ -60,7 +60,7 @@ ImportResult Import(Prompts &prompts, const ProgramRunner &run, const QString &i
     if (QFileInfo::exists(existing)) {
         const Prompts::Answer replace = prompts.message(
             QFileInfo(existing).fileName() + QStringLiteral(" already exists. Do you want to replace it?"),
-            Prompts::Buttons::YesNo, Prompts::Icon::Question);
+            Prompts::Buttons::YesNo, Prompts::Icon::Question, {}, Prompts::Answer::No, Prompts::Answer::No);
         if (replace != Prompts::Answer::Yes)
             return ImportResult::Cancelled;
     }

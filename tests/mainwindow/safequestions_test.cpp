@@ -1,12 +1,15 @@
 // Every question that deletes, overwrites, sends over the controller's copy or serves again is
 // answered safely by a habitual Enter or Esc: its default and escape buttons are No or Cancel,
 // and Enter leaves everything as it was.
+#include "core/document.h"
 #include "core/transfers.h"
 #include "dataserver/dsconfigsave.h"
 #include "gcode/graphicedit.h"
+#include "production/measurementexchange.h"
 #include "setup/securityeditor.h"
 #include "setup/setupeditor.h"
 #include "support/simulatedcontroller.h"
+#include "symbols/rasterconversion.h"
 #include "textjob/textjob.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +170,52 @@ const Question questions[] = {
             t.prompts.pressEnter();
             QString name = t.home.file("JOB.TJB");
             return !job.SaveTjbFile(name) && t.home.read("JOB.TJB") == original;
+        } },
+    { "DataServerDropsRecords", "Saving P.csv in this mode and layout would drop", Buttons::YesNo, Answer::No,
+        Answer::No,
+        [](SafeQuestions &t) {
+            const QByteArray two = "\"a\",\"\",\"\",\"\"\r\n\"b\",\"\",\"\",\"\"\r\n";
+            t.home.write("P.csv", two);
+            DsConfigSave save(t.prompts, t.server);
+            DsConfigChoice chosen;
+            chosen.mode = DsConfigFile::Mode::Single;
+            chosen.job = QStringLiteral("P.TJB");
+            const DsConfigFile::Contents contents = save.load(chosen);
+            t.prompts.pressEnter();
+            return save.save(chosen, contents, QStringLiteral("/opt/TorvaneDS")) == DsConfigSave::Outcome::Refused
+                && t.home.read("P.csv") == two;
+        } },
+    { "ClearHistory", "Delete the measurement history PART.pt2", Buttons::YesNo, Answer::No, Answer::No,
+        [](SafeQuestions &t) {
+            t.home.write("PART.pt2", "\"RUN1\",\"d\"\r\n");
+            t.prompts.pressEnter();
+            const bool kept = !MeasurementExchange(t.link, t.screens, t.prompts).clearHistory(QStringLiteral("PART.JOB"));
+            return kept && t.home.exists("PART.pt2") && t.sentinel()
+                && t.sim.history() == QStringList { SafeQuestions::kSentinel };
+        } },
+    { "RasterReplace", "logo.ras already exists", Buttons::YesNo, Answer::No, Answer::No,
+        [](SafeQuestions &t) {
+            t.home.write("logo.ras", "the operator's raster");
+            t.prompts.typeText(QStringLiteral("LOGO"));
+            t.prompts.pressEnter();
+            int runs = 0;
+            const ProgramRunner run = [&runs](const QString &, const QStringList &) {
+                ++runs;
+                return 0;
+            };
+            return RasterConversion::Import(t.prompts, run, QStringLiteral("logo.png"), QByteArray("BM"))
+                == RasterConversion::ImportResult::Cancelled
+                && runs == 0 && t.home.read("logo.ras") == "the operator's raster";
+        } },
+    { "SaveChanges", "Do you want to save this job?", Buttons::YesNoCancel, Answer::Cancel, Answer::Cancel,
+        [](SafeQuestions &t) {
+            int saves = 0;
+            t.prompts.pressEnter();
+            const bool goOn = MayDiscardEdits(t.prompts, true, QStringLiteral("Do you want to save this job?"), [&saves] {
+                ++saves;
+                return true;
+            });
+            return !goOn && saves == 0;
         } },
 };
 

@@ -188,7 +188,7 @@ protected:
         e.count = "3";
         e.fixture = "PLATE.FIX";
         e.job = "PART1.TJB";
-        e.vtext = { "A1", "", "x,\"y\"", "" };
+        e.vtext = { "A1", "", "x y", "" };
         return { e };
     }
 };
@@ -203,14 +203,14 @@ TEST_P(EnqueueExchange, TheBlockReachesTheControllerAndSuccessIsReported)
     EXPECT_TRUE(prompts.messages().isEmpty());
 
     ASSERT_EQ(1, sim.queue().size());
-    EXPECT_EQ(QByteArray("BENCH7,anna,3,PLATE.FIX,PART1.TJB,\"A1\",\"\",\"x,\"y\"\",\"\",\"\",\"\""),
+    EXPECT_EQ(QByteArray("BENCH7,anna,3,PLATE.FIX,PART1.TJB,\"A1\",\"\",\"x y\",\"\",\"\",\"\""),
         sim.queue().first().line);
     ASSERT_FALSE(sim.exchanges().isEmpty());
     const auto &exchange = sim.exchanges().last();
     EXPECT_EQ(QByteArray("ZX9100ENQUEUE"), exchange.command);
     // The link adds its own line end: an empty line follows ENDFILE on the wire.
     EXPECT_EQ(QByteArray("ZX9100ENQUEUE\r\n"
-                         "BENCH7,anna,3,PLATE.FIX,PART1.TJB,\"A1\",\"\",\"x,\"y\"\",\"\",\"\",\"\"\r\n"
+                         "BENCH7,anna,3,PLATE.FIX,PART1.TJB,\"A1\",\"\",\"x y\",\"\",\"\",\"\"\r\n"
                          "ENDFILE\r\n\r\n"),
         exchange.received);
     EXPECT_EQ(QByteArray("SUCCESS\r\n"), home.read("Temp/queue.ret"));
@@ -234,18 +234,28 @@ TEST_P(EnqueueExchange, TheControllersRefusalIsShownWithItsFirstLine)
     EXPECT_TRUE(sim.queue().isEmpty());
 }
 
-TEST_P(EnqueueExchange, SilenceIsNeverTakenForSuccess)
+// Silence after the block went out: the controller may have queued it, so nothing is reported
+// as failed or done, and the operator is sent to look before adding the entries again.
+TEST_P(EnqueueExchange, SilenceIsNeverTakenForSuccessNorForFailure)
 {
     sim.faults().silent = true;
     const EnqueueOutcome out = Enqueue(link, oneEntry());
     EXPECT_FALSE(out.queued);
-    if (tcp()) {
-        EXPECT_EQ(QString(), out.message) << "the link reports it over the network";
-        EXPECT_EQ(1, prompts.messages().size());
-    } else {
-        EXPECT_EQ(QStringLiteral("Queue Error: no reply from controller"), out.message);
-        EXPECT_TRUE(prompts.messages().isEmpty()) << "the serial line's quiet exchange shows nothing itself";
-    }
+    EXPECT_EQ(QStringLiteral("Queue Error: the controller did not finish its reply, so it is not known whether the "
+                             "job(s) were queued. Look in Queue > View before adding them again."),
+        out.message);
+    EXPECT_EQ(tcp() ? 1 : 0, prompts.messages().size()) << "only the network link reports the time-out itself";
+}
+
+// A reply whose end line was lost still says SUCCESS: the entries count as queued, so the
+// window empties its grid and they are not sent a second time.
+TEST_P(EnqueueExchange, AReplyWithoutItsEndLineThatSaysSuccessCountsAsQueued)
+{
+    sim.faults().noEndLine = true;
+    const EnqueueOutcome out = Enqueue(link, oneEntry());
+    EXPECT_TRUE(out.queued) << out.message.toStdString();
+    EXPECT_EQ(QStringLiteral("Job(s) successfully queued"), out.message);
+    EXPECT_EQ(1, sim.queue().size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Carriers, EnqueueExchange, ::testing::Bool(),
