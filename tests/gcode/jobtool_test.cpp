@@ -96,8 +96,12 @@ TEST(JobtoolImport, RunsTheImportOfTheFilesType)
     EXPECT_EQ(
         home.read("L.JOB"), "M06T1\r\nG00X0.000Y0.000\r\nG00X0.000Y0.000\r\nG01X1.000Y0.000\r\nG00X0.000Y0.000\r\n");
 
-    home.write("D.V2.DXF", "0\nEOF\n");
-    r = jobtool({ "import", home.file("D.V2.DXF"), home.file("D.JOB") });
+    // A second dot in the name: the type is what follows the last one.
+    home.write("my.part.dxf", "0\nEOF\n");
+    r = jobtool({ "import", home.file("my.part.dxf"), home.file("D.JOB") });
+    EXPECT_EQ(r.code, 0) << r.err.constData();
+    home.write("D.V2", "0\nEOF\n");
+    r = jobtool({ "import", home.file("D.V2"), home.file("D2.JOB") });
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains("Unknown File Format"));
     r = jobtool({ "import", home.file("SQ.plt"), home.file("X.JOB"), "--steps", "0.4" });
