@@ -29,20 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 (void)ImportPasses::SortTools(*moved, settings.unitsFormat);
         }
     }
-    // The import keeps its lines as numbers between the passes; it must give what the passes
-    // give over the written text. Without a text entity no font is read, so none is needed here.
-    if (!text.contains("\nTEXT") && !text.contains("\ntext")) {
-        const Result<DxfImport::Outcome> whole = DxfImport::importText(text, settings, false);
-        const Result<QByteArray> raw = DxfImport::ImportDXF(text, settings, false, nullptr);
-        if (whole.ok() != raw.ok())
-            std::abort();
-        if (whole.ok()) {
-            const Result<QByteArray> moved = ImportPasses::RefactorGcode(*raw, settings);
-            const Result<QByteArray> sorted
-                = moved.ok() ? ImportPasses::SortTools(*moved, settings.unitsFormat) : moved;
-            if (!sorted.ok() || *sorted != whole->bytes)
-                std::abort();
-        }
-    }
+    // The whole import (the font looked up at the first text) fails exactly when its reading
+    // does, and its job is a job the passes read again.
+    const Result<DxfImport::Outcome> whole = DxfImport::importText(text, settings, false);
+    const Result<QByteArray> raw = DxfImport::ImportDXF(text, settings, false, nullptr);
+    if (whole.ok() != raw.ok())
+        std::abort();
+    if (whole.ok() && !ImportPasses::SortTools(whole->bytes, settings.unitsFormat).ok())
+        std::abort();
     return 0;
 }

@@ -10,7 +10,7 @@ namespace DrawingImport {
 QString typeOf(const QString &fileName)
 {
     const QString name = QFileInfo(fileName).fileName();
-    const qsizetype dot = name.indexOf(QLatin1Char('.'));
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
     return dot < 0 ? QString() : name.mid(dot + 1).toUpper();
 }
 

@@ -7,7 +7,7 @@
 #include <QStringList>
 
 // One entry to the drawing imports, chosen by the file's type: the upper-cased text after the
-// first "." of its name ("PLT" HPGL, "DXF" DXF; "DRAWING.V2.DXF" has the type "V2.DXF").
+// last "." of its name ("PLT" HPGL, "DXF" DXF; "my.part.dxf" is a DXF drawing).
 namespace DrawingImport {
 
 QString typeOf(const QString &fileName);

@@ -1,17 +1,19 @@
 #include "gcode/dxfimport.h"
 
 #include "core/installfolder.h"
-#include "core/modtrig.h"
 #include "core/numbers.h"
 #include "core/wholefile.h"
 #include "gcode/jobfile.h"
 #include "gcode/strokefont.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <vector>
 
 namespace DxfImport {
 
@@ -24,6 +26,8 @@ class LineCursor
 public:
     explicit LineCursor(QByteArrayView text)
         : m_text(text)
+        // A file whose lines end in CR alone (as old Macintosh programs write) reads as its lines.
+        , m_end(std::memchr(text.data(), '\n', size_t(text.size())) || !text.contains('\r') ? '\n' : '\r')
     { }
 
     bool next(QByteArrayView &line, QByteArray &scratch)
@@ -32,7 +36,7 @@ public:
             return false;
         const char *d = m_text.data() + m_pos;
         const qsizetype left = m_text.size() - m_pos;
-        const void *lf = std::memchr(d, '\n', size_t(left));
+        const void *lf = std::memchr(d, m_end, size_t(left));
         const qsizetype n = lf ? static_cast<const char *>(lf) - d : left;
         m_pos += n + 1;
         line = QByteArrayView(d, n);
@@ -48,10 +52,25 @@ public:
 
 private:
     QByteArrayView m_text;
+    char m_end;
     qsizetype m_pos = 0;
 };
 
-enum class Entity { None, Arc, Circle, Polyline, Vertex, Seqend, Line, Point, Text, Ellipse, Other };
+enum class Entity {
+    None,
+    Arc,
+    Circle,
+    Polyline,
+    LwPolyline,
+    Vertex,
+    Seqend,
+    Line,
+    Point,
+    Text,
+    Ellipse,
+    Spline,
+    Other
+};
 
 bool sameLetters(QByteArrayView a, QByteArrayView upper)
 {
@@ -67,10 +86,10 @@ bool sameLetters(QByteArrayView a, QByteArrayView upper)
 
 Entity entityOf(QByteArrayView type)
 {
-    static const std::pair<QByteArrayView, Entity> known[]
-        = { { "LINE", Entity::Line }, { "ARC", Entity::Arc }, { "TEXT", Entity::Text }, { "VERTEX", Entity::Vertex },
-              { "CIRCLE", Entity::Circle }, { "ELLIPSE", Entity::Ellipse }, { "POLYLINE", Entity::Polyline },
-              { "SEQEND", Entity::Seqend }, { "POINT", Entity::Point } };
+    static const std::pair<QByteArrayView, Entity> known[] = { { "LINE", Entity::Line }, { "ARC", Entity::Arc },
+        { "TEXT", Entity::Text }, { "VERTEX", Entity::Vertex }, { "CIRCLE", Entity::Circle },
+        { "ELLIPSE", Entity::Ellipse }, { "POLYLINE", Entity::Polyline }, { "SEQEND", Entity::Seqend },
+        { "POINT", Entity::Point }, { "LWPOLYLINE", Entity::LwPolyline }, { "SPLINE", Entity::Spline } };
     if (type.isEmpty())
         return Entity::None;
     for (const auto &[name, entity] : known)
@@ -94,13 +113,177 @@ bool plainCode(QByteArrayView text, int &code)
     return true;
 }
 
+struct Vertex
+{
+    double x = 0, y = 0, bulge = 0;
+};
+
+// The point of a NURBS curve at parameter u (de Boor in homogeneous coordinates).
+std::pair<double, double> nurbsPoint(
+    const std::vector<Vertex> &cp, const std::vector<double> &w, const std::vector<double> &knots, int p, double u)
+{
+    const int n = int(cp.size()) - 1;
+    int k = p;
+    while (k < n && u >= knots[size_t(k + 1)])
+        ++k;
+    double dx[16], dy[16], dw[16];
+    for (int j = 0; j <= p; ++j) {
+        const size_t c = size_t(k - p + j);
+        const double wt = c < w.size() ? w[c] : 1;
+        dx[j] = cp[c].x * wt;
+        dy[j] = cp[c].y * wt;
+        dw[j] = wt;
+    }
+    for (int r = 1; r <= p; ++r) {
+        for (int j = p; j >= r; --j) {
+            const double lo = knots[size_t(j + k - p)], hi = knots[size_t(j + 1 + k - r)];
+            const double a = hi > lo ? (u - lo) / (hi - lo) : 0;
+            dx[j] = (1 - a) * dx[j - 1] + a * dx[j];
+            dy[j] = (1 - a) * dy[j - 1] + a * dy[j];
+            dw[j] = (1 - a) * dw[j - 1] + a * dw[j];
+        }
+    }
+    return { dx[p] / dw[p], dy[p] / dw[p] };
+}
+
+// The nonzero cubic-or-lower basis functions at u (The NURBS Book, A2.2), with the span they
+// start at: values[0..p] belong to control points span - p .. span.
+int basisAt(const std::vector<double> &knots, int p, int count, double u, double *values)
+{
+    int span = p;
+    while (span < count - 1 && u >= knots[size_t(span + 1)])
+        ++span;
+    double left[16], right[16];
+    values[0] = 1;
+    for (int j = 1; j <= p; ++j) {
+        left[j] = u - knots[size_t(span + 1 - j)];
+        right[j] = knots[size_t(span + j)] - u;
+        double saved = 0;
+        for (int r = 0; r < j; ++r) {
+            const double d = right[r + 1] + left[j - r];
+            const double t = d != 0 ? values[r] / d : 0;
+            values[r] = saved + right[r + 1] * t;
+            saved = left[j - r] * t;
+        }
+        values[j] = saved;
+    }
+    return span;
+}
+
+// A cubic B-spline through fit points as CAD programs make one: chord-length parameters,
+// "natural" knots, end derivatives from a five-point estimate of the end tangents scaled to the
+// total chord length, and the control points from the global interpolation (The NURBS Book,
+// 9.2.2). False when the points do not make one (fewer than three, or a singular system).
+bool interpolateFitPoints(const std::vector<Vertex> &f, std::vector<Vertex> &cp, std::vector<double> &knots)
+{
+    const int count = int(f.size());
+    if (count < 3)
+        return false;
+    std::vector<double> t(size_t(count), 0);
+    double total = 0;
+    for (int k = 1; k < count; ++k) {
+        total += std::hypot(f[size_t(k)].x - f[size_t(k - 1)].x, f[size_t(k)].y - f[size_t(k - 1)].y);
+        t[size_t(k)] = total;
+    }
+    if (!(total > 0) || !std::isfinite(total))
+        return false;
+    for (double &v : t)
+        v /= total;
+    t.back() = 1;
+    // Differences q[1..count-1], extended by two at each end.
+    std::vector<Vertex> q(size_t(count + 3));
+    const auto Q = [&](int k) -> Vertex & { return q[size_t(k + 1)]; }; // k from -1 to count + 1
+    for (int k = 1; k < count; ++k)
+        Q(k) = { f[size_t(k)].x - f[size_t(k - 1)].x, f[size_t(k)].y - f[size_t(k - 1)].y, 0 };
+    Q(0) = { 2 * Q(1).x - Q(2).x, 2 * Q(1).y - Q(2).y, 0 };
+    Q(count) = { 2 * Q(count - 1).x - Q(count - 2).x, 2 * Q(count - 1).y - Q(count - 2).y, 0 };
+    Q(count + 1) = { 2 * Q(count).x - Q(count - 1).x, 2 * Q(count).y - Q(count - 1).y, 0 };
+    Q(-1) = { 2 * Q(0).x - Q(1).x, 2 * Q(0).y - Q(1).y, 0 };
+    const auto cross = [](const Vertex &a, const Vertex &b) { return std::fabs(a.x * b.y - a.y * b.x); };
+    const auto tangent = [&](int k) {
+        const double v1 = cross(Q(k - 1), Q(k)), v2 = cross(Q(k + 1), Q(k + 2));
+        const double a = v1 + v2 > 0 ? v1 / (v1 + v2) : 0.5;
+        Vertex v { (1 - a) * Q(k).x + a * Q(k + 1).x, (1 - a) * Q(k).y + a * Q(k + 1).y, 0 };
+        const double len = std::hypot(v.x, v.y);
+        if (len > 0) {
+            v.x *= total / len;
+            v.y *= total / len;
+        }
+        return v;
+    };
+    const Vertex d0 = tangent(0), dn = tangent(count - 1);
+    const int p = 3, n = count - 1, m = n + 3; // m control points
+    knots.assign(size_t(p + 1), 0);
+    for (int k = 1; k < n; ++k)
+        knots.push_back(t[size_t(k)]);
+    knots.insert(knots.end(), size_t(p + 1), 1);
+    // Rows: the basis at each parameter, the start derivative after the first, the end one
+    // before the last.
+    std::vector<std::vector<double>> a(size_t(m), std::vector<double>(size_t(m), 0));
+    std::vector<Vertex> rhs(static_cast<size_t>(m));
+    int row = 0;
+    for (int k = 0; k <= n; ++k) {
+        if (row == 1) {
+            a[1][0] = -1;
+            a[1][1] = 1;
+            rhs[1] = { d0.x * knots[size_t(p + 1)] / p, d0.y * knots[size_t(p + 1)] / p, 0 };
+            ++row;
+        }
+        if (k == n) {
+            a[size_t(row)][size_t(m - 2)] = -1;
+            a[size_t(row)][size_t(m - 1)] = 1;
+            const double s = (1 - knots[knots.size() - size_t(p + 2)]) / p;
+            rhs[size_t(row)] = { dn.x * s, dn.y * s, 0 };
+            ++row;
+        }
+        double b[4];
+        const int span = basisAt(knots, p, m, t[size_t(k)], b);
+        for (int j = 0; j <= p; ++j)
+            a[size_t(row)][size_t(span - p + j)] = b[j];
+        rhs[size_t(row)] = f[size_t(k)];
+        ++row;
+    }
+    // Gaussian elimination with partial pivoting.
+    for (int c = 0; c < m; ++c) {
+        int best = c;
+        for (int r = c + 1; r < m; ++r)
+            if (std::fabs(a[size_t(r)][size_t(c)]) > std::fabs(a[size_t(best)][size_t(c)]))
+                best = r;
+        if (!(std::fabs(a[size_t(best)][size_t(c)]) > 1e-14))
+            return false;
+        std::swap(a[size_t(c)], a[size_t(best)]);
+        std::swap(rhs[size_t(c)], rhs[size_t(best)]);
+        for (int r = c + 1; r < m; ++r) {
+            const double k = a[size_t(r)][size_t(c)] / a[size_t(c)][size_t(c)];
+            if (k == 0)
+                continue;
+            for (int j = c; j < m; ++j)
+                a[size_t(r)][size_t(j)] -= k * a[size_t(c)][size_t(j)];
+            rhs[size_t(r)].x -= k * rhs[size_t(c)].x;
+            rhs[size_t(r)].y -= k * rhs[size_t(c)].y;
+        }
+    }
+    cp.assign(size_t(m), {});
+    for (int r = m - 1; r >= 0; --r) {
+        double x = rhs[size_t(r)].x, y = rhs[size_t(r)].y;
+        for (int j = r + 1; j < m; ++j) {
+            x -= a[size_t(r)][size_t(j)] * cp[size_t(j)].x;
+            y -= a[size_t(r)][size_t(j)] * cp[size_t(j)].y;
+        }
+        cp[size_t(r)] = { x / a[size_t(r)][size_t(r)], y / a[size_t(r)][size_t(r)], 0 };
+    }
+    return true;
+}
+
 class Reader
 {
 public:
-    Reader(const ImportSettings &s, bool points, const StrokeFont *font, QStringList *dropped)
+    using FontSource = std::function<const StrokeFont *()>;
+
+    Reader(const ImportSettings &s, bool points, FontSource font, QStringList *dropped)
         : m_s(s)
         , m_points(points)
-        , m_font(font)
+        , m_fontSource(std::move(font))
         , m_dropped(dropped)
         , m_lines(s.unitsFormat)
     { }
@@ -127,7 +310,7 @@ public:
                 code = *c;
             }
             if (!inEntities) {
-                inEntities = code == 2 && value == "ENTITIES";
+                inEntities = code == 2 && value.trimmed() == "ENTITIES";
                 continue;
             }
             if (code == 0 && value.trimmed() == "ENDSEC") {
@@ -142,6 +325,8 @@ public:
                 *m_dropped << QStringLiteral("%1 %2").arg(count).arg(QString::fromLatin1(type));
             for (const auto &[layer, count] : m_skippedLayers)
                 *m_dropped << QStringLiteral("%1 entities of layer %2").arg(count).arg(QString::fromLatin1(layer));
+            if (m_textsWithoutFont > 0)
+                *m_dropped << QStringLiteral("%1 TEXT (no stroke font FONT1.fnt)").arg(m_textsWithoutFont);
         }
         return {};
     }
@@ -164,10 +349,17 @@ private:
             process();
             const QByteArrayView type = value.trimmed();
             m_entity = entityOf(type);
-            m_spline = type == "SPLINE";
             if (m_entity == Entity::Other)
                 m_type = type.toByteArray().toUpper();
+            // What belongs to one entity only: its flags, its normal, its own lists.
             m_has41 = m_has42 = false;
+            m_70 = 0;
+            m_71 = 3;
+            m_230 = 1;
+            m_vertices.clear();
+            m_fit.clear();
+            m_knots.clear();
+            m_weights.clear();
             break;
         }
         case 1:
@@ -185,28 +377,40 @@ private:
         }
         case 10:
             m_10 = num(value);
+            if (m_entity == Entity::LwPolyline || m_entity == Entity::Spline)
+                m_vertices.push_back({ m_10, 0, 0 });
             break;
         case 11:
             m_11 = num(value);
+            if (m_entity == Entity::Spline)
+                m_fit.push_back({ m_11, 0, 0 });
             break;
         case 20:
             m_20 = num(value);
-            if (m_spline)
-                splinePoint();
+            if ((m_entity == Entity::LwPolyline || m_entity == Entity::Spline) && !m_vertices.empty())
+                m_vertices.back().y = m_20;
             break;
         case 21:
             m_21 = num(value);
+            if (m_entity == Entity::Spline && !m_fit.empty())
+                m_fit.back().y = m_21;
             break;
         case 40:
             m_40 = num(value);
+            if (m_entity == Entity::Spline)
+                m_knots.push_back(m_40);
             break;
         case 41:
             m_41 = num(value);
             m_has41 = true;
+            if (m_entity == Entity::Spline)
+                m_weights.push_back(m_41);
             break;
         case 42:
             m_42 = num(value);
             m_has42 = true;
+            if (m_entity == Entity::LwPolyline && !m_vertices.empty())
+                m_vertices.back().bulge = m_42;
             break;
         case 50:
             m_50 = num(value);
@@ -221,14 +425,18 @@ private:
             m_70 = *v;
             break;
         }
+        case 71:
+            m_71 = int(qBound(-1.0, num(value), 99.0));
+            break;
         case 73: {
             const Result<qint16> v = Numbers::toInt16(num(value));
             if (!v)
                 return Status::failure(QStringLiteral("Group 73: ") + v.error());
-            if (*v > 0)
-                m_firstPoint = true;
             break;
         }
+        case 230:
+            m_230 = num(value);
+            break;
         default:
             break;
         }
@@ -239,51 +447,54 @@ private:
     {
         if (!m_points)
             m_lines.move(false, x, y);
-        m_lastDown = false;
         m_x = x;
         m_y = y;
+        m_at = true;
     }
     void moveTo(double x, double y)
     {
-        if (x != m_x || y != m_y)
+        if (!m_at || x != m_x || y != m_y)
             rapid(x, y);
     }
     void feed(double x, double y)
     {
         if (!m_points)
             m_lines.move(true, x, y);
-        m_lastDown = true;
         m_x = x;
         m_y = y;
+        m_at = true;
     }
-    void circleOrArc(double ex, double ey, double cx, double cy)
+    // clockwise is the job's sense: a counter-clockwise arc of the drawing (Y up) is a "G02".
+    void circleOrArc(double ex, double ey, double cx, double cy, bool clockwise = true)
     {
         if (!m_points)
-            m_lines.arc(true, ex, ey, cx, cy);
-        m_lastDown = true;
+            m_lines.arc(clockwise, ex, ey, cx, cy);
         m_x = ex;
         m_y = ey;
+        m_at = true;
+    }
+    // A polyline segment to (x, y) with the bulge of the vertex it leaves: the tangent of a
+    // quarter of the included angle, positive counter-clockwise.
+    void segment(double x, double y, double bulge)
+    {
+        const double dx = x - m_x, dy = y - m_y;
+        if (bulge == 0 || !std::isfinite(bulge) || (dx == 0 && dy == 0)) {
+            feed(x, y);
+            return;
+        }
+        const double f = (1 - bulge * bulge) / (4 * bulge);
+        const double cx = (m_x + x) / 2 - f * dy, cy = (m_y + y) / 2 + f * dx;
+        if (!std::isfinite(cx) || !std::isfinite(cy)) {
+            feed(x, y);
+            return;
+        }
+        circleOrArc(x, y, cx, cy, bulge > 0);
     }
     void pointLine(double x, double y)
     {
         if (m_points)
             m_pointList += Numbers::format(float(x), m_s.unitsFormat).toLatin1() + ','
                 + Numbers::format(float(y), m_s.unitsFormat).toLatin1() + ',' + QByteArray::number(m_tool) + "\r\n";
-    }
-
-    void splinePoint()
-    {
-        if (m_firstPoint) {
-            if (!m_points)
-                m_lines.move(false, m_10, m_20);
-            m_firstX = m_10;
-            m_firstY = m_20;
-        } else if (!m_points) {
-            m_lines.move(true, m_10, m_20);
-        }
-        m_x = m_10;
-        m_y = m_20;
-        m_firstPoint = false;
     }
 
     void process()
@@ -295,60 +506,83 @@ private:
         if (!m_s.allLayers && (m_layer < 1 || m_layer > 16)) {
             if (known && type != Entity::Vertex && type != Entity::Seqend)
                 ++m_skippedLayers[m_layerName];
+            if (type == Entity::Polyline)
+                m_inPolyline = false;
             return;
         }
         if (!known) {
-            // A spline's control points were drawn as they came.
-            if (m_type != "SPLINE")
-                ++m_unknown[m_type];
+            ++m_unknown[m_type];
             return;
         }
+        if ((type == Entity::Vertex || type == Entity::Seqend) && !m_inPolyline)
+            return;
         const int layer = qBound(1, m_layer, 16);
-        bool changed = false;
         if (type != Entity::Vertex && type != Entity::Seqend && layer != m_tool) {
             m_tool = layer;
-            changed = true;
             if (!m_points)
                 m_lines.toolChange(m_tool);
         }
+        // An entity whose normal points down (extrusion 0, 0, -1) lies mirrored in X, its arcs
+        // turning the other way.
+        const double flip = m_230 < 0 ? -1 : 1;
         if (type == Entity::Arc) {
-            float sx = 0, sy = 0, ex = 0, ey = 0;
-            modTrig::PolarPoint(float(m_10), float(m_20), float(360 - m_50), float(m_40), sx, sy);
-            modTrig::PolarPoint(float(m_10), float(m_20), float(360 - m_51), float(m_40), ex, ey);
+            const double a = m_50 * M_PI / 180, b = m_51 * M_PI / 180;
+            const double cx = flip * m_10, cy = m_20;
+            const double sx = cx + flip * m_40 * std::cos(a), sy = cy + m_40 * std::sin(a);
+            const double ex = cx + flip * m_40 * std::cos(b), ey = cy + m_40 * std::sin(b);
             if (m_points)
                 return;
             moveTo(sx, sy);
-            circleOrArc(ex, ey, m_10, m_20);
+            circleOrArc(ex, ey, cx, cy, flip > 0);
         } else if (type == Entity::Circle) {
-            pointLine(m_10, m_20);
+            const double cx = flip * m_10, cy = m_20;
+            pointLine(cx, cy);
             if (m_points)
                 return;
-            const double sx = m_10, sy = float(m_20 - m_40);
+            const double sx = cx, sy = cy - m_40;
             moveTo(sx, sy);
-            circleOrArc(sx, sy, m_10, m_20);
+            circleOrArc(sx, sy, cx, cy, flip > 0);
         } else if (type == Entity::Polyline) {
-            m_firstPoint = true;
-            // The polyline's own flag; its vertices carry theirs.
-            m_closed = (m_70 & 1) != 0;
-        } else if (type == Entity::Vertex) {
-            if (m_firstPoint) {
-                rapid(m_10, m_20);
-                m_firstX = m_10;
-                m_firstY = m_20;
-            } else {
-                feed(m_10, m_20);
+            // Meshes and polyface meshes are no outline.
+            if (m_70 & (16 | 64)) {
+                ++m_unknown["POLYLINE (mesh)"];
+                m_inPolyline = false;
+                return;
             }
+            m_inPolyline = true;
+            m_firstPoint = true;
+            m_closed = (m_70 & 1) != 0;
+            m_polyFlip = flip;
+            m_bulge = 0;
+        } else if (type == Entity::Vertex) {
+            if (m_70 & 16)
+                return; // a spline frame's control point, not on the curve
+            const double x = m_polyFlip * m_10, y = m_20;
+            if (m_firstPoint) {
+                rapid(x, y);
+                m_firstX = x;
+                m_firstY = y;
+            } else {
+                segment(x, y, m_bulge);
+            }
+            m_bulge = m_has42 ? m_polyFlip * m_42 : 0;
             m_firstPoint = false;
         } else if (type == Entity::Seqend) {
-            if (m_closed)
-                feed(m_firstX, m_firstY);
+            if (m_closed && !m_firstPoint)
+                segment(m_firstX, m_firstY, m_bulge);
             m_closed = false;
-            m_70 = 0;
+            m_inPolyline = false;
+        } else if (type == Entity::LwPolyline) {
+            if (m_points || m_vertices.empty())
+                return;
+            rapid(flip * m_vertices[0].x, m_vertices[0].y);
+            for (size_t k = 1; k < m_vertices.size(); ++k)
+                segment(flip * m_vertices[k].x, m_vertices[k].y, flip * m_vertices[k - 1].bulge);
+            if (m_70 & 1)
+                segment(flip * m_vertices[0].x, m_vertices[0].y, flip * m_vertices.back().bulge);
         } else if (type == Entity::Line) {
             if (m_points)
                 return;
-            if (changed && m_lastDown && m_x == m_10 && m_y == m_20)
-                rapid(m_x, m_y);
             moveTo(m_10, m_20);
             feed(m_11, m_21);
         } else if (type == Entity::Point) {
@@ -359,18 +593,27 @@ private:
             feed(m_10, m_20);
         } else if (type == Entity::Text) {
             if (!m_points)
-                strokeText(m_10, m_20, m_40, m_text);
+                strokeText(flip * m_10, m_20, m_40, m_text);
         } else if (type == Entity::Ellipse) {
             if (m_points)
                 return;
-            ellipse();
+            ellipse(m_230 < 0 ? -1 : 1);
+        } else if (type == Entity::Spline) {
+            if (!m_points)
+                spline();
         }
     }
 
     void strokeText(double x, double y, double h, const QByteArray &text)
     {
-        if (!m_font)
+        if (!m_fontLoaded) {
+            m_font = m_fontSource ? m_fontSource() : nullptr;
+            m_fontLoaded = true;
+        }
+        if (!m_font) {
+            ++m_textsWithoutFont;
             return;
+        }
         double ox = x;
         const double oy = y;
         for (const char ch : text) {
@@ -399,30 +642,48 @@ private:
         }
     }
 
-    void ellipse()
+    // normal -1: the ellipse's normal points down, so its parameter runs clockwise.
+    void ellipse(double normal)
     {
         const double cx = m_10, cy = m_20;
-        const double sx = float(cx + m_11), sy = float(cy + m_21);
+        const double sx = cx + m_11, sy = cy + m_21;
         const double ratio = m_40;
         const double a = std::hypot(m_11, m_21);
         const double theta = std::atan2(m_21, m_11);
-        const double b = a * ratio;
+        const double b = a * ratio * normal;
+        if (!std::isfinite(sx) || !std::isfinite(sy) || !std::isfinite(b) || !std::isfinite(cx + cy)) {
+            ++m_unknown["ELLIPSE (not finite)"];
+            return;
+        }
         const auto at = [&](double t) {
             return std::pair<double, double> { cx + a * std::cos(t) * std::cos(theta)
                     - b * std::sin(t) * std::sin(theta),
                 cy + a * std::cos(t) * std::sin(theta) + b * std::sin(t) * std::cos(theta) };
         };
-        const bool partial = (m_has41 || m_has42) && !(m_41 == 0 && std::fabs(m_42 - 2 * M_PI) < 1e-9);
-        if (!partial) {
+        // The parameters bounded to one turn: start in 0..2 pi, the part at most a whole turn.
+        constexpr double turn = 2 * M_PI;
+        double t0 = m_has41 ? m_41 : 0, t1 = m_has42 ? m_42 : turn;
+        if (!std::isfinite(t0) || !std::isfinite(t1)) {
+            t0 = 0;
+            t1 = turn;
+        }
+        double sweep = std::fmod(t1 - t0, turn);
+        if (!std::isfinite(sweep) || sweep <= 1e-9)
+            sweep += turn;
+        if (std::fabs(sweep - turn) < 1e-9 || sweep > turn)
+            sweep = turn;
+        t0 = std::fmod(t0, turn);
+        const bool whole = sweep == turn;
+        if (whole && (!m_has41 || t0 == 0)) {
             if (ratio == 1) {
                 moveTo(sx, sy);
-                circleOrArc(sx, sy, cx, cy);
+                circleOrArc(sx, sy, cx, cy, normal > 0);
                 return;
             }
             moveTo(sx, sy);
             float t = 0;
-            const float step = float(2 * M_PI / 360);
-            while (t < float(2 * M_PI)) {
+            const float step = float(turn / 360);
+            while (t < float(turn)) {
                 t += step;
                 const auto [x, y] = at(t);
                 feed(x, y);
@@ -430,29 +691,114 @@ private:
             feed(sx, sy);
             return;
         }
-        // The part from the start parameter to the end parameter, counter-clockwise in the
-        // drawing's axes, by steps of at most one degree.
-        const double t0 = m_41;
-        double t1 = m_42;
-        while (t1 <= t0)
-            t1 += 2 * M_PI;
-        const int steps = std::max(1, int(std::ceil((t1 - t0) / (2 * M_PI / 360))));
+        // The part from the start parameter to the end parameter by steps of at most one degree.
+        const int steps = std::max(1, int(std::ceil(sweep / (turn / 360))));
         const auto [x0, y0] = at(t0);
         moveTo(x0, y0);
         for (int k = 1; k <= steps; ++k) {
-            const auto [x, y] = at(t0 + (t1 - t0) * k / steps);
+            const auto [x, y] = at(t0 + sweep * k / steps);
             feed(x, y);
+        }
+    }
+
+    // A spline as its curve: the NURBS of its control points, knots and weights, or, without
+    // control points, a curve through its fit points.
+    void spline()
+    {
+        std::vector<std::pair<double, double>> pts;
+        std::vector<Vertex> interpolated;
+        // Without control points the curve is the one CAD programs make through the fit points;
+        // a great many of them are joined by a simpler curve, so the work stays bounded.
+        if (m_vertices.size() < 2 && m_fit.size() >= 3 && m_fit.size() <= 400) {
+            m_71 = 3;
+            if (!interpolateFitPoints(m_fit, interpolated, m_knots))
+                interpolated.clear();
+        }
+        const std::vector<Vertex> &cp = interpolated.empty() ? m_vertices : interpolated;
+        if (cp.size() >= 2) {
+            const int n = int(cp.size()) - 1;
+            const int p = qBound(1, m_71, qMin(n, 15));
+            std::vector<double> knots = m_knots;
+            const size_t m = size_t(n + p + 2);
+            bool valid = knots.size() == m;
+            for (size_t k = 1; valid && k < knots.size(); ++k)
+                valid = std::isfinite(knots[k]) && knots[k] >= knots[k - 1];
+            if (!valid) {
+                // Clamped and uniform, as a spline without knots is read.
+                knots.assign(m, 0);
+                for (size_t k = 0; k < m; ++k)
+                    knots[k] = double(qBound(0, int(k) - p, n - p + 1));
+            }
+            const double start = knots[size_t(p)], end = knots[size_t(n + 1)];
+            const std::vector<double> noWeights;
+            const std::vector<double> &weights = interpolated.empty() ? m_weights : noWeights;
+            pts.push_back(nurbsPoint(cp, weights, knots, p, start));
+            for (int k = p; k <= n; ++k) {
+                const double lo = qMax(knots[size_t(k)], start), hi = qMin(knots[size_t(k + 1)], end);
+                if (!(hi > lo))
+                    continue;
+                constexpr int perSpan = 64;
+                for (int j = 1; j <= perSpan; ++j)
+                    pts.push_back(nurbsPoint(cp, weights, knots, p, j == perSpan ? hi : lo + (hi - lo) * j / perSpan));
+            }
+        } else if (m_fit.size() >= 2) {
+            throughFitPoints(pts);
+        } else {
+            ++m_unknown["SPLINE (no points)"];
+            return;
+        }
+        bool first = true;
+        for (const auto &[x, y] : pts) {
+            if (!std::isfinite(x) || !std::isfinite(y))
+                continue;
+            if (first)
+                moveTo(x, y);
+            else if (x != m_x || y != m_y)
+                feed(x, y);
+            first = false;
+        }
+    }
+
+    // A cubic through the fit points, parametrised by chord length, with Catmull-Rom tangents
+    // (the ends' tangents from their neighbours).
+    void throughFitPoints(std::vector<std::pair<double, double>> &pts) const
+    {
+        const std::vector<Vertex> &f = m_fit;
+        const size_t n = f.size();
+        std::vector<double> len(n, 0);
+        for (size_t k = 1; k < n; ++k)
+            len[k] = std::hypot(f[k].x - f[k - 1].x, f[k].y - f[k - 1].y);
+        const auto tangent = [&](size_t k) {
+            const size_t a = k == 0 ? 0 : k - 1, b = k + 1 < n ? k + 1 : n - 1;
+            const double d = (k > 0 ? len[k] : 0) + (k + 1 < n ? len[k + 1] : 0);
+            return d > 0 ? std::pair<double, double> { (f[b].x - f[a].x) / d, (f[b].y - f[a].y) / d }
+                         : std::pair<double, double> { 0, 0 };
+        };
+        pts.push_back({ f[0].x, f[0].y });
+        for (size_t k = 1; k < n; ++k) {
+            const double h = len[k];
+            const auto [t0x, t0y] = tangent(k - 1);
+            const auto [t1x, t1y] = tangent(k);
+            constexpr int steps = 64;
+            for (int j = 1; j <= steps; ++j) {
+                const double s = double(j) / steps, s2 = s * s, s3 = s2 * s;
+                const double h00 = 2 * s3 - 3 * s2 + 1, h10 = s3 - 2 * s2 + s, h01 = -2 * s3 + 3 * s2, h11 = s3 - s2;
+                pts.push_back({ h00 * f[k - 1].x + h10 * h * t0x + h01 * f[k].x + h11 * h * t1x,
+                    h00 * f[k - 1].y + h10 * h * t0y + h01 * f[k].y + h11 * h * t1y });
+            }
         }
     }
 
     const ImportSettings &m_s;
     bool m_points;
-    const StrokeFont *m_font;
+    FontSource m_fontSource;
+    const StrokeFont *m_font = nullptr;
+    bool m_fontLoaded = false;
+    int m_textsWithoutFont = 0;
     QStringList *m_dropped;
     ImportPasses::ImportLines m_lines;
     QByteArray m_pointList;
     Entity m_entity = Entity::None;
-    bool m_spline = false;
     QByteArray m_type; // of an entity not drawn, in capitals
     QByteArray m_text;
     QByteArray m_layerName;
@@ -460,13 +806,21 @@ private:
     int m_layer = -1;
     int m_tool = 1;
     double m_10 = 0, m_20 = 0, m_11 = 0, m_21 = 0, m_40 = 0, m_41 = 0, m_42 = 0, m_50 = 0, m_51 = 0;
+    double m_230 = 1;
     bool m_has41 = false, m_has42 = false;
     int m_70 = 0;
+    int m_71 = 3;
+    std::vector<Vertex> m_vertices; // of a LWPOLYLINE; the control points of a SPLINE
+    std::vector<Vertex> m_fit;
+    std::vector<double> m_knots, m_weights;
+    bool m_inPolyline = false;
     bool m_closed = false;
     bool m_firstPoint = false;
+    double m_polyFlip = 1;
+    double m_bulge = 0;
     double m_firstX = 0, m_firstY = 0;
     double m_x = 0, m_y = 0;
-    bool m_lastDown = false;
+    bool m_at = false; // the tool stands at (m_x, m_y), known from a move written
     std::map<QByteArray, int> m_unknown;
     std::map<QByteArray, int> m_skippedLayers;
 };
@@ -492,7 +846,8 @@ int layerTool(QByteArrayView name)
 Result<QByteArray> ImportDXF(
     QByteArrayView source, const ImportSettings &settings, bool points, const StrokeFont *font, QStringList *dropped)
 {
-    Reader reader(settings, points, font, dropped);
+    Reader reader(
+        settings, points, [font] { return font; }, dropped);
     if (const Status s = reader.run(source); !s)
         return Result<QByteArray>::failure(s.error(), s.kind());
     return points ? reader.pointList() : reader.lines().text();
@@ -500,12 +855,17 @@ Result<QByteArray> ImportDXF(
 
 Result<Outcome> importText(QByteArrayView source, const ImportSettings &settings, bool points)
 {
+    // The font is read at the first text, whatever its type's spelling; without it the texts
+    // are named as left out.
     StrokeFont font;
-    const bool hasText = source.contains("\nTEXT") || source.contains("\ntext");
-    if (hasText && !points)
-        font.LoadFont(InstallFolder::filePath(QStringLiteral("FONT1.fnt")));
+    const auto loadFont = [&font]() -> const StrokeFont * {
+        const QString path = InstallFolder::filePath(QStringLiteral("FONT1.fnt"));
+        if (!QFileInfo::exists(path) || !font.LoadFont(path))
+            return nullptr;
+        return &font;
+    };
     Outcome outcome;
-    Reader reader(settings, points, &font, &outcome.dropped);
+    Reader reader(settings, points, loadFont, &outcome.dropped);
     if (const Status s = reader.run(source); !s)
         return Result<Outcome>::failure(s.error(), s.kind());
     if (points) {

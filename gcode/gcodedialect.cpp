@@ -144,6 +144,32 @@ GcodeKind kindOf(QByteArrayView line, GcodeReader reader)
     return takes(reader, kind) ? kind : GcodeKind::None;
 }
 
+QString foreignJobMessage(QByteArrayView job, GcodeReader reader)
+{
+    QByteArrayView first;
+    qsizetype pos = 0;
+    while (pos < job.size()) {
+        qsizetype end = job.indexOf('\n', pos);
+        if (end < 0)
+            end = job.size();
+        QByteArrayView line = job.sliced(pos, end - pos);
+        pos = end + 1;
+        while (!line.isEmpty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t'))
+            line.chop(1);
+        if (line.isEmpty() || line == "G90" || line == "g90")
+            continue;
+        if (kindOf(line, reader) != GcodeKind::None)
+            return {};
+        if (first.isEmpty())
+            first = line;
+    }
+    if (first.isEmpty())
+        return {};
+    return QStringLiteral("No line of this job is in the job format of the machine (the first is \"%1\"), so "
+                          "nothing is drawn.")
+        .arg(QString::fromLatin1(first.first(qMin<qsizetype>(first.size(), 60))));
+}
+
 Result<GcodeStep> read(QByteArrayView line, GcodeReader reader, GcodeState &state)
 {
     using K = GcodeKind;

@@ -80,6 +80,11 @@ namespace GcodeDialect {
 // upper-cased first).
 GcodeKind kindOf(QByteArrayView line, GcodeReader reader);
 
+// For a job that has lines but none that reader takes (foreign G-code such as "G01 X10 Y10",
+// "G1X10" or "N10G01X10Y10"), the message that says so; "" otherwise. Reads only as far as the
+// first line taken.
+QString foreignJobMessage(QByteArrayView job, GcodeReader reader);
+
 // Reads one line (without its line end) into state: the step says what it commands, and state
 // holds the pen, outputs, speeds, VP value and tool afterwards. A line that cannot be read
 // (an arc or turn without one of its letters, a value beyond a 16-bit whole number, a move

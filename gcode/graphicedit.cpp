@@ -417,16 +417,28 @@ bool GraphicEditModel::EditVPLine(const QByteArray &selected)
 
 void GraphicEditModel::ScaleWaits(float factor)
 {
-    for (qint32 n = 1;; ++n) {
-        const QByteArray line = JobText::GetGcodeLine(text, n);
-        if (line.isEmpty())
-            return;
-        if (!line.startsWith('W'))
-            continue;
-        const auto scaled = Numbers::toInt32(Numbers::leadingNumberLatin1(line.mid(1, line.size() - 3)) * factor);
+    // One pass over the text: the lines are those a CR LF ends, as the editor counts them.
+    QByteArray out;
+    out.reserve(text.size() + text.size() / 8);
+    qsizetype from = 0;
+    while (from < text.size()) {
+        qsizetype cr = from;
+        while ((cr = text.indexOf('\r', cr)) >= 0 && !(cr + 1 < text.size() && text[cr + 1] == '\n'))
+            ++cr;
+        if (cr < 0)
+            break;
+        const QByteArrayView line(text.constData() + from, cr - from);
+        const auto scaled = line.startsWith('W')
+            ? Numbers::toInt32(Numbers::leadingNumberLatin1(line.sliced(1)) * factor)
+            : Result<qint32>::failure(QString());
         if (scaled)
-            JobText::SetGcodeLine(text, n, 'W' + QByteArray::number(*scaled) + CrLf);
+            out += 'W' + QByteArray::number(*scaled) + CrLf;
+        else
+            out += QByteArrayView(text.constData() + from, cr + 2 - from);
+        from = cr + 2;
     }
+    out += QByteArrayView(text.constData() + from, text.size() - from);
+    text = out;
 }
 
 std::optional<ArcDialogData> GraphicEditModel::arcForCurrentLine(EditPoint drawingPoint) const
@@ -498,6 +510,57 @@ QByteArray FormatMoveLine(const ParsedMove &move, const QString &format)
         + f(move.j);
 }
 
+namespace {
+
+// One line moved by (dx, dy), in the upper case the editor writes; std::nullopt for a line that
+// moves nothing.
+Result<std::optional<QByteArray>> offsetLine(QByteArrayView line, float dx, float dy, const QString &format)
+{
+    using Out = Result<std::optional<QByteArray>>;
+    const QByteArray upper = line.toByteArray().toUpper();
+    const QByteArrayView prefix = left(upper, 4);
+    const auto f = [&](float v) { return Numbers::format(v, format).toLatin1(); };
+    if (prefix == "G00Y" || prefix == "G01Y") {
+        const QByteArrayView rest = mid(upper, 4);
+        const auto zAt = splitAt(rest, 'Z');
+        QByteArray out = prefix.toByteArray() + f(number(rest) + dy);
+        if (zAt)
+            out += 'Z' + zAt->after.toByteArray();
+        return Out(std::optional<QByteArray>(out));
+    }
+    if (prefix == "G05T") {
+        const auto iAt = splitAt(mid(upper, 4), 'I');
+        const auto jAt = iAt ? splitAt(iAt->after, 'J') : std::nullopt;
+        if (!jAt)
+            return Out::failure(QStringLiteral("The turn has no I or J"), ErrorKind::Format);
+        const auto pAt = splitAt(jAt->after, 'P');
+        QByteArray out = "G05T" + iAt->before.toByteArray() + 'I' + f(number(jAt->before) + dx) + 'J'
+            + f(number(pAt ? pAt->before : jAt->after) + dy);
+        if (pAt)
+            out += 'P' + pAt->after.toByteArray();
+        return Out(std::optional<QByteArray>(out));
+    }
+    if ((prefix == "G00X" || prefix == "G01X") && !splitAt(mid(upper, 4), 'Y')) {
+        // A move along X alone, as the editor writes one.
+        return Out(std::optional<QByteArray>(prefix.toByteArray() + f(number(mid(upper, 4)) + dx)));
+    }
+    ParsedMove move;
+    const auto parsed = ParseMoveLine(upper, move);
+    if (!parsed)
+        return Out::failure(parsed.error(), ErrorKind::Format);
+    if (!*parsed)
+        return Out(std::optional<QByteArray>());
+    move.x += dx;
+    move.y += dy;
+    if (move.i != -9999 && move.j != -9999) {
+        move.i += dx;
+        move.j += dy;
+    }
+    return Out(std::optional<QByteArray>(FormatMoveLine(move, format)));
+}
+
+} // namespace
+
 Result<QByteArray> OffsetFile(QByteArrayView text, float dx, float dy, const QString &format)
 {
     QByteArray out;
@@ -511,23 +574,12 @@ Result<QByteArray> OffsetFile(QByteArrayView text, float dx, float dy, const QSt
             end = text.size();
         const QByteArrayView line = mid(text, from, end - from);
         ++lineNo;
-        ParsedMove move;
-        const auto parsed = ParseMoveLine(line, move);
-        if (!parsed)
+        const auto moved = offsetLine(line, dx, dy, format);
+        if (!moved)
             return Result<QByteArray>::failure(
-                QStringLiteral("OffsetFile() #") + QString::number(lineNo) + QLatin1Char(' ') + parsed.error(),
+                QStringLiteral("OffsetFile() #") + QString::number(lineNo) + QLatin1Char(' ') + moved.error(),
                 ErrorKind::Format);
-        if (*parsed) {
-            move.x += dx;
-            move.y += dy;
-            if (move.i != -9999 && move.j != -9999) {
-                move.i += dx;
-                move.j += dy;
-            }
-            out += FormatMoveLine(move, format);
-        } else {
-            out += line;
-        }
+        out += *moved ? **moved : line.toByteArray();
         out += CrLf;
         from = next;
     }

@@ -5,6 +5,7 @@
 #include "gcode/jobfile.h"
 
 #include <cmath>
+#include <map>
 #include <optional>
 
 namespace HpglImport {
@@ -33,26 +34,261 @@ QList<QByteArrayView> numbersOf(QByteArrayView rest)
     return out;
 }
 
-Result<double> coordinate(QByteArrayView text, int steps)
+// A coordinate in plotter steps: a whole number within 32 bits.
+Result<double> steps(QByteArrayView text)
 {
     const Result<qint32> whole = Numbers::toInt32(Numbers::leadingNumberLatin1(text));
     if (!whole)
         return Result<double>::failure(QStringLiteral("The coordinate \"%1\": %2")
                                            .arg(QString::fromLatin1(text.data(), text.size()), whole.error()),
             ErrorKind::Format);
-    return double(float(double(*whole) / steps));
+    return double(*whole);
 }
 
-} // namespace
+// Statements that draw but are not taken, named after the import. A polygon (PM ... EP) is
+// drawn as its moves come, which is its edge.
+const std::pair<QByteArrayView, const char *> notDrawn[] = { { "PE", "PE (encoded polylines)" },
+    { "LB", "LB (labels)" }, { "EW", "EW (wedges)" }, { "WG", "WG (filled wedges)" }, { "BZ", "BZ (Bezier curves)" },
+    { "BR", "BR (Bezier curves)" }, { "FP", "FP (polygon fills)" } };
 
-Result<QByteArray> ImportHPGL(QByteArrayView source, const ImportSettings &settings, bool points)
+class Plotter
 {
-    const QString &u = settings.unitsFormat;
-    QByteArray out;
-    double x = 0, y = 0;
-    bool penDown = false;
-    int pen = 0;
-    std::optional<std::pair<double, double>> lastFeed;
+public:
+    Plotter(const ImportSettings &s, bool points)
+        : m_s(s)
+        , m_points(points)
+        , m_lines(s.unitsFormat)
+        // Points before the first SP belong to tool 1, as the moves of a job do.
+        , m_pen(points ? 1 : 0)
+    { }
+
+    Status statement(QByteArrayView word, const QList<QByteArrayView> &nums)
+    {
+        if (word == "SP") {
+            const Result<qint16> p
+                = Numbers::toInt16(nums.isEmpty() ? 0.0 : Numbers::leadingNumberLatin1(nums.first()));
+            if (!p)
+                return Status::failure(QStringLiteral("The pen number: ") + p.error(), ErrorKind::Format);
+            penUp();
+            m_pen = *p;
+            if (!m_points) {
+                if (m_pen >= 1)
+                    m_lines.toolChange(m_pen);
+                else
+                    m_lines.move(false, 0, 0);
+            }
+            m_lastFeed.reset();
+            return {};
+        }
+        if (word == "PA" || word == "PR") {
+            m_relative = word == "PR";
+            return moves(nums, m_down);
+        }
+        if (word == "PU" || word == "PD") {
+            if (word == "PU")
+                penUp();
+            else if (!m_down) {
+                m_down = true;
+                m_dot = nums.isEmpty(); // a dot unless the pen moves before it goes up
+            }
+            return moves(nums, word == "PD");
+        }
+        if (word == "AA" || word == "AR")
+            return arc(nums, word == "AR");
+        if (word == "CI")
+            return circle(nums);
+        if (word == "EA" || word == "ER" || word == "RA" || word == "RR")
+            return rectangle(nums, word[1] == 'R', word[0] == 'R');
+        for (const auto &[name, what] : notDrawn)
+            if (word == name)
+                ++m_left[QString::fromLatin1(what)];
+        return {};
+    }
+
+    void finish()
+    {
+        penUp();
+        if (!m_points && !(m_x == 0 && m_y == 0))
+            m_lines.move(false, 0, 0);
+        for (const auto &[what, count] : m_left)
+            m_dropped << QStringLiteral("%1 %2").arg(count).arg(what);
+    }
+
+    ImportPasses::ImportLines &lines() { return m_lines; }
+    const QByteArray &pointList() const { return m_pointList; }
+    const QStringList &dropped() const { return m_dropped; }
+
+private:
+    double unit(double steps) const { return steps / m_s.stepsPerUnit; }
+
+    void pointLine(double x, double y)
+    {
+        const QString &u = m_s.unitsFormat;
+        m_pointList += Numbers::format(float(x), u).toLatin1() + ',' + Numbers::format(float(y), u).toLatin1() + ','
+            + QByteArray::number(m_pen) + "\r\n";
+    }
+
+    void penUp()
+    {
+        if (m_down && m_dot)
+            feed(unit(m_x), unit(m_y), true);
+        m_down = false;
+        m_dot = false;
+    }
+
+    // A pen-down move to (x, y) in units; one to the previous feed point is written once only
+    // unless forced (a dot).
+    void feed(double x, double y, bool dot = false)
+    {
+        m_dot = false;
+        if (!dot && m_lastFeed && m_lastFeed->first == x && m_lastFeed->second == y)
+            return;
+        if (m_points)
+            pointLine(x, y);
+        else
+            m_lines.move(true, x, y);
+        m_lastFeed = std::make_pair(x, y);
+    }
+
+    void rapid(double x, double y)
+    {
+        if (!m_points)
+            m_lines.move(false, x, y);
+        m_lastFeed.reset();
+    }
+
+    Status pairOf(const QList<QByteArrayView> &nums, qsizetype k, double &x, double &y) const
+    {
+        const Result<double> px = steps(nums[k]);
+        const Result<double> py = steps(nums[k + 1]);
+        if (!px || !py)
+            return Status::failure(!px ? px.error() : py.error(), ErrorKind::Format);
+        x = *px;
+        y = *py;
+        return {};
+    }
+
+    Status moves(const QList<QByteArrayView> &nums, bool down)
+    {
+        for (qsizetype k = 0; k + 1 < nums.size(); k += 2) {
+            double x = 0, y = 0;
+            if (const Status s = pairOf(nums, k, x, y); !s)
+                return s;
+            if (m_relative) {
+                x += m_x;
+                y += m_y;
+            }
+            m_x = x;
+            m_y = y;
+            if (down)
+                feed(unit(x), unit(y));
+            else
+                rapid(unit(x), unit(y));
+        }
+        return {};
+    }
+
+    // AA x,y,sweep / AR dx,dy,sweep: an arc about the centre from where the pen stands, the
+    // sweep in degrees counter-clockwise in the plotter's axes (as a DXF arc, a "G02" in the
+    // job's). With the pen up the pen only goes to the arc's end.
+    Status arc(const QList<QByteArrayView> &nums, bool relative)
+    {
+        if (nums.size() < 3)
+            return {};
+        double cx = 0, cy = 0;
+        if (const Status s = pairOf(nums, 0, cx, cy); !s)
+            return s;
+        if (relative) {
+            cx += m_x;
+            cy += m_y;
+        }
+        const double sweep = Numbers::leadingNumberLatin1(nums[2]);
+        if (!std::isfinite(sweep))
+            return {};
+        const bool full = std::fabs(sweep) >= 360;
+        const double a = (full ? 0 : sweep) * M_PI / 180;
+        const double dx = m_x - cx, dy = m_y - cy;
+        const double ex = full ? m_x : cx + dx * std::cos(a) - dy * std::sin(a);
+        const double ey = full ? m_y : cy + dx * std::sin(a) + dy * std::cos(a);
+        if (m_down && sweep != 0) {
+            m_dot = false;
+            if (m_points)
+                pointLine(unit(ex), unit(ey));
+            else
+                m_lines.arc(sweep > 0, unit(ex), unit(ey), unit(cx), unit(cy));
+            m_lastFeed.reset();
+        } else if (!m_down) {
+            rapid(unit(ex), unit(ey));
+        }
+        m_x = ex;
+        m_y = ey;
+        return {};
+    }
+
+    // CI r: a circle about where the pen stands, drawn whatever the pen; the pen comes back to
+    // the centre in its own state.
+    Status circle(const QList<QByteArrayView> &nums)
+    {
+        if (nums.isEmpty())
+            return {};
+        const Result<double> r = steps(nums[0]);
+        if (!r)
+            return Status::failure(r.error(), ErrorKind::Format);
+        const double cx = unit(m_x), cy = unit(m_y), sx = unit(m_x + std::fabs(*r));
+        if (m_points) {
+            pointLine(cx, cy);
+            return {};
+        }
+        m_lines.move(false, sx, cy);
+        m_lines.arc(true, sx, cy, cx, cy);
+        m_lines.move(false, cx, cy);
+        m_lastFeed.reset();
+        return {};
+    }
+
+    // EA/ER: the outline of the rectangle from where the pen stands to the corner given; RA/RR
+    // fill it, of which the outline is drawn and the fill named. The pen stays where it was.
+    Status rectangle(const QList<QByteArrayView> &nums, bool relative, bool fill)
+    {
+        if (nums.size() < 2)
+            return {};
+        double x = 0, y = 0;
+        if (const Status s = pairOf(nums, 0, x, y); !s)
+            return s;
+        if (relative) {
+            x += m_x;
+            y += m_y;
+        }
+        if (fill)
+            ++m_left[QStringLiteral("RA/RR (rectangle fills, drawn as outlines)")];
+        const double x0 = unit(m_x), y0 = unit(m_y), x1 = unit(x), y1 = unit(y);
+        if (m_points)
+            return {};
+        m_lines.move(false, x0, y0);
+        m_lines.move(true, x1, y0);
+        m_lines.move(true, x1, y1);
+        m_lines.move(true, x0, y1);
+        m_lines.move(true, x0, y0);
+        m_lastFeed.reset();
+        return {};
+    }
+
+    const ImportSettings &m_s;
+    bool m_points;
+    ImportPasses::ImportLines m_lines;
+    QByteArray m_pointList;
+    int m_pen;
+    bool m_down = false;
+    bool m_dot = false;
+    bool m_relative = false;
+    double m_x = 0, m_y = 0; // plotter steps
+    std::optional<std::pair<double, double>> m_lastFeed;
+    std::map<QString, int> m_left;
+    QStringList m_dropped;
+};
+
+Result<Plotter *> plot(Plotter &p, QByteArrayView source)
+{
     qsizetype pos = 0;
     while (true) {
         const qsizetype end = source.indexOf(';', pos);
@@ -64,76 +300,40 @@ Result<QByteArray> ImportHPGL(QByteArrayView source, const ImportSettings &setti
             st = st.sliced(1);
         if (st.size() < 2)
             continue;
-        const QByteArrayView word = st.first(2);
-        const QList<QByteArrayView> nums = numbersOf(st.sliced(2));
-        if (word == "SP") {
-            const Result<qint16> p
-                = Numbers::toInt16(nums.isEmpty() ? 0.0 : Numbers::leadingNumberLatin1(nums.first()));
-            if (!p)
-                return Result<QByteArray>::failure(QStringLiteral("The pen number: ") + p.error(), ErrorKind::Format);
-            pen = *p;
-            if (!points)
-                out += pen >= 1 ? ImportPasses::toolChange(pen) : ImportPasses::move(false, 0, 0, u);
-            lastFeed.reset();
-            continue;
-        }
-        const bool pu = word == "PU", pd = word == "PD", pa = word == "PA";
-        if (!pu && !pd && !pa)
-            continue;
-        if (pu)
-            penDown = false;
-        if (pd)
-            penDown = true;
-        for (qsizetype k = 0; k + 1 < nums.size(); k += 2) {
-            const Result<double> px = coordinate(nums[k], settings.stepsPerUnit);
-            const Result<double> py = coordinate(nums[k + 1], settings.stepsPerUnit);
-            if (!px || !py)
-                return Result<QByteArray>::failure(!px ? px.error() : py.error(), ErrorKind::Format);
-            x = *px;
-            y = *py;
-            if (pd) {
-                if (lastFeed && lastFeed->first == x && lastFeed->second == y)
-                    continue;
-                out += points ? Numbers::format(float(x), u).toLatin1() + ',' + Numbers::format(float(y), u).toLatin1()
-                        + ',' + QByteArray::number(pen) + "\r\n"
-                              : ImportPasses::move(true, x, y, u);
-                lastFeed = std::make_pair(x, y);
-            } else if (pu) {
-                if (!points)
-                    out += ImportPasses::move(false, x, y, u);
-                lastFeed.reset();
-            } else {
-                if (points && penDown)
-                    out += Numbers::format(float(x), u).toLatin1() + ',' + Numbers::format(float(y), u).toLatin1() + ','
-                        + QByteArray::number(pen) + "\r\n";
-                else if (!points)
-                    out += ImportPasses::move(penDown, x, y, u);
-                lastFeed.reset();
-            }
-        }
+        if (const Status s = p.statement(st.first(2), numbersOf(st.sliced(2))); !s)
+            return Result<Plotter *>::failure(s.error(), s.kind());
     }
-    if (!points && !(x == 0 && y == 0))
-        out += ImportPasses::move(false, 0, 0, u);
-    return out;
+    p.finish();
+    return &p;
+}
+
+} // namespace
+
+Result<QByteArray> ImportHPGL(QByteArrayView source, const ImportSettings &settings, bool points)
+{
+    Plotter p(settings, points);
+    const Result<Plotter *> r = plot(p, source);
+    if (!r)
+        return Result<QByteArray>::failure(r.error(), r.kind());
+    return points ? p.pointList() : p.lines().text();
 }
 
 Result<Outcome> importText(QByteArrayView source, const ImportSettings &settings, bool points)
 {
-    const Result<QByteArray> raw = ImportHPGL(source, settings, points);
-    if (!raw)
-        return Result<Outcome>::failure(QStringLiteral("ImportHPGL-") + raw.error(), raw.kind());
+    Plotter p(settings, points);
+    const Result<Plotter *> r = plot(p, source);
+    if (!r)
+        return Result<Outcome>::failure(QStringLiteral("ImportHPGL-") + r.error(), r.kind());
     Outcome outcome;
+    outcome.dropped = p.dropped();
     if (points) {
-        const Result<QByteArray> list = ImportPasses::RefactorPoints(*raw, settings);
+        const Result<QByteArray> list = ImportPasses::RefactorPoints(p.pointList(), settings);
         if (!list)
             return Result<Outcome>::failure(list.error(), list.kind());
         outcome.bytes = *list;
         return outcome;
     }
-    const Result<QByteArray> moved = ImportPasses::RefactorGcode(*raw, settings);
-    if (!moved)
-        return Result<Outcome>::failure(moved.error(), moved.kind());
-    const Result<QByteArray> sorted = ImportPasses::SortTools(*moved, settings.unitsFormat, &outcome.dropped);
+    const Result<QByteArray> sorted = p.lines().refactorAndSort(settings, &outcome.dropped);
     if (!sorted)
         return Result<Outcome>::failure(sorted.error(), sorted.kind());
     outcome.bytes = *sorted;

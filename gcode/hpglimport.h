@@ -9,9 +9,11 @@
 #include <QStringList>
 
 // HPGL plot files (".plt") to G-code jobs or point lists. Statements end at ";"; blanks and
-// line breaks before a mnemonic are skipped; SP selects the pen (the tool), PU, PD and PA move
-// through every coordinate pair they carry, in plotter steps (whole numbers) divided by the
-// steps per unit. Everything else (IN, SC, relative plotting, arcs, labels) is passed over.
+// line breaks before a mnemonic are skipped; SP selects the pen (the tool), PU, PD, PA and PR
+// move through every coordinate pair they carry (absolute, or relative after PR), in plotter
+// steps (whole numbers) divided by the steps per unit; AA/AR arcs, CI circles and EA/ER/RA/RR
+// rectangles are drawn as the job's arcs and moves; a bare PD that the pen leaves in place is a
+// dot. Statements that draw but are not taken (PE, LB, wedges, polygons) are named in dropped.
 namespace HpglImport {
 
 struct Outcome

@@ -1,6 +1,5 @@
 #include "gcode/importpasses.h"
 
-#include "core/modtrig.h"
 #include "core/numbers.h"
 #include "gcode/jobfile.h"
 #include "gcode/pathsegments.h"
@@ -128,13 +127,18 @@ struct Extents
         if (y < minY)
             minY = y;
     }
-    // The points the drawing traces for an arc: its ends and every whole degree between.
+    // The points the drawing traces for an arc: its ends and every whole degree between,
+    // in double precision so that a drawing far from the origin keeps its decimals.
     void addArc(double sx, double sy, double ex, double ey, double cx, double cy, bool clockwise)
     {
         add(sx, sy);
-        float a1 = 0, a2 = 0, r = 0, ignored = 0;
-        modTrig::PointAngleDistance(float(cx), float(cy), float(sx), float(sy), a1, ignored);
-        modTrig::PointAngleDistance(float(cx), float(cy), float(ex), float(ey), a2, r);
+        // Angles as the screen shows them: Y down, counter-clockwise growing.
+        const auto angleOf = [&](double x, double y) {
+            double a = std::atan2(-(y - cy), x - cx) * 180 / M_PI;
+            return a < 0 ? a + 360 : a;
+        };
+        const double a1 = angleOf(sx, sy), a2 = angleOf(ex, ey);
+        const double r = std::hypot(ex - cx, ey - cy);
         double sweep = 360;
         if (!(sx == ex && sy == ey)) {
             sweep = clockwise ? a1 - a2 : a2 - a1;
@@ -142,9 +146,8 @@ struct Extents
                 sweep += 360;
         }
         for (int d = 1; d < sweep && d < 360; ++d) {
-            float px = 0, py = 0;
-            modTrig::PolarPoint(float(cx), float(cy), clockwise ? a1 - d : a1 + d, r, px, py);
-            add(px, py);
+            const double a = (clockwise ? a1 - d : a1 + d) * M_PI / 180;
+            add(cx + r * std::cos(a), cy - r * std::sin(a));
         }
         add(ex, ey);
     }
@@ -196,6 +199,8 @@ template <typename Lines> void refactorLines(Lines &lines, const ImportSettings 
         const ImportLine &l = lines[k];
         if (l.kind == ImportLine::Kind::Arc || (l.kind == ImportLine::Kind::Move && l.penDown))
             nextDraws = true;
+        else if (l.kind == ImportLine::Kind::Tool)
+            nextDraws = false; // a stroke under the next tool starts from its own move
         else if (l.kind == ImportLine::Kind::Move) {
             strokeStart[k] = nextDraws;
             nextDraws = false;
@@ -359,31 +364,53 @@ void ImportLines::toolChange(int tool)
     l.kind = ImportLine::Kind::Tool;
     l.tool = tool;
     m_lines.push_back(l);
+    m_started = false;
 }
 
-// The coordinates are kept as the floats the text is written from; refactorAndSort() reads
-// them back as the text would be read.
+// A stroke's start is a drawn point: the first line that draws after the start or after a tool
+// change gets a pen-up move to where the tool stands, so that the passes move it with the rest
+// and the regrouping by tool keeps it.
+void ImportLines::startStroke()
+{
+    if (m_started)
+        return;
+    ImportLine l;
+    l.kind = ImportLine::Kind::Move;
+    l.x = m_x;
+    l.y = m_y;
+    m_lines.push_back(l);
+    m_started = true;
+}
+
 void ImportLines::move(bool penDown, double x, double y)
 {
+    if (penDown)
+        startStroke();
     ImportLine l;
     l.kind = ImportLine::Kind::Move;
     l.penDown = penDown;
-    l.x = float(x);
-    l.y = float(y);
+    l.x = x;
+    l.y = y;
     m_lines.push_back(l);
+    m_started = true;
+    m_x = x;
+    m_y = y;
 }
 
 void ImportLines::arc(bool clockwise, double x, double y, double i, double j)
 {
+    startStroke();
     ImportLine l;
     l.kind = ImportLine::Kind::Arc;
     l.penDown = true;
     l.clockwise = clockwise;
-    l.x = float(x);
-    l.y = float(y);
-    l.i = float(i);
-    l.j = float(j);
+    l.x = x;
+    l.y = y;
+    l.i = i;
+    l.j = j;
     m_lines.push_back(l);
+    m_x = x;
+    m_y = y;
 }
 
 QByteArray ImportLines::text() const
@@ -396,16 +423,8 @@ QByteArray ImportLines::text() const
 
 Result<QByteArray> ImportLines::refactorAndSort(const ImportSettings &settings, QStringList *dropped)
 {
-    for (ImportLine &l : m_lines) {
-        if (l.kind == ImportLine::Kind::Tool)
-            continue;
-        l.x = m_pattern.readBack(float(l.x));
-        l.y = m_pattern.readBack(float(l.y));
-        if (l.kind == ImportLine::Kind::Arc) {
-            l.i = m_pattern.readBack(float(l.i));
-            l.j = m_pattern.readBack(float(l.j));
-        }
-    }
+    // The coordinates stay in double precision until they are moved to the origin, so a drawing
+    // far from it keeps the decimals its format writes.
     refactorLines(m_lines, settings);
     // RefactorGcode's first line, the move home, goes with tool 1.
     m_lines.insert(m_lines.begin(), homeMove());

@@ -37,9 +37,9 @@ struct ImportLine
     int tool = 0;
 };
 
-// An import's lines kept as numbers for the passes, each coordinate as its text would read back
-// (rounded by the units format), so the passes give the same bytes as over the written text
-// without writing and reading it between them.
+// An import's lines kept as numbers for the passes, in double precision until they are moved
+// to the origin. Every stroke starts with a pen-up move to its first point (where the tool
+// stands when the stroke's first drawing line comes first after the start or a tool change).
 class ImportLines
 {
 public:
@@ -51,13 +51,18 @@ public:
 
     // The lines as the writer functions below give them.
     QByteArray text() const;
+    size_t size() const { return m_lines.size(); }
     // SortTools(RefactorGcode(text())), without the text between the passes. Takes the lines:
     // the object is empty afterwards.
     Result<QByteArray> refactorAndSort(const ImportSettings &settings, QStringList *dropped = nullptr);
 
 private:
     Numbers::Pattern m_pattern;
+    void startStroke();
+
     std::deque<ImportLine> m_lines; // grows without moving what it holds
+    bool m_started = false; // a move since the start or the last tool change
+    double m_x = 0, m_y = 0; // where the tool stands
 };
 
 // The checked steps of the import window: the leading number of the text, accepted when it is

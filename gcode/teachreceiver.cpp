@@ -26,7 +26,9 @@ TeachStep read(const QByteArray &received)
             return step;
         }
         step.kind = TeachStep::Kind::Job;
-        step.path = InstallFolder::filePath(step.name);
+        // A name without an extension is a job's name: it is kept as that job's file.
+        step.path = InstallFolder::filePath(
+            step.name.contains(QLatin1Char('.')) ? step.name : step.name + QStringLiteral(".JOB"));
         return step;
     }
     step.kind = TeachStep::Kind::Line;

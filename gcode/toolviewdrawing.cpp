@@ -1,6 +1,8 @@
 #include "gcode/toolviewdrawing.h"
 
+#include "core/wholefile.h"
 #include "gcode/canvasplotsink.h"
+#include "gcode/gcodedialect.h"
 
 ToolViewDrawing::ToolViewDrawing()
     : ToolViewDrawing(PlotStyle::fromSettings(GcodeReader::ToolViewer))
@@ -19,7 +21,15 @@ Status ToolViewDrawing::draw(const QString &path, Canvas &canvas, QSizeF pixels)
     m_scale.pixels = pixels;
     CanvasPlotSink sink(canvas, m_scale);
     sink.clear(m_plot.style().background);
-    return m_plot.drawFile(path, sink);
+    const Status drawn = m_plot.drawFile(path, sink);
+    // Nothing drawn: a job in another dialect is named rather than shown as an empty picture.
+    if (drawn && m_plot.extents() == Extents {}) {
+        const Result<QByteArray> bytes = ReadWholeFile(path);
+        const QString foreign = bytes ? GcodeDialect::foreignJobMessage(*bytes, m_plot.style().reader) : QString();
+        if (!foreign.isEmpty())
+            return Status::failure(foreign, ErrorKind::Format);
+    }
+    return drawn;
 }
 
 void ToolViewDrawing::fit(QSizeF pixels)

@@ -65,9 +65,12 @@ QStringList GraphicCommands::uploadJobs(const std::function<QStringList()> &pick
 
 Result<QString> GraphicCommands::optimizeJob(const QString &chosenPath, const Optimizer::Options &options)
 {
-    const QString base = BaseName(QFileInfo(chosenPath).fileName());
-    const QString job = InstallFolder::filePath(base + QStringLiteral(".JOB"));
-    const QString backup = InstallFolder::filePath(base + QStringLiteral(".BAK"));
+    // The chosen job is optimised where it lies, its copy beside it: a namesake in the
+    // installation folder is never touched.
+    const QFileInfo chosen(chosenPath);
+    const QString base = BaseName(chosen.fileName());
+    const QString job = chosenPath;
+    const QString backup = InstallFolder::locateIn(chosen.absolutePath(), base + QStringLiteral(".BAK"));
     m_screens.showWait(QStringLiteral("Optimizing ") + chosenPath);
     const Result<QByteArray> bytes = ReadWholeFile(job);
     const Result<bool> copied = bytes ? WriteWholeFile(backup, *bytes) : Result<bool>::failure(bytes.error());

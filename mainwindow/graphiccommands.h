@@ -33,8 +33,8 @@ public:
     // are not plain file names are refused with a message and not fetched.
     QStringList uploadJobs(const std::function<QStringList()> &pick);
 
-    // Graphic > Optimize on the job of base in the installation folder: the job is copied
-    // whole to base.BAK, then optimised from the copy back into the job. Failures are
+    // Graphic > Optimize on the chosen job, where it lies: the job is copied whole to base.BAK
+    // beside it, then optimised from the copy back into the job. Failures are
     // reported ("Optimize Error-" for the copy, "Optimize-" for the optimiser, then "Optimize
     // Failed"); the report of a success is shown. The job's path on success.
     Result<QString> optimizeJob(const QString &chosenPath, const Optimizer::Options &options);

@@ -9,6 +9,7 @@
 #include "core/textutil.h"
 #include "core/transfers.h"
 #include "core/twips.h"
+#include "core/ui/editorregistry.h"
 #include "core/ui/frmoffset.h"
 #include "core/ui/imagecanvas.h"
 #include "core/ui/modprintutils.h"
@@ -367,6 +368,8 @@ void frmGraphicEdit::startUp()
         setJobText({});
         txtJob->setEnabled(false);
         ControllerLink &link = m_shell.link();
+        // Bytes left from an earlier exchange would become taught lines.
+        link.clearBuffer();
         const ControllerLink::Choice choice = ControllerLink::transportChoice();
         if (choice.network) {
             link.ConnectController(choice.address, true);
@@ -489,6 +492,9 @@ void frmGraphicEdit::cmdToolView_Click()
     auto *viewer = new frmGraphic(m_shell.prompts());
     viewer->setAttribute(Qt::WA_DeleteOnClose);
     viewer->filename = filename;
+    Shell *shell = &m_shell;
+    connect(viewer, &frmGraphic::editToolFile, viewer,
+        [shell] { shell->editors().open(*shell, FileKind::Tools, QString()); });
     viewer->load();
     viewer->show();
 }
@@ -731,7 +737,7 @@ void frmGraphicEdit::DrawFile()
         for (qsizetype at = 0; (at = text.indexOf(CrLf, at)) >= 0; at += 2)
             starts << at + 2;
     }
-    const int delay = std::max(0, int(Numbers::leadingNumber(txtDelay->text())));
+    const int delay = int(std::lround(qBound(0.0, Numbers::leadingNumber(txtDelay->text()), 3600000.0)));
     m_plot.afterLine = [&](int line, const GcodeState &state) {
         if (m_redraw)
             return false;
@@ -1117,6 +1123,7 @@ void frmGraphicEdit::cmdOffsetFile_Click()
     const qint32 keep = m_model.current;
     setJobText(*moved);
     SetCurrentLine(keep);
+    Checkpoint(); // the whole offset is one step to undo
     m_redrawResize = true;
 }
 

@@ -76,7 +76,8 @@ void upload(frmMain &main)
     if (main.strUploadFile.isEmpty())
         return;
     // Only the last job is shown, and only when it arrived whole.
-    const QString last = main.strUploadFile.split(QLatin1Char(' '), Qt::SkipEmptyParts).value(-1);
+    const QStringList picked = main.strUploadFile.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QString last = picked.isEmpty() ? QString() : picked.last();
     const bool lastFetched = !fetched.isEmpty() && fetched.last() == last;
     if ((main.viewer == 1 || main.viewer == 2) && lastFetched)
         showJob(main, InstallFolder::filePath(last), main.viewer == 1);
@@ -122,6 +123,14 @@ void importDrawing(frmMain &main)
     dlg.exec();
     QDir::setCurrent(InstallFolder::path());
     if (!dlg.bImportOk)
+        return;
+    // The target is found without regard to case, so an edited BRACKET.JOB is the target of
+    // bracket.dxf too: replacing it is the operator's choice.
+    if (QFileInfo::exists(target)
+        && main.prompts().message(QStringLiteral("The job %1 already exists. Replace it with the import of %2?")
+                                      .arg(QFileInfo(target).fileName(), QFileInfo(path).fileName()),
+               Prompts::Buttons::YesNo, Prompts::Icon::Question, QStringLiteral("Import"))
+            != Prompts::Answer::Yes)
         return;
     main.transferScreens().showWait(QStringLiteral("Importing ") + path);
     const Result<DrawingImport::Outcome> out = DrawingImport::importFile(path, target, dlg.settings, false);

@@ -1,5 +1,6 @@
 #include "mainwindow/ui/machinefilemenus.h"
 
+#include "core/ui/editorregistry.h"
 #include "mainwindow/ui/frmmain.h"
 #include "setup/ui/frmschedule.h"
 #include "setup/ui/frmsecurity.h"
@@ -36,6 +37,11 @@ template <typename Window> void connectOne(frmMain &main, QAction *item)
 void connectMachineFileMenus(frmMain &main)
 {
     connectOne<frmToolGrid>(main, main.mnuSetupTools);
+    // Every tool viewer's "Edit Tool File" reaches the one tool table window through here.
+    main.editors().registerEditor(FileKind::Tools, [m = &main](Shell &, const QString &) -> QWidget * {
+        m->mnuSetupTools->trigger();
+        return m;
+    });
     connectOne<frmSecurity>(main, main.mnuSetupSecurity);
     connectOne<frmPeriodicEvents>(main, main.mnuSetupPeriodicEvents);
     connectOne<frmShifts>(main, main.mnuSetupShifts);

@@ -63,7 +63,8 @@ struct Case
 TEST_F(DxfFromEzdxf, EntitiesOfBothVersions)
 {
     const Case cases[] = {
-        { "lines", { "G01X1.000Y0.000", "G01X1.000Y1.000" } },
+        // The first stroke's start is written too, so the passes move it with the rest.
+        { "lines", { "G00X0.000Y0.000", "G01X1.000Y0.000", "G01X1.000Y1.000" } },
         { "arc", { "G00X6.000Y5.000", "G02X5.000Y6.000I5.000J5.000" } },
         { "circle", { "G00X2.000Y1.000", "G02X2.000Y1.000I2.000J2.000" } },
         { "point", { "G00X3.000Y4.000", "G01X3.000Y4.000" } },
@@ -86,13 +87,14 @@ TEST_F(DxfFromEzdxf, LayersSelectToolsAndSkippedOnesAreNamed)
     for (const char *version : { "R12", "R2000" }) {
         const QString name = QStringLiteral("layers_%1.dxf").arg(QLatin1String(version));
         EXPECT_EQ(raw(name),
-            (QStringList { "G01X1.000Y0.000", "G00X0.000Y1.000", "G01X1.000Y1.000", "M06T16", "G00X0.000Y2.000",
-                "G01X1.000Y2.000" }))
+            (QStringList { "G00X0.000Y0.000", "G01X1.000Y0.000", "G00X0.000Y1.000", "G01X1.000Y1.000", "M06T16",
+                "G00X0.000Y2.000", "G01X1.000Y2.000" }))
             << version;
         ImportSettings some;
         some.allLayers = false;
         QStringList dropped;
-        EXPECT_EQ(raw(name, some, nullptr, &dropped), (QStringList { "G01X1.000Y0.000" })) << version;
+        EXPECT_EQ(raw(name, some, nullptr, &dropped), (QStringList { "G00X0.000Y0.000", "G01X1.000Y0.000" }))
+            << version;
         EXPECT_EQ(dropped, (QStringList { "1 entities of layer 20", "1 entities of layer WALLS" })) << version;
     }
 }
@@ -113,8 +115,13 @@ TEST_F(DxfFromEzdxf, EllipsesAndSplines)
     EXPECT_LE(part.size(), 1 + 181);
     EXPECT_FALSE(part.contains("G01X0.000Y-1.000")) << "the other half is not drawn";
 
-    EXPECT_EQ(raw("spline_R2000.dxf"),
-        (QStringList { "G00X0.000Y0.000", "G01X1.000Y2.000", "G01X3.000Y2.000", "G01X4.000Y0.000" }));
+    // The spline is its curve, not the polygon of its control points: it runs from the first
+    // control point to the last and stays below the polygon's top (the curve reaches 1.5).
+    const QStringList spline = raw("spline_R2000.dxf");
+    EXPECT_EQ(spline.first(), "G00X0.000Y0.000");
+    EXPECT_EQ(spline.last(), "G01X4.000Y0.000");
+    EXPECT_TRUE(spline.contains("G01X2.000Y1.500")) << spline.join(' ').toStdString();
+    EXPECT_FALSE(spline.contains("G01X1.000Y2.000"));
 }
 
 TEST_F(DxfFromEzdxf, TextsAreStrokedCellByCell)
@@ -136,8 +143,10 @@ TEST_F(DxfFromEzdxf, TextsAreStrokedCellByCell)
 TEST_F(DxfFromEzdxf, WhatIsNotDrawnIsNamedAndBinaryFilesFail)
 {
     QStringList dropped;
-    EXPECT_EQ(raw("unsupported_R2000.dxf", {}, nullptr, &dropped), (QStringList { "G01X1.000Y0.000" }));
-    EXPECT_EQ(dropped, (QStringList { "1 LWPOLYLINE", "1 MTEXT" }));
+    EXPECT_EQ(raw("unsupported_R2000.dxf", {}, nullptr, &dropped),
+        (QStringList { "G00X0.000Y0.000", "G01X1.000Y0.000", "G00X0.000Y0.000", "G01X1.000Y0.000" }))
+        << "the LWPOLYLINE and the LINE";
+    EXPECT_EQ(dropped, (QStringList { "1 MTEXT" }));
 
     const Result<DxfImport::Outcome> bin = DxfImport::importText(file("binary_R2000.dxf"), {}, false);
     ASSERT_FALSE(bin.ok());

@@ -102,6 +102,14 @@ TEST_F(ToolViewerTest, AToolWithoutColourIsDrawnInTheDrawColourAndTheDrawingGoes
     EXPECT_TRUE(prompts.messages().isEmpty());
 }
 
+TEST_F(ToolViewerTest, AJobInAnotherDialectIsNamedNotShownEmpty)
+{
+    auto viewer = open("G01 X10 Y10\r\nG01 X20 Y10\r\n");
+    ASSERT_FALSE(prompts.messages().isEmpty());
+    EXPECT_TRUE(prompts.messages().first().startsWith("No line of this job is in the job format"))
+        << prompts.messages().first().toStdString();
+}
+
 TEST_F(ToolViewerTest, MissingFileIsReportedByEachDrawingOfTheOpening)
 {
     frmGraphic viewer(prompts);

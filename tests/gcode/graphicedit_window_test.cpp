@@ -273,10 +273,11 @@ TEST_F(EditorWindow, TheSelectionWindowStartsTheOptimiseAtTheOriginOrAtTheClicke
     EXPECT_FALSE(selectWindow());
 }
 
-TEST_F(EditorWindow, OffsetByTheCurrentLineIsNotRecorded)
+TEST_F(EditorWindow, OffsetByTheCurrentLineIsOneUndoableStep)
 {
     frmGraphicEdit *editor = open("OFFSET.JOB", "G00X0Y0\r\nG01X1.000Y2.000\r\nG02X2Y0I1J0\r\nEND");
     editor->SetCurrentLine(2);
+    const QByteArray before = editor->jobText();
     QString objectX, objectY;
     QTimer::singleShot(0, editor, [&] {
         for (QWidget *w : QApplication::topLevelWidgets()) {
@@ -294,7 +295,9 @@ TEST_F(EditorWindow, OffsetByTheCurrentLineIsNotRecorded)
     EXPECT_EQ(objectY, "-2.000");
     EXPECT_EQ(editor->jobText(),
         QByteArray("G00X-1.000Y-2.000\r\nG01X0.000Y0.000\r\nG02X1.000Y-2.000I0.000J-2.000\r\nEND\r\n"));
-    EXPECT_EQ(editor->history().last(), 1) << "the offset is not in the history";
+    EXPECT_EQ(editor->history().last(), 2) << "the offset is one step of the history";
+    editor->Undo();
+    EXPECT_EQ(editor->jobText(), before) << "one undo takes the whole offset back";
 }
 
 TEST_F(EditorWindow, LayoutKeepsItsLeastSizeAndSplit)
@@ -392,7 +395,7 @@ TEST_P(JogAndTeach, ATaughtJobArrivesLineByLine)
     ASSERT_TRUE(settle([&] { return prompts.messages().contains("Jog and Teach Complete"); }));
     EXPECT_EQ(editor->windowTitle(), "Jog and Teach Viewer - PART1");
     EXPECT_TRUE(editor->cmdSave->isVisibleTo(editor.get()));
-    EXPECT_EQ(editor->filename, home.file("PART1"));
+    EXPECT_EQ(editor->filename, home.file("PART1.JOB")) << "a name without extension is kept as a job";
     EXPECT_EQ(editor->jobText(), QByteArray("G00X0Y0\r\nG01X1Y1\r\nG01X2Y1\r\n"));
     EXPECT_EQ(editor->current(), 3);
     EXPECT_FALSE(editor->receiveTimer()->isActive());
@@ -401,7 +404,7 @@ TEST_P(JogAndTeach, ATaughtJobArrivesLineByLine)
     EXPECT_FALSE(QDir(InstallFolder::tempPath()).entryList({ "*.chk" }, QDir::Files).size())
         << "jog and teach keeps no history";
     editor->cmdSave->click();
-    EXPECT_EQ(home.read("PART1"), QByteArray("G00X0Y0\r\nG01X1Y1\r\nG01X2Y1\r\n"));
+    EXPECT_EQ(home.read("PART1.JOB"), QByteArray("G00X0Y0\r\nG01X1Y1\r\nG01X2Y1\r\n"));
 }
 
 TEST_P(JogAndTeach, ANameThatIsNoPlainFileIsRefused)

@@ -44,11 +44,13 @@ TEST(HpglImport, StatementForms)
         QStringList raw; // before the passes
     };
     const Case cases[] = {
-        { "PD1000,0,2000,0;", { "G01X1.000Y0.000", "G01X2.000Y0.000", "G00X0.000Y0.000" } },
-        { "PD1000,0;PD1000,0;", { "G01X1.000Y0.000", "G00X0.000Y0.000" } },
-        { "PD1000,0;PU;PD1000,0;", { "G01X1.000Y0.000", "G00X0.000Y0.000" } },
+        // A stroke from where the pen stands starts with a move there, so that the passes move
+        // its start with the rest.
+        { "PD1000,0,2000,0;", { "G00X0.000Y0.000", "G01X1.000Y0.000", "G01X2.000Y0.000", "G00X0.000Y0.000" } },
+        { "PD1000,0;PD1000,0;", { "G00X0.000Y0.000", "G01X1.000Y0.000", "G00X0.000Y0.000" } },
+        { "PD1000,0;PU;PD1000,0;", { "G00X0.000Y0.000", "G01X1.000Y0.000", "G00X0.000Y0.000" } },
         { "PD1000,0;PU1000,0;PD1000,0;",
-            { "G01X1.000Y0.000", "G00X1.000Y0.000", "G01X1.000Y0.000", "G00X0.000Y0.000" } },
+            { "G00X0.000Y0.000", "G01X1.000Y0.000", "G00X1.000Y0.000", "G01X1.000Y0.000", "G00X0.000Y0.000" } },
         { "PU100,100", {} },
         { "pu100,100;", {} },
         { "PD100;", {} },
@@ -74,14 +76,15 @@ TEST(HpglImport, PointsMode)
         = HpglImport::importText("SP1;PU3000,0;PD2000,0;PD1000,0;SP2;PD0,5000;", s, true);
     ASSERT_TRUE(out.ok());
     EXPECT_EQ(out->bytes, lines({ "1.000,0.000", "2.000,0.000", "0.000,5.000" }));
-    EXPECT_TRUE(HpglImport::importText("PD1000,0;", s, true)->bytes.isEmpty()) << "pen 0 keeps no point";
+    EXPECT_EQ(HpglImport::importText("SP0;PD1000,0;", s, true)->bytes, QByteArray()) << "pen 0 keeps no point";
 }
 
 TEST(HpglImport, DroppedPensAreNamed)
 {
     const Result<HpglImport::Outcome> out = HpglImport::importText("SP1;PD1000,0;SP20;PD0,0;PD0,1000;", {}, false);
     ASSERT_TRUE(out.ok());
-    EXPECT_EQ(HpglImport::droppedMessage(out->dropped), "Left out of the import: tool 20 (3 lines)");
+    EXPECT_EQ(HpglImport::droppedMessage(out->dropped), "Left out of the import: tool 20 (4 lines)")
+        << "its lines and the move to its stroke's start";
 }
 
 TEST(RewritePasses, MirrorMoveAndSort)

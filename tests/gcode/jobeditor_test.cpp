@@ -562,8 +562,14 @@ TEST(JobOffset, MovesArcsAndOtherLines)
         { "G02X2Y0I1J0", "G02X3.000Y-2.000I2.000J-2.000" },
         { "G03X0Y0I1J1", "G03X1.000Y-2.000I2.000J-1.000" },
         { "M06T2", "M06T2" },
-        { "G01Y3", "G01Y3" },
-        { "g01x1y1", "g01x1y1" },
+        // Every coordinate the editor draws moves: moves along one axis, a turn's centre,
+        // lower-case lines (written back in upper case).
+        { "G01Y3", "G01Y1.000" },
+        { "G00Y3Z1", "G00Y1.000Z1" },
+        { "G00X1", "G00X2.000" },
+        { "G05T0.25I0J0P1", "G05T0.25I1.000J-2.000P1" },
+        { "g01x1y1", "G01X2.000Y-1.000" },
+        { "g03x0y0i1j1", "G03X1.000Y-2.000I2.000J-1.000" },
     };
     for (const Case &c : cases) {
         const auto out = JobOffset::OffsetFile(c.before + "\r\n", 1, -2, QStringLiteral("0.000"));
@@ -572,7 +578,7 @@ TEST(JobOffset, MovesArcsAndOtherLines)
     }
     // A last line without its line end is handled and gets one; an empty tail adds nothing.
     EXPECT_EQ(*JobOffset::OffsetFile("G01X0Y0\r\nEND", 1, 1, "0.000"), QByteArray("G01X1.000Y1.000\r\nEND\r\n"));
-    const auto bad = JobOffset::OffsetFile("G01X0Y0\r\nG01X5\r\n", 1, 1, "0.000");
+    const auto bad = JobOffset::OffsetFile("G01X0Y0\r\nG05T1I0\r\n", 1, 1, "0.000");
     ASSERT_FALSE(bad);
     EXPECT_TRUE(bad.error().startsWith(QStringLiteral("OffsetFile() #2 "))) << bad.error().toStdString();
     EXPECT_FALSE(JobOffset::OffsetFile("G02X1Y1I0\r\n", 1, 1, "0.000"));
@@ -618,7 +624,9 @@ TEST(TeachStream, Lines)
         EXPECT_EQ(step.line, c.line) << c.received.constData();
         EXPECT_EQ(step.name, c.name) << c.received.constData();
     }
-    EXPECT_EQ(TeachStream::read("JOB PART1\r\n").path, home.file(QStringLiteral("PART1")));
+    EXPECT_EQ(TeachStream::read("JOB PART1\r\n").path, home.file(QStringLiteral("PART1.JOB")))
+        << "a name without extension is kept as a job";
+    EXPECT_EQ(TeachStream::read("JOB PART1.TXT\r\n").path, home.file(QStringLiteral("PART1.TXT")));
 }
 
 } // namespace

@@ -96,14 +96,71 @@ TEST(JobtoolImport, RunsTheImportOfTheFilesType)
     EXPECT_EQ(
         home.read("L.JOB"), "M06T1\r\nG00X0.000Y0.000\r\nG00X0.000Y0.000\r\nG01X1.000Y0.000\r\nG00X0.000Y0.000\r\n");
 
-    home.write("D.V2.DXF", "0\nEOF\n");
-    r = jobtool({ "import", home.file("D.V2.DXF"), home.file("D.JOB") });
+    // A second dot in the name: the type is what follows the last one.
+    home.write("my.part.dxf", "0\nEOF\n");
+    r = jobtool({ "import", home.file("my.part.dxf"), home.file("D.JOB") });
+    EXPECT_EQ(r.code, 0) << r.err.constData();
+    home.write("D.V2", "0\nEOF\n");
+    r = jobtool({ "import", home.file("D.V2"), home.file("D2.JOB") });
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains("Unknown File Format"));
     r = jobtool({ "import", home.file("SQ.plt"), home.file("X.JOB"), "--steps", "0.4" });
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.err.contains("Plotter Steps/In must be greater than 0 and less than 32768"));
     EXPECT_FALSE(home.exists("X.JOB"));
+}
+
+} // namespace
+
+namespace {
+
+// A job none of whose lines the machine's dialect reads is named, not drawn as an empty
+// picture with success.
+class JobtoolRenderForeign : public ::testing::TestWithParam<std::pair<const char *, int>>
+{
+};
+
+TEST_P(JobtoolRenderForeign, SaysSoInsteadOfAnEmptyPicture)
+{
+    const auto &[job, code] = GetParam();
+    TempHome home;
+    home.write("F.JOB", job);
+    const ToolRun r = jobtool({ "render", home.file("F.JOB"), home.file("F.png"), "200x100" });
+    EXPECT_EQ(r.code, code) << job << r.err.constData();
+    EXPECT_EQ(r.err.contains("No line of this job is in the job format"), code != 0) << r.err.constData();
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, JobtoolRenderForeign,
+    ::testing::Values(std::make_pair("G01 X10 Y10\r\nG01 X20 Y10\r\n", 1), std::make_pair("G1X10\r\nG1Y10\r\n", 1),
+        std::make_pair("N10G01X10Y10\r\nN20G01X0Y0\r\n", 1), std::make_pair("G90\r\nG01X1Y1\r\n", 0),
+        std::make_pair("G90\r\n", 0), std::make_pair("", 0)));
+
+} // namespace
+
+namespace {
+
+// A fresh installation ships its stroke font: a DXF text imports as its letters.
+TEST(JobtoolImport, TheShippedFontDrawsTheTexts)
+{
+    TempHome home;
+    home.write("T.dxf", "0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n0\n10\n0\n20\n0\n40\n10\n1\nAB\n0\nENDSEC\n0\nEOF\n");
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("TORVANE_HOME")); // the installation folder of the program itself
+    p.setProcessEnvironment(env);
+    p.start(QDir(QStringLiteral(TORVANE_INSTALL_DIR)).filePath(QStringLiteral("jobtool")),
+        { QStringLiteral("import"), home.file("T.dxf"), home.file("T.JOB") });
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();
+    EXPECT_TRUE(p.readAllStandardError().isEmpty()) << "nothing was left out";
+    const QByteArray job = home.read("T.JOB");
+    // "A" is three strokes, "B" two; the letters stand 10 apart.
+    EXPECT_GE(job.count("G00X"), 2 + 5) << job.constData();
+    bool secondLetter = false;
+    for (const QByteArray &line : job.split('\n'))
+        if (line.startsWith("G01X") && line.mid(4, line.indexOf('Y') - 4).toDouble() > 11)
+            secondLetter = true;
+    EXPECT_TRUE(secondLetter) << "B is drawn beside A";
 }
 
 } // namespace

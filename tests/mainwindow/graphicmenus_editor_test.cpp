@@ -70,6 +70,12 @@ TEST_F(JobEditorItems, NewCodeTakesTheFirstFreeNameAndOpenTextJobOpensTheLastJob
     EXPECT_TRUE(found);
 }
 
+TEST_F(JobEditorItems, TheToolTableIsReachedThroughTheRegistry)
+{
+    // The job editor's Tool View opens a viewer whose "Edit Tool File" goes through here.
+    EXPECT_TRUE(main->editors().has(FileKind::Tools));
+}
+
 TEST_F(JobEditorItems, TheRegistryOpensGcodeObjectsInTheEditor)
 {
     home.write("LOGO.JOB", "G00X0Y0\r\nG01X1Y0\r\n");

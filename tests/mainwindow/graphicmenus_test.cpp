@@ -130,10 +130,10 @@ TEST(GraphicMenu, ImportOfAnUnknownTypeSaysSoAfterTheWindow)
 {
     TempHome home;
     ScriptedPrompts prompts;
-    home.write("DRAWING.V2.DXF", "0\nEOF\n");
+    home.write("DRAWING.DXF.V2", "0\nEOF\n");
     frmMain main(false);
     main.load();
-    prompts.chooseFile(home.file("DRAWING.V2.DXF"));
+    prompts.chooseFile(home.file("DRAWING.DXF.V2"));
     bool yText = true;
     whenShown<frmImport>([&](frmImport &d) {
         yText = d.chkYtext->isChecked();
@@ -141,9 +141,43 @@ TEST(GraphicMenu, ImportOfAnUnknownTypeSaysSoAfterTheWindow)
         d.cmdImport->click();
     });
     main.mnuGraphicImport->trigger();
-    EXPECT_FALSE(yText) << "the type is V2.DXF, not DXF";
+    EXPECT_FALSE(yText) << "the type is V2, not DXF";
     EXPECT_EQ(QStringList { "Unknown File Format" }, prompts.messages());
     EXPECT_FALSE(home.exists("DRAWING.JOB"));
+}
+
+// Re-importing a drawing whose job was edited replaces that job only when the operator says so;
+// the job is found whatever its case, as the folder lookup finds it.
+TEST(GraphicMenu, ImportAsksBeforeReplacingAJob)
+{
+    TempHome home;
+    ScriptedPrompts prompts;
+    const QByteArray edited = "G90\r\nG01X9Y9\r\n";
+    home.write(
+        "my.part.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n0\n0\nENDSEC\n0\nEOF\n");
+    home.write("MY.JOB", edited);
+    frmMain main(false);
+    main.load();
+    for (const Prompts::Answer answer : { Prompts::Answer::No, Prompts::Answer::Yes }) {
+        prompts.clear();
+        prompts.chooseFile(home.file("my.part.dxf"));
+        prompts.answer(answer);
+        whenShown<frmImport>([](frmImport &d) {
+            d.optToolViewer->setChecked(true);
+            d.cmdImport->click();
+        });
+        main.mnuGraphicImport->trigger();
+        ASSERT_FALSE(prompts.messages().isEmpty());
+        EXPECT_TRUE(prompts.messages().first().startsWith("The job MY.JOB already exists."))
+            << prompts.messages().first().toStdString();
+        if (answer == Prompts::Answer::No) {
+            EXPECT_EQ(home.read("MY.JOB"), edited) << "No keeps the edited job";
+        } else {
+            EXPECT_TRUE(home.read("MY.JOB").contains("G01X1.000Y0.000")) << "Yes imports the drawing";
+            for (frmGraphic *v : viewers())
+                v->close();
+        }
+    }
 }
 
 } // namespace

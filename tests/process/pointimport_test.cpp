@@ -16,8 +16,8 @@ TEST(PointImport, HpglGivesItsPointsAndOtherTypesAreRefused)
     EXPECT_EQ(2, points->size()) << QString::fromLatin1(home.read("fiximport.csv")).toStdString();
     EXPECT_FALSE(home.read("fiximport.csv").isEmpty());
 
-    home.write("a.b.plt", "PU0,0;PD1000,0;");
-    const auto refused = PointImport::importPoints(home.file("a.b.plt"), settings);
+    home.write("a.plt.b", "PU0,0;PD1000,0;");
+    const auto refused = PointImport::importPoints(home.file("a.plt.b"), settings);
     ASSERT_FALSE(refused);
     EXPECT_EQ("Unknown File Format", refused.error());
 }

@@ -184,10 +184,10 @@ TEST_F(Fixture, ImportShowsThePointsAndRefusesOtherTypes)
 {
     home.write("A.FIX", customFile({ "5,5" }));
     home.write("small.plt", "SP1;PU0,0;PD1000,0;PD1000,500;");
-    home.write("a.b.plt", "SP1;PD1,1;");
+    home.write("a.plt.b", "SP1;PD1,1;");
     frmFixture window(shell);
     window.openOn("A.FIX");
-    window.importFrom(home.file("a.b.plt"), ImportSettings {});
+    window.importFrom(home.file("a.plt.b"), ImportSettings {});
     EXPECT_EQ(QStringList { "Unknown File Format" }, shell.scripted().messages());
     EXPECT_EQ(QStringList { "5,5" }, window.fixture().Points);
     window.importFrom(home.file("small.plt"), ImportSettings {});

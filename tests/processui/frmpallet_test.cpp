@@ -141,12 +141,13 @@ TEST_F(Pallet, ImportThroughTheButton)
         QStringList messages;
     };
     // The dialog mirrors Y; the points are moved to the origin and visited nearest first.
-    // Without SP the pen is 0, whose points the importer keeps none of.
+    // Points before any SP belong to tool 1, as the moves of a job do.
     const Case cases[] = {
         { "small.plt", "SP1;PU0,0;PD1000,0;PD1000,500;", { "0.000,0.000", "0.000,0.500" }, {} },
-        { "a.b.plt", "SP1;PD1,1;", { "1,2,1", "3,3" }, { "Unknown File Format" } },
+        { "a.plt.b", "SP1;PD1,1;", { "1,2,1", "3,3" }, { "Unknown File Format" } },
+        { "nopen.plt", "PU0,0;PD1000,0;", { "0.000,0.000" }, {} },
         // A drawing that yields no point keeps the list.
-        { "nopen.plt", "PU0,0;PD1000,0;", { "1,2,1", "3,3" }, { "The drawing holds no points" } },
+        { "nopoint.plt", "IN;SP1;PU100,100;", { "1,2,1", "3,3" }, { "The drawing holds no points" } },
     };
     for (const Case &c : cases) {
         home.write("C.PAL", custom);

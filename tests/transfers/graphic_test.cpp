@@ -95,18 +95,22 @@ TEST_F(Graphic, ListingFailureEndsBeforeThePicker)
     EXPECT_TRUE(screens.offered.isEmpty());
 }
 
-TEST_F(Graphic, OptimizeWorksOnTheJobOfTheInstallationFolderAndKeepsABackup)
+TEST_F(Graphic, OptimizeWorksOnTheChosenJobAndKeepsABackupBesideIt)
 {
+    // A namesake in the installation folder stays as it is: only the chosen job changes.
     const QByteArray job = "G00X5Y0\r\nG01X1Y0\r\n";
-    home.write("PART.JOB", job);
-    home.write("elsewhere/PART.JOB", "G01X9Y9\r\n");
-    home.write("PART.BAK", "an older backup");
+    const QByteArray namesake = "G01X9Y9\r\n";
+    home.write("PART.JOB", namesake);
+    home.write("elsewhere/PART.JOB", job);
+    home.write("elsewhere/PART.BAK", "an older backup");
     const Result<QString> out = graphic.optimizeJob(home.file("elsewhere/PART.JOB"), {});
     ASSERT_TRUE(out.ok());
-    EXPECT_EQ(*out, home.file("PART.JOB"));
-    EXPECT_EQ(home.read("PART.BAK"), job);
-    EXPECT_EQ(home.read("PART.JOB"),
+    EXPECT_EQ(*out, home.file("elsewhere/PART.JOB"));
+    EXPECT_EQ(home.read("elsewhere/PART.BAK"), job);
+    EXPECT_EQ(home.read("elsewhere/PART.JOB"),
         "G90\r\nG00X0.000Y0.000\r\nM06T1\r\nG00X1.000Y0.000\r\nG01X5.000Y0.000\r\nG00X0.000Y0.000\r\n");
+    EXPECT_EQ(home.read("PART.JOB"), namesake);
+    EXPECT_FALSE(home.exists("PART.BAK"));
     ASSERT_EQ(1, prompts.messages().size());
     EXPECT_TRUE(prompts.lastMessage().startsWith("Optimize Complete"));
     EXPECT_FALSE(screens.shown);
@@ -114,11 +118,11 @@ TEST_F(Graphic, OptimizeWorksOnTheJobOfTheInstallationFolderAndKeepsABackup)
 
 TEST_F(Graphic, OptimizeFailuresLeaveTheJobAsItWas)
 {
-    // No job of that base name in the installation folder: the copy fails.
+    // No such job: the copy fails.
     Result<QString> out = graphic.optimizeJob(home.file("elsewhere/NONE.JOB"), {});
     EXPECT_FALSE(out.ok());
     EXPECT_TRUE(prompts.lastMessage().startsWith("Optimize Error-")) << prompts.lastMessage().toStdString();
-    EXPECT_FALSE(home.exists("NONE.BAK"));
+    EXPECT_FALSE(home.exists("elsewhere/NONE.BAK"));
 
     prompts.clear();
     const QByteArray job = "G01X1Y1\r\nM06T20\r\nG01X2Y2\r\n";
