@@ -168,7 +168,8 @@ private:
         const std::function<bool()> &serial);
     ReplyEnd receiveLines(QIODevice &out, int limitSeconds, bool pauseEveryPass);
     ReplyEnd receiveBytes(QByteArray &received, int limitSeconds);
-    // True, after reporting it, when command holds CR or LF.
+    // True, after reporting it, when command holds CR or LF or a character the 8-bit set cannot
+    // hold.
     bool refuseLineBreak(const QString &prefix, const QString &command);
     // Opens the serial port; false, after reporting why under prefix, when it cannot.
     bool openSerialOrFail(const QString &prefix);

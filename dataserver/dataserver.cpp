@@ -1,6 +1,7 @@
 #include "dataserver/dataserver.h"
 
 #include "core/clock.h"
+#include "core/text8.h"
 #include "dataserver/dsnotifier.h"
 #include "dataserver/dssummary.h"
 #include "dataserver/modds.h"
@@ -240,7 +241,7 @@ void DataServer::handleRequest(Connection *c, const QByteArray &line)
     c->sent = 0;
     c->endLine = request.job.toUpper().contains(QLatin1String(".JOB")) ? QByteArrayLiteral("ENDJOB\r\n")
                                                                        : QByteArrayLiteral("ENDFILE\r\n");
-    if (!send(c, QByteArrayLiteral("ZX9100DFILE ") + request.job.toLatin1() + "\r\n"))
+    if (!send(c, QByteArrayLiteral("ZX9100DFILE ") + Text8::encodeChecked(request.job) + "\r\n"))
         return;
     if (c->body.isEmpty())
         sendEnd(c);

@@ -1,6 +1,7 @@
 #include "dataserver/modds.h"
 
 #include "core/installfolder.h"
+#include "core/text8.h"
 #include "core/textfile.h"
 #include "core/wholefile.h"
 #include "dataserver/dsfiles.h"
@@ -57,7 +58,7 @@ Request parseRequest(const QByteArray &strippedLine)
     if (!strippedLine.startsWith("DSGET"))
         return req;
     req.isRequest = true;
-    req.job = QString::fromLatin1(strippedLine.mid(6));
+    req.job = Text8::decode(strippedLine.mid(6));
     req.refused = !InstallFolder::isPlainName(req.job);
     return req;
 }

@@ -3,6 +3,7 @@
 #include "core/installfolder.h"
 #include "core/modcomm.h"
 #include "core/numbers.h"
+#include "core/text8.h"
 #include "core/textutil.h"
 #include "production/queuesettings.h"
 
@@ -58,10 +59,13 @@ Status CheckFields(const QueueEntry &entry)
         { QStringLiteral("Before"), entry.before },
         { QStringLiteral("After"), entry.after },
     };
-    for (const auto &field : fields)
+    for (const auto &field : fields) {
         if (hasLineBreak(field.second))
             return Status::failure(
                 QStringLiteral("%1 must not hold a line break").arg(field.first), ErrorKind::Refused);
+        if (Status held = Text8::check(field.second, field.first); !held)
+            return held;
+    }
     return {};
 }
 
@@ -156,7 +160,7 @@ QList<QStringList> ReadImportFile(const QByteArray &bytes, int columns)
     QByteArray line;
     const auto take = [&] {
         if (!line.isEmpty()) {
-            const QStringList fields = QString::fromLatin1(line).split(QLatin1Char(','));
+            const QStringList fields = Text8::decode(line).split(QLatin1Char(','));
             QStringList row;
             for (int i = 0; i < fields.size() && i < columns; ++i)
                 row << modMain::StripQuotes(fields[i]);

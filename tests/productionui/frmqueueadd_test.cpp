@@ -266,3 +266,31 @@ TEST_F(QueueAddWindow, DISABLED_Show)
         QThread::msleep(10);
     }
 }
+
+TEST_F(QueueAddWindow, ACharacterTheControllerCannotStoreIsRefusedAndNothingIsSent)
+{
+    useTcp();
+    typeInto(1, 0, QStringLiteral("1"));
+    typeInto(1, 2, QStringLiteral("PART1.TJB"));
+    typeInto(1, 3, QStringLiteral("\u03A9-ring \u20AC5"));
+    child<QPushButton>("cmdAdd")->click();
+    EXPECT_EQ(QStringLiteral("V Text #1 holds \"\u03A9\", which the controller cannot store"), prompts.lastMessage());
+    EXPECT_FALSE(prompts.messages().contains(QStringLiteral("Job(s) successfully queued")));
+    EXPECT_TRUE(sim.allReceived().isEmpty()) << "nothing reaches the controller";
+    EXPECT_TRUE(sim.queue().isEmpty());
+    EXPECT_EQ(QStringLiteral("\u03A9-ring \u20AC5"), rowText(1).at(3)) << "the row stays to be mended";
+}
+
+TEST_F(QueueAddWindow, WindowsCharactersReachTheControllerAsTheirBytes)
+{
+    useTcp();
+    typeInto(1, 0, QStringLiteral("1"));
+    typeInto(1, 2, QStringLiteral("PART1.TJB"));
+    typeInto(1, 3, QStringLiteral("\u201C\u20AC5\u201D \u2013 ok"));
+    child<QPushButton>("cmdAdd")->click();
+    EXPECT_EQ(QStringLiteral("Job(s) successfully queued"), prompts.lastMessage());
+    ASSERT_EQ(1, sim.queue().size());
+    EXPECT_TRUE(sim.queue().at(0).line.endsWith(",PART1.TJB,\"\x93\x80"
+                                                "5\x94 \x96 ok\",\"\",\"\",\"\",\"\",\"\""))
+        << sim.queue().at(0).line.toStdString();
+}
