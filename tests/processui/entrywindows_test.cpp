@@ -5,6 +5,7 @@
 #include "process/ui/frmfill.h"
 #include "process/ui/frmtarget.h"
 #include "support/simulatedcontroller.h"
+#include "support/typetext.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -261,9 +262,10 @@ TEST_F(EntryWindows, ANamedFileEditorRefusesACharacterTheControllerCannotStore)
     w.openOn("F1.FIL");
     w.show();
     w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     w.txtBefore->setFocus();
     ASSERT_EQ(w.txtBefore, QApplication::focusWidget());
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("\u2192\u03A9"));
+    typeText(QApplication::focusWidget(), QStringLiteral("\u2192\u03A9"));
     const QString refusal = QStringLiteral("Before Fill Cmd holds \"\u2192\", which the controller cannot store");
 
     w.cmdSave->click();
@@ -283,8 +285,9 @@ TEST_F(EntryWindows, AMachineFileEditorRefusesACharacterTheControllerCannotStore
     std::unique_ptr<frmEntryTable> w(newCapWindow(*this));
     w->show();
     w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     w->txtName->setFocus();
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Big \u03A9"));
+    typeText(QApplication::focusWidget(), QStringLiteral("Big \u03A9"));
     w->cmdAdd->click();
     ASSERT_EQ(QStringLiteral("Big \u03A9"), w->cmbEntries->currentText());
     scripted().clear();

@@ -7,6 +7,7 @@
 #include "core/ui/gridcelleditor.h"
 #include "support/dmshell.h"
 #include "support/simulatedcontroller.h"
+#include "support/typetext.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -56,9 +57,9 @@ protected:
         QWidget *editor = window().cellEditor().visibleEditor();
         ASSERT_NE(nullptr, editor);
         if (auto *combo = qobject_cast<QComboBox *>(editor))
-            QTest::keyClicks(combo->lineEdit(), text);
+            typeText(combo->lineEdit(), text);
         else
-            QTest::keyClicks(editor, text);
+            typeText(editor, text);
     }
     template <typename T> T *child(const char *name) { return window().findChild<T *>(QString::fromLatin1(name)); }
 

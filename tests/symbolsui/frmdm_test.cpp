@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "support/dmshell.h"
 #include "support/simulatedcontroller.h"
+#include "support/typetext.h"
 #include "symbols/ui/frmdm.h"
 #include "symbols/ui/symbolpicture.h"
 
@@ -356,10 +357,11 @@ TEST_F(DataMatrixEditor, WindowsCharactersRoundTripAndACharacterOutsideTheSetIsR
     EXPECT_EQ(w->inputText(), QStringLiteral("Part \u20AC5 \u2013 A"));
     w->show();
     w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
     w->txtInput->setFocus();
     w->txtInput->moveCursor(QTextCursor::End);
     ASSERT_EQ(w->txtInput, QApplication::focusWidget());
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" \u03A9"));
+    typeText(QApplication::focusWidget(), QStringLiteral(" \u03A9"));
     ASSERT_EQ(w->inputText(), QStringLiteral("Part \u20AC5 \u2013 A \u03A9"));
     const qsizetype runs = commandLines.size();
     prompts.clear();
@@ -375,6 +377,9 @@ TEST_F(DataMatrixEditor, WindowsCharactersRoundTripAndACharacterOutsideTheSetIsR
     EXPECT_EQ(sim.history().filter("DFILE").size(), 0);
 
     // Without the refused character the file goes back byte for byte.
+    w->txtInput->setFocus();
+    w->txtInput->moveCursor(QTextCursor::End);
+    ASSERT_EQ(w->txtInput, QApplication::focusWidget());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
     prompts.clear();

@@ -4,6 +4,7 @@
 
 #include "core/ui/editorregistry.h"
 #include "core/ui/shell.h"
+#include "support/typetext.h"
 #include "textjob/jobline.h"
 #include "textjob/textjob.h"
 #include "transfers/transfertest.h"
@@ -201,9 +202,10 @@ TEST_F(EditorTransfer, ACommentTheControllerCannotStoreIsRefusedAndNothingIsSave
     home.write("PART.TJB", old);
     open("PART.TJB");
     editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
     editor->txtComments->setFocus();
     ASSERT_EQ(editor->txtComments, QApplication::focusWidget());
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" \u03A9-ring"));
+    typeText(QApplication::focusWidget(), QStringLiteral(" \u03A9-ring"));
     ASSERT_TRUE(job.bJobChanged());
 
     press(editor->cmdDownload);
