@@ -1,6 +1,7 @@
 #include "core/fieldtable.h"
 
 #include "core/numbers.h"
+#include "core/text8.h"
 
 #include <cmath>
 
@@ -9,7 +10,7 @@ namespace {
 bool storable(const QString &text)
 {
     for (const QChar c : text)
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c.unicode() > 0xff)
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || !Text8::holds(c))
             return false;
     return true;
 }
@@ -138,6 +139,8 @@ Result<FieldCheck> FieldTable::check(const Field &field, const QString &typed)
     if (out.stored.contains(QLatin1Char('\r')) || out.stored.contains(QLatin1Char('\n')))
         return Result<FieldCheck>::failure(
             caption(field) + QStringLiteral(" must not hold a line break"), ErrorKind::Refused);
+    if (const Status held = Text8::check(out.stored, caption(field)); !held)
+        return Result<FieldCheck>::failure(held.error(), held.kind());
     if (!storable(out.stored))
         return Result<FieldCheck>::failure(
             caption(field) + QStringLiteral(" holds a character the file cannot keep"), ErrorKind::Refused);

@@ -9,6 +9,7 @@
 #include "core/prompts.h"
 #include "core/settingkeys.h"
 #include "core/settings.h"
+#include "core/text8.h"
 #include "core/transport.h"
 #include "core/waitloop.h"
 #include "core/waitwindow.h"
@@ -586,7 +587,12 @@ bool ControllerLink::UploadFileQuiet(const QString &command, const QString &loca
 {
     if (timeoutSeconds == 0)
         timeoutSeconds = kUploadSilence;
-    // The command may carry further lines (a block of queue entries), so line breaks pass.
+    // The command may carry further lines (a block of queue entries), so line breaks pass; a
+    // character the 8-bit set cannot hold does not.
+    if (const Status held = Text8::check(command, QStringLiteral("The command")); !held) {
+        Prompts::current().show(QStringLiteral("UploadFile-") + held.error() + QStringLiteral("; nothing was sent."));
+        return false;
+    }
     return onChosenCarrier(
         QStringLiteral("UploadFile-"),
         [&](const QString &address) { return uploadTcp(address, command, localPath, timeoutSeconds); },
@@ -751,7 +757,7 @@ void fixCRLF(const QString &localPath)
 
 QByteArray endLineFor(const QString &localPath)
 {
-    return FileKinds::endLineFor(localPath).toLatin1();
+    return Text8::encodeChecked(FileKinds::endLineFor(localPath));
 }
 
 bool ReadLinesToArray(const QString &path, QStringList &lines)
@@ -767,7 +773,7 @@ bool ReadLinesToArray(const QString &path, QStringList &lines)
         return true;
     lines.clear();
     for (const QByteArray &line : read)
-        lines.append(QString::fromLatin1(line));
+        lines.append(Text8::decode(line));
     return true;
 }
 

@@ -183,7 +183,8 @@ private:
         const std::function<bool()> &serial);
     ReplyEnd receiveLines(QIODevice &out, int limitSeconds, bool pauseEveryPass);
     ReplyEnd receiveBytes(QByteArray &received, int limitSeconds);
-    // True, after reporting it, when command holds CR or LF.
+    // True, after reporting it, when command holds CR or LF or a character the 8-bit set cannot
+    // hold.
     bool refuseLineBreak(const QString &prefix, const QString &command);
     // True, after reporting it, when command fetches a stored file and its reply was empty.
     bool emptyFetch(const QString &prefix, const QString &command, qint64 replyBytes);

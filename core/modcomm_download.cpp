@@ -180,10 +180,15 @@ bool ControllerLink::openSerialOrFail(const QString &prefix)
 
 bool ControllerLink::refuseLineBreak(const QString &prefix, const QString &command)
 {
-    if (!hasLineBreak(command))
-        return false;
-    fail(prefix, lineBreakText());
-    return true;
+    if (hasLineBreak(command)) {
+        fail(prefix, lineBreakText());
+        return true;
+    }
+    if (const Status held = Text8::check(command, QStringLiteral("The command")); !held) {
+        fail(prefix, held.error() + QStringLiteral("; nothing was sent."));
+        return true;
+    }
+    return false;
 }
 
 bool ControllerLink::loadLocal(const QString &prefix, const QString &localPath, QByteArray &bytes)

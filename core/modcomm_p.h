@@ -5,6 +5,7 @@
 #include "core/installfolder.h"
 #include "core/modcomm.h"
 #include "core/prompts.h"
+#include "core/text8.h"
 #include "core/textfile.h"
 #include "core/wholefile.h"
 
@@ -72,9 +73,11 @@ inline bool hasLineBreak(const QString &text)
     return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
 }
 
+// The bytes of a command; every command passed refuseLineBreak() first, which refuses a
+// character the 8-bit set cannot hold.
 inline QByteArray wire(const QString &text)
 {
-    return text.toLatin1();
+    return Text8::encodeChecked(text);
 }
 
 // Real time allowed to hand data to a serial line that carries 3840 bytes a second.

@@ -3,6 +3,7 @@
 #include "core/installfolder.h"
 #include "core/prompts.h"
 #include "core/settingkeys.h"
+#include "core/text8.h"
 #include "core/wholefile.h"
 
 #include <QFile>
@@ -18,7 +19,7 @@ namespace {
 // Values longer than this are cut on reading, as the old profile reader did.
 constexpr int MaxValueLength = 254;
 
-// The file as Latin-1 lines (every byte survives), read fresh on every call.
+// The file as 8-bit text lines (every byte survives), read fresh on every call.
 struct IniLines
 {
     QStringList lines;
@@ -99,7 +100,7 @@ std::optional<IniLines> load()
         return std::nullopt;
     if (bytes.isEmpty())
         return ini;
-    ini.lines = QString::fromLatin1(bytes).split(QLatin1Char('\n'));
+    ini.lines = Text8::decode(bytes).split(QLatin1Char('\n'));
     // The last line break ends the last line; it does not start an empty one.
     if (ini.lines.last().isEmpty())
         ini.lines.removeLast();
@@ -113,7 +114,8 @@ Result<bool> write(const IniLines &ini)
 {
     QByteArray bytes;
     for (const QString &line : ini.lines) {
-        bytes += line.toLatin1();
+        // Lines read come back byte for byte; new entries were checked by storable().
+        bytes += Text8::encodeChecked(line);
         bytes += "\r\n";
     }
     return WriteWholeFile(InstallFolder::settingsPath(), bytes);
@@ -124,11 +126,11 @@ bool save(const IniLines &ini)
     return write(ini).ok();
 }
 
-// A line break would split the entry; a character outside Latin-1 would be stored as "?".
+// A line break would split the entry; a character outside the 8-bit set cannot be stored.
 bool storable(const QString &text)
 {
     for (const QChar c : text)
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c.unicode() > 0xff)
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || !Text8::holds(c))
             return false;
     return true;
 }

@@ -1,6 +1,7 @@
 #include "core/textfile.h"
 
 #include "core/installfolder.h"
+#include "core/text8.h"
 #include "core/wholefile.h"
 
 #include <QFile>
@@ -35,7 +36,7 @@ QStringList SplitTextLines(const QByteArray &bytes, LineEnds ends)
 {
     QStringList lines;
     for (const QByteArray &line : SplitLines(bytes, ends))
-        lines << QString::fromLatin1(line);
+        lines << Text8::decode(line);
     return lines;
 }
 
@@ -53,11 +54,14 @@ QStringList linesEndedByLf(const QByteArray &bytes)
     return SplitTextLines(bytes.left(bytes.lastIndexOf('\n') + 1), LineEnds::LfOnly);
 }
 
-QByteArray joinCrLf(const QStringList &lines)
+Result<QByteArray> joinCrLf(const QStringList &lines)
 {
     QByteArray out;
-    for (const QString &line : lines) {
-        out += line.toLatin1();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const Result<QByteArray> line = Text8::encode(lines.at(i), QStringLiteral("Line %1").arg(i + 1));
+        if (!line)
+            return line;
+        out += *line;
         out += "\r\n";
     }
     return out;

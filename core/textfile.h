@@ -20,7 +20,7 @@ enum class LineEnds {
 // The lines of 8-bit text; a last line without an end still counts, an empty tail does not.
 QList<QByteArray> SplitLines(const QByteArray &bytes, LineEnds ends = LineEnds::Any);
 
-// SplitLines with every line mapped as Latin-1.
+// SplitLines with every line read as 8-bit text (core/text8.h).
 QStringList SplitTextLines(const QByteArray &bytes, LineEnds ends = LineEnds::Any);
 
 // What the readers and writers of the configuration files share besides the splitter: bare
@@ -46,8 +46,9 @@ Result<QByteArray> readBytes(const QString &path);
 // CR dropped; a last line without its LF is no line.
 QStringList linesEndedByLf(const QByteArray &bytes);
 
-// Every line followed by CR LF, the characters as Latin-1.
-QByteArray joinCrLf(const QStringList &lines);
+// Every line followed by CR LF, as 8-bit text; a character the 8-bit set cannot hold refuses the
+// whole (ErrorKind::Refused, naming the line and the character).
+Result<QByteArray> joinCrLf(const QStringList &lines);
 
 // A failure naming the first text that holds CR or LF, which would split into two lines when
 // read back (ErrorKind::Refused).

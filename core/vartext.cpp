@@ -4,6 +4,7 @@
 #include "core/installfolder.h"
 #include "core/numbers.h"
 #include "core/prompts.h"
+#include "core/text8.h"
 #include "core/textutil.h"
 
 #include <QDir>
@@ -26,7 +27,7 @@ QString upperLatin1(const QString &text)
     QString out = text;
     for (QChar &c : out) {
         const QChar up = c.toUpper();
-        if (up.unicode() <= 0xFF)
+        if (Text8::holds(up))
             c = up;
     }
     return out;
@@ -251,7 +252,7 @@ int ReadJobLines(const QString &path, QStringList &lines)
         qsizetype end = start;
         while (end < data.size() && data[end] != '\r' && data[end] != '\n')
             ++end;
-        const QString line = QString::fromLatin1(data.constData() + start, end - start);
+        const QString line = Text8::decode(QByteArrayView(data.constData() + start, end - start));
         if (end < data.size() && data[end] == '\r' && end + 1 < data.size() && data[end + 1] == '\n')
             ++end;
         start = end + 1;
@@ -284,7 +285,7 @@ QString ExpandEscapes(const QString &text)
             Prompts::current().message(EscapeRefused, Prompts::Buttons::Ok);
             break;
         }
-        s.replace(s.mid(at, 4), QString(QChar(code)));
+        s.replace(s.mid(at, 4), QString(Text8::fromByte(uchar(code))));
     }
     return s;
 }

@@ -1,6 +1,7 @@
 #include "dataserver/dataserver.h"
 
 #include "core/clock.h"
+#include "core/text8.h"
 #include "dataserver/dsnotifier.h"
 #include "dataserver/dssummary.h"
 #include "dataserver/modds.h"
@@ -348,7 +349,7 @@ void DataServer::reply(Connection *c, const QString &job, const QByteArray &body
     c->sent = 0;
     c->endLine = job.toUpper().contains(QLatin1String(".JOB")) ? QByteArrayLiteral("ENDJOB\r\n")
                                                                : QByteArrayLiteral("ENDFILE\r\n");
-    if (!send(c, QByteArrayLiteral("ZX9100DFILE ") + job.toLatin1() + "\r\n"))
+    if (!send(c, QByteArrayLiteral("ZX9100DFILE ") + Text8::encodeChecked(job) + "\r\n"))
         return;
     if (c->body.isEmpty())
         sendEnd(c);

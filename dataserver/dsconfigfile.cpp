@@ -1,5 +1,7 @@
 #include "dataserver/dsconfigfile.h"
 
+#include "core/text8.h"
+
 #include <algorithm>
 
 namespace DsConfigFile {
@@ -18,7 +20,7 @@ QStringList lines(const QByteArray &bytes)
             line.clear();
             continue;
         }
-        line += QChar(uchar(c));
+        line += Text8::fromByte(uchar(c));
     }
     if (!line.isEmpty())
         out << line;
@@ -28,13 +30,14 @@ QStringList lines(const QByteArray &bytes)
 // Why a text cannot be kept in the file, or "" when it can.
 QString unfit(const QString &text)
 {
-    for (const QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
         if (c == QLatin1Char(','))
             return QStringLiteral("holds a comma, which the file cannot keep (it separates the fields)");
         if (c == QLatin1Char('\r') || c == QLatin1Char('\n'))
             return QStringLiteral("holds a line break");
-        if (c.unicode() > 0xff)
-            return QStringLiteral("holds the character \"%1\", which the file cannot keep").arg(c);
+        if (!Text8::holds(c))
+            return QStringLiteral("holds \"%1\", which the controller cannot store").arg(Text8::unheldAt(text, i));
     }
     return {};
 }

@@ -1,5 +1,6 @@
 #include "dataserver/dssummary.h"
 
+#include "core/text8.h"
 #include "core/textfile.h"
 #include "core/textutil.h"
 #include "core/wholefile.h"
@@ -79,7 +80,7 @@ QByteArray updated(const QByteArray &old, const QString &ip, const QString &job)
         out << entryLine(Entry { ip, job, 1 });
     QByteArray bytes;
     for (const QString &line : out)
-        bytes += line.toLatin1() + "\r\n";
+        bytes += Text8::encodeChecked(line) + "\r\n";
     return bytes;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/filekind.h"
 #include "core/installfolder.h"
+#include "core/text8.h"
 #include "core/textfile.h"
 #include "core/wholefile.h"
 #include "dataserver/dsfiles.h"
@@ -59,7 +60,7 @@ Request parseRequest(const QByteArray &strippedLine)
     if (!strippedLine.startsWith("DSGET"))
         return req;
     req.isRequest = true;
-    req.job = QString::fromLatin1(strippedLine.mid(6));
+    req.job = Text8::decode(strippedLine.mid(6));
     if (!InstallFolder::isPlainName(req.job))
         req.refusal = QStringLiteral("not a plain file name");
     else if (FileKinds::fromPath(req.job) != FileKind::TextJob)

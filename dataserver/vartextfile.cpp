@@ -1,5 +1,6 @@
 #include "dataserver/vartextfile.h"
 
+#include "core/text8.h"
 #include "core/textfile.h"
 #include "core/textutil.h"
 #include "dataserver/dsfiles.h"
@@ -31,7 +32,7 @@ std::optional<QString> firstLine(const QByteArray &bytes)
     if (lf < 0 && raw.isEmpty())
         return std::nullopt;
     raw.replace("\r", "");
-    return QString::fromLatin1(raw);
+    return Text8::decode(raw);
 }
 
 Record parseRecord(const QString &line, bool countMode)
@@ -57,7 +58,8 @@ QByteArray formatRecord(const Record &record, bool countMode)
         fields << quoted(record.count) << quoted(record.refno);
     for (const QString &t : record.vtext)
         fields << quoted(t);
-    return fields.join(QLatin1Char(',')).toLatin1() + "\r\n";
+    // The texts came from the file itself, so every character comes back as the byte it was.
+    return Text8::encodeChecked(fields.join(QLatin1Char(','))) + "\r\n";
 }
 
 Result<Record> firstRecord(const QByteArray &bytes, bool countMode)
@@ -167,7 +169,7 @@ QByteArray consumedContent(const QByteArray &bytes, bool countMode)
         return rest;
     QByteArray first = lf < 0 ? bytes : bytes.left(lf);
     first.replace("\r", "");
-    Record record = parseRecord(QString::fromLatin1(first), true);
+    Record record = parseRecord(Text8::decode(first), true);
     // A Count that is no number serves its record once, like an empty one: a record must
     // never stay first for ever.
     const std::optional<qint64> count = parseWhole(record.count);

@@ -1,6 +1,7 @@
 #include "decoder/decoderesultreader.h"
 
 #include "core/numbers.h"
+#include "core/text8.h"
 #include "symbols/datamatrixfile.h"
 
 namespace DecodeResultReader {
@@ -47,7 +48,7 @@ qsizetype closingQuote(const QByteArray &bytes, qsizetype start)
 
 std::optional<double> number(const QByteArray &part)
 {
-    const QString text = QString::fromLatin1(part);
+    const QString text = Text8::decode(part);
     if (!Numbers::isNumeric(text))
         return std::nullopt;
     return Numbers::leadingNumber(text);
@@ -97,7 +98,7 @@ Parsed read(const QByteArray &bytes)
                 parsed.error = QStringLiteral("A DATA record without \"=\"");
                 return parsed;
             }
-            const QString n = QString::fromLatin1(bytes.mid(pos + 4, eq - pos - 4));
+            const QString n = Text8::decode(bytes.mid(pos + 4, eq - pos - 4));
             const Result<qint16> value = Numbers::toInt16(Numbers::leadingNumber(n));
             if (!Numbers::isNumeric(n) || !value) {
                 parsed.error = QStringLiteral("A DATA record whose number is not a number");
@@ -126,8 +127,7 @@ Parsed read(const QByteArray &bytes)
 
 QString listLine(const Record &data)
 {
-    return QStringLiteral("DATA") + QString::number(data.number) + QLatin1Char('=')
-        + ShowCR(QString::fromLatin1(data.text));
+    return QStringLiteral("DATA") + QString::number(data.number) + QLatin1Char('=') + ShowCR(Text8::decode(data.text));
 }
 
 } // namespace DecodeResultReader

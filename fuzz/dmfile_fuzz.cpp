@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if ((c.text + QLatin1String(DataMatrixFile::EndMarker)).indexOf(QLatin1String(DataMatrixFile::EndMarker))
         != c.text.size())
         return 0;
-    const DataMatrixFile::Loaded again = DataMatrixFile::read(DataMatrixFile::write(c));
+    const DataMatrixFile::Loaded again = DataMatrixFile::read(DataMatrixFile::write(c).valueOr({}));
     // Line breaks inside a field would shift the lines; a read field never holds one.
     if (!again.ok() || *again.size != c.size || *again.reverse != c.reverse || *again.text != c.text)
         std::abort();

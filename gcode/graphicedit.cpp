@@ -3,6 +3,7 @@
 #include "core/modtrig.h"
 #include "core/numbers.h"
 #include "core/prompts.h"
+#include "core/text8.h"
 #include "gcode/jobtext.h"
 
 #include <cmath>
@@ -384,7 +385,7 @@ bool GraphicEditModel::EditVPLine(const QByteArray &selected)
     const auto valueOf = [](QByteArrayView vpText) {
         QByteArray v = mid(vpText, 2).toByteArray();
         v.replace('\r', QByteArray()).replace('\n', QByteArray());
-        return QString::fromLatin1(v).trimmed();
+        return Text8::decode(v).trimmed();
     };
     QString value = QStringLiteral("100");
     qint32 edited = 0; // 0: a new line goes in before line l
@@ -401,7 +402,10 @@ bool GraphicEditModel::EditVPLine(const QByteArray &selected)
     const QString answer = vpDialog(value);
     if (answer.isEmpty())
         return false;
-    const QByteArray line = "VP" + answer.toLatin1() + CrLf;
+    const Result<QByteArray> typed = Text8::encode(answer);
+    if (!typed)
+        return false;
+    const QByteArray line = "VP" + *typed + CrLf;
     if (edited != 0) {
         if (!JobText::SetGcodeLine(text, edited, line))
             return false;
@@ -449,7 +453,7 @@ std::optional<ArcDialogData> GraphicEditModel::arcForCurrentLine(EditPoint drawi
     const auto arc = readArc(line);
     if (!arc)
         return std::nullopt;
-    ArcDialogData data { {}, arc->end, arc->centre, QString::fromLatin1(line.left(4)) };
+    ArcDialogData data { {}, arc->end, arc->centre, Text8::decode(line.left(4)) };
     for (qint32 k = current - 1; k >= 1; --k) {
         const QByteArray before = JobText::lineBody(text, k);
         if (!startsWithAny(before, { "G00X", "G01X" }))

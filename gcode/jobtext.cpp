@@ -1,5 +1,7 @@
 #include "gcode/jobtext.h"
 
+#include "core/text8.h"
+
 namespace JobText {
 
 namespace {
@@ -150,7 +152,7 @@ QString toDisplay(QByteArrayView text)
         } else if (c == '\n') {
             out += QChar(ShownLf);
         } else {
-            out += QChar(uchar(c));
+            out += Text8::fromByte(uchar(c));
         }
     }
     return out;
@@ -168,12 +170,23 @@ QByteArray fromDisplay(const QString &display)
             out += '\r';
         else if (u == ShownLf)
             out += '\n';
-        else if (u < 256)
-            out += char(u);
         else
-            out += '?'; // typed or pasted beyond Latin-1: the job's files hold one byte a character
+            out += char(Text8::toByte(ch).value_or(uchar('?'))); // refused by checkDisplay before a save
     }
     return out;
+}
+
+Status checkDisplay(const QString &display)
+{
+    for (qsizetype i = 0; i < display.size(); ++i) {
+        const char16_t u = display.at(i).unicode();
+        if (u == ShownCr || u == ShownLf || u == QChar::ParagraphSeparator || u == QChar::LineSeparator)
+            continue;
+        if (!Text8::holds(display.at(i)))
+            return Status::failure(
+                Text8::refusalText(QStringLiteral("The job"), Text8::unheldAt(display, i)), ErrorKind::Refused);
+    }
+    return {};
 }
 
 } // namespace JobText

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/result.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -51,10 +53,13 @@ struct Range
 Range currentLineRange(QByteArrayView text, qint32 n);
 
 // The text as the editor's text box shows it: one paragraph a CR LF pair, a lone CR shown as
-// U+240D and a lone LF as U+240A, every other byte as its Latin-1 character. toDisplay and
+// U+240D and a lone LF as U+240A, every other byte as its 8-bit character (core/text8.h). toDisplay and
 // fromDisplay undo each other for every byte string, and a display position p on paragraph b
 // is text position p + b.
 QString toDisplay(QByteArrayView text);
 QByteArray fromDisplay(const QString &display);
+// A refusal naming the first character typed or pasted into the display that the job's 8-bit
+// file cannot hold (fromDisplay would write it as "?"); success when there is none.
+Status checkDisplay(const QString &display);
 
 } // namespace JobText

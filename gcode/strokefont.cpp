@@ -3,6 +3,7 @@
 #include "core/installfolder.h"
 #include "core/numbers.h"
 #include "core/prompts.h"
+#include "core/text8.h"
 #include "core/textfile.h"
 #include "core/textutil.h"
 #include "core/wholefile.h"
@@ -109,7 +110,7 @@ bool StrokeFont::SaveFont(const QString &path) const
 {
     QByteArray out;
     for (int k = 1; k < TableSize; ++k)
-        out += oneLine(m_table[k]).toLatin1() + "\r\n";
+        out += Text8::encodeChecked(oneLine(m_table[k])) + "\r\n";
     const Result<bool> written = WriteWholeFile(InstallFolder::filePath(path), out);
     if (!written) {
         Prompts::current().message(written.error(), Prompts::Buttons::Ok, Prompts::Icon::Critical);

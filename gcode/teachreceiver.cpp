@@ -1,6 +1,7 @@
 #include "gcode/teachreceiver.h"
 
 #include "core/installfolder.h"
+#include "core/text8.h"
 
 namespace TeachStream {
 
@@ -16,7 +17,7 @@ TeachStep read(const QByteArray &received)
     QByteArray line = received;
     line.replace('\r', QByteArray()).replace('\n', QByteArray());
     if (received.startsWith("JOB")) {
-        step.name = QString::fromLatin1(line.mid(4));
+        step.name = Text8::decode(line.mid(4));
         // The name becomes a file of the installation folder, and only as a plain name: a path
         // from the controller must not reach elsewhere.
         if (!InstallFolder::isPlainName(step.name)) {

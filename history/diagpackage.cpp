@@ -4,6 +4,7 @@
 #include "core/installfolder.h"
 #include "core/modcomm.h"
 #include "core/prompts.h"
+#include "core/text8.h"
 #include "core/textutil.h"
 #include "core/transfers.h"
 #include "textjob/jobline.h"
@@ -67,9 +68,16 @@ QStringList readListing(const QString &path)
     return names;
 }
 
-QByteArray problemReport(
+Result<QByteArray> problemReport(
     const QString &company, const QString &name, const QString &phone, const QString &file, const QString &problem)
 {
+    const QList<std::pair<QString, QString>> fields = { { QStringLiteral("Company Name"), company },
+        { QStringLiteral("Name"), name }, { QStringLiteral("Phone"), phone }, { QStringLiteral("File"), file },
+        { QStringLiteral("Problem"), problem } };
+    for (const auto &[field, value] : fields) {
+        if (Status held = Text8::check(value, field); !held)
+            return Result<QByteArray>::failure(held.error(), held.kind());
+    }
     QString described = problem;
     described.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     described.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -77,7 +85,7 @@ QByteArray problemReport(
     const QString text = QStringLiteral("Company Name: ") + company + kCrLf + QStringLiteral("Name:") + name + kCrLf
         + QStringLiteral("Phone: ") + phone + kCrLf + QStringLiteral("File: ") + file + kCrLf
         + QStringLiteral("Problem: ") + described + kCrLf;
-    return text.toLatin1();
+    return Text8::encodeChecked(text);
 }
 
 QString orUnknown(const QString &text)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/result.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -29,7 +31,7 @@ QStringList readListing(const QString &path);
 
 // problem.txt: five lines, each ended by CR LF; the description keeps its own line breaks
 // (written as CR LF). Latin-1.
-QByteArray problemReport(
+Result<QByteArray> problemReport(
     const QString &company, const QString &name, const QString &phone, const QString &file, const QString &problem);
 // "Unknown" for an empty company or operator name.
 QString orUnknown(const QString &text);

@@ -1,4 +1,5 @@
 #include "history/history.h"
+#include "core/text8.h"
 #include "core/textfile.h"
 
 #include "core/installfolder.h"
@@ -41,7 +42,7 @@ QString trimBlanks(const QString &text)
 
 QString withCrLf(const QString &text)
 {
-    return SplitTextLines(text.toLatin1()).join(kCrLf)
+    return SplitTextLines(Text8::encodeChecked(text)).join(kCrLf)
         + (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')) ? kCrLf : QString());
 }
 
@@ -121,17 +122,17 @@ QString detailCsvLine(const QString &line)
 QByteArray detailCsv(const QString &text)
 {
     QByteArray out;
-    for (const QString &line : SplitTextLines(text.toLatin1())) {
+    for (const QString &line : SplitTextLines(Text8::encodeChecked(text))) {
         if (line.isEmpty())
             break;
-        out += detailCsvLine(line).toLatin1() + "\r\n";
+        out += Text8::encodeChecked(detailCsvLine(line)) + "\r\n";
     }
     return out;
 }
 
 QByteArray detailText(const QString &text)
 {
-    return (detailHeaderText() + withCrLf(text) + kCrLf).toLatin1();
+    return Text8::encodeChecked(detailHeaderText() + withCrLf(text) + kCrLf);
 }
 
 QString historyCopyText(const QString &text)
@@ -146,12 +147,12 @@ QString detailCopyText(const QString &text)
 
 QStringList historyPrintLines(const QString &text)
 {
-    return QStringList { headerLine() } + SplitTextLines(text.toLatin1());
+    return QStringList { headerLine() } + SplitTextLines(Text8::encodeChecked(text));
 }
 
 QStringList detailPrintLines(const QString &text)
 {
-    return QStringList { detailHeaderLine(), QString() } + SplitTextLines(text.toLatin1());
+    return QStringList { detailHeaderLine(), QString() } + SplitTextLines(Text8::encodeChecked(text));
 }
 
 } // namespace History

@@ -5,6 +5,7 @@
 #include "core/numbers.h"
 #include "core/settingkeys.h"
 #include "core/settings.h"
+#include "core/text8.h"
 #include "core/textutil.h"
 #include "mainwindow/hostaddress.h"
 #include "remote/remotemachines.h"
@@ -36,11 +37,6 @@ bool write(const char *key, const QString &value)
 bool holdsLineBreak(const QString &text)
 {
     return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
-}
-
-bool beyondLatin1(const QString &text)
-{
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() > 0xFF; });
 }
 
 QStringList withEmptyFirst(QStringList names)
@@ -317,8 +313,8 @@ QString machineRefusal(const QString &name, const QString &address)
     for (const QChar c : QStringLiteral("=;[]("))
         if (name.contains(c))
             return QStringLiteral("The Machine Name must not hold \"=\", \";\", \"[\", \"]\" or \"(\"");
-    if (beyondLatin1(name))
-        return QStringLiteral("The Machine Name holds a character the settings file cannot keep");
+    if (const Status held = Text8::check(name, QStringLiteral("The Machine Name")); !held)
+        return held.error();
     if (!isHostAddress(address))
         return QStringLiteral("The IP Address must be a host name or an IP address");
     return QString();

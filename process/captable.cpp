@@ -1,5 +1,6 @@
 #include "process/captable.h"
 
+#include "core/text8.h"
 #include "core/textutil.h"
 #include "process/fieldtext.h"
 
@@ -26,12 +27,19 @@ template <typename List> Loaded<List> loadTable(const QString &path, List (*read
     return { read(*bytes), {} };
 }
 
-Result<QByteArray> joinRows(const QList<QStringList> &rows)
+// columns names the fields of a row for a refusal.
+Result<QByteArray> joinRows(const QList<QStringList> &rows, const QStringList &columns)
 {
     QStringList lines;
     for (const QStringList &row : rows) {
         if (const Status ok = FieldText::refuseSeparators(row); !ok)
             return Result<QByteArray>::failure(ok.error(), ok.kind());
+        for (qsizetype c = 0; c < row.size(); ++c) {
+            const QString field
+                = QStringLiteral("%1 on line %2").arg(columns.value(c), QString::number(lines.size() + 1));
+            if (const Status held = Text8::check(row.at(c), field); !held)
+                return Result<QByteArray>::failure(held.error(), held.kind());
+        }
         lines << row.join(QLatin1Char(','));
     }
     return TextFile::joinCrLf(lines);
@@ -64,7 +72,7 @@ Result<QByteArray> writeCaps(const CapList &caps)
     QList<QStringList> rows;
     for (const CapRecord &c : caps)
         rows << QStringList { c.Name, c.Torque, c.Height, c.Pitch, c.Turns, c.Rpm };
-    return joinRows(rows);
+    return joinRows(rows, { "Name", "Torque", "Height", "Pitch", "Turns", "RPM" });
 }
 
 Status SaveCapTable(const QString &path, const CapList &caps)
@@ -100,7 +108,7 @@ Result<QByteArray> writeScales(const ScaleList &scales)
     QList<QStringList> rows;
     for (const ScaleRecord &s : scales)
         rows << QStringList { s.Name, s.Low, s.Ideal, s.High, s.Accept, s.Reject, s.Container };
-    return joinRows(rows);
+    return joinRows(rows, { "Name", "Low", "Ideal", "High", "Accept", "Reject", "Container" });
 }
 
 Status SaveScaleTable(const QString &path, const ScaleList &scales)

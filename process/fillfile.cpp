@@ -1,6 +1,7 @@
 #include "process/fillfile.h"
 
 #include "core/numbers.h"
+#include "core/text8.h"
 #include "process/fieldtext.h"
 
 #include <algorithm>
@@ -67,6 +68,14 @@ Result<QByteArray> write(const FillRecord &fill)
     lines.last() = FieldText::fromBoolean(fill.Wait);
     if (const Status ok = TextFile::refuseLineBreaks(lines); !ok)
         return Result<QByteArray>::failure(ok.error(), ok.kind());
+    // The texts under the captions the window shows them with.
+    const std::pair<const char *, const QString *> texts[]
+        = { { "Pump", &fill.PumpName }, { "Before Fill Cmd", &fill.BeforeCommand },
+              { "After Fill Cmd", &fill.AfterCommand }, { "Pump Numbers", &fill.PumpNumbers } };
+    for (const auto &[field, text] : texts) {
+        if (const Status held = Text8::check(*text, QLatin1String(field)); !held)
+            return Result<QByteArray>::failure(held.error(), held.kind());
+    }
     return TextFile::joinCrLf(lines);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/installfolder.h"
 #include "core/numbers.h"
+#include "core/text8.h"
 #include "core/textfile.h"
 #include "core/wholefile.h"
 
@@ -24,14 +25,6 @@ float floatField(const QString &line)
     // the drawing that uses it stays finite.
     const double limit = std::numeric_limits<float>::max();
     return float(std::isfinite(v) ? std::clamp(v, -limit, limit) : 0.0);
-}
-
-bool latin1(const QString &text)
-{
-    for (QChar c : text)
-        if (c.unicode() > 0xff)
-            return false;
-    return true;
 }
 
 bool hasBreak(const QString &text)
@@ -134,16 +127,21 @@ FixtureLoad ReadFixture(const QByteArray &bytes)
 
 Result<QByteArray> WriteFixture(const FixtureRecord &r)
 {
-    for (const QString *t : { &r.SkipPositions, &r.StartFixture, &r.EndFixture, &r.StartPosition, &r.EndPosition }) {
-        if (hasBreak(*t) || !latin1(*t))
+    const std::pair<const char *, const QString *> texts[] = { { "Skip Positions", &r.SkipPositions },
+        { "Start Fixture", &r.StartFixture }, { "End Fixture", &r.EndFixture }, { "Start Position", &r.StartPosition },
+        { "End Position", &r.EndPosition } };
+    for (const auto &[field, t] : texts) {
+        if (hasBreak(*t))
             return Result<QByteArray>::failure(
                 QStringLiteral("A fixture text cannot hold a line break or \"%1\".").arg(*t), ErrorKind::Refused);
+        if (Status held = Text8::check(*t, QLatin1String(field)); !held)
+            return Result<QByteArray>::failure(held.error(), held.kind());
     }
     if (r.StartPosition.contains(QLatin1Char('@')))
         return Result<QByteArray>::failure(
             QStringLiteral("The start-of-position command cannot hold \"@\"."), ErrorKind::Refused);
     QByteArray out;
-    auto line = [&out](const QString &text) { out += text.toLatin1() + "\r\n"; };
+    auto line = [&out](const QString &text) { out += Text8::encodeChecked(text) + "\r\n"; };
     line(Numbers::general(int(r.FixtureType)));
     line(Numbers::general(r.Diameter));
     line(Numbers::general(int(r.Rows)));
@@ -164,9 +162,11 @@ Result<QByteArray> WriteFixture(const FixtureRecord &r)
         const QString &p = r.Points.at(i);
         if (p.isEmpty())
             break;
-        if (hasBreak(p) || !latin1(p))
+        if (hasBreak(p))
             return Result<QByteArray>::failure(
                 QStringLiteral("A fixture point cannot hold a line break."), ErrorKind::Refused);
+        if (Status held = Text8::check(p, QStringLiteral("Point %1").arg(i + 1)); !held)
+            return Result<QByteArray>::failure(held.error(), held.kind());
         line(p);
     }
     return out;

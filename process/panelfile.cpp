@@ -2,6 +2,7 @@
 
 #include "core/installfolder.h"
 #include "core/numbers.h"
+#include "core/text8.h"
 #include "core/textfile.h"
 #include "core/wholefile.h"
 
@@ -57,7 +58,8 @@ PanelLoad ReadPanel(const QByteArray &bytes)
 QByteArray WritePanel(const PanelRecord &r)
 {
     QByteArray out;
-    auto line = [&out](const QString &text) { out += text.toLatin1() + "\r\n"; };
+    // Numbers and switches alone, which the 8-bit set always holds.
+    auto line = [&out](const QString &text) { out += Text8::encodeChecked(text) + "\r\n"; };
     for (float v :
         { r.Width, r.Height, r.Spacing, r.XLow, r.XHigh, r.XAccel, r.YLow, r.YHigh, r.YAccel, r.Margin, r.Backlash })
         line(Numbers::general(v));

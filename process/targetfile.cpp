@@ -48,7 +48,8 @@ QStringList toFields(const TargetRecord &t)
 
 QByteArray write(const TargetRecord &target)
 {
-    return TextFile::joinCrLf(toFields(target));
+    // Numbers alone, which the 8-bit set always holds.
+    return TextFile::joinCrLf(toFields(target)).valueOr(QByteArray());
 }
 
 Status SaveTargetFile(const QString &path, const TargetRecord &target)

@@ -33,7 +33,10 @@ Result<bool> MeasurementExchange::ListMeasuredJobs(const QString &allList, const
             && names.contains(base + QStringLiteral(".PT2")))
             measured << name;
     }
-    const Result<bool> written = WriteWholeFile(tmpList, TextFile::joinCrLf(measured));
+    const Result<QByteArray> bytes = TextFile::joinCrLf(measured);
+    if (!bytes)
+        return Result<bool>::failure(bytes.error(), bytes.kind());
+    const Result<bool> written = WriteWholeFile(tmpList, *bytes);
     if (!written)
         return written;
     return !measured.isEmpty();

@@ -2,6 +2,7 @@
 
 #include "core/installfolder.h"
 #include "core/numbers.h"
+#include "core/text8.h"
 #include "core/textutil.h"
 #include "core/wholefile.h"
 
@@ -82,7 +83,7 @@ QStringList ReadLines(const QByteArray &bytes)
             end = bytes.size();
         QByteArray line = bytes.mid(start, end - start);
         line.replace("\r", "");
-        lines << QString::fromLatin1(line);
+        lines << Text8::decode(line);
         start = end + 1;
     }
     return lines;

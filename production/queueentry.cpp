@@ -4,6 +4,7 @@
 #include "core/installfolder.h"
 #include "core/modcomm.h"
 #include "core/numbers.h"
+#include "core/text8.h"
 #include "core/textutil.h"
 #include "production/queuesettings.h"
 
@@ -70,6 +71,8 @@ Status CheckFields(const QueueEntry &entry)
                 return Status::failure(
                     QStringLiteral("%1 holds \"%2\", which would split it into the next field").arg(field.first, c),
                     ErrorKind::Refused);
+        if (Status held = Text8::check(field.second, field.first); !held)
+            return held;
     }
     return {};
 }
@@ -176,7 +179,7 @@ QList<QStringList> ReadImportFile(const QByteArray &bytes, int columns)
     QByteArray line;
     const auto take = [&] {
         if (!line.isEmpty()) {
-            const QStringList fields = QString::fromLatin1(line).split(QLatin1Char(','));
+            const QStringList fields = Text8::decode(line).split(QLatin1Char(','));
             QStringList row;
             for (int i = 0; i < fields.size() && i < columns; ++i)
                 row << modMain::StripQuotes(fields[i]);

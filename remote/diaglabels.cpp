@@ -1,5 +1,6 @@
 #include "remote/diaglabels.h"
 
+#include "core/text8.h"
 #include "core/textutil.h"
 
 QStringList DiagLabelTable::parse(const QByteArray &bytes)
@@ -8,14 +9,14 @@ QStringList DiagLabelTable::parse(const QByteArray &bytes)
     QByteArray line;
     for (const char c : bytes) {
         if (c == '\n') {
-            lines << QString::fromLatin1(line);
+            lines << Text8::decode(line);
             line.clear();
         } else if (c != '\r') {
             line += c;
         }
     }
     if (!line.isEmpty())
-        lines << QString::fromLatin1(line);
+        lines << Text8::decode(line);
     return lines;
 }
 
@@ -23,7 +24,7 @@ QByteArray DiagLabelTable::compose(const QStringList &lines)
 {
     QByteArray bytes;
     for (const QString &line : lines)
-        bytes += line.toLatin1() + "\r\n";
+        bytes += Text8::encodeChecked(line) + "\r\n";
     return bytes;
 }
 
@@ -68,6 +69,10 @@ Status DiagLabelTable::readContent(const QByteArray &bytes)
 
 Result<QByteArray> DiagLabelTable::writeContent() const
 {
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        if (Status held = Text8::check(m_lines.at(i), QStringLiteral("Label %1").arg(i + 1)); !held)
+            return Result<QByteArray>::failure(held.error(), held.kind());
+    }
     return compose(m_lines);
 }
 

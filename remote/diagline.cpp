@@ -1,5 +1,6 @@
 #include "remote/diagline.h"
 
+#include "core/text8.h"
 #include "core/textutil.h"
 
 namespace {
@@ -18,7 +19,7 @@ template <std::size_t N> void flags(const QByteArray &fields, std::array<bool, N
 
 template <std::size_t N> void values(const QByteArray &fields, std::array<QString, N> &target)
 {
-    modMain::Tokenizer walk(QString::fromLatin1(fields));
+    modMain::Tokenizer walk(Text8::decode(fields));
     for (auto &box : target) {
         bool last = false;
         box = walk.NextToken(QStringLiteral(","), last).trimmed();

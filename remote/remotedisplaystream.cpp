@@ -1,5 +1,7 @@
 #include "remote/remotedisplaystream.h"
 
+#include "core/text8.h"
+
 namespace {
 
 // A coordinate of a move: absent (ignored move) when empty or not a whole number; otherwise
@@ -16,7 +18,7 @@ int coordinate(const QString &text, int max, bool &ok)
 
 bool RemoteDisplayStream::feed(const QByteArray &chunk)
 {
-    m_pending += QString::fromLatin1(chunk);
+    m_pending += Text8::decode(chunk);
     if (m_pending.isEmpty())
         return false;
     const QString text = m_pending;

@@ -1,5 +1,7 @@
 #include "remote/remotekeys.h"
 
+#include "core/text8.h"
+
 #include <Qt>
 
 namespace RemoteKeys {
@@ -110,9 +112,10 @@ QString pcKeyCode(int qtKey)
 
 QString characterCode(QChar c)
 {
-    if (c.unicode() > 0xFF)
+    const std::optional<uchar> byte = Text8::toByte(c);
+    if (!byte)
         return {};
-    return QString::number(c.unicode(), 16).toUpper();
+    return QString::number(*byte, 16).toUpper();
 }
 
 QByteArray keyLine(const QString &code)

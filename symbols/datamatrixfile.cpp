@@ -1,6 +1,7 @@
 #include "symbols/datamatrixfile.h"
 
 #include "core/numbers.h"
+#include "core/text8.h"
 
 namespace DataMatrixFile {
 
@@ -42,17 +43,24 @@ const QStringList &sizeList()
     return sizes;
 }
 
-QByteArray write(const Contents &contents)
+Result<QByteArray> write(const Contents &contents)
 {
+    const std::pair<QString, const QString *> texts[]
+        = { { QStringLiteral("Density"), &contents.size }, { QStringLiteral("Spacing"), &contents.spacing },
+              { QStringLiteral("Delay"), &contents.delay }, { QStringLiteral("Input Data"), &contents.text } };
+    for (const auto &[field, text] : texts) {
+        if (Status held = Text8::check(*text, field); !held)
+            return Result<QByteArray>::failure(held.error(), held.kind());
+    }
     QByteArray out;
-    const auto line = [&out](const QString &text) { out += text.toLatin1() + "\r\n"; };
+    const auto line = [&out](const QString &text) { out += Text8::encodeChecked(text) + "\r\n"; };
     line(contents.size);
     line(contents.reverse ? QStringLiteral("1") : QStringLiteral("0"));
     line(contents.spacing);
     line(contents.delay);
     for (int i = 5; i <= 9; ++i)
         line(QString());
-    out += contents.text.toLatin1();
+    out += Text8::encodeChecked(contents.text);
     out += EndMarker;
     return out;
 }
@@ -68,7 +76,7 @@ Loaded read(const QByteArray &bytes)
             return false;
         QByteArray line = bytes.mid(pos, lf - pos);
         line.replace("\r", "");
-        lines << QString::fromLatin1(line);
+        lines << Text8::decode(line);
         pos = lf + 1;
         return true;
     };
@@ -110,7 +118,7 @@ Loaded read(const QByteArray &bytes)
             return loaded;
         }
     }
-    QString text = lines.at(8) + QString::fromLatin1(bytes.mid(pos));
+    QString text = lines.at(8) + Text8::decode(bytes.mid(pos));
     const qsizetype end = text.indexOf(QLatin1String(EndMarker));
     if (end >= 0)
         text.truncate(end);
@@ -125,7 +133,8 @@ QString ShowCR(const QString &text)
     QString out;
     out.reserve(text.size());
     for (const QChar ch : text) {
-        const ushort code = ch.unicode();
+        // The 8-bit code, or the character's own code for one the 8-bit set cannot hold.
+        const ushort code = Text8::toByte(ch).value_or(ch.unicode());
         if (code == 13)
             out += QStringLiteral("[CR]");
         else if (code == 10)

@@ -28,8 +28,9 @@ struct Contents
     QString text;
 };
 
-// The file's bytes. Characters that one byte cannot hold are written as "?".
-QByteArray write(const Contents &contents);
+// The file's bytes, or a refusal naming the field and the first character of it that the 8-bit
+// file cannot hold (nothing is written then).
+Result<QByteArray> write(const Contents &contents);
 
 // What a read gave, field by field in file order, so that a window can fill what was read
 // before a failure: a field is set only when it and every field before it were read.

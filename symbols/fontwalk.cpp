@@ -2,6 +2,7 @@
 
 #include "core/canvas.h"
 #include "core/numbers.h"
+#include "core/text8.h"
 
 namespace FontWalk {
 
@@ -61,7 +62,8 @@ FontCharWalk WalkFontChar(const QString &entry, int code)
 
 QString FontCharCaption(int code)
 {
-    return QString(QChar(ushort(code & 0xff))) + QStringLiteral(" ( ") + QString::number(code) + QStringLiteral(")");
+    return QString(Text8::fromByte(uchar(code & 0xff))) + QStringLiteral(" ( ") + QString::number(code)
+        + QStringLiteral(")");
 }
 
 QPointF FontCellScale::toDevice(double x, double y) const

@@ -1,5 +1,6 @@
 #include "symbols/iso15434.h"
 
+#include "core/text8.h"
 #include "core/textutil.h"
 #include "symbols/datamatrixfile.h"
 
@@ -11,7 +12,8 @@ namespace {
 
 bool outsidePrintable(QChar ch)
 {
-    return ch.unicode() < 32 || ch.unicode() > 126;
+    const ushort code = Text8::toByte(ch).value_or(ch.unicode());
+    return code < 32 || code > 126;
 }
 
 bool escapeAt(const QString &text, qsizetype i)

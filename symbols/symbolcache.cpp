@@ -3,6 +3,7 @@
 #include "core/files.h"
 #include "core/installfolder.h"
 #include "core/numbers.h"
+#include "core/text8.h"
 #include "core/textfile.h"
 #include "core/textutil.h"
 #include "core/wholefile.h"
@@ -42,7 +43,7 @@ Result<DataMatrixLines> ReadDataMatrixLines(const QByteArray &bytes)
             return fail(QStringLiteral("Input past end of file"));
         QByteArray line = bytes.mid(pos, lf - pos);
         line.replace("\r", "");
-        lines << QString::fromLatin1(line);
+        lines << Text8::decode(line);
         pos = lf + 1;
     }
     DataMatrixLines dm;
@@ -64,7 +65,7 @@ Result<DataMatrixLines> ReadDataMatrixLines(const QByteArray &bytes)
     const qsizetype end = data.indexOf("@ENDDM@");
     if (end >= 0)
         data.truncate(end);
-    dm.data = QString::fromLatin1(data);
+    dm.data = Text8::decode(data);
     return dm;
 }
 
@@ -97,7 +98,11 @@ Result<SymbolCache::Symbol> SymbolCache::load(
     symbol.lines = *lines;
     // The data as the symbol holds it now: date codes and serial numbers change it while the
     // file stays as it was, so the kept map is current only for the same data.
-    const QByteArray data = (expand ? expand(lines->data) : lines->data).toLatin1();
+    const Result<QByteArray> encoded
+        = Text8::encode(expand ? expand(lines->data) : lines->data, QStringLiteral("The Data Matrix text"));
+    if (!encoded)
+        return R::failure(encoded.error(), encoded.kind());
+    const QByteArray &data = *encoded;
     const QString keptData = cache + QStringLiteral(".data");
     if (d1 <= d2) {
         const Result<QByteArray> madeFrom = ReadWholeFile(keptData);

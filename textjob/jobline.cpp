@@ -1,6 +1,7 @@
 #include "textjob/jobline.h"
 
 #include "core/numbers.h"
+#include "core/text8.h"
 #include "core/textutil.h"
 
 #include <algorithm>
@@ -11,15 +12,15 @@ namespace {
 
 const QString kTextEnd = QStringLiteral("@@,");
 
-// Upper case within Latin-1 only: the files are 8-bit, and a general upper-casing would turn
-// characters such as "ÿ" or "ß" into ones the file cannot hold.
+// Upper case within the 8-bit set only: the files are 8-bit, and a general upper-casing would
+// turn characters such as "ß" or "µ" into ones the file cannot hold.
 QString latin1Upper(const QString &text)
 {
     QString out = text;
     for (QChar &c : out) {
-        const ushort u = c.unicode();
-        if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7))
-            c = QChar(ushort(u - 0x20));
+        const QChar up = c.toUpper();
+        if (Text8::holds(c) && Text8::holds(up))
+            c = up;
     }
     return out;
 }
@@ -66,9 +67,8 @@ QString lineBreakProblem(const QString &text)
 {
     if (text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n')))
         return QStringLiteral("It may not hold a line break.");
-    for (const QChar c : text)
-        if (c.unicode() > 0xFF)
-            return QStringLiteral("It may not hold the character \"%1\".").arg(c);
+    if (const qsizetype at = Text8::firstUnheld(text); at >= 0)
+        return QStringLiteral("It holds \"%1\", which the controller cannot store.").arg(Text8::unheldAt(text, at));
     return {};
 }
 

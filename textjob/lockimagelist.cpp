@@ -5,6 +5,7 @@
 #include "core/prompts.h"
 #include "core/settingkeys.h"
 #include "core/settings.h"
+#include "core/text8.h"
 #include "core/textfile.h"
 #include "core/textutil.h"
 #include "core/wholefile.h"
@@ -59,7 +60,8 @@ std::optional<LockImageEntry> find(const QByteArray &list, const QString &job)
 
 std::optional<QByteArray> update(const std::optional<QByteArray> &list, const LockImageEntry &entry, bool remove)
 {
-    const QByteArray newLine = formatLine(entry).toLatin1() + "\r\n";
+    // UpdateLockedImage checked the new line; the others came from the list itself.
+    const QByteArray newLine = Text8::encodeChecked(formatLine(entry)) + "\r\n";
     if (!list)
         return remove ? std::nullopt : std::optional<QByteArray>(newLine);
     QByteArray out;
@@ -71,7 +73,7 @@ std::optional<QByteArray> update(const std::optional<QByteArray> &list, const Lo
             seen = true;
             continue;
         }
-        out += line.toLatin1() + "\r\n";
+        out += Text8::encodeChecked(line) + "\r\n";
     }
     if (!seen && !remove)
         out += newLine;
@@ -144,6 +146,12 @@ bool LockImageList::FindLockedImage(LockImageEntry &entry)
 Status LockImageList::UpdateLockedImage(const LockImageEntry &entry, bool remove)
 {
     const QString file = path();
+    if (!remove) {
+        if (Status held = Text8::check(entry.image, QStringLiteral("The image name")); !held)
+            return held;
+        if (Status held = Text8::check(entry.job, QStringLiteral("The job name")); !held)
+            return held;
+    }
     std::optional<QByteArray> old;
     if (QFileInfo::exists(file)) {
         const Result<QByteArray> bytes = ReadWholeFile(file);

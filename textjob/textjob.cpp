@@ -1,6 +1,7 @@
 #include "textjob/textjob.h"
 
 #include "core/prompts.h"
+#include "core/text8.h"
 #include "core/textfile.h"
 #include "core/wholefile.h"
 
@@ -46,10 +47,21 @@ TjbContent ReadTjb(const QByteArray &bytes)
 QByteArray WriteTjb(const QString &comment, const QStringList &lines)
 {
     QByteArray out;
-    out += kComment.toLatin1() + oneLine(comment).toLatin1() + "\r\n";
+    out += Text8::encodeChecked(kComment + oneLine(comment)) + "\r\n";
     for (const QString &line : lines)
-        out += oneLine(line).toLatin1() + "\r\n";
+        out += Text8::encodeChecked(oneLine(line)) + "\r\n";
     return out;
+}
+
+Status CheckTjb(const QString &comment, const QStringList &lines)
+{
+    if (Status s = Text8::check(comment, QStringLiteral("The comment")); !s)
+        return s;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (Status s = Text8::check(lines.at(i), QStringLiteral("Object %1").arg(i + 1)); !s)
+            return s;
+    }
+    return {};
 }
 
 DocumentKind TextJob::documentKind()
@@ -155,6 +167,8 @@ Status TextJob::readContent(const QByteArray &bytes)
 
 Result<QByteArray> TextJob::writeContent() const
 {
+    if (Status held = CheckTjb(m_comment, m_lines); !held)
+        return Result<QByteArray>::failure(held.error(), held.kind());
     return WriteTjb(m_comment, m_lines);
 }
 

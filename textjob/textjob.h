@@ -17,12 +17,16 @@ struct TjbContent
     bool truncated = false;
 };
 
-// Reads the bytes of a .TJB file (Latin-1). Lines end at CR LF, CR or LF; a line beginning
+// Reads the bytes of a .TJB file (8-bit text, core/text8.h). Lines end at CR LF, CR or LF; a line beginning
 // "COMMENT," sets the comment (the last one wins); empty lines are dropped.
 TjbContent ReadTjb(const QByteArray &bytes);
 // "COMMENT," and the comment first, then the lines, each ended by CR LF. Line breaks inside
-// the comment or a line are written as blanks, so they can never split a line.
+// the comment or a line are written as blanks, so they can never split a line. Texts that passed
+// CheckTjb; a character the 8-bit set cannot hold would be written as "?".
 QByteArray WriteTjb(const QString &comment, const QStringList &lines);
+// A refusal naming "The comment" or "Object n" (from 1) and the first character of it the 8-bit
+// file cannot hold; success when every character fits.
+Status CheckTjb(const QString &comment, const QStringList &lines);
 
 // The open text job, shared by the editor window, the property grid and the preview.
 // The name is what the editor's file list shows: "<NEW>" for a job not yet saved, else a

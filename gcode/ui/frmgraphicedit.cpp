@@ -6,6 +6,7 @@
 #include "core/prompts.h"
 #include "core/settingkeys.h"
 #include "core/settings.h"
+#include "core/text8.h"
 #include "core/textutil.h"
 #include "core/transfers.h"
 #include "core/twips.h"
@@ -94,7 +95,7 @@ frmGraphicEdit::frmGraphicEdit(Shell &shell, GraphicEditServices services, QWidg
             dialog.arc.strCmd = data.strCmd;
             const qint32 line = editor.current();
             dialog.setLine = [&editor, line](const QString &text) {
-                editor.SetGcodeLine(line, text.toLatin1());
+                editor.SetGcodeLine(line, Text8::encodeChecked(text));
                 editor.SetCurrentLine(line);
                 editor.DrawFile();
             };
@@ -447,6 +448,10 @@ void frmGraphicEdit::LoadFile()
 
 bool frmGraphicEdit::SaveFile()
 {
+    if (const Status held = JobText::checkDisplay(txtJob->toPlainText()); !held) {
+        m_shell.prompts().show(QStringLiteral("SaveFile() ") + held.error());
+        return false;
+    }
     QByteArray bytes = jobText();
     if (!bytes.endsWith(CrLf))
         bytes += CrLf;

@@ -1,5 +1,6 @@
 #include "gcode/ui/frmpreview.h"
 
+#include "core/text8.h"
 #include "core/ui/ccommondialog.h"
 #include "core/ui/imagecanvas.h"
 #include "gcode/canvasplotsink.h"
@@ -213,7 +214,7 @@ void frmPreview::PreviewFile(const QString &path)
         m_scale = PlotFit::toExtents(m_extents, QSizeF(picPreview->image().size()));
         drawStored();
     } else {
-        txtGCode->setPlainText(QString::fromLatin1(m_text));
+        txtGCode->setPlainText(Text8::decode(m_text));
     }
 }
 

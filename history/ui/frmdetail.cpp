@@ -3,6 +3,7 @@
 #include "core/filedialogs.h"
 #include "core/modcomm.h"
 #include "core/prompts.h"
+#include "core/text8.h"
 #include "core/ui/frmwait.h"
 #include "core/ui/printchoice.h"
 #include "core/wholefile.h"
@@ -80,7 +81,7 @@ void FrmDetail::load()
         Prompts::current().message(file.errorString());
         return;
     }
-    QString text = QString::fromLatin1(file.readAll());
+    QString text = Text8::decode(file.readAll());
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     txtHistory->setPlainText(text);

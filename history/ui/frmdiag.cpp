@@ -144,9 +144,13 @@ void frmDiag::cmdSend_Click()
     txtCompanyName->setText(DiagPackage::orUnknown(txtCompanyName->text()));
     txtName->setText(DiagPackage::orUnknown(txtName->text()));
 
-    const Result<bool> written = WriteWholeFile(folder + QStringLiteral("problem.txt"),
-        DiagPackage::problemReport(
-            txtCompanyName->text(), txtName->text(), txtPhone->text(), txtFile->text(), txtProblem->toPlainText()));
+    const Result<QByteArray> report = DiagPackage::problemReport(
+        txtCompanyName->text(), txtName->text(), txtPhone->text(), txtFile->text(), txtProblem->toPlainText());
+    if (!report) {
+        Prompts::current().message(QStringLiteral("Send-") + report.error());
+        return;
+    }
+    const Result<bool> written = WriteWholeFile(folder + QStringLiteral("problem.txt"), *report);
     if (!written) {
         Prompts::current().message(QStringLiteral("Send-") + written.error());
         return;

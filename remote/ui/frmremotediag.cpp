@@ -4,6 +4,7 @@
 #include "core/installfolder.h"
 #include "core/modcomm.h"
 #include "core/prompts.h"
+#include "core/text8.h"
 #include "core/textfile.h"
 #include "core/ui/modprintutils.h"
 #include "core/ui/printchoice.h"
@@ -232,7 +233,7 @@ void frmRemoteDiag::Timer1Tick()
         const QByteArray raw = link().getCommLine();
         if (raw.isEmpty())
             break;
-        AddLog(QString::fromLatin1(raw));
+        AddLog(Text8::decode(raw));
         const DiagLine::Kind kind = DiagLine::apply(raw, m_state);
         showKind(kind);
         if (kind == DiagLine::Kind::EndFrame && (!endOfFrame() || !self))

@@ -7,6 +7,7 @@
 #include "core/modcomm.h"
 #include "core/prompts.h"
 #include "core/settings.h"
+#include "core/text8.h"
 #include "core/textutil.h"
 #include "core/transfers.h"
 #include "core/twips.h"
@@ -384,9 +385,22 @@ bool frmDM::UpdateDM(bool quietWhenEmpty)
     showData();
     CheckIso15434();
 
+    // The symbol, the file and the controller get one byte a character: a character the 8-bit
+    // set cannot hold stops here, before the generator, a save or a download.
+    Status held = Text8::check(m_input, QStringLiteral("Input Data"));
+    const Result<QByteArray> data
+        = held ? Text8::encode(m_data, QStringLiteral("Data to Encode")) : Result<QByteArray>(QByteArray());
+    if (held && !data)
+        held = Status::of(data);
+    if (!held) {
+        m_rows.clear();
+        picDraw->clear();
+        prompts.show(QStringLiteral("Edit Data Matrix:") + held.error());
+        return false;
+    }
     const QString size = cmbDensity->currentIndex() <= 0 ? QString() : cmbDensity->currentText();
     setBusy(true);
-    const Result<SymbolExchange::Outcome> outcome = SymbolExchange::Generate(m_data.toLatin1(), size, m_run);
+    const Result<SymbolExchange::Outcome> outcome = SymbolExchange::Generate(*data, size, m_run);
     setBusy(false);
     if (!outcome) {
         prompts.show(QStringLiteral("Edit Data Matrix:") + outcome.error());
@@ -444,7 +458,12 @@ DataMatrixFile::Contents frmDM::contents() const
 
 bool frmDM::SaveDmFile(const QString &path)
 {
-    const Result<bool> written = WriteWholeFile(path, DataMatrixFile::write(contents()));
+    const Result<QByteArray> bytes = DataMatrixFile::write(contents());
+    if (!bytes) {
+        m_shell.prompts().show(QStringLiteral("Save-") + bytes.error());
+        return false;
+    }
+    const Result<bool> written = WriteWholeFile(path, *bytes);
     if (!written) {
         m_shell.prompts().show(QStringLiteral("Save-") + written.error());
         // The next save asks where, rather than failing the same way again.

@@ -6,6 +6,7 @@
 #include "core/numbers.h"
 #include "core/picturefile.h"
 #include "core/prompts.h"
+#include "core/text8.h"
 #include "core/textutil.h"
 #include "core/ui/imagecanvas.h"
 #include "core/ui/placement.h"
@@ -455,7 +456,7 @@ void frmFontEdit::drawGlyph(QPainter &painter, const FontCellScale &sc)
         if (natural > 0)
             font.setStretch(std::clamp(int(std::nearbyint(100 * width / natural)), 1, 4000));
     }
-    const QString text(QChar(ushort(m_editor.iCurrentChar())));
+    const QString text(Text8::fromByte(uchar(m_editor.iCurrentChar())));
     const QFontMetricsF metrics(font);
     const double unitX = sc.width / 1.1;
     const double unitY = sc.height / 1.6;

@@ -160,3 +160,27 @@ TEST_P(CommCommand, QueueStateAnswersAsTestsSetIt)
 
 INSTANTIATE_TEST_SUITE_P(
     Carriers, CommCommand, ::testing::Bool(), [](const auto &info) { return std::string(carrierName(info.param)); });
+
+TEST_P(CommCommand, ACommandTheControllerCannotStoreNeverLeaves)
+{
+    use(carrier());
+    home.write("PART.JOB", "G00X1Y1\r\n");
+    const QString refusal
+        = QStringLiteral("The command holds \"\u03A9\", which the controller cannot store; nothing was sent.");
+    int timeout = 1;
+    EXPECT_FALSE(link.DownloadString(QStringLiteral("ZX9100GCODE \u03A9")));
+    EXPECT_FALSE(link.DownloadFile(QStringLiteral("JOB \u03A9"), local("PART.JOB")));
+    EXPECT_FALSE(link.DownloadBinaryFile(QStringLiteral("ZX9100DLBIN \u03A9"), local("PART.JOB")));
+    EXPECT_FALSE(link.UploadFile(QStringLiteral("ZX9100FILES \u03A9"), local("list.ret")));
+    EXPECT_FALSE(
+        link.UploadFileQuiet(QStringLiteral("ZX9100ENQUEUE\r\n\u03A9\r\nENDFILE\r\n"), local("q.ret"), timeout));
+    ASSERT_EQ(5, prompts.messages().size()) << prompts.messages().join('|').toStdString();
+    for (const QString &message : prompts.messages())
+        EXPECT_TRUE(message.endsWith(refusal)) << message.toStdString();
+    EXPECT_TRUE(sim.allReceived().isEmpty()) << "not one byte reaches the controller";
+
+    // A Windows character is a byte of the 8-bit set and goes as that byte.
+    EXPECT_TRUE(link.DownloadString(QStringLiteral("ZX9100GCODE \u2013\u20AC")));
+    ASSERT_TRUE(settleCommands(1));
+    EXPECT_TRUE(sim.allReceived().contains("ZX9100GCODE \x96\x80\r\n"));
+}

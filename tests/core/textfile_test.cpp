@@ -100,7 +100,10 @@ TEST(TextFile, MachineFileLinesEndAtLineFeeds)
     };
     for (const auto &c : cases)
         EXPECT_EQ(c.lines, TextFile::linesEndedByLf(c.bytes)) << c.bytes.toStdString();
-    EXPECT_EQ(QByteArray("a\r\n\xe9\r\n\r\n"), TextFile::joinCrLf({ "a", QString(QChar(0xe9)), "" }));
+    EXPECT_EQ(QByteArray("a\r\n\xe9\r\n\r\n"), TextFile::joinCrLf({ "a", QString(QChar(0xe9)), "" }).valueOr({}));
+    const Result<QByteArray> refused = TextFile::joinCrLf({ "a", QStringLiteral("b\u03A9") });
+    ASSERT_FALSE(refused.ok()) << "a character the 8-bit set cannot hold is never written as \"?\"";
+    EXPECT_EQ(QStringLiteral("Line 2 holds \"\u03A9\", which the controller cannot store"), refused.error());
 }
 
 TEST(TextFile, BareNamesAreFoundInTheInstallationFolder)

@@ -5,7 +5,9 @@
 #include "process/ui/frmfill.h"
 #include "process/ui/frmtarget.h"
 #include "support/simulatedcontroller.h"
+#include "support/typetext.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -251,3 +253,50 @@ TEST_F(EntryWindows, DISABLED_ShowPumps)
 }
 
 } // namespace
+
+TEST_F(EntryWindows, ANamedFileEditorRefusesACharacterTheControllerCannotStore)
+{
+    const QByteArray fill = "Gone\r\n1.5\r\n2\r\n0.1\r\n0.2\r\n3\r\n4\r\nB\r\nA\r\n1 2\r\nTrue\r\n";
+    home.write("F1.FIL", fill);
+    frmFill w(*this);
+    w.openOn("F1.FIL");
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.txtBefore->setFocus();
+    ASSERT_EQ(w.txtBefore, QApplication::focusWidget());
+    typeText(QApplication::focusWidget(), QStringLiteral("\u2192\u03A9"));
+    const QString refusal = QStringLiteral("Before Fill Cmd holds \"\u2192\", which the controller cannot store");
+
+    w.cmdSave->click();
+    EXPECT_TRUE(scripted().lastMessage().contains(refusal)) << scripted().lastMessage().toStdString();
+    scripted().clear();
+    w.cmdDownload->click();
+    EXPECT_TRUE(scripted().lastMessage().contains(refusal)) << scripted().lastMessage().toStdString();
+    EXPECT_FALSE(scripted().messages().join('|').contains("Complete")) << "nothing is reported as done";
+    EXPECT_EQ(fill, home.read("F1.FIL")) << "the file keeps what it held";
+    EXPECT_TRUE(w.document().changed()) << "the edits stay";
+    ASSERT_TRUE(sentinel());
+    EXPECT_EQ(0, commands("ZX9100DFILE F1.FIL")) << "nothing is sent";
+}
+
+TEST_F(EntryWindows, AMachineFileEditorRefusesACharacterTheControllerCannotStore)
+{
+    std::unique_ptr<frmEntryTable> w(newCapWindow(*this));
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->txtName->setFocus();
+    typeText(QApplication::focusWidget(), QStringLiteral("Big \u03A9"));
+    w->cmdAdd->click();
+    ASSERT_EQ(QStringLiteral("Big \u03A9"), w->cmbEntries->currentText());
+    scripted().clear();
+
+    w->cmdDownload->click();
+    EXPECT_TRUE(scripted().lastMessage().contains("Name on line 1 holds \"\u03A9\", which the controller cannot store"))
+        << scripted().lastMessage().toStdString();
+    EXPECT_FALSE(scripted().messages().join('|').contains("Complete")) << "nothing is reported as done";
+    ASSERT_TRUE(sentinel());
+    EXPECT_EQ(0, commands("ZX9100DFILE Default.cap")) << "nothing is sent";
+    EXPECT_FALSE(home.exists("Default.cap")) << "nothing is written";
+}

@@ -7,6 +7,7 @@
 #include "core/ui/gridcelleditor.h"
 #include "support/dmshell.h"
 #include "support/simulatedcontroller.h"
+#include "support/typetext.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -56,9 +57,9 @@ protected:
         QWidget *editor = window().cellEditor().visibleEditor();
         ASSERT_NE(nullptr, editor);
         if (auto *combo = qobject_cast<QComboBox *>(editor))
-            QTest::keyClicks(combo->lineEdit(), text);
+            typeText(combo->lineEdit(), text);
         else
-            QTest::keyClicks(editor, text);
+            typeText(editor, text);
     }
     template <typename T> T *child(const char *name) { return window().findChild<T *>(QString::fromLatin1(name)); }
 
@@ -290,4 +291,32 @@ TEST_F(QueueAddWindow, DISABLED_Show)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QThread::msleep(10);
     }
+}
+
+TEST_F(QueueAddWindow, ACharacterTheControllerCannotStoreIsRefusedAndNothingIsSent)
+{
+    useTcp();
+    typeInto(1, 0, QStringLiteral("1"));
+    typeInto(1, 2, QStringLiteral("PART1.TJB"));
+    typeInto(1, 3, QStringLiteral("\u03A9-ring \u20AC5"));
+    child<QPushButton>("cmdAdd")->click();
+    EXPECT_EQ(QStringLiteral("V Text #1 holds \"\u03A9\", which the controller cannot store"), prompts.lastMessage());
+    EXPECT_FALSE(prompts.messages().contains(QStringLiteral("Job(s) successfully queued")));
+    EXPECT_TRUE(sim.allReceived().isEmpty()) << "nothing reaches the controller";
+    EXPECT_TRUE(sim.queue().isEmpty());
+    EXPECT_EQ(QStringLiteral("\u03A9-ring \u20AC5"), rowText(1).at(3)) << "the row stays to be mended";
+}
+
+TEST_F(QueueAddWindow, WindowsCharactersReachTheControllerAsTheirBytes)
+{
+    useTcp();
+    typeInto(1, 0, QStringLiteral("1"));
+    typeInto(1, 2, QStringLiteral("PART1.TJB"));
+    typeInto(1, 3, QStringLiteral("\u201C\u20AC5\u201D \u2013 ok"));
+    child<QPushButton>("cmdAdd")->click();
+    EXPECT_EQ(QStringLiteral("Job(s) successfully queued"), prompts.lastMessage());
+    ASSERT_EQ(1, sim.queue().size());
+    EXPECT_TRUE(sim.queue().at(0).line.endsWith(",PART1.TJB,\"\x93\x80"
+                                                "5\x94 \x96 ok\",\"\",\"\",\"\",\"\",\"\""))
+        << sim.queue().at(0).line.toStdString();
 }

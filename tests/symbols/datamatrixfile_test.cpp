@@ -32,15 +32,29 @@ TEST(DataMatrixFile, WritesTheNineLinesAndTheTextWithItsMarkerAndNoLineEndAfterI
     c.spacing = "0.02";
     c.delay = "3";
     c.text = QString::fromLatin1("A\r\nB\xE9\xFF");
-    EXPECT_EQ(
-        DataMatrixFile::write(c), QByteArray("16x48\r\n1\r\n0.02\r\n3\r\n\r\n\r\n\r\n\r\n\r\nA\r\nB\xE9\xFF@ENDDM@"));
+    EXPECT_EQ(DataMatrixFile::write(c).valueOr({}),
+        QByteArray("16x48\r\n1\r\n0.02\r\n3\r\n\r\n\r\n\r\n\r\n\r\nA\r\nB\xE9\xFF@ENDDM@"));
+}
+
+TEST(DataMatrixFile, RefusesACharacterTheFileCannotHold)
+{
+    DataMatrixFile::Contents c;
+    c.text = QStringLiteral("Part \u20AC5 \u2013 ok");
+    EXPECT_TRUE(DataMatrixFile::write(c).valueOr({}).endsWith("\r\nPart \x80"
+                                                              "5 \x96 ok@ENDDM@"))
+        << "the Windows characters are stored as their 8-bit codes";
+    c.text = QStringLiteral("Part \u03A9 A");
+    const Result<QByteArray> refused = DataMatrixFile::write(c);
+    ASSERT_FALSE(refused.ok()) << "never written as \"?\"";
+    EXPECT_EQ(QStringLiteral("Input Data holds \"\u03A9\", which the controller cannot store"), refused.error());
 }
 
 TEST(DataMatrixFile, RoundTripsByteForByte)
 {
     const QByteArray cases[] = {
         "Automatic\r\n0\r\n.01\r\n1\r\n\r\n\r\n\r\n\r\n\r\n@ENDDM@",
-        "12x12\r\n1\r\n0.5\r\n7\r\n\r\n\r\n\r\n\r\n\r\n[)>\\x1e12\\x1dABC\r\nline two\n\xA0\xE9\xFF@ENDDM@",
+        "12x12\r\n1\r\n0.5\r\n7\r\n\r\n\r\n\r\n\r\n\r\n[)>\\x1e12\\x1dABC\r\nline "
+        "two\n\xA0\xE9\xFF\x80\x81\x96\x9F@ENDDM@",
         "8x32\r\n0\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n%%JOB.1%% $$YYYY$$ \"quoted\", comma@ENDDM@",
     };
     for (const QByteArray &bytes : cases) {
@@ -52,7 +66,7 @@ TEST(DataMatrixFile, RoundTripsByteForByte)
         c.spacing = *loaded.spacing;
         c.delay = *loaded.delay;
         c.text = *loaded.text;
-        EXPECT_EQ(DataMatrixFile::write(c), bytes);
+        EXPECT_EQ(DataMatrixFile::write(c).valueOr({}), bytes);
     }
 }
 

@@ -5,9 +5,11 @@
 #include "core/settings.h"
 #include "support/dmshell.h"
 #include "support/simulatedcontroller.h"
+#include "support/typetext.h"
 #include "symbols/ui/frmdm.h"
 #include "symbols/ui/symbolpicture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -378,4 +380,47 @@ TEST_F(DataMatrixEditor, TheDataBoxNamesTheControlCodes)
     EXPECT_EQ(colourAt(9), QColor(255, 0, 255)) << "<GS>";
     EXPECT_EQ(colourAt(13), QColor(Qt::black)) << "A";
     EXPECT_EQ(colourAt(19), QColor(0, 255, 255)) << "<EOT>";
+}
+
+TEST_F(DataMatrixEditor, WindowsCharactersRoundTripAndACharacterOutsideTheSetIsRefused)
+{
+    useTcp();
+    // "Part €5 – A": the euro sign and the en dash are bytes 0x80 and 0x96 of the 8-bit set.
+    const QByteArray bytes = "Automatic\r\n0\r\n.01\r\n1\r\n\r\n\r\n\r\n\r\n\r\nPart \x80"
+                             "5 \x96 A@ENDDM@";
+    home.write("LABEL.DM", bytes);
+    auto w = open(home.file("LABEL.DM"));
+    EXPECT_EQ(w->inputText(), QStringLiteral("Part \u20AC5 \u2013 A"));
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    w->txtInput->setFocus();
+    w->txtInput->moveCursor(QTextCursor::End);
+    ASSERT_EQ(w->txtInput, QApplication::focusWidget());
+    typeText(QApplication::focusWidget(), QStringLiteral(" \u03A9"));
+    ASSERT_EQ(w->inputText(), QStringLiteral("Part \u20AC5 \u2013 A \u03A9"));
+    const qsizetype runs = commandLines.size();
+    prompts.clear();
+
+    QTest::mouseClick(w->cmdDownload, Qt::LeftButton);
+    QTest::mouseClick(w->cmdOk, Qt::LeftButton);
+    EXPECT_EQ(prompts.lastMessage(), "Edit Data Matrix:Input Data holds \"\u03A9\", which the controller cannot store");
+    EXPECT_FALSE(prompts.messages().contains("Download Complete"));
+    EXPECT_EQ(home.read("LABEL.DM"), bytes) << "the file keeps what it held";
+    EXPECT_EQ(commandLines.size(), runs) << "the generator never saw the text";
+    EXPECT_TRUE(w->isVisible()) << "the window stays open with the edits";
+    ASSERT_TRUE(sentinel());
+    EXPECT_EQ(sim.history().filter("DFILE").size(), 0);
+
+    // Without the refused character the file goes back byte for byte.
+    w->txtInput->setFocus();
+    w->txtInput->moveCursor(QTextCursor::End);
+    ASSERT_EQ(w->txtInput, QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    prompts.clear();
+    QTest::mouseClick(w->cmdDownload, Qt::LeftButton);
+    EXPECT_EQ(prompts.lastMessage(), "Download Complete");
+    EXPECT_EQ(home.read("LABEL.DM"), bytes);
+    EXPECT_EQ(sim.file("LABEL.DM"), bytes);
 }

@@ -4,10 +4,12 @@
 
 #include "core/ui/editorregistry.h"
 #include "core/ui/shell.h"
+#include "support/typetext.h"
 #include "textjob/jobline.h"
 #include "textjob/textjob.h"
 #include "transfers/transfertest.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -192,3 +194,37 @@ TEST_F(EditorTransfer, UploadOpensTheFetchedJobWithItsFiles)
 }
 
 } // namespace
+
+TEST_F(EditorTransfer, ACommentTheControllerCannotStoreIsRefusedAndNothingIsSaved)
+{
+    home.write("PART.JOB", "G00X1Y1\r\n");
+    const QByteArray old = WriteTjb("old", { jobLine(JobGraphic, "PART.JOB") });
+    home.write("PART.TJB", old);
+    open("PART.TJB");
+    editor->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+    editor->txtComments->setFocus();
+    ASSERT_EQ(editor->txtComments, QApplication::focusWidget());
+    typeText(QApplication::focusWidget(), QStringLiteral(" \u03A9-ring"));
+    ASSERT_TRUE(job.bJobChanged());
+
+    press(editor->cmdDownload);
+    ASSERT_TRUE(sentinel());
+    EXPECT_EQ(QStringList { kSentinel }, commands()) << "nothing reaches the controller";
+    EXPECT_EQ(old, home.read("PART.TJB")) << "the file keeps what it held";
+    EXPECT_TRUE(job.bJobChanged()) << "the edits stay";
+    ASSERT_FALSE(prompts.messages().isEmpty());
+    EXPECT_TRUE(prompts.lastMessage().contains("The comment holds \"\u03A9\", which the controller cannot store"))
+        << prompts.lastMessage().toStdString();
+    EXPECT_FALSE(prompts.messages().contains("Download Complete"));
+
+    // An en dash is a character of the 8-bit set: it goes as byte 0x96.
+    editor->txtComments->setPlainText(QStringLiteral("new \u2013 ok"));
+    sim.clearLog();
+    prompts.clear();
+    press(editor->cmdDownload);
+    ASSERT_TRUE(settleCommands(2));
+    EXPECT_EQ(QStringList { "Download Complete" }, prompts.messages());
+    EXPECT_TRUE(sim.file("PART.TJB").startsWith("COMMENT,new \x96 ok\r\n")) << sim.file("PART.TJB").toStdString();
+    EXPECT_EQ(sim.file("PART.TJB"), home.read("PART.TJB"));
+}
