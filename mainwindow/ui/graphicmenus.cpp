@@ -129,7 +129,8 @@ void importDrawing(frmMain &main)
     if (QFileInfo::exists(target)
         && main.prompts().message(QStringLiteral("The job %1 already exists. Replace it with the import of %2?")
                                       .arg(QFileInfo(target).fileName(), QFileInfo(path).fileName()),
-               Prompts::Buttons::YesNo, Prompts::Icon::Question, QStringLiteral("Import"))
+               Prompts::Buttons::YesNo, Prompts::Icon::Question, QStringLiteral("Import"), Prompts::Answer::No,
+               Prompts::Answer::No)
             != Prompts::Answer::Yes)
         return;
     main.transferScreens().showWait(QStringLiteral("Importing ") + path);
