@@ -12,15 +12,15 @@ namespace {
 
 const QString kTextEnd = QStringLiteral("@@,");
 
-// Upper case within the 8-bit set only: the files are 8-bit, and a general upper-casing would
-// turn characters such as "ß" or "µ" into ones the file cannot hold.
+// Upper case of ASCII and the accented letters 0xE0 to 0xFE only: the files are 8-bit, and a
+// general upper-casing would turn characters such as "ß" or "µ" into ones the file cannot hold.
 QString latin1Upper(const QString &text)
 {
     QString out = text;
     for (QChar &c : out) {
-        const QChar up = c.toUpper();
-        if (Text8::holds(c) && Text8::holds(up))
-            c = up;
+        const ushort u = c.unicode();
+        if ((u >= 'a' && u <= 'z') || (u >= 0xE0 && u <= 0xFE && u != 0xF7))
+            c = QChar(ushort(u - 0x20));
     }
     return out;
 }

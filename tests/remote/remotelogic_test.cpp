@@ -35,7 +35,8 @@ TEST(RemoteKeys, CharactersSendTheirCodeInUpperCaseHexWithoutLeadingZeros)
     EXPECT_EQ(QStringLiteral("1B"), RemoteKeys::characterCode(QLatin1Char('\x1b')));
     EXPECT_EQ(QStringLiteral("8"), RemoteKeys::characterCode(QLatin1Char('\b')));
     EXPECT_EQ(QStringLiteral("E9"), RemoteKeys::characterCode(QChar(0xE9)));
-    EXPECT_TRUE(RemoteKeys::characterCode(QChar(0x20AC)).isEmpty()) << "no 8-bit code";
+    EXPECT_EQ(QStringLiteral("80"), RemoteKeys::characterCode(QChar(0x20AC))) << "the euro sign's 8-bit code";
+    EXPECT_TRUE(RemoteKeys::characterCode(QChar(0x03A9)).isEmpty()) << "no 8-bit code";
     EXPECT_EQ(QByteArray("KEY=41\r\nKEY=0\r\n"), RemoteKeys::keyStroke(QStringLiteral("41")));
 }
 

@@ -223,7 +223,7 @@ TEST_F(FormatJobLineTest, RefusesTextsThatWouldShiftColumns)
         { "Prompt with LF", [](JobObject &o) { o.Prompt = "a\nb"; } },
         { "Font with comma", [](JobObject &o) { o.Font = "A,B.fnt"; } },
         { "Font with line break", [](JobObject &o) { o.Font = "A\r\n"; } },
-        { "Text beyond the 8-bit set", [](JobObject &o) { o.Text = QString::fromUtf8("5 \u20ac"); } },
+        { "Text beyond the 8-bit set", [](JobObject &o) { o.Text = QString::fromUtf8("5 \u03a9"); } },
     };
     for (const Bad &b : bad) {
         JobObject o;
