@@ -1,10 +1,10 @@
 #include "production/queueentry.h"
 
-#include "core/textfile.h"
 #include "core/installfolder.h"
 #include "core/modcomm.h"
 #include "core/numbers.h"
 #include "core/text8.h"
+#include "core/textfile.h"
 #include "core/textutil.h"
 #include "production/queuesettings.h"
 

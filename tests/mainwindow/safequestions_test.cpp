@@ -189,7 +189,8 @@ const Question questions[] = {
         [](SafeQuestions &t) {
             t.home.write("PART.pt2", "\"RUN1\",\"d\"\r\n");
             t.prompts.pressEnter();
-            const bool kept = !MeasurementExchange(t.link, t.screens, t.prompts).clearHistory(QStringLiteral("PART.JOB"));
+            const bool kept
+                = !MeasurementExchange(t.link, t.screens, t.prompts).clearHistory(QStringLiteral("PART.JOB"));
             return kept && t.home.exists("PART.pt2") && t.sentinel()
                 && t.sim.history() == QStringList { SafeQuestions::kSentinel };
         } },
@@ -211,10 +212,11 @@ const Question questions[] = {
         [](SafeQuestions &t) {
             int saves = 0;
             t.prompts.pressEnter();
-            const bool goOn = MayDiscardEdits(t.prompts, true, QStringLiteral("Do you want to save this job?"), [&saves] {
-                ++saves;
-                return true;
-            });
+            const bool goOn
+                = MayDiscardEdits(t.prompts, true, QStringLiteral("Do you want to save this job?"), [&saves] {
+                      ++saves;
+                      return true;
+                  });
             return !goOn && saves == 0;
         } },
 };

@@ -203,8 +203,8 @@ TEST_P(EnqueueExchange, TheBlockReachesTheControllerAndSuccessIsReported)
     EXPECT_TRUE(prompts.messages().isEmpty());
 
     ASSERT_EQ(1, sim.queue().size());
-    EXPECT_EQ(QByteArray("BENCH7,anna,3,PLATE.FIX,PART1.TJB,\"A1\",\"\",\"x y\",\"\",\"\",\"\""),
-        sim.queue().first().line);
+    EXPECT_EQ(
+        QByteArray("BENCH7,anna,3,PLATE.FIX,PART1.TJB,\"A1\",\"\",\"x y\",\"\",\"\",\"\""), sim.queue().first().line);
     ASSERT_FALSE(sim.exchanges().isEmpty());
     const auto &exchange = sim.exchanges().last();
     EXPECT_EQ(QByteArray("ZX9100ENQUEUE"), exchange.command);
