@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -301,7 +302,7 @@ TEST_F(PagesTest, PrintSetupFileWithoutAPrinterPrintsToAPdf)
         return true;
     });
     QSignalSpy done(window.get(), &frmSetup::printFinished);
-    QTest::mouseClick(window->cmdPrint, Qt::LeftButton);
+    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("cmdPrint")), Qt::LeftButton);
     PrintChoice::setChooser({});
     EXPECT_EQ(1, asked) << "the print dialog is asked";
     EXPECT_TRUE(offered.endsWith(QStringLiteral("Setup.pdf"))) << offered.toStdString();
@@ -314,7 +315,7 @@ TEST_F(PagesTest, CancelInThePrintDialogPrintsNothing)
 {
     openDead();
     PrintChoice::setChooser([](QPrinter &) { return false; });
-    QTest::mouseClick(window->cmdPrint, Qt::LeftButton);
+    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("cmdPrint")), Qt::LeftButton);
     PrintChoice::setChooser({});
     EXPECT_FALSE(window->printing());
     EXPECT_EQ(QStringList(), prompts.messages());
