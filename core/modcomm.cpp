@@ -486,16 +486,24 @@ ControllerLink::ReplyEnd ControllerLink::receiveBytes(QByteArray &received, int 
             WaitLoop::pause(3);
         if (wait.aborted())
             return ReplyEnd::Aborted;
-        if (wait.silenceExceeds(limitSeconds))
+        // What arrived of a reply that did not end is handed back too: the caller may have to
+        // judge by it whether the controller acted on the command.
+        if (wait.silenceExceeds(limitSeconds)) {
+            received = reply.received();
             return ReplyEnd::Silence;
-        if (Clock::current().steadyMs() > deadline)
+        }
+        if (Clock::current().steadyMs() > deadline) {
+            received = reply.received();
             return ReplyEnd::TooLong;
+        }
         QByteArray chunk;
         chunk.swap(m_buffer);
         took = !chunk.isEmpty();
         if (!took) {
-            if (m_socketLost)
+            if (m_socketLost) {
+                received = reply.received();
                 return ReplyEnd::Lost;
+            }
             continue;
         }
         const qsizetype lastLf = chunk.lastIndexOf('\n');
@@ -661,7 +669,8 @@ bool ControllerLink::emptyFetch(const QString &prefix, const QString &command, q
         return false;
     m_fileMissing = true;
     closeWait();
-    Prompts::current().show(prefix + notHeldText(command.mid(kFetchCommand.size())));
+    if (!m_quietWhenMissing)
+        Prompts::current().show(prefix + notHeldText(command.mid(kFetchCommand.size())));
     return true;
 }
 

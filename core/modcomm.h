@@ -110,6 +110,9 @@ public:
     // controller does not hold: its reply was empty. The fetch failed with a message naming the
     // file, and the local file of that name was kept as it was.
     bool fileMissing() const { return m_fileMissing; }
+    // For a caller to whom a file the controller does not hold is no error (the remote
+    // diagnostics' labels): the failed fetch then says nothing; fileMissing() still tells.
+    void setQuietWhenMissing(bool quiet) { m_quietWhenMissing = quiet; }
     // How the latest reply-fetching exchange ended when it did not complete: whether its
     // command went out (the controller may have acted on it) and what arrived of the reply.
     struct Unfinished
@@ -226,6 +229,7 @@ private:
     bool m_busy = false;
     bool m_heard = false;
     bool m_fileMissing = false;
+    bool m_quietWhenMissing = false;
     Unfinished m_unfinished;
     // Set while a download sends: what the controller sends meanwhile is dropped.
     bool m_discarding = false;

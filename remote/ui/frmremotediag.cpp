@@ -123,7 +123,10 @@ bool frmRemoteDiag::LoadLabels()
     bool ok = false;
     if (hasLink()) {
         m_transferring = true;
-        ok = link().UploadFile(QStringLiteral("ZX9100FILE RDIAG.TXT"), path);
+        // A controller without labels is no error: the lights go unlabelled.
+        link().setQuietWhenMissing(true);
+        ok = link().UploadFile(QStringLiteral("ZX9100FILE RDIAG.TXT"), path) || link().fileMissing();
+        link().setQuietWhenMissing(false);
         m_transferring = false;
     }
     if (ok)

@@ -148,7 +148,8 @@ TEST_F(frmDataServerTest, ColumnWidthsFollowTheLayout)
             w.chkCount->click();
         ASSERT_EQ(c.twips.size(), w.grid->columnCount());
         for (int i = 0; i < c.twips.size(); ++i)
-            EXPECT_EQ(px(c.twips[i]), w.grid->columnWidth(i)) << c.count << " column " << i;
+            // At least the layout's width; wider where the heading needs it to show whole.
+            EXPECT_GE(w.grid->columnWidth(i), px(c.twips[i])) << c.count << " column " << i;
         EXPECT_EQ(2, w.grid->rowCount()) << "a fresh grid: headings and the new-row line";
     }
 }

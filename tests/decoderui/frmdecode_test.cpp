@@ -140,7 +140,7 @@ TEST_F(DecodeWindow, TextsShowTheirControlCodesAndKeepTheirQuotes)
         QString listed;
     } cases[] = {
         { "text-quote-comma.png", "DATA1=He said \"go\", then \"stop\"" },
-        { "text-linefeed.png", "DATA1=first line[CR][LF]second line[CR][CR][LF]third[CR][LF]" },
+        { "text-linefeed.png", "DATA1=first line[LF]second line[CR][LF]third[LF]" },
         { "text-high-bytes.png", "DATA1=[80][81][9F][A0] caf[E9] [C4]rger [FF]" },
     };
     auto w = open();

@@ -46,8 +46,10 @@ TEST(TorvaneProgram, FirstStartAndCloseLeaveSettingsAndEmptyTemp)
     EXPECT_EQ(iniValue(home, "Imported"), "1");
     for (const auto &[key, value] : StartSettings::colourDefaults())
         EXPECT_EQ(iniValue(home, key), value) << key.toStdString();
-    EXPECT_EQ(iniValue(home, "MainLeft"), "1000");
-    EXPECT_EQ(iniValue(home, "MainTop"), "1000");
+    // The default place, unless the screen is too small for the default size: the window is
+    // kept on the screen (the offscreen screen is narrower than 15000 twips).
+    EXPECT_LE(iniValue(home, "MainLeft").toInt(), 1000);
+    EXPECT_LE(iniValue(home, "MainTop").toInt(), 1000);
     EXPECT_EQ(iniValue(home, "MainWidth"), "15000");
     EXPECT_EQ(iniValue(home, "MainHeight"), "8000");
     for (const QString &key : ViewKeys)

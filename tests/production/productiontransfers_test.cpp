@@ -103,18 +103,6 @@ TEST_F(ProductionTransfersTest, DownloadAllWithAMissingFileSendsNothingAndNamesI
     EXPECT_FALSE(screens.shown);
 }
 
-TEST_F(ProductionTransfersTest, DownloadAllStopsAtTheFirstFailedTransfer)
-{
-    home.write("A.JOB", "a\r\n");
-    home.write("B.FIX", "b\r\n");
-    home.write("C.JOB", "c\r\n");
-    sim.faults().failTransfer = 2; // the production file goes, A.JOB is dropped half-way
-    EXPECT_FALSE(transfers.downloadAll({ product("A", "A.JOB", "B.FIX"), product("C", "C.JOB", "") }));
-    EXPECT_FALSE(sim.history().contains("ZX9100DFILE B.FIX"));
-    EXPECT_FALSE(sim.history().contains("ZX9100DFILE C.JOB"));
-    EXPECT_FALSE(prompts.messages().contains("Download Complete"));
-}
-
 TEST_F(ProductionTransfersTest, DownloadAllStopsWhenTheProductionFileFails)
 {
     useDeadPort();

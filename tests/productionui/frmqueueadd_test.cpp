@@ -148,7 +148,9 @@ TEST_F(QueueAddWindow, ABadRowOrAFailureKeepsTheGrid)
     typeInto(1, 0, QStringLiteral("2"));
     sim.faults().silent = true;
     child<QPushButton>("cmdAdd")->click();
-    EXPECT_EQ(QStringLiteral("Queue Error: no reply from controller"), prompts.lastMessage());
+    EXPECT_EQ(QStringLiteral("Queue Error: the controller did not finish its reply, so it is not known whether the "
+                             "job(s) were queued. Look in Queue > View before adding them again."),
+        prompts.lastMessage());
     EXPECT_EQ(3, grid().rowCount());
     EXPECT_EQ(QStringLiteral("2"), rowText(1).at(0));
     EXPECT_TRUE(child<QPushButton>("cmdAdd")->isEnabled());
