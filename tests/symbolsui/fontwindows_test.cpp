@@ -209,4 +209,13 @@ TEST_F(FontEditorWindow, AMisnumberedCharacterIsANoteNotABox)
     EXPECT_EQ(QStringLiteral("Character Number Error"), window->lblError->text());
 }
 
+// For a look (tools/shot): an arc drawn with the Arc switch, the window left up a few seconds.
+TEST_F(FontEditorWindow, DISABLED_ShowAnArc)
+{
+    window->chkArc->click();
+    for (const auto &[x, y] : { std::pair { 0.3, 0.6 }, { 0.5, 0.35 }, { 0.7, 0.6 } })
+        QTest::mouseClick(window->pic, Qt::LeftButton, {}, at(x, y));
+    QTest::qWait(6000);
+}
+
 } // namespace
