@@ -1,7 +1,9 @@
 // The data server under the load of many controllers: CLIENTS clients (default 50) each send
 // REQUESTS "DSGET" requests (default 200), one connection per request as a controller does, for
 // a job with a serial number. Prints the time to the first byte of each reply (p50, p95, max),
-// the requests served a second and whether every serial was served once.
+// the requests served a second and whether every serial was served once. The load runs twice:
+// with the controller's pacing (50 ms after each block of a reply, as on a machine), then with
+// that pause set to 0, which measures what the server itself can serve.
 // Usage: bench_ds_load [path/to/TorvaneDS]   (the installed one by default)
 #include <QCoreApplication>
 #include <QDir>
@@ -108,14 +110,10 @@ double percentile(std::vector<double> v, double p)
 
 } // namespace
 
-int main(int argc, char **argv)
+// One load run against a fresh server; blockPauseMs < 0 keeps the controller's pacing.
+// Returns false when a request failed or a serial was served twice.
+bool runLoad(const QString &program, int clients, int requests, int blockPauseMs)
 {
-    QCoreApplication app(argc, argv);
-    const QString program
-        = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(TORVANE_INSTALL_DIR "/TorvaneDS");
-    const int clients = envInt("CLIENTS", 50);
-    const int requests = envInt("REQUESTS", 200);
-
     QTemporaryDir home;
     auto write = [&](const char *name, const QByteArray &bytes) {
         QFile f(QDir(home.path()).filePath(QString::fromLatin1(name)));
@@ -133,12 +131,14 @@ int main(int argc, char **argv)
     env.insert("TORVANE_DS_PORT", QString::number(port));
     env.insert("TORVANE_DS_MINIMIZED", "1");
     env.insert("QT_QPA_PLATFORM", "offscreen");
+    if (blockPauseMs >= 0)
+        env.insert("TORVANE_DS_BLOCK_PAUSE_MS", QString::number(blockPauseMs));
     server.setProcessEnvironment(env);
     server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     server.start(program, {});
     if (!server.waitForStarted(5000)) {
         std::fprintf(stderr, "cannot start %s\n", qPrintable(program));
-        return 1;
+        return false;
     }
     for (int waited = 0;; waited += 20) {
         const int fd = connectTo(port);
@@ -148,7 +148,7 @@ int main(int argc, char **argv)
         }
         if (waited > 10000) {
             std::fprintf(stderr, "the server does not listen on %u\n", port);
-            return 1;
+            return false;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -195,5 +195,19 @@ int main(int argc, char **argv)
     std::printf("requests a second: %.0f (goal >= 1000)\n", double(firstBytes.size()) / seconds);
     std::printf("serials: %zu served, %zu distinct%s\n", serials.size(), distinct.size(),
         serials.size() == distinct.size() ? "" : "  ** A SERIAL WAS SERVED TWICE **");
-    return serials.size() == distinct.size() && failures == 0 ? 0 : 1;
+    return serials.size() == distinct.size() && failures == 0;
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString program
+        = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(TORVANE_INSTALL_DIR "/TorvaneDS");
+    const int clients = envInt("CLIENTS", 50);
+    const int requests = envInt("REQUESTS", 200);
+    std::printf("-- with the controller's pacing (50 ms after each block of a reply)\n");
+    const bool paced = runLoad(program, clients, requests, -1);
+    std::printf("-- the server alone (no pause after a block)\n");
+    const bool unpaced = runLoad(program, clients, requests, 0);
+    return paced && unpaced ? 0 : 1;
 }

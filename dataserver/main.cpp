@@ -33,6 +33,15 @@ int main(int argc, char **argv)
     for (const QString &name : DsFiles::removeSaveLeftovers())
         messages.notify(QStringLiteral("Removed ") + name + QStringLiteral(", left by a save that was cut short"));
     DataServer server(DsConfig::load(), &messages);
+    // For measuring the server's own capacity (bench_ds_load): the pause after each block of
+    // a reply, which the controller needs, can be set apart. Never set on a machine.
+    bool pauseSet = false;
+    const int blockPause = qEnvironmentVariableIntValue("TORVANE_DS_BLOCK_PAUSE_MS", &pauseSet);
+    if (pauseSet && blockPause >= 0) {
+        DsPacing pacing = server.pacing();
+        pacing.blockPauseMs = blockPause;
+        server.setPacing(pacing);
+    }
     frmDS window(&server, &messages);
 
     const bool startedByMainProgram = qEnvironmentVariableIntValue("TORVANE_DS_MINIMIZED") == 1;
