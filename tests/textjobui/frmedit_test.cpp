@@ -448,3 +448,30 @@ TEST_F(Editor, GridPaneGetsTheKeysTheMoveAndTheFirstRow)
 }
 
 } // namespace
+
+namespace {
+
+// A larger font than the legend's places were drawn for: every caption and button of the
+// legend row shows whole and nothing overlaps what follows it.
+TEST_F(Editor, LegendCaptionsShowWholeInALargerFont)
+{
+    open();
+    QFont big = editor->font();
+    big.setPointSizeF(big.pointSizeF() * 1.6);
+    editor->fraLegend->setFont(big);
+    editor->resize(1600, 800);
+    QApplication::processEvents();
+    QWidget *previous = nullptr;
+    for (int i = 0; i < 5; ++i) {
+        QLabel *label = editor->lblColor[i];
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << label->text().toStdString();
+        if (previous)
+            EXPECT_LE(previous->geometry().right(), label->geometry().left()) << label->text().toStdString();
+        EXPECT_LE(label->geometry().right(), editor->picColor[i]->geometry().left()) << label->text().toStdString();
+        previous = editor->picColor[i];
+    }
+    EXPECT_LE(previous->geometry().right(), editor->CmdLockImage->geometry().left());
+    EXPECT_GE(editor->CmdLockImage->width(), editor->CmdLockImage->sizeHint().width());
+}
+
+} // namespace

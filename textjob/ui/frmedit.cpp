@@ -286,14 +286,32 @@ void frmEdit::applyLayout()
     fraLegend->setGeometry(px(m_layout.fraLegend));
     grid->setGeometry(px(m_layout.grid));
 
+    // The legend keeps its places where the captions fit; a caption wider than its place (a
+    // larger font) pushes what follows to the right rather than being cut.
     const int labelLeft[5] = { 120, 960, 1560, 2280, 2940 };
     const int swatchLeft[5] = { 600, 1260, 1920, 2640, 3300 };
+    int shift = 0; // pixels
     for (int i = 0; i < 5; ++i) {
-        lblColor[i]->setGeometry(px(QRect(labelLeft[i], 120, swatchLeft[i] - labelLeft[i], 255)));
-        picColor[i]->setGeometry(px(QRect(swatchLeft[i], 120, 255, 255)));
+        QRect label = px(QRect(labelLeft[i], 120, swatchLeft[i] - labelLeft[i], 255)).translated(shift, 0);
+        const int needed = lblColor[i]->fontMetrics().horizontalAdvance(lblColor[i]->text()) + 4;
+        if (needed > label.width()) {
+            shift += needed - label.width();
+            label.setWidth(needed);
+        }
+        lblColor[i]->setGeometry(label);
+        picColor[i]->setGeometry(px(QRect(swatchLeft[i], 120, 255, 255)).translated(shift, 0));
     }
-    CmdLockImage->setGeometry(px(QRect(3600, 60, 1275, 495)));
-    cmdOpenFile->setGeometry(px(QRect(4920, 60, 915, 495)));
+    auto buttonPlace = [&](QPushButton *b, const QRect &twipsPlace) {
+        QRect place = px(twipsPlace).translated(shift, 0);
+        const int needed = b->sizeHint().width();
+        if (needed > place.width()) {
+            shift += needed - place.width();
+            place.setWidth(needed);
+        }
+        b->setGeometry(place);
+    };
+    buttonPlace(CmdLockImage, QRect(3600, 60, 1275, 495));
+    buttonPlace(cmdOpenFile, QRect(4920, 60, 915, 495));
 
     if (m_preview)
         m_preview->SetPreviewExtents();
