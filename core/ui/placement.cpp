@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QEvent>
 #include <QLabel>
 #include <QPointer>
@@ -82,6 +83,8 @@ void centre(QWidget *w, const QWidget *owner)
 
 namespace {
 
+const char *const CentredOnce = "placementCentredOnce";
+
 bool placedByUs(const QWidget *w)
 {
     if (!w->isWindow())
@@ -112,6 +115,16 @@ protected:
         auto *w = qobject_cast<QWidget *>(watched);
         if (!w || !placedByUs(w) || (event->type() == QEvent::Resize && !w->isVisible()))
             return false;
+        // A window the program opens over another one (Tool Setup over the main window) comes up
+        // centred on it the first time, unless its code placed it; dialogs centre themselves.
+        if (event->type() == QEvent::Show && w->parentWidget() && !qobject_cast<QDialog *>(w)
+            && !w->testAttribute(Qt::WA_Moved) && !w->property(CentredOnce).toBool()) {
+            w->setProperty(CentredOnce, true);
+            QTimer::singleShot(0, w, [p = QPointer<QWidget>(w)] {
+                if (p && p->isVisible() && p->parentWidget())
+                    centre(p, p->parentWidget());
+            });
+        }
         QTimer::singleShot(0, w, [p = QPointer<QWidget>(w)] {
             if (p && p->isVisible())
                 keepOnScreen(p);

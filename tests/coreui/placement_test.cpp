@@ -75,6 +75,34 @@ TEST(Placement, AWindowShownOffTheScreenIsMovedOnIt)
         << dialog.frameGeometry().top() << "+" << dialog.frameGeometry().height();
 }
 
+// A window opened over the main window (Tool Setup, Security) comes up centred on it, once:
+// where the operator then moves it, it stays.
+TEST(Placement, AWindowOpenedOverAnotherComesUpCentredOnIt)
+{
+    Placement::install(*qApp);
+    const QRect available = Placement::availableArea(nullptr);
+    QWidget owner;
+    owner.setGeometry(available.left() + 40, available.top() + 60, 800, 500);
+    owner.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+
+    auto *window = new QWidget(&owner, Qt::Window);
+    window->resize(300, 200);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return (window->frameGeometry().center() - owner.frameGeometry().center()).manhattanLength() <= 2;
+    })) << window->frameGeometry().center().x()
+        << "," << window->frameGeometry().center().y();
+
+    window->hide();
+    window->move(available.left() + 5, available.top() + 7);
+    window->show();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(QPoint(available.left() + 5, available.top() + 7), window->pos()) << "shown again where it was put";
+}
+
 TEST(Placement, CaptionsCutAtTheirDesignedWidthAreWidenedWithTheirColumns)
 {
     QWidget form;
