@@ -14,6 +14,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 QString S(const char *text)
@@ -144,6 +146,13 @@ void frmToolGrid::showGrid()
             }
             item->setText(m_editor.cell(r, c));
         }
+    // A column is at least as wide as its caption in the top row, so no caption is cut.
+    const int dpi = logicalDpiX();
+    for (int c = 0; c < 17 && c < ToolEditor::Columns; ++c) {
+        const QTableWidgetItem *caption = grid->item(0, c);
+        const int needed = caption ? grid->fontMetrics().horizontalAdvance(caption->text()) + 12 : 0;
+        grid->setColumnWidth(c, std::max(Twips::toPixels(ColumnWidths[c], dpi), needed));
+    }
     m_cellEditor->matchToGrid();
     // Each swatch stands beside the row of its tool.
     m_swatchTop->setFixedSize(1, grid->frameWidth() + grid->rowHeight(0));

@@ -59,6 +59,17 @@ TEST_F(ToolWindowTest, DeadLinkOpensOnTheEmptyTable)
     EXPECT_FALSE(prompts.messages().contains(QStringLiteral("Upload Complete")));
 }
 
+// Every column caption of the top row shows whole ("Low Speed", not "Low ...").
+TEST_F(ToolWindowTest, ColumnCaptionsShowWhole)
+{
+    SimulatedController::useDeadPort();
+    open();
+    for (int c = 1; c < 17; ++c) {
+        const QString caption = grid->item(0, c)->text();
+        EXPECT_GE(grid->columnWidth(c), grid->fontMetrics().horizontalAdvance(caption)) << caption.toStdString();
+    }
+}
+
 TEST_F(ToolWindowTest, TypingRecomputesThePassesAndDownloadSendsIt)
 {
     open();
