@@ -9,6 +9,7 @@
 #include "core/prompts.h"
 #include "core/settingkeys.h"
 #include "core/settings.h"
+#include "core/tempfolder.h"
 #include "core/text8.h"
 #include "core/transport.h"
 #include "core/waitloop.h"
@@ -648,7 +649,7 @@ bool ControllerLink::RunWait(const QString &job, int timeoutSeconds)
     const bool received = exclusive(QStringLiteral("Download-"), [&] {
         if (refuseLineBreak(QStringLiteral("Download-"), job))
             return false;
-        QDir().mkpath(InstallFolder::tempPath());
+        Temp::ensure();
         const Choice choice = transportChoice();
         return choice.network ? uploadTcp(choice.address, command, reply, timeoutSeconds)
                               : uploadQuietSerial(command, reply, timeoutSeconds);

@@ -4,6 +4,7 @@
 #include "core/installfolder.h"
 #include "core/modcomm.h"
 #include "core/prompts.h"
+#include "core/tempfolder.h"
 #include "core/text8.h"
 #include "core/textfile.h"
 #include "core/ui/modprintutils.h"
@@ -117,7 +118,7 @@ bool frmRemoteDiag::LoadLabels()
     labLoading->setText(QStringLiteral("Loading Labels"));
     labLoading->show();
     const QString path = labelPath();
-    QDir().mkpath(InstallFolder::tempPath());
+    Temp::ensure();
     QFile::remove(path);
     m_labels.clear();
     bool ok = false;
@@ -157,7 +158,7 @@ void frmRemoteDiag::SaveLabels()
         return;
     labLoading->setText(QStringLiteral("Saving Labels"));
     labLoading->show();
-    QDir().mkpath(InstallFolder::tempPath());
+    Temp::ensure();
     const Status written = m_labels.writeFile(labelPath(), *file);
     if (!written) {
         labLoading->hide();

@@ -1,5 +1,6 @@
 #include "historyfixture.h"
 
+#include "core/tempfolder.h"
 #include "history/history.h"
 #include "history/ui/frmdetail.h"
 #include "history/ui/frmhistory.h"
@@ -165,7 +166,7 @@ protected:
     {
         HistoryLinkTest::SetUp();
         use(GetParam() ? Carrier::Tcp : Carrier::Serial);
-        QDir().mkpath(InstallFolder::tempPath());
+        Temp::ensure();
         ControllerLink::install(&link);
     }
     void TearDown() override { ControllerLink::install(nullptr); }

@@ -4,6 +4,7 @@
 // TCP, with the link installed as the program's own.
 
 #include "core/installfolder.h"
+#include "core/tempfolder.h"
 #include "support/simulatedcontroller.h"
 
 #include <QApplication>
@@ -42,7 +43,7 @@ protected:
         HistoryLinkTest::SetUp();
         use(Carrier::Tcp);
         // The main window makes the scratch folder at load.
-        QDir().mkpath(InstallFolder::tempPath());
+        Temp::ensure();
         ControllerLink::install(&link);
     }
     void TearDown() override

@@ -1,6 +1,7 @@
 #include "setup/setupeditor.h"
 
 #include "core/installfolder.h"
+#include "core/tempfolder.h"
 #include "core/transfers.h"
 #include "support/simulatedcontroller.h"
 
@@ -58,7 +59,7 @@ protected:
     void SetUp() override
     {
         use(Carrier::Tcp);
-        QDir().mkpath(InstallFolder::tempPath());
+        Temp::ensure();
         link.setWaitWindow(&screens);
     }
 

@@ -1,6 +1,7 @@
 #include "setup/tooleditor.h"
 
 #include "core/installfolder.h"
+#include "core/tempfolder.h"
 #include "core/transfers.h"
 #include "support/simulatedcontroller.h"
 
@@ -44,7 +45,7 @@ protected:
     void SetUp() override
     {
         use(Carrier::Tcp);
-        QDir().mkpath(InstallFolder::tempPath());
+        Temp::ensure();
         link.setWaitWindow(&screens);
     }
     QuietScreens screens;
