@@ -160,13 +160,7 @@ QByteArray ControllerLink::getCommBuffer()
 
 QByteArray ControllerLink::stripcr(const QByteArray &text)
 {
-    QByteArray out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        if (c != '\r' && c != '\n')
-            out.append(c);
-    }
-    return out;
+    return modComm::withoutLineBreaks(text);
 }
 
 // --- Opening and closing ----------------------------------------------------------------------
