@@ -12,6 +12,7 @@
 #include "core/waitloop.h"
 #include "core/wholefile.h"
 #include "remote/remotekeys.h"
+#include "remote/tickguard.h"
 #include "remote/ui/frmremotewindows.h"
 #include "remote/ui/ucled.h"
 
@@ -39,26 +40,6 @@ constexpr int kWaitSilenceSeconds = 10;
 // The developer log keeps this many entries.
 constexpr int kLogEntries = 5000;
 
-class TickGuard
-{
-public:
-    TickGuard(QObject *owner, bool &flag)
-        : m_owner(owner)
-        , m_flag(flag)
-    {
-        m_flag = true;
-    }
-    // The window may be gone when a wait inside the tick let its deletion run.
-    ~TickGuard()
-    {
-        if (m_owner)
-            m_flag = false;
-    }
-
-private:
-    QPointer<QObject> m_owner;
-    bool &m_flag;
-};
 } // namespace
 
 frmRemoteDiag::frmRemoteDiag(ControllerLink *link, bool developer, QWidget *parent)
