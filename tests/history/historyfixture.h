@@ -6,6 +6,7 @@
 #include "core/installfolder.h"
 #include "core/tempfolder.h"
 #include "support/simulatedcontroller.h"
+#include "support/transfershell.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,13 +27,14 @@ inline void PrintTo(const QStringList &l, std::ostream *os)
     *os << "{\"" << l.join("\", \"").toStdString() << "\"}";
 }
 
-// The simulated controller with a wait window that counts its closings.
+// The simulated controller and the main window as the history windows see it, whose wait
+// window the link uses too.
 class HistoryLinkTest : public SimulatedController
 {
 protected:
-    HistoryLinkTest() { link.setWaitWindow(&wait); }
+    HistoryLinkTest() { link.setWaitWindow(&shell); }
 
-    CountingWaitWindow wait;
+    TransferShell shell { link, prompts, clock };
 };
 
 class WindowLinkTest : public HistoryLinkTest
