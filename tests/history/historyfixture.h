@@ -5,6 +5,7 @@
 
 #include "core/installfolder.h"
 #include "core/tempfolder.h"
+#include "support/qtprinters.h"
 #include "support/simulatedcontroller.h"
 #include "support/transfershell.h"
 
@@ -16,16 +17,6 @@
 #include <functional>
 #include <memory>
 #include <ostream>
-
-// Readable failures.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-inline void PrintTo(const QStringList &l, std::ostream *os)
-{
-    *os << "{\"" << l.join("\", \"").toStdString() << "\"}";
-}
 
 // The simulated controller and the main window as the history windows see it, whose wait
 // window the link uses too.

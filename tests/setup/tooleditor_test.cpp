@@ -3,6 +3,7 @@
 #include "core/installfolder.h"
 #include "core/tempfolder.h"
 #include "core/transfers.h"
+#include "support/fakescreens.h"
 #include "support/simulatedcontroller.h"
 
 #include <QDir>
@@ -12,15 +13,11 @@
 
 namespace {
 
-class QuietScreens : public TransferScreens
+// The wait texts under the name these tests give them.
+class QuietScreens : public FakeScreens
 {
 public:
-    void showWait(const QString &action) override { shown << action; }
-    void closeWait() override { ++closed; }
-    QStringList pickControllerFiles(const Picker &) override { return {}; }
-    bool openUrl(const QUrl &) override { return false; }
-    QStringList shown;
-    int closed = 0;
+    const QStringList &shown = waits;
 };
 
 ToolTable sampleTable()
