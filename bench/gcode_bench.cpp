@@ -4,6 +4,7 @@
 //
 //   cmake -S . -B build -DTORVANE_BENCH=ON && cmake --build build --target bench_gcode
 //   build/bench/bench_gcode --benchmark_counters_tabular=true
+#include "bench/jobgenerator.h"
 #include "core/ui/imagecanvas.h"
 #include "gcode/canvasplotsink.h"
 #include "gcode/jobfile.h"
@@ -22,49 +23,6 @@
 
 namespace {
 
-// A job as the optimiser and the imports write them: runs of short feed moves (strokes of
-// letters and fills), a tool-up move between runs, an arc now and then, tool changes and waits.
-QByteArray makeJob(int lines)
-{
-    QByteArray job;
-    job.reserve(qsizetype(lines) * 22);
-    QRandomGenerator rng(1214);
-    const auto n = [](double v) { return QByteArray::number(v, 'f', 3); };
-    double x = 1, y = 1;
-    int written = 0;
-    const auto add = [&](const QByteArray &line) {
-        job += line;
-        job += "\r\n";
-        ++written;
-    };
-    add("G90");
-    while (written < lines) {
-        if (written % 50000 == 1)
-            add("M06T" + QByteArray::number(1 + (written / 50000) % 16));
-        x = 0.5 + rng.bounded(11.0);
-        y = 0.5 + rng.bounded(8.0);
-        add("G00X" + n(x) + "Y" + n(y));
-        const int run = 20 + rng.bounded(40);
-        for (int i = 0; i < run && written < lines; ++i) {
-            if (i % 25 == 24) {
-                // A quarter circle of 0.05 from the left of its centre, up or down.
-                const double cx = x + 0.05, cy = y;
-                const bool up = rng.bounded(2);
-                x = cx;
-                y = up ? cy - 0.05 : cy + 0.05;
-                add((up ? "G02X" : "G03X") + n(x) + "Y" + n(y) + "I" + n(cx) + "J" + n(cy));
-            } else if (i % 40 == 39) {
-                add("W5");
-            } else {
-                x += rng.bounded(0.04) - 0.02;
-                y += rng.bounded(0.04) - 0.02;
-                add("G01X" + n(x) + "Y" + n(y));
-            }
-        }
-    }
-    return job;
-}
-
 const QString &jobFile(int lines)
 {
     static QTemporaryDir dir;
@@ -74,7 +32,7 @@ const QString &jobFile(int lines)
         const QString path = dir.filePath(QStringLiteral("BENCH%1.JOB").arg(lines));
         QFile f(path);
         f.open(QIODevice::WriteOnly);
-        f.write(makeJob(lines));
+        f.write(JobGenerator::strokeJob(lines));
         f.close();
         it = files.emplace(lines, path).first;
     }

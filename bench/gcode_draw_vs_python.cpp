@@ -5,6 +5,7 @@
 //
 //   cmake -S . -B build -DTORVANE_BENCH=ON && cmake --build build --target bench_gcode_draw
 //   build/bench/bench_gcode_draw [LINES]
+#include "bench/jobgenerator.h"
 #include "core/ui/imagecanvas.h"
 #include "gcode/toolviewdrawing.h"
 
@@ -22,51 +23,6 @@
 #include <string>
 
 namespace {
-
-// Short feed moves of 0.05 to 0.5 units in a 100 x 100 area, 8 % small arcs of radius 0.1 to 1,
-// now and then a rapid move to somewhere else and, more rarely, a tool change.
-QByteArray makeJob(int lines)
-{
-    QByteArray job;
-    job.reserve(qsizetype(lines) * 24);
-    QRandomGenerator rng(4701);
-    const auto n = [](double v) { return QByteArray::number(v, 'f', 3); };
-    double x = 50;
-    double y = 50;
-    const auto add = [&](const QByteArray &line) {
-        job += line;
-        job += "\r\n";
-    };
-    add("G90");
-    for (int written = 1; written < lines - 1; ++written) {
-        const double roll = rng.generateDouble();
-        if (roll < 0.0005) {
-            add("M06T" + QByteArray::number(1 + rng.bounded(8)));
-        } else if (roll < 0.005) {
-            x = rng.bounded(100.0);
-            y = rng.bounded(100.0);
-            add("G00X" + n(x) + "Y" + n(y));
-        } else if (roll < 0.085) {
-            const double r = 0.1 + rng.bounded(0.9);
-            const double a0 = rng.bounded(2 * M_PI);
-            const double cx = std::clamp(x - r * std::cos(a0), 1.0, 99.0);
-            const double cy = std::clamp(y - r * std::sin(a0), 1.0, 99.0);
-            const double a1 = a0 + (rng.bounded(2) ? 1 : -1) * rng.bounded(2 * M_PI);
-            const bool cw = a1 < a0;
-            x = cx + r * std::cos(a1);
-            y = cy + r * std::sin(a1);
-            add((cw ? "G02X" : "G03X") + n(x) + "Y" + n(y) + "I" + n(cx) + "J" + n(cy));
-        } else {
-            const double a = rng.bounded(2 * M_PI);
-            const double len = 0.05 + rng.bounded(0.45);
-            x = std::clamp(x + len * std::cos(a), 0.0, 100.0);
-            y = std::clamp(y + len * std::sin(a), 0.0, 100.0);
-            add("G01X" + n(x) + "Y" + n(y));
-        }
-    }
-    add("END");
-    return job;
-}
 
 long statusKb(const char *key)
 {
@@ -132,7 +88,7 @@ int main(int argc, char **argv)
     {
         QFile f(path);
         f.open(QIODevice::WriteOnly);
-        f.write(makeJob(lines));
+        f.write(JobGenerator::scatterJob(lines));
     }
     const double fileMb = double(QFile(path).size()) / (1024.0 * 1024.0);
 

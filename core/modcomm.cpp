@@ -9,6 +9,7 @@
 #include "core/prompts.h"
 #include "core/settingkeys.h"
 #include "core/settings.h"
+#include "core/tempfolder.h"
 #include "core/text8.h"
 #include "core/transport.h"
 #include "core/waitloop.h"
@@ -159,13 +160,7 @@ QByteArray ControllerLink::getCommBuffer()
 
 QByteArray ControllerLink::stripcr(const QByteArray &text)
 {
-    QByteArray out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        if (c != '\r' && c != '\n')
-            out.append(c);
-    }
-    return out;
+    return modComm::withoutLineBreaks(text);
 }
 
 // --- Opening and closing ----------------------------------------------------------------------
@@ -379,40 +374,33 @@ bool ControllerLink::uploadSerial(const QString &command, const QString &localPa
         return false;
     if (!openSerialOrFail(prefix))
         return false;
-    // The reply goes to a temporary file that replaces the local file only when it is whole.
-    WholeFileBuffer out(localFile(localPath));
-    if (!openReply(out)) {
-        fail(prefix, out.errorString() + QStringLiteral(": ") + localPath);
+    ReplyFile out(localPath);
+    if (!out.open()) {
+        fail(prefix, out.error());
         return false;
     }
     if (!sendSerial(wire(command) + kCrLf)) {
-        out.cancelWriting();
         fail(prefix, m_serial->errorString());
         return false;
     }
     // Exact: the controller's bytes as they came; otherwise its lines, each ended by CR LF.
     QByteArray received;
-    switch (exact ? receiveBytes(received, kUploadSilence) : receiveLines(out, kUploadSilence, false)) {
+    switch (exact ? receiveBytes(received, kUploadSilence) : receiveLines(out.device(), kUploadSilence, false)) {
     case ReplyEnd::Aborted:
-        out.cancelWriting();
         m_serial->close();
         return false;
     case ReplyEnd::Silence:
-        out.cancelWriting();
         closeWait();
         showTimeout(localPath);
         closeSerialAfterPause();
         return false;
     case ReplyEnd::TooLarge:
-        out.cancelWriting();
         fail(prefix, tooLargeText(m_limits.bytes));
         return false;
     case ReplyEnd::TooLong:
-        out.cancelWriting();
         fail(prefix, tooLongText(m_limits.seconds));
         return false;
     case ReplyEnd::Lost:
-        out.cancelWriting();
         fail(prefix, connectionLostText());
         return false;
     case ReplyEnd::Complete:
@@ -421,12 +409,11 @@ bool ControllerLink::uploadSerial(const QString &command, const QString &localPa
     if (exact)
         out.write(received);
     if (emptyFetch(prefix, command, out.size())) {
-        out.cancelWriting();
         closeSerialAfterPause();
         return false;
     }
     if (!out.commit()) {
-        fail(prefix, out.errorString() + QStringLiteral(": ") + localPath);
+        fail(prefix, out.error());
         return false;
     }
     closeSerialAfterPause();
@@ -532,13 +519,12 @@ bool ControllerLink::uploadTcp(
         timeoutSeconds = kUploadSilence;
     bool result = false;
     if (ConnectController(address, true)) {
-        WholeFileBuffer out(localFile(localPath));
-        if (!openReply(out)) {
-            fail(prefix, out.errorString() + QStringLiteral(": ") + localPath);
+        ReplyFile out(localPath);
+        if (!out.open()) {
+            fail(prefix, out.error());
             return false;
         }
         if (!sendSocket(wire(command) + kCrLf)) {
-            out.cancelWriting();
             fail(prefix, m_socket->errorString());
             return false;
         }
@@ -546,7 +532,6 @@ bool ControllerLink::uploadTcp(
         QByteArray received;
         switch (receiveBytes(received, timeoutSeconds)) {
         case ReplyEnd::Aborted:
-            out.cancelWriting();
             return false;
         case ReplyEnd::Silence:
             closeWait();
@@ -573,13 +558,12 @@ bool ControllerLink::uploadTcp(
         if (result) {
             out.write(exact ? received : modComm::fixCRLF(received));
             if (!out.commit()) {
-                fail(prefix, out.errorString() + QStringLiteral(": ") + localPath);
+                fail(prefix, out.error());
                 return false;
             }
             WaitLoop::letEventsRun();
             WaitLoop::pause(1000);
         } else {
-            out.cancelWriting();
             m_unfinished.reply = received;
         }
         // A failed transfer is closed at once: a controller that keeps sending fills nothing more.
@@ -615,26 +599,20 @@ bool ControllerLink::uploadQuietSerial(const QString &command, const QString &lo
         closeSerialAfterPause();
         return false;
     }
-    WholeFileBuffer out(localFile(localPath));
-    if (!openReply(out) || !sendSerial(wire(command) + kCrLf)) {
-        out.cancelWriting();
+    ReplyFile out(localPath);
+    if (!out.open() || !sendSerial(wire(command) + kCrLf)) {
         closeSerialAfterPause();
         return false;
     }
     m_unfinished.sent = true;
-    const ReplyEnd end = receiveLines(out, timeoutSeconds, true);
+    const ReplyEnd end = receiveLines(out.device(), timeoutSeconds, true);
     if (end != ReplyEnd::Complete)
         m_unfinished.reply = out.data();
     if (end == ReplyEnd::Aborted) {
-        out.cancelWriting();
         m_serial->close();
         return false;
     }
-    bool result = end == ReplyEnd::Complete;
-    if (!result)
-        out.cancelWriting();
-    else if (!out.commit())
-        result = false;
+    const bool result = end == ReplyEnd::Complete && out.commit();
     closeSerialAfterPause();
     return result;
 }
@@ -648,7 +626,7 @@ bool ControllerLink::RunWait(const QString &job, int timeoutSeconds)
     const bool received = exclusive(QStringLiteral("Download-"), [&] {
         if (refuseLineBreak(QStringLiteral("Download-"), job))
             return false;
-        QDir().mkpath(InstallFolder::tempPath());
+        Temp::ensure();
         const Choice choice = transportChoice();
         return choice.network ? uploadTcp(choice.address, command, reply, timeoutSeconds)
                               : uploadQuietSerial(command, reply, timeoutSeconds);

@@ -7,17 +7,6 @@ namespace {
 const QByteArray kEnd("ENDFILE");
 const QByteArray kCrLf("\r\n");
 
-QByteArray withoutLineBreaks(const QByteArray &text)
-{
-    QByteArray out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        if (c != '\r' && c != '\n')
-            out.append(c);
-    }
-    return out;
-}
-
 // How many bytes at the end of data could be the start of the marker (at most six).
 qsizetype markerTail(const QByteArray &data)
 {
@@ -29,6 +18,17 @@ qsizetype markerTail(const QByteArray &data)
 }
 
 } // namespace
+
+QByteArray withoutLineBreaks(const QByteArray &text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (c != '\r' && c != '\n')
+            out.append(c);
+    }
+    return out;
+}
 
 LineTake takeReplyLines(const QByteArray &buffer)
 {

@@ -7,6 +7,9 @@
 // bytes are divided between arrivals can be tried without a controller.
 namespace modComm {
 
+// text without any CR or LF, wherever they stand.
+QByteArray withoutLineBreaks(const QByteArray &text);
+
 // What one pass over the receive buffer takes of a text reply.
 struct LineTake
 {

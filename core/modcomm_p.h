@@ -5,6 +5,7 @@
 #include "core/installfolder.h"
 #include "core/modcomm.h"
 #include "core/prompts.h"
+#include "core/tempfolder.h"
 #include "core/text8.h"
 #include "core/textfile.h"
 #include "core/wholefile.h"
@@ -99,15 +100,38 @@ inline QString localFile(const QString &path)
     return InstallFolder::filePath(path);
 }
 
-// Opens a reply file for writing; the Temp folder, where most replies go, is made when missing.
-// The reply replaces the local file only when it is whole.
-inline bool openReply(WholeFileBuffer &out)
+// Where a reply goes: the local file as the caller named it, written whole by commit() or not
+// at all (a reply that is not committed leaves the old file as it was). The Temp folder, where
+// most replies go, is made when missing.
+class ReplyFile
 {
-    const QString folder = QFileInfo(out.fileName()).absolutePath();
-    if (QDir(folder) == QDir(InstallFolder::tempPath()))
-        QDir().mkpath(folder);
-    return out.openForWriting();
-}
+public:
+    explicit ReplyFile(const QString &localPath)
+        : m_asGiven(localPath)
+        , m_out(localFile(localPath))
+    { }
+
+    // Refused, with the reason in error(), when the file's folder is missing or read-only.
+    bool open()
+    {
+        const QString folder = QFileInfo(m_out.fileName()).absolutePath();
+        if (QDir(folder) == QDir(InstallFolder::tempPath()))
+            Temp::ensure();
+        return m_out.openForWriting();
+    }
+    QIODevice &device() { return m_out; }
+    void write(const QByteArray &bytes) { m_out.write(bytes); }
+    qint64 size() const { return m_out.size(); }
+    const QByteArray &data() const { return m_out.data(); }
+    // Puts the reply in place; false, with the reason in error(), when that failed.
+    bool commit() { return m_out.commit(); }
+    // Why opening or committing failed, beside the path as the caller gave it.
+    QString error() const { return m_out.errorString() + QStringLiteral(": ") + m_asGiven; }
+
+private:
+    QString m_asGiven;
+    WholeFileBuffer m_out;
+};
 
 inline bool readWhole(const QString &path, QByteArray &bytes, QString &error)
 {

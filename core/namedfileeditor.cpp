@@ -4,6 +4,7 @@
 #include "core/installfolder.h"
 #include "core/modcomm.h"
 #include "core/prompts.h"
+#include "core/tempfolder.h"
 #include "core/transfergate.h"
 #include "core/transfers.h"
 
@@ -163,7 +164,7 @@ Status NamedFileEditor::UploadConfigFiles()
     // The fetched file takes the shown one's place.
     if (!PromptSaveChanges())
         return Status::failure(QStringLiteral("The edits were kept."), ErrorKind::Cancelled);
-    QDir().mkpath(InstallFolder::tempPath());
+    Temp::ensure();
     if (!m_link.UploadFile(
             QStringLiteral("ZX9100FILES ") + m_kind.controllerPattern, ControllerLink::ControllerFileList()))
         return Status::failure(QStringLiteral("The listing failed."), ErrorKind::Link);

@@ -5,6 +5,7 @@
 #include "core/installfolder.h"
 #include "core/modcomm.h"
 #include "core/prompts.h"
+#include "core/tempfolder.h"
 #include "core/textfile.h"
 #include "core/textutil.h"
 #include "core/wholefile.h"
@@ -27,7 +28,7 @@ bool sameFolder(const QString &a, const QString &b)
 bool fetchKeepingLocal(
     ControllerLink &link, const QString &command, const QString &name, const QString &target, bool exact)
 {
-    QDir().mkpath(InstallFolder::tempPath());
+    Temp::ensure();
     const QString scratch = QDir(InstallFolder::tempPath()).filePath(QStringLiteral("fetch.part"));
     QFile::remove(scratch);
     if (!(exact ? link.UploadFileExact(command, scratch) : link.UploadFile(command, scratch)))
@@ -234,7 +235,7 @@ QStringList ControllerTransfers::fetchIntoInstallFolder(const QStringList &names
 
 int ControllerTransfers::UploadFiles(const QString &pattern)
 {
-    QDir().mkpath(InstallFolder::tempPath());
+    Temp::ensure();
     if (!m_link.UploadFile(QStringLiteral("ZX9100FILES ") + pattern, ControllerLink::ControllerFileList()))
         return 0;
     const QStringList picked = m_screens.pickControllerFiles({});

@@ -4,6 +4,7 @@
 #include "core/installfolder.h"
 #include "core/modcomm.h"
 #include "core/prompts.h"
+#include "core/tempfolder.h"
 #include "core/textutil.h"
 #include "core/transfers.h"
 #include "mainwindow/hostaddress.h"
@@ -38,7 +39,7 @@ QString ControllerBackup::chooseFolder(const QString &caption)
 
 bool ControllerBackup::listAll()
 {
-    QDir().mkpath(InstallFolder::tempPath());
+    Temp::ensure();
     return m_link.UploadFile(QStringLiteral("ZX9100FILES *.*"), ControllerLink::ControllerFileList());
 }
 

@@ -3,6 +3,7 @@
 #include "core/installfolder.h"
 #include "core/modcomm.h"
 #include "core/prompts.h"
+#include "core/tempfolder.h"
 #include "core/textutil.h"
 #include "core/transfers.h"
 #include "core/wholefile.h"
@@ -41,7 +42,7 @@ bool GraphicCommands::downloadJob(const QString &path)
 
 QStringList GraphicCommands::uploadJobs(const std::function<QStringList()> &pick)
 {
-    QDir().mkpath(InstallFolder::tempPath());
+    Temp::ensure();
     if (!m_link.UploadFile(QStringLiteral("ZX9100JOBS"), ControllerLink::ControllerFileList()))
         return {};
     const QStringList picked = pick();

@@ -4,6 +4,7 @@
 #include "core/numbers.h"
 #include "core/settingkeys.h"
 #include "core/settings.h"
+#include "core/tempfolder.h"
 
 #include <QDir>
 
@@ -113,7 +114,7 @@ QString connectionText()
 
 void prepareTempFolder()
 {
-    QDir().mkpath(InstallFolder::tempPath());
+    Temp::ensure();
     emptyTempFolder();
 }
 

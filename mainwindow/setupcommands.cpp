@@ -4,6 +4,7 @@
 #include "core/installfolder.h"
 #include "core/modcomm.h"
 #include "core/prompts.h"
+#include "core/tempfolder.h"
 #include "core/transfers.h"
 
 #include <QDir>
@@ -67,7 +68,7 @@ void SetupCommands::autoTestFailed(const QString &text, int cycle)
 
 void SetupCommands::autoTest(int firstCycle)
 {
-    QDir().mkpath(InstallFolder::tempPath());
+    Temp::ensure();
     const QString setup = autoTestSetupPath();
     for (int cycle = firstCycle;; ++cycle) {
         if (m_link.abort()) {

@@ -3,6 +3,7 @@
 #include "core/installfolder.h"
 #include "core/modcomm.h"
 #include "core/prompts.h"
+#include "core/tempfolder.h"
 #include "core/textfile.h"
 #include "core/textutil.h"
 #include "core/transfers.h"
@@ -44,7 +45,7 @@ Result<bool> MeasurementExchange::ListMeasuredJobs(const QString &allList, const
 
 QString MeasurementExchange::fetchMeasuredJob()
 {
-    QDir().mkpath(InstallFolder::tempPath());
+    Temp::ensure();
     const QString all = QDir(InstallFolder::tempPath()).filePath(QStringLiteral("all.lst"));
     if (!m_link.UploadFile(QStringLiteral("ZX9100FILES *.*"), all))
         return QString();
@@ -77,7 +78,7 @@ QString MeasurementExchange::fetchMeasuredJob()
 
 std::optional<double> MeasurementExchange::GetTolerance()
 {
-    QDir().mkpath(InstallFolder::tempPath());
+    Temp::ensure();
     const QString setup = QDir(InstallFolder::tempPath()).filePath(QStringLiteral("temp.set"));
     // A setup file of an earlier fetch must not stand in for one that failed.
     QFile::remove(setup);

@@ -3,6 +3,7 @@
 #include "core/installfolder.h"
 #include "core/modcomm.h"
 #include "core/prompts.h"
+#include "core/tempfolder.h"
 #include "core/transfers.h"
 
 #include <QDir>
@@ -21,7 +22,7 @@ QString ProductionTransfers::scratchPath()
 
 bool ProductionTransfers::saveScratch(const QList<ProductRecord> &products)
 {
-    QDir().mkpath(InstallFolder::tempPath());
+    Temp::ensure();
     const Status saved = ProductionFile::save(scratchPath(), products);
     if (!saved) {
         // Sending whatever an older scratch file holds would put the wrong products on the
@@ -110,7 +111,7 @@ bool ProductionTransfers::downloadAll(const QList<ProductRecord> &products)
 
 std::optional<QList<ProductRecord>> ProductionTransfers::upload()
 {
-    QDir().mkpath(InstallFolder::tempPath());
+    Temp::ensure();
     m_screens.showWait(QStringLiteral("Uploading Products"));
     if (!m_link.UploadFile(
             QStringLiteral("ZX9100FILE ") + QLatin1String(ProductionFile::ControllerName), scratchPath())) {

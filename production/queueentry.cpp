@@ -3,6 +3,7 @@
 #include "core/installfolder.h"
 #include "core/modcomm.h"
 #include "core/numbers.h"
+#include "core/tempfolder.h"
 #include "core/text8.h"
 #include "core/textfile.h"
 #include "core/textutil.h"
@@ -144,7 +145,7 @@ EnqueueOutcome Enqueue(ControllerLink &link, const QList<QueueEntry> &entries)
         if (const Status fields = CheckFields(entry); !fields.ok())
             return { false, fields.error() };
     const QString reply = QueueReplyPath();
-    QDir().mkpath(InstallFolder::tempPath());
+    Temp::ensure();
     // A link that is busy refuses the exchange and says so itself.
     const bool refusedByLink = link.busy();
     const bool network = ControllerLink::transportChoice().network;

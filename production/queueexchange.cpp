@@ -3,6 +3,7 @@
 #include "core/installfolder.h"
 #include "core/modcomm.h"
 #include "core/prompts.h"
+#include "core/tempfolder.h"
 
 #include <QDir>
 
@@ -49,7 +50,7 @@ QString QueueExchange::deleteReplyPath()
 
 bool QueueExchange::upload(const QString &command, const QString &replyPath, bool &reported)
 {
-    QDir().mkpath(InstallFolder::tempPath());
+    Temp::ensure();
     int timeout = 0;
     if (m_link.UploadFileQuiet(command, replyPath, timeout))
         return true;

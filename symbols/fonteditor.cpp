@@ -6,6 +6,7 @@
 #include "core/numbers.h"
 #include "core/prompts.h"
 #include "core/settings.h"
+#include "core/tempfolder.h"
 #include "core/wholefile.h"
 
 #include <QDir>
@@ -144,7 +145,7 @@ bool FontEditor::NewFontFile(const QString &path)
 bool FontEditor::OpenFontFile(const QString &path)
 {
     m_start = QPointF(-1, -1);
-    QDir().mkpath(InstallFolder::tempPath());
+    Temp::ensure();
     const QString copy = workingCopy();
     if (path == QStringLiteral("<NEW>")) {
         if (!NewFontFile(copy))

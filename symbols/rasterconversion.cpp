@@ -3,6 +3,7 @@
 #include "core/files.h"
 #include "core/installfolder.h"
 #include "core/prompts.h"
+#include "core/tempfolder.h"
 #include "core/textutil.h"
 #include "core/wholefile.h"
 #include "symbols/graybitmap.h"
@@ -45,7 +46,7 @@ std::optional<QString> AskRasterName(Prompts &prompts, const QString &imagePath)
 
 ImportResult Import(Prompts &prompts, const ProgramRunner &run, const QString &imagePath, const QByteArray &grayBitmap)
 {
-    QDir().mkpath(InstallFolder::tempPath());
+    Temp::ensure();
     const Result<bool> written = WriteWholeFile(GrayBitmap::path(), grayBitmap);
     if (!written) {
         prompts.show(QStringLiteral("Import Raster Error: ") + written.error());

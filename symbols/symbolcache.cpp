@@ -3,6 +3,7 @@
 #include "core/files.h"
 #include "core/installfolder.h"
 #include "core/numbers.h"
+#include "core/tempfolder.h"
 #include "core/text8.h"
 #include "core/textfile.h"
 #include "core/textutil.h"
@@ -123,7 +124,7 @@ Result<SymbolCache::Symbol> SymbolCache::load(
         return outcome.kind() == ErrorKind::Io ? R::failure(outcome.error(), outcome.kind()) : R(symbol);
     if (outcome->exitCode != 0 || !outcome->readError.isEmpty())
         return symbol;
-    QDir().mkpath(InstallFolder::tempPath());
+    Temp::ensure();
     if (!WriteWholeFile(keptData, data) || !WriteWholeFile(cache, outcome->out))
         return symbol;
     QFile::remove(QDir(InstallFolder::path()).filePath(QStringLiteral("in.txt")));

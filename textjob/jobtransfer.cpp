@@ -5,6 +5,7 @@
 #include "core/prompts.h"
 #include "core/settingkeys.h"
 #include "core/settings.h"
+#include "core/tempfolder.h"
 #include "core/textutil.h"
 #include "core/transfers.h"
 #include "core/wholefile.h"
@@ -231,7 +232,7 @@ bool JobTransfer::download(
 
 bool JobTransfer::upload(const JobTransferSettings &settings, const std::function<void(const QString &)> &open)
 {
-    QDir().mkpath(InstallFolder::tempPath());
+    Temp::ensure();
     if (!m_link.UploadFile(QStringLiteral("ZX9100FILES *.TJB"), ControllerLink::ControllerFileList()))
         return false;
     TransferScreens::Picker picker;

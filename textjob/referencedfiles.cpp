@@ -3,6 +3,7 @@
 #include "core/files.h"
 #include "core/installfolder.h"
 #include "core/modtrig.h"
+#include "core/tempfolder.h"
 #include "core/textutil.h"
 #include "core/vartext.h"
 #include "process/panelfile.h"
@@ -177,7 +178,7 @@ void JobPreview::DrawRasterObject(const QString &file, float x, float y, float w
     const QString rasterPath = InstallFolder::filePath(raster);
     const QString copy = QDir(InstallFolder::tempPath()).filePath(base + QStringLiteral(".BMP"));
     if (modMain::FileModifiedDate(rasterPath) > modMain::FileModifiedDate(copy)) {
-        QDir().mkpath(InstallFolder::tempPath());
+        Temp::ensure();
         const int code = m_run(outsideProgramPath(QStringLiteral("Fenwold")),
             { QStringLiteral("/R"), QStringLiteral(".\\") + raster,
                 QStringLiteral(".\\Temp\\") + base + QStringLiteral(".BMP") });

@@ -4,6 +4,7 @@
 #include "core/files.h"
 #include "core/installfolder.h"
 #include "core/prompts.h"
+#include "core/tempfolder.h"
 #include "core/twips.h"
 #include "core/ui/imagecanvas.h"
 #include "core/ui/shell.h"
@@ -155,7 +156,7 @@ void frmDecode::Decode(const QString &sFile)
     QFile::remove(resultPath());
     txtDM->clear();
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    QDir().mkpath(InstallFolder::tempPath());
+    Temp::ensure();
     const int code = m_run(outsideProgramPath(QStringLiteral("Orlidex")), { sFile, resultPath() });
     if (code == modMain::RunFailed)
         txtDM->setPlainText(outsideProgramPath(QStringLiteral("Orlidex")) + QStringLiteral(" not found"));
@@ -247,7 +248,7 @@ void frmDecode::cmdPaste_Click()
     const QImage image = QGuiApplication::clipboard()->image();
     if (image.isNull())
         return;
-    QDir().mkpath(InstallFolder::tempPath());
+    Temp::ensure();
     QByteArray bmp;
     QBuffer buffer(&bmp);
     buffer.open(QIODevice::WriteOnly);
@@ -259,7 +260,7 @@ void frmDecode::cmdPaste_Click()
 
 void frmDecode::cmdCapture_Click()
 {
-    QDir().mkpath(InstallFolder::tempPath());
+    Temp::ensure();
     Prompts &prompts = m_shell.prompts();
     std::function<bool(const QString &)> confirm;
     if (chkShowUI->isChecked()) {

@@ -4,8 +4,9 @@
 #include "core/modcomm.h"
 #include "core/prompts.h"
 #include "core/text8.h"
-#include "core/ui/frmwait.h"
+#include "core/transfers.h"
 #include "core/ui/printchoice.h"
+#include "core/ui/shell.h"
 #include "core/wholefile.h"
 #include "history/history.h"
 #include "history/ui/frmhistory.h"
@@ -21,8 +22,9 @@
 
 #include <functional>
 
-FrmDetail::FrmDetail(QWidget *parent)
+FrmDetail::FrmDetail(Shell &shell, QWidget *parent)
     : QWidget(parent, Qt::Window)
+    , m_shell(shell)
 {
     setObjectName(QStringLiteral("FrmDetail"));
     setWindowTitle(QStringLiteral("Detailed History"));
@@ -78,7 +80,7 @@ void FrmDetail::load()
     Label1->setText(History::detailHeaderLine());
     QFile file(filename);
     if (!file.open(QIODevice::ReadOnly)) {
-        Prompts::current().message(file.errorString());
+        m_shell.prompts().message(file.errorString());
         return;
     }
     QString text = Text8::decode(file.readAll());
@@ -90,43 +92,40 @@ void FrmDetail::load()
 namespace {
 
 // Asks for a file and writes the form of the history there, whole or not at all.
-void saveAs(const QString &defaultExt, const QString &filter, const std::function<QByteArray()> &bytes)
+void saveAs(
+    Prompts &prompts, const QString &defaultExt, const QString &filter, const std::function<QByteArray()> &bytes)
 {
     const QString path = modMain::SaveFileDialog(false, QString(), defaultExt, filter, false);
     if (path.isEmpty())
         return;
     const Result<bool> written = WriteWholeFile(path, bytes());
     if (!written)
-        Prompts::current().message(written.error());
+        prompts.message(written.error());
 }
 
 } // namespace
 
 void FrmDetail::cmdSaveAsText_Click()
 {
-    saveAs(QStringLiteral("txt"), QStringLiteral("Text Files|*.txt|All Files|*.*"),
+    saveAs(m_shell.prompts(), QStringLiteral("txt"), QStringLiteral("Text Files|*.txt|All Files|*.*"),
         [this] { return History::detailText(txtHistory->toPlainText()); });
 }
 
 void FrmDetail::cmdSaveAsCSV_Click()
 {
-    saveAs(QStringLiteral("csv"), QStringLiteral("CSV Files|*.CSV|All Files|*.*"),
+    saveAs(m_shell.prompts(), QStringLiteral("csv"), QStringLiteral("CSV Files|*.CSV|All Files|*.*"),
         [this] { return History::detailCsv(txtHistory->toPlainText()); });
 }
 
 void FrmDetail::cmdDelete_Click()
 {
-    ControllerLink *link = ControllerLink::current();
-    if (!link)
-        return;
-    if (!m_wait)
-        m_wait = std::make_unique<frmWait>();
-    m_wait->showWait(QStringLiteral("Deleting DETAIL.TXT"));
-    const bool deleted = History::deleteDetail(*link);
-    m_wait->closeWait();
+    TransferScreens &screens = m_shell.transferScreens();
+    screens.showWait(QStringLiteral("Deleting DETAIL.TXT"));
+    const bool deleted = History::deleteDetail(m_shell.link());
+    screens.closeWait();
     // A failed deletion has been reported by the link; claiming success would mislead.
     if (deleted)
-        Prompts::current().message(QStringLiteral("Delete Complete"));
+        m_shell.prompts().message(QStringLiteral("Delete Complete"));
 }
 
 bool FrmDetail::printTo(QPrinter &printer)

@@ -9,7 +9,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPrinter;
 class QPushButton;
-class frmWait;
+class Shell;
 
 // The controller's detailed history (DETAIL.TXT): shown under its header line, saved as text
 // or CSV, printed, copied, and deleted on the controller.
@@ -17,7 +17,7 @@ class FrmDetail : public QWidget
 {
     Q_OBJECT
 public:
-    explicit FrmDetail(QWidget *parent = nullptr);
+    explicit FrmDetail(Shell &shell, QWidget *parent = nullptr);
     ~FrmDetail() override;
 
     // The file to show; set before load().
@@ -45,5 +45,5 @@ public:
 
 private:
     QString m_header;
-    std::unique_ptr<frmWait> m_wait;
+    Shell &m_shell;
 };

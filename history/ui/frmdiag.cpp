@@ -4,8 +4,9 @@
 #include "core/prompts.h"
 #include "core/settingkeys.h"
 #include "core/settings.h"
+#include "core/transfers.h"
 #include "core/ui/frmuploadfiles.h"
-#include "core/ui/frmwait.h"
+#include "core/ui/shell.h"
 #include "core/wholefile.h"
 #include "history/diagpackage.h"
 
@@ -41,8 +42,9 @@ QString listPicker(QWidget *owner, const QStringList &names)
 
 } // namespace
 
-frmDiag::frmDiag(QWidget *parent)
+frmDiag::frmDiag(Shell &shell, QWidget *parent)
     : QDialog(parent)
+    , m_shell(shell)
 {
     setObjectName(QStringLiteral("frmDiag"));
     setWindowTitle(QStringLiteral("Send Diagnostics Info To Halvoren"));
@@ -110,22 +112,13 @@ QString frmDiag::pickFiles(QWidget *owner, const QStringList &names)
     return installedPicker() ? installedPicker()(owner, names) : listPicker(owner, names);
 }
 
-frmWait &frmDiag::waitWindow()
-{
-    if (!m_wait)
-        m_wait = std::make_unique<frmWait>();
-    return *m_wait;
-}
-
 void frmDiag::cmdSelect_Click()
 {
-    ControllerLink *link = ControllerLink::current();
-    if (!link)
-        return;
-    waitWindow().showWait(QStringLiteral("Uploading files from machine"));
+    TransferScreens &screens = m_shell.transferScreens();
+    screens.showWait(QStringLiteral("Uploading files from machine"));
     const QString listing = ControllerLink::ControllerFileList();
-    const bool listed = link->UploadFile(QStringLiteral("ZX9100FILES *.*"), listing);
-    waitWindow().closeWait();
+    const bool listed = m_shell.link().UploadFile(QStringLiteral("ZX9100FILES *.*"), listing);
+    screens.closeWait();
     if (!listed)
         return;
     QStringList names;
@@ -147,19 +140,20 @@ void frmDiag::cmdSend_Click()
     const Result<QByteArray> report = DiagPackage::problemReport(
         txtCompanyName->text(), txtName->text(), txtPhone->text(), txtFile->text(), txtProblem->toPlainText());
     if (!report) {
-        Prompts::current().message(QStringLiteral("Send-") + report.error());
+        m_shell.prompts().message(QStringLiteral("Send-") + report.error());
         return;
     }
     const Result<bool> written = WriteWholeFile(folder + QStringLiteral("problem.txt"), *report);
     if (!written) {
-        Prompts::current().message(QStringLiteral("Send-") + written.error());
+        m_shell.prompts().message(QStringLiteral("Send-") + written.error());
         return;
     }
 
-    if (ControllerLink *link = ControllerLink::current()) {
-        DiagPackage::Fetcher fetcher(*link);
-        fetcher.showWait = [this](const QString &action) { waitWindow().showWait(action); };
-        fetcher.closeWait = [this] { waitWindow().closeWait(); };
+    {
+        DiagPackage::Fetcher fetcher(m_shell.link());
+        TransferScreens &screens = m_shell.transferScreens();
+        fetcher.showWait = [&screens](const QString &action) { screens.showWait(action); };
+        fetcher.closeWait = [&screens] { screens.closeWait(); };
         fetcher.UploadDiagFiles(folder, txtFile->text());
     }
 
@@ -167,6 +161,6 @@ void frmDiag::cmdSend_Click()
         QString::fromLatin1(SettingKeys::Settings), QString::fromLatin1(SettingKeys::SupportAddress), QString());
     const QString subject = DiagPackage::subject(txtName->text(), txtCompanyName->text());
     if (!DiagPackage::sendMail(subject, txtProblem->toPlainText(), DiagPackage::packageFiles(folder), address))
-        Prompts::current().message(DiagPackage::fallbackMessage(folder, address));
+        m_shell.prompts().message(DiagPackage::fallbackMessage(folder, address));
     close();
 }

@@ -10,7 +10,7 @@
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class frmWait;
+class Shell;
 
 // Gathers what support needs to look into a problem: the operator's contact details and
 // description, the file with the problem and the controller's configuration files, in the
@@ -19,7 +19,7 @@ class frmDiag : public QDialog
 {
     Q_OBJECT
 public:
-    explicit frmDiag(QWidget *parent = nullptr);
+    explicit frmDiag(Shell &shell, QWidget *parent = nullptr);
     ~frmDiag() override;
 
     // Lets the operator pick controller files from names (modal over owner); the picked names
@@ -42,6 +42,5 @@ public:
     QPushButton *cmdCancel;
 
 private:
-    frmWait &waitWindow();
-    std::unique_ptr<frmWait> m_wait;
+    Shell &m_shell;
 };

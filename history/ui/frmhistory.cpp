@@ -4,6 +4,7 @@
 
 #include "core/modcomm.h"
 #include "core/prompts.h"
+#include "core/ui/shell.h"
 #include "history/history.h"
 #include "history/ui/frmdetail.h"
 
@@ -164,32 +165,28 @@ void frmHistory::cmdCopy_Click()
     HistoryPrint::copyToClipboard(History::historyCopyText(txtHistory->toPlainText()));
 }
 
-void mnuViewHistory_Click(QWidget *owner)
+void mnuViewHistory_Click(Shell &shell)
 {
-    ControllerLink *link = ControllerLink::current();
-    if (!link || !History::fetchHistory(*link))
+    if (!History::fetchHistory(shell.link()))
         return;
-    frmHistory window(owner);
+    frmHistory window(shell.mainWidget());
     window.filename = History::historyPath();
     window.load();
     window.exec();
 }
 
-FrmDetail *mnuViewDetailedHistory_Click(QWidget *owner)
+FrmDetail *mnuViewDetailedHistory_Click(Shell &shell)
 {
-    ControllerLink *link = ControllerLink::current();
-    if (!link)
-        return nullptr;
-    switch (History::fetchDetail(*link)) {
+    switch (History::fetchDetail(shell.link())) {
     case History::DetailFetch::Failed:
         return nullptr;
     case History::DetailFetch::NotAvailable:
-        Prompts::current().message(History::noDetailMessage());
+        shell.prompts().message(History::noDetailMessage());
         return nullptr;
     case History::DetailFetch::Fetched:
         break;
     }
-    auto *window = new FrmDetail(owner);
+    auto *window = new FrmDetail(shell, shell.mainWidget());
     window->filename = History::detailPath();
     window->load();
     window->show();

@@ -7,6 +7,7 @@
 class QPlainTextEdit;
 class QPrinter;
 class QPushButton;
+class Shell;
 
 // The controller's short history (the reply to "ZX9100HISTORY") under its column heads.
 class frmHistory : public QDialog
@@ -33,11 +34,11 @@ public:
 };
 
 // View > History: fetches the short history and shows it modally over owner.
-void mnuViewHistory_Click(QWidget *owner);
+void mnuViewHistory_Click(Shell &shell);
 // View > Detailed History: fetches DETAIL.TXT and shows it in a new FrmDetail (not modal).
 // Returns the window, or null when nothing was shown.
 class FrmDetail;
-FrmDetail *mnuViewDetailedHistory_Click(QWidget *owner);
+FrmDetail *mnuViewDetailedHistory_Click(Shell &shell);
 
 namespace HistoryPrint {
 // The fixed-pitch font of the history windows.

@@ -13,10 +13,11 @@ void connectHistoryMenus(Shell &shell, const HistoryMenuItems &items)
         QObject::connect(item, &QAction::triggered, owner, command);
         item->setEnabled(true);
     };
-    connectItem(items.history, [owner] { mnuViewHistory_Click(owner); });
-    connectItem(items.detailedHistory, [owner] { mnuViewDetailedHistory_Click(owner); });
-    connectItem(items.sendDiagnostics, [owner] {
-        auto *diag = new frmDiag(owner);
+    Shell *sh = &shell;
+    connectItem(items.history, [sh] { mnuViewHistory_Click(*sh); });
+    connectItem(items.detailedHistory, [sh] { mnuViewDetailedHistory_Click(*sh); });
+    connectItem(items.sendDiagnostics, [sh, owner] {
+        auto *diag = new frmDiag(*sh, owner);
         diag->setAttribute(Qt::WA_DeleteOnClose);
         diag->show();
     });

@@ -167,6 +167,13 @@ void frmQueueView::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
 }
 
+void frmQueueView::reject()
+{
+    if (m_guard.deferClose())
+        return;
+    QDialog::reject();
+}
+
 void frmQueueView::buildCurrentPage()
 {
     const double dpi = logicalDpiX();
@@ -339,6 +346,7 @@ void frmQueueView::fill(QTableWidget *grid, const QueueStatus::QueueStatusReply 
 
 void frmQueueView::RefreshQueue(bool history)
 {
+    const auto running = m_guard.run();
     QueueExchange::Fetch fetch;
     {
         WaitCursor wait;
@@ -506,6 +514,7 @@ void frmQueueView::cmdDelete_Click()
             Prompts::Icon::Question, {}, Prompts::Answer::No, Prompts::Answer::No)
         != Prompts::Answer::Yes)
         return;
+    const auto running = m_guard.run();
     WaitCursor wait;
     m_exchange.DeleteQueueJobs(ids, [this](const QueueExchange::Fetch &fetch) {
         if (fetch.outcome != QueueExchange::Outcome::Done)
@@ -560,6 +569,7 @@ void frmQueueView::requeue(int row, int count)
         GetHistoryValue(S("V Text #3"), row), GetHistoryValue(S("V Text #4"), row) };
     entry.before = GetHistoryValue(S("Before"), row);
     entry.after = GetHistoryValue(S("After"), row);
+    const auto running = m_guard.run();
     QueueAdd::EnqueueOutcome outcome;
     {
         WaitCursor wait;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/commandguard.h"
 #include "production/queueexchange.h"
 #include "production/queueview.h"
 
@@ -72,6 +73,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    // Escape, as the close box, is put off while an exchange runs.
+    void reject() override;
 
 private:
     void buildCurrentPage();
@@ -96,4 +99,5 @@ private:
     QueueExchange m_exchange;
     QueueRowSelection m_selection;
     bool bFormLoading = false;
+    CommandGuard m_guard { this };
 };

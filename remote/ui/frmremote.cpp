@@ -6,6 +6,7 @@
 #include "core/twips.h"
 #include "remote/remotekeys.h"
 #include "remote/remotemachines.h"
+#include "remote/tickguard.h"
 #include "remote/ui/frmremotekeypad.h"
 #include "remote/ui/frmremotewindows.h"
 
@@ -34,28 +35,6 @@ QFont screenFont()
     font.setBold(true);
     return font;
 }
-
-// Ticks must not overlap: a tick that waits lets timer events run.
-class TickGuard
-{
-public:
-    TickGuard(QObject *owner, bool &flag)
-        : m_owner(owner)
-        , m_flag(flag)
-    {
-        m_flag = true;
-    }
-    // The window may be gone when a wait inside the tick let its deletion run.
-    ~TickGuard()
-    {
-        if (m_owner)
-            m_flag = false;
-    }
-
-private:
-    QPointer<QObject> m_owner;
-    bool &m_flag;
-};
 
 } // namespace
 

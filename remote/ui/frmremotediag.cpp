@@ -4,6 +4,7 @@
 #include "core/installfolder.h"
 #include "core/modcomm.h"
 #include "core/prompts.h"
+#include "core/tempfolder.h"
 #include "core/text8.h"
 #include "core/textfile.h"
 #include "core/ui/modprintutils.h"
@@ -11,6 +12,7 @@
 #include "core/waitloop.h"
 #include "core/wholefile.h"
 #include "remote/remotekeys.h"
+#include "remote/tickguard.h"
 #include "remote/ui/frmremotewindows.h"
 #include "remote/ui/ucled.h"
 
@@ -38,26 +40,6 @@ constexpr int kWaitSilenceSeconds = 10;
 // The developer log keeps this many entries.
 constexpr int kLogEntries = 5000;
 
-class TickGuard
-{
-public:
-    TickGuard(QObject *owner, bool &flag)
-        : m_owner(owner)
-        , m_flag(flag)
-    {
-        m_flag = true;
-    }
-    // The window may be gone when a wait inside the tick let its deletion run.
-    ~TickGuard()
-    {
-        if (m_owner)
-            m_flag = false;
-    }
-
-private:
-    QPointer<QObject> m_owner;
-    bool &m_flag;
-};
 } // namespace
 
 frmRemoteDiag::frmRemoteDiag(ControllerLink *link, bool developer, QWidget *parent)
@@ -117,17 +99,16 @@ bool frmRemoteDiag::LoadLabels()
     labLoading->setText(QStringLiteral("Loading Labels"));
     labLoading->show();
     const QString path = labelPath();
-    QDir().mkpath(InstallFolder::tempPath());
+    Temp::ensure();
     QFile::remove(path);
     m_labels.clear();
     bool ok = false;
     if (hasLink()) {
-        m_transferring = true;
+        const auto running = m_guard.run();
         // A controller without labels is no error: the lights go unlabelled.
         link().setQuietWhenMissing(true);
         ok = link().UploadFile(QStringLiteral("ZX9100FILE RDIAG.TXT"), path) || link().fileMissing();
         link().setQuietWhenMissing(false);
-        m_transferring = false;
     }
     if (ok)
         m_labels.setFetched(ReadWholeFile(path).valueOr(QByteArray()));
@@ -157,7 +138,7 @@ void frmRemoteDiag::SaveLabels()
         return;
     labLoading->setText(QStringLiteral("Saving Labels"));
     labLoading->show();
-    QDir().mkpath(InstallFolder::tempPath());
+    Temp::ensure();
     const Status written = m_labels.writeFile(labelPath(), *file);
     if (!written) {
         labLoading->hide();
@@ -165,9 +146,11 @@ void frmRemoteDiag::SaveLabels()
         m_session.prompts().show(QStringLiteral("The labels could not be saved: ") + written.error());
         return;
     }
-    m_transferring = true;
-    const bool sent = link().DownloadFile(QStringLiteral("ZX9100DFILE RDIAG.TXT"), labelPath());
-    m_transferring = false;
+    bool sent = false;
+    {
+        const auto running = m_guard.run();
+        sent = link().DownloadFile(QStringLiteral("ZX9100DFILE RDIAG.TXT"), labelPath());
+    }
     if (sent)
         m_labels.written(*file);
     labLoading->hide();
@@ -200,18 +183,22 @@ void frmRemoteDiag::Timer1Tick()
     m_poll.startTick();
     if (!m_session.connected()) {
         AddLog(QStringLiteral("loading labels"));
-        const bool loaded = LoadLabels();
-        if (!self)
+        bool loaded = false;
+        bool closing = false;
+        {
+            // A close asked for while the labels are fetched follows once the fetch is over;
+            // the tick then connects no more.
+            const auto running = m_guard.run([this] { Timer1->stop(); });
+            loaded = LoadLabels();
+            closing = m_guard.closePending();
+        }
+        if (!self || closing)
             return;
-        if (m_pending != Pending::None) {
-            // The window was left or closed while the labels were being fetched.
-            const Pending pending = m_pending;
-            m_pending = Pending::None;
+        if (m_deactivatePending) {
+            // The window was left while the labels were being fetched.
+            m_deactivatePending = false;
             m_inTick = false;
-            if (pending == Pending::Close)
-                close();
-            else
-                Deactivate();
+            Deactivate();
             return;
         }
         if (!loaded) {
@@ -476,10 +463,9 @@ void frmRemoteDiag::Deactivate()
 {
     if (!m_session.running())
         return;
-    if (m_transferring) {
+    if (m_guard.running()) {
         // The link is in the middle of the label transfer; leave once it is done.
-        if (m_pending == Pending::None)
-            m_pending = Pending::Deactivate;
+        m_deactivatePending = true;
         return;
     }
     stopLink();
@@ -527,11 +513,6 @@ bool frmRemoteDiag::event(QEvent *event)
 
 void frmRemoteDiag::closeEvent(QCloseEvent *event)
 {
-    if (m_transferring) {
-        m_pending = Pending::Close;
-        event->ignore();
-        return;
-    }
     Disconnect();
     SaveLabels();
     event->accept();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/commandguard.h"
 #include "remote/diaggroups.h"
 #include "remote/diaglabels.h"
 #include "remote/diagline.h"
@@ -136,6 +137,8 @@ private:
     bool m_inTick = false;
     bool m_stopWaits = false;
     bool m_keyOnController = false;
-    bool m_transferring = false;
-    enum class Pending { None, Deactivate, Close } m_pending = Pending::None;
+    // The window was left while the labels were fetched: the tick leaves once the fetch is over.
+    bool m_deactivatePending = false;
+    // A close asked for during a label transfer follows once the transfer is over.
+    CommandGuard m_guard { this };
 };

@@ -7,6 +7,7 @@
 #include "core/modcomm.h"
 #include "core/prompts.h"
 #include "core/settings.h"
+#include "core/tempfolder.h"
 #include "core/text8.h"
 #include "core/textutil.h"
 #include "core/transfers.h"
@@ -570,7 +571,7 @@ void frmDM::upload()
         return;
     ControllerLink &link = m_shell.link();
     TransferScreens &screens = m_shell.transferScreens();
-    QDir().mkpath(InstallFolder::tempPath());
+    Temp::ensure();
     if (!link.UploadFile(QStringLiteral("ZX9100FILES *.DM"), ControllerLink::ControllerFileList()))
         return;
     const QStringList picked = screens.pickControllerFiles({});

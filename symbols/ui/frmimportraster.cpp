@@ -3,6 +3,7 @@
 #include "core/installfolder.h"
 #include "core/picturefile.h"
 #include "core/prompts.h"
+#include "core/tempfolder.h"
 #include "core/textutil.h"
 #include "core/wholefile.h"
 #include "symbols/rasterconversion.h"
@@ -122,7 +123,7 @@ void frmImportRaster::ProcessImage()
     if (m_in.isNull())
         return;
     const Result<QByteArray> bmp = GrayBitmap::Write(m_in, GreyMethod(gType), bNegative);
-    QDir().mkpath(InstallFolder::tempPath());
+    Temp::ensure();
     const Result<bool> written = bmp ? WriteWholeFile(GrayBitmap::path(), *bmp) : Result<bool>::failure(bmp.error());
     if (!written) {
         m_prompts.show(QStringLiteral("Error loading image: ") + written.error());

@@ -1,5 +1,8 @@
 #include "core/installfolder.h"
+#include "core/tempfolder.h"
 #include "support/temphome.h"
+
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -21,4 +24,14 @@ TEST(InstallFolder, PlainNames)
         EXPECT_TRUE(InstallFolder::isPlainName(QString::fromLatin1(ok))) << ok;
     for (const char *bad : { "", ".", "..", "../x", "a/b", "a\\b", "C:x", "a\tb" })
         EXPECT_FALSE(InstallFolder::isPlainName(QString::fromLatin1(bad))) << bad;
+}
+
+TEST(InstallFolder, TempFilesCanBeWrittenInAFreshInstallation)
+{
+    // A fresh installation folder has no Temp folder: the first scratch file must still land.
+    TempHome home;
+    const QString scratch = Temp::file("fetch.part");
+    EXPECT_EQ(home.file("Temp/fetch.part"), scratch);
+    QFile file(scratch);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << "the Temp folder was not made";
 }

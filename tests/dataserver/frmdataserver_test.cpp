@@ -2,6 +2,7 @@
 #include "core/ui/gridcelleditor.h"
 #include "core/vartext.h"
 #include "dataserver/ui/frmdataserver.h"
+#include "support/screenshot.h"
 #include "support/scriptedprompts.h"
 #include "support/temphome.h"
 
@@ -327,21 +328,6 @@ TEST_F(frmDataServerTest, TheEditBoxWritesItsCellAndTheKeysMoveIt)
     w.chkCount->click();
     EXPECT_FALSE(w.txtSelect()->isVisible());
 }
-
-namespace {
-
-void showForScreenshot()
-{
-    const int seconds = qEnvironmentVariableIntValue("TORVANE_SHOW_SECONDS");
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < seconds * 1000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
-}
-
-} // namespace
 
 // Show the window for a screenshot: TORVANE_SHOW_SECONDS=8 with the shot tool.
 TEST_F(frmDataServerTest, DISABLED_ShowForALook)

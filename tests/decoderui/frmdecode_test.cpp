@@ -2,6 +2,7 @@
 
 #include "core/files.h"
 #include "core/installfolder.h"
+#include "core/tempfolder.h"
 #include "decoder/ui/frmdecode.h"
 #include "support/dmshell.h"
 #include "support/fakeclock.h"
@@ -53,7 +54,7 @@ protected:
     DecodeWindow()
         : shell(link, prompts, clock)
     {
-        QDir().mkpath(InstallFolder::tempPath());
+        Temp::ensure();
     }
 
     ProgramRunner orlidex()

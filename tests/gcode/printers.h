@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gcode/strokefont.h"
+#include "support/qtprinters.h"
 
 #include <ostream>
 
@@ -11,11 +12,6 @@ inline void PrintTo(const FontSegment &s, std::ostream *os)
 
 #include <QString>
 #include <QStringList>
-
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 inline void PrintTo(const QStringList &l, std::ostream *os)
 {

@@ -60,7 +60,7 @@ protected:
     // A diagnostics window with the description typed and A.TJB chosen.
     frmDiag *window()
     {
-        auto *w = new frmDiag;
+        auto *w = new frmDiag(shell);
         w->txtPhone->setText("555-0100");
         w->txtProblem->setPlainText("It stops.\nAt line 2.");
         w->txtFile->setText("A.TJB");

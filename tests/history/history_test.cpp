@@ -1,5 +1,6 @@
 #include "historyfixture.h"
 
+#include "core/tempfolder.h"
 #include "history/history.h"
 #include "history/ui/frmdetail.h"
 #include "history/ui/frmhistory.h"
@@ -90,7 +91,7 @@ TEST_F(HistoryWindows, HistoryShowsTheControllerTextAndCopyPutsTheHeaderFirst)
         copied = QGuiApplication::clipboard()->text();
         w->close();
     });
-    mnuViewHistory_Click(nullptr);
+    mnuViewHistory_Click(shell);
 
     EXPECT_EQ(shown, "12/14/26 09:30 PART1.JOB       5 00:10\n12/14/26 09:41 PART2.JOB       1 00:02\n");
     EXPECT_FALSE(shown.contains(History::headerLine())) << "the window shows the heads as labels only";
@@ -100,7 +101,7 @@ TEST_F(HistoryWindows, HistoryShowsTheControllerTextAndCopyPutsTheHeaderFirst)
 
 TEST_F(HistoryWindows, NoDetailFileIsToldAfterOneRequest)
 {
-    EXPECT_EQ(mnuViewDetailedHistory_Click(nullptr), nullptr);
+    EXPECT_EQ(mnuViewDetailedHistory_Click(shell), nullptr);
     EXPECT_EQ(prompts.messages(), QStringList { "No Detailed History Available" });
     EXPECT_EQ(sim.history(), QStringList { "ZX9100FILES detail.txt" });
 }
@@ -111,7 +112,7 @@ TEST_F(HistoryWindows, DetailIsShownSavedAsCsvAndDeleted)
     const QString line2 = detailLine("FIX2", "B.JOB", "1", QString());
     sim.putFile("DETAIL.TXT", (line1 + "\r\n" + line2).toLatin1());
 
-    QPointer<FrmDetail> window = mnuViewDetailedHistory_Click(nullptr);
+    QPointer<FrmDetail> window = mnuViewDetailedHistory_Click(shell);
     ASSERT_TRUE(window);
     EXPECT_EQ(sim.history(), (QStringList { "ZX9100FILES detail.txt", "ZX9100FILE detail.txt" }));
     // The link ends every line it receives with a line break.
@@ -149,7 +150,7 @@ TEST_F(HistoryWindows, DetailIsShownSavedAsCsvAndDeleted)
 
 TEST_F(HistoryWindows, AFailedDeleteIsNotReportedAsComplete)
 {
-    FrmDetail window;
+    FrmDetail window(shell);
     // Nothing listens at this address any more.
     qputenv("TORVANE_CONTROLLER_PORT", "1");
     QTest::mouseClick(window.cmdDelete, Qt::LeftButton);
@@ -165,7 +166,7 @@ protected:
     {
         HistoryLinkTest::SetUp();
         use(GetParam() ? Carrier::Tcp : Carrier::Serial);
-        QDir().mkpath(InstallFolder::tempPath());
+        Temp::ensure();
         ControllerLink::install(&link);
     }
     void TearDown() override { ControllerLink::install(nullptr); }
@@ -173,12 +174,12 @@ protected:
 
 TEST_P(DetailCarriers, DetailIsFetchedOrReportedMissing)
 {
-    EXPECT_EQ(mnuViewDetailedHistory_Click(nullptr), nullptr);
+    EXPECT_EQ(mnuViewDetailedHistory_Click(shell), nullptr);
     EXPECT_EQ(prompts.messages(), QStringList { "No Detailed History Available" });
     EXPECT_EQ(sim.history().filter("detail.txt"), QStringList { "ZX9100FILES detail.txt" });
 
     sim.putFile("DETAIL.TXT", "12/14/26 09:30 FIX1         A.JOB        00:42 P 1 2  7\r\n");
-    QPointer<FrmDetail> window = mnuViewDetailedHistory_Click(nullptr);
+    QPointer<FrmDetail> window = mnuViewDetailedHistory_Click(shell);
     ASSERT_TRUE(window);
     EXPECT_EQ(window->txtHistory->toPlainText(), "12/14/26 09:30 FIX1         A.JOB        00:42 P 1 2  7\n");
     window->close();

@@ -4,7 +4,10 @@
 // TCP, with the link installed as the program's own.
 
 #include "core/installfolder.h"
+#include "core/tempfolder.h"
+#include "support/qtprinters.h"
 #include "support/simulatedcontroller.h"
+#include "support/transfershell.h"
 
 #include <QApplication>
 #include <QDir>
@@ -15,23 +18,14 @@
 #include <memory>
 #include <ostream>
 
-// Readable failures.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-inline void PrintTo(const QStringList &l, std::ostream *os)
-{
-    *os << "{\"" << l.join("\", \"").toStdString() << "\"}";
-}
-
-// The simulated controller with a wait window that counts its closings.
+// The simulated controller and the main window as the history windows see it, whose wait
+// window the link uses too.
 class HistoryLinkTest : public SimulatedController
 {
 protected:
-    HistoryLinkTest() { link.setWaitWindow(&wait); }
+    HistoryLinkTest() { link.setWaitWindow(&shell); }
 
-    CountingWaitWindow wait;
+    TransferShell shell { link, prompts, clock };
 };
 
 class WindowLinkTest : public HistoryLinkTest
@@ -42,7 +36,7 @@ protected:
         HistoryLinkTest::SetUp();
         use(Carrier::Tcp);
         // The main window makes the scratch folder at load.
-        QDir().mkpath(InstallFolder::tempPath());
+        Temp::ensure();
         ControllerLink::install(&link);
     }
     void TearDown() override

@@ -8,6 +8,7 @@
 #include "production/measurementexchange.h"
 #include "setup/securityeditor.h"
 #include "setup/setupeditor.h"
+#include "support/fakescreens.h"
 #include "support/simulatedcontroller.h"
 #include "symbols/rasterconversion.h"
 #include "textjob/textjob.h"
@@ -21,14 +22,7 @@ namespace {
 using Answer = Prompts::Answer;
 using Buttons = Prompts::Buttons;
 
-class QuietScreens : public TransferScreens
-{
-public:
-    void showWait(const QString &) override { }
-    void closeWait() override { }
-    QStringList pickControllerFiles(const Picker &) override { return {}; }
-    bool openUrl(const QUrl &) override { return false; }
-};
+using QuietScreens = FakeScreens;
 
 class NoServer : public DsServerSwitch
 {

@@ -6,6 +6,8 @@
 #include "core/installfolder.h"
 #include "core/modcomm.h"
 #include "core/transfers.h"
+#include "support/fakescreens.h"
+#include "support/qtprinters.h"
 #include "support/simulatedcontroller.h"
 
 #include <QDir>
@@ -14,40 +16,7 @@
 #include <algorithm>
 #include <ostream>
 
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
-class PickingScreens : public TransferScreens
-{
-public:
-    void showWait(const QString &action) override
-    {
-        waits << action;
-        shown = true;
-    }
-    void closeWait() override { shown = false; }
-    QStringList pickControllerFiles(const Picker &) override
-    {
-        QStringList names = TransferNames::readListing(ControllerLink::ControllerFileList()).valueOr({});
-        std::sort(names.begin(), names.end());
-        const QStringList want = picks.isEmpty() ? QStringList() : picks.dequeue();
-        if (want == QStringList { QStringLiteral("*") })
-            return names;
-        QStringList picked;
-        for (const QString &n : std::as_const(names)) {
-            if (want.contains(n))
-                picked << n;
-        }
-        return picked;
-    }
-    bool openUrl(const QUrl &) override { return false; }
-
-    QStringList waits;
-    bool shown = false;
-    QQueue<QStringList> picks; // per use; {"*"} picks every listed name
-};
+using PickingScreens = FakeScreens;
 
 class ConfigEditorTest : public SimulatedController
 {

@@ -4,6 +4,7 @@
 #include "process/ui/frmentrytable.h"
 #include "process/ui/frmfill.h"
 #include "process/ui/frmtarget.h"
+#include "support/fakescreens.h"
 #include "support/simulatedcontroller.h"
 #include "support/typetext.h"
 
@@ -53,13 +54,7 @@ protected:
     }
     QLineEdit *field(QWidget &w, const char *name) { return w.findChild<QLineEdit *>(QLatin1String(name)); }
 
-    struct Screens : TransferScreens
-    {
-        void closeWait() override { }
-        void showWait(const QString &) override { }
-        QStringList pickControllerFiles(const Picker &) override { return {}; }
-        bool openUrl(const QUrl &) override { return false; }
-    } screens;
+    FakeScreens screens;
     EditorRegistry registry;
 };
 

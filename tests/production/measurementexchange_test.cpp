@@ -3,6 +3,7 @@
 #include "core/installfolder.h"
 #include "core/transfers.h"
 #include "production/measurementexchange.h"
+#include "support/fakescreens.h"
 #include "support/simulatedcontroller.h"
 
 #include <QDir>
@@ -11,26 +12,7 @@
 
 namespace {
 
-// Screens without windows: the wait texts are noted and the picker picks what the test says
-// from what it offers (the listing, sorted).
-class Screens : public TransferScreens
-{
-public:
-    void showWait(const QString &action) override { waits << action; }
-    void closeWait() override { }
-    QStringList pickControllerFiles(const Picker &) override
-    {
-        QStringList names = TransferNames::readListing(ControllerLink::ControllerFileList()).valueOr({});
-        names.sort();
-        offered << names;
-        return picks;
-    }
-    bool openUrl(const QUrl &) override { return false; }
-
-    QStringList waits;
-    QList<QStringList> offered;
-    QStringList picks;
-};
+using Screens = FakeScreens;
 
 // A setup file whose line 373 holds tolerance.
 QByteArray setupWith(const QByteArray &tolerance, int lines = 606)
@@ -114,7 +96,7 @@ TEST_P(Exchange, FetchOffersOnlyJobsWithBothFilesAndFetchesTheFirstPicked)
     for (const char *name :
         { "PART.JOB", "PART.PT", "PART.PT2", "BODY.JOB", "BODY.PT", "BODY.PT2", "HALF.JOB", "HALF.PT", "LONE.JOB" })
         sim.putFile(name, QByteArray(name) + "\r\n");
-    screens.picks = QStringList { "BODY.JOB", "PART.JOB" };
+    screens.picks.enqueue({ "BODY.JOB", "PART.JOB" });
     EXPECT_EQ("BODY.JOB", exchange.fetchMeasuredJob());
     EXPECT_EQ((QList<QStringList> { { "BODY.JOB", "PART.JOB" } }), screens.offered);
     EXPECT_EQ((QStringList { "ZX9100FILES *.*", "ZX9100FILE BODY.JOB", "ZX9100FILE BODY.pt", "ZX9100FILE BODY.pt2" }),
@@ -140,7 +122,7 @@ TEST_P(Exchange, AFetchThatFailsShowsNoOlderHistory)
     for (const char *name : { "PART.JOB", "PART.PT", "PART.PT2" })
         sim.putFile(name, "new\r\n");
     home.write("PART.pt2", "old\r\n");
-    screens.picks = QStringList { "PART.JOB" };
+    screens.picks.enqueue({ "PART.JOB" });
     sim.faults().failTransfer = 4; // the listing, the job, the points, then the history cut off
     EXPECT_EQ("", exchange.fetchMeasuredJob());
     EXPECT_EQ("old\r\n", home.read("PART.pt2")) << "kept, and not shown as the controller's";

@@ -2,28 +2,14 @@
 
 #include "core/transfers.h"
 #include "production/productiontransfers.h"
+#include "support/fakescreens.h"
 #include "support/simulatedcontroller.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// The wait window's texts, without windows.
-class NotedScreens : public TransferScreens
-{
-public:
-    void showWait(const QString &action) override
-    {
-        waits << action;
-        shown = true;
-    }
-    void closeWait() override { shown = false; }
-    QStringList pickControllerFiles(const Picker &) override { return {}; }
-    bool openUrl(const QUrl &) override { return false; }
-
-    QStringList waits;
-    bool shown = false;
-};
+using NotedScreens = FakeScreens;
 
 ProductRecord product(const QString &name, const QString &job, const QString &fixture)
 {

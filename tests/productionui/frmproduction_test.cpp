@@ -6,6 +6,7 @@
 #include "core/twips.h"
 #include "core/ui/gridcelleditor.h"
 #include "production/ui/frmproduction.h"
+#include "support/screenshot.h"
 #include "support/simulatedcontroller.h"
 #include "support/transfershell.h"
 
@@ -282,11 +283,5 @@ TEST_F(ProductionEditor, DISABLED_Show)
 {
     open();
     click(2, 1);
-    const int seconds = qEnvironmentVariableIntValue("TORVANE_SHOW_SECONDS");
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < seconds * 1000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
+    showForScreenshot();
 }

@@ -6,6 +6,7 @@
 #include "core/settings.h"
 #include "core/ui/gridcelleditor.h"
 #include "support/dmshell.h"
+#include "support/screenshot.h"
 #include "support/simulatedcontroller.h"
 #include "support/typetext.h"
 
@@ -286,13 +287,7 @@ TEST_F(QueueAddWindow, DISABLED_Show)
     // TORVANE_SHOW_TAB=1 shows the Setup tab instead.
     if (qEnvironmentVariableIntValue("TORVANE_SHOW_TAB") == 1)
         window().findChild<QTabBar *>("TabStrip1")->setCurrentIndex(1);
-    const int seconds = qEnvironmentVariableIntValue("TORVANE_SHOW_SECONDS");
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < seconds * 1000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
+    showForScreenshot();
 }
 
 TEST_F(QueueAddWindow, ACharacterTheControllerCannotStoreIsRefusedAndNothingIsSent)

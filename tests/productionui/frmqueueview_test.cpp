@@ -4,6 +4,7 @@
 #include "core/settings.h"
 #include "queueviewtest.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -194,6 +195,32 @@ TEST_P(QueueViewWindow, NoSecondExchangeWhileOneWaits)
     EXPECT_EQ(QStringList { "The queue is being read from the controller. Delete again once it is shown." },
         prompts.messages())
         << "the Delete click said why, asked nothing and sent nothing";
+}
+
+TEST_P(QueueViewWindow, ACloseWhileTheQueueIsReadFollowsTheReply)
+{
+    useCarrier();
+    queueEntries(2);
+    open();
+    // The close box and Escape while the refresh waits for the controller's reply.
+    bool tried = false;
+    bool closedAtOnce = true;
+    bool shownAfterEscape = false;
+    QObject::connect(&sim, &ControllerSimulator::commandHandled, &sim, [&](const QString &line) {
+        if (tried || line != "ZX9100QSTATUS")
+            return;
+        tried = true;
+        closedAtOnce = view->close();
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : view.get(), Qt::Key_Escape);
+        shownAfterEscape = view->isVisible();
+    });
+    view->cmdRefreshCurrent_Click();
+    ASSERT_TRUE(tried);
+    EXPECT_FALSE(closedAtOnce) << "the close is put off while the exchange runs";
+    EXPECT_TRUE(shownAfterEscape);
+    EXPECT_EQ(2, view->gridCurrent->rowCount()) << "the reply was still shown";
+    EXPECT_TRUE(settle([&] { return !view->isVisible(); })) << "the put-off close follows";
 }
 
 TEST_P(QueueViewWindow, SerialSilenceSaysNoReply)

@@ -1,10 +1,9 @@
-// Shows the queue view with entries from the simulator for a while, to take its picture:
-// TORVANE_SHOW_SECONDS=n runs it, otherwise it is skipped.
+// Shows the queue view with entries from the simulator for a while, to take its picture
+// (support/screenshot.h).
 #include "queueviewtest.h"
+#include "support/screenshot.h"
 
-#include <QElapsedTimer>
 #include <QTabWidget>
-#include <QThread>
 
 namespace {
 
@@ -12,23 +11,10 @@ class QueueViewShot : public QueueViewTest
 {
 };
 
-void showFor(int seconds)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < seconds * 1000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(10);
-    }
-}
-
 } // namespace
 
-TEST_F(QueueViewShot, CurrentQueueWithEntries)
+TEST_F(QueueViewShot, DISABLED_ShowCurrentQueueWithEntries)
 {
-    const int seconds = qEnvironmentVariableIntValue("TORVANE_SHOW_SECONDS");
-    if (seconds <= 0)
-        GTEST_SKIP() << "set TORVANE_SHOW_SECONDS to show the window";
     use(Carrier::Tcp);
     const char *const lines[] = {
         "BENCH-PC,anna,5,PLATE.FIX,PART1.TJB,\"Lot 2026-12-15\",\"A1\",\"\",\"\",\"G0 X0 Y0\",\"\"",
@@ -52,5 +38,5 @@ TEST_F(QueueViewShot, CurrentQueueWithEntries)
     if (view->TabStrip1->currentIndex() == frmQueueView::HistoryTab)
         QTest::mouseClick(view->gridHistory->viewport(), Qt::LeftButton, Qt::NoModifier,
             view->gridHistory->visualItemRect(view->gridHistory->item(0, 0)).center());
-    showFor(seconds);
+    showForScreenshot();
 }

@@ -427,6 +427,23 @@ TEST_F(FrmRemoteDiag, ATenLineLabelFileLabelsTheFirstTenInputs)
     EXPECT_EQ(0, commands(QStringLiteral("ZX9100DFILE RDIAG.TXT"))) << "closing without a change sends nothing";
 }
 
+TEST_F(FrmRemoteDiag, ACloseWhileTheLabelsAreFetchedFollowsTheFetch)
+{
+    sim.putFile(QStringLiteral("RDIAG.TXT"), labelFile(10, "In"));
+    auto w = open();
+    w->show();
+    bool closedAtOnce = true;
+    // The operator closes the window while the first tick fetches the labels.
+    QTimer::singleShot(0, w.get(), [&] { closedAtOnce = w->close(); });
+    w->Timer1Tick();
+
+    EXPECT_FALSE(closedAtOnce) << "the close is put off while the labels are fetched";
+    EXPECT_EQ(QStringLiteral("In0"), w->led(Group::Inputs, 0)->Label()) << "the fetch ran to its end";
+    EXPECT_FALSE(w->bConnected()) << "a window being closed connects no more";
+    EXPECT_FALSE(log(*w).contains(QStringLiteral("connecting")));
+    EXPECT_TRUE(settle([&] { return !w->isVisible(); })) << "the put-off close follows";
+}
+
 TEST_F(FrmRemoteDiag, AnEditedLabelIsWrittenBackWholeOnClose)
 {
     QByteArray file = labelFile(146);

@@ -1,7 +1,9 @@
 #include "setup/scheduleeditor.h"
 
 #include "core/installfolder.h"
+#include "core/tempfolder.h"
 #include "core/transfers.h"
+#include "support/fakescreens.h"
 #include "support/simulatedcontroller.h"
 
 #include <QDir>
@@ -12,15 +14,11 @@
 
 namespace {
 
-class QuietScreens : public TransferScreens
+// The wait texts under the name these tests give them.
+class QuietScreens : public FakeScreens
 {
 public:
-    void showWait(const QString &action) override { shown << action; }
-    void closeWait() override { ++closed; }
-    QStringList pickControllerFiles(const Picker &) override { return {}; }
-    bool openUrl(const QUrl &) override { return false; }
-    QStringList shown;
-    int closed = 0;
+    const QStringList &shown = waits;
 };
 
 class ScheduleEditorTest : public SimulatedController
@@ -29,7 +27,7 @@ protected:
     void SetUp() override
     {
         use(Carrier::Tcp);
-        QDir().mkpath(InstallFolder::tempPath());
+        Temp::ensure();
         link.setWaitWindow(&screens);
     }
     QuietScreens screens;

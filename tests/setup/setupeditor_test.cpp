@@ -1,7 +1,10 @@
 #include "setup/setupeditor.h"
 
 #include "core/installfolder.h"
+#include "core/tempfolder.h"
 #include "core/transfers.h"
+#include "support/fakescreens.h"
+#include "support/qtprinters.h"
 #include "support/simulatedcontroller.h"
 
 #include <QDir>
@@ -10,15 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-inline void PrintTo(const QStringList &l, std::ostream *os)
-{
-    *os << "{\"" << l.join("\", \"").toStdString() << "\"}";
-}
 
 namespace {
 
@@ -36,17 +30,11 @@ QByteArray withLine(const QByteArray &bytes, int number, const QByteArray &text)
     return lines.join('\n');
 }
 
-// The wait window as the setup editor uses it: what it showed and how often it closed.
-class RecordingScreens : public TransferScreens
+// The wait texts under the name these tests give them.
+class RecordingScreens : public FakeScreens
 {
 public:
-    void showWait(const QString &action) override { shown << action; }
-    void closeWait() override { ++closed; }
-    QStringList pickControllerFiles(const Picker &) override { return {}; }
-    bool openUrl(const QUrl &) override { return false; }
-
-    QStringList shown;
-    int closed = 0;
+    const QStringList &shown = waits;
 };
 
 const QString Resolution = QStringLiteral("ucAdvanced1.g_txtSettings(0)");
@@ -58,7 +46,7 @@ protected:
     void SetUp() override
     {
         use(Carrier::Tcp);
-        QDir().mkpath(InstallFolder::tempPath());
+        Temp::ensure();
         link.setWaitWindow(&screens);
     }
 

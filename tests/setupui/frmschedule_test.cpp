@@ -1,5 +1,6 @@
 #include "setup/ui/frmschedule.h"
 
+#include "core/tempfolder.h"
 #include "core/ui/gridcelleditor.h"
 #include "setupshell.h"
 
@@ -19,7 +20,7 @@ protected:
     void SetUp() override
     {
         use(Carrier::Tcp);
-        QDir().mkpath(InstallFolder::tempPath());
+        Temp::ensure();
         link.setWaitWindow(&shell);
     }
     template <typename W> W &open()

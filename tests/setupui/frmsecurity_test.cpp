@@ -1,5 +1,6 @@
 #include "setup/ui/frmsecurity.h"
 
+#include "core/tempfolder.h"
 #include "setupshell.h"
 
 #include <QCheckBox>
@@ -18,7 +19,7 @@ protected:
     void SetUp() override
     {
         use(Carrier::Tcp);
-        QDir().mkpath(InstallFolder::tempPath());
+        Temp::ensure();
         link.setWaitWindow(&shell);
     }
     frmSecurity &open()

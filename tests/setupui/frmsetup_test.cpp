@@ -1,6 +1,7 @@
 #include "setupshell.h"
 
 #include "setup/setupeditor.h"
+#include "support/qtprinters.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,11 +15,6 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "core/twips.h"
 #include "core/ui/printchoice.h"
+#include "support/qtprinters.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,11 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 

@@ -4,6 +4,7 @@
 // fixture's, scripted prompts, and a wait window that records what it showed.
 
 #include "core/installfolder.h"
+#include "core/tempfolder.h"
 #include "setup/ui/frmsetup.h"
 #include "support/simulatedcontroller.h"
 #include "support/transfershell.h"
@@ -34,7 +35,7 @@ protected:
     void SetUp() override
     {
         use(Carrier::Tcp);
-        QDir().mkpath(InstallFolder::tempPath());
+        Temp::ensure();
         link.setWaitWindow(&shell);
     }
 

@@ -7,8 +7,6 @@
 
 #include "support/transfershell.h"
 
-#include <QQueue>
-
 class LinkShell : public TransferShell
 {
 public:
@@ -18,8 +16,8 @@ public:
         link.setWaitWindow(this);
     }
 
-    // The names of the next pick that the listing holds, in the listing's order: the operator
-    // can pick only what the controller listed.
+    // The names of the next pick (FakeScreens::picks) that the listing holds, in the listing's
+    // order: the operator can pick only what the controller listed.
     QStringList pickControllerFiles(const Picker &) override
     {
         const QStringList want = picks.isEmpty() ? QStringList() : picks.dequeue();
@@ -32,6 +30,4 @@ public:
         }
         return picked;
     }
-
-    QQueue<QStringList> picks; // one entry per use of the picker
 };

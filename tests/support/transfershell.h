@@ -1,29 +1,32 @@
 #pragma once
 
 // The main window as a window under test sees it during exchanges with the controller
-// simulator: the test's link, prompts and clock, a wait window that notes every text it shows
-// and how often it closed, and an editor registry of its own. Tests that need the controller
-// file picker or a main widget override those. Header only: the tests that use it link the
+// simulator: the test's link, prompts and clock, screens without windows (FakeScreens: the wait
+// texts, the picks) that the link may use as its wait window too, and an editor registry of its
+// own. Tests that need a main widget override it. Header only: the tests that use it link the
 // windows' libraries.
 
 #include "core/modcomm.h"
 #include "core/transfers.h"
 #include "core/ui/editorregistry.h"
 #include "core/ui/shell.h"
+#include "support/fakescreens.h"
 
 #include <QStringList>
 #include <QUrl>
 
 class QWidget;
 
-class TransferShell : public Shell, public TransferScreens
+class TransferShell : public Shell, public FakeScreens
 {
 public:
     TransferShell(ControllerLink &link, Prompts &prompts, Clock &clock)
         : m_link(link)
         , m_prompts(prompts)
         , m_clock(clock)
-    { }
+    {
+        urlHandled = false;
+    }
 
     ControllerLink &link() override { return m_link; }
     WaitWindow &waitWindow() override { return *this; }
@@ -36,13 +39,6 @@ public:
     void refreshViews() override { ++refreshes; }
     EditorRegistry &editors() override { return m_registry; }
 
-    void showWait(const QString &action) override { waits << action; }
-    void closeWait() override { ++closed; }
-    QStringList pickControllerFiles(const Picker &) override { return {}; }
-    bool openUrl(const QUrl &) override { return false; }
-
-    QStringList waits;
-    int closed = 0;
     int refreshes = 0;
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/installfolder.h"
+#include "support/qtprinters.h"
 #include "support/recordingcanvas.h"
 #include "support/scriptedprompts.h"
 #include "support/temphome.h"
@@ -14,11 +15,6 @@
 #include <ostream>
 
 // Drawing calls print as their text when a comparison fails.
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 // A preview over a fresh installation folder: 6 by 4 job units on a 600 by 400 canvas, so one
 // job unit is 100 pixels. Gemlar and Fenwold are the built stand-ins, run through a counter.
 struct PreviewHarness

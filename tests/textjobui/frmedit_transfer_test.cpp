@@ -4,6 +4,7 @@
 
 #include "core/ui/editorregistry.h"
 #include "core/ui/shell.h"
+#include "support/fakeshell.h"
 #include "support/typetext.h"
 #include "textjob/jobline.h"
 #include "textjob/textjob.h"
@@ -19,35 +20,7 @@
 
 namespace {
 
-// The main window as the editor sees it, on the test's link, screens, prompts and clock.
-class SimShell : public Shell
-{
-public:
-    SimShell(ControllerLink &link, TransferScreens &screens, Prompts &prompts, Clock &clock)
-        : m_link(link)
-        , m_screens(screens)
-        , m_prompts(prompts)
-        , m_clock(clock)
-    { }
-    ControllerLink &link() override { return m_link; }
-    WaitWindow &waitWindow() override { return m_screens; }
-    TransferScreens &transferScreens() override { return m_screens; }
-    Prompts &prompts() override { return m_prompts; }
-    Clock &clock() override { return m_clock; }
-    void addChild(QWidget *) override { }
-    QWidget *mainWidget() override { return &m_main; }
-    bool bDeveloper() const override { return false; }
-    void refreshViews() override { }
-    EditorRegistry &editors() override { return m_registry; }
-
-private:
-    ControllerLink &m_link;
-    TransferScreens &m_screens;
-    Prompts &m_prompts;
-    Clock &m_clock;
-    EditorRegistry m_registry;
-    QWidget m_main;
-};
+using SimShell = FakeShell;
 
 QString jobLine(qint32 type, const QString &text)
 {
