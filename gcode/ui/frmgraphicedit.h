@@ -168,6 +168,8 @@ private:
     int tx(int twips) const;
     void buildControls();
     void layoutWindow();
+    // A whole drawing pass, the view fitted to what it visited, and a redraw at that scale.
+    void fitToJob();
     void UpdateStatus(const GcodeState &state);
     void caretMoved();
     void textKeyReleased(int key);
