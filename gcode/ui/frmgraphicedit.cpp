@@ -659,24 +659,19 @@ void frmGraphicEdit::Checkpoint()
 
 void frmGraphicEdit::Undo()
 {
-    if (bJogAndTeach || !m_history.canUndo())
-        return;
-    const auto block = m_history.Undo();
-    if (!block) {
-        m_shell.prompts().show(block.error());
-        return;
-    }
-    setJobText(block->text);
-    SetCurrentLine(block->current);
-    m_textChanged = false;
-    DrawFile();
+    restoreCheckpoint(CheckpointFile::Direction::Back);
 }
 
 void frmGraphicEdit::Redo()
 {
-    if (bJogAndTeach || !m_history.canRedo())
+    restoreCheckpoint(CheckpointFile::Direction::Forward);
+}
+
+void frmGraphicEdit::restoreCheckpoint(CheckpointFile::Direction direction)
+{
+    if (bJogAndTeach || !m_history.canStep(direction))
         return;
-    const auto block = m_history.Redo();
+    const auto block = m_history.step(direction);
     if (!block) {
         m_shell.prompts().show(block.error());
         return;
