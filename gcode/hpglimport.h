@@ -25,7 +25,8 @@ struct Outcome
 // The import before the passes: G-code lines, or "x,y,pen" point lines in points mode.
 Result<QByteArray> ImportHPGL(QByteArrayView source, const ImportSettings &settings, bool points);
 
-// The whole import: ImportHPGL, then RefactorGcode and SortTools (or RefactorPoints).
+// The whole import: the lines ImportHPGL writes, through the passes of ImportLines (or
+// RefactorPoints).
 Result<Outcome> importText(QByteArrayView source, const ImportSettings &settings, bool points);
 
 // Reads source, writes target whole or not at all.

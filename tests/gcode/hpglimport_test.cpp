@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "printers.h"
 
 namespace {
@@ -87,33 +89,79 @@ TEST(HpglImport, DroppedPensAreNamed)
         << "its lines and the move to its stroke's start";
 }
 
+// The passes over lines an import gathers as numbers.
+QByteArray passes(const std::function<void(ImportPasses::ImportLines &)> &draw, const ImportSettings &s = {},
+    QStringList *dropped = nullptr)
+{
+    ImportPasses::ImportLines l(s.unitsFormat);
+    draw(l);
+    const Result<QByteArray> out = l.refactorAndSort(s, dropped);
+    EXPECT_TRUE(out.ok()) << out.error().toStdString();
+    return out.ok() ? *out : QByteArray();
+}
+
 TEST(RewritePasses, MirrorMoveAndSort)
 {
     ImportSettings s;
     s.mirrorY = true;
-    EXPECT_EQ(*ImportPasses::RefactorGcode("G00X1.000Y2.000\r\nG01X3.000Y4.000\r\n", s),
-        lines({ "G00X0.000Y0.000", "G00X0.000Y2.000", "G01X2.000Y0.000" }));
+    EXPECT_EQ(passes(
+                  [](auto &l) {
+                      l.move(false, 1, 2);
+                      l.move(true, 3, 4);
+                  },
+                  s),
+        lines({ "M06T1", "G00X0.000Y0.000", "G00X0.000Y2.000", "G01X2.000Y0.000", "G00X0.000Y0.000" }));
     // Half circles between (0, 0) and (2, 0) about (1, 0): one mirror turns each the other way,
     // and mirrored they bulge to positive Y, so nothing moves.
-    EXPECT_EQ(*ImportPasses::RefactorGcode("G02X2Y0I1J0\r\nG03X0Y0I1J0\r\n", s),
-        lines({ "G00X0.000Y0.000", "G03X2.000Y0.000I1.000J0.000", "G02X0.000Y0.000I1.000J0.000" }));
+    EXPECT_EQ(passes(
+                  [](auto &l) {
+                      l.arc(true, 2, 0, 1, 0);
+                      l.arc(false, 0, 0, 1, 0);
+                  },
+                  s),
+        lines({ "M06T1", "G00X0.000Y0.000", "G00X0.000Y0.000", "G03X2.000Y0.000I1.000J0.000",
+            "G02X0.000Y0.000I1.000J0.000", "G00X0.000Y0.000" }));
     s.mirrorX = true;
-    EXPECT_TRUE(ImportPasses::RefactorGcode("G02X1Y1I0J0\r\n", s)->contains("G02X")) << "two mirrors keep the turn";
+    EXPECT_TRUE(passes([](auto &l) { l.arc(true, 1, 1, 0, 0); }, s).contains("G02X")) << "two mirrors keep the turn";
 
     // A drawing far from the origin lands at the origin; the closing move home stays.
-    EXPECT_EQ(*ImportPasses::RefactorGcode("G00X1500Y2000\r\nG01X1600Y2000\r\nG00X0Y0\r\n", {}),
-        lines({ "G00X0.000Y0.000", "G00X0.000Y0.000", "G01X100.000Y0.000", "G00X0.000Y0.000" }));
+    EXPECT_EQ(passes([](auto &l) {
+        l.move(false, 1500, 2000);
+        l.move(true, 1600, 2000);
+        l.move(false, 0, 0);
+    }),
+        lines({ "M06T1", "G00X0.000Y0.000", "G00X0.000Y0.000", "G01X100.000Y0.000", "G00X0.000Y0.000",
+            "G00X0.000Y0.000" }));
     // A clockwise quarter from (1, 0) to (0, 1) on the screen reaches no lower than y 0.
-    EXPECT_EQ(*ImportPasses::RefactorGcode("G00X1Y0\r\nG02X0Y1I0J0\r\n", {}),
-        lines({ "G00X0.000Y0.000", "G00X1.000Y0.000", "G02X0.000Y1.000I0.000J0.000" }));
+    EXPECT_EQ(passes([](auto &l) {
+        l.move(false, 1, 0);
+        l.arc(true, 0, 1, 0, 0);
+    }),
+        lines({ "M06T1", "G00X0.000Y0.000", "G00X1.000Y0.000", "G02X0.000Y1.000I0.000J0.000", "G00X0.000Y0.000" }));
 
-    EXPECT_EQ(*ImportPasses::SortTools("M06T2\r\nG01X1.000Y1.000\r\nM06T1\r\nG01X2.000Y2.000\r\n", "0.000"),
-        lines({ "M06T1", "G01X2.000Y2.000", "M06T2", "G01X1.000Y1.000", "G00X0.000Y0.000" }));
-    EXPECT_EQ(*ImportPasses::SortTools("G01X1Y1\r\nM06T17\r\nG01X2Y2\r\nM06T0\r\nG01X3Y3\r\n", "0.000"),
-        lines({ "M06T1", "G01X1Y1", "G00X0.000Y0.000" }));
+    // Regrouped by tool, every stroke from its own start; the home move goes with tool 1.
+    EXPECT_EQ(passes([](auto &l) {
+        l.toolChange(2);
+        l.move(true, 1, 1);
+        l.toolChange(1);
+        l.move(true, 2, 2);
+    }),
+        lines({ "M06T1", "G00X0.000Y0.000", "G00X1.000Y1.000", "G01X2.000Y2.000", "M06T2", "G00X0.000Y0.000",
+            "G01X1.000Y1.000", "G00X0.000Y0.000" }));
+    QStringList dropped;
+    EXPECT_EQ(passes(
+                  [](auto &l) {
+                      l.move(true, 1, 1);
+                      l.toolChange(17);
+                      l.move(true, 2, 2);
+                      l.toolChange(0);
+                      l.move(true, 3, 3);
+                  },
+                  {}, &dropped),
+        lines({ "M06T1", "G00X0.000Y0.000", "G00X0.000Y0.000", "G01X1.000Y1.000", "G00X0.000Y0.000" }));
+    EXPECT_EQ(dropped, (QStringList { "tool 0 (2 lines)", "tool 17 (2 lines)" }));
     EXPECT_EQ(imported(""), lines({ "M06T1", "G00X0.000Y0.000", "G00X0.000Y0.000" }));
 
-    EXPECT_FALSE(ImportPasses::RefactorGcode("G01X1\r\n", {}).ok());
     EXPECT_EQ(*ImportPasses::RefactorPoints("2.000,0.000,1\r\n1.000,0.000,1\r\n0.000,5.000,2\r\n", {}),
         lines({ "1.000,0.000", "2.000,0.000", "0.000,5.000" }));
     EXPECT_EQ(ImportPasses::UnixToWindowsText("A\nB"), "A\r\nB\r\n\r\n");
