@@ -12,8 +12,9 @@
 // line breaks before a mnemonic are skipped; SP selects the pen (the tool), PU, PD, PA and PR
 // move through every coordinate pair they carry (absolute, or relative after PR), in plotter
 // steps (whole numbers) divided by the steps per unit; AA/AR arcs, CI circles and EA/ER/RA/RR
-// rectangles are drawn as the job's arcs and moves; a bare PD that the pen leaves in place is a
-// dot. Statements that draw but are not taken (PE, LB, wedges, polygons) are named in dropped.
+// rectangles are drawn as the job's arcs and moves; PE's encoded polylines (base 64 or 32) as
+// their moves; a bare PD that the pen leaves in place is a dot. Statements that draw but are not
+// taken (LB, wedges, Bezier curves, fills) are named in dropped.
 namespace HpglImport {
 
 struct Outcome

@@ -89,6 +89,72 @@ TEST(HpglImport, DroppedPensAreNamed)
         << "its lines and the move to its stroke's start";
 }
 
+// A number as PE carries it: its sign in the lowest bit, then base 64 (or 32) digits, the least
+// significant first, each 63 + digit but the last, which comes from the terminator range (191 +
+// digit, or 95 + digit in 7-bit mode).
+QByteArray encodePE(qint64 v, bool base32)
+{
+    quint64 n = v >= 0 ? quint64(v) * 2 : quint64(-v) * 2 + 1;
+    const quint64 base = base32 ? 32 : 64;
+    QByteArray out;
+    while (n >= base) {
+        out += char(63 + n % base);
+        n /= base;
+    }
+    out += char((base32 ? 95 : 191) + n);
+    return out;
+}
+
+struct PeCase
+{
+    bool base32;
+    int fractionBits;
+};
+
+class HpglEncoded : public ::testing::TestWithParam<PeCase>
+{
+};
+
+// The same drawing in PE and in plain statements draws the same points.
+TEST_P(HpglEncoded, DrawsThePointsItEncodes)
+{
+    const auto [base32, bits] = GetParam();
+    const auto e = [&](qint64 v) { return encodePE(v * (qint64(1) << bits), base32); };
+    const auto plain = [&](qint64 v) { return encodePE(v, base32); };
+    QByteArray pe = "IN;PE";
+    if (base32)
+        pe += '7';
+    if (bits)
+        pe += '>' + plain(bits);
+    pe += ':' + plain(2) + "<=" + e(1000) + e(2000); // pen 2, up to (1000, 2000)
+    pe += e(500) + e(0) + " \r\n" + e(0) + e(-1500) + e(-250) + e(250); // blanks and line ends pass
+    pe += '<' + e(100) + e(100) + e(-21050) + e(7) + ';';
+    const QByteArray statements = "IN;SP2;PU1000,2000;PD1500,2000;PD1500,500;PD1250,750;PU1350,850;PD-19700,857;";
+
+    const Result<QByteArray> encoded = HpglImport::ImportHPGL(pe, {}, false);
+    ASSERT_TRUE(encoded.ok()) << encoded.error().toStdString();
+    EXPECT_EQ(*encoded, *HpglImport::ImportHPGL(statements, {}, false)) << pe.toHex().constData();
+    EXPECT_TRUE(encoded->contains("G01X-19.700Y0.857\r\n")) << encoded->constData();
+    const Result<HpglImport::Outcome> whole = HpglImport::importText(pe, {}, false);
+    ASSERT_TRUE(whole.ok());
+    EXPECT_TRUE(whole->dropped.isEmpty()) << whole->dropped.join(", ").toStdString();
+    EXPECT_EQ(HpglImport::importText(pe, {}, true)->bytes, HpglImport::importText(statements, {}, true)->bytes)
+        << "points mode";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, HpglEncoded,
+    ::testing::Values(PeCase { false, 0 }, PeCase { true, 0 }, PeCase { false, 3 }, PeCase { true, 5 }),
+    [](const ::testing::TestParamInfo<PeCase> &info) {
+        return std::string(info.param.base32 ? "Base32" : "Base64") + "Fraction"
+            + std::to_string(info.param.fractionBits);
+    });
+
+TEST(HpglEncoded, ANumberBeyond32BitsFails)
+{
+    QByteArray pe = "PE" + encodePE(qint64(1) << 40, false) + encodePE(0, false) + ";";
+    EXPECT_FALSE(HpglImport::importText(pe, {}, false).ok());
+}
+
 // The passes over lines an import gathers as numbers.
 QByteArray passes(const std::function<void(ImportPasses::ImportLines &)> &draw, const ImportSettings &s = {},
     QStringList *dropped = nullptr)
