@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -107,3 +108,26 @@ QString GetUnitsFormat();
 bool UnitsFormatIsSafe(const QString &pattern);
 
 } // namespace modMain
+
+// QByteArray's mid and left on a view, for readers that walk 8-bit lines without copying them:
+// a position before the start counts as 0, one past the end gives an empty view, and a length
+// beyond the end takes the rest.
+namespace ByteView {
+
+inline QByteArrayView mid(QByteArrayView v, qsizetype pos, qsizetype len = -1)
+{
+    if (pos < 0)
+        pos = 0;
+    if (pos >= v.size())
+        return {};
+    if (len < 0 || pos + len > v.size())
+        len = v.size() - pos;
+    return v.sliced(pos, len);
+}
+
+inline QByteArrayView left(QByteArrayView v, qsizetype n)
+{
+    return v.first(qBound<qsizetype>(0, n, v.size()));
+}
+
+} // namespace ByteView

@@ -1,7 +1,6 @@
 // The DXF import and its rewrite passes on arbitrary bytes, as job and as point list, with a
 // small stroke font: no crash, no hang.
 #include "gcode/dxfimport.h"
-#include "gcode/importpasses.h"
 #include "gcode/strokefont.h"
 
 #include <QByteArrayView>
@@ -21,21 +20,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ImportSettings settings;
     settings.allLayers = size % 2 == 0;
     settings.mirrorX = size % 3 == 0;
-    for (const bool points : { false, true }) {
-        const Result<QByteArray> raw = DxfImport::ImportDXF(text, settings, points, &font);
-        if (raw.ok() && !points) {
-            const Result<QByteArray> moved = ImportPasses::RefactorGcode(*raw, settings);
-            if (moved.ok())
-                (void)ImportPasses::SortTools(*moved, settings.unitsFormat);
-        }
-    }
+    for (const bool points : { false, true })
+        (void)DxfImport::ImportDXF(text, settings, points, &font);
     // The whole import (the font looked up at the first text) fails exactly when its reading
-    // does, and its job is a job the passes read again.
+    // does, and its job ends with the move home.
     const Result<DxfImport::Outcome> whole = DxfImport::importText(text, settings, false);
     const Result<QByteArray> raw = DxfImport::ImportDXF(text, settings, false, nullptr);
     if (whole.ok() != raw.ok())
         std::abort();
-    if (whole.ok() && !ImportPasses::SortTools(whole->bytes, settings.unitsFormat).ok())
+    if (whole.ok() && !whole->bytes.endsWith("G00X0.000Y0.000\r\n"))
         std::abort();
     return 0;
 }

@@ -11,21 +11,8 @@
 
 namespace {
 
-// QByteArray's mid and left on a view: positions past the end give an empty view.
-inline QByteArrayView mid(QByteArrayView v, qsizetype pos, qsizetype len = -1)
-{
-    if (pos < 0)
-        pos = 0;
-    if (pos >= v.size())
-        return {};
-    if (len < 0 || pos + len > v.size())
-        len = v.size() - pos;
-    return v.sliced(pos, len);
-}
-inline QByteArrayView left(QByteArrayView v, qsizetype n)
-{
-    return v.first(qBound<qsizetype>(0, n, v.size()));
-}
+using ByteView::left;
+using ByteView::mid;
 
 const QByteArray Header = QByteArrayLiteral("&%&%&%&%&%&%&%&%&%&%");
 const QByteArray EndLine = QByteArrayLiteral("&@&@&@&@&@&@&@&@&@&@");
@@ -190,23 +177,19 @@ Result<CheckpointFile::Block> CheckpointFile::LoadCheckpoint(qint32 n) const
     return fail(QStringLiteral("The history has no block ") + QString::number(n));
 }
 
-Result<CheckpointFile::Block> CheckpointFile::Undo()
+bool CheckpointFile::canStep(Direction direction) const
 {
-    if (!canUndo())
-        return Result<Block>::failure(QString(), ErrorKind::Refused);
-    auto block = LoadCheckpoint(m_current - 1);
-    if (block)
-        --m_current;
-    return block;
+    return direction == Direction::Back ? m_current > 1 : m_current < m_last;
 }
 
-Result<CheckpointFile::Block> CheckpointFile::Redo()
+Result<CheckpointFile::Block> CheckpointFile::step(Direction direction)
 {
-    if (!canRedo())
+    if (!canStep(direction))
         return Result<Block>::failure(QString(), ErrorKind::Refused);
-    auto block = LoadCheckpoint(m_current + 1);
+    const qint32 to = m_current + qint32(direction);
+    auto block = LoadCheckpoint(to);
     if (block)
-        ++m_current;
+        m_current = to;
     return block;
 }
 

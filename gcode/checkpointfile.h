@@ -49,11 +49,15 @@ public:
     Status Checkpoint(const QByteArray &text, qint32 current);
     // Block n from the file; "LoadCheckpoint() " and why when it cannot be had.
     Result<Block> LoadCheckpoint(qint32 n) const;
-    // The previous or next block, C moved to it; nothing when there is none.
-    Result<Block> Undo();
-    Result<Block> Redo();
-    bool canUndo() const { return m_current > 1; }
-    bool canRedo() const { return m_current < m_last; }
+    // Which way a restore goes: to the block before the current one, or the one after.
+    enum class Direction { Back = -1, Forward = 1 };
+    // The neighbouring block that way, C moved to it; a Refused failure when there is none.
+    Result<Block> step(Direction direction);
+    bool canStep(Direction direction) const;
+    Result<Block> Undo() { return step(Direction::Back); }
+    Result<Block> Redo() { return step(Direction::Forward); }
+    bool canUndo() const { return canStep(Direction::Back); }
+    bool canRedo() const { return canStep(Direction::Forward); }
     // Deletes the file, every error ignored; N and C become 0.
     void DeleteCheckpointFile();
 

@@ -18,7 +18,7 @@ struct Outcome
 };
 
 // Imports source into target (written whole, or not at all on any failure). The failure's
-// text is the one to show ("Unknown File Format", "ImportHPGL-…", "RefactorGcode-…").
+// text is the one to show ("Unknown File Format", "ImportHPGL-…", "RefactorPoints-…").
 Result<Outcome> importFile(const QString &source, const QString &target, const ImportSettings &settings, bool points);
 
 // The one message after an import that left something out, or "".

@@ -4,27 +4,15 @@
 #include "core/numbers.h"
 #include "core/prompts.h"
 #include "core/text8.h"
+#include "core/textutil.h"
 #include "gcode/jobtext.h"
 
 #include <cmath>
 
 namespace {
 
-// QByteArray's mid and left on a view: positions past the end give an empty view.
-inline QByteArrayView mid(QByteArrayView v, qsizetype pos, qsizetype len = -1)
-{
-    if (pos < 0)
-        pos = 0;
-    if (pos >= v.size())
-        return {};
-    if (len < 0 || pos + len > v.size())
-        len = v.size() - pos;
-    return v.sliced(pos, len);
-}
-inline QByteArrayView left(QByteArrayView v, qsizetype n)
-{
-    return v.first(qBound<qsizetype>(0, n, v.size()));
-}
+using ByteView::left;
+using ByteView::mid;
 
 const QByteArray CrLf = QByteArrayLiteral("\r\n");
 

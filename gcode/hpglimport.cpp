@@ -5,6 +5,7 @@
 #include "gcode/jobfile.h"
 
 #include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -47,9 +48,9 @@ Result<double> steps(QByteArrayView text)
 
 // Statements that draw but are not taken, named after the import. A polygon (PM ... EP) is
 // drawn as its moves come, which is its edge.
-const std::pair<QByteArrayView, const char *> notDrawn[] = { { "PE", "PE (encoded polylines)" },
-    { "LB", "LB (labels)" }, { "EW", "EW (wedges)" }, { "WG", "WG (filled wedges)" }, { "BZ", "BZ (Bezier curves)" },
-    { "BR", "BR (Bezier curves)" }, { "FP", "FP (polygon fills)" } };
+const std::pair<QByteArrayView, const char *> notDrawn[]
+    = { { "LB", "LB (labels)" }, { "EW", "EW (wedges)" }, { "WG", "WG (filled wedges)" },
+          { "BZ", "BZ (Bezier curves)" }, { "BR", "BR (Bezier curves)" }, { "FP", "FP (polygon fills)" } };
 
 class Plotter
 {
@@ -64,22 +65,8 @@ public:
 
     Status statement(QByteArrayView word, const QList<QByteArrayView> &nums)
     {
-        if (word == "SP") {
-            const Result<qint16> p
-                = Numbers::toInt16(nums.isEmpty() ? 0.0 : Numbers::leadingNumberLatin1(nums.first()));
-            if (!p)
-                return Status::failure(QStringLiteral("The pen number: ") + p.error(), ErrorKind::Format);
-            penUp();
-            m_pen = *p;
-            if (!m_points) {
-                if (m_pen >= 1)
-                    m_lines.toolChange(m_pen);
-                else
-                    m_lines.move(false, 0, 0);
-            }
-            m_lastFeed.reset();
-            return {};
-        }
+        if (word == "SP")
+            return selectPen(nums.isEmpty() ? 0.0 : Numbers::leadingNumberLatin1(nums.first()));
         if (word == "PA" || word == "PR") {
             m_relative = word == "PR";
             return moves(nums, m_down);
@@ -105,6 +92,102 @@ public:
         return {};
     }
 
+    // PE: flags and numbers, each number in base 64 (base 32 after the "7" flag) as characters,
+    // the least significant digit first and the last from the terminator range, its lowest bit
+    // the sign. A pair is relative to where the pen stands unless "=" comes before it, and drawn
+    // unless "<" does; ":" selects a pen and ">" the fractional bits of the coordinates. Blanks,
+    // control characters, 128 to 160 and 255 are passed over.
+    Status encoded(QByteArrayView data)
+    {
+        bool base32 = false;
+        char valueFlag = 0; // ':' or '>' waiting for its value
+        bool upFlag = false, absoluteFlag = false;
+        int fraction = 0;
+        std::optional<double> pendingX;
+        quint64 value = 0, weight = 1;
+        bool inNumber = false;
+        for (const char ch : data) {
+            const uchar c = uchar(ch);
+            if (c <= 32 || c == 127 || (c >= 128 && c <= 160) || c == 255)
+                continue;
+            const uchar d = base32 ? c & 0x7f : c;
+            const int base = base32 ? 32 : 64;
+            const int terminators = base32 ? 95 : 191;
+            const bool digit = d >= 63 && d < 63 + base;
+            const bool last = d >= terminators && d < terminators + base;
+            if (!digit && !last) {
+                switch (char(c & 0x7f)) {
+                case ':':
+                case '>':
+                    valueFlag = char(c & 0x7f);
+                    break;
+                case '<':
+                    upFlag = true;
+                    break;
+                case '=':
+                    absoluteFlag = true;
+                    break;
+                case '7':
+                    base32 = true;
+                    break;
+                default:
+                    break;
+                }
+                continue;
+            }
+            if (weight > (quint64(1) << 36))
+                return Status::failure(QStringLiteral("PE: a number beyond 32 bits"), ErrorKind::Format);
+            value += quint64(last ? d - terminators : d - 63) * weight;
+            weight *= quint64(base);
+            inNumber = true;
+            if (!last)
+                continue;
+            const qint64 magnitude = qint64(value >> 1);
+            const double n = double(value & 1 ? -magnitude : magnitude);
+            value = 0;
+            weight = 1;
+            inNumber = false;
+            if (magnitude > std::numeric_limits<qint32>::max())
+                return Status::failure(QStringLiteral("PE: a number beyond 32 bits"), ErrorKind::Format);
+            if (valueFlag == ':') {
+                valueFlag = 0;
+                if (const Status s = selectPen(n); !s)
+                    return s;
+                continue;
+            }
+            if (valueFlag == '>') {
+                valueFlag = 0;
+                if (std::fabs(n) > 26)
+                    return Status::failure(QStringLiteral("PE: %1 fractional bits").arg(n), ErrorKind::Format);
+                fraction = int(n);
+                continue;
+            }
+            if (!pendingX) {
+                pendingX = n;
+                continue;
+            }
+            double x = std::ldexp(*pendingX, -fraction), y = std::ldexp(n, -fraction);
+            pendingX.reset();
+            if (!absoluteFlag) {
+                x += m_x;
+                y += m_y;
+            }
+            m_x = x;
+            m_y = y;
+            if (upFlag) {
+                penUp();
+                rapid(unit(x), unit(y));
+            } else {
+                m_down = true;
+                feed(unit(x), unit(y));
+            }
+            upFlag = absoluteFlag = false;
+        }
+        if (inNumber || pendingX || valueFlag)
+            ++m_left[QStringLiteral("PE (unfinished encoded data)")];
+        return {};
+    }
+
     void finish()
     {
         penUp();
@@ -120,6 +203,23 @@ public:
 
 private:
     double unit(double steps) const { return steps / m_s.stepsPerUnit; }
+
+    Status selectPen(double number)
+    {
+        const Result<qint16> p = Numbers::toInt16(number);
+        if (!p)
+            return Status::failure(QStringLiteral("The pen number: ") + p.error(), ErrorKind::Format);
+        penUp();
+        m_pen = *p;
+        if (!m_points) {
+            if (m_pen >= 1)
+                m_lines.toolChange(m_pen);
+            else
+                m_lines.move(false, 0, 0);
+        }
+        m_lastFeed.reset();
+        return {};
+    }
 
     void pointLine(double x, double y)
     {
@@ -300,7 +400,9 @@ Result<Plotter *> plot(Plotter &p, QByteArrayView source)
             st = st.sliced(1);
         if (st.size() < 2)
             continue;
-        if (const Status s = p.statement(st.first(2), numbersOf(st.sliced(2))); !s)
+        const Status s
+            = st.first(2) == "PE" ? p.encoded(st.sliced(2)) : p.statement(st.first(2), numbersOf(st.sliced(2)));
+        if (!s)
             return Result<Plotter *>::failure(s.error(), s.kind());
     }
     p.finish();

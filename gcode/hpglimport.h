@@ -12,8 +12,9 @@
 // line breaks before a mnemonic are skipped; SP selects the pen (the tool), PU, PD, PA and PR
 // move through every coordinate pair they carry (absolute, or relative after PR), in plotter
 // steps (whole numbers) divided by the steps per unit; AA/AR arcs, CI circles and EA/ER/RA/RR
-// rectangles are drawn as the job's arcs and moves; a bare PD that the pen leaves in place is a
-// dot. Statements that draw but are not taken (PE, LB, wedges, polygons) are named in dropped.
+// rectangles are drawn as the job's arcs and moves; PE's encoded polylines (base 64 or 32) as
+// their moves; a bare PD that the pen leaves in place is a dot. Statements that draw but are not
+// taken (LB, wedges, Bezier curves, fills) are named in dropped.
 namespace HpglImport {
 
 struct Outcome
@@ -25,7 +26,8 @@ struct Outcome
 // The import before the passes: G-code lines, or "x,y,pen" point lines in points mode.
 Result<QByteArray> ImportHPGL(QByteArrayView source, const ImportSettings &settings, bool points);
 
-// The whole import: ImportHPGL, then RefactorGcode and SortTools (or RefactorPoints).
+// The whole import: the lines ImportHPGL writes, through the passes of ImportLines (or
+// RefactorPoints).
 Result<Outcome> importText(QByteArrayView source, const ImportSettings &settings, bool points);
 
 // Reads source, writes target whole or not at all.

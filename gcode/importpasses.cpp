@@ -26,81 +26,6 @@ double lead(QByteArrayView text)
     return Numbers::leadingNumberLatin1(text);
 }
 
-// numbers false checks the line's form without reading its coordinates.
-Result<ImportLine> parseImportLine(QByteArrayView line, bool numbers = true)
-{
-    ImportLine l;
-    const auto missing = [&](char letter) {
-        return Result<ImportLine>::failure(QStringLiteral("The line \"%1\" has no %2.")
-                                               .arg(QString::fromLatin1(line.data(), line.size()))
-                                               .arg(QLatin1Char(letter)),
-            ErrorKind::Format);
-    };
-    if (line.startsWith("G00X") || line.startsWith("G01X")) {
-        const QByteArrayView rest = line.sliced(4);
-        const qsizetype y = rest.indexOf('Y');
-        if (y < 0)
-            return missing('Y');
-        l.kind = ImportLine::Kind::Move;
-        l.penDown = line[2] == '1';
-        if (numbers) {
-            l.x = lead(rest.first(y));
-            l.y = lead(rest.sliced(y + 1));
-        }
-    } else if (line.startsWith("G02X") || line.startsWith("G03X")) {
-        const QByteArrayView rest = line.sliced(4);
-        const qsizetype y = rest.indexOf('Y');
-        if (y < 0)
-            return missing('Y');
-        const qsizetype i = rest.indexOf('I', y + 1);
-        if (i < 0)
-            return missing('I');
-        const qsizetype j = rest.indexOf('J', i + 1);
-        if (j < 0)
-            return missing('J');
-        l.kind = ImportLine::Kind::Arc;
-        l.penDown = true;
-        l.clockwise = line[2] == '2';
-        if (numbers) {
-            l.x = lead(rest.first(y));
-            l.y = lead(rest.sliced(y + 1, i - y - 1));
-            l.i = lead(rest.sliced(i + 1, j - i - 1));
-            l.j = lead(rest.sliced(j + 1));
-        }
-    } else if (line.startsWith("M06T")) {
-        const Result<qint32> tool = Numbers::toInt32(lead(line.sliced(4)));
-        if (!tool)
-            return Result<ImportLine>::failure(tool.error(), ErrorKind::Format);
-        l.kind = ImportLine::Kind::Tool;
-        l.tool = *tool;
-    }
-    return l;
-}
-
-// The lines of job; texts, when given, gets each line's text and the coordinates are not read.
-Result<std::vector<ImportLine>> parseAll(QByteArrayView job, std::vector<QByteArrayView> *texts = nullptr)
-{
-    std::vector<ImportLine> lines;
-    lines.reserve(size_t(job.count('\r') + 1));
-    if (texts)
-        texts->reserve(lines.capacity());
-    QString failure;
-    JobFile::forEachCrLine(job, [&](QByteArrayView line) {
-        const Result<ImportLine> l = parseImportLine(line, texts == nullptr);
-        if (!l) {
-            failure = l.error();
-            return false;
-        }
-        lines.push_back(*l);
-        if (texts)
-            texts->push_back(line);
-        return true;
-    });
-    if (!failure.isEmpty())
-        return Result<std::vector<ImportLine>>::failure(failure, ErrorKind::Format);
-    return lines;
-}
-
 void mirror(ImportLine &l, const ImportSettings &s)
 {
     if (s.mirrorX) {
@@ -167,25 +92,9 @@ Result<int> stepsFromText(const QString &text)
     return int(rounded);
 }
 
-QByteArray toolChange(int tool)
-{
-    return "M06T" + QByteArray::number(tool) + "\r\n";
-}
-
-QByteArray move(bool penDown, double x, double y, const QString &units)
-{
-    return (penDown ? "G01X" : "G00X") + num(x, units) + 'Y' + num(y, units) + "\r\n";
-}
-
-QByteArray arc(bool clockwise, double x, double y, double i, double j, const QString &units)
-{
-    return (clockwise ? "G02X" : "G03X") + num(x, units) + 'Y' + num(y, units) + 'I' + num(i, units) + 'J'
-        + num(j, units) + "\r\n";
-}
-
 namespace {
 
-// RefactorGcode's work on the lines, in place: mirrored, and every coordinate moved by the
+// The lines mirrored and moved, in place: mirrored, and every coordinate moved by the
 // extents, but for the pen-up moves home that no stroke starts at.
 template <typename Lines> void refactorLines(Lines &lines, const ImportSettings &settings)
 {
@@ -248,7 +157,8 @@ void appendTool(QByteArray &out, int tool)
     out += "\r\n";
 }
 
-// The line as toolChange(), move() or arc() write it; nothing for an Other line.
+// The one writer of an import's lines: "M06T" n, "G00X…Y…" (pen up) or "G01X…Y…", "G02X…Y…I…J…"
+// (clockwise) or "G03X…", each ended by CR LF; nothing for an Other line.
 void appendLine(QByteArray &out, const ImportLine &l, const Numbers::Pattern &p)
 {
     switch (l.kind) {
@@ -285,11 +195,10 @@ ImportLine homeMove()
     return l;
 }
 
-// SortTools' grouping: the lines of each tool from 1 to 16 under its "M06T" line, lines before
-// the first tool change belonging to tool 1, then the move home. write(out, k) writes line k.
-template <typename Lines, typename Write>
-QByteArray sortByTool(
-    const Lines &lines, qsizetype sizeHint, const QString &units, QStringList *dropped, const Write &write)
+// The grouping by tool: the lines of each tool from 1 to 16 under its "M06T" line, lines
+// before the first tool change belonging to tool 1, then the move home.
+template <typename Lines>
+QByteArray sortByTool(const Lines &lines, const Numbers::Pattern &pattern, QStringList *dropped)
 {
     std::vector<int> toolOf(lines.size(), 0);
     int running = 1;
@@ -305,7 +214,7 @@ QByteArray sortByTool(
             ++outside[running];
     }
     QByteArray out;
-    out.reserve(sizeHint);
+    out.reserve(qsizetype(lines.size()) * 24 + 32);
     for (int n = 1; n <= 16; ++n) {
         bool first = true;
         for (size_t k = 0; k < lines.size(); ++k) {
@@ -314,10 +223,10 @@ QByteArray sortByTool(
             if (first)
                 appendTool(out, n);
             first = false;
-            write(out, k);
+            appendLine(out, lines[k], pattern);
         }
     }
-    out += move(false, 0, 0, units);
+    appendLine(out, homeMove(), pattern);
     if (dropped)
         for (const auto &[tool, count] : outside)
             *dropped << QStringLiteral("tool %1 (%2 lines)").arg(tool).arg(count);
@@ -325,34 +234,6 @@ QByteArray sortByTool(
 }
 
 } // namespace
-
-Result<QByteArray> RefactorGcode(QByteArrayView job, const ImportSettings &settings)
-{
-    Result<std::vector<ImportLine>> parsed = parseAll(job);
-    if (!parsed)
-        return Result<QByteArray>::failure(QStringLiteral("RefactorGcode-") + parsed.error(), parsed.kind());
-    std::vector<ImportLine> &lines = parsed.value();
-    refactorLines(lines, settings);
-    const Numbers::Pattern pattern(settings.unitsFormat);
-    QByteArray out;
-    out.reserve(job.size() + job.size() / 8 + 32);
-    appendLine(out, homeMove(), pattern);
-    for (const ImportLine &l : lines)
-        appendLine(out, l, pattern);
-    return out;
-}
-
-Result<QByteArray> SortTools(QByteArrayView job, const QString &units, QStringList *dropped)
-{
-    std::vector<QByteArrayView> texts;
-    Result<std::vector<ImportLine>> parsed = parseAll(job, &texts);
-    if (!parsed)
-        return Result<QByteArray>::failure(QStringLiteral("SortTools-") + parsed.error(), parsed.kind());
-    return sortByTool(*parsed, job.size() + job.size() / 8 + 32, units, dropped, [&](QByteArray &out, size_t k) {
-        out += texts[k];
-        out += "\r\n";
-    });
-}
 
 ImportLines::ImportLines(const QString &units)
     : m_pattern(units)
@@ -426,11 +307,9 @@ Result<QByteArray> ImportLines::refactorAndSort(const ImportSettings &settings, 
     // The coordinates stay in double precision until they are moved to the origin, so a drawing
     // far from it keeps the decimals its format writes.
     refactorLines(m_lines, settings);
-    // RefactorGcode's first line, the move home, goes with tool 1.
+    // The job starts with a move home, which goes with tool 1.
     m_lines.insert(m_lines.begin(), homeMove());
-    const Numbers::Pattern pattern(settings.unitsFormat);
-    const QByteArray out = sortByTool(m_lines, qsizetype(m_lines.size()) * 24 + 32, settings.unitsFormat, dropped,
-        [&](QByteArray &o, size_t k) { appendLine(o, m_lines[k], pattern); });
+    const QByteArray out = sortByTool(m_lines, Numbers::Pattern(settings.unitsFormat), dropped);
     m_lines = {};
     return out;
 }

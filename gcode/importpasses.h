@@ -10,9 +10,9 @@
 
 #include <deque>
 
-// What the drawing imports share: the settings of the import window, the line writer, and the
-// passes that mirror an imported job, move it to the origin and regroup it by tool. Every pass
-// works on the whole text and gives the whole new text, so a failure leaves nothing half done.
+// What the drawing imports share: the settings of the import window, the lines an import
+// gathers as numbers with their one writer, and the passes that mirror an imported job, move it
+// to the origin and regroup it by tool.
 struct ImportSettings
 {
     bool mirrorX = false;
@@ -49,11 +49,19 @@ public:
     void move(bool penDown, double x, double y);
     void arc(bool clockwise, double x, double y, double i, double j);
 
-    // The lines as the writer functions below give them.
+    // The lines as written: "M06T" n for a tool; a straight move "G00X…Y…" (pen up) or
+    // "G01X…Y…"; an arc "G02X…Y…I…J…" (clockwise) or "G03X…"; each ended by CR LF, the numbers
+    // in the units format.
     QByteArray text() const;
     size_t size() const { return m_lines.size(); }
-    // SortTools(RefactorGcode(text())), without the text between the passes. Takes the lines:
-    // the object is empty afterwards.
+    // The passes, written as text() writes: the job mirrored as the settings ask (an arc turns
+    // once for each mirror) and moved so that its smallest X and Y, over every point drawn (arcs
+    // traced by whole degrees), become 0; a pen-up move to the origin that starts no stroke is
+    // left out of the extents and not moved. Then a move home first and the lines regrouped by
+    // tool, 1 to 16, each group under one "M06T" line, lines before the first tool change
+    // belonging to tool 1, and a closing move home. The tools outside 1 to 16 whose lines were
+    // dropped are named in dropped ("tool 20 (3 lines)"). Takes the lines: the object is empty
+    // afterwards.
     Result<QByteArray> refactorAndSort(const ImportSettings &settings, QStringList *dropped = nullptr);
 
 private:
@@ -68,22 +76,6 @@ private:
 // The checked steps of the import window: the leading number of the text, accepted when it is
 // above 0, at most 32767 and rounds (halves to even) to 1 or more. The message otherwise.
 Result<int> stepsFromText(const QString &text);
-
-// The import writer's lines, ended by CR LF: "M06T" n for a tool of 1 or more; otherwise a
-// straight move "G00X…Y…" (pen up) or "G01X…Y…"; an arc "G02X…Y…I…J…" (clockwise) or "G03X…".
-QByteArray toolChange(int tool);
-QByteArray move(bool penDown, double x, double y, const QString &units);
-QByteArray arc(bool clockwise, double x, double y, double i, double j, const QString &units);
-
-// Mirrors the job as the settings ask (an arc turns once for each mirror), then moves it so
-// that its smallest X and Y, over every point drawn, arcs traced by whole degrees, become 0.
-// A closing pen-up move to the origin is left out of the extents and not moved.
-Result<QByteArray> RefactorGcode(QByteArrayView job, const ImportSettings &settings);
-
-// Regroups the job by tool, 1 to 16, each group under one "M06T" line, lines before the first
-// tool change belonging to tool 1, then a pen-up move to the origin. The tools outside 1 to 16
-// whose lines were dropped are named in dropped ("tool 20 (3 lines)").
-Result<QByteArray> SortTools(QByteArrayView job, const QString &units, QStringList *dropped = nullptr);
 
 // Mirrors and moves a point list "x,y,tool" and orders it by tool and nearest point; lines
 // "x,y". At most 10001 points.

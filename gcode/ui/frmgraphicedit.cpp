@@ -390,8 +390,7 @@ void frmGraphicEdit::startUp()
     }
     pic->setUpdatesEnabled(false);
     m_drawing = false;
-    DrawFile();
-    SetScale();
+    fitToJob();
     chkPenup->setChecked(true);
     pic->setUpdatesEnabled(true);
     m_model.current = 0;
@@ -640,11 +639,7 @@ void frmGraphicEdit::textKeyReleased(int key)
     if (!(enter || key == Qt::Key_Down || key == Qt::Key_Up || key == Qt::Key_End || key == Qt::Key_Home))
         return;
     if (m_textChanged) {
-        RequestRedraw();
-        // The fit follows the extents of the changed job at the next pass.
-        DrawFile();
-        SetScale();
-        RequestRedraw();
+        fitToJob();
         m_textChanged = false;
     }
     if (enter)
@@ -664,24 +659,19 @@ void frmGraphicEdit::Checkpoint()
 
 void frmGraphicEdit::Undo()
 {
-    if (bJogAndTeach || !m_history.canUndo())
-        return;
-    const auto block = m_history.Undo();
-    if (!block) {
-        m_shell.prompts().show(block.error());
-        return;
-    }
-    setJobText(block->text);
-    SetCurrentLine(block->current);
-    m_textChanged = false;
-    DrawFile();
+    restoreCheckpoint(CheckpointFile::Direction::Back);
 }
 
 void frmGraphicEdit::Redo()
 {
-    if (bJogAndTeach || !m_history.canRedo())
+    restoreCheckpoint(CheckpointFile::Direction::Forward);
+}
+
+void frmGraphicEdit::restoreCheckpoint(CheckpointFile::Direction direction)
+{
+    if (bJogAndTeach || !m_history.canStep(direction))
         return;
-    const auto block = m_history.Redo();
+    const auto block = m_history.step(direction);
     if (!block) {
         m_shell.prompts().show(block.error());
         return;
@@ -807,6 +797,16 @@ void frmGraphicEdit::SetScale()
         VScroll1->setRange(int(std::lround(top)), int(std::lround(h)));
     }
     m_scale = PlotFit::zoomed(m_zoom, pixels, left, top, w, h, HScroll1->value(), VScroll1->value());
+}
+
+void frmGraphicEdit::fitToJob()
+{
+    // A pending request stops a pass before its first line, and the extents of a stopped pass
+    // are not the job's: the request is served by this pass.
+    m_redraw = false;
+    DrawFile();
+    SetScale();
+    RequestRedraw();
 }
 
 void frmGraphicEdit::zoomChosen(int index)
@@ -1074,11 +1074,8 @@ void frmGraphicEdit::Timer1_Timer()
     case TeachStep::Kind::Line: {
         const QByteArray text = jobText() + step.line + CrLf;
         setJobText(text);
-        RequestRedraw();
         // The fit follows the taught job as it grows.
-        m_redraw = false;
-        DrawFile();
-        SetScale();
+        fitToJob();
         SetLastLine();
         RequestRedraw();
         UpdateStatus(m_plot.state());

@@ -80,6 +80,7 @@ public:
     void SetLastLine();
 
     void Checkpoint();
+    // Esc and Ctrl+R: the recorded text before or after the one shown.
     void Undo();
     void Redo();
 
@@ -168,6 +169,9 @@ private:
     int tx(int twips) const;
     void buildControls();
     void layoutWindow();
+    // A whole drawing pass, the view fitted to what it visited, and a redraw at that scale.
+    void fitToJob();
+    void restoreCheckpoint(CheckpointFile::Direction direction);
     void UpdateStatus(const GcodeState &state);
     void caretMoved();
     void textKeyReleased(int key);

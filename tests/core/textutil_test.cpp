@@ -257,3 +257,17 @@ TEST(TextUtil, AUnitsFormatThatBreaksAFieldIsRefused)
 }
 
 } // namespace
+
+// The view helpers answer as QByteArray's own mid and left do for every position and length
+// around the end; a position before the start counts as 0 (QByteArray shortens the length).
+TEST(ByteView, MidAndLeftAnswerAsQByteArrayDoes)
+{
+    const QByteArray text = "G01X1Y2";
+    for (qsizetype pos = -2; pos <= text.size() + 2; ++pos) {
+        const qsizetype from = std::max<qsizetype>(pos, 0);
+        for (qsizetype len = -1; len <= text.size() + 2; ++len)
+            EXPECT_EQ(ByteView::mid(text, pos, len).toByteArray(), text.mid(from, len)) << pos << ", " << len;
+        EXPECT_EQ(ByteView::mid(text, pos).toByteArray(), text.mid(from)) << pos;
+        EXPECT_EQ(ByteView::left(text, pos).toByteArray(), text.left(pos)) << pos;
+    }
+}

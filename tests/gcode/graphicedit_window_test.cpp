@@ -4,6 +4,8 @@
 #include "core/twips.h"
 #include "core/ui/frmoffset.h"
 #include "gcode/jobtext.h"
+#include "gcode/plotsink.h"
+#include "gcode/toolpathplot.h"
 #include "gcode/ui/frmgraphicedit.h"
 #include "gcode/ui/frmoptimize.h"
 #include "gcode/ui/plotview.h"
@@ -14,6 +16,7 @@
 #include "tests/gcode/editorshell.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -29,6 +32,13 @@
 #include <QTextBlock>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+// Found by the test framework for its failure messages.
+void PrintTo(const PlotScale &s, std::ostream *os)
+{
+    *os << "left " << s.left << " top " << s.top << " width " << s.width << " height " << s.height << " on "
+        << s.pixels.width() << "x" << s.pixels.height();
+}
 
 namespace {
 
@@ -225,6 +235,52 @@ TEST_F(EditorWindow, OptimiseWorksBesideTheJobNotOnANamesake)
     EXPECT_LT(optimised.indexOf("G01X2.000Y1.000"), optimised.indexOf("G01X6.000Y5.000")) << "nearest path first";
     EXPECT_EQ(editor->jobText(), optimised) << "the editor reloads the result";
     EXPECT_EQ(editor->history().last(), 1) << "a fresh history";
+}
+
+// The fit to the whole drawing, as a fresh walk of the editor's text finds its bounds.
+PlotScale fitOf(frmGraphicEdit &editor)
+{
+    ToolpathPlot walk(PlotStyle::fromSettings(GcodeReader::Editor));
+    NullPlotSink nothing;
+    EXPECT_TRUE(walk.draw(editor.jobText(), nothing));
+    return PlotFit::toExtents(walk.extents(), editor.scale().pixels);
+}
+
+TEST_F(EditorWindow, AfterOptimiseExtentsFitsTheWholeDrawing)
+{
+    services.selectOptimise = [](frmGraphicEdit &, bool &) { return true; };
+    // Two paths far from the origin: a view fitted to anything less than the whole job shows
+    // a corner of it, or nothing at all.
+    frmGraphicEdit *editor = open("FAR.JOB", "G00X50Y40\r\nG01X60Y45\r\nG00X20Y30\r\nG01X25Y30\r\n");
+    ASSERT_EQ(editor->cmbZoom->currentText(), "Extents");
+    EXPECT_EQ(editor->scale(), fitOf(*editor)) << "opened";
+
+    editor->cmdOptimize->click();
+    editor->drawTimer_Timer();
+    ASSERT_TRUE(editor->jobText().startsWith("G90\r\n")) << "optimised";
+    EXPECT_EQ(editor->cmbZoom->currentText(), "Extents");
+    EXPECT_EQ(editor->scale(), fitOf(*editor)) << "after Optimize";
+    const QPointF farCorner = editor->scale().toPixels({ 60, 45 });
+    EXPECT_TRUE(editor->picture()->rect().contains(farCorner.toPoint())) << "the far end is in view";
+
+    // The operator picks another zoom and then Extents again.
+    editor->cmbZoom->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    ASSERT_EQ(editor->cmbZoom->currentText(), "50 %");
+    editor->drawTimer_Timer();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    ASSERT_EQ(editor->cmbZoom->currentText(), "Extents");
+    editor->drawTimer_Timer();
+    EXPECT_EQ(editor->scale(), fitOf(*editor)) << "Extents chosen again";
+
+    // A line typed at the end, far out, and Enter: the fit takes it in.
+    editor->txtJob->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "G01X90Y70");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    editor->drawTimer_Timer();
+    ASSERT_TRUE(editor->jobText().endsWith("G01X90Y70\r\n"));
+    EXPECT_EQ(editor->scale(), fitOf(*editor)) << "after a typed line";
 }
 
 TEST_F(EditorWindow, TheSelectionWindowStartsTheOptimiseAtTheOriginOrAtTheClickedPoint)

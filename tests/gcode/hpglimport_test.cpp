@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "printers.h"
 
 namespace {
@@ -87,33 +89,145 @@ TEST(HpglImport, DroppedPensAreNamed)
         << "its lines and the move to its stroke's start";
 }
 
+// A number as PE carries it: its sign in the lowest bit, then base 64 (or 32) digits, the least
+// significant first, each 63 + digit but the last, which comes from the terminator range (191 +
+// digit, or 95 + digit in 7-bit mode).
+QByteArray encodePE(qint64 v, bool base32)
+{
+    quint64 n = v >= 0 ? quint64(v) * 2 : quint64(-v) * 2 + 1;
+    const quint64 base = base32 ? 32 : 64;
+    QByteArray out;
+    while (n >= base) {
+        out += char(63 + n % base);
+        n /= base;
+    }
+    out += char((base32 ? 95 : 191) + n);
+    return out;
+}
+
+struct PeCase
+{
+    bool base32;
+    int fractionBits;
+};
+
+class HpglEncoded : public ::testing::TestWithParam<PeCase>
+{
+};
+
+// The same drawing in PE and in plain statements draws the same points.
+TEST_P(HpglEncoded, DrawsThePointsItEncodes)
+{
+    const auto [base32, bits] = GetParam();
+    const auto e = [&](qint64 v) { return encodePE(v * (qint64(1) << bits), base32); };
+    const auto plain = [&](qint64 v) { return encodePE(v, base32); };
+    QByteArray pe = "IN;PE";
+    if (base32)
+        pe += '7';
+    if (bits)
+        pe += '>' + plain(bits);
+    pe += ':' + plain(2) + "<=" + e(1000) + e(2000); // pen 2, up to (1000, 2000)
+    pe += e(500) + e(0) + " \r\n" + e(0) + e(-1500) + e(-250) + e(250); // blanks and line ends pass
+    pe += '<' + e(100) + e(100) + e(-21050) + e(7) + ';';
+    const QByteArray statements = "IN;SP2;PU1000,2000;PD1500,2000;PD1500,500;PD1250,750;PU1350,850;PD-19700,857;";
+
+    const Result<QByteArray> encoded = HpglImport::ImportHPGL(pe, {}, false);
+    ASSERT_TRUE(encoded.ok()) << encoded.error().toStdString();
+    EXPECT_EQ(*encoded, *HpglImport::ImportHPGL(statements, {}, false)) << pe.toHex().constData();
+    EXPECT_TRUE(encoded->contains("G01X-19.700Y0.857\r\n")) << encoded->constData();
+    const Result<HpglImport::Outcome> whole = HpglImport::importText(pe, {}, false);
+    ASSERT_TRUE(whole.ok());
+    EXPECT_TRUE(whole->dropped.isEmpty()) << whole->dropped.join(", ").toStdString();
+    EXPECT_EQ(HpglImport::importText(pe, {}, true)->bytes, HpglImport::importText(statements, {}, true)->bytes)
+        << "points mode";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, HpglEncoded,
+    ::testing::Values(PeCase { false, 0 }, PeCase { true, 0 }, PeCase { false, 3 }, PeCase { true, 5 }),
+    [](const ::testing::TestParamInfo<PeCase> &info) {
+        return std::string(info.param.base32 ? "Base32" : "Base64") + "Fraction"
+            + std::to_string(info.param.fractionBits);
+    });
+
+TEST(HpglEncoded, ANumberBeyond32BitsFails)
+{
+    QByteArray pe = "PE" + encodePE(qint64(1) << 40, false) + encodePE(0, false) + ";";
+    EXPECT_FALSE(HpglImport::importText(pe, {}, false).ok());
+}
+
+// The passes over lines an import gathers as numbers.
+QByteArray passes(const std::function<void(ImportPasses::ImportLines &)> &draw, const ImportSettings &s = {},
+    QStringList *dropped = nullptr)
+{
+    ImportPasses::ImportLines l(s.unitsFormat);
+    draw(l);
+    const Result<QByteArray> out = l.refactorAndSort(s, dropped);
+    EXPECT_TRUE(out.ok()) << out.error().toStdString();
+    return out.ok() ? *out : QByteArray();
+}
+
 TEST(RewritePasses, MirrorMoveAndSort)
 {
     ImportSettings s;
     s.mirrorY = true;
-    EXPECT_EQ(*ImportPasses::RefactorGcode("G00X1.000Y2.000\r\nG01X3.000Y4.000\r\n", s),
-        lines({ "G00X0.000Y0.000", "G00X0.000Y2.000", "G01X2.000Y0.000" }));
+    EXPECT_EQ(passes(
+                  [](auto &l) {
+                      l.move(false, 1, 2);
+                      l.move(true, 3, 4);
+                  },
+                  s),
+        lines({ "M06T1", "G00X0.000Y0.000", "G00X0.000Y2.000", "G01X2.000Y0.000", "G00X0.000Y0.000" }));
     // Half circles between (0, 0) and (2, 0) about (1, 0): one mirror turns each the other way,
     // and mirrored they bulge to positive Y, so nothing moves.
-    EXPECT_EQ(*ImportPasses::RefactorGcode("G02X2Y0I1J0\r\nG03X0Y0I1J0\r\n", s),
-        lines({ "G00X0.000Y0.000", "G03X2.000Y0.000I1.000J0.000", "G02X0.000Y0.000I1.000J0.000" }));
+    EXPECT_EQ(passes(
+                  [](auto &l) {
+                      l.arc(true, 2, 0, 1, 0);
+                      l.arc(false, 0, 0, 1, 0);
+                  },
+                  s),
+        lines({ "M06T1", "G00X0.000Y0.000", "G00X0.000Y0.000", "G03X2.000Y0.000I1.000J0.000",
+            "G02X0.000Y0.000I1.000J0.000", "G00X0.000Y0.000" }));
     s.mirrorX = true;
-    EXPECT_TRUE(ImportPasses::RefactorGcode("G02X1Y1I0J0\r\n", s)->contains("G02X")) << "two mirrors keep the turn";
+    EXPECT_TRUE(passes([](auto &l) { l.arc(true, 1, 1, 0, 0); }, s).contains("G02X")) << "two mirrors keep the turn";
 
     // A drawing far from the origin lands at the origin; the closing move home stays.
-    EXPECT_EQ(*ImportPasses::RefactorGcode("G00X1500Y2000\r\nG01X1600Y2000\r\nG00X0Y0\r\n", {}),
-        lines({ "G00X0.000Y0.000", "G00X0.000Y0.000", "G01X100.000Y0.000", "G00X0.000Y0.000" }));
+    EXPECT_EQ(passes([](auto &l) {
+        l.move(false, 1500, 2000);
+        l.move(true, 1600, 2000);
+        l.move(false, 0, 0);
+    }),
+        lines({ "M06T1", "G00X0.000Y0.000", "G00X0.000Y0.000", "G01X100.000Y0.000", "G00X0.000Y0.000",
+            "G00X0.000Y0.000" }));
     // A clockwise quarter from (1, 0) to (0, 1) on the screen reaches no lower than y 0.
-    EXPECT_EQ(*ImportPasses::RefactorGcode("G00X1Y0\r\nG02X0Y1I0J0\r\n", {}),
-        lines({ "G00X0.000Y0.000", "G00X1.000Y0.000", "G02X0.000Y1.000I0.000J0.000" }));
+    EXPECT_EQ(passes([](auto &l) {
+        l.move(false, 1, 0);
+        l.arc(true, 0, 1, 0, 0);
+    }),
+        lines({ "M06T1", "G00X0.000Y0.000", "G00X1.000Y0.000", "G02X0.000Y1.000I0.000J0.000", "G00X0.000Y0.000" }));
 
-    EXPECT_EQ(*ImportPasses::SortTools("M06T2\r\nG01X1.000Y1.000\r\nM06T1\r\nG01X2.000Y2.000\r\n", "0.000"),
-        lines({ "M06T1", "G01X2.000Y2.000", "M06T2", "G01X1.000Y1.000", "G00X0.000Y0.000" }));
-    EXPECT_EQ(*ImportPasses::SortTools("G01X1Y1\r\nM06T17\r\nG01X2Y2\r\nM06T0\r\nG01X3Y3\r\n", "0.000"),
-        lines({ "M06T1", "G01X1Y1", "G00X0.000Y0.000" }));
+    // Regrouped by tool, every stroke from its own start; the home move goes with tool 1.
+    EXPECT_EQ(passes([](auto &l) {
+        l.toolChange(2);
+        l.move(true, 1, 1);
+        l.toolChange(1);
+        l.move(true, 2, 2);
+    }),
+        lines({ "M06T1", "G00X0.000Y0.000", "G00X1.000Y1.000", "G01X2.000Y2.000", "M06T2", "G00X0.000Y0.000",
+            "G01X1.000Y1.000", "G00X0.000Y0.000" }));
+    QStringList dropped;
+    EXPECT_EQ(passes(
+                  [](auto &l) {
+                      l.move(true, 1, 1);
+                      l.toolChange(17);
+                      l.move(true, 2, 2);
+                      l.toolChange(0);
+                      l.move(true, 3, 3);
+                  },
+                  {}, &dropped),
+        lines({ "M06T1", "G00X0.000Y0.000", "G00X0.000Y0.000", "G01X1.000Y1.000", "G00X0.000Y0.000" }));
+    EXPECT_EQ(dropped, (QStringList { "tool 0 (2 lines)", "tool 17 (2 lines)" }));
     EXPECT_EQ(imported(""), lines({ "M06T1", "G00X0.000Y0.000", "G00X0.000Y0.000" }));
 
-    EXPECT_FALSE(ImportPasses::RefactorGcode("G01X1\r\n", {}).ok());
     EXPECT_EQ(*ImportPasses::RefactorPoints("2.000,0.000,1\r\n1.000,0.000,1\r\n0.000,5.000,2\r\n", {}),
         lines({ "1.000,0.000", "2.000,0.000", "0.000,5.000" }));
     EXPECT_EQ(ImportPasses::UnixToWindowsText("A\nB"), "A\r\nB\r\n\r\n");

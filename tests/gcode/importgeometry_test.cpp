@@ -309,8 +309,9 @@ INSTANTIATE_TEST_SUITE_P(Statements, HpglStatements,
         // A bare PD that the pen leaves in place is a dot, for a dispenser the whole job.
         HpglCase { "SP1;PU1000,1000;PD;PU;PU2000,1000;PD;PU;", 0, 2, "" },
         HpglCase { "SP1;PA1000,1000;PD;PA2000,1000;PU;", 1, 0, "" },
+        // PE data that stops inside a number draws nothing and is named.
         HpglCase { "IN;SP1;PU0,0;PE<=_p;LBtext\x03;", 0, 0,
-            "Left out of the import: 1 LB (labels), 1 PE (encoded polylines)" }));
+            "Left out of the import: 1 LB (labels), 1 PE (unfinished encoded data)" }));
 
 TEST(HpglPoints, PointsBeforeTheFirstPenBelongToToolOne)
 {
