@@ -8,6 +8,8 @@
 #include "core/ui/editorregistry.h"
 #include "core/ui/shell.h"
 #include "gcode/jobtext.h"
+#include "gcode/segmentindex.h"
+#include "gcode/toolpathplot.h"
 #include "gcode/ui/frmgraphicedit.h"
 
 #include <QApplication>
@@ -113,6 +115,36 @@ int main(int argc, char **argv)
     const double pick = ms(t);
     const int picked = editor->current();
 
+    // The finding alone: a walk that measures every move (what each pick cost without the
+    // index), the index built once from such a walk, and one answer of the index.
+    PlotStyle style = PlotStyle::fromSettings(GcodeReader::Editor);
+    style.reader = GcodeReader::Editor;
+    NullPlotSink nothing;
+    PickState state({ 2.5f, 1.5f });
+    ToolpathPlot measured(style);
+    measured.checkDistance = [&](QPointF from, QPointF to, int line) {
+        state.CheckDistance({ float(from.x()), float(from.y()) }, { float(to.x()), float(to.y()) }, line);
+    };
+    t.restart();
+    measured.draw(job, nothing);
+    const double findByWalk = ms(t);
+    SegmentIndex index;
+    index.begin(job, style);
+    ToolpathPlot indexed(style);
+    indexed.checkDistance = [&](QPointF from, QPointF to, int line) { index.add(from, to, line); };
+    t.restart();
+    indexed.draw(job, nothing);
+    const double indexWalk = ms(t);
+    t.restart();
+    index.finish();
+    const double indexBuild = ms(t);
+    constexpr int queries = 1000;
+    qint32 found = 0;
+    t.restart();
+    for (int q = 0; q < queries; ++q)
+        found = index.nearestLine({ 2.5f + float(q % 7) * 1e-6f, 1.5f });
+    const double findByIndex = ms(t) / queries;
+
     editor->optDraw->setChecked(true);
     editor->picMouseDown(1, 0, { 1.0f, 1.0f });
     editor->drawTimer_Timer();
@@ -149,6 +181,9 @@ int main(int argc, char **argv)
     std::printf("open 100000 lines (text and drawing): %8.1f ms  (goal < 500)\n", open);
     std::printf("click line 99991, redraw:             %8.1f ms  (goal < 500)\n", click);
     std::printf("pick in the drawing (line %d), redraw: %8.1f ms  (goal: the finding under 20 ms)\n", picked, pick);
+    std::printf("  finding it: walk %.1f ms (line %d), index %.4f ms (line %d; kept in a walk of %.1f ms, bucketed in "
+                "%.1f ms)\n",
+        findByWalk, state.line, findByIndex, found, indexWalk, indexBuild);
     std::printf("undo one edit (restore and redraw):   %8.1f ms  (goal < 500)\n", undo);
     std::printf("current line after undo: %d\n", editor->current());
     delete editor;

@@ -757,7 +757,13 @@ void frmGraphicEdit::DrawFile()
             QThread::msleep(delay);
         return !m_redraw;
     };
-    m_plot.checkDistance = [this](QPointF from, QPointF to, int line) {
+    // A whole walk of a job the pick index is not for builds it (play lets events cut walks short).
+    const bool indexing = !m_playing && !m_pickIndex.isFor(text, style);
+    if (indexing)
+        m_pickIndex.begin(text, style);
+    m_plot.checkDistance = [this, indexing](QPointF from, QPointF to, int line) {
+        if (indexing)
+            m_pickIndex.add(from, to, line);
         if (m_pick)
             m_pick->CheckDistance({ float(from.x()), float(from.y()) }, { float(to.x()), float(to.y()) }, line);
     };
@@ -767,6 +773,8 @@ void frmGraphicEdit::DrawFile()
     sink.flush();
     m_plot.afterLine = nullptr;
     m_plot.checkDistance = nullptr;
+    if (indexing && !m_redraw)
+        m_pickIndex.finish();
     m_lastPoint = { m_plot.state().x, m_plot.state().y };
     if (text.isEmpty())
         UpdateStatus(m_plot.state());
@@ -871,13 +879,23 @@ EditPoint frmGraphicEdit::toJob(QPointF pixel) const
 
 void frmGraphicEdit::pick(EditPoint at)
 {
-    PickState state(at);
-    m_pick = &state;
-    pic->setUpdatesEnabled(false);
-    DrawFile();
-    m_pick = nullptr;
-    SetCurrentLine(state.line, 0, false);
-    pic->setUpdatesEnabled(true);
+    // The index of the last whole walk answers when it was of this job with these widths; else
+    // a pass that only measures finds the line (and builds the index for the next pick).
+    PlotStyle widths = m_plot.style();
+    widths.lineWidth = PlotStyle::fromSettings(GcodeReader::Editor).lineWidth;
+    widths.vpLineWidth = chkVP->isChecked();
+    widths.widthBox = txtLineWidth->text();
+    if (m_pickIndex.isFor(jobText(), widths)) {
+        SetCurrentLine(m_pickIndex.nearestLine(at), 0, false);
+    } else {
+        PickState state(at);
+        m_pick = &state;
+        pic->setUpdatesEnabled(false);
+        DrawFile();
+        m_pick = nullptr;
+        SetCurrentLine(state.line, 0, false);
+        pic->setUpdatesEnabled(true);
+    }
     DrawFile();
     txtLine->setText(QString::number(m_model.current));
     if (txtJob->isEnabled())

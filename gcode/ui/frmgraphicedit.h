@@ -4,6 +4,7 @@
 #include "gcode/checkpointfile.h"
 #include "gcode/graphicedit.h"
 #include "gcode/plotscale.h"
+#include "gcode/segmentindex.h"
 #include "gcode/toolpathplot.h"
 
 #include <QList>
@@ -206,6 +207,7 @@ private:
     bool m_drawMode = false;
     bool m_started = false;
     PickState *m_pick = nullptr;
+    SegmentIndex m_pickIndex; // the end points of the last whole walk, for picks
     EditPoint m_lastPoint; // where the last drawing pass ended
     // Play, the optimiser's selection and the download let events run: a close waits for them.
     CommandGuard m_guard { this };
