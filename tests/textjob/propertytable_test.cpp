@@ -15,10 +15,7 @@ namespace {
 class FakeSources : public PropertySources
 {
 public:
-    QStringList fileNames(const QString &pattern) const override
-    {
-        return { QStringLiteral("ONE") + pattern.mid(1) };
-    }
+    QStringList fileNames(const QString &pattern) const override { return { QStringLiteral("ONE") + pattern.mid(1) }; }
     QStringList capNames() const override { return { QStringLiteral("Cap A") }; }
     QStringList scaleNames() const override { return { QStringLiteral("S1") }; }
     void bitmapSize(const QString &, qint16 &width, qint16 &height) const override
