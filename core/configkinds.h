@@ -23,6 +23,9 @@ struct NamedFileKind
     QString downloadPrefix = QStringLiteral("Download-");
     QString uploadPrefix = QStringLiteral("Upload-");
     bool waitOnDownload = true; // "Downloading <name>" shown while it is sent
+    // A name preselected that the folder does not hold (a job opened from another folder) is
+    // listed and selected too, in its place among the others.
+    bool listsOtherNames = false;
 
     QString saveQuestion() const;
     // The document shape's kind: filter, extension, bare names, the save question.

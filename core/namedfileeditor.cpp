@@ -54,6 +54,13 @@ void NamedFileEditor::RefreshFileList(QString preselect)
         if (match.isEmpty() && name.toUpper() == preselect.toUpper())
             match = name;
     }
+    if (match.isEmpty() && m_kind.listsOtherNames && preselect != Document::newName()) {
+        qsizetype at = 1;
+        while (at < m_entries.size() && m_entries.at(at).compare(preselect, Qt::CaseInsensitive) <= 0)
+            ++at;
+        m_entries.insert(at, preselect);
+        match = preselect;
+    }
     if (!match.isEmpty()) {
         m_selected = match;
         cmbFile_click();

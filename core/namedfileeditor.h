@@ -42,7 +42,8 @@ public:
     // The window's opening: the list with "<NEW>" selected and the new-file content.
     void open();
     // Rebuilds the list and selects preselect (compared without regard to case) when it is
-    // listed; "<NEW>" otherwise. Each selection loads unless bLoading is set.
+    // listed, or is added to it by a kind that lists other names; "<NEW>" otherwise. Each
+    // selection loads unless bLoading is set.
     void RefreshFileList(QString preselect);
     // Selects a listed entry (without regard to case) and loads it; a name not listed leaves
     // the selection as it is and says so (false).

@@ -2,7 +2,6 @@
 
 #include "core/numbers.h"
 
-#include <QDir>
 #include <QLocale>
 
 #include <algorithm>
@@ -28,40 +27,6 @@ QString CommitFontName(const QString &font)
 QString LineListEntry(int index, const JobObject &object)
 {
     return QStringLiteral("Line ") + QString::number(index + 1) + QStringLiteral(": ") + JobLineLabel(object);
-}
-
-JobFileList FillJobFileList(const QString &folder, const QString &name)
-{
-    QStringList entries { TextJob::newName() };
-    // Every spelling of the extension counts: controller names are upper case, files on disk
-    // may not be.
-    const QStringList all = QDir(folder).entryList(QDir::Files, QDir::Name);
-    bool matched = false;
-    for (const QString &file : all) {
-        if (!file.endsWith(QStringLiteral(".TJB"), Qt::CaseInsensitive))
-            continue;
-        entries << file;
-        if (!name.isEmpty() && file.toUpper() == name.toUpper())
-            matched = true;
-    }
-    if (!name.isEmpty() && !matched && name != TextJob::newName())
-        entries << name;
-
-    std::stable_sort(entries.begin(), entries.end(),
-        [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-
-    JobFileList list;
-    list.entries = entries;
-    list.selected = int(entries.indexOf(TextJob::newName()));
-    if (!name.isEmpty()) {
-        for (int i = 0; i < entries.size(); ++i) {
-            if (entries.at(i).toUpper() == name.toUpper()) {
-                list.selected = i;
-                break;
-            }
-        }
-    }
-    return list;
 }
 
 QString NewLineText(const QString &defaultTextSize)

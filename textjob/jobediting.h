@@ -20,16 +20,6 @@ QString CommitFontName(const QString &font);
 // "Line " n+1 ": " label, the entry of line index in the editor's line list.
 QString LineListEntry(int index, const JobObject &object);
 
-// The job-file list: "<NEW>", the *.TJB files of folder (without regard to case) and, when
-// name is not empty and no file matched it, name itself (a path stays a path). Sorted the way
-// the list shows them, without regard to case.
-struct JobFileList
-{
-    QStringList entries;
-    int selected = 0; // index into entries
-};
-JobFileList FillJobFileList(const QString &folder, const QString &name);
-
 // The line New Line writes: a Normal text "New" at 0,0 in FONT1 with the height of the setting
 // DefaultTextSize written in the general number form with "." whatever the locale. A setting
 // without a positive number gives the designed ".125".

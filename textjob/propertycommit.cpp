@@ -2,7 +2,11 @@
 
 #include "core/numbers.h"
 #include "core/textutil.h"
+#include "textjob/propertytable.h"
 #include "textjob/textjob.h"
+
+#include <QHash>
+#include <QSizeF>
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +14,21 @@
 
 namespace {
 
-using L = QLatin1StringView;
+// The rows whose values other rows' commits read or set.
+QString typeLabel()
+{
+    return QStringLiteral("Type");
+}
+
+QString widthLabel()
+{
+    return QStringLiteral("Width");
+}
+
+QString heightLabel()
+{
+    return QStringLiteral("Height");
+}
 
 float number(const QString &value)
 {
@@ -62,96 +80,48 @@ struct NameSource
 
 NameSource nameSource(qint32 type, const PropertySources &sources)
 {
-    switch (type) {
-    case JobFill:
-        return { true, sources.fileNames(QStringLiteral("*.fil")), false };
-    case JobPressure:
-        return { true, sources.fileNames(QStringLiteral("*.pre")), false };
-    case JobRaster:
-        return { true, sources.fileNames(QStringLiteral("*.ras")), false };
-    case JobPanel:
-        return { true, sources.fileNames(QStringLiteral("*.pan")), false };
-    case JobDataMatrix:
-        return { true, sources.fileNames(QStringLiteral("*.dm")), false };
-    case JobGraphic:
-    case JobParkPath:
-    case JobImage:
-    case JobClosedPath:
-        return { true, sources.fileNames(QStringLiteral("*.job")), true };
-    case JobCap:
-        return { true, sources.capNames(), false };
-    case JobScale:
-        return { true, sources.scaleNames(), false };
-    default:
+    const PropertySpec *row = FindProperty(JobTypeNameRow(type));
+    if (!row)
         return {};
+    if (!row->extension.isEmpty()) {
+        const bool job = row->extension == QLatin1StringView(".job");
+        return { true, sources.fileNames(QLatin1Char('*') + QString(row->extension)), job };
     }
+    if (row->entries == PropertyEntries::CapTable)
+        return { true, sources.capNames(), false };
+    if (row->entries == PropertyEntries::ScaleTable)
+        return { true, sources.scaleNames(), false };
+    return {};
 }
 
-// The fields of the edited label that a multi-selection commit copies into each line.
-void copyField(const QString &label, const JobObject &from, JobObject &to)
+// The field of the edited row that a multi-selection commit copies into each line.
+void copyField(const PropertySpec &row, const JobObject &from, JobObject &to)
 {
-    if (IsNameRowLabel(label)) {
-        to.Text = from.Text;
-    } else if (label == L("Font")) {
-        to.Font = from.Font;
-    } else if (label == L("Depth")) {
-        to.Depth = from.Depth;
+    switch (row.kind) {
+    case PropertyKind::Dpi:
+        return;
+    case PropertyKind::Depth:
         to.Depth2 = from.Depth2;
-    } else if (label == L("Type")) {
-        to.Type = from.Type;
-    } else if (label == L("Height")) {
-        to.Height = from.Height;
-    } else if (label == L("Compress")) {
-        to.Compress = from.Compress;
-    } else if (label == L("Style")) {
-        to.Style = from.Style;
-    } else if (label == L("Angle")) {
-        to.Angle = from.Angle;
-    } else if (label == L("Radius")) {
-        to.Radius = from.Radius;
-    } else if (label == L("Incr")) {
-        to.Incr = from.Incr;
-    } else if (label == L("X pos")) {
-        to.XPos = from.XPos;
-    } else if (label == L("Y pos")) {
-        to.YPos = from.YPos;
-    } else if (label == L("Side")) {
-        to.Side = from.Side;
-    } else if (label == L("Tool #")) {
-        to.Tool = from.Tool;
-    } else if (label == L("Justify")) {
-        to.Justify = from.Justify;
-    } else if (label == L("Prompt")) {
-        to.Prompt = from.Prompt;
-    } else if (label == L("Scale X")) {
-        to.ScaleX = from.ScaleX;
-    } else if (label == L("Scale Y")) {
-        to.ScaleY = from.ScaleY;
-    } else if (label == L("Rotate")) {
-        to.Rotate = from.Rotate;
-    } else if (label == L("Location")) {
-        to.Location = from.Location;
-    } else if (label == L("Width")) {
-        to.Width = from.Width;
-    } else if (label == L("Keep Ratio")) {
-        to.KeepRatio = from.KeepRatio;
-    } else if (label == L("Margin")) {
-        to.Margin = from.Margin;
-    } else if (label == L("Backlash")) {
-        to.Backlash = from.Backlash;
-    } else if (label == L("Spacing")) {
-        to.Spacing = from.Spacing;
-    } else if (label == L("Late Start")) {
-        to.LateStart = from.LateStart;
-    } else if (label == L("Late End")) {
-        to.LateEnd = from.LateEnd;
-    } else if (label == L("Early Shut")) {
-        to.EarlyShut = from.EarlyShut;
-    } else if (label == L("Overlap")) {
-        to.Overlap = from.Overlap;
-    } else if (label == L("Overlap Ht")) {
-        to.OverlapHt = from.OverlapHt;
+        break;
+    default:
+        break;
     }
+    std::visit(
+        [&](auto member) {
+            if constexpr (!std::is_same_v<decltype(member), std::monostate>)
+                to.*member = from.*member;
+        },
+        row.member);
+}
+
+// The picture's aspect, or nullopt when its size cannot be read (no ratio to keep).
+std::optional<QSizeF> pictureSize(const PropertySources &sources, const QString &name)
+{
+    qint16 w = 0, h = 0;
+    sources.bitmapSize(name, w, h);
+    if (w == 0 || h == 0)
+        return std::nullopt;
+    return QSizeF(w, h);
 }
 
 CommitResult refused(const QString &why, const QList<PropertyRow> &rows)
@@ -207,7 +177,9 @@ CommitResult CommitProperty(
     // The name a type change found, when the name row shows a file's name without extension.
     std::optional<QString> foundText;
 
-    if (editedLabel == L("Type")) {
+    const PropertySpec *editedRow = FindProperty(editedLabel);
+    const PropertyRule editedRule = editedRow ? editedRow->rule : PropertyRule::None;
+    if (editedRule == PropertyRule::TypeChange) {
         newType = CodeFromLabel(JobTypeNames(), editedValue);
         if (!rows.isEmpty() && IsNameRowLabel(rows[0].label)) {
             const NameSource source = nameSource(*newType, sources);
@@ -232,7 +204,7 @@ CommitResult CommitProperty(
                 }
             }
         }
-    } else if (editedLabel == L("Style") && edit.fromList) {
+    } else if (editedRule == PropertyRule::StyleDefaults && edit.fromList) {
         chosenStyle = StyleFromName(editedValue);
     }
 
@@ -243,110 +215,83 @@ CommitResult CommitProperty(
 
     // One line keeps what it has no row for, unless its type changes.
     const JobObject line = multi ? JobObject() : job.GetJobObject(single);
-    const QString typeRow = GetGridProperty(rows, QStringLiteral("Type"));
+    const QString typeRow = GetGridProperty(rows, typeLabel());
     const bool keepsType = !multi && !rows.isEmpty()
-        && std::any_of(rows.cbegin(), rows.cend(), [](const PropertyRow &r) { return r.label == L("Type"); })
+        && std::any_of(rows.cbegin(), rows.cend(), [](const PropertyRow &r) { return r.label == typeLabel(); })
         && CodeFromLabel(JobTypeNames(), typeRow) == line.Type;
     JobObject rec = keepsType ? line : emptyRecord();
     std::optional<QString> fontName;
 
+    const auto heightFromWidth = [&] {
+        if (const std::optional<QSizeF> size = pictureSize(sources, rec.Text)) {
+            rec.Height = float(size->height()) * rec.Width / float(size->width());
+            SetGridProperty(rows, heightLabel(), units(rec.Height));
+        }
+    };
     for (int i = 0; i < rows.size(); ++i) {
-        const QString &label = rows[i].label;
+        const PropertySpec *row = FindProperty(rows[i].label);
+        if (!row)
+            continue;
         const QString value = rows[i].value;
         const bool edited = hasEdited && i == edit.editedRow;
-        if (IsNameRowLabel(label)) {
+        switch (row->kind) {
+        case PropertyKind::Name:
             if (i == 0 && foundText)
                 rec.Text = *foundText;
-            else if (!edited && keepsType && IsFileNameRowLabel(label))
+            else if (!edited && keepsType && !row->extension.isEmpty())
                 // The row shows the file's name cut at its first "." and upper-cased; an edit of
                 // another row keeps the name the line holds (LOGO.V2.JOB, p1.pre).
                 rec.Text = line.Text;
             else
-                rec.Text = value + NameRowExtension(label);
-        } else if (label == L("Prompt")) {
-            rec.Prompt = value;
-        } else if (label == L("Font")) {
+                rec.Text = value + QString(row->extension);
+            break;
+        case PropertyKind::FreeText:
+            rec.*std::get<QString JobObject::*>(row->member) = value;
+            break;
+        case PropertyKind::Font:
             fontName = value;
-        } else if (label == L("Type")) {
-            rec.Type = CodeFromLabel(JobTypeNames(), value);
-        } else if (label == L("Style")) {
-            rec.Style = CodeFromLabel(StyleNames(), value);
-        } else if (label == L("Justify")) {
-            rec.Justify = CodeFromLabel(JustifyNames(), value);
-        } else if (label == L("Location")) {
-            rec.Location = CodeFromLabel(LocationNames(), value);
-        } else if (label == L("Keep Ratio")) {
-            rec.KeepRatio = qint16(CodeFromLabel(YesNoNames(), value));
-            if (edited && value == L("Yes")) {
-                qint16 w = 0, h = 0;
-                sources.bitmapSize(rec.Text, w, h);
-                // A picture whose size cannot be read gives no ratio to keep.
-                if (w != 0 && h != 0) {
-                    rec.Width = number(GetGridProperty(rows, QStringLiteral("Width")));
-                    rec.Height = float(h) * rec.Width / float(w);
-                    SetGridProperty(rows, QStringLiteral("Height"), units(rec.Height));
-                }
-            }
-        } else if (label == L("Side")) {
-            rec.Side = int16Of(value);
-        } else if (label == L("Tool #")) {
-            rec.Tool = int16Of(value);
-        } else if (label == L("Depth")) {
+            break;
+        case PropertyKind::Choice:
+            if (const auto *code = std::get_if<qint16 JobObject::*>(&row->member))
+                rec.**code = qint16(CodeFromLabel(row->names(), value));
+            else
+                rec.*std::get<qint32 JobObject::*>(row->member) = CodeFromLabel(row->names(), value);
+            break;
+        case PropertyKind::Number:
+            rec.*std::get<float JobObject::*>(row->member) = number(value);
+            break;
+        case PropertyKind::Whole:
+            rec.*std::get<qint16 JobObject::*>(row->member) = int16Of(value);
+            break;
+        case PropertyKind::Depth:
             depthOf(value, rec.Depth, rec.Depth2);
-        } else if (label == L("Width")) {
-            rec.Width = number(value);
-            if (edited && rec.Type == JobRaster && rec.KeepRatio == 1) {
-                qint16 w = 0, h = 0;
-                sources.bitmapSize(rec.Text, w, h);
-                if (w != 0 && h != 0) {
-                    rec.Height = float(h) * rec.Width / float(w);
-                    SetGridProperty(rows, QStringLiteral("Height"), units(rec.Height));
+            break;
+        case PropertyKind::Dpi:
+            break;
+        }
+        if (!edited)
+            continue;
+        switch (row->rule) {
+        case PropertyRule::KeepRatio:
+            if (value == YesNoNames().at(1)) {
+                rec.Width = number(GetGridProperty(rows, widthLabel()));
+                heightFromWidth();
+            }
+            break;
+        case PropertyRule::RasterWidth:
+            if (rec.Type == JobRaster && rec.KeepRatio == 1)
+                heightFromWidth();
+            break;
+        case PropertyRule::RasterHeight:
+            if (rec.Type == JobRaster && rec.KeepRatio == 1) {
+                if (const std::optional<QSizeF> size = pictureSize(sources, rec.Text)) {
+                    rec.Width = float(size->width()) * rec.Height / float(size->height());
+                    SetGridProperty(rows, widthLabel(), units(rec.Width));
                 }
             }
-        } else if (label == L("Height")) {
-            rec.Height = number(value);
-            if (edited && rec.Type == JobRaster && rec.KeepRatio == 1) {
-                qint16 w = 0, h = 0;
-                sources.bitmapSize(rec.Text, w, h);
-                if (w != 0 && h != 0) {
-                    rec.Width = float(w) * rec.Height / float(h);
-                    SetGridProperty(rows, QStringLiteral("Width"), units(rec.Width));
-                }
-            }
-        } else if (label == L("X pos")) {
-            rec.XPos = number(value);
-        } else if (label == L("Y pos")) {
-            rec.YPos = number(value);
-        } else if (label == L("Compress")) {
-            rec.Compress = number(value);
-        } else if (label == L("Scale X")) {
-            rec.ScaleX = number(value);
-        } else if (label == L("Scale Y")) {
-            rec.ScaleY = number(value);
-        } else if (label == L("Rotate")) {
-            rec.Rotate = number(value);
-        } else if (label == L("Angle")) {
-            rec.Angle = number(value);
-        } else if (label == L("Radius")) {
-            rec.Radius = number(value);
-        } else if (label == L("Incr")) {
-            rec.Incr = number(value);
-        } else if (label == L("Late Start")) {
-            rec.LateStart = number(value);
-        } else if (label == L("Late End")) {
-            rec.LateEnd = number(value);
-        } else if (label == L("Early Shut")) {
-            rec.EarlyShut = number(value);
-        } else if (label == L("Overlap")) {
-            rec.Overlap = number(value);
-        } else if (label == L("Overlap Ht")) {
-            rec.OverlapHt = number(value);
-        } else if (label == L("Margin")) {
-            rec.Margin = number(value);
-        } else if (label == L("Backlash")) {
-            rec.Backlash = number(value);
-        } else if (label == L("Spacing")) {
-            rec.Spacing = number(value);
+            break;
+        default:
+            break;
         }
     }
 
@@ -386,7 +331,8 @@ CommitResult CommitProperty(
             if (!job.selection().IsLineSelected(i))
                 continue;
             JobObject o = job.GetJobObject(i);
-            copyField(editedLabel, rec, o);
+            if (editedRow)
+                copyField(*editedRow, rec, o);
             const Result<QString> text = FormatJobLine(o, context.unitsFormat);
             if (!text)
                 return refused(text.error(), rows);
@@ -404,14 +350,11 @@ CommitResult SetPositionFromClick(TextJob &job, const QList<PropertyRow> &rows, 
     const QString xs = Numbers::format(x, context.unitsFormat);
     const QString ys = Numbers::format(y, context.unitsFormat);
     const QString sides = QString::number(side);
+    const QHash<QString, QString> clicked { { QStringLiteral("X pos"), xs }, { QStringLiteral("Y pos"), ys },
+        { QStringLiteral("Side"), sides } };
     const auto valueFor = [&](const QString &label) -> std::optional<QString> {
-        if (label == L("X pos"))
-            return xs;
-        if (label == L("Y pos"))
-            return ys;
-        if (label == L("Side"))
-            return sides;
-        return std::nullopt;
+        const auto it = clicked.constFind(label);
+        return it == clicked.cend() ? std::nullopt : std::optional<QString>(*it);
     };
 
     PropertyEdit edit;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "textjob/propertytable.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,17 +11,11 @@ class PropertySources;
 
 // How each row of the property grid is edited, worked out without a window.
 
-enum class PropertyEditorKind {
-    Text, // a text box
-    List, // a drop-down list of entries
-    Picker, // the G-code job picker (open-file dialog)
-    None, // a computed row: no editor
-};
-
 struct PropertyEditor
 {
     PropertyEditorKind kind = PropertyEditorKind::Text;
     QStringList entries; // List only, in the order shown
+    bool selectAll = false; // Text only: the box opens with its whole text selected
 };
 
 // The editor of the row of that label, with the list's entries read afresh from the folder

@@ -74,6 +74,18 @@ DocumentKind TextJob::documentKind()
     return kind;
 }
 
+const NamedFileKind &TextJob::fileKind()
+{
+    static const NamedFileKind kind = [] {
+        const DocumentKind document = documentKind();
+        NamedFileKind k { FileKind::TextJob, QStringLiteral("Edit Job"), QStringLiteral("job"), QStringLiteral("*.TJB"),
+            QStringLiteral("*.TJB"), document.filter, document.defaultExt };
+        k.listsOtherNames = true;
+        return k;
+    }();
+    return kind;
+}
+
 TextJob::TextJob()
     : TextJob(Prompts::current())
 { }

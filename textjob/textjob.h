@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/configkinds.h"
 #include "core/document.h"
 #include "textjob/jobline.h"
 #include "textjob/lineselection.h"
@@ -92,6 +93,9 @@ public:
 
     // How text jobs are named and their failures worded.
     static DocumentKind documentKind();
+    // The editor's job list: the installation folder's .TJB files, and a job opened from
+    // elsewhere by its path.
+    static const NamedFileKind &fileKind();
 
 protected:
     void resetContent() override;

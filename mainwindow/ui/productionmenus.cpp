@@ -32,16 +32,14 @@ void loadTextJob(frmMain &main, const ProductionSelection::Choice &choice)
     frmEdit *editor = host ? host->activeEditor() : nullptr;
     if (!editor)
         return;
-    const int at = editor->cmbFile->findText(choice.found.job, Qt::MatchFixedString);
-    if (at < 0)
+    if (!editor->listsJob(choice.found.job))
         return;
     // The job on screen is replaced: its edits are not dropped without a word.
     if (!editor->promptSave())
         return;
     main.mnuViewFixture->setChecked(!choice.found.fixture.isEmpty());
     modMain::WriteSetting(SK::Settings, SK::Fixture, choice.found.fixture);
-    editor->cmbFile->setCurrentIndex(at);
-    editor->LoadTjbFile();
+    editor->openListedJob(choice.found.job);
     editor->UpdateLockImageButton();
     editor->Refresh();
     main.sbStatusBar->setPanelText(2, ProductionSelection::panelText(choice.product, choice.found));

@@ -120,7 +120,8 @@ TEST_F(JobEditorMenus, OpenAddsThePathAndLoadsTheJob)
     int listed = 0;
     for (int i = 0; i < editor->cmbFile->count(); ++i)
         listed += editor->cmbFile->itemText(i) == path;
-    EXPECT_EQ(2, listed) << "opening the same job twice lists it twice";
+    EXPECT_EQ(1, listed) << "opening the same job twice lists it once";
+    EXPECT_EQ(path, editor->cmbFile->currentText());
 }
 
 TEST_F(JobEditorMenus, SaveOnlyWhileTheEditorIsOpenAndEditBringsItBack)

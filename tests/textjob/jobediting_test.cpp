@@ -4,8 +4,12 @@
 #include "textjob/objecteditors.h"
 #include "textjob/reorder.h"
 
+#include "core/modcomm.h"
+#include "core/namedfileeditor.h"
+#include "support/fakeclock.h"
 #include "support/scriptedprompts.h"
 #include "support/temphome.h"
+#include "support/transfershell.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -54,20 +58,29 @@ TEST(JobFileList, ListsTjbFilesWithoutRegardToCaseAndAddsAnUnlistedName)
     home.write("c.Tjb", "");
     home.write("notes.txt", "");
     home.write("D.TJB.bak", "");
+    ScriptedPrompts prompts;
+    FakeClock clock;
+    ControllerLink link;
+    TransferShell shell(link, prompts, clock);
+    TextJob job(prompts);
+    NamedFileEditor list(TextJob::fileKind(), job, link, shell, prompts);
 
-    const JobFileList plain = FillJobFileList(home.path(), QString());
-    EXPECT_EQ(QStringList({ "<NEW>", "A.TJB", "b.tjb", "c.Tjb" }), plain.entries);
-    EXPECT_EQ(0, plain.selected) << "no name selects <NEW>";
+    list.RefreshFileList(QString());
+    const QStringList plain = list.entries();
+    EXPECT_EQ(QStringList({ "<NEW>", "A.TJB", "b.tjb", "c.Tjb" }), plain);
+    EXPECT_EQ("<NEW>", list.selected()) << "no name selects <NEW>";
 
-    const JobFileList named = FillJobFileList(home.path(), "B.TJB");
-    EXPECT_EQ(plain.entries, named.entries) << "a listed name is not added again";
-    EXPECT_EQ("b.tjb", named.entries.at(named.selected));
+    list.RefreshFileList("B.TJB");
+    EXPECT_EQ(plain, list.entries()) << "a listed name is not added again";
+    EXPECT_EQ("b.tjb", list.selected());
+    EXPECT_EQ("b.tjb", job.fileName()) << "the job holds the name it was loaded under";
 
     const QString path = "/elsewhere/Jobs/Part7.tjb";
-    const JobFileList full = FillJobFileList(home.path(), path);
-    EXPECT_TRUE(full.entries.contains(path)) << "a full path stays a full path";
-    EXPECT_EQ(path, full.entries.at(full.selected));
-    EXPECT_EQ(5, full.entries.size());
+    list.bLoading = true;
+    list.RefreshFileList(path);
+    EXPECT_TRUE(list.entries().contains(path)) << "a full path stays a full path";
+    EXPECT_EQ(path, list.selected());
+    EXPECT_EQ(5, list.entries().size());
 }
 
 TEST(NewLineText, WritesThePointWhateverTheLocale)

@@ -90,6 +90,7 @@ frmEdit::frmEdit(Shell &shell, TextJob &job, QWidget *parent)
     : QWidget(parent)
     , m_shell(shell)
     , m_job(job)
+    , m_files(TextJob::fileKind(), job, shell.link(), shell.transferScreens(), shell.prompts())
 {
     setObjectName(QStringLiteral("frmEdit"));
     setWindowTitle(QStringLiteral("Edit Job"));
@@ -354,73 +355,79 @@ void frmEdit::ClearPropertyEditor()
     m_job.setChanged(false);
 }
 
+void frmEdit::showList()
+{
+    const bool wasFilling = bFillingFileList;
+    bFillingFileList = true;
+    cmbFile->clear();
+    cmbFile->addItems(m_files.entries());
+    cmbFile->setCurrentIndex(qMax(0, int(m_files.entries().indexOf(m_files.selected()))));
+    bFillingFileList = wasFilling;
+}
+
 void frmEdit::FillJobFileList(const QString &name)
 {
-    bFillingFileList = true;
     ClearPropertyEditor();
-    const JobEditing::JobFileList list = JobEditing::FillJobFileList(InstallFolder::path(), name);
-    cmbFile->clear();
-    cmbFile->addItems(list.entries);
-    cmbFile->setCurrentIndex(list.selected);
-    bFillingFileList = false;
+    // An empty name only lists: the job stays as it is.
+    m_files.bLoading = name.isEmpty();
+    m_files.RefreshFileList(name);
+    m_files.bLoading = false;
+    showList();
     if (!name.isEmpty()) {
-        LoadTjbFile();
+        JobEditing::ClampSelection(m_job);
         Refresh();
     }
+}
+
+bool frmEdit::listsJob(const QString &name) const
+{
+    return m_files.entries().contains(name, Qt::CaseInsensitive);
+}
+
+bool frmEdit::openListedJob(const QString &name)
+{
+    if (!listsJob(name))
+        return false;
+    ClearPropertyEditor();
+    m_files.bLoading = true;
+    m_files.select(name);
+    m_files.bLoading = false;
+    showList();
+    return LoadTjbFile();
 }
 
 bool frmEdit::LoadTjbFile()
 {
     ClearPropertyEditor();
-    const bool loaded = m_job.LoadTjbFile(cmbFile->currentText());
+    const bool loaded = m_job.LoadTjbFile(m_files.selected());
     JobEditing::ClampSelection(m_job);
     return loaded;
 }
 
 QString frmEdit::GetTjbSaveName()
 {
-    m_job.setFileName(cmbFile->currentText());
     return m_job.GetTjbSaveName();
 }
 
 bool frmEdit::SaveTjbFile(QString &name)
 {
-    if (name.isEmpty())
-        name = cmbFile->currentText();
-    m_job.setFileName(cmbFile->currentText());
     if (!m_job.SaveTjbFile(name))
         return false;
     FillJobFileList(name);
     return true;
 }
 
-void frmEdit::selectFileEntry(const QString &name)
-{
-    const int at = cmbFile->findText(name, Qt::MatchFixedString);
-    bFillingFileList = true;
-    cmbFile->setCurrentIndex(at >= 0 ? at : 0);
-    bFillingFileList = false;
-}
-
 void frmEdit::openPath(const QString &path)
 {
-    bFillingFileList = true;
-    int at = 0;
-    while (at < cmbFile->count() && cmbFile->itemText(at).compare(path, Qt::CaseInsensitive) <= 0)
-        ++at;
-    cmbFile->insertItem(at, path);
-    cmbFile->setCurrentIndex(at);
-    bFillingFileList = false;
-    LoadTjbFile();
+    FillJobFileList(path);
     UpdateLockImageButton();
-    Refresh();
 }
 
 void frmEdit::UpdateLockImageButton()
 {
     if (m_lockUpdate)
-        m_lockUpdate(CmdLockImage, cmbFile->currentText());
-    CmdLockImage->setEnabled(bool(m_lockDialog) && cmbFile->currentText() != TextJob::newName());
+        m_lockUpdate(CmdLockImage, m_job.fileName());
+    CmdLockImage->setEnabled(bool(m_lockDialog) && !m_job.isNew());
 }
 
 bool frmEdit::promptSave()
@@ -436,16 +443,22 @@ void frmEdit::cmbFile_Activated(int index)
 {
     if (bFillingFileList)
         return;
-    // Before another job takes this one's place, its edits may be saved.
-    const QString current = m_job.fileName();
+    // Before another job takes this one's place, its edits may be saved; the list shows the
+    // open job while the question is asked.
+    const QString picked = cmbFile->itemText(index);
     if (m_job.bJobChanged()) {
-        const QString picked = cmbFile->itemText(index);
-        selectFileEntry(current);
+        showList();
         if (!promptSave())
             return;
-        selectFileEntry(picked);
     }
     emit statusPanelText(2, QString());
+    ClearPropertyEditor();
+    m_files.bLoading = true;
+    // A save may have listed the folder again without a job opened from elsewhere.
+    if (!m_files.select(picked))
+        m_files.RefreshFileList(picked);
+    m_files.bLoading = false;
+    showList();
     LoadTjbFile();
     UpdateLockImageButton();
     Refresh();
@@ -568,7 +581,7 @@ void frmEdit::lockImageClicked()
 {
     QString name;
     SaveTjbFile(name);
-    if (cmbFile->currentText() == TextJob::newName() || !m_lockDialog)
+    if (m_job.isNew() || !m_lockDialog)
         return;
     m_lockDialog();
     Refresh();
@@ -618,10 +631,10 @@ void frmEdit::runTransfer(Transfer which)
     // The job goes as its file holds it, so it is saved first, changed or not; a job cut short
     // when it was loaded asks before its file loses the lines after the first ones.
     QString name;
-    if (!SaveTjbFile(name) || cmbFile->currentText() == TextJob::newName())
+    if (!SaveTjbFile(name) || m_job.isNew())
         return;
     UpdateLockImageButton();
-    transfer.download(m_job.strJobLines(), cmbFile->currentText(), settings, which == Transfer::DownloadRun);
+    transfer.download(m_job.strJobLines(), m_job.fileName(), settings, which == Transfer::DownloadRun);
 }
 
 void frmEdit::txtComments_Changed()

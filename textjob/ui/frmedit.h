@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/namedfileeditor.h"
 #include "core/ui/commandguard.h"
 #include "textjob/editorlayout.h"
 #include "textjob/ui/jobeditorpanes.h"
@@ -70,6 +71,10 @@ public:
     QString GetTjbSaveName();
     // Rebuilds the job-file list with name selected; a non-empty name is loaded and drawn.
     void FillJobFileList(const QString &name);
+    // Whether the job list holds that name (without regard to case).
+    bool listsJob(const QString &name) const;
+    // Selects a listed job and loads it; false when it is not listed.
+    bool openListedJob(const QString &name);
     // Adds a path to the list, selects it and opens it (File > Open).
     void openPath(const QString &path);
     void UpdateLockImageButton();
@@ -135,12 +140,14 @@ private:
     void fillLegend();
     void updateOpenFileButton();
     void closeValueEditor();
-    void selectFileEntry(const QString &name);
+    void showList();
     int twipsToPixels(int twips, bool vertical) const;
     int pixelsToTwips(int pixels, bool vertical) const;
 
     Shell &m_shell;
     TextJob &m_job;
+    // The job list and the job's name, over the open job.
+    NamedFileEditor m_files;
     std::unique_ptr<JobPreviewPane> m_preview;
     std::unique_ptr<PropertyGridPane> m_grid;
     std::function<void(Transfer)> m_transfer;

@@ -16,7 +16,7 @@ void InstallLockImages(frmEdit &editor, LockImageList &locks, Prompts &prompts, 
     frmEdit *e = &editor;
     editor.setLockImageHandlers(
         [e, &locks, &prompts, owner] {
-            frmLockImage dialog(locks, prompts, e->cmbFile->currentText(), owner);
+            frmLockImage dialog(locks, prompts, e->job().fileName(), owner);
             dialog.exec();
             e->UpdateLockImageButton();
         },

@@ -68,7 +68,7 @@ PropertyGrid::PropertyGrid(Prompts &prompts, QWidget *parent)
         const QTableWidgetItem *item = m_grid->item(row, 0);
         const QString label = item ? item->text() : QString();
         const PropertyEditor e = PropertyEditorFor(label, *m_sources);
-        return GridCellEditor::Cell { kindOf(e.kind), e.entries, label == QLatin1String("Text") };
+        return GridCellEditor::Cell { kindOf(e.kind), e.entries, e.selectAll };
     });
     connect(m_editor, &GridCellEditor::cellEdited, this, [this](int, int column, bool fromList) {
         if (column == 1)
