@@ -76,7 +76,8 @@ QString FieldTable::shown(const Field &field, const QString &stored)
         return field.maxLength > 0 ? stored.left(field.maxLength) : stored;
     case FieldKind::Number:
         if (field.format.isEmpty())
-            return Numbers::general(Numbers::leadingNumber(stored));
+            return field.single ? Numbers::general(Numbers::leadingFloat(stored))
+                                : Numbers::general(Numbers::leadingNumber(stored));
         return Numbers::format(Numbers::leadingNumber(stored), field.format);
     case FieldKind::Integer: {
         const Result<qint32> value = Numbers::toInt32(Numbers::leadingNumber(stored));
@@ -118,7 +119,9 @@ Result<FieldCheck> FieldTable::check(const Field &field, const QString &typed)
                     .arg(caption(field), Numbers::general(field.minimum.value_or(-HUGE_VAL)),
                         Numbers::general(field.maximum.value_or(HUGE_VAL))),
                 ErrorKind::Refused);
-        out.stored = field.format.isEmpty() ? Numbers::general(value) : Numbers::format(value, field.format);
+        out.stored = !field.format.isEmpty() ? Numbers::format(value, field.format)
+            : field.single                   ? Numbers::general(float(value))
+                                             : Numbers::general(value);
         break;
     }
     case FieldKind::Check:

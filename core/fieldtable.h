@@ -43,6 +43,11 @@ struct Field
     bool offersList = false; // Text: typed, or picked from a list the window fills (file names)
     bool asButtons = false; // Choice: option buttons in a frame captioned label, not a list
     QString format; // Number: a pattern such as "0.000"; "" the general number form
+    bool single = false; // Number: held as a 32-bit float (the general form with 7 digits)
+    // Integer: a line read from a file must be one number ("Type mismatch" otherwise); what
+    // the operator types is still read leniently.
+    bool strictRead = false;
+    QString frame; // the captioned frame the field's row sits in; "" the window's own rows
     QStringList choices; // Choice: the stored texts
     QStringList choiceLabels;
 

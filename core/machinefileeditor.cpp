@@ -123,6 +123,8 @@ Status MachineFileEditor::DownloadMachineFile()
         return written;
     if (!m_link.DownloadFile(m_kind.downloadCommand, localCopyPath()))
         return Status::failure(QStringLiteral("The download failed."), ErrorKind::Link);
+    // The local copy and the controller hold what is shown.
+    m_document.setChanged(false);
     m_prompts.show(QStringLiteral("Download Complete"));
     return {};
 }

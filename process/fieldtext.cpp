@@ -62,4 +62,73 @@ Status lineError(qsizetype line, const QString &why)
     return Status::failure(QStringLiteral("%1 (line %2)").arg(why).arg(line), ErrorKind::Format);
 }
 
+namespace {
+
+Result<QString> readValue(const Field &field, const QString &line)
+{
+    switch (field.kind) {
+    case FieldKind::Number:
+        return FieldTable::shown(field, line);
+    case FieldKind::Integer: {
+        if (field.strictRead && !Numbers::isNumeric(line))
+            return Result<QString>::failure(QStringLiteral("Type mismatch"), ErrorKind::Format);
+        const Result<qint32> value = Numbers::toInt32(Numbers::leadingNumber(line));
+        if (!value || *value < field.minimum.value_or(-32768) || *value > field.maximum.value_or(32767))
+            return Result<QString>::failure(QStringLiteral("Overflow"), ErrorKind::Format);
+        return QString::number(*value);
+    }
+    case FieldKind::Switch: {
+        const Result<bool> value = toBoolean(line);
+        if (!value)
+            return Result<QString>::failure(value.error(), value.kind());
+        return fromBoolean(*value);
+    }
+    default:
+        return line;
+    }
+}
+
+} // namespace
+
+Loaded<QStringList> readLines(const FieldTable &table, const QStringList &lines)
+{
+    Loaded<QStringList> out { table.defaults(), {} };
+    for (int i = 0; i < table.size(); ++i) {
+        const Field &field = table.at(i);
+        if (field.isSetting() || field.line > lines.size())
+            continue;
+        const Result<QString> value = readValue(field, lines.at(field.line - 1));
+        if (!value) {
+            out.status = lineError(field.line, value.error());
+            return out;
+        }
+        out.value[i] = *value;
+    }
+    return out;
+}
+
+Loaded<QStringList> read(const FieldTable &table, const QByteArray &bytes)
+{
+    return readLines(table, SplitTextLines(bytes));
+}
+
+Result<QStringList> checked(const FieldTable &table, const QStringList &typed)
+{
+    const Result<QList<FieldCheck>> all = table.checkAll(typed);
+    if (!all)
+        return Result<QStringList>::failure(all.error(), all.kind());
+    QStringList stored;
+    for (const FieldCheck &one : *all)
+        stored << one.stored;
+    return stored;
+}
+
+Result<QByteArray> write(const FieldTable &table, const QStringList &typed)
+{
+    const Result<QStringList> stored = checked(table, typed);
+    if (!stored)
+        return Result<QByteArray>::failure(stored.error(), stored.kind());
+    return TextFile::joinCrLf(table.writeLines(*stored));
+}
+
 } // namespace FieldText

@@ -1,7 +1,6 @@
 #include "process/fillfile.h"
 
 #include "core/numbers.h"
-#include "core/text8.h"
 #include "process/fieldtext.h"
 
 #include <algorithm>
@@ -9,42 +8,61 @@
 namespace FillFile {
 
 namespace {
-constexpr int Lines = 11;
+
+Field number(int line, const char *label, const char *control)
+{
+    Field f = Field::fileLine(line, FieldKind::Number, "0", label, control);
+    f.single = true;
+    return f;
+}
+
+Field rs232(Field f)
+{
+    f.frame = QStringLiteral("RS-232 Pumps");
+    return f;
+}
+
+FillRecord record(const QStringList &stored)
+{
+    FillRecord f;
+    f.PumpName = stored.value(0);
+    f.Volume = Numbers::leadingFloat(stored.value(1));
+    f.Rate = Numbers::leadingFloat(stored.value(2));
+    f.StartDepth = Numbers::leadingFloat(stored.value(3));
+    f.EndDepth = Numbers::leadingFloat(stored.value(4));
+    f.Advance = Numbers::toInt16(stored.value(5)).valueOr(0);
+    f.Retract = Numbers::toInt16(stored.value(6)).valueOr(0);
+    f.BeforeCommand = stored.value(7);
+    f.AfterCommand = stored.value(8);
+    f.PumpNumbers = stored.value(9);
+    f.Wait = stored.value(10) == QLatin1String("True");
+    return f;
+}
+
+} // namespace
+
+const FieldTable &table()
+{
+    static const FieldTable fields {
+        Field::fileLine(1, FieldKind::Text, "", "Pump", "cmbPumps"),
+        number(2, "Volume", "txtQuantity"),
+        number(3, "Rate", "txtRate"),
+        number(4, "Starting Depth", "txtStartingDepth"),
+        number(5, "Ending Depth", "txtEndingDepth"),
+        Field::fileLine(6, FieldKind::Integer, "0", "Advance", "txtAdvance"),
+        Field::fileLine(7, FieldKind::Integer, "0", "Retract", "txtRetract"),
+        Field::fileLine(8, FieldKind::Text, "", "Before Fill Cmd", "txtBefore"),
+        Field::fileLine(9, FieldKind::Text, "", "After Fill Cmd", "txtAfter"),
+        rs232(Field::fileLine(10, FieldKind::Text, "", "Pump Numbers", "txtPumpNumbers")),
+        rs232(Field::fileLine(11, FieldKind::Switch, "False", "Wait For Completion", "chkWait")),
+    };
+    return fields;
 }
 
 Loaded<FillRecord> read(const QByteArray &bytes)
 {
-    Loaded<FillRecord> out;
-    FillRecord &f = out.value;
-    const QStringList lines = SplitTextLines(bytes);
-    float *floats[] = { &f.Volume, &f.Rate, &f.StartDepth, &f.EndDepth };
-    qint16 *ints[] = { &f.Advance, &f.Retract };
-    QString *texts[] = { &f.BeforeCommand, &f.AfterCommand, &f.PumpNumbers };
-    for (qsizetype i = 0; i < lines.size() && i < Lines; ++i) {
-        const QString &line = lines[i];
-        if (i == 0) {
-            f.PumpName = line;
-        } else if (i <= 4) {
-            *floats[i - 1] = Numbers::leadingFloat(line);
-        } else if (i <= 6) {
-            const Result<qint16> n = Numbers::toInt16(line);
-            if (!n) {
-                out.status = FieldText::lineError(i + 1, n.error());
-                return out;
-            }
-            *ints[i - 5] = *n;
-        } else if (i <= 9) {
-            *texts[i - 7] = line;
-        } else {
-            const Result<bool> wait = FieldText::toBoolean(line);
-            if (!wait) {
-                out.status = FieldText::lineError(i + 1, wait.error());
-                return out;
-            }
-            f.Wait = *wait;
-        }
-    }
-    return out;
+    const Loaded<QStringList> stored = FieldText::read(table(), bytes);
+    return { record(stored.value), stored.status };
 }
 
 Loaded<FillRecord> ReadFillFile(const QString &path)
@@ -59,24 +77,12 @@ QStringList toFields(const FillRecord &f)
 {
     return { f.PumpName, Numbers::general(f.Volume), Numbers::general(f.Rate), Numbers::general(f.StartDepth),
         Numbers::general(f.EndDepth), Numbers::general(int(f.Advance)), Numbers::general(int(f.Retract)),
-        f.BeforeCommand, f.AfterCommand, f.PumpNumbers, f.Wait ? QStringLiteral("1") : QStringLiteral("0") };
+        f.BeforeCommand, f.AfterCommand, f.PumpNumbers, FieldText::fromBoolean(f.Wait) };
 }
 
 Result<QByteArray> write(const FillRecord &fill)
 {
-    QStringList lines = toFields(fill);
-    lines.last() = FieldText::fromBoolean(fill.Wait);
-    if (const Status ok = TextFile::refuseLineBreaks(lines); !ok)
-        return Result<QByteArray>::failure(ok.error(), ok.kind());
-    // The texts under the captions the window shows them with.
-    const std::pair<const char *, const QString *> texts[]
-        = { { "Pump", &fill.PumpName }, { "Before Fill Cmd", &fill.BeforeCommand },
-              { "After Fill Cmd", &fill.AfterCommand }, { "Pump Numbers", &fill.PumpNumbers } };
-    for (const auto &[field, text] : texts) {
-        if (const Status held = Text8::check(*text, QLatin1String(field)); !held)
-            return Result<QByteArray>::failure(held.error(), held.kind());
-    }
-    return TextFile::joinCrLf(lines);
+    return FieldText::write(table(), toFields(fill));
 }
 
 Status WriteFillFile(const QString &path, const FillRecord &fill)
@@ -87,27 +93,15 @@ Status WriteFillFile(const QString &path, const FillRecord &fill)
 
 Result<FillRecord> fromFields(const QStringList &fields)
 {
-    if (fields.size() != Lines)
+    if (fields.size() != table().size())
         return Result<FillRecord>::failure(QStringLiteral("A fill has eleven fields"), ErrorKind::Refused);
-    FillRecord f;
-    f.PumpName = fields[0];
-    f.Volume = Numbers::leadingFloat(fields[1]);
-    f.Rate = Numbers::leadingFloat(fields[2]);
-    f.StartDepth = Numbers::leadingFloat(fields[3]);
-    f.EndDepth = Numbers::leadingFloat(fields[4]);
-    const Result<qint16> advance = Numbers::toInt16(fields[5]);
-    if (!advance)
-        return Result<FillRecord>::failure(QStringLiteral("Advance: %1").arg(advance.error()), ErrorKind::Refused);
-    const Result<qint16> retract = Numbers::toInt16(fields[6]);
-    if (!retract)
-        return Result<FillRecord>::failure(QStringLiteral("Retract: %1").arg(retract.error()), ErrorKind::Refused);
-    f.Advance = *advance;
-    f.Retract = *retract;
-    f.BeforeCommand = fields[7];
-    f.AfterCommand = fields[8];
-    f.PumpNumbers = fields[9];
-    f.Wait = fields[10] != QLatin1String("0");
-    return f;
+    QStringList typed = fields;
+    // The flag as the file holds it: "True"/"False" or a number.
+    typed[10] = FieldText::fromBoolean(FieldText::toBoolean(typed[10]).valueOr(false));
+    const Result<QStringList> stored = FieldText::checked(table(), typed);
+    if (!stored)
+        return Result<FillRecord>::failure(stored.error(), stored.kind());
+    return record(*stored);
 }
 
 QString PumpChoice::label() const

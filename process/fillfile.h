@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/fieldtable.h"
 #include "core/result.h"
 #include "core/textfile.h"
 #include "process/pumptable.h"
@@ -29,26 +30,29 @@ struct FillRecord
 // the general form, the flag as "True" or "False".
 namespace FillFile {
 
-// Reads from the defaults (all 0, "" and False). A file ending early keeps the defaults of the
-// lines it lacks, without error. Lines 2 to 7 are read leniently (0 without a number), lines 6
-// and 7 rounded halves to even; line 11 is "True"/"False" in any case or a number. A value out
-// of the 16-bit range or a line 11 that is neither stops the read with an error, the fields
-// read so far kept.
+// The eleven lines as fields, in record order, with the captions and controls the window
+// shows them with: the pump, Volume, Rate, the starting and ending depths (numbers held as
+// floats), Advance and Retract (16-bit whole numbers), the commands around the fill, the
+// RS-232 pump numbers and the "Wait For Completion" flag. Every default is 0, "" or False.
+const FieldTable &table();
+
+// Reads from the defaults. A file ending early keeps the defaults of the lines it lacks,
+// without error. Lines 2 to 7 are read leniently (0 without a number), lines 6 and 7 rounded
+// halves to even; line 11 is "True"/"False" in any case or a number. A value out of the 16-bit
+// range or a line 11 that is neither stops the read with an error, the fields read so far kept.
 Loaded<FillRecord> read(const QByteArray &bytes);
 // A missing file is an error (ErrorKind::NotFound) with the defaults.
 Loaded<FillRecord> ReadFillFile(const QString &path);
 
-// The eleven lines; a text holding a line break is refused.
+// The eleven lines; a text holding a line break or a character the file cannot hold is refused.
 Result<QByteArray> write(const FillRecord &fill);
 Status WriteFillFile(const QString &path, const FillRecord &fill);
 
-// The window's fields turned into a record, as Save does before writing: numbers read
-// leniently ("1,5" is 1), Advance and Retract rounded halves to even. fields are the eleven
-// texts in record order, the last one "0" for a cleared check box and anything else for a
-// ticked one. A whole number outside the 16-bit range fails (nothing must be written then).
+// The window's texts (table order) checked by the table as Save does: numbers read leniently
+// ("1,5" is 1), Advance and Retract rounded halves to even, the flag "True"/"False" or a number.
+// A whole number outside the 16-bit range fails (nothing must be written then).
 Result<FillRecord> fromFields(const QStringList &fields);
-// The record as the window shows it: numbers in the general form, the flag as its check
-// state "1" or "0".
+// The record as stored texts in table order.
 QStringList toFields(const FillRecord &fill);
 
 // One entry of the fill editor's pump list.

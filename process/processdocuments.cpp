@@ -1,5 +1,7 @@
 #include "process/processdocuments.h"
 
+#include "process/fieldtext.h"
+
 namespace ProcessDocuments {
 
 std::unique_ptr<PressureDocument> pressure(Prompts &prompts)
@@ -40,33 +42,23 @@ std::unique_ptr<ScaleDocument> scales(Prompts &prompts)
         [](const ScaleList &scales) { return CapTable::writeScales(scales); });
 }
 
-std::unique_ptr<FieldsDocument> fill(Prompts &prompts)
+std::unique_ptr<FieldsDocument> fields(Prompts &prompts, DocumentKind kind, const FieldTable &table, QStringList fresh)
 {
     return std::make_unique<FieldsDocument>(
-        prompts, ConfigKinds::fill().documentKind(), FillFile::toFields(FillRecord {}),
-        [](const QByteArray &bytes, const QStringList &) {
-            const Loaded<FillRecord> read = FillFile::read(bytes);
-            return Loaded<QStringList> { FillFile::toFields(read.value), read.status };
-        },
-        [](const QStringList &fields) {
-            const Result<FillRecord> fill = FillFile::fromFields(fields);
-            return fill ? FillFile::write(*fill) : Result<QByteArray>::failure(fill.error(), fill.kind());
-        });
+        prompts, std::move(kind), std::move(fresh),
+        [&table](const QByteArray &bytes, const QStringList &) { return FieldText::read(table, bytes); },
+        [&table](const QStringList &typed) { return FieldText::write(table, typed); });
+}
+
+std::unique_ptr<FieldsDocument> fill(Prompts &prompts)
+{
+    return fields(prompts, ConfigKinds::fill().documentKind(), FillFile::table(), FillFile::table().defaults());
 }
 
 std::unique_ptr<FieldsDocument> target(Prompts &prompts)
 {
-    return std::make_unique<FieldsDocument>(
-        prompts, ConfigKinds::target().documentKind(), TargetFile::toFields(TargetRecord::newTarget()),
-        [](const QByteArray &bytes, const QStringList &) {
-            const Loaded<TargetRecord> read = TargetFile::read(bytes);
-            return Loaded<QStringList> { TargetFile::toFields(read.value), read.status };
-        },
-        [](const QStringList &fields) {
-            const Result<TargetRecord> target = TargetFile::fromFields(fields);
-            return target ? Result<QByteArray>(TargetFile::write(*target))
-                          : Result<QByteArray>::failure(target.error(), target.kind());
-        });
+    return fields(prompts, ConfigKinds::target().documentKind(), TargetFile::table(),
+        TargetFile::toFields(TargetRecord::newTarget()));
 }
 
 } // namespace ProcessDocuments

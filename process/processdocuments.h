@@ -19,9 +19,9 @@ using PressureDocument = RecordDocument<PressureProfile>;
 using PumpDocument = RecordDocument<PumpList>;
 using CapDocument = RecordDocument<CapList>;
 using ScaleDocument = RecordDocument<ScaleList>;
-// The fill and target editors hold their fields as the texts the window shows, in record
-// order; the writer turns them into the record, so a value the file cannot hold (a program
-// number of 40000) stops the save before anything is written.
+// The fill and target editors hold their fields as the texts the window shows, in the order
+// of the kind's field table; the table reads and writes them, and checks them before anything
+// is written, so a value the file cannot hold (a program number of 40000) stops the save.
 using FieldsDocument = RecordDocument<QStringList>;
 
 // Each kind's document: its declaration, its new content, its reader and its writer.
@@ -31,6 +31,8 @@ std::unique_ptr<PressureDocument> pressure(Prompts &prompts);
 std::unique_ptr<PumpDocument> pumps(Prompts &prompts);
 std::unique_ptr<CapDocument> caps(Prompts &prompts);
 std::unique_ptr<ScaleDocument> scales(Prompts &prompts);
+// A document over a table of line fields, opening "<NEW>" on fresh.
+std::unique_ptr<FieldsDocument> fields(Prompts &prompts, DocumentKind kind, const FieldTable &table, QStringList fresh);
 std::unique_ptr<FieldsDocument> fill(Prompts &prompts);
 std::unique_ptr<FieldsDocument> target(Prompts &prompts);
 

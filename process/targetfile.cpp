@@ -10,26 +10,61 @@ TargetRecord TargetRecord::newTarget()
 
 namespace TargetFile {
 
+namespace {
+
+Field in(const char *frame, Field f)
+{
+    f.frame = QLatin1String(frame);
+    return f;
+}
+
+Field coordinate(int line, const char *label, const char *control)
+{
+    Field f = Field::fileLine(line, FieldKind::Number, "0", label, control);
+    f.single = true;
+    return f;
+}
+
+Field program(int line, const char *control)
+{
+    Field f = Field::fileLine(line, FieldKind::Integer, "0", "Program #", control);
+    f.strictRead = true;
+    return f;
+}
+
+TargetRecord record(const QStringList &stored)
+{
+    TargetRecord t;
+    t.Fid1X = Numbers::leadingFloat(stored.value(0));
+    t.Fid1Y = Numbers::leadingFloat(stored.value(1));
+    t.Fid2X = Numbers::leadingFloat(stored.value(2));
+    t.Fid2Y = Numbers::leadingFloat(stored.value(3));
+    t.Program1 = Numbers::toInt16(stored.value(4)).valueOr(0);
+    t.Program2 = Numbers::toInt16(stored.value(5)).valueOr(0);
+    return t;
+}
+
+} // namespace
+
+const FieldTable &table()
+{
+    static const char *const first = "Fiducial #1";
+    static const char *const second = "Fiducial #2";
+    static const FieldTable fields {
+        in(first, coordinate(1, "X", "txtFid1x")),
+        in(first, coordinate(2, "Y", "txtFid1y")),
+        in(second, coordinate(3, "X", "txtFid2x")),
+        in(second, coordinate(4, "Y", "txtFid2y")),
+        in(first, program(5, "txtProgram1")),
+        in(second, program(6, "txtProgram2")),
+    };
+    return fields;
+}
+
 Loaded<TargetRecord> read(const QByteArray &bytes)
 {
-    Loaded<TargetRecord> out;
-    TargetRecord &t = out.value;
-    float *coords[] = { &t.Fid1X, &t.Fid1Y, &t.Fid2X, &t.Fid2Y };
-    qint16 *programs[] = { &t.Program1, &t.Program2 };
-    const QStringList lines = SplitTextLines(bytes);
-    for (qsizetype i = 0; i < lines.size() && i < 6; ++i) {
-        if (i < 4) {
-            *coords[i] = Numbers::leadingFloat(lines[i]);
-            continue;
-        }
-        const Result<qint16> n = FieldText::strictInt16(lines[i]);
-        if (!n) {
-            out.status = FieldText::lineError(i + 1, n.error());
-            return out;
-        }
-        *programs[i - 4] = *n;
-    }
-    return out;
+    const Loaded<QStringList> stored = FieldText::read(table(), bytes);
+    return { record(stored.value), stored.status };
 }
 
 Loaded<TargetRecord> LoadTargetFile(const QString &path)
@@ -48,8 +83,8 @@ QStringList toFields(const TargetRecord &t)
 
 QByteArray write(const TargetRecord &target)
 {
-    // Numbers alone, which the 8-bit set always holds.
-    return TextFile::joinCrLf(toFields(target)).valueOr(QByteArray());
+    // Numbers alone, which the table always takes.
+    return FieldText::write(table(), toFields(target)).valueOr(QByteArray());
 }
 
 Status SaveTargetFile(const QString &path, const TargetRecord &target)
@@ -59,21 +94,12 @@ Status SaveTargetFile(const QString &path, const TargetRecord &target)
 
 Result<TargetRecord> fromFields(const QStringList &fields)
 {
-    if (fields.size() != 6)
+    if (fields.size() != table().size())
         return Result<TargetRecord>::failure(QStringLiteral("A target has six fields"), ErrorKind::Refused);
-    TargetRecord t;
-    t.Fid1X = Numbers::leadingFloat(fields[0]);
-    t.Fid1Y = Numbers::leadingFloat(fields[1]);
-    t.Fid2X = Numbers::leadingFloat(fields[2]);
-    t.Fid2Y = Numbers::leadingFloat(fields[3]);
-    const Result<qint16> p1 = Numbers::toInt16(fields[4]);
-    const Result<qint16> p2 = Numbers::toInt16(fields[5]);
-    if (!p1 || !p2)
-        return Result<TargetRecord>::failure(
-            QStringLiteral("Program #: %1").arg(p1 ? p2.error() : p1.error()), ErrorKind::Refused);
-    t.Program1 = *p1;
-    t.Program2 = *p2;
-    return t;
+    const Result<QStringList> stored = FieldText::checked(table(), fields);
+    if (!stored)
+        return Result<TargetRecord>::failure(stored.error(), stored.kind());
+    return record(*stored);
 }
 
 } // namespace TargetFile

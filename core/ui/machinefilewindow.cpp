@@ -39,12 +39,17 @@ MachineFileWindow::MachineFileWindow(
         cmdUpload->setEnabled(!busy);
         cmdDownload->setEnabled(!busy);
     };
-    connect(
-        cmdUpload, &QPushButton::clicked, this, [this] { run([&] { return m_editor.UploadMachineFile(); }, false); });
+    connect(cmdUpload, &QPushButton::clicked, this, [this] {
+        if (mayReplaceContent())
+            run([&] { return m_editor.UploadMachineFile(); }, false);
+    });
     connect(cmdDownload, &QPushButton::clicked, this,
         [this] { run([&] { return m_editor.DownloadMachineFile(); }, true); });
     if (cmdLoad)
-        connect(cmdLoad, &QPushButton::clicked, this, [this] { run([&] { return m_editor.openLocalCopy(); }, false); });
+        connect(cmdLoad, &QPushButton::clicked, this, [this] {
+            if (mayReplaceContent())
+                run([&] { return m_editor.openLocalCopy(); }, false);
+        });
     const bool ownCopy = kind.openCaption.isEmpty();
     connect(cmdSaveAs, &QPushButton::clicked, this, [this, ownCopy] {
         run([&] { return ownCopy ? m_editor.saveToLocalCopy() : m_editor.saveLocalCopy(); }, true);

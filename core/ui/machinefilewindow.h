@@ -45,6 +45,9 @@ protected:
     virtual Status takeContent() { return {}; }
     bool filling() const { return m_filling > 0; }
     void showAll();
+    // Runs before an Upload or Open replaces the shown content: false keeps it (the window's
+    // save question was cancelled). By default nothing is asked.
+    virtual bool mayReplaceContent() { return true; }
 
     Shell &m_shell;
     // The transfers let events run: a close waits for them.

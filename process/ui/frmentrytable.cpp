@@ -6,6 +6,7 @@
 #include "process/processdocuments.h"
 #include "process/torquerule.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -63,7 +64,10 @@ frmEntryTable::frmEntryTable(
         }
         valueBoxes.append(edit);
         const int value = b.value;
-        connect(edit, &QLineEdit::textEdited, this, [this, value](const QString &text) { valueEdited(value, text); });
+        connect(edit, &QLineEdit::textEdited, this, [this, value](const QString &text) {
+            valueEdited(value, text);
+            tableEdited();
+        });
         ++row;
     }
     grid->setColumnStretch(1, 1);
@@ -81,6 +85,7 @@ frmEntryTable::frmEntryTable(
             return;
         m_list.rename(text);
         cmbEntries->setItemText(m_list.current(), text);
+        tableEdited();
         fieldsChanged();
     });
     if (sldTorque) {
@@ -90,6 +95,7 @@ frmEntryTable::frmEntryTable(
             const QString text = QString::number(position);
             box(0)->setText(text);
             m_list.selectedRecord().values[0] = text;
+            tableEdited();
         });
     }
     connect(cmdAdd, &QPushButton::clicked, this, [this] {
@@ -100,11 +106,13 @@ frmEntryTable::frmEntryTable(
             m_shell.prompts().message(added.error());
             return;
         }
+        this->document().setChanged(true);
         fillList();
         showEntry();
     });
     connect(cmdDelete, &QPushButton::clicked, this, [this] {
         m_list.removeSelected();
+        this->document().setChanged(true);
         fillList();
         showEntry();
     });
@@ -129,6 +137,38 @@ void frmEntryTable::showContent()
 Status frmEntryTable::takeContent()
 {
     return m_spec.store(document(), m_list.records());
+}
+
+void frmEntryTable::tableEdited()
+{
+    if (!filling() && !m_dontUpdate && !m_list.newSelected())
+        this->document().setChanged(true);
+}
+
+bool frmEntryTable::mayDiscard(bool beforeFetch)
+{
+    return document().mayDiscard([this, beforeFetch] {
+        if (const Status taken = takeContent(); !taken) {
+            m_shell.prompts().message(taken.error());
+            return false;
+        }
+        const bool ownCopy = editor().kind().openCaption.isEmpty();
+        const Status saved = ownCopy && !beforeFetch ? editor().saveToLocalCopy() : editor().saveLocalCopy();
+        return saved.ok();
+    });
+}
+
+bool frmEntryTable::mayReplaceContent()
+{
+    return mayDiscard(true);
+}
+
+void frmEntryTable::closeEvent(QCloseEvent *event)
+{
+    if (mayDiscard(false))
+        event->accept();
+    else
+        event->ignore();
 }
 
 void frmEntryTable::chooseEntry(const QString &name)

@@ -13,7 +13,9 @@ class QSlider;
 
 // The table editors' window (caps, scales, pumps): "<New>" and the entries in a list, Add and
 // Delete, and one box per value of the selected entry, which edits that entry live. Each
-// table declares its boxes and how its document maps onto entry rows.
+// table declares its boxes and how its document maps onto entry rows. An edit of the table (a
+// value, a name, an entry added or deleted) marks the document changed; the close box, Exit,
+// Upload and Open then ask the save question first (Yes saves, Cancel keeps everything).
 class frmEntryTable : public MachineFileWindow
 {
     Q_OBJECT
@@ -65,6 +67,8 @@ protected:
     Status takeContent() override;
     // Runs after every change of a box or the selection (the pump's "1 cc = 2500 steps").
     virtual void fieldsChanged() { }
+    bool mayReplaceContent() override;
+    void closeEvent(QCloseEvent *event) override;
     QLineEdit *box(int value) const;
 
 private:
@@ -72,6 +76,11 @@ private:
     void showEntry();
     void UpdateEntryControls();
     void valueEdited(int value, const QString &text);
+    // An edit of the operator's to the table.
+    void tableEdited();
+    // The save question; Yes saves as the Save button does, or asks where when the content is
+    // about to be fetched over the window's own local copy.
+    bool mayDiscard(bool beforeFetch);
 
     Spec m_spec;
     EntryList<EntryRow> m_list;

@@ -2,6 +2,7 @@
 
 #include "core/settings.h"
 #include "core/ui/shell.h"
+#include "process/ui/fieldrows.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,7 +13,8 @@
 
 namespace {
 
-enum Field { Pump, Volume, Rate, StartDepth, EndDepth, Advance, Retract, Before, After, PumpNumbers, Wait };
+// The pump is the table's first field; the list of pumps is the window's own control.
+constexpr int PumpField = 0;
 
 } // namespace
 
@@ -21,79 +23,55 @@ frmFill::frmFill(Shell &shell, QWidget *parent)
 {
     const QString units
         = modMain::ReadSetting(QStringLiteral("Settings"), QStringLiteral("Units"), QStringLiteral("in"));
-    auto *grid = new QGridLayout;
-    int r = 0;
-    auto label = [&](const QString &text, const char *name = nullptr) {
-        auto *l = new QLabel(text, this);
-        if (name)
-            l->setObjectName(QLatin1String(name));
-        return l;
-    };
-    auto box = [&](const char *caption, const char *name, QLabel *unit) {
-        grid->addWidget(label(QString::fromLatin1(caption)), r, 0);
-        auto *edit = new QLineEdit(this);
-        edit->setObjectName(QLatin1String(name));
-        grid->addWidget(edit, r, 1);
-        if (unit)
-            grid->addWidget(unit, r, 2);
-        ++r;
-        return edit;
-    };
-    grid->addWidget(label(QStringLiteral("Pump")), r, 0);
     cmbPumps = new QComboBox(this);
-    cmbPumps->setObjectName(QStringLiteral("cmbPumps"));
-    grid->addWidget(cmbPumps, r++, 1);
-    lblQuantity = label(QString(), "lblQuantity");
-    lblRate = label(QString(), "lblRate");
-    txtQuantity = box("Volume", "txtQuantity", lblQuantity);
-    txtRate = box("Rate", "txtRate", lblRate);
-    txtEndingDepth = box("Ending Depth", "txtEndingDepth", label(units, "labdist2"));
-    txtStartingDepth = box("Starting Depth", "txtStartingDepth", label(units, "labDist1"));
-    txtAdvance = box("Advance", "txtAdvance", label(QStringLiteral("steps")));
-    txtRetract = box("Retract", "txtRetract", label(QStringLiteral("steps")));
-    txtBefore = box("Before Fill Cmd", "txtBefore", nullptr);
-    txtAfter = box("After Fill Cmd", "txtAfter", nullptr);
-    grid->setColumnStretch(1, 1);
-    body()->addLayout(grid);
-
-    auto *rs232 = new QGroupBox(QStringLiteral("RS-232 Pumps"), this);
-    auto *rsGrid = new QGridLayout(rs232);
-    rsGrid->addWidget(new QLabel(QStringLiteral("Pump Numbers"), rs232), 0, 0);
-    txtPumpNumbers = new QLineEdit(rs232);
-    txtPumpNumbers->setObjectName(QStringLiteral("txtPumpNumbers"));
-    rsGrid->addWidget(txtPumpNumbers, 0, 1);
-    chkWait = new QCheckBox(QStringLiteral("Wait For Completion"), rs232);
-    chkWait->setObjectName(QStringLiteral("chkWait"));
+    cmbPumps->setObjectName(FillFile::table().at(PumpField).control);
+    m_rows = new FieldRows(
+        FillFile::table(), this, [this](int index) -> QWidget * { return index == PumpField ? cmbPumps : nullptr; });
+    txtQuantity = m_rows->control<QLineEdit>("txtQuantity");
+    txtRate = m_rows->control<QLineEdit>("txtRate");
+    txtStartingDepth = m_rows->control<QLineEdit>("txtStartingDepth");
+    txtEndingDepth = m_rows->control<QLineEdit>("txtEndingDepth");
+    txtAdvance = m_rows->control<QLineEdit>("txtAdvance");
+    txtRetract = m_rows->control<QLineEdit>("txtRetract");
+    txtBefore = m_rows->control<QLineEdit>("txtBefore");
+    txtAfter = m_rows->control<QLineEdit>("txtAfter");
+    txtPumpNumbers = m_rows->control<QLineEdit>("txtPumpNumbers");
+    chkWait = m_rows->control<QCheckBox>("chkWait");
     chkWait->setLayoutDirection(Qt::RightToLeft);
-    rsGrid->addWidget(chkWait, 1, 0, 1, 2, Qt::AlignLeft);
-    body()->addWidget(rs232);
+    // Units after the numbers: the pump's own for the amounts, the machine's for the depths.
+    const FieldTable &table = m_rows->table();
+    const int quantity = table.indexOf(QStringLiteral("txtQuantity"));
+    const int rate = table.indexOf(QStringLiteral("txtRate"));
+    lblQuantity = m_rows->addUnit(quantity, QString());
+    lblQuantity->setObjectName(QStringLiteral("lblQuantity"));
+    lblRate = m_rows->addUnit(rate, QString());
+    lblRate->setObjectName(QStringLiteral("lblRate"));
+    for (int i = 0; i < table.size(); ++i) {
+        if (i == quantity || i == rate)
+            continue;
+        if (table.at(i).kind == FieldKind::Number)
+            m_rows->addUnit(i, units);
+        else if (table.at(i).kind == FieldKind::Integer)
+            m_rows->addUnit(i, QStringLiteral("steps"));
+    }
+    body()->addLayout(m_rows->rows());
+    for (QGroupBox *frame : m_rows->frames())
+        body()->addWidget(frame);
     body()->addStretch();
 
-    m_boxes = { nullptr, txtQuantity, txtRate, txtStartingDepth, txtEndingDepth, txtAdvance, txtRetract, txtBefore,
-        txtAfter, txtPumpNumbers };
-    for (int i = 0; i < m_boxes.size(); ++i) {
-        if (!m_boxes[i])
-            continue;
-        // Every box counts as an edit, the commands too: an edited command is not lost without
-        // the save question.
-        connect(m_boxes[i], &QLineEdit::textChanged, this, [this, i](const QString &text) {
-            if (filling())
-                return;
-            fields()[i] = text;
-            edited();
-        });
-    }
-    connect(chkWait, &QCheckBox::toggled, this, [this](bool on) {
+    // Every control counts as an edit, the commands too: an edited command is not lost without
+    // the save question.
+    m_rows->edited = [this](int index, const QString &typed) {
         if (filling())
             return;
-        fields()[Wait] = on ? QStringLiteral("1") : QStringLiteral("0");
+        fields()[index] = typed;
         edited();
-    });
+    };
     connect(cmbPumps, &QComboBox::activated, this, [this](int index) {
         if (filling() || index < 0 || index >= m_choices.entries.size())
             return;
         m_choices.selected = index;
-        fields()[Pump] = m_choices.entries[index].name;
+        fields()[PumpField] = m_choices.entries[index].name;
         showPumpUnits();
         edited();
     });
@@ -130,15 +108,11 @@ void frmFill::showContent()
 {
     if (document().isNew()) {
         // A new fill keeps the pump the list shows.
-        fields()[Pump] = m_choices.selected >= 0 ? m_choices.entries[m_choices.selected].name : QString();
+        fields()[PumpField] = m_choices.selected >= 0 ? m_choices.entries[m_choices.selected].name : QString();
     } else {
-        LoadPumpList(fields()[Pump]);
+        LoadPumpList(fields()[PumpField]);
     }
-    for (int i = 0; i < m_boxes.size(); ++i) {
-        if (m_boxes[i])
-            m_boxes[i]->setText(fields().value(i));
-    }
-    chkWait->setChecked(fields().value(Wait) != QLatin1String("0"));
+    m_rows->show(fields());
 }
 
 void frmFill::upload()

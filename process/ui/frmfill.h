@@ -3,13 +3,15 @@
 #include "core/ui/namedfilewindow.h"
 #include "process/processdocuments.h"
 
+class FieldRows;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 
 // "Fill": a fill definition (pump, volume and rate, depths, advance and retract, the commands
 // around the fill, the RS-232 pumps) on the named-file shell. The pump list comes from the
-// local pump table; a fill whose pump the table lacks keeps it, marked missing.
+// local pump table; a fill whose pump the table lacks keeps it, marked missing. Its rows come
+// from the fill file's field table; the pump list is the window's own control of the pump.
 class frmFill : public NamedFileWindow
 {
     Q_OBJECT
@@ -42,6 +44,5 @@ private:
 
     PumpList m_pumps;
     FillFile::PumpChoices m_choices;
-    // The box of each field, in record order; nullptr for the pump and the check box.
-    QList<QLineEdit *> m_boxes;
+    FieldRows *m_rows = nullptr;
 };

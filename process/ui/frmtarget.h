@@ -3,10 +3,11 @@
 #include "core/ui/namedfilewindow.h"
 #include "process/processdocuments.h"
 
+class FieldRows;
 class QLineEdit;
 
 // "Target": the two fiducial marks of a target file, each with its program number, on the
-// named-file shell.
+// named-file shell. Its rows come from the target file's field table.
 class frmTarget : public NamedFileWindow
 {
     Q_OBJECT
@@ -25,6 +26,5 @@ protected:
 
 private:
     QStringList &fields() { return static_cast<FieldsDocument &>(document()).record(); }
-    // In record order: Fid1X, Fid1Y, Fid2X, Fid2Y, Program1, Program2.
-    QList<QLineEdit *> m_boxes;
+    FieldRows *m_rows;
 };

@@ -3,6 +3,7 @@
 // cancelled save keeps them, and a failed Upload leaves them where they were.
 #include "core/files.h"
 #include "core/settings.h"
+#include "process/ui/frmentrytable.h"
 #include "process/ui/frmfill.h"
 #include "production/ui/frmproduction.h"
 #include "support/dmshell.h"
@@ -13,6 +14,7 @@
 #include "textjob/textjob.h"
 #include "textjob/ui/frmedit.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -23,6 +25,7 @@
 #include <QTextEdit>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -55,6 +58,9 @@ struct Fixture
     TempHome &home;
     ScriptedPrompts &prompts;
     DmShell &shell;
+    ControllerSimulator &sim;
+    // Points the link at the simulator, for kinds that open on the controller's file.
+    std::function<void()> useController;
 
     // A folder in place of the file: every write there fails.
     void blockFile(const QString &name) const
@@ -113,6 +119,74 @@ private:
     Fixture &f;
     frmFill w;
 };
+
+// The cap and scale tables: the controller's table, edited entry by entry; Save asks where.
+class TableEditor : public Editor
+{
+public:
+    TableEditor(Fixture &f, frmEntryTable *(*make)(Shell &, QWidget *), const char *file, const char *table,
+        const char *valueBox)
+        : f(f)
+    {
+        f.sim.putFile(QLatin1String(file), table);
+        f.useController();
+        w.reset(make(f.shell, nullptr));
+        box = w->findChild<QLineEdit *>(QLatin1String(valueBox));
+        const int at = w->cmbEntries->findText(QStringLiteral("A"));
+        EXPECT_GT(at, 0) << "the controller's table holds A";
+        w->cmbEntries->setCurrentIndex(at);
+        emit w->cmbEntries->activated(at);
+        w->show();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        f.prompts.clear();
+    }
+    QWidget &window() override { return *w; }
+    void edit() override
+    {
+        box->setFocus();
+        ASSERT_EQ(box, QApplication::focusWidget());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+    }
+    bool keepsEdit() override { return w->document().changed() && box->text().contains(QLatin1Char('7')); }
+    bool exit() override
+    {
+        w->cmdCancel->click();
+        return true;
+    }
+    bool open() override
+    {
+        w->cmdLoad->click();
+        return true;
+    }
+    bool newFile() override { return false; }
+    bool upload() override
+    {
+        w->cmdUpload->click();
+        return true;
+    }
+    // Save asks where; the place picked cannot be written.
+    void breakSave() override
+    {
+        f.blockFile(QStringLiteral("X.TBL"));
+        f.prompts.chooseFile(f.home.file(QStringLiteral("X.TBL")));
+    }
+
+private:
+    Fixture &f;
+    std::unique_ptr<frmEntryTable> w;
+    QLineEdit *box = nullptr;
+};
+
+std::unique_ptr<Editor> makeCaps(Fixture &f, bool)
+{
+    return std::make_unique<TableEditor>(f, &newCapWindow, "Default.cap", "A,5,1,1,1,1\r\n", "txtTorque");
+}
+
+std::unique_ptr<Editor> makeScales(Fixture &f, bool)
+{
+    return std::make_unique<TableEditor>(f, &newScaleWindow, "Default.sca", "A,1,2,3,ok,no,0\r\n", "txtWeight");
+}
 
 class TextJobEditor : public Editor
 {
@@ -336,7 +410,7 @@ protected:
 TEST_P(UnsavedWork, TheEditsStayUnlessTheOperatorLetsThemGo)
 {
     const auto [kind, step] = GetParam();
-    Fixture f { home, prompts, shell };
+    Fixture f { home, prompts, shell, sim, [this] { useTcp(); } };
     std::unique_ptr<Editor> editor = kind.make(f, step != Step::CancelledName);
     editor->edit();
     ASSERT_TRUE(editor->keepsEdit()) << "the edit counts as a change";
@@ -401,6 +475,8 @@ const Kind kinds[] = {
     { "Production", &make<ProductionEditor> },
     { "DataMatrix", &make<DataMatrixEditor> },
     { "Font", &make<FontEditorWindow> },
+    { "CapTable", &makeCaps },
+    { "ScaleTable", &makeScales },
 };
 
 INSTANTIATE_TEST_SUITE_P(Editors, UnsavedWork,

@@ -161,6 +161,41 @@ TEST_F(EntryWindows, PumpsShowTheRatioAddWithRoundingAndDeleteByIndex)
     EXPECT_EQ(nullptr, w.cmdLoad);
 }
 
+TEST_F(EntryWindows, PumpTableEditsAreSavedToItsOwnCopyOnYesAndAskWhereBeforeAnUploadReplacesThem)
+{
+    home.write("Default.pmp", "A,cc,1\r\n");
+    frmPumps w(*this);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    choose(w.cmbEntries, "A");
+    EXPECT_FALSE(w.document().changed()) << "choosing an entry is no edit";
+    field(w, "txtSteps")->setFocus();
+    ASSERT_EQ(field(w, "txtSteps"), QApplication::focusWidget());
+    QTest::keyClicks(QApplication::focusWidget(), "7");
+    EXPECT_TRUE(w.document().changed());
+
+    // Upload fetches over the table's own copy: Yes asks where to keep the edits first, and a
+    // cancelled name keeps the window, the edits and the copy as they were.
+    scripted().answer(Prompts::Answer::Yes);
+    w.cmdUpload->click();
+    EXPECT_TRUE(scripted().messages().value(0).startsWith("Do you want to save"));
+    EXPECT_TRUE(sim.history().isEmpty()) << "nothing fetched";
+    EXPECT_EQ("17", field(w, "txtSteps")->text());
+    EXPECT_EQ("A,cc,1\r\n", home.read("Default.pmp"));
+
+    // Exit: Cancel keeps everything; Yes saves the table's own copy and closes.
+    scripted().clear();
+    scripted().answer(Prompts::Answer::Cancel);
+    w.cmdCancel->click();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(1, scripted().messages().size());
+    scripted().answer(Prompts::Answer::Yes);
+    w.cmdCancel->click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ("A,cc,17\r\n", home.read("Default.pmp"));
+}
+
 TEST_F(EntryWindows, FillKeepsAnUnknownPumpAndCountsEveryEdit)
 {
     home.write("Default.pmp", "Beta,ml,100\r\nalpha,cc,2500\r\n");

@@ -1,0 +1,81 @@
+#include "process/ui/fieldrows.h"
+
+#include "core/ui/fieldwidgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+FieldRows::FieldRows(const FieldTable &table, QWidget *owner, const std::function<QWidget *(int)> &own)
+    : QObject(owner)
+    , m_table(table)
+    , m_rows(new QGridLayout)
+{
+    for (int i = 0; i < table.size(); ++i) {
+        const Field &field = table.at(i);
+        QGridLayout *grid = m_rows;
+        QWidget *parent = owner;
+        if (!field.frame.isEmpty()) {
+            grid = m_frameGrids.value(field.frame);
+            if (!grid) {
+                auto *box = new QGroupBox(field.frame, owner);
+                grid = new QGridLayout(box);
+                m_frames << box;
+                m_frameGrids.insert(field.frame, grid);
+            }
+            parent = grid->parentWidget();
+        }
+        const int row = m_next[grid]++;
+        QWidget *control = own ? own(i) : nullptr;
+        m_own << (control != nullptr);
+        if (!control)
+            control = FieldWidgets::create(field, parent);
+        else
+            control->setParent(parent);
+        if (qobject_cast<QCheckBox *>(control)) {
+            grid->addWidget(control, row, 0, 1, 2, Qt::AlignLeft);
+        } else {
+            grid->addWidget(new QLabel(field.label, parent), row, 0);
+            grid->addWidget(control, row, 1);
+        }
+        grid->setColumnStretch(1, 1);
+        m_controls << control;
+        m_places << Place { grid, row, parent };
+        if (m_own.last())
+            continue;
+        auto changed = [this, i] {
+            if (edited)
+                edited(i, typed(i));
+        };
+        if (auto *box = qobject_cast<QLineEdit *>(control))
+            connect(box, &QLineEdit::textChanged, this, changed);
+        else if (auto *check = qobject_cast<QCheckBox *>(control))
+            connect(check, &QCheckBox::toggled, this, changed);
+        else if (auto *list = qobject_cast<QComboBox *>(control))
+            connect(list, &QComboBox::currentTextChanged, this, changed);
+    }
+}
+
+QLabel *FieldRows::addUnit(int index, const QString &text)
+{
+    const Place &place = m_places.at(index);
+    auto *label = new QLabel(text, place.parent);
+    place.grid->addWidget(label, place.row, 2);
+    return label;
+}
+
+void FieldRows::show(const QStringList &stored)
+{
+    for (int i = 0; i < m_controls.size(); ++i) {
+        if (!m_own.at(i))
+            FieldWidgets::show(m_controls.at(i), m_table.at(i), stored.value(i));
+    }
+}
+
+QString FieldRows::typed(int index) const
+{
+    return FieldWidgets::typed(m_controls.at(index), m_table.at(index));
+}
