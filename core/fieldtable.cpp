@@ -2,7 +2,9 @@
 
 #include "core/numbers.h"
 #include "core/text8.h"
+#include "core/textutil.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -18,6 +20,28 @@ bool storable(const QString &text)
 QString caption(const Field &field)
 {
     return field.label.isEmpty() ? field.where() : field.label;
+}
+
+// The usual conversion of a text to a whole number: blanks around it ignored, a fraction
+// rounded halves to even; no number, or one outside 16 bits, fails.
+Result<int> wholeNumber(const QString &text)
+{
+    if (!Numbers::isNumeric(text))
+        return Result<int>::failure(QStringLiteral("Type mismatch"), ErrorKind::Format);
+    const Result<qint16> n = Numbers::toInt16(Numbers::leadingNumber(text));
+    if (!n)
+        return Result<int>::failure(n.error(), ErrorKind::Format);
+    return int(*n);
+}
+
+QString printForm(int n)
+{
+    return n < 0 ? QString::number(n) + QLatin1Char(' ') : QLatin1Char(' ') + QString::number(n) + QLatin1Char(' ');
+}
+
+bool heldAsWholeNumber(FieldKind kind)
+{
+    return kind == FieldKind::Check || kind == FieldKind::List || kind == FieldKind::Option;
 }
 
 } // namespace
@@ -195,16 +219,146 @@ QStringList FieldTable::readLines(const QStringList &lines) const
 
 QStringList FieldTable::writeLines(const QStringList &stored) const
 {
-    QStringList lines;
+    QStringList lines(lineCount());
+    for (const auto &[number, text] : m_fixed)
+        lines[number - 1] = text;
+    std::map<int, QStringList> parts;
     for (int i = 0; i < m_fields.size(); ++i) {
         const Field &f = m_fields.at(i);
         if (f.isSetting())
             continue;
-        while (lines.size() < f.line)
-            lines << QString();
-        lines[f.line - 1] = stored.value(i);
+        const QString text = toLine(f, stored.value(i));
+        if (f.part < 0) {
+            lines[f.line - 1] = text;
+        } else {
+            QStringList &line = parts[f.line];
+            while (line.size() <= f.part)
+                line << QString();
+            line[f.part] = text;
+        }
     }
+    for (const auto &[number, values] : parts)
+        lines[number - 1] = values.join(QLatin1Char(','));
     return lines;
+}
+
+int FieldTable::lineCount() const
+{
+    int count = m_fixed.empty() ? 0 : m_fixed.rbegin()->first;
+    for (const Field &f : m_fields)
+        count = std::max(count, f.line);
+    return count;
+}
+
+Result<QString> FieldTable::take(const Field &field, const QString &value)
+{
+    if (field.kind == FieldKind::Text)
+        return field.maxLength > 0 ? value.left(field.maxLength) : value;
+    if (!heldAsWholeNumber(field.kind))
+        return value;
+    const Result<int> n = wholeNumber(value);
+    if (!n)
+        return Result<QString>::failure(n.error(), n.kind());
+    double low = field.minimum.value_or(field.kind == FieldKind::Check ? 0 : -1);
+    double high = field.maximum.value_or(1);
+    if (field.kind == FieldKind::Option)
+        high = double(field.choices.size()) - 1;
+    if (*n < low || *n > high)
+        return Result<QString>::failure(QStringLiteral("Invalid property value"), ErrorKind::Format);
+    return QString::number(*n);
+}
+
+Result<QString> FieldTable::fromLine(const Field &field, const QString &line)
+{
+    switch (field.form) {
+    case LineForm::Text:
+        return take(field, line);
+    case LineForm::Plain:
+    case LineForm::Print: {
+        const Result<int> n = wholeNumber(line);
+        if (!n)
+            return Result<QString>::failure(n.error(), n.kind());
+        int value = *n;
+        if (field.readRule == ReadRule::FiveAsFour && value == 5)
+            value = 4;
+        else if (field.readRule == ReadRule::NonZeroAsOne && value != 0)
+            value = 1;
+        return take(field, QString::number(value));
+    }
+    case LineForm::Option: {
+        int chosen = field.otherChoice;
+        for (int i = 0; i < field.choices.size(); ++i) {
+            if (field.choices[i] == line)
+                chosen = i;
+        }
+        return take(field, QString::number(chosen));
+    }
+    }
+    return line;
+}
+
+QString FieldTable::toLine(const Field &field, const QString &stored)
+{
+    switch (field.form) {
+    case LineForm::Print:
+        return printForm(stored.toInt());
+    case LineForm::Option: {
+        if (field.choices.isEmpty())
+            return QString();
+        const int chosen = stored.toInt();
+        return field.choices[chosen >= 0 && chosen < field.choices.size() ? chosen : field.choices.size() - 1];
+    }
+    default:
+        return stored;
+    }
+}
+
+Loaded<QStringList> FieldTable::readLines(const QStringList &lines, QStringList values, const StoreHook &hook) const
+{
+    if (values.size() != m_fields.size())
+        values = defaults();
+    // The fields each line stores, in the order of their parts.
+    std::map<int, QList<int>> plan;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        const Field &f = m_fields[i];
+        if (f.readDefault) {
+            if (const Result<QString> v = take(f, *f.readDefault))
+                values[i] = *v;
+        }
+        if (f.isSetting())
+            continue;
+        if (f.reservedLine > 0)
+            plan[f.reservedLine] << i;
+        plan[f.line] << i;
+    }
+    for (auto &[number, fields] : plan)
+        std::stable_sort(
+            fields.begin(), fields.end(), [this](int a, int b) { return m_fields[a].part < m_fields[b].part; });
+
+    Loaded<QStringList> out { values, {} };
+    for (const auto &[number, fields] : plan) {
+        if (number > lines.size())
+            break;
+        const QString &text = lines[number - 1];
+        const bool parts = m_fields[fields.first()].part >= 0 && number == m_fields[fields.first()].line;
+        modMain::Tokenizer split(text);
+        bool last = false;
+        for (const int index : fields) {
+            const Result<QString> v
+                = fromLine(m_fields[index], parts ? split.NextToken(QStringLiteral(","), last) : text);
+            if (!v) {
+                out.status
+                    = Status::failure(QStringLiteral("%1 (line %2)").arg(v.error()).arg(number), ErrorKind::Format);
+                return out;
+            }
+            out.value[index] = *v;
+            if (hook)
+                hook(index, out.value);
+            if (!parts)
+                break;
+        }
+    }
+    return out;
 }
 
 QColor FieldTable::colour(const QString &stored)

@@ -2,13 +2,16 @@
 
 #include "core/result.h"
 #include "core/settings.h"
+#include "core/textfile.h"
 
 #include <QColor>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <initializer_list>
+#include <map>
 #include <optional>
 
 // What a field holds and how its text is stored.
@@ -21,6 +24,24 @@ enum class FieldKind {
     Switch, // a Boolean: "True" and "False"
     Choice, // one of choices (stored texts), shown as its label; another stored text selects none
     Colour, // red + 256 green + 65536 blue in decimal
+    List, // a list position: -1 none, else minimum to maximum (0 to the items less one)
+    Option, // the index of the chosen option button of a group (-1 none); choices are the texts
+            // the file holds for each button, choiceLabels the buttons' control names
+};
+
+// How a file line carries a field's value.
+enum class LineForm {
+    Text, // the value unchanged
+    Plain, // a whole number in plain decimal ("0", "-1"), read as 16 bits
+    Print, // a whole number in number print form (" 0 ", "-1 "), read as 16 bits
+    Option, // the chosen option's text; a line matching none chooses otherChoice
+};
+
+// Quirks of reading a whole number from a line.
+enum class ReadRule {
+    AsIs,
+    FiveAsFour, // the reserved list entry 5 reads as 4
+    NonZeroAsOne, // any value but 0 reads as 1 (a check box that any number ticks)
 };
 
 // One setting of the settings file, or one line of a configuration file, declared once: where
@@ -60,6 +81,18 @@ struct Field
     QString fallback;
     QString fallbackMessage;
 
+    // Files: how the line holds the value, and where else it is read from.
+    LineForm form = LineForm::Text;
+    // >= 0: the value is this part of its line, the parts joined by "," (eight values a line).
+    int part = -1;
+    // A line written blank whose text is read into this field first; the field's own line,
+    // later in the file, stores it again.
+    int reservedLine = 0;
+    // Set before every read; none: the field keeps the value it had.
+    std::optional<QString> readDefault;
+    ReadRule readRule = ReadRule::AsIs;
+    int otherChoice = 0; // Option: chosen when the line matches no choice exactly
+
     static Field setting(const char *section, const char *key, FieldKind kind, const char *defaultValue,
         const char *label = "", const char *control = "");
     static Field fileLine(
@@ -85,6 +118,10 @@ public:
     FieldTable() = default;
     FieldTable(std::initializer_list<Field> fields)
         : m_fields(fields)
+    { }
+    explicit FieldTable(QList<Field> fields, std::map<int, QString> fixedLines = {})
+        : m_fields(std::move(fields))
+        , m_fixed(std::move(fixedLines))
     { }
 
     const QList<Field> &fields() const { return m_fields; }
@@ -114,8 +151,30 @@ public:
     // Files: line fields taken from the lines of a file; a field whose line the file lacks
     // keeps its default. Keyed fields keep their defaults.
     QStringList readLines(const QStringList &lines) const;
-    // The file's lines: each line field's value at its line; lines no field names are "".
+    // Called after each value is stored while reading; it may change the values (a check that
+    // empties a value it does not allow). The read goes on afterwards.
+    using StoreHook = std::function<void(int fieldIndex, QStringList &values)>;
+    // The lines of a file read over values: every read default first, then line by line in
+    // order, each line taken through its field's form (fromLine). A file that ends early stops
+    // the read without error; a line that cannot be stored stops it with an error naming the
+    // line, and the lines before it stay stored.
+    Loaded<QStringList> readLines(const QStringList &lines, QStringList values, const StoreHook &hook = {}) const;
+    // The file's lines: each line field's value at its line in its form, the fixed lines'
+    // texts; lines nothing names are "".
     QStringList writeLines(const QStringList &stored) const;
+    // Lines written with a fixed text whatever the values; reading ignores them.
+    const std::map<int, QString> &fixedLines() const { return m_fixed; }
+    // The lines the table names, fixed or not: what a whole file holds.
+    int lineCount() const;
+
+    // A value as a line gives it to its field: a Text cut to its length, a whole number read
+    // as its form says and kept in the field's limits, an option found by its text.
+    static Result<QString> fromLine(const Field &field, const QString &line);
+    // A value as its line holds it.
+    static QString toLine(const Field &field, const QString &stored);
+    // A value a control gives its field: a Text cut to its length; a Check, List or Option a
+    // whole number in the field's limits ("Invalid property value" outside them).
+    static Result<QString> take(const Field &field, const QString &value);
 
     // Colours as stored: red + 256 green + 65536 blue; a text that is no number is black.
     static QColor colour(const QString &stored);
@@ -123,4 +182,5 @@ public:
 
 private:
     QList<Field> m_fields;
+    std::map<int, QString> m_fixed;
 };

@@ -7,6 +7,7 @@
 #include "core/transfers.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 MachineFileEditor::MachineFileEditor(
@@ -16,8 +17,18 @@ MachineFileEditor::MachineFileEditor(
     , m_link(link)
     , m_screens(screens)
     , m_prompts(prompts)
-    , m_caption(kind.title)
+    // A window that fetches on opening names the controller's copy from the start.
+    , m_caption(kind.captionNamesSource && kind.uploadsOnOpen
+                  && kind.defaultCaption == MachineFileKind::DefaultCaption::AfterUpload
+              ? kind.title + QStringLiteral(" - Default")
+              : kind.title)
 { }
+
+void MachineFileEditor::dropLocalCopy()
+{
+    if (!m_kind.keepsLocalCopy)
+        QFile::remove(localCopyPath());
+}
 
 QString MachineFileEditor::localCopyPath() const
 {
@@ -75,13 +86,18 @@ Status MachineFileEditor::UploadMachineFile()
     // The link replaces the local copy only when the whole reply arrived, and has reported
     // a failure and closed the wait window itself.
     if (!m_link.UploadFile(m_kind.uploadCommand, localCopyPath())) {
+        dropLocalCopy();
+        if (m_kind.defaultCaption == MachineFileKind::DefaultCaption::AfterFailedUpload)
+            m_caption = m_kind.title + QStringLiteral(" - Default");
         endTransfer();
         return Status::failure(QStringLiteral("The upload failed."), ErrorKind::Link);
     }
     const Status read = readFrom(localCopyPath());
+    dropLocalCopy();
     m_screens.closeWait();
-    if (!bLoading) {
-        if (m_kind.captionNamesSource)
+    // A table that did not read whole is shown as far as it went, but is no completed upload.
+    if (read && !bLoading) {
+        if (m_kind.captionNamesSource && m_kind.defaultCaption == MachineFileKind::DefaultCaption::AfterUpload)
             m_caption = m_kind.title + QStringLiteral(" - Default");
         m_prompts.show(QStringLiteral("Upload Complete"));
     }
@@ -119,9 +135,13 @@ Status MachineFileEditor::DownloadMachineFile()
     if (Status go = confirmOverwrite(); !go)
         return go;
     QDir().mkpath(QFileInfo(localCopyPath()).absolutePath());
-    if (Status written = m_document.writeCopy(localCopyPath()); !written)
+    if (Status written = m_document.writeCopy(localCopyPath()); !written) {
+        dropLocalCopy();
         return written;
-    if (!m_link.DownloadFile(m_kind.downloadCommand, localCopyPath()))
+    }
+    const bool sent = m_link.DownloadFile(m_kind.downloadCommand, localCopyPath());
+    dropLocalCopy();
+    if (!sent)
         return Status::failure(QStringLiteral("The download failed."), ErrorKind::Link);
     // The local copy and the controller hold what is shown.
     m_document.setChanged(false);
@@ -136,7 +156,9 @@ Status MachineFileEditor::openLocalCopy()
     QDir::setCurrent(InstallFolder::path());
     if (path.isEmpty())
         return Status::failure(QStringLiteral("No file was chosen."), ErrorKind::Cancelled);
-    const Status status = readFrom(InstallFolder::normalise(path));
+    // A file the operator names that is not there is said so, unlike the missing local copy.
+    const Status status = m_document.load(InstallFolder::normalise(path));
+    m_readFailed = !status;
     if (m_kind.captionNamesSource)
         m_caption = m_kind.title + QStringLiteral(" - ") + path;
     return status;

@@ -45,7 +45,8 @@ public:
     Status UploadMachineFile();
     // Writes the shown content to the local copy and sends it under the fixed name.
     Status DownloadMachineFile();
-    // Reads a local copy the operator picks; writes the content to a path the operator picks.
+    // Reads a local copy the operator picks (one that is not there is a failure, shown);
+    // writes the content to a path the operator picks.
     Status openLocalCopy();
     Status saveLocalCopy();
     // Writes the content to the local copy itself (the pump table's Save).
@@ -61,6 +62,8 @@ private:
     Status confirmOverwrite();
     bool beginTransfer();
     void endTransfer();
+    // Kinds whose copies carry a password keep no local copy once a transfer is over.
+    void dropLocalCopy();
 
     const MachineFileKind &m_kind;
     Document &m_document;

@@ -107,15 +107,33 @@ QString overwriteQuestionText()
 
 using namespace SetupChecks;
 
+namespace {
+
+DocumentKind setupDocument()
+{
+    DocumentKind kind = ConfigKinds::setup().documentKind();
+    kind.loadFailed = QStringLiteral("LoadFile-%2");
+    kind.saveFailed = QStringLiteral("SaveFile-%2");
+    return kind;
+}
+
+} // namespace
+
 SetupEditor::SetupEditor(Prompts &prompts, ControllerLink &link, TransferScreens &screens)
     : m_prompts(prompts)
-    , m_steps(ConfigKinds::setup(), prompts, link, screens)
-    , m_record(SetupRecord::initial())
     , m_parkTime(SetupFile::fieldIndex(QStringLiteral("txtParkTime")))
+    , m_document(
+          prompts, setupDocument(), SetupRecord::initial(),
+          [this](const QByteArray &bytes, const SetupRecord &previous) {
+              return SetupFile::read(bytes, previous, [this](int field, SetupRecord &record) {
+                  if (field == m_parkTime)
+                      parkTimeCheck(record);
+              });
+          },
+          [](const SetupRecord &record) { return SetupFile::write(record); })
+    , m_editor(ConfigKinds::setup(), m_document, link, screens, prompts)
 {
-    m_steps.read = [this](const QString &path) { return LoadFile(path); };
-    m_steps.write = [this](const QString &path) { return SaveFile(path); };
-    m_steps.changed = [this] { changed(); };
+    m_editor.confirmDownload = [this] { return confirmDownload(); };
 }
 
 QString SetupEditor::scratchPath()
@@ -142,80 +160,85 @@ Status SetupEditor::setField(const QString &key, const QString &value)
     const int index = SetupFile::fieldIndex(key);
     if (index < 0)
         return Status::failure(QStringLiteral("No setup field %1").arg(key), ErrorKind::Refused);
-    if (const Status s = m_record.setValue(index, value); !s)
+    SetupRecord &record = m_document.record();
+    if (const Status s = record.setValue(index, value); !s)
         return s;
-    if (index == m_parkTime && !SetupFile::parkTimeAllowed(m_record.value(index))) {
-        parkTimeCheck(m_record);
+    if (index == m_parkTime && !SetupFile::parkTimeAllowed(record.value(index))) {
+        parkTimeCheck(record);
         changed();
     }
     return {};
 }
 
-bool SetupEditor::LoadFile(const QString &path)
+Status SetupEditor::LoadFile(const QString &path)
 {
-    const Loaded<SetupRecord> loaded = SetupFile::LoadFile(path, m_record, [this](int field, SetupRecord &record) {
-        if (field == m_parkTime)
-            parkTimeCheck(record);
-    });
-    m_record = loaded.value;
+    const Status status = m_document.load(path);
     changed();
-    if (!loaded.ok()) {
-        m_prompts.message(QStringLiteral("LoadFile-") + loaded.status.error());
-        return false;
-    }
-    return true;
+    return status;
 }
 
-bool SetupEditor::SaveFile(const QString &path)
+Status SetupEditor::SaveFile(const QString &path)
 {
-    if (const Status s = SetupFile::SaveFile(path, m_record); !s) {
-        m_prompts.message(QStringLiteral("SaveFile-") + s.error());
-        return false;
-    }
-    return true;
+    return m_document.writeCopy(path);
 }
 
-bool SetupEditor::Upload(bool formLoading)
+Status SetupEditor::Upload(bool formLoading)
 {
+    m_editor.bLoading = formLoading;
+    const Status status = m_editor.UploadMachineFile();
+    m_editor.bLoading = false;
+    // A fetch that failed read nothing: the fields stay as the operator left them.
+    if (status || status.kind() == ErrorKind::Format)
+        changed();
     // A setup that could not be read whole is no completed upload: neither the completion nor
     // the version check would be true of it.
-    if (!m_steps.upload(formLoading))
-        return false;
-    CheckControllerVersion();
-    return true;
+    if (status)
+        CheckControllerVersion();
+    return status;
 }
 
-bool SetupEditor::Download()
+Status SetupEditor::confirmDownload()
 {
-    const Result<bool> zero = xyResolutionIsZero(m_record.text(QStringLiteral("ucAdvanced1.g_txtSettings(0)")));
+    const Result<bool> zero = xyResolutionIsZero(record().text(QStringLiteral("ucAdvanced1.g_txtSettings(0)")));
     if (!zero) {
         m_prompts.message(QStringLiteral("Download-") + zero.error());
-        return false;
+        return Status::of(zero);
     }
+    const auto cancelled = [] { return Status::failure(QStringLiteral("Not sent."), ErrorKind::Cancelled); };
     if (*zero
         && m_prompts.message(resolutionQuestionText(), Prompts::Buttons::OkCancel, Prompts::Icon::Critical,
                QStringLiteral("WARNING !!!"), Prompts::Answer::Cancel, Prompts::Answer::Cancel)
             != Prompts::Answer::Ok)
-        return false;
+        return cancelled();
     if (m_prompts.message(overwriteQuestionText(), Prompts::Buttons::OkCancel, Prompts::Icon::None,
             QStringLiteral("Warning !!!"), Prompts::Answer::Cancel, Prompts::Answer::Cancel)
         != Prompts::Answer::Ok)
-        return false;
-    return m_steps.download();
+        return cancelled();
+    return {};
 }
 
-void SetupEditor::Open()
+Status SetupEditor::Download()
 {
-    m_steps.open();
+    return m_editor.DownloadMachineFile();
 }
 
-void SetupEditor::Save()
+Status SetupEditor::Open()
 {
-    m_steps.save();
+    const Status status = m_editor.openLocalCopy();
+    if (status.kind() != ErrorKind::Cancelled)
+        changed();
+    return status;
+}
+
+Status SetupEditor::Save()
+{
+    const Status status = m_editor.saveLocalCopy();
+    changed();
+    return status;
 }
 
 void SetupEditor::CheckControllerVersion()
 {
-    if (versionWarns(m_record.text(QStringLiteral("txtVersion"))))
+    if (versionWarns(record().text(QStringLiteral("txtVersion"))))
         m_prompts.message(versionWarningText(), Prompts::Buttons::Ok, Prompts::Icon::Critical);
 }

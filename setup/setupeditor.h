@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/machinefilesteps.h"
+#include "core/machinefileeditor.h"
+#include "core/recorddocument.h"
 #include "core/result.h"
 #include "setup/setupfile.h"
 
@@ -59,16 +60,18 @@ QString overwriteQuestionText();
 
 } // namespace SetupChecks
 
-// The machine setup as the setup window edits it: the values of every field, and the steps of
-// its buttons (upload, download, open, save) with their questions and messages. The window
-// shows the record and reports the operator's changes through setField().
+// The machine setup as the setup window edits it: the values of every field, held by the
+// document shape, and the steps of its buttons (upload, download, open, save) on the
+// machine-file editor, with the setup's own questions and messages. The window shows the
+// record and reports the operator's changes through setField().
 class SetupEditor
 {
 public:
     SetupEditor(Prompts &prompts, ControllerLink &link, TransferScreens &screens);
 
-    const SetupRecord &record() const { return m_record; }
-    QString caption() const { return m_steps.caption(); }
+    const SetupRecord &record() const { return m_document.record(); }
+    QString caption() const { return m_editor.caption(); }
+    MachineFileEditor &machineFile() { return m_editor; }
 
     // Called whenever the record changed other than through setField (a file read, a field
     // emptied by its change check), so the window shows it again.
@@ -80,21 +83,21 @@ public:
     Status setField(const QString &key, const QString &value);
 
     // Fetches the controller's setup into the scratch copy and loads it. While the window
-    // loads (formLoading) the caption and "Upload Complete" are left out. True when the
-    // setup was fetched and read whole.
-    bool Upload(bool formLoading = false);
+    // loads (formLoading) the caption and "Upload Complete" are left out. A failure when the
+    // setup was not fetched or not read whole.
+    Status Upload(bool formLoading = false);
     // Asks the resolution and overwrite questions, writes the scratch copy and sends it.
-    // True when the controller took it.
-    bool Download();
-    // The open and save buttons: a dialog, then LoadFile or SaveFile of the path chosen.
-    void Open();
-    void Save();
+    Status Download();
+    // The open and save buttons: a dialog, then a read or write of the path chosen; the
+    // caption names the path even when the file step failed.
+    Status Open();
+    Status Save();
 
     // Reads a setup file into the record, reporting "LoadFile-" on a failure; the lines read
     // before the failure stay loaded.
-    bool LoadFile(const QString &path);
+    Status LoadFile(const QString &path);
     // Writes the record whole, reporting "SaveFile-" on a failure.
-    bool SaveFile(const QString &path);
+    Status SaveFile(const QString &path);
     // The incompatibility warning after an upload; silent on every error.
     void CheckControllerVersion();
 
@@ -104,10 +107,11 @@ public:
 private:
     void parkTimeCheck(SetupRecord &record);
     void changed();
+    Status confirmDownload();
 
     Prompts &m_prompts;
-    MachineFileSteps m_steps;
-    SetupRecord m_record;
-    std::function<void()> m_changed;
     int m_parkTime;
+    RecordDocument<SetupRecord> m_document;
+    MachineFileEditor m_editor;
+    std::function<void()> m_changed;
 };

@@ -9,9 +9,15 @@ namespace {
 
 struct Layout
 {
-    QList<Field> fields;
+    FieldTable table;
     QList<Line> lines;
     QHash<QString, int> index;
+};
+
+struct OptionChoice
+{
+    QString control; // the option button, e.g. "optV3"
+    QString fileText; // what the line holds when it is chosen, e.g. "9"
 };
 
 const QString Adv = QStringLiteral("ucAdvanced1.");
@@ -48,45 +54,52 @@ using Def = std::optional<QString>;
 class Builder
 {
 public:
-    Layout layout;
+    QList<Field> fields;
+    QHash<QString, int> index;
+    std::map<int, QString> fixedLines;
 
     void text(int n, const QString &key, Def def = {}, int maxLength = 0, const QString &initial = {})
     {
         Field f = make(key, FieldKind::Text);
         f.maxLength = maxLength;
-        f.loadDefault = def;
-        f.initial = initial;
+        f.readDefault = def;
+        f.defaultValue = initial;
         single(n, LineForm::Text, f);
     }
     void check(int n, const QString &key, Def def = {}, LineForm form = LineForm::Plain, const QString &initial = "0")
     {
         Field f = make(key, FieldKind::Check);
-        f.loadDefault = def;
-        f.initial = initial;
+        f.readDefault = def;
+        f.defaultValue = initial;
         single(n, form, f);
     }
     void list(int n, const QString &key, int items, Def def = {}, LineForm form = LineForm::Plain)
     {
         Field f = make(key, FieldKind::List);
-        f.items = items;
-        f.loadDefault = def;
-        f.initial = QStringLiteral("0"); // lists stand at their first item
+        f.maximum = items - 1;
+        f.readDefault = def;
+        f.defaultValue = QStringLiteral("0"); // lists stand at their first item
         single(n, form, f);
     }
     void functionList(int n, const QString &key, bool fiveReadsAsFour)
     {
         list(n, key, FunctionNames);
-        layout.fields[layout.index.value(key)].fiveReadsAsFour = fiveReadsAsFour;
+        if (fiveReadsAsFour)
+            fields[index.value(key)].readRule = ReadRule::FiveAsFour;
     }
-    void markNonZeroAsOne(const QString &key) { layout.fields[layout.index.value(key)].nonZeroReadsAsOne = true; }
-    void fixed(int n, const QString &text) { add(Line { n, LineForm::Fixed, {}, text }); }
-    void option(int n, const QString &key, QList<OptionChoice> options, int other, int initial, Def def = {})
+    void markNonZeroAsOne(const QString &key) { fields[index.value(key)].readRule = ReadRule::NonZeroAsOne; }
+    void fixed(int n, const QString &text) { fixedLines[n] = text; }
+    void option(int n, const QString &key, const QList<OptionChoice> &options, int other, int initial, Def def = {})
     {
         Field f = make(key, FieldKind::Option);
-        f.options = std::move(options);
-        f.otherOption = other;
-        f.initial = QString::number(initial);
-        f.loadDefault = def;
+        for (const OptionChoice &o : options) {
+            f.choices << o.fileText;
+            f.choiceLabels << o.control;
+        }
+        f.asButtons = true;
+        f.otherChoice = other;
+        f.defaultValue = QString::number(initial);
+        f.readDefault = def;
         single(n, LineForm::Option, f);
     }
     void program(int n, int p)
@@ -98,20 +111,24 @@ public:
         } parts[] = { { "g_cmbProgram", FieldKind::List }, { "g_txtP1", FieldKind::Text },
             { "g_txtP2", FieldKind::Text }, { "g_chkP3", FieldKind::Check }, { "g_txtP4", FieldKind::Text },
             { "g_txtP5", FieldKind::Text }, { "g_chkP6", FieldKind::Check }, { "g_txtP7", FieldKind::Text } };
-        Line line { n, LineForm::Program, {}, {} };
-        for (const auto &part : parts) {
-            Field f = make(indexed(Edge + QLatin1String(part.name), p), part.kind);
-            f.items = part.kind == FieldKind::List ? 6 : 0;
-            f.initial = part.kind == FieldKind::Text ? QString() : QStringLiteral("0");
+        int part = 0;
+        for (const auto &spec : parts) {
+            Field f = make(indexed(Edge + QLatin1String(spec.name), p), spec.kind);
+            if (spec.kind == FieldKind::List)
+                f.maximum = 5;
+            f.form = spec.kind == FieldKind::Text ? LineForm::Text : LineForm::Plain;
+            f.part = part++;
             f.line = n;
-            line.fields << ensure(f);
+            ensure(f);
         }
-        add(line);
     }
     // Lines 259 to 270: the calibration fields of tools 1 and 2, which lines 273 to 284 carry.
     void reserved(int n, const QString &key)
     {
-        add(Line { n, LineForm::Reserved, { ensure(make(key, FieldKind::Text)) }, QStringLiteral(" ") });
+        Field f = make(key, FieldKind::Text);
+        f.reservedLine = n;
+        ensure(f);
+        fixedLines[n] = QStringLiteral(" ");
     }
 
 private:
@@ -120,31 +137,40 @@ private:
         Field f;
         f.key = key;
         f.kind = kind;
+        if (kind == FieldKind::Check) {
+            f.minimum = 0;
+            f.maximum = 2;
+        } else if (kind == FieldKind::List) {
+            f.minimum = -1;
+        }
         if (kind != FieldKind::Text)
-            f.initial = QStringLiteral("0");
+            f.defaultValue = QStringLiteral("0");
         return f;
     }
     int ensure(const Field &f)
     {
-        const auto found = layout.index.constFind(f.key);
-        if (found != layout.index.constEnd()) {
-            Field &known = layout.fields[*found];
+        const auto found = index.constFind(f.key);
+        if (found != index.constEnd()) {
+            Field &known = fields[*found];
             const int line = known.line;
+            const int reservedLine = known.reservedLine;
             known = f;
             if (f.line == 0)
                 known.line = line;
+            if (f.reservedLine == 0)
+                known.reservedLine = reservedLine;
             return *found;
         }
-        layout.index.insert(f.key, int(layout.fields.size()));
-        layout.fields.append(f);
-        return int(layout.fields.size() - 1);
+        index.insert(f.key, int(fields.size()));
+        fields.append(f);
+        return int(fields.size() - 1);
     }
     void single(int n, LineForm form, Field f)
     {
         f.line = n;
-        add(Line { n, form, { ensure(f) }, {} });
+        f.form = form;
+        ensure(f);
     }
-    void add(const Line &line) { layout.lines.append(line); }
 };
 
 Layout build()
@@ -439,7 +465,20 @@ Layout build()
     b.text(604, "txtLowPct");
     b.check(605, "chkLevelNag");
     b.text(606, "txtNagMessage", {}, 9);
-    return b.layout;
+
+    Layout layout { FieldTable(b.fields, b.fixedLines), {}, b.index };
+    const FieldTable &table = layout.table;
+    for (int n = 1; n <= table.lineCount(); ++n) {
+        Line line { n, {}, {} };
+        if (const auto fixed = table.fixedLines().find(n); fixed != table.fixedLines().end())
+            line.fixed = fixed->second;
+        for (int i = 0; i < table.size(); ++i) {
+            if (table.at(i).line == n || table.at(i).reservedLine == n)
+                line.fields << i;
+        }
+        layout.lines << line;
+    }
+    return layout;
 }
 
 const Layout &layout()
@@ -448,28 +487,30 @@ const Layout &layout()
     return built;
 }
 
-// The usual conversion of a line to a whole number: blanks around it ignored, a fraction
-// rounded halves to even; no number, or one outside 16 bits, fails.
-Result<int> wholeNumber(const QString &text)
-{
-    if (!Numbers::isNumeric(text))
-        return Result<int>::failure(QStringLiteral("Type mismatch"), ErrorKind::Format);
-    const Result<qint16> n = Numbers::toInt16(Numbers::leadingNumber(text));
-    if (!n)
-        return Result<int>::failure(n.error(), ErrorKind::Format);
-    return int(*n);
-}
-
-QString printForm(int n)
-{
-    return n < 0 ? QString::number(n) + QLatin1Char(' ') : QLatin1Char(' ') + QString::number(n) + QLatin1Char(' ');
-}
-
 } // namespace
+
+const FieldTable &table()
+{
+    return layout().table;
+}
+
+const KindSpec &kind()
+{
+    static const KindSpec declared = [] {
+        KindSpec k;
+        k.kind = FileKind::Setup;
+        k.fields = &table();
+        k.shape = KindSpec::Shape::MachineFile;
+        k.machine = &ConfigKinds::setup();
+        k.splitLines = ReadLines;
+        return k;
+    }();
+    return declared;
+}
 
 const QList<Field> &fields()
 {
-    return layout().fields;
+    return layout().table.fields();
 }
 
 const QList<Line> &lines()
@@ -488,10 +529,7 @@ using namespace SetupFile;
 
 SetupRecord SetupRecord::initial()
 {
-    SetupRecord record;
-    for (const Field &f : fields())
-        record.m_values << f.initial;
-    return record;
+    return of(table().defaults());
 }
 
 SetupRecord SetupRecord::defaults()
@@ -499,9 +537,16 @@ SetupRecord SetupRecord::defaults()
     SetupRecord record = initial();
     const QList<Field> &all = fields();
     for (int i = 0; i < all.size(); ++i) {
-        if (all[i].loadDefault)
-            record.m_values[i] = *all[i].loadDefault;
+        if (all[i].readDefault)
+            record.m_values[i] = *all[i].readDefault;
     }
+    return record;
+}
+
+SetupRecord SetupRecord::of(QStringList values)
+{
+    SetupRecord record;
+    record.m_values = std::move(values);
     return record;
 }
 
@@ -534,26 +579,10 @@ Status SetupRecord::setValue(int index, const QString &value)
         return Status::failure(QStringLiteral("No setup field %1").arg(index), ErrorKind::Refused);
     if (m_values.size() != fields().size())
         *this = initial();
-    const Field &f = fields()[index];
-    if (f.kind == FieldKind::Text) {
-        m_values[index] = f.maxLength > 0 ? value.left(f.maxLength) : value;
-        return {};
-    }
-    const Result<int> n = wholeNumber(value);
-    if (!n)
-        return Status::of(n);
-    int low = 0;
-    int high = 2;
-    if (f.kind == FieldKind::List) {
-        low = -1;
-        high = f.items - 1;
-    } else if (f.kind == FieldKind::Option) {
-        low = -1;
-        high = int(f.options.size()) - 1;
-    }
-    if (*n < low || *n > high)
-        return Status::failure(QStringLiteral("Invalid property value"), ErrorKind::Format);
-    m_values[index] = QString::number(*n);
+    const Result<QString> taken = FieldTable::take(fields()[index], value);
+    if (!taken)
+        return Status::of(taken);
+    m_values[index] = *taken;
     return {};
 }
 
@@ -564,87 +593,18 @@ QStringList ReadLines(const QByteArray &bytes)
     return TextFile::linesEndedByLf(bytes);
 }
 
-namespace {
-
-Status lineFailure(int line, const QString &why)
-{
-    return Status::failure(QStringLiteral("%1 (line %2)").arg(why).arg(line), ErrorKind::Format);
-}
-
-// Stores one value read from a line into field index, as its form reads it.
-Status store(SetupRecord &record, int index, const QString &text, const StoreHook &hook)
-{
-    const Field &f = fields()[index];
-    QString value = text;
-    if (f.kind != FieldKind::Text && f.kind != FieldKind::Option) {
-        const Result<int> n = wholeNumber(text);
-        if (!n)
-            return Status::of(n);
-        if (f.fiveReadsAsFour && *n == 5)
-            value = QStringLiteral("4");
-        else if (f.nonZeroReadsAsOne && *n != 0)
-            value = QStringLiteral("1");
-    }
-    if (const Status s = record.setValue(index, value); !s)
-        return s;
-    if (hook)
-        hook(index, record);
-    return {};
-}
-
-Status storeOption(SetupRecord &record, int index, const QString &text, const StoreHook &hook)
-{
-    const Field &f = fields()[index];
-    int chosen = f.otherOption;
-    for (int i = 0; i < f.options.size(); ++i) {
-        if (f.options[i].fileText == text)
-            chosen = i;
-    }
-    return store(record, index, QString::number(chosen), hook);
-}
-
-} // namespace
-
 Loaded<SetupRecord> read(const QByteArray &bytes, SetupRecord record, const StoreHook &hook)
 {
-    const QList<Field> &all = fields();
-    for (int i = 0; i < all.size(); ++i) {
-        if (all[i].loadDefault)
-            record.setValue(i, *all[i].loadDefault);
+    FieldTable::StoreHook each;
+    if (hook) {
+        each = [&hook](int index, QStringList &values) {
+            SetupRecord now = SetupRecord::of(std::move(values));
+            hook(index, now);
+            values = now.values();
+        };
     }
-    const QStringList fileLines = ReadLines(bytes);
-    Loaded<SetupRecord> out { record, {} };
-    for (const Line &line : lines()) {
-        if (line.number > fileLines.size())
-            break;
-        const QString &text = fileLines[line.number - 1];
-        Status stored;
-        switch (line.form) {
-        case LineForm::Fixed:
-            break;
-        case LineForm::Option:
-            stored = storeOption(out.value, line.fields[0], text, hook);
-            break;
-        case LineForm::Program: {
-            modMain::Tokenizer split(text);
-            bool last = false;
-            for (const int index : line.fields) {
-                stored = store(out.value, index, split.NextToken(QStringLiteral(","), last), hook);
-                if (!stored)
-                    break;
-            }
-            break;
-        }
-        default:
-            stored = store(out.value, line.fields[0], text, hook);
-            break;
-        }
-        if (!stored) {
-            out.status = lineFailure(line.number, stored.error());
-            return out;
-        }
-    }
-    return out;
+    const Loaded<QStringList> read = kind().read(bytes, record.values(), each);
+    return { SetupRecord::of(read.value), read.status };
 }
 
 Loaded<SetupRecord> LoadFile(const QString &path, const SetupRecord &record, const StoreHook &hook)
@@ -658,38 +618,7 @@ Loaded<SetupRecord> LoadFile(const QString &path, const SetupRecord &record, con
 Result<QByteArray> write(const SetupRecord &source)
 {
     const SetupRecord record = source.values().size() == fields().size() ? source : SetupRecord::initial();
-    QStringList out;
-    out.reserve(LineCount);
-    for (const Line &line : lines()) {
-        switch (line.form) {
-        case LineForm::Fixed:
-        case LineForm::Reserved:
-            out << line.fixed;
-            break;
-        case LineForm::Print:
-            out << printForm(record.value(line.fields[0]).toInt());
-            break;
-        case LineForm::Option: {
-            const Field &f = fields()[line.fields[0]];
-            const int chosen = record.value(line.fields[0]).toInt();
-            out << f.options[chosen >= 0 && chosen < f.options.size() ? chosen : f.options.size() - 1].fileText;
-            break;
-        }
-        case LineForm::Program: {
-            QStringList parts;
-            for (const int index : line.fields)
-                parts << record.value(index);
-            out << parts.join(QLatin1Char(','));
-            break;
-        }
-        default:
-            out << record.value(line.fields[0]);
-            break;
-        }
-    }
-    if (const Status s = TextFile::refuseLineBreaks(out); !s)
-        return Result<QByteArray>::failure(s.error(), s.kind());
-    return TextFile::joinCrLf(out);
+    return kind().write(record.values());
 }
 
 Status SaveFile(const QString &path, const SetupRecord &record)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/fieldtable.h"
+#include "core/kindspec.h"
 #include "core/result.h"
 #include "core/textfile.h"
 
@@ -22,52 +24,26 @@ inline constexpr int LineCount = 606;
 // frmCheckMeasurements takes the probe tolerance from this line.
 inline constexpr int ProbeToleranceLine = 373;
 
-// What a field holds. Check and List fields hold a whole number: a check state (0, 1, 2) or a
-// list position (-1 none, else 0 to items - 1). An Option field holds the index of the chosen
-// option button of its group (-1 none).
-enum class FieldKind { Text, Check, List, Option };
+// The fields are the core field table's: a Text holds its text, a Check a check state (0, 1,
+// 2), a List a list position (-1 none, else 0 to items - 1), an Option the index of the chosen
+// option button of its group (-1 none). A field's defaultValue is what a freshly loaded window
+// shows, its readDefault what every read sets first.
+using Field = ::Field;
 
-struct OptionChoice
-{
-    QString control; // the option button, e.g. "optV3"
-    QString fileText; // what the line holds when it is chosen, e.g. "9"
-};
-
-struct Field
-{
-    QString key; // control or page property, e.g. "ucAdvanced1.g_txtSettings(0)"
-    FieldKind kind = FieldKind::Text;
-    int items = 0; // List: the number of items
-    int maxLength = 0; // Text: the box's length limit, 0 for none; a longer text is cut
-    QString initial; // what a freshly loaded window shows, before any file
-    std::optional<QString> loadDefault; // set before every read; none: the field keeps its value
-    QList<OptionChoice> options; // Option: the group, in order
-    int otherOption = 0; // Option: chosen when the line matches no option's text exactly
-    bool fiveReadsAsFour = false; // F1/F2 function lists: the reserved entry 5 reads as 4
-    bool nonZeroReadsAsOne = false; // a check box that any value but 0 ticks
-    int line = 0; // the line (1 to 606) that carries the field's value
-};
-
-// How a line is written and read.
-enum class LineForm {
-    Text, // the field's text unchanged
-    Plain, // a whole number in plain decimal ("0", "-1")
-    Print, // a whole number in number print form (" 0 ", "-1 ")
-    Fixed, // a fixed text written, the line ignored on reading
-    Option, // the chosen option's text
-    Program, // an edge-finder program: eight values joined by ","
-    Reserved, // written as one blank; on reading stored into calibration fields that a
-              // later line stores again
-};
-
+// One line of the file and the fields it carries: one, eight for an edge-finder program, or
+// none for a line written with a fixed text. Lines 259 to 270 are written blank and read into
+// the calibration fields of tools 1 and 2, which lines 273 to 284 store again.
 struct Line
 {
     int number = 0;
-    LineForm form = LineForm::Text;
-    QList<int> fields; // indexes into fields(); eight for a program line
-    QString fixed; // Fixed and Reserved: what is written
+    QList<int> fields; // indexes into fields(), in the order of their parts
+    QString fixed; // what a line without its own field is written as
 };
 
+// The whole layout: fields, line forms and fixed lines.
+const FieldTable &table();
+// The setup as a kind: the layout, the machine-file editor's declaration, LF-ended lines.
+const KindSpec &kind();
 // Every field, in the order of their first line; every line, 1 to 606.
 const QList<Field> &fields();
 const QList<Line> &lines();
@@ -100,6 +76,9 @@ public:
     Status setValue(int index, const QString &value);
 
     bool operator==(const SetupRecord &other) const = default;
+
+    // A record holding values as they stand, one a field.
+    static SetupRecord of(QStringList values);
 
 private:
     QStringList m_values;

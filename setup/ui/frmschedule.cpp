@@ -270,6 +270,7 @@ void frmSchedule::cmdDown_Click()
 
 void frmSchedule::cmdUpload_Click()
 {
+    const auto running = m_guard.run();
     m_cellEditor->hide();
     m_editor.Upload();
     showRecord();
@@ -277,11 +278,13 @@ void frmSchedule::cmdUpload_Click()
 
 void frmSchedule::cmdDownload_Click()
 {
+    const auto running = m_guard.run();
     m_editor.Download();
 }
 
 void frmSchedule::cmdLoad_Click()
 {
+    const auto running = m_guard.run();
     m_cellEditor->hide();
     m_editor.Open();
     showRecord();
@@ -289,6 +292,7 @@ void frmSchedule::cmdLoad_Click()
 
 void frmSchedule::cmdSaveAs_Click()
 {
+    const auto running = m_guard.run();
     m_editor.Save();
     showRecord();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/commandguard.h"
 #include "setup/scheduleeditor.h"
 
 #include <QWidget>
@@ -42,6 +43,8 @@ private:
     void place();
 
     ScheduleEditor m_editor;
+    // The transfers let events run: a close asked meanwhile waits for them.
+    CommandGuard m_guard { this };
     bool m_showing = false;
     QTableWidget *grid = nullptr;
     GridCellEditor *m_cellEditor = nullptr;

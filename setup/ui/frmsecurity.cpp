@@ -140,6 +140,7 @@ frmSecurity::frmSecurity(Shell &shell, QWidget *parent)
 
 void frmSecurity::load()
 {
+    const auto running = m_guard.run();
     m_editor.Upload(true);
     showRecord();
 }
@@ -183,24 +184,28 @@ void frmSecurity::takeControls()
 
 void frmSecurity::cmdUpload_Click()
 {
+    const auto running = m_guard.run();
     m_editor.Upload();
     showRecord();
 }
 
 void frmSecurity::cmdDownload_Click()
 {
+    const auto running = m_guard.run();
     m_editor.Download();
     showRecord();
 }
 
 void frmSecurity::cmdLoad_Click()
 {
+    const auto running = m_guard.run();
     m_editor.Open();
     showRecord();
 }
 
 void frmSecurity::cmdSaveAs_Click()
 {
+    const auto running = m_guard.run();
     m_editor.Save();
     showRecord();
 }

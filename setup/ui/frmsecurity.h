@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/commandguard.h"
 #include "setup/securityeditor.h"
 
 #include <QList>
@@ -33,6 +34,8 @@ private:
     void takeControls();
 
     SecurityEditor m_editor;
+    // The transfers let events run: a close asked meanwhile waits for them.
+    CommandGuard m_guard { this };
     bool m_showing = false;
     QList<QCheckBox *> chkKeypad;
     QListWidget *List1 = nullptr;

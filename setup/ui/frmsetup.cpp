@@ -125,6 +125,7 @@ void frmSetup::showRecord()
 
 void frmSetup::load()
 {
+    const auto running = m_guard.run();
     if (const QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
     setWindowTitle(m_editor.caption());
@@ -164,21 +165,25 @@ void frmSetup::showTab(int index)
 
 void frmSetup::cmdUpload_Click()
 {
+    const auto running = m_guard.run();
     m_editor.Upload(false);
 }
 
 void frmSetup::cmdDownload_Click()
 {
+    const auto running = m_guard.run();
     m_editor.Download();
 }
 
 void frmSetup::cmdLoad_Click()
 {
+    const auto running = m_guard.run();
     m_editor.Open();
 }
 
 void frmSetup::cmdSaveAs_Click()
 {
+    const auto running = m_guard.run();
     m_editor.Save();
 }
 

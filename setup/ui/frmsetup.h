@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/commandguard.h"
 #include "setup/setupeditor.h"
 
 #include <QHash>
@@ -79,6 +80,8 @@ private:
 
     Shell &m_shell;
     SetupEditor m_editor;
+    // The transfers let events run: a close asked meanwhile waits for them.
+    CommandGuard m_guard { this };
     SetupBinder *m_binder;
     SetupChecks::UnitCaptions m_units;
     QTabBar *TabStrip1 = nullptr;

@@ -127,6 +127,7 @@ frmToolGrid::frmToolGrid(Shell &shell, QWidget *parent)
 
 void frmToolGrid::load()
 {
+    const auto running = m_guard.run();
     m_editor.Upload(true);
     showGrid();
 }
@@ -216,24 +217,28 @@ bool frmToolGrid::eventFilter(QObject *watched, QEvent *event)
 
 void frmToolGrid::cmdUpload_Click()
 {
+    const auto running = m_guard.run();
     m_editor.Upload();
     showGrid();
 }
 
 void frmToolGrid::cmdDownload_Click()
 {
+    const auto running = m_guard.run();
     m_editor.Download();
     showGrid();
 }
 
 void frmToolGrid::cmdLoad_Click()
 {
+    const auto running = m_guard.run();
     m_editor.Open();
     showGrid();
 }
 
 void frmToolGrid::cmdSaveAs_Click()
 {
+    const auto running = m_guard.run();
     m_editor.Save();
     showGrid();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/commandguard.h"
 #include "setup/tooleditor.h"
 
 #include <QWidget>
@@ -41,6 +42,8 @@ private:
     void openCell();
 
     ToolEditor m_editor;
+    // The transfers let events run: a close asked meanwhile waits for them.
+    CommandGuard m_guard { this };
     QTableWidget *grid = nullptr;
     GridCellEditor *m_cellEditor = nullptr;
     QList<QFrame *> picColor;

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/configkinds.h"
+#include "core/fieldtable.h"
+#include "core/filekind.h"
+#include "core/result.h"
+#include "core/textfile.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// One kind of file declared once, as data: its entry in the file-kind table, the field table
+// its lines hold (line, kind, default, limits, line form), and the editor shape that opens it.
+// The kind's reader and writer, the checks of what a control gives a field, and its row in the
+// shared kind test all come from this one declaration, so that adding a field is one line of
+// its table. A format's folder declares its kind beside its format (SetupFile::kind()).
+struct KindSpec
+{
+    enum class Shape {
+        MachineFile, // one file the controller keeps under a fixed name, fetched on open
+        NamedFile, // files of one kind under many names, listed with "<NEW>"
+    };
+
+    FileKind kind = FileKind::Setup;
+    const FieldTable *fields = nullptr;
+    Shape shape = Shape::MachineFile;
+    const MachineFileKind *machine = nullptr; // the shape's declaration, one of the two
+    const NamedFileKind *named = nullptr;
+    // How the file's bytes split into lines.
+    QStringList (*splitLines)(const QByteArray &bytes) = TextFile::linesEndedByLf;
+
+    const FileKindInfo &info() const { return FileKinds::info(kind); }
+    // The window's caption: "Setup", "Fill".
+    QString title() const;
+
+    // Every field at the value a fresh window shows.
+    QStringList defaults() const { return fields->defaults(); }
+    // The reader: the file's lines over values (the defaults when values does not fit the
+    // table); a file that ends early keeps what the later fields held, a line that cannot be
+    // stored stops the read, naming the line, and keeps what was read before it.
+    Loaded<QStringList> read(
+        const QByteArray &bytes, const QStringList &values = {}, const FieldTable::StoreHook &hook = {}) const;
+    // The writer: every line the table names, each ended by CR LF. A value holding a line break
+    // (which would move every later line) or a character the 8-bit set cannot hold refuses the
+    // whole, naming the field.
+    Result<QByteArray> write(const QStringList &values) const;
+    // What a control gives field index, as the field keeps it: a text cut to its box's length,
+    // a whole number inside its limits. A refusal names the field and, for numbers, the range.
+    Result<QString> take(int index, const QString &value) const;
+};

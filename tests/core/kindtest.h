@@ -1,0 +1,188 @@
+#pragma once
+
+// The shared test of every kind declared as a KindSpec: one row per kind, a declaration and a
+// sample file of that kind. A folder's test adds its rows with
+//
+//     INSTANTIATE_TEST_SUITE_P(Setup, KindTest, ::testing::Values(KindRow { "Setup", &SetupFile::kind(), sample }));
+//
+// and every case below runs on each row. The sample should set most fields away from their
+// defaults and end with CR LF, as the controller's files do.
+
+#include "core/kindspec.h"
+#include "core/text8.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+
+struct KindRow
+{
+    const char *name;
+    const KindSpec *kind;
+    QByteArray sample;
+};
+
+inline void PrintTo(const KindRow &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+class KindTest : public ::testing::TestWithParam<KindRow>
+{
+protected:
+    const KindSpec &kind() const { return *GetParam().kind; }
+    const QByteArray &sample() const { return GetParam().sample; }
+    QList<QByteArray> sampleLines() const
+    {
+        QList<QByteArray> lines = sample().split('\n');
+        lines.removeLast(); // after the last LF
+        return lines;
+    }
+    // The sample with line n (from 1) holding text.
+    QByteArray withLine(int n, const QByteArray &text) const
+    {
+        QList<QByteArray> lines = sampleLines();
+        lines[n - 1] = text + '\r';
+        return lines.join('\n') + '\n';
+    }
+    // The first field for which pick holds, -1 when none does.
+    int firstField(const std::function<bool(const Field &)> &pick) const
+    {
+        for (int i = 0; i < kind().fields->size(); ++i)
+            if (kind().fields->at(i).line > 0 && pick(kind().fields->at(i)))
+                return i;
+        return -1;
+    }
+    static bool hasLimits(const Field &f)
+    {
+        return f.kind == FieldKind::Check || f.kind == FieldKind::List || f.kind == FieldKind::Option;
+    }
+    // What a read of nothing leaves in each field.
+    QStringList emptyRead() const
+    {
+        QStringList values = kind().defaults();
+        for (int i = 0; i < values.size(); ++i)
+            if (const auto &d = kind().fields->at(i).readDefault)
+                values[i] = *d;
+        return values;
+    }
+};
+
+TEST_P(KindTest, AnEmptyFileReadsAsTheDefaults)
+{
+    const Loaded<QStringList> read = kind().read(QByteArray());
+    EXPECT_TRUE(read.ok()) << read.status.error().toStdString();
+    EXPECT_EQ(emptyRead(), read.value);
+    const Result<QByteArray> written = kind().write(read.value);
+    ASSERT_TRUE(written.ok()) << written.error().toStdString();
+    EXPECT_EQ(kind().fields->lineCount(), written->count('\n')) << "a whole file, every line there";
+}
+
+TEST_P(KindTest, TheSampleRoundTripsByteForByte)
+{
+    const Loaded<QStringList> read = kind().read(sample());
+    ASSERT_TRUE(read.ok()) << read.status.error().toStdString();
+    EXPECT_NE(emptyRead(), read.value) << "a sample that sets nothing tests little";
+    const Result<QByteArray> written = kind().write(read.value);
+    ASSERT_TRUE(written.ok()) << written.error().toStdString();
+    EXPECT_EQ(sample(), *written);
+}
+
+TEST_P(KindTest, AShortFileKeepsTheDefaultsOfTheLinesItLacks)
+{
+    const QList<QByteArray> lines = sampleLines();
+    const int kept = int(lines.size()) / 2;
+    const QByteArray half = lines.mid(0, kept).join('\n') + '\n';
+    const Loaded<QStringList> read = kind().read(half);
+    ASSERT_TRUE(read.ok()) << read.status.error().toStdString();
+    const QStringList whole = kind().read(sample()).value;
+    const QStringList empty = emptyRead();
+    for (int i = 0; i < kind().fields->size(); ++i) {
+        const Field &f = kind().fields->at(i);
+        if (f.line > kept && (f.reservedLine == 0 || f.reservedLine > kept))
+            EXPECT_EQ(empty[i], read.value[i]) << f.where().toStdString() << " keeps its default";
+        else if (f.line <= kept)
+            EXPECT_EQ(whole[i], read.value[i]) << f.where().toStdString() << " is read";
+    }
+    const Result<QByteArray> written = kind().write(read.value);
+    ASSERT_TRUE(written.ok());
+    EXPECT_TRUE(written->startsWith(half)) << "the lines read are written back as they were";
+}
+
+TEST_P(KindTest, LinesEndWithCrLfAndABareLfReadsAlike)
+{
+    const Result<QByteArray> written = kind().write(kind().read(sample()).value);
+    ASSERT_TRUE(written.ok());
+    EXPECT_EQ(written->count('\n'), written->count("\r\n"));
+    QByteArray bare = sample();
+    bare.replace("\r\n", "\n");
+    EXPECT_EQ(kind().read(sample()).value, kind().read(bare).value);
+}
+
+TEST_P(KindTest, EightBitBytesSurviveTheRoundTrip)
+{
+    const int text = firstField([](const Field &f) {
+        return f.kind == FieldKind::Text && f.part < 0 && f.reservedLine == 0 && (f.maxLength == 0 || f.maxLength >= 6);
+    });
+    ASSERT_GE(text, 0) << "the kind has a text field";
+    // The euro, an en dash, curly quotes and one of the bytes Windows-1252 leaves undefined.
+    const QByteArray bytes("\x80\x96\x93\x94\x81\xe9");
+    const QByteArray file = withLine(kind().fields->at(text).line, bytes);
+    const Loaded<QStringList> read = kind().read(file);
+    ASSERT_TRUE(read.ok()) << read.status.error().toStdString();
+    EXPECT_EQ(Text8::decode(bytes), read.value[text]);
+    EXPECT_EQ(QStringLiteral("\u20ac\u2013\u201c\u201d\u0081\u00e9"), read.value[text]);
+    EXPECT_EQ(file, kind().write(read.value).valueOr({}));
+}
+
+TEST_P(KindTest, OverLongAndUnstorableValuesAreRefusedOrCutNamingTheField)
+{
+    const int text = firstField([](const Field &f) { return f.kind == FieldKind::Text; });
+    ASSERT_GE(text, 0);
+    const QString name
+        = kind().fields->at(text).label.isEmpty() ? kind().fields->at(text).key : kind().fields->at(text).label;
+    QStringList values = kind().read(sample()).value;
+    values[text] = QStringLiteral("1\r\n2");
+    const Result<QByteArray> broken = kind().write(values);
+    EXPECT_EQ(ErrorKind::Refused, broken.kind()) << "a line break would move every later line";
+    EXPECT_TRUE(broken.error().contains(name)) << broken.error().toStdString();
+    values[text] = QStringLiteral("\u03a9-ring");
+    const Result<QByteArray> omega = kind().write(values);
+    EXPECT_EQ(ErrorKind::Refused, omega.kind());
+    EXPECT_TRUE(omega.error().contains(name) && omega.error().contains(QStringLiteral("\u03a9")))
+        << omega.error().toStdString();
+
+    const int bounded = firstField([](const Field &f) { return f.kind == FieldKind::Text && f.maxLength > 0; });
+    if (bounded >= 0) {
+        const int length = kind().fields->at(bounded).maxLength;
+        const Result<QString> cut = kind().take(bounded, QString(length + 5, QLatin1Char('x')));
+        ASSERT_TRUE(cut.ok());
+        EXPECT_EQ(length, cut->size()) << "the box holds no more than its length";
+    }
+}
+
+TEST_P(KindTest, OutOfRangeValuesAreRefusedNamingFieldAndRange)
+{
+    const int bounded = firstField(hasLimits);
+    ASSERT_GE(bounded, 0) << "the kind has a field with limits";
+    const Field &f = kind().fields->at(bounded);
+    const double high = f.kind == FieldKind::Option ? double(f.choices.size()) - 1 : f.maximum.value_or(1);
+    for (const QString &typed : { QString::number(high + 1), QStringLiteral("-5"), QStringLiteral("abc") }) {
+        const Result<QString> taken = kind().take(bounded, typed);
+        EXPECT_FALSE(taken.ok()) << typed.toStdString();
+        EXPECT_TRUE(taken.error().contains(f.key)) << taken.error().toStdString();
+        EXPECT_TRUE(taken.error().contains(QString::number(high))) << taken.error().toStdString();
+    }
+    EXPECT_EQ(QString::number(high), kind().take(bounded, QString::number(high)).valueOr({}));
+
+    if (f.form == LineForm::Plain && f.part < 0) {
+        const Loaded<QStringList> read = kind().read(withLine(f.line, QByteArray::number(high + 1)));
+        EXPECT_FALSE(read.ok()) << "a value out of range is no value of the field";
+        EXPECT_TRUE(read.status.error().contains(QStringLiteral("line %1").arg(f.line)))
+            << read.status.error().toStdString();
+    }
+}
