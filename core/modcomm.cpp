@@ -441,6 +441,8 @@ ControllerLink::ReplyEnd ControllerLink::receiveLines(QIODevice &out, int limitS
         const modComm::LineTake take = modComm::takeReplyLines(m_buffer);
         out.write(take.text);
         carried += take.text.size();
+        if (!take.text.isEmpty())
+            emit receiveProgress(carried);
         // What follows the end line stays for whoever reads the buffer next.
         m_buffer.remove(0, take.consumed);
         if (take.complete)
@@ -465,6 +467,7 @@ ControllerLink::ReplyEnd ControllerLink::receiveBytes(QByteArray &received, int 
     WaitLoop wait(&m_abort);
     const qint64 deadline = Clock::current().steadyMs() + (qint64(limitSeconds) + m_limits.seconds) * 1000;
     qint64 sinceLine = 0;
+    qint64 got = 0;
     // Waits pause only while nothing arrives, so a long reply comes in at the wire's speed.
     bool took = false;
     for (;;) {
@@ -493,6 +496,8 @@ ControllerLink::ReplyEnd ControllerLink::receiveBytes(QByteArray &received, int 
             }
             continue;
         }
+        got += chunk.size();
+        emit receiveProgress(got);
         const qsizetype lastLf = chunk.lastIndexOf('\n');
         sinceLine = lastLf >= 0 ? chunk.size() - lastLf - 1 : sinceLine + chunk.size();
         if (lastLf >= 0 || sinceLine >= kLinelessBlock) {

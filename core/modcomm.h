@@ -166,6 +166,9 @@ signals:
     void busyChanged(bool busy);
     // Emitted as a download's file goes out: done of total bytes of the file sent.
     void sendProgress(qint64 done, qint64 total);
+    // Emitted as an upload's reply comes in: the bytes of it received so far (the controller
+    // does not say how many are to come).
+    void receiveProgress(qint64 received);
 
 private:
     class Exchange;

@@ -28,15 +28,32 @@ void WaitProgress::start()
     m_shown.clear();
 }
 
-std::optional<QString> WaitProgress::update(qint64 done, qint64 total)
+std::optional<QString> WaitProgress::shown(const QString &line)
 {
-    if (clock().steadyMs() - m_startMs < 1000)
-        return std::nullopt;
-    QString line = text(done, total);
-    if (line == m_shown)
+    if (clock().steadyMs() - m_startMs < 1000 || line == m_shown)
         return std::nullopt;
     m_shown = line;
     return line;
+}
+
+std::optional<QString> WaitProgress::update(qint64 done, qint64 total)
+{
+    return shown(text(done, total));
+}
+
+std::optional<QString> WaitProgress::updateReceived(qint64 done)
+{
+    return shown(receivedText(done));
+}
+
+QString WaitProgress::receivedText(qint64 done)
+{
+    done = std::max<qint64>(done, 0);
+    if (done < 10 * 1024)
+        return QStringLiteral("%1 bytes received").arg(done);
+    if (done < 10 * 1024 * 1024)
+        return QStringLiteral("%1 KB received").arg(amount(done, 1024, 0));
+    return QStringLiteral("%1 MB received").arg(amount(done, 1024 * 1024, 1));
 }
 
 QString WaitProgress::text(qint64 done, qint64 total)

@@ -19,12 +19,17 @@ public:
     // done of total bytes sent: the line to show now, or nullopt (within the first second, or
     // when the line shown last still holds).
     std::optional<QString> update(qint64 done, qint64 total);
+    // The same for a transfer whose total is not known: done bytes received.
+    std::optional<QString> updateReceived(qint64 done);
 
     // "1.2 of 1.7 MB sent (70%)"; bytes below 10 KB, KB below 10 MB.
     static QString text(qint64 done, qint64 total);
+    // "850 KB received"; bytes below 10 KB, KB below 10 MB.
+    static QString receivedText(qint64 done);
 
 private:
     Clock &clock() const;
+    std::optional<QString> shown(const QString &line);
 
     Clock *m_clock;
     qint64 m_startMs = 0;

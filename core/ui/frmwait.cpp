@@ -78,6 +78,16 @@ void frmWait::showProgress(qint64 done, qint64 total)
     }
 }
 
+void frmWait::showReceived(qint64 done)
+{
+    if (!isVisible())
+        return;
+    if (const std::optional<QString> line = m_progress.updateReceived(done)) {
+        Label1->setText(progressText(m_action, *line));
+        refresh();
+    }
+}
+
 void frmWait::closeWait()
 {
     hide();

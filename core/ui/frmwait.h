@@ -29,6 +29,8 @@ public:
     // done of total bytes sent: once the wait has lasted a second, the window shows how far
     // the work is between the action and "Please Wait ...".
     void showProgress(qint64 done, qint64 total);
+    // The same for an upload: the bytes received so far.
+    void showReceived(qint64 done);
     // The action, two line breaks, the progress line, a line break and "Please Wait ...".
     static QString progressText(const QString &action, const QString &progress);
     void closeWait() override;

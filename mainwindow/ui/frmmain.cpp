@@ -60,6 +60,7 @@ frmMain::frmMain(bool developer, QWidget *parent)
     m_dataServer = new DataServerControl(this);
     m_link->setWaitWindow(m_wait.get());
     connect(m_link.get(), &ControllerLink::sendProgress, m_wait.get(), &frmWait::showProgress);
+    connect(m_link.get(), &ControllerLink::receiveProgress, m_wait.get(), &frmWait::showReceived);
     ControllerLink::install(m_link.get());
 
     connectCommands();

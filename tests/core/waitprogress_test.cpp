@@ -80,4 +80,47 @@ TEST_F(DownloadProgress, ASerialDownloadReportsItsLines)
     EXPECT_EQ(14, spy.at(1).at(1).toLongLong());
 }
 
+TEST(WaitProgress, AnUploadShowsWhatHasComeInOnceASecondHasPassed)
+{
+    EXPECT_EQ("0 bytes received", WaitProgress::receivedText(-3));
+    EXPECT_EQ("9000 bytes received", WaitProgress::receivedText(9000));
+    EXPECT_EQ("850 KB received", WaitProgress::receivedText(850 * 1024));
+    EXPECT_EQ("12.5 MB received", WaitProgress::receivedText(12 * 1024 * 1024 + 512 * 1024));
+
+    FakeClock clock;
+    WaitProgress progress(&clock);
+    progress.start();
+    EXPECT_FALSE(progress.updateReceived(100));
+    clock.advance(1000);
+    EXPECT_EQ(std::optional<QString>("200 bytes received"), progress.updateReceived(200));
+    EXPECT_FALSE(progress.updateReceived(200));
+}
+
+class UploadProgress : public LinkTest, public ::testing::WithParamInterface<bool>
+{
+};
+
+// Whatever way the reply comes, the counts grow and end at what was written to the file.
+TEST_P(UploadProgress, TheReplyIsCountedAsItComesIn)
+{
+    use(GetParam() ? Carrier::Tcp : Carrier::Serial);
+    QByteArray lines;
+    for (int i = 0; i < 2000; ++i)
+        lines += "G01X" + QByteArray::number(i) + "Y1\r\n";
+    sim.putFile("BIG.JOB", lines);
+    QSignalSpy spy(&link, &ControllerLink::receiveProgress);
+    ASSERT_TRUE(link.UploadFile("ZX9100FILE BIG.JOB", local("BIG.JOB"))) << prompts.lastMessage().toStdString();
+    ASSERT_FALSE(spy.isEmpty());
+    qint64 last = 0;
+    for (const QList<QVariant> &args : std::as_const(spy)) {
+        EXPECT_GT(args.at(0).toLongLong(), last);
+        last = args.at(0).toLongLong();
+    }
+    EXPECT_GE(last, qint64(lines.size()));
+    EXPECT_EQ(lines, home.read("BIG.JOB"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Link, UploadProgress, ::testing::Bool(),
+    [](const ::testing::TestParamInfo<bool> &info) { return info.param ? "Tcp" : "Serial"; });
+
 } // namespace
