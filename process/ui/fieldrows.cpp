@@ -59,6 +59,13 @@ FieldRows::FieldRows(const FieldTable &table, QWidget *owner, const std::functio
     }
 }
 
+FieldRows::~FieldRows()
+{
+    // A window whose rows all sit in frames never takes the frameless grid.
+    if (m_rows && !m_rows->parent())
+        delete m_rows.data();
+}
+
 QLabel *FieldRows::addUnit(int index, const QString &text)
 {
     const Place &place = m_places.at(index);

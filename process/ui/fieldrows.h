@@ -2,14 +2,15 @@
 
 #include "core/fieldtable.h"
 
+#include <QGridLayout>
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 
-class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QWidget;
@@ -25,6 +26,7 @@ public:
     // own(index) may give the control of a field the window makes itself (a list it fills), or
     // nullptr for the field's usual control.
     FieldRows(const FieldTable &table, QWidget *owner, const std::function<QWidget *(int index)> &own = {});
+    ~FieldRows() override;
 
     const FieldTable &table() const { return m_table; }
     // The window's own rows, and the box of each frame in the order the table names them first.
@@ -56,7 +58,8 @@ private:
     };
 
     const FieldTable &m_table;
-    QGridLayout *m_rows;
+    // Until a window puts them into its layout, the rows without a frame belong to this object.
+    QPointer<QGridLayout> m_rows;
     QList<QGroupBox *> m_frames;
     QMap<QString, QGridLayout *> m_frameGrids;
     QMap<QGridLayout *, int> m_next;
