@@ -121,7 +121,8 @@ protected:
             && !w->testAttribute(Qt::WA_Moved) && !w->property(CentredOnce).toBool()) {
             w->setProperty(CentredOnce, true);
             QTimer::singleShot(0, w, [p = QPointer<QWidget>(w)] {
-                if (p && p->isVisible() && p->parentWidget())
+                // Code that placed the window just after showing it keeps that place.
+                if (p && p->isVisible() && p->parentWidget() && !p->testAttribute(Qt::WA_Moved))
                     centre(p, p->parentWidget());
             });
         }
