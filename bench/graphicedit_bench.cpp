@@ -1,16 +1,19 @@
 // The job editor on a job of 100,000 lines: opening it with text and drawing shown, clicking
 // a line near the end (the caret move and the redraw it asks for), and undoing one edit.
-// Goal: each step under 0.5 s. Run offscreen: QT_QPA_PLATFORM=offscreen bench_graphicedit
+// Goals: the opening under 0.3 s, each other step under 0.5 s.
+// Run offscreen: QT_QPA_PLATFORM=offscreen bench_graphicedit
 #include "core/clock.h"
 #include "core/modcomm.h"
 #include "core/prompts.h"
 #include "core/transfers.h"
 #include "core/ui/editorregistry.h"
 #include "core/ui/shell.h"
+#include "gcode/joblines.h"
 #include "gcode/jobtext.h"
 #include "gcode/segmentindex.h"
 #include "gcode/toolpathplot.h"
 #include "gcode/ui/frmgraphicedit.h"
+#include "gcode/ui/jobtextview.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -18,7 +21,6 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <QTextBlock>
 #include <QTextDocument>
 
 #include <cstdio>
@@ -93,16 +95,19 @@ int main(int argc, char **argv)
     auto *editor = new frmGraphicEdit(shell);
     editor->filename = path;
     editor->startUp();
+    const double started = ms(t);
     editor->show();
+    const double shown = ms(t);
     editor->drawTimer_Timer();
+    const double drawn = ms(t);
     app.processEvents();
     const double open = ms(t);
 
     t.restart();
-    const QTextBlock block = editor->txtJob->document()->findBlockByNumber(99990);
-    QTextCursor caret(block);
-    caret.movePosition(QTextCursor::Right);
-    editor->txtJob->setTextCursor(caret);
+    editor->txtJob->viewport()->repaint();
+    const double textPaint = ms(t);
+    t.restart();
+    editor->txtJob->setCaret(editor->txtJob->lines().start(99990) + 1);
     editor->drawTimer_Timer();
     app.processEvents();
     const double click = ms(t);
@@ -153,6 +158,20 @@ int main(int argc, char **argv)
     app.processEvents();
     const double undo = ms(t);
 
+    // Beside the opening: the line model alone, and the document a plain text box builds of the
+    // same text (what the editor's text box cost before it showed the job's own lines).
+    t.restart();
+    const JobLines model(job);
+    const double lineModel = ms(t);
+    t.restart();
+    {
+        QTextDocument doc;
+        doc.setDocumentLayout(new QPlainTextDocumentLayout(&doc));
+        doc.setUndoRedoEnabled(false);
+        doc.setPlainText(JobText::toDisplay(job));
+    }
+    const double document = ms(t);
+
     if (qEnvironmentVariableIsSet("BENCH_PARTS")) {
         QElapsedTimer p;
         p.start();
@@ -178,7 +197,12 @@ int main(int argc, char **argv)
         editor->SetCurrentLine(5);
         std::printf("  current %.1f\n", ms(p));
     }
-    std::printf("open 100000 lines (text and drawing): %8.1f ms  (goal < 500)\n", open);
+    std::printf("open 100000 lines (text and drawing): %8.1f ms  (goal < 300)\n", open);
+    std::printf("  of it: start-up %.1f ms, shown %.1f ms, drawn %.1f ms, painted %.1f ms\n", started, shown - started,
+        drawn - shown, open - drawn);
+    std::printf("  painting the text box again %.1f ms\n", textPaint);
+    std::printf("  line model of the job %.1f ms (%d lines); the same text as a QTextDocument %.1f ms\n", lineModel,
+        model.count(), document);
     std::printf("click line 99991, redraw:             %8.1f ms  (goal < 500)\n", click);
     std::printf("pick in the drawing (line %d), redraw: %8.1f ms  (goal: the finding under 20 ms)\n", picked, pick);
     std::printf("  finding it: walk %.1f ms (line %d), index %.4f ms (line %d; kept in a walk of %.1f ms, bucketed in "

@@ -26,6 +26,7 @@
 #include "gcode/ui/frmgraphic.h"
 #include "gcode/ui/frmoptimize.h"
 #include "gcode/ui/frmvp.h"
+#include "gcode/ui/jobtextview.h"
 #include "gcode/ui/plotview.h"
 
 #include <QApplication>
@@ -42,14 +43,11 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QTextBlock>
-#include <QTextDocument>
 #include <QThread>
 #include <QTimer>
 
@@ -248,11 +246,10 @@ void frmGraphicEdit::buildControls()
     Splitter1 = new Splitter(this);
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
 
-    txtJob = new QPlainTextEdit(this);
+    // The text box paints only the lines in sight of the job's own bytes; nothing wraps.
+    txtJob = new JobTextView(this);
     txtJob->setObjectName(QStringLiteral("txtJob"));
-    txtJob->setLineWrapMode(QPlainTextEdit::NoWrap);
-    // Scroll bars that came and went with the text would resize the box, and every resize lays
-    // out every line of a long job again.
+    // Scroll bars that came and went with the text would resize the box.
     txtJob->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtJob->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtJob->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -321,8 +318,9 @@ void frmGraphicEdit::buildControls()
             splitFraction = double(Splitter1->x() + x) / width();
         layoutWindow();
     });
-    connect(txtJob, &QPlainTextEdit::cursorPositionChanged, this, &frmGraphicEdit::caretMoved);
-    connect(txtJob, &QPlainTextEdit::textChanged, this, [this] {
+    connect(txtJob, &JobTextView::cursorPositionChanged, this, &frmGraphicEdit::caretMoved);
+    connect(txtJob, &JobTextView::refused, this, [this](const QString &message) { m_shell.prompts().show(message); });
+    connect(txtJob, &JobTextView::textChanged, this, [this] {
         m_textDirty = true;
         if (!m_drawing && !m_settingLine)
             m_textChanged = true;
@@ -395,8 +393,7 @@ void frmGraphicEdit::startUp()
     pic->setUpdatesEnabled(true);
     m_model.current = 0;
     txtLine->setText(QStringLiteral("0"));
-    QTextCursor start(txtJob->document());
-    txtJob->setTextCursor(start);
+    txtJob->setCaret(0);
     caretMoved();
     if (m_model.current == 0)
         SetCurrentLine(1);
@@ -426,19 +423,7 @@ void frmGraphicEdit::LoadFile()
     }
     const bool was = m_settingLine;
     m_settingLine = true;
-    txtJob->setExtraSelections({});
-    // The box lays out every line again on each resize, also on the one a hidden box still owes
-    // when it is first shown: it gets it now, while it is empty.
-    for (QWidget *w : { static_cast<QWidget *>(txtJob), txtJob->viewport() }) {
-        if (w->testAttribute(Qt::WA_PendingResizeEvent)) {
-            QResizeEvent pending(w->size(), QSize());
-            QCoreApplication::sendEvent(w, &pending);
-            w->setAttribute(Qt::WA_PendingResizeEvent, false);
-        }
-    }
-    txtJob->document()->setUndoRedoEnabled(false);
-    txtJob->setPlainText(JobText::toDisplay(bytes));
-    txtJob->document()->setUndoRedoEnabled(true);
+    txtJob->setText(bytes);
     m_settingLine = was;
     m_model.text = bytes;
     m_textDirty = false;
@@ -508,7 +493,7 @@ void frmGraphicEdit::cmdToolView_Click()
 const QByteArray &frmGraphicEdit::jobText()
 {
     if (m_textDirty) {
-        m_model.text = JobText::fromDisplay(txtJob->toPlainText());
+        m_model.text = txtJob->text();
         m_textDirty = false;
     }
     return m_model.text;
@@ -516,21 +501,9 @@ const QByteArray &frmGraphicEdit::jobText()
 
 void frmGraphicEdit::setJobText(const QByteArray &text)
 {
-    const QString now = txtJob->toPlainText();
-    const QString next = JobText::toDisplay(text);
-    qsizetype head = 0;
-    const qsizetype shorter = std::min(now.size(), next.size());
-    while (head < shorter && now[head] == next[head])
-        ++head;
-    qsizetype tail = 0;
-    while (tail < shorter - head && now[now.size() - 1 - tail] == next[next.size() - 1 - tail])
-        ++tail;
     const bool was = m_settingLine;
     m_settingLine = true;
-    QTextCursor cursor(txtJob->document());
-    cursor.setPosition(int(head));
-    cursor.setPosition(int(now.size() - tail), QTextCursor::KeepAnchor);
-    cursor.insertText(next.mid(head, next.size() - tail - head));
+    txtJob->replaceText(text);
     m_settingLine = was;
     m_model.text = text;
     m_textDirty = false;
@@ -548,24 +521,15 @@ void frmGraphicEdit::SetGcodeLine(qint32 n, const QByteArray &text)
         setJobText(all);
 }
 
-int frmGraphicEdit::displayPos(qsizetype textPos)
-{
-    return int(textPos - JobText::lineIndexAt(jobText(), textPos));
-}
-
 void frmGraphicEdit::colourCurrentLine()
 {
-    QList<QTextEdit::ExtraSelection> marks;
-    const QTextBlock block = txtJob->document()->findBlockByNumber(m_model.current - 1);
+    const JobLines &lines = txtJob->lines();
+    const qint32 index = m_model.current - 1;
     // The last line without a line end stays black, as the line has no end to colour to.
-    if (block.isValid() && block.next().isValid()) {
-        QTextEdit::ExtraSelection mark;
-        mark.cursor = QTextCursor(block);
-        mark.cursor.setPosition(block.position() + block.length(), QTextCursor::KeepAnchor);
-        mark.format.setForeground(QColor(255, 0, 0));
-        marks << mark;
-    }
-    txtJob->setExtraSelections(marks);
+    if (index >= 0 && index + 1 < lines.count())
+        txtJob->setMark(lines.start(index), lines.start(index + 1) - lines.start(index));
+    else
+        txtJob->setMark(0, 0);
 }
 
 void frmGraphicEdit::SetCurrentLine(qint32 n, int caretPos, bool keepView)
@@ -577,13 +541,11 @@ void frmGraphicEdit::SetCurrentLine(qint32 n, int caretPos, bool keepView)
     const int top = txtJob->verticalScrollBar()->value();
     m_model.current = n;
     colourCurrentLine();
-    const QTextBlock block = txtJob->document()->findBlockByNumber(n - 1);
-    QTextCursor cursor(txtJob->document());
+    const qsizetype start = txtJob->lines().start(n - 1);
     if (caretPos > 0)
-        cursor.setPosition(std::min(caretPos, txtJob->document()->characterCount() - 1));
-    else if (block.isValid())
-        cursor.setPosition(block.position());
-    txtJob->setTextCursor(cursor);
+        txtJob->setCaret(std::min<qsizetype>(caretPos, txtJob->text().size()));
+    else
+        txtJob->setCaret(std::max<qsizetype>(start, 0));
     if (keepView)
         txtJob->verticalScrollBar()->setValue(top);
     m_settingLine = was;
@@ -596,17 +558,8 @@ void frmGraphicEdit::SetLastLine()
     const bool was = m_settingLine;
     m_settingLine = true;
     m_model.current = last.line;
-    QList<QTextEdit::ExtraSelection> marks;
-    QTextEdit::ExtraSelection mark;
-    mark.cursor = QTextCursor(txtJob->document());
-    mark.cursor.setPosition(displayPos(last.start));
-    mark.cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-    mark.format.setForeground(QColor(255, 0, 0));
-    marks << mark;
-    txtJob->setExtraSelections(marks);
-    QTextCursor caret(txtJob->document());
-    caret.setPosition(displayPos(last.start));
-    txtJob->setTextCursor(caret);
+    txtJob->setMark(last.start, txtJob->text().size() - last.start);
+    txtJob->setCaret(last.start);
     m_settingLine = was;
     txtLine->setText(QString::number(last.line));
 }
@@ -616,9 +569,8 @@ void frmGraphicEdit::caretMoved()
     if (m_settingLine || m_inCaretMove)
         return;
     m_inCaretMove = true;
-    const QTextCursor cursor = txtJob->textCursor();
-    const int start = cursor.selectionStart();
-    const qint32 line = start > 0 ? txtJob->document()->findBlock(start).blockNumber() + 1 : 1;
+    const int start = int(txtJob->selectionStart());
+    const qint32 line = start > 0 ? txtJob->lines().lineAt(start) + 1 : 1;
     if (line != m_model.current) {
         m_model.current = line;
         txtLine->setText(QString::number(line));
@@ -999,7 +951,7 @@ void frmGraphicEdit::keyCommand(int key, Qt::KeyboardModifiers modifiers)
     }
     case Qt::Key_F3: {
         jobText();
-        const QByteArray selected = JobText::fromDisplay(txtJob->textCursor().selectedText());
+        const QByteArray selected = txtJob->selectedBytes();
         afterEdit(m_model.EditVPLine(selected));
         break;
     }

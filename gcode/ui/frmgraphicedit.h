@@ -13,13 +13,13 @@
 
 #include <functional>
 
+class JobTextView;
 class PlotView;
 class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPrinter;
 class QPushButton;
 class QRadioButton;
@@ -75,7 +75,7 @@ public:
     QByteArray GetGcodeLine(qint32 n);
     void SetGcodeLine(qint32 n, const QByteArray &text);
     // Makes line n current: coloured red, shown in txtLine, drawn selected at the next pass.
-    // caretPos > 0 puts the caret there (a position of the text box); keepView keeps the text
+    // caretPos > 0 puts the caret there (a position of the text); keepView keeps the text
     // where it is.
     void SetCurrentLine(qint32 n, int caretPos = 0, bool keepView = true);
     void SetLastLine();
@@ -148,7 +148,7 @@ public:
     QScrollBar *HScroll1;
     QScrollBar *VScroll1;
     Splitter *Splitter1;
-    QPlainTextEdit *txtJob;
+    JobTextView *txtJob;
     QFrame *fraStatus;
     QList<QLabel *> picOutput;
     QLabel *labSpeed;
@@ -177,8 +177,6 @@ private:
     void caretMoved();
     void textKeyReleased(int key);
     void pick(EditPoint at);
-    // The text box's position of a position of the text, and back.
-    int displayPos(qsizetype textPos);
     void colourCurrentLine();
     void afterEdit(bool changed);
     EditPoint toJob(QPointF pixel) const;

@@ -8,6 +8,7 @@
 #include "gcode/toolpathplot.h"
 #include "gcode/ui/frmgraphicedit.h"
 #include "gcode/ui/frmoptimize.h"
+#include "gcode/ui/jobtextview.h"
 #include "gcode/ui/plotview.h"
 #include "support/fakeclock.h"
 #include "support/scriptedprompts.h"
@@ -21,7 +22,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -29,7 +29,6 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
-#include <QTextBlock>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -77,9 +76,9 @@ protected:
     static QList<int> redLines(frmGraphicEdit &editor)
     {
         QList<int> out;
-        for (const auto &mark : editor.txtJob->extraSelections())
-            if (mark.format.foreground().color() == QColor(255, 0, 0) && mark.cursor.hasSelection())
-                out << editor.txtJob->document()->findBlock(mark.cursor.selectionStart()).blockNumber() + 1;
+        const JobTextView &box = *editor.txtJob;
+        if (box.markLength() > 0)
+            out << box.lines().lineAt(box.markStart()) + 1;
         return out;
     }
 
@@ -106,14 +105,14 @@ TEST_F(EditorWindow, ClickingLineSevenColoursOnlyIt)
     EXPECT_EQ(redLines(*editor), QList<int> { 1 });
 
     const int top = editor->txtJob->verticalScrollBar()->value();
-    const QTextBlock seventh = editor->txtJob->document()->findBlockByNumber(6);
-    const QRect at = editor->txtJob->cursorRect(QTextCursor(seventh));
+    const qsizetype seventh = editor->txtJob->lines().start(6);
+    const QRect at = editor->txtJob->cursorRect(seventh);
     QTest::mouseClick(editor->txtJob->viewport(), Qt::LeftButton, {}, at.center() + QPoint(12, 0));
     EXPECT_EQ(editor->current(), 7);
     EXPECT_EQ(editor->txtLine->text(), "7");
     EXPECT_EQ(redLines(*editor), QList<int> { 7 });
-    EXPECT_EQ(editor->txtJob->textCursor().block().blockNumber(), 6);
-    EXPECT_GT(editor->txtJob->textCursor().positionInBlock(), 0) << "the caret stays where clicked";
+    EXPECT_EQ(editor->txtJob->lines().lineAt(editor->txtJob->position()), 6);
+    EXPECT_GT(editor->txtJob->position(), seventh) << "the caret stays where clicked";
     EXPECT_EQ(editor->txtJob->verticalScrollBar()->value(), top);
     ASSERT_TRUE(editor->redrawPending());
     editor->drawTimer_Timer();
@@ -140,7 +139,7 @@ TEST_F(EditorWindow, SaveKeepsTheBytesAndAddsOnlyAMissingLineEnd)
 {
     const QByteArray withEnd = "G00X0Y0\r\nA\rB\nC\r\n";
     frmGraphicEdit *editor = open("KEEP.JOB", withEnd);
-    EXPECT_EQ(editor->txtJob->document()->blockCount(), 3) << "lone CR and LF are no line breaks";
+    EXPECT_EQ(editor->txtJob->lines().count(), 3) << "lone CR and LF are no line breaks";
     ASSERT_TRUE(editor->SaveFile());
     EXPECT_EQ(home.read("KEEP.JOB"), withEnd);
 

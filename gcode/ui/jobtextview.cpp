@@ -1,0 +1,799 @@
+#include "gcode/ui/jobtextview.h"
+
+#include "gcode/jobtext.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFocusEvent>
+#include <QFontMetricsF>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// As a plain text box lays out its text: 4 pixels around it, a tab stop every 80 pixels.
+constexpr int Margin = 4;
+constexpr qreal TabStop = 80;
+// Edits kept for Ctrl+Z.
+constexpr size_t UndoLimit = 10000;
+
+const QByteArray LineEnd = QByteArrayLiteral("\r\n");
+
+} // namespace
+
+JobTextView::JobTextView(QWidget *parent)
+    : QAbstractScrollArea(parent)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_InputMethodEnabled, true);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    viewport()->setCursor(Qt::IBeamCursor);
+    changeEvent(nullptr);
+}
+
+// --- Text ------------------------------------------------------------------------------------
+
+void JobTextView::setText(QByteArray text)
+{
+    const qsizetype before = m_pos;
+    m_lines.setText(std::move(text));
+    m_pos = m_anchor = 0;
+    m_markStart = m_markLength = 0;
+    m_preferredX = -1;
+    m_undo.clear();
+    m_redo.clear();
+    updateScrollBars();
+    verticalScrollBar()->setValue(0);
+    horizontalScrollBar()->setValue(0);
+    viewport()->update();
+    emit textChanged();
+    if (before != m_pos)
+        emit cursorPositionChanged();
+}
+
+void JobTextView::replaceText(const QByteArray &text)
+{
+    const JobLines::Change change = JobLines::difference(m_lines.text(), text);
+    if (change.length == 0 && change.with.isEmpty())
+        return;
+    m_undo.push_back({ change.pos, m_lines.text().mid(change.pos, change.length), change.with, m_pos, m_anchor });
+    m_redo.clear();
+    const qsizetype before = m_pos;
+    applyEdit(change.pos, change.length, change.with);
+    if (before != m_pos)
+        emit cursorPositionChanged();
+}
+
+QString JobTextView::toPlainText() const
+{
+    return JobText::toDisplay(m_lines.text());
+}
+
+QByteArray JobTextView::selectedBytes() const
+{
+    return m_lines.text().mid(selectionStart(), selectionEnd() - selectionStart());
+}
+
+void JobTextView::setCaret(qsizetype pos)
+{
+    moveCaret(pos, false);
+}
+
+void JobTextView::setSelection(qsizetype anchor, qsizetype pos)
+{
+    m_anchor = m_lines.caretPosition(anchor);
+    moveCaret(pos, true);
+}
+
+void JobTextView::selectAll()
+{
+    const qsizetype before = m_pos;
+    m_anchor = 0;
+    m_pos = m_lines.size();
+    viewport()->update();
+    if (before != m_pos)
+        emit cursorPositionChanged();
+}
+
+void JobTextView::setMark(qsizetype start, qsizetype length)
+{
+    m_markStart = std::clamp<qsizetype>(start, 0, m_lines.size());
+    m_markLength = std::clamp<qsizetype>(length, 0, m_lines.size() - m_markStart);
+    viewport()->update();
+}
+
+void JobTextView::setReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    setAttribute(Qt::WA_InputMethodEnabled, !readOnly);
+    viewport()->update();
+}
+
+// --- Geometry --------------------------------------------------------------------------------
+
+qint32 JobTextView::firstVisibleLine() const
+{
+    return verticalScrollBar()->value();
+}
+
+void JobTextView::layoutLine(QTextLayout &layout, qint32 line) const
+{
+    layout.setText(JobText::toDisplay(m_lines.body(line)));
+    layout.setFont(font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTabStopDistance(TabStop);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine row = layout.createLine();
+    if (row.isValid()) {
+        row.setLineWidth(1e7);
+        row.setPosition(QPointF(0, 0));
+    }
+    layout.endLayout();
+}
+
+qreal JobTextView::lineTop(qint32 line) const
+{
+    const qint32 top = firstVisibleLine();
+    // The margin stands above the first line only, as the view scrolls by whole lines.
+    return (top == 0 ? Margin : 0) + (line - top) * m_lineHeight;
+}
+
+qreal JobTextView::textLeft() const
+{
+    return Margin - horizontalScrollBar()->value();
+}
+
+int JobTextView::linesPerPage() const
+{
+    return std::max(1, int((viewport()->height() - Margin) / m_lineHeight));
+}
+
+qsizetype JobTextView::atX(qint32 line, qreal x) const
+{
+    QTextLayout layout;
+    layoutLine(layout, line);
+    const int column = layout.lineAt(0).xToCursor(x);
+    return m_lines.start(line) + std::clamp<qsizetype>(column, 0, m_lines.end(line) - m_lines.start(line));
+}
+
+qreal JobTextView::caretX(qsizetype pos) const
+{
+    const qint32 line = m_lines.lineAt(pos);
+    QTextLayout layout;
+    layoutLine(layout, line);
+    return layout.lineAt(0).cursorToX(int(pos - m_lines.start(line)));
+}
+
+qsizetype JobTextView::hitTest(QPoint at) const
+{
+    const qint32 top = firstVisibleLine();
+    const qreal rows = std::floor((at.y() - (top == 0 ? Margin : 0)) / m_lineHeight);
+    const qint32 line = qint32(std::clamp<qreal>(top + rows, 0, m_lines.count() - 1));
+    return atX(line, at.x() - textLeft());
+}
+
+QRect JobTextView::cursorRect(qsizetype pos) const
+{
+    pos = m_lines.caretPosition(pos);
+    const qreal x = caretX(pos) + textLeft();
+    const qreal y = lineTop(m_lines.lineAt(pos));
+    return QRect(int(std::floor(x)), int(std::floor(y)), 1, int(std::ceil(m_lineHeight)));
+}
+
+void JobTextView::updateScrollBars()
+{
+    const int page = linesPerPage();
+    verticalScrollBar()->setRange(0, std::max(0, m_lines.count() - page));
+    verticalScrollBar()->setPageStep(page);
+    verticalScrollBar()->setSingleStep(1);
+    // A fixed-pitch font: the widest line is the longest one (a tab may add a little).
+    const int content = int(std::ceil(m_lines.longestBody() * m_charWidth)) + 2 * Margin + 1;
+    horizontalScrollBar()->setRange(0, std::max(0, content - viewport()->width()));
+    horizontalScrollBar()->setPageStep(viewport()->width());
+    horizontalScrollBar()->setSingleStep(20);
+}
+
+void JobTextView::ensureCaretVisible()
+{
+    const qint32 line = m_lines.lineAt(m_pos);
+    const qint32 top = firstVisibleLine();
+    const int page = linesPerPage();
+    if (line < top)
+        verticalScrollBar()->setValue(line);
+    else if (line >= top + page)
+        verticalScrollBar()->setValue(line - page + 1);
+    const int x = int(std::lround(caretX(m_pos))) + Margin;
+    const int left = horizontalScrollBar()->value();
+    const int width = viewport()->width();
+    if (x - Margin < left) {
+        horizontalScrollBar()->setValue(x - Margin);
+    } else if (x + Margin > left + width) {
+        if (horizontalScrollBar()->maximum() < x + Margin - width)
+            horizontalScrollBar()->setMaximum(x + Margin - width);
+        horizontalScrollBar()->setValue(x + Margin - width);
+    }
+}
+
+void JobTextView::scrollContentsBy(int, int)
+{
+    viewport()->update();
+}
+
+// --- Caret and moves -------------------------------------------------------------------------
+
+void JobTextView::moveCaret(qsizetype pos, bool keep, bool keepColumn)
+{
+    pos = m_lines.caretPosition(pos);
+    if (!keepColumn)
+        m_preferredX = -1;
+    const bool moved = pos != m_pos;
+    m_pos = pos;
+    if (!keep)
+        m_anchor = pos;
+    restartBlink();
+    ensureCaretVisible();
+    viewport()->update();
+    if (moved)
+        emit cursorPositionChanged();
+}
+
+qsizetype JobTextView::wordStep(qsizetype pos, bool forward) const
+{
+    const qint32 line = m_lines.lineAt(pos);
+    const qsizetype start = m_lines.start(line);
+    if (forward && pos >= m_lines.end(line))
+        return line + 1 < m_lines.count() ? m_lines.start(line + 1) : pos;
+    if (!forward && pos <= start)
+        return line > 0 ? m_lines.end(line - 1) : 0;
+    QTextLayout layout;
+    layoutLine(layout, line);
+    const int column = int(pos - start);
+    return start
+        + (forward ? layout.nextCursorPosition(column, QTextLayout::SkipWords)
+                   : layout.previousCursorPosition(column, QTextLayout::SkipWords));
+}
+
+bool JobTextView::handleMove(QKeyEvent *event)
+{
+    enum class Move {
+        NextChar,
+        PrevChar,
+        NextWord,
+        PrevWord,
+        NextLine,
+        PrevLine,
+        LineStart,
+        LineEnd,
+        Start,
+        End,
+        NextPage,
+        PrevPage
+    };
+    static const struct
+    {
+        QKeySequence::StandardKey move, select;
+        Move kind;
+    } keys[] = {
+        { QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar, Move::NextChar },
+        { QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar, Move::PrevChar },
+        { QKeySequence::MoveToNextWord, QKeySequence::SelectNextWord, Move::NextWord },
+        { QKeySequence::MoveToPreviousWord, QKeySequence::SelectPreviousWord, Move::PrevWord },
+        { QKeySequence::MoveToNextLine, QKeySequence::SelectNextLine, Move::NextLine },
+        { QKeySequence::MoveToPreviousLine, QKeySequence::SelectPreviousLine, Move::PrevLine },
+        { QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine, Move::LineStart },
+        { QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine, Move::LineEnd },
+        { QKeySequence::MoveToStartOfBlock, QKeySequence::SelectStartOfBlock, Move::LineStart },
+        { QKeySequence::MoveToEndOfBlock, QKeySequence::SelectEndOfBlock, Move::LineEnd },
+        { QKeySequence::MoveToStartOfDocument, QKeySequence::SelectStartOfDocument, Move::Start },
+        { QKeySequence::MoveToEndOfDocument, QKeySequence::SelectEndOfDocument, Move::End },
+        { QKeySequence::MoveToNextPage, QKeySequence::SelectNextPage, Move::NextPage },
+        { QKeySequence::MoveToPreviousPage, QKeySequence::SelectPreviousPage, Move::PrevPage },
+    };
+    for (const auto &k : keys) {
+        const bool select = event->matches(k.select);
+        if (!select && !event->matches(k.move))
+            continue;
+        const qint32 line = m_lines.lineAt(m_pos);
+        const bool selection = m_pos != m_anchor;
+        qsizetype to = m_pos;
+        switch (k.kind) {
+        case Move::NextChar:
+            if (selection && !select)
+                to = selectionEnd();
+            else
+                to = m_pos >= m_lines.end(line) && line + 1 < m_lines.count() ? m_lines.start(line + 1) : m_pos + 1;
+            break;
+        case Move::PrevChar:
+            if (selection && !select)
+                to = selectionStart();
+            else
+                to = m_pos <= m_lines.start(line) && line > 0 ? m_lines.end(line - 1) : m_pos - 1;
+            break;
+        case Move::NextWord:
+        case Move::PrevWord:
+            to = wordStep(m_pos, k.kind == Move::NextWord);
+            break;
+        case Move::NextLine:
+        case Move::PrevLine:
+        case Move::NextPage:
+        case Move::PrevPage: {
+            const int page = linesPerPage();
+            const int step = k.kind == Move::NextLine ? 1
+                : k.kind == Move::PrevLine            ? -1
+                : k.kind == Move::NextPage            ? page
+                                                      : -page;
+            const qint32 target = std::clamp<qint32>(line + step, 0, m_lines.count() - 1);
+            const qreal x = m_preferredX >= 0 ? m_preferredX : caretX(m_pos);
+            if (k.kind == Move::NextPage || k.kind == Move::PrevPage)
+                verticalScrollBar()->setValue(verticalScrollBar()->value() + (target - line));
+            if (target != line)
+                moveCaret(atX(target, x), select, true);
+            m_preferredX = x;
+            return true;
+        }
+        case Move::LineStart:
+            to = m_lines.start(line);
+            break;
+        case Move::LineEnd:
+            to = m_lines.end(line);
+            break;
+        case Move::Start:
+            to = 0;
+            break;
+        case Move::End:
+            to = m_lines.size();
+            break;
+        }
+        moveCaret(to, select);
+        return true;
+    }
+    return false;
+}
+
+// --- Edits -----------------------------------------------------------------------------------
+
+void JobTextView::applyEdit(qsizetype pos, qsizetype removed, const QByteArray &inserted)
+{
+    m_lines.replace(pos, removed, inserted);
+    // Every position moves as a text cursor does: one in the removed bytes to where they were,
+    // one at or after the edit by the change in size.
+    const auto follow = [&](qsizetype p) {
+        if (p < pos)
+            return p;
+        if (p < pos + removed)
+            return pos;
+        return p + inserted.size() - removed;
+    };
+    m_pos = m_lines.caretPosition(follow(m_pos));
+    m_anchor = m_lines.caretPosition(follow(m_anchor));
+    if (m_markLength > 0) {
+        const qsizetype end = follow(m_markStart + m_markLength);
+        m_markStart = follow(m_markStart);
+        m_markLength = std::max<qsizetype>(0, end - m_markStart);
+    }
+    m_preferredX = -1;
+    updateScrollBars();
+    viewport()->update();
+    emit textChanged();
+}
+
+void JobTextView::replaceRange(qsizetype pos, qsizetype length, const QByteArray &bytes, bool typing)
+{
+    if (m_readOnly || (length == 0 && bytes.isEmpty()))
+        return;
+    bool merged = false;
+    if (typing && length == 0 && !m_undo.empty()) {
+        Edit &last = m_undo.back();
+        if (last.typing && last.removed.isEmpty() && last.pos + last.inserted.size() == pos) {
+            last.inserted += bytes;
+            merged = true;
+        }
+    }
+    if (!merged) {
+        m_undo.push_back({ pos, m_lines.text().mid(pos, length), bytes, m_pos, m_anchor, typing });
+        if (m_undo.size() > UndoLimit)
+            m_undo.erase(m_undo.begin());
+    }
+    m_redo.clear();
+    const qsizetype before = m_pos;
+    applyEdit(pos, length, bytes);
+    m_pos = m_anchor = m_lines.caretPosition(pos + bytes.size());
+    restartBlink();
+    ensureCaretVisible();
+    if (before != m_pos)
+        emit cursorPositionChanged();
+}
+
+void JobTextView::insertBytes(const QByteArray &bytes, bool typing)
+{
+    replaceRange(selectionStart(), selectionEnd() - selectionStart(), bytes, typing);
+}
+
+void JobTextView::deleteSelection()
+{
+    insertBytes({}, false);
+}
+
+void JobTextView::insert(const QString &typed)
+{
+    if (m_readOnly)
+        return;
+    const auto bytes = JobLines::fromTyped(typed);
+    if (!bytes) {
+        emit refused(bytes.error());
+        return;
+    }
+    insertBytes(*bytes, typed.size() == 1 && *bytes != LineEnd);
+}
+
+void JobTextView::copy() const
+{
+    if (m_pos != m_anchor)
+        QGuiApplication::clipboard()->setText(JobText::toDisplay(selectedBytes()));
+}
+
+void JobTextView::cut()
+{
+    if (m_readOnly || m_pos == m_anchor)
+        return;
+    copy();
+    deleteSelection();
+}
+
+void JobTextView::paste()
+{
+    const QString text = QGuiApplication::clipboard()->text();
+    if (!text.isEmpty())
+        insert(text);
+}
+
+void JobTextView::undo()
+{
+    if (m_readOnly || m_undo.empty())
+        return;
+    Edit e = std::move(m_undo.back());
+    m_undo.pop_back();
+    const qsizetype before = m_pos;
+    applyEdit(e.pos, e.inserted.size(), e.removed);
+    m_anchor = m_lines.caretPosition(e.anchorBefore);
+    m_pos = m_lines.caretPosition(e.caretBefore);
+    e.typing = false;
+    m_redo.push_back(std::move(e));
+    ensureCaretVisible();
+    if (before != m_pos)
+        emit cursorPositionChanged();
+}
+
+void JobTextView::redo()
+{
+    if (m_readOnly || m_redo.empty())
+        return;
+    Edit e = std::move(m_redo.back());
+    m_redo.pop_back();
+    const qsizetype before = m_pos;
+    applyEdit(e.pos, e.removed.size(), e.inserted);
+    m_pos = m_anchor = m_lines.caretPosition(e.pos + e.inserted.size());
+    m_undo.push_back(std::move(e));
+    ensureCaretVisible();
+    if (before != m_pos)
+        emit cursorPositionChanged();
+}
+
+bool JobTextView::handleEdit(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::SelectAll)) {
+        selectAll();
+        return true;
+    }
+    if (event->matches(QKeySequence::Copy)) {
+        copy();
+        return true;
+    }
+    if (m_readOnly)
+        return false;
+    const bool selection = m_pos != m_anchor;
+    const qint32 line = m_lines.lineAt(m_pos);
+    if (event->matches(QKeySequence::Cut)) {
+        cut();
+    } else if (event->matches(QKeySequence::Paste)) {
+        paste();
+    } else if (event->matches(QKeySequence::Undo)) {
+        undo();
+    } else if (event->matches(QKeySequence::Redo)) {
+        redo();
+    } else if (event->matches(QKeySequence::DeleteStartOfWord)) {
+        if (selection)
+            deleteSelection();
+        else {
+            const qsizetype from = wordStep(m_pos, false);
+            replaceRange(from, m_pos - from, {}, false);
+        }
+    } else if (event->matches(QKeySequence::DeleteEndOfWord)) {
+        if (selection)
+            deleteSelection();
+        else
+            replaceRange(m_pos, wordStep(m_pos, true) - m_pos, {}, false);
+    } else if (event->key() == Qt::Key_Backspace && !(event->modifiers() & ~Qt::ShiftModifier)) {
+        if (selection)
+            deleteSelection();
+        else if (m_pos > 0) {
+            // At the start of a line the line end before it goes, CR and LF together.
+            const qsizetype from = m_pos <= m_lines.start(line) ? m_lines.end(line - 1) : m_pos - 1;
+            replaceRange(from, m_pos - from, {}, false);
+        }
+    } else if (event->matches(QKeySequence::Delete)) {
+        if (selection)
+            deleteSelection();
+        else if (m_pos < m_lines.size()) {
+            const qsizetype to = m_pos >= m_lines.end(line) ? m_lines.start(line + 1) : m_pos + 1;
+            replaceRange(m_pos, to - m_pos, {}, false);
+        }
+    } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        insertBytes(LineEnd, false);
+    } else {
+        const QString text = event->text();
+        const Qt::KeyboardModifiers mods = event->modifiers();
+        // Ctrl with a key is a command, not a character (AltGr may come as Ctrl+Alt).
+        const bool command = (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier);
+        const bool printable = !text.isEmpty()
+            && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint() || c == QLatin1Char('\t'); });
+        if (command || !printable)
+            return false;
+        insert(text);
+    }
+    return true;
+}
+
+// --- Events ----------------------------------------------------------------------------------
+
+bool JobTextView::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        // Keys the box uses are not window shortcuts while it has the focus.
+        auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        const bool plain = (mods == Qt::NoModifier || mods == Qt::ShiftModifier) && key->key() < Qt::Key_Escape;
+        static const QKeySequence::StandardKey edits[]
+            = { QKeySequence::Copy, QKeySequence::Cut, QKeySequence::Paste, QKeySequence::Undo, QKeySequence::Redo,
+                  QKeySequence::SelectAll, QKeySequence::Delete, QKeySequence::DeleteStartOfWord,
+                  QKeySequence::DeleteEndOfWord, QKeySequence::MoveToStartOfDocument, QKeySequence::MoveToEndOfDocument,
+                  QKeySequence::SelectStartOfDocument, QKeySequence::SelectEndOfDocument, QKeySequence::MoveToNextWord,
+                  QKeySequence::MoveToPreviousWord, QKeySequence::SelectNextWord, QKeySequence::SelectPreviousWord };
+        if (plain || std::any_of(std::begin(edits), std::end(edits), [&](auto k) { return key->matches(k); })) {
+            event->accept();
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+bool JobTextView::focusNextPrevChild(bool next)
+{
+    // Tab is a character of the text while it can be typed into.
+    if (!m_readOnly && isEnabled())
+        return false;
+    return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+void JobTextView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Tab && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && !m_readOnly) {
+        insertBytes("\t", true);
+        event->accept();
+        return;
+    }
+    if (handleMove(event) || handleEdit(event)) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+}
+
+void JobTextView::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::LeftButton) {
+        moveCaret(hitTest(at), event->modifiers() & Qt::ShiftModifier);
+        m_dragging = true;
+    } else if (event->button() == Qt::MiddleButton && !m_readOnly
+        && QGuiApplication::clipboard()->supportsSelection()) {
+        const QString text = QGuiApplication::clipboard()->text(QClipboard::Selection);
+        moveCaret(hitTest(at), false);
+        if (!text.isEmpty())
+            insert(text);
+    }
+}
+
+void JobTextView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_dragging && (event->buttons() & Qt::LeftButton))
+        moveCaret(hitTest(event->position().toPoint()), true);
+}
+
+void JobTextView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_dragging = false;
+    if (m_pos != m_anchor && QGuiApplication::clipboard()->supportsSelection())
+        QGuiApplication::clipboard()->setText(JobText::toDisplay(selectedBytes()), QClipboard::Selection);
+}
+
+void JobTextView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const qsizetype at = hitTest(event->position().toPoint());
+    const qint32 line = m_lines.lineAt(at);
+    const qsizetype start = m_lines.start(line);
+    const QString shown = JobText::toDisplay(m_lines.body(line));
+    QTextBoundaryFinder words(QTextBoundaryFinder::Word, shown);
+    words.setPosition(int(at - start));
+    qsizetype from = at - start;
+    if (!words.isAtBoundary() || !(words.boundaryReasons() & QTextBoundaryFinder::StartOfItem))
+        from = std::max<qsizetype>(0, words.toPreviousBoundary());
+    words.setPosition(int(from));
+    const qsizetype to = words.toNextBoundary();
+    setSelection(start + from, start + (to < 0 ? shown.size() : to));
+    m_dragging = false;
+}
+
+void JobTextView::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu menu(this);
+    const bool selection = m_pos != m_anchor;
+    const auto add = [&](const QString &text, QKeySequence::StandardKey key, bool enabled, auto action) {
+        QAction *a = menu.addAction(text, this, action);
+        a->setShortcut(key);
+        a->setEnabled(enabled);
+    };
+    add(tr("&Undo"), QKeySequence::Undo, !m_readOnly && canUndo(), [this] { undo(); });
+    add(tr("&Redo"), QKeySequence::Redo, !m_readOnly && canRedo(), [this] { redo(); });
+    menu.addSeparator();
+    add(tr("Cu&t"), QKeySequence::Cut, !m_readOnly && selection, [this] { cut(); });
+    add(tr("&Copy"), QKeySequence::Copy, selection, [this] { copy(); });
+    add(tr("&Paste"), QKeySequence::Paste, !m_readOnly && !QGuiApplication::clipboard()->text().isEmpty(),
+        [this] { paste(); });
+    add(tr("Delete"), QKeySequence::UnknownKey, !m_readOnly && selection, [this] { deleteSelection(); });
+    menu.addSeparator();
+    add(tr("Select All"), QKeySequence::SelectAll, m_lines.size() > 0, [this] { selectAll(); });
+    menu.exec(event->globalPos());
+}
+
+void JobTextView::focusInEvent(QFocusEvent *event)
+{
+    restartBlink();
+    viewport()->update();
+    QAbstractScrollArea::focusInEvent(event);
+}
+
+void JobTextView::focusOutEvent(QFocusEvent *event)
+{
+    m_blink.stop();
+    viewport()->update();
+    QAbstractScrollArea::focusOutEvent(event);
+}
+
+void JobTextView::restartBlink()
+{
+    m_caretShown = true;
+    const int flash = QApplication::cursorFlashTime();
+    if (hasFocus() && flash > 0)
+        m_blink.start(flash / 2, this);
+    else
+        m_blink.stop();
+}
+
+void JobTextView::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != m_blink.timerId()) {
+        QAbstractScrollArea::timerEvent(event);
+        return;
+    }
+    m_caretShown = !m_caretShown;
+    viewport()->update(cursorRect(m_pos).adjusted(-2, 0, 2, 0));
+}
+
+void JobTextView::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (!event->commitString().isEmpty())
+        insert(event->commitString());
+    event->accept();
+}
+
+QVariant JobTextView::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    switch (query) {
+    case Qt::ImEnabled:
+        return !m_readOnly && isEnabled();
+    case Qt::ImCursorRectangle:
+        return QRectF(cursorRect(m_pos));
+    case Qt::ImFont:
+        return font();
+    default:
+        return QAbstractScrollArea::inputMethodQuery(query);
+    }
+}
+
+void JobTextView::changeEvent(QEvent *event)
+{
+    if (!event || event->type() == QEvent::FontChange) {
+        const QFontMetricsF metrics(font());
+        m_lineHeight = std::max<qreal>(1, metrics.height());
+        m_charWidth = std::max<qreal>(1, metrics.horizontalAdvance(QLatin1Char('M')));
+        updateScrollBars();
+    }
+    if (event)
+        QAbstractScrollArea::changeEvent(event);
+}
+
+void JobTextView::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollBars();
+}
+
+void JobTextView::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(viewport());
+    const QPalette::ColorGroup group
+        = !isEnabled() ? QPalette::Disabled : (isActiveWindow() ? QPalette::Active : QPalette::Inactive);
+    const QPalette &colours = palette();
+    painter.setPen(colours.color(group, QPalette::Text));
+    const qsizetype selA = selectionStart();
+    const qsizetype selB = selectionEnd();
+    const qsizetype markA = m_markStart;
+    const qsizetype markB = m_markStart + m_markLength;
+    const qreal left = textLeft();
+    const bool caret = hasFocus() && m_caretShown && !m_readOnly && isEnabled();
+    const int bottom = event->rect().bottom();
+    for (qint32 line = firstVisibleLine(); line < m_lines.count(); ++line) {
+        const qreal y = lineTop(line);
+        if (y > bottom)
+            break;
+        if (y + m_lineHeight < event->rect().top())
+            continue;
+        const qsizetype a = m_lines.start(line);
+        const qsizetype b = m_lines.end(line);
+        const qsizetype next = line + 1 < m_lines.count() ? m_lines.start(line + 1) : b;
+        QList<QTextLayout::FormatRange> formats;
+        if (m_markLength > 0 && markB > a && markA < next) {
+            QTextLayout::FormatRange red;
+            red.start = int(std::max(markA, a) - a);
+            red.length = int(std::min(markB, b) - a) - red.start;
+            red.format.setForeground(QColor(255, 0, 0));
+            if (red.length > 0)
+                formats << red;
+        }
+        QList<QTextLayout::FormatRange> selections;
+        if (selB > selA && selB > a && selA < next) {
+            QTextLayout::FormatRange selected;
+            selected.start = int(std::max(selA, a) - a);
+            // A selection over the line end shows past the last character, as in any text box.
+            const qsizetype end = selB > b ? b - a + 1 : selB - a;
+            selected.length = int(end) - selected.start;
+            selected.format.setBackground(colours.brush(group, QPalette::Highlight));
+            selected.format.setForeground(colours.brush(group, QPalette::HighlightedText));
+            selections << selected;
+        }
+        QTextLayout layout;
+        layout.setFormats(formats);
+        layoutLine(layout, line);
+        layout.draw(&painter, QPointF(left, y), selections);
+        if (caret && m_lines.lineAt(m_pos) == line)
+            layout.drawCursor(&painter, QPointF(left, y), int(m_pos - a), 1);
+    }
+}
