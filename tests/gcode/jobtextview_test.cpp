@@ -1,10 +1,17 @@
 // The job editor's text box driven as an operator does: keys sent to the focus widget, the
 // clipboard and the mouse; the job's bytes are what each edit must leave.
+#include "gcode/ui/frmgraphicedit.h"
 #include "gcode/ui/jobtextview.h"
+#include "support/fakeclock.h"
+#include "support/scriptedprompts.h"
+#include "support/temphome.h"
 #include "support/typetext.h"
+#include "tests/gcode/editorshell.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -194,6 +201,45 @@ TEST(JobTextView, TheMarkFollowsEditsAndANewTextDropsIt)
     view->setText("E");
     EXPECT_EQ(view->markLength(), 0);
     EXPECT_EQ(view->position(), 0);
+}
+
+// In the job editor: a line picked in the drawing far below the text in sight is scrolled into
+// view, red and current; typing a character the job cannot hold is refused with a message.
+TEST(JobTextViewInEditor, APickedLineComesIntoViewAndUnheldTypingIsRefused)
+{
+    TempHome home;
+    ScriptedPrompts prompts;
+    FakeClock clock;
+    ControllerLink link;
+    EditorShell shell(link, prompts, clock);
+    QByteArray job;
+    for (int i = 1; i <= 300; ++i)
+        job += "G01X" + QByteArray::number(i) + "Y0\r\n";
+    home.write("LONG.JOB", job);
+    auto editor = std::make_unique<frmGraphicEdit>(shell);
+    editor->filename = home.file("LONG.JOB");
+    editor->startUp();
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
+    editor->drawTimer_Timer();
+    JobTextView &box = *editor->txtJob;
+    ASSERT_EQ(box.firstVisibleLine(), 0);
+
+    editor->optSelect->setChecked(true);
+    editor->picMouseDown(1, 0, { 250, 0 });
+    EXPECT_EQ(editor->current(), 250);
+    EXPECT_EQ(editor->txtLine->text(), "250");
+    EXPECT_EQ(box.lines().lineAt(box.markStart()), 249) << "the picked line is red";
+    EXPECT_EQ(box.position(), box.lines().start(249));
+    EXPECT_GT(box.firstVisibleLine(), 0);
+    EXPECT_TRUE(box.viewport()->rect().contains(box.cursorRect(box.position()).center())) << "and in sight";
+    EXPECT_EQ(QApplication::focusWidget(), &box);
+
+    typeText(QApplication::focusWidget(), QStringLiteral("\u03A9"));
+    EXPECT_EQ(editor->jobText(), job);
+    EXPECT_EQ(prompts.lastMessage(), QStringLiteral("The job holds \"\u03A9\", which the controller cannot store"));
+    typeText(QApplication::focusWidget(), QStringLiteral("\u20AC"));
+    EXPECT_TRUE(editor->jobText().startsWith(job.left(box.lines().start(249)) + "\x80G01X250Y0\r\n"));
 }
 
 } // namespace
