@@ -95,14 +95,19 @@ Status KindSpec::checkValue(int index, const QString &value) const
         QStringLiteral("%1 must be a number; \"%2\" is not.").arg(caption(field), value), ErrorKind::Refused);
 }
 
-Status KindSpec::check(const QStringList &values, const QStringList &asRead) const
+Status KindSpec::check(const QStringList &values, const QStringList &asRead, int *refused) const
 {
+    if (refused)
+        *refused = -1;
     const bool baseline = asRead.size() == fields->size();
     for (int i = 0; i < fields->size() && i < values.size(); ++i) {
         if (baseline && values[i] == asRead[i])
             continue;
-        if (const Status s = checkValue(i, values[i]); !s)
+        if (const Status s = checkValue(i, values[i]); !s) {
+            if (refused)
+                *refused = i;
             return s;
+        }
     }
     return {};
 }

@@ -56,6 +56,7 @@ struct KindSpec
     Status checkValue(int index, const QString &value) const;
     // checkValue of every field, in table order, the first refusal stopping it. Fields whose
     // value equals the one in asRead (when it fits the table) pass as they are: what a file held
-    // is sent back as the file held it; only what was typed since is checked.
-    Status check(const QStringList &values, const QStringList &asRead = {}) const;
+    // is sent back as the file held it; only what was typed since is checked. refused, when
+    // given, gets the index of the field refused (-1 when none is).
+    Status check(const QStringList &values, const QStringList &asRead = {}, int *refused = nullptr) const;
 };

@@ -189,7 +189,9 @@ Status SetupEditor::SaveFile(const QString &path)
 
 Status SetupEditor::refuseTypedNumbers(const QString &step)
 {
-    const Status numbers = SetupFile::kind().check(record().values(), m_asRead);
+    int refused = -1;
+    const Status numbers = SetupFile::kind().check(record().values(), m_asRead, &refused);
+    m_refused = refused >= 0 ? SetupFile::fields()[refused].key : QString();
     if (!numbers)
         m_prompts.message(step + numbers.error());
     return numbers;

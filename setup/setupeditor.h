@@ -105,6 +105,9 @@ public:
     // The scratch copy of both directions, Temp/temp.set.
     static QString scratchPath();
 
+    // The key of the number box the latest Save or Download refused, "" when none was.
+    QString refusedKey() const { return m_refused; }
+
 private:
     void parkTimeCheck(SetupRecord &record);
     void changed();
@@ -117,6 +120,7 @@ private:
     Prompts &m_prompts;
     int m_parkTime;
     QStringList m_asRead; // the values as the latest read left them
+    QString m_refused;
     RecordDocument<SetupRecord> m_document;
     MachineFileEditor m_editor;
     std::function<void()> m_changed;

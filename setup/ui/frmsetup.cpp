@@ -173,6 +173,21 @@ void frmSetup::cmdDownload_Click()
 {
     const auto running = m_guard.run();
     m_editor.Download();
+    showRefused();
+}
+
+void frmSetup::showRefused()
+{
+    const QString key = m_editor.refusedKey();
+    QWidget *box = key.isEmpty() ? nullptr : m_binder->control(key);
+    if (!box)
+        return;
+    // The tab that holds the box comes forward, unless it is the one shown already.
+    for (int i = 0; i < m_tabPages.size(); ++i) {
+        if (m_tabPages[i]->isAncestorOf(box) && i + 1 != selectedTab())
+            showTab(i + 1);
+    }
+    m_binder->focus(key);
 }
 
 void frmSetup::cmdLoad_Click()
@@ -185,6 +200,7 @@ void frmSetup::cmdSaveAs_Click()
 {
     const auto running = m_guard.run();
     m_editor.Save();
+    showRefused();
 }
 
 QWidget *frmSetup::tabPage(int index)

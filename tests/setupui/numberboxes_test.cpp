@@ -107,6 +107,7 @@ TEST_P(NumberBoxes, AValueTheFieldCannotHoldIsNeverSavedOrSent)
     EXPECT_EQ(received + 1, sim.history().size()) << "only the sentinel reached the controller";
     EXPECT_EQ(0, commands(SetupChecks::DownloadCommand));
     EXPECT_EQ(QLatin1String(c.typed), box->text()) << "the box keeps what was typed, to be mended";
+    EXPECT_EQ(box, QApplication::focusWidget()) << "the refused box has the focus";
 }
 
 // One or two boxes of each page and of each kind: whole numbers out of 16 bits or their own
@@ -172,6 +173,25 @@ TEST_F(NumberBoxTest, AFilesOwnValuesPassAndATypedValueIsChecked)
     const QStringList lines = SetupFile::ReadLines(home.read(QStringLiteral("c.set")));
     EXPECT_EQ(QStringLiteral("12"), lines.value(46));
     EXPECT_EQ(QStringLiteral("v1"), lines.value(0)) << "the file's own X/Y resolution is kept";
+}
+
+// A box refused while another tab shows: its tab comes forward and the box gets the focus.
+TEST_F(NumberBoxTest, TheRefusedBoxIsShownOnItsTab)
+{
+    openOn(QStringLiteral("machine.set"), plainSetup());
+    window->selectTab(11);
+    typeInto(control<QLineEdit>(QStringLiteral("txtProbeInput")), QStringLiteral("5"));
+    window->selectTab(5);
+    auto *pixels = control<QLineEdit>(QStringLiteral("txtCameraPixY"));
+    typeInto(pixels, QStringLiteral("99999"));
+    window->selectTab(1);
+    prompts.chooseFile(home.file(QStringLiteral("b.set")));
+    control<QPushButton>(QStringLiteral("cmdSaveAs"))->click();
+    EXPECT_EQ(5, window->selectedTab());
+    EXPECT_TRUE(pixels->isVisible());
+    EXPECT_EQ(pixels, QApplication::focusWidget());
+    EXPECT_EQ(pixels->text(), pixels->selectedText());
+    EXPECT_FALSE(home.exists(QStringLiteral("b.set")));
 }
 
 } // namespace
