@@ -5,9 +5,11 @@
 #include "setupshell.h"
 
 #include "setup/setupeditor.h"
+#include "support/screenshot.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -192,6 +194,22 @@ TEST_F(NumberBoxTest, TheRefusedBoxIsShownOnItsTab)
     EXPECT_EQ(pixels, QApplication::focusWidget());
     EXPECT_EQ(pixels->text(), pixels->selectedText());
     EXPECT_FALSE(home.exists(QStringLiteral("b.set")));
+}
+
+// Look only: the Advanced page after a refused Save, with the message as the operator reads it.
+TEST_F(NumberBoxTest, DISABLED_ShowRefusedResolution)
+{
+    openOn(QStringLiteral("machine.set"), plainSetup());
+    window->selectTab(17);
+    prompts.clear();
+    window->activateWindow();
+    control<QLineEdit>(QStringLiteral("txtSettings(0)"))->setText(QStringLiteral("40000"));
+    control<QPushButton>(QStringLiteral("cmdSaveAs"))->click();
+    QMessageBox box(
+        QMessageBox::Information, QStringLiteral("Torvane"), prompts.lastMessage(), QMessageBox::Ok, window.get());
+    box.move(window->geometry().center() - QPoint(150, 50));
+    box.show();
+    showForScreenshot(window.get());
 }
 
 } // namespace
