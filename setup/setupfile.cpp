@@ -260,8 +260,8 @@ Layout build()
     b.check(25, "chkZaxis");
     b.fixed(26, "");
     b.number(27, "txtCoord", "Coord Angle");
-    b.whole(28, Adv + "g_txtDirDelay", "Dir Delay");
-    b.whole(29, Adv + "g_txtStepWidth", "Step Width");
+    b.whole(28, Adv + "g_txtDirDelay", "Dir Delay (10)");
+    b.whole(29, Adv + "g_txtStepWidth", "Step Width (1)");
     b.whole(30, Adv + "g_txtRotaryRes", "Rotary Resolution");
     b.check(31, "chkRotaryCW");
     b.number(32, Adv + "g_txtMachineX", "Machine Bed X Axis");
@@ -506,7 +506,7 @@ Layout build()
             b.calibrationCell(first + 2 + k, t, k);
     }
     b.whole(565, "txtPressureChannel", "Pressure Channel #");
-    b.whole(566, Adv + "g_txtMILLISEC", "MILLISEC", {}, "100");
+    b.whole(566, Adv + "g_txtMILLISEC", "MILLISEC (100)", {}, "100");
     b.check(567, "chkG540");
     b.check(568, Adv + "g_TrapezoidAccel", {}, LineForm::Print);
     b.number(569, Adv + "g_txtArcSegment", "Arc Segment", {}, ".005");

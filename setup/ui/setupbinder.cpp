@@ -211,6 +211,13 @@ QLineEdit *SetupFrame::text(int row, int col, const QString &label, const QStrin
     return box;
 }
 
+QLineEdit *SetupFrame::field(int row, int col, const QString &name, const QString &key)
+{
+    const int index = SetupFile::fieldIndex(key);
+    Q_ASSERT(index >= 0 && !SetupFile::fields()[index].label.isEmpty());
+    return text(row, col, index >= 0 ? SetupFile::fields()[index].label : QString(), name, key);
+}
+
 QCheckBox *SetupFrame::check(int row, int col, const QString &caption, const QString &name, const QString &key)
 {
     auto *box = new QCheckBox(caption, m_widget);

@@ -84,6 +84,8 @@ public:
 
     // A label and a text box on row, at column pair col (label at 2*col, box at 2*col+1).
     QLineEdit *text(int row, int col, const QString &label, const QString &name, const QString &key);
+    // The same for a box whose caption is its field's label, said once in the setup's table.
+    QLineEdit *field(int row, int col, const QString &name, const QString &key);
     // A check box spanning a column pair.
     QCheckBox *check(int row, int col, const QString &caption, const QString &name, const QString &key);
     // A label and a drop-down list filled with items.

@@ -8,6 +8,8 @@
 #include "support/screenshot.h"
 
 #include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -143,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(SetupPages, NumberBoxes,
             "X/Y Resolution must be a whole number from -32768 to 32767; \"40000\" is not." },
         BadNumber { 17, "txtAspeed(4)", "1e99", "Z Jog High must be a number; \"1e99\" is not." },
         BadNumber {
-            17, "txtMILLISEC", "abc", "MILLISEC must be a whole number from -32768 to 32767; \"abc\" is not." }),
+            17, "txtMILLISEC", "abc", "MILLISEC (100) must be a whole number from -32768 to 32767; \"abc\" is not." }),
     rowName);
 
 // What a file holds goes back as it was, number or not: the controller wrote it. Only what is
@@ -194,6 +196,34 @@ TEST_F(NumberBoxTest, TheRefusedBoxIsShownOnItsTab)
     EXPECT_EQ(pixels, QApplication::focusWidget());
     EXPECT_EQ(pixels->text(), pixels->selectedText());
     EXPECT_FALSE(home.exists(QStringLiteral("b.set")));
+}
+
+// Boxes whose caption the window takes from the field's label show the captions they always
+// had: the label is said once, in the setup's table, for the caption and the refusals.
+TEST_F(NumberBoxTest, CaptionsTakenFromTheTableReadAsBefore)
+{
+    useDeadPort();
+    open();
+    const struct
+    {
+        const char *box;
+        const char *caption;
+    } cases[] = { { "txtSettings(2)", "Dwell Time (ms)" }, { "txtSpeedFactor", "Rotary Spd Factor" },
+        { "txtVOverlap", "% Overlap" }, { "txtLowPct", "Low Level %" }, { "txtCalibrateInput", "Alt Input (Inverted)" },
+        { "txtProbeThick", "Probe Thickness" }, { "txtDirDelay", "Dir Delay (10)" },
+        { "txtMILLISEC", "MILLISEC (100)" }, { "txtSettings(3)", "X Origin" } };
+    for (const auto &c : cases) {
+        auto *box = control<QLineEdit>(QLatin1String(c.box));
+        ASSERT_NE(nullptr, box);
+        auto *grid = qobject_cast<QGridLayout *>(box->parentWidget()->layout());
+        ASSERT_NE(nullptr, grid) << c.box;
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(grid->indexOf(box), &row, &column, &rows, &columns);
+        QLayoutItem *beside = grid->itemAtPosition(row, column - 1);
+        auto *label = beside ? qobject_cast<QLabel *>(beside->widget()) : nullptr;
+        ASSERT_NE(nullptr, label) << c.box;
+        EXPECT_EQ(QLatin1String(c.caption), label->text()) << c.box;
+    }
 }
 
 // Look only: the Advanced page after a refused Save, with the message as the operator reads it.
