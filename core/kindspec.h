@@ -48,4 +48,15 @@ struct KindSpec
     // What a control gives field index, as the field keeps it: a text cut to its box's length,
     // a whole number inside its limits. A refusal names the field and, for numbers, the range.
     Result<QString> take(int index, const QString &value) const;
+
+    // Whether value may be saved or sent as field index: a whole-number or number field kept
+    // as text must be empty or a number its kind and limits allow (whole numbers -32768 to
+    // 32767 and numbers finite where the field names no limits). A refusal names the field,
+    // its range and the value: "Rows must be a whole number from -32768 to 32767; "40000" is not."
+    Status checkValue(int index, const QString &value) const;
+    // checkValue of every field, in table order, the first refusal stopping it. Fields whose
+    // value equals the one in asRead (when it fits the table) pass as they are: what a file held
+    // is sent back as the file held it; only what was typed since is checked. refused, when
+    // given, gets the index of the field refused (-1 when none is).
+    Status check(const QStringList &values, const QStringList &asRead = {}, int *refused = nullptr) const;
 };

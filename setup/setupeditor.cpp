@@ -122,13 +122,16 @@ DocumentKind setupDocument()
 SetupEditor::SetupEditor(Prompts &prompts, ControllerLink &link, TransferScreens &screens)
     : m_prompts(prompts)
     , m_parkTime(SetupFile::fieldIndex(QStringLiteral("txtParkTime")))
+    , m_asRead(SetupRecord::initial().values())
     , m_document(
           prompts, setupDocument(), SetupRecord::initial(),
           [this](const QByteArray &bytes, const SetupRecord &previous) {
-              return SetupFile::read(bytes, previous, [this](int field, SetupRecord &record) {
+              Loaded<SetupRecord> read = SetupFile::read(bytes, previous, [this](int field, SetupRecord &record) {
                   if (field == m_parkTime)
                       parkTimeCheck(record);
               });
+              m_asRead = read.value.values();
+              return read;
           },
           [](const SetupRecord &record) { return SetupFile::write(record); })
     , m_editor(ConfigKinds::setup(), m_document, link, screens, prompts)
@@ -179,7 +182,19 @@ Status SetupEditor::LoadFile(const QString &path)
 
 Status SetupEditor::SaveFile(const QString &path)
 {
+    if (Status numbers = refuseTypedNumbers(QStringLiteral("SaveFile-")); !numbers)
+        return numbers;
     return m_document.writeCopy(path);
+}
+
+Status SetupEditor::refuseTypedNumbers(const QString &step)
+{
+    int refused = -1;
+    const Status numbers = SetupFile::kind().check(record().values(), m_asRead, &refused);
+    m_refused = refused >= 0 ? SetupFile::fields()[refused].key : QString();
+    if (!numbers)
+        m_prompts.message(step + numbers.error());
+    return numbers;
 }
 
 Status SetupEditor::Upload(bool formLoading)
@@ -199,6 +214,8 @@ Status SetupEditor::Upload(bool formLoading)
 
 Status SetupEditor::confirmDownload()
 {
+    if (Status numbers = refuseTypedNumbers(QStringLiteral("Download-")); !numbers)
+        return numbers;
     const Result<bool> zero = xyResolutionIsZero(record().text(QStringLiteral("ucAdvanced1.g_txtSettings(0)")));
     if (!zero) {
         m_prompts.message(QStringLiteral("Download-") + zero.error());
@@ -232,6 +249,8 @@ Status SetupEditor::Open()
 
 Status SetupEditor::Save()
 {
+    if (Status numbers = refuseTypedNumbers(QStringLiteral("SaveFile-")); !numbers)
+        return numbers;
     const Status status = m_editor.saveLocalCopy();
     changed();
     return status;

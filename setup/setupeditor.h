@@ -89,7 +89,8 @@ public:
     // Asks the resolution and overwrite questions, writes the scratch copy and sends it.
     Status Download();
     // The open and save buttons: a dialog, then a read or write of the path chosen; the
-    // caption names the path even when the file step failed.
+    // caption names the path even when the file step failed. Save, like Download, first
+    // refuses a number box typed out of its field's range, naming it, and writes nothing.
     Status Open();
     Status Save();
 
@@ -104,13 +105,22 @@ public:
     // The scratch copy of both directions, Temp/temp.set.
     static QString scratchPath();
 
+    // The key of the number box the latest Save or Download refused, "" when none was.
+    QString refusedKey() const { return m_refused; }
+
 private:
     void parkTimeCheck(SetupRecord &record);
     void changed();
     Status confirmDownload();
+    // Refuses, with its message after step ("SaveFile-", "Download-"), a number box holding
+    // what its field cannot: checked are the values typed since the latest read, so that a
+    // file's own values go back as the file held them.
+    Status refuseTypedNumbers(const QString &step);
 
     Prompts &m_prompts;
     int m_parkTime;
+    QStringList m_asRead; // the values as the latest read left them
+    QString m_refused;
     RecordDocument<SetupRecord> m_document;
     MachineFileEditor m_editor;
     std::function<void()> m_changed;

@@ -49,6 +49,22 @@ QString toolChange(int tool, int column)
     return QStringLiteral("grid(%1,%2)").arg(tool).arg(column);
 }
 
+// Speed i of the Speeds page: rows X/Y, Z, Feed down each column low, high, acceleration.
+QString speedLabel(int i)
+{
+    static const char *const rows[] = { "X/Y", "Z", "Feed" };
+    static const char *const columns[] = { "Low Speed", "High Speed", "Acceleration" };
+    return QStringLiteral("%1 %2").arg(QLatin1String(rows[i % 3]), QLatin1String(columns[i / 3]));
+}
+
+// Speed i of the Advanced page: rows of three, low, high and acceleration.
+QString homeSpeedLabel(int i)
+{
+    static const char *const rows[] = { "X/Y/S/T Jog", "Z Jog", "X/Y/S/T Home", "Z Home" };
+    static const char *const columns[] = { "Low", "High", "Acceleration" };
+    return QStringLiteral("%1 %2").arg(QLatin1String(rows[i / 3]), QLatin1String(columns[i % 3]));
+}
+
 using Def = std::optional<QString>;
 
 class Builder
@@ -65,6 +81,39 @@ public:
         f.readDefault = def;
         f.defaultValue = initial;
         single(n, LineForm::Text, f);
+    }
+    // A box that holds a whole number, kept as typed: saving and sending refuse what is not
+    // one (-32768 to 32767 unless low and high say less), naming the box by its label.
+    void whole(int n, const QString &key, const QString &label, Def def = {}, const QString &initial = {})
+    {
+        text(n, key, def, 0, initial);
+        Field &f = fields[index.value(key)];
+        f.kind = FieldKind::Integer;
+        f.label = label;
+    }
+    void wholeIn(int n, const QString &key, const QString &label, int low, int high, Def def = {})
+    {
+        whole(n, key, label, def);
+        fields[index.value(key)].minimum = low;
+        fields[index.value(key)].maximum = high;
+    }
+    // A box that holds a number, kept as typed: saving and sending refuse what is none or
+    // what a 32-bit float cannot hold.
+    void number(int n, const QString &key, const QString &label, Def def = {}, const QString &initial = {})
+    {
+        text(n, key, def, 0, initial);
+        Field &f = fields[index.value(key)];
+        f.kind = FieldKind::Number;
+        f.single = true;
+        f.label = label;
+    }
+    // Part p of a program line as a number box.
+    void numberPart(const QString &key, const QString &label)
+    {
+        Field &f = fields[index.value(key)];
+        f.kind = FieldKind::Number;
+        f.single = true;
+        f.label = label;
     }
     void check(int n, const QString &key, Def def = {}, LineForm form = LineForm::Plain, const QString &initial = "0")
     {
@@ -104,23 +153,42 @@ public:
     }
     void program(int n, int p)
     {
+        // The value boxes are numbers, named by the captions they can show.
         const struct
         {
             const char *name;
             FieldKind kind;
-        } parts[] = { { "g_cmbProgram", FieldKind::List }, { "g_txtP1", FieldKind::Text },
-            { "g_txtP2", FieldKind::Text }, { "g_chkP3", FieldKind::Check }, { "g_txtP4", FieldKind::Text },
-            { "g_txtP5", FieldKind::Text }, { "g_chkP6", FieldKind::Check }, { "g_txtP7", FieldKind::Text } };
+            const char *label;
+        } parts[] = { { "g_cmbProgram", FieldKind::List, nullptr }, { "g_txtP1", FieldKind::Text, "Min/X1" },
+            { "g_txtP2", FieldKind::Text, "Max/X2" }, { "g_chkP3", FieldKind::Check, nullptr },
+            { "g_txtP4", FieldKind::Text, "Y1" }, { "g_txtP5", FieldKind::Text, "Y2" },
+            { "g_chkP6", FieldKind::Check, nullptr }, { "g_txtP7", FieldKind::Text, "Dist" } };
         int part = 0;
         for (const auto &spec : parts) {
             Field f = make(indexed(Edge + QLatin1String(spec.name), p), spec.kind);
             if (spec.kind == FieldKind::List)
                 f.maximum = 5;
             f.form = spec.kind == FieldKind::Text ? LineForm::Text : LineForm::Plain;
+            if (spec.label) {
+                f.kind = FieldKind::Number;
+                f.single = true;
+                f.label = QStringLiteral("P%1 %2").arg(p).arg(QLatin1String(spec.label));
+            }
             f.part = part++;
             f.line = n;
             ensure(f);
         }
+    }
+    // Column k of tool t of the calibration grid: the tools' texts, three number columns (the
+    // X, Y and Z height of the tool), the commands before and after.
+    void calibrationCell(int n, int tool, int column)
+    {
+        static const char *const labels[] = { nullptr, "Calib X", "Calib Y", "Z Height", nullptr, nullptr };
+        if (labels[column])
+            number(n, calibration(tool, column),
+                QStringLiteral("Tool %1 %2").arg(tool).arg(QLatin1String(labels[column])));
+        else
+            text(n, calibration(tool, column));
     }
     // Lines 259 to 270: the calibration fields of tools 1 and 2, which lines 273 to 284 carry.
     void reserved(int n, const QString &key)
@@ -176,13 +244,13 @@ private:
 Layout build()
 {
     Builder b;
-    b.text(1, Adv + "g_txtSettings(0)");
-    b.text(2, Adv + "g_txtSettings(1)");
-    b.text(3, "txtSettings(2)");
-    b.text(4, Adv + "g_txtSettings(3)");
-    b.text(5, Adv + "g_txtSettings(4)");
+    b.whole(1, Adv + "g_txtSettings(0)", "X/Y Resolution");
+    b.whole(2, Adv + "g_txtSettings(1)", "Z Resolution");
+    b.whole(3, "txtSettings(2)", "Dwell Time (ms)");
+    b.number(4, Adv + "g_txtSettings(3)", "X Origin");
+    b.number(5, Adv + "g_txtSettings(4)", "Y Origin");
     for (int i = 0; i <= 8; ++i)
-        b.text(6 + i, indexed(Spd + "g_txtSpeeds", i));
+        b.number(6 + i, indexed(Spd + "g_txtSpeeds", i), speedLabel(i));
     for (int i = 0; i <= 5; ++i)
         b.text(15 + i, indexed(Cmd + "g_txtCommand", i), {}, CommandLength);
     b.check(21, "chkAutoRun");
@@ -191,37 +259,37 @@ Layout build()
     b.fixed(24, "1");
     b.check(25, "chkZaxis");
     b.fixed(26, "");
-    b.text(27, "txtCoord");
-    b.text(28, Adv + "g_txtDirDelay");
-    b.text(29, Adv + "g_txtStepWidth");
-    b.text(30, Adv + "g_txtRotaryRes");
+    b.number(27, "txtCoord", "Coord Angle");
+    b.whole(28, Adv + "g_txtDirDelay", "Dir Delay (10)");
+    b.whole(29, Adv + "g_txtStepWidth", "Step Width (1)");
+    b.whole(30, Adv + "g_txtRotaryRes", "Rotary Resolution");
     b.check(31, "chkRotaryCW");
-    b.text(32, Adv + "g_txtMachineX");
-    b.text(33, Adv + "g_txtMachineY");
-    b.text(34, "txtSpeedFactor");
+    b.number(32, Adv + "g_txtMachineX", "Machine Bed X Axis");
+    b.number(33, Adv + "g_txtMachineY", "Machine Bed Y Axis");
+    b.number(34, "txtSpeedFactor", "Rotary Spd Factor");
     b.check(35, Adv + "g_chkSoftLimits");
-    b.text(36, Adv + "g_txtHomeOffsetX");
+    b.number(36, Adv + "g_txtHomeOffsetX", "Homing X Offset");
     b.check(37, "chkFlipY");
-    b.text(38, Adv + "g_txtZero");
-    b.text(39, Adv + "g_txtClearance");
-    b.text(40, "txtAutoOutput");
+    b.number(38, Adv + "g_txtZero", "Zero Height");
+    b.number(39, Adv + "g_txtClearance", "Clearance Height");
+    b.whole(40, "txtAutoOutput", "Auto Feed Output");
     b.list(41, "cboToolMode", 3);
-    b.text(42, Adv + "g_txtZOrigin");
-    b.text(43, "txtSpindle");
+    b.number(42, Adv + "g_txtZOrigin", "Z Origin");
+    b.whole(43, "txtSpindle", "Spindle Output");
     b.check(44, "chkNoHome(2)");
     b.text(45, Cmd + "g_txtAbortJob", {}, CommandLength);
     b.check(46, "chkLaser");
-    b.text(47, "txtLoopCount");
+    b.whole(47, "txtLoopCount", "Loop Count");
     b.functionList(48, Cmd + "g_cmbFun1", true);
     b.functionList(49, Cmd + "g_cmbFun2", true);
     b.text(50, Cmd + "g_txtFun1", {}, CommandLength);
     b.text(51, Cmd + "g_txtFun2", {}, CommandLength);
     b.check(52, "chkVision");
-    b.text(53, "txtVResX");
-    b.text(54, "txtVResY");
-    b.text(55, "txtVError");
-    b.text(56, "txtVCameraX");
-    b.text(57, "txtVCameraY");
+    b.number(53, "txtVResX", "Vision X Resolution");
+    b.number(54, "txtVResY", "Vision Y Resolution");
+    b.number(55, "txtVError", "Vision Error");
+    b.number(56, "txtVCameraX", "Camera Offset X");
+    b.number(57, "txtVCameraY", "Camera Offset Y");
     b.check(58, "chkInvertOutputs");
     b.check(59, "chkBarcode");
     b.check(60, "chkBarcodeAutorun");
@@ -229,43 +297,43 @@ Layout build()
     b.text(62, Cmd + "g_txtArrayStart", {}, CommandLength);
     b.text(63, Cmd + "g_txtArrayEnd", {}, CommandLength);
     b.option(64, "optV", { { "optV1", "1" }, { "optV3", "9" }, { "optV5", "25" } }, 0, 0, "0");
-    b.text(65, "txtVOverlap", "0");
+    b.number(65, "txtVOverlap", "% Overlap", "0");
     b.check(66, "chkRVenabled");
-    b.text(67, "txtRVrate");
+    b.number(67, "txtRVrate", "Dispense Rate");
     b.fixed(68, "0");
-    b.text(69, "txtRVpush");
-    b.text(70, "txtRVsnuff");
+    b.number(69, "txtRVpush", "Rotary Valve Advance");
+    b.number(70, "txtRVsnuff", "Rotary Valve Retract");
     b.check(71, "chkRVlimits");
-    b.text(72, "txtRVtravel");
+    b.number(72, "txtRVtravel", "Rotary Valve Home Travel");
     b.check(73, "chkRVReverse");
     // Reads 1 until a setup chooses manual calibration: neither option is chosen at first.
     b.check(74, Cal + "g_chkAutoCal", {}, LineForm::Plain, "1");
     b.markNonZeroAsOne(Cal + "g_chkAutoCal");
-    b.text(75, Cal + "g_txtCalX");
-    b.text(76, Cal + "g_txtCalY");
-    b.text(77, Cal + "g_txtProbeThick");
+    b.number(75, Cal + "g_txtCalX", "Calibrate X");
+    b.number(76, Cal + "g_txtCalY", "Calibrate Y");
+    b.number(77, Cal + "g_txtProbeThick", "Probe Thickness");
     b.check(78, Cal + "g_chkEnableCalibrate");
-    b.text(79, Adv + "g_txtRResolution", "1000");
-    b.text(80, Spd + "g_txtRlow", "0");
-    b.text(81, Spd + "g_txtRHigh", "1");
-    b.text(82, Spd + "g_txtRAccel", "100");
+    b.whole(79, Adv + "g_txtRResolution", "R Resolution", "1000");
+    b.number(80, Spd + "g_txtRlow", "R Low Speed", "0");
+    b.number(81, Spd + "g_txtRHigh", "R High Speed", "1");
+    b.number(82, Spd + "g_txtRAccel", "R Acceleration", "100");
     b.check(83, "chkNoHome(3)", "1");
     b.text(84, Adv + "g_txtUnits", "in", 2);
     b.text(85, Adv + "g_txtUnitsFormat", "0.000");
     const char *const aspeed[]
         = { ".010", "3.5", "20", ".004", "2.5", "20", ".500", "3.5", "20", ".500", "1.75", "20" };
     for (int i = 0; i <= 11; ++i)
-        b.text(86 + i, indexed(Adv + "g_txtAspeed", i), QString::fromLatin1(aspeed[i]));
-    b.text(98, Adv + "g_txtMachineZ", "8");
+        b.number(86 + i, indexed(Adv + "g_txtAspeed", i), homeSpeedLabel(i), QString::fromLatin1(aspeed[i]));
+    b.number(98, Adv + "g_txtMachineZ", "Machine Bed Z Axis", "8");
     b.text(99, Cmd + "g_txtFun1Release", {}, CommandLength);
     b.text(100, Cmd + "g_txtFun2Release", {}, CommandLength);
-    b.text(101, "txtEarlyShutoff");
+    b.number(101, "txtEarlyShutoff", "Early Shutoff");
     for (int t = 1; t <= 16; ++t)
         b.text(101 + t, toolChange(t, 1));
     for (int t = 1; t <= 16; ++t)
         b.text(117 + t, toolChange(t, 2));
     for (int i = 0; i <= 3; ++i) {
-        b.text(134 + 2 * i, indexed("txtLoadRunInput", i));
+        b.whole(134 + 2 * i, indexed("txtLoadRunInput", i), QStringLiteral("Load and Run Input %1").arg(i + 1));
         b.text(135 + 2 * i, indexed("txtLoadRunFile", i));
     }
     b.check(142, "chkOutline");
@@ -273,10 +341,10 @@ Layout build()
     b.check(144, "chkTip");
     b.option(145, Cal + "g_optCalibrate",
         { { Cal + "g_optZModifiers", "0" }, { Cal + "g_optXYZ", "1" }, { Cal + "g_optXYZModifiers", "2" } }, 2, 2);
-    b.text(146, Cal + "g_txtSensorHeight");
-    b.text(147, Cal + "g_txtSensorDist");
+    b.number(146, Cal + "g_txtSensorHeight", "Sensor Height (XY)");
+    b.number(147, Cal + "g_txtSensorDist", "Sensor Distance (XY)");
     b.check(148, "chkFill");
-    b.text(149, Adv + "g_txtHomeOffsetR", "0");
+    b.number(149, Adv + "g_txtHomeOffsetR", "Homing R Offset", "0");
     b.check(150, "chkRVInvertLimit");
     b.text(151, Cmd + "g_txtBeforeHome", {}, CommandLength);
     b.check(152, Adv + "g_chkPendant", "0");
@@ -291,26 +359,26 @@ Layout build()
     b.check(161, "chkNoHome(1)");
     b.check(162, "chkBarcodeVarText");
     b.check(163, "chkPumpCal");
-    b.text(164, Adv + "g_txtSResolution", "1000");
-    b.text(165, Adv + "g_txtTResolution", "1000");
-    b.text(166, Spd + "g_txtSlow", "0");
-    b.text(167, Spd + "g_txtSHigh", "1");
-    b.text(168, Spd + "g_txtSAccel", "100");
-    b.text(169, Spd + "g_txtTlow", "0");
-    b.text(170, Spd + "g_txtTHigh", "1");
-    b.text(171, Spd + "g_txtTAccel", "100");
+    b.whole(164, Adv + "g_txtSResolution", "S Resolution", "1000");
+    b.whole(165, Adv + "g_txtTResolution", "T Resolution", "1000");
+    b.number(166, Spd + "g_txtSlow", "S Low Speed", "0");
+    b.number(167, Spd + "g_txtSHigh", "S High Speed", "1");
+    b.number(168, Spd + "g_txtSAccel", "S Acceleration", "100");
+    b.number(169, Spd + "g_txtTlow", "T Low Speed", "0");
+    b.number(170, Spd + "g_txtTHigh", "T High Speed", "1");
+    b.number(171, Spd + "g_txtTAccel", "T Acceleration", "100");
     b.check(172, "chkNoHome(4)", "1");
     b.check(173, "chkNoHome(5)", "1");
-    b.text(174, Adv + "g_txtMachineS", "0");
-    b.text(175, Adv + "g_txtMachineT", "0");
-    b.text(176, Adv + "g_txtHomeOffsetS", "0");
-    b.text(177, Adv + "g_txtHomeOffsetT", "0");
-    b.text(178, "txtCameraPixX");
-    b.text(179, "txtCameraPixY");
+    b.number(174, Adv + "g_txtMachineS", "Machine Bed S Axis", "0");
+    b.number(175, Adv + "g_txtMachineT", "Machine Bed T Axis", "0");
+    b.number(176, Adv + "g_txtHomeOffsetS", "Homing S Offset", "0");
+    b.number(177, Adv + "g_txtHomeOffsetT", "Homing T Offset", "0");
+    b.whole(178, "txtCameraPixX", "Camera Pixels X");
+    b.whole(179, "txtCameraPixY", "Camera Pixels Y");
     b.check(180, "chkSkipFault");
     b.check(181, "chkTeachCam");
     b.text(182, "txtParkCommand");
-    b.text(183, "txtIdleTime");
+    b.whole(183, "txtIdleTime", "Idle Time (s)");
     b.text(184, "txtIdleCommand");
     b.text(185, "txtSafetyPosition");
     b.check(186, "chkAnalogRotary");
@@ -332,22 +400,22 @@ Layout build()
     b.check(215, Adv + "g_LineNo", "0", LineForm::Print);
     b.text(216, "txtBeforeVision");
     b.text(217, "txtAfterVision");
-    b.text(218, Adv + "g_txtRlow", "0");
-    b.text(219, Adv + "g_txtRHigh", "1");
-    b.text(220, Adv + "g_txtRAccel", "100");
-    b.text(221, "txtZTrackHigh");
-    b.text(222, "txtZTrackLow");
+    b.number(218, Adv + "g_txtRlow", "R Home Low Speed", "0");
+    b.number(219, Adv + "g_txtRHigh", "R Home High Speed", "1");
+    b.number(220, Adv + "g_txtRAccel", "R Home Acceleration", "100");
+    b.whole(221, "txtZTrackHigh", "Z Tracking High Input");
+    b.whole(222, "txtZTrackLow", "Z Tracking Low Input");
     b.check(223, Adv + "g_RotaryHomeR", {}, LineForm::Print);
-    b.text(224, Adv + "g_txtMachineR", "8");
+    b.number(224, Adv + "g_txtMachineR", "Machine Bed R Axis", "8");
     b.check(225, "chkJTR");
-    b.text(226, "txtXppi");
-    b.text(227, "txtYppi");
-    b.text(228, "txtZppi");
-    b.text(229, "txtRppi");
+    b.number(226, "txtXppi", "Encoder X");
+    b.number(227, "txtYppi", "Encoder Y");
+    b.number(228, "txtZppi", "Encoder Z");
+    b.number(229, "txtRppi", "Encoder R");
     b.check(230, "chkEnableUnlock");
     b.text(231, "txtUnlock");
     b.text(232, "txtLock");
-    b.text(233, "txtCommandAfterCycles");
+    b.whole(233, "txtCommandAfterCycles", "Command after (cycles)");
     b.text(234, "txtCyclesCommand");
     b.check(235, "chkJoyX");
     b.check(236, "chkJoyY");
@@ -356,8 +424,8 @@ Layout build()
     b.check(239, "chkForceScan");
     b.text(240, "txtAlphaConversion");
     b.check(241, Adv + "g_NoDiagLimitsZ", {}, LineForm::Print);
-    b.text(242, Cal + "g_txtCalibrateInput");
-    b.text(243, Cmd + "g_txtGuardInput");
+    b.whole(242, Cal + "g_txtCalibrateInput", "Alt Input (Inverted)");
+    b.whole(243, Cmd + "g_txtGuardInput", "Guard Input");
     b.check(244, Cmd + "g_chkGuardHigh");
     b.text(245, Cmd + "g_txtPause");
     b.text(246, Cmd + "g_txtResume");
@@ -368,8 +436,8 @@ Layout build()
     b.check(251, "chkDetailedHistory");
     b.list(252, "cboPumpType", 2, {}, LineForm::Print);
     b.text(253, "txtPumpCommand");
-    b.text(254, "txtVCameraX2");
-    b.text(255, "txtVCameraY2");
+    b.number(254, "txtVCameraX2", "Camera Offset X2");
+    b.number(255, "txtVCameraY2", "Camera Offset Y2");
     b.check(256, Cal + "g_chkNormalCalibrateInput");
     b.text(257, Cal + "g_txtBeforeCalibrate", {}, 128);
     b.text(258, Cal + "g_txtAfterCalibrate", {}, 128);
@@ -381,46 +449,46 @@ Layout build()
     b.text(272, "txtVisionIP");
     for (int t = 1; t <= 16; ++t) {
         for (int k = 0; k <= 5; ++k)
-            b.text(273 + 6 * (t - 1) + k, calibration(t, k));
+            b.calibrationCell(273 + 6 * (t - 1) + k, t, k);
     }
     b.check(369, Cal + "g_chkCalTool1Zero", {}, LineForm::Plain, "1");
-    b.text(370, "txtProbeInput");
+    b.whole(370, "txtProbeInput", "Probe Input");
     b.check(371, "chkProbeHigh");
-    b.text(372, "txtProbeTravel");
-    b.text(ProbeToleranceLine, "txtProbeTolerance");
-    b.text(374, "txtProbeSpeed");
+    b.number(372, "txtProbeTravel", "Probe Max Travel");
+    b.number(ProbeToleranceLine, "txtProbeTolerance", "Probe Tolerance");
+    b.number(374, "txtProbeSpeed", "Probe Speed");
     b.check(375, "chkZFeedPct");
-    b.text(376, Adv + "g_txtDELAYSHOW");
-    b.text(377, Adv + "g_txtDELAY");
-    b.text(378, Adv + "g_txtLINEDELAY");
-    b.text(379, Adv + "g_txt4DDELAY");
-    b.text(380, Adv + "g_txtARCDELAY");
+    b.number(376, Adv + "g_txtDELAYSHOW", "DELAYSHOW");
+    b.number(377, Adv + "g_txtDELAY", "DELAY");
+    b.number(378, Adv + "g_txtLINEDELAY", "LINEDELAY");
+    b.number(379, Adv + "g_txt4DDELAY", "4DDELAY");
+    b.number(380, Adv + "g_txtARCDELAY", "ARCDELAY");
     b.check(381, "chkIJenabled", "0");
-    b.text(382, "txtIJminsize");
-    b.text(383, "txtIJmaxsize");
-    b.text(384, "txtIJmaxdensity");
-    b.text(385, "txtIJsizepct");
-    b.text(386, "txtIJdensitypct");
+    b.number(382, "txtIJminsize", "Ink Jet Min Size");
+    b.number(383, "txtIJmaxsize", "Ink Jet Max Size");
+    b.number(384, "txtIJmaxdensity", "Ink Jet Max Density");
+    b.number(385, "txtIJsizepct", "Ink Jet Size %");
+    b.number(386, "txtIJdensitypct", "Ink Jet Density %");
     b.list(387, "cmbScalePort", 4, "0", LineForm::Print);
     b.list(388, "cmbM90port", 4, "0", LineForm::Print);
     b.check(389, "chkEnableRegulator");
-    b.text(390, "txtMaxPressure");
-    b.text(391, "txtInitialPressure");
+    b.number(390, "txtMaxPressure", "Max Pressure (PSI)");
+    b.number(391, "txtInitialPressure", "Initial Pressure (PSI)");
     b.check(392, "chkEnablePressureFile");
-    b.text(393, "txtParkTime");
+    b.whole(393, "txtParkTime", "Park Time (s)");
     b.check(394, Cal + "g_chkForceCalibrate");
     b.check(395, "chkRVAbortOnLimit");
     b.check(396, "chkRVEnableReload");
     b.text(397, "txtRVReload");
-    b.text(398, "txtVDelay");
-    b.text(399, "txtRToolOffset");
-    b.text(400, "txtRToolClear");
+    b.whole(398, "txtVDelay", "Find Delay (ms)");
+    b.number(399, "txtRToolOffset", "Rotary Tool Offset");
+    b.number(400, "txtRToolClear", "Rotary Tool Clearance");
     b.check(401, Edge + "g_chkEnable", {}, LineForm::Print);
-    b.text(402, Edge + "g_txtXOffset");
-    b.text(403, Edge + "g_txtYOffset");
-    b.text(404, Edge + "g_txtInput");
+    b.number(402, Edge + "g_txtXOffset", "Edge Finder X Offset");
+    b.number(403, Edge + "g_txtYOffset", "Edge Finder Y Offset");
+    b.whole(404, Edge + "g_txtInput", "Edge Finder Input");
     b.check(405, Edge + "g_TriggerHigh", {}, LineForm::Print);
-    b.text(406, Edge + "g_txtSpeed");
+    b.number(406, Edge + "g_txtSpeed", "Edge Finder Speed");
     b.text(407, Edge + "g_txtBefore");
     b.text(408, Edge + "g_txtAfter");
     for (int p = 0; p <= 15; ++p)
@@ -435,34 +503,34 @@ Layout build()
         b.text(first, toolChange(t, 1));
         b.text(first + 1, toolChange(t, 2));
         for (int k = 0; k <= 5; ++k)
-            b.text(first + 2 + k, calibration(t, k));
+            b.calibrationCell(first + 2 + k, t, k);
     }
-    b.text(565, "txtPressureChannel");
-    b.text(566, Adv + "g_txtMILLISEC", {}, 0, "100");
+    b.whole(565, "txtPressureChannel", "Pressure Channel #");
+    b.whole(566, Adv + "g_txtMILLISEC", "MILLISEC (100)", {}, "100");
     b.check(567, "chkG540");
     b.check(568, Adv + "g_TrapezoidAccel", {}, LineForm::Print);
-    b.text(569, Adv + "g_txtArcSegment", {}, 0, ".005");
+    b.number(569, Adv + "g_txtArcSegment", "Arc Segment", {}, ".005");
     b.text(570, "txtBacklash");
     for (int i = 0; i <= 15; ++i)
         b.list(571 + i, indexed("cmbGPIO", i), 2, "0", LineForm::Print);
     b.list(587, Marker + "g_cmbMarkerProbe", 3, {}, LineForm::Print);
-    b.text(588, Marker + "g_txtMarkerOutput");
-    b.text(589, Marker + "g_txtMarkerInput");
+    b.whole(588, Marker + "g_txtMarkerOutput", "Marker Probe Output #");
+    b.whole(589, Marker + "g_txtMarkerInput", "Marker Probe Input #");
     b.check(590, Marker + "g_chkMarkerInputHigh", {}, LineForm::Print);
-    b.text(591, Marker + "g_txtMarkerHeight");
-    b.text(592, Marker + "g_txtMarkerMaxTravel");
-    b.text(593, Marker + "g_txtMarkerSpeed");
+    b.number(591, Marker + "g_txtMarkerHeight", "Marker Probe Height");
+    b.number(592, Marker + "g_txtMarkerMaxTravel", "Marker Probe Max Travel");
+    b.number(593, Marker + "g_txtMarkerSpeed", "Marker Probe Speed");
     b.list(594, "cmbDataPort", 2, {}, LineForm::Print);
     b.check(595, "chkQueue");
     b.option(596, "optPause", { { "optPauseNone", "0" }, { "optPauseCycle", "1" }, { "optPauseJob", "2" } }, 2, -1);
     b.check(597, "chkDisableKB", "1");
-    b.text(598, "txtShowVtext", "1");
+    b.wholeIn(598, "txtShowVtext", "Show VText #", 1, 4, "1");
     b.check(599, Cal + "g_chkConfirmCalibrate");
     b.check(600, "chkPromptPressure");
     b.check(601, "chkQuantity");
     b.check(602, Cal + "g_chkSkipZ");
     b.check(603, "chkLevelSensing");
-    b.text(604, "txtLowPct");
+    b.number(604, "txtLowPct", "Low Level %");
     b.check(605, "chkLevelNag");
     b.text(606, "txtNagMessage", {}, 9);
 

@@ -173,6 +173,21 @@ void frmSetup::cmdDownload_Click()
 {
     const auto running = m_guard.run();
     m_editor.Download();
+    showRefused();
+}
+
+void frmSetup::showRefused()
+{
+    const QString key = m_editor.refusedKey();
+    QWidget *box = key.isEmpty() ? nullptr : m_binder->control(key);
+    if (!box)
+        return;
+    // The tab that holds the box comes forward, unless it is the one shown already.
+    for (int i = 0; i < m_tabPages.size(); ++i) {
+        if (m_tabPages[i]->isAncestorOf(box) && i + 1 != selectedTab())
+            showTab(i + 1);
+    }
+    m_binder->focus(key);
 }
 
 void frmSetup::cmdLoad_Click()
@@ -185,6 +200,7 @@ void frmSetup::cmdSaveAs_Click()
 {
     const auto running = m_guard.run();
     m_editor.Save();
+    showRefused();
 }
 
 QWidget *frmSetup::tabPage(int index)
@@ -221,7 +237,7 @@ void frmSetup::buildTabs()
     {
         SetupFrame speeds = frame("fraSpeeds", "Speeds");
         speeds.grid()->addWidget(new ucSpeeds(b, m_units, speeds.widget()), 0, 0, 1, 2);
-        speeds.text(1, 0, S("Rotary Spd Factor"), S("txtSpeedFactor"), S("txtSpeedFactor"));
+        speeds.field(1, 0, S("txtSpeedFactor"), S("txtSpeedFactor"));
         addFrame(1, speeds.widget(), 0, 0, 1, 2);
         SetupFrame info = frame("fraInfo", "Machine Information");
         info.text(0, 0, S("Software Version"), S("txtVersion"), S("txtVersion"))->setEnabled(false);
@@ -270,8 +286,8 @@ void frmSetup::buildTabs()
         pressure.check(0, 0, S("Enable Regulator"), S("chkEnableRegulator"), S("chkEnableRegulator"));
         pressure.text(1, 0, S("Channel #"), S("txtPressureChannel"), S("txtPressureChannel"));
         pressure.check(2, 0, S("Enable Pressure File"), S("chkEnablePressureFile"), S("chkEnablePressureFile"));
-        pressure.text(3, 0, S("Max Pressure (PSI)"), S("txtMaxPressure"), S("txtMaxPressure"));
-        pressure.text(4, 0, S("Initial Pressure (PSI)"), S("txtInitialPressure"), S("txtInitialPressure"));
+        pressure.field(3, 0, S("txtMaxPressure"), S("txtMaxPressure"));
+        pressure.field(4, 0, S("txtInitialPressure"), S("txtInitialPressure"));
         pressure.check(5, 0, S("Production File Prompt"), S("chkPromptPressure"), S("chkPromptPressure"));
         addFrame(2, pressure.widget(), 2, 2, 2, 1);
         stretch(2, 3, 3);
@@ -371,7 +387,7 @@ void frmSetup::buildTabs()
         track.text(1, 0, S("Low Input"), S("txtZTrackLow"), S("txtZTrackLow"));
         addFrame(11, track.widget(), 0, 0);
         SetupFrame probe = frame("fraProbe", "Measurement Probe");
-        probe.text(0, 0, S("Probe Input"), S("txtProbeInput"), S("txtProbeInput"));
+        probe.field(0, 0, S("txtProbeInput"), S("txtProbeInput"));
         probe.check(1, 0, S("Trigger High"), S("chkProbeHigh"), S("chkProbeHigh"));
         probe.text(2, 0, S("Max Travel"), S("txtProbeTravel"), S("txtProbeTravel"));
         probe.label(2, 2, m_units.dist, S("labDist1"));
@@ -431,12 +447,12 @@ void frmSetup::buildTabs()
 QWidget *frmSetup::settingsFrame()
 {
     SetupFrame f(*m_binder, this, S("fraSettings"), S("Settings"));
-    f.text(0, 0, S("Dwell Time (ms)"), S("txtSettings(2)"), S("txtSettings(2)"));
-    f.text(1, 0, S("Coord Angle"), S("txtCoord"), S("txtCoord"));
-    f.text(2, 0, S("Spindle Output"), S("txtSpindle"), S("txtSpindle"));
-    f.text(3, 0, S("Loop Count"), S("txtLoopCount"), S("txtLoopCount"));
-    f.text(4, 0, S("Auto Feed Output"), S("txtAutoOutput"), S("txtAutoOutput"));
-    f.text(5, 0, S("Early Shutoff"), S("txtEarlyShutoff"), S("txtEarlyShutoff"));
+    f.field(0, 0, S("txtSettings(2)"), S("txtSettings(2)"));
+    f.field(1, 0, S("txtCoord"), S("txtCoord"));
+    f.field(2, 0, S("txtSpindle"), S("txtSpindle"));
+    f.field(3, 0, S("txtLoopCount"), S("txtLoopCount"));
+    f.field(4, 0, S("txtAutoOutput"), S("txtAutoOutput"));
+    f.field(5, 0, S("txtEarlyShutoff"), S("txtEarlyShutoff"));
     f.text(6, 0, S("Backlash (X,Y steps)"), S("txtBacklash"), S("txtBacklash"));
     f.text(7, 0, S("Command after"), S("txtCommandAfterCycles"), S("txtCommandAfterCycles"));
     f.text(8, 0, S("cycles"), S("txtCyclesCommand"), S("txtCyclesCommand"));
@@ -564,12 +580,12 @@ QWidget *frmSetup::visionFrame()
     f.text(4, 0, S("Error"), S("txtVError"), S("txtVError"));
     f.label(4, 2, S("pixels"));
     f.label(5, 1, m_units.dist, S("labDist6"));
-    f.text(6, 0, S("Camera Offset X"), S("txtVCameraX"), S("txtVCameraX"));
-    f.text(7, 0, S("Camera Offset Y"), S("txtVCameraY"), S("txtVCameraY"));
+    f.field(6, 0, S("txtVCameraX"), S("txtVCameraX"));
+    f.field(7, 0, S("txtVCameraY"), S("txtVCameraY"));
     f.text(8, 0, S("Offset X2"), S("txtVCameraX2"), S("txtVCameraX2"));
     f.text(9, 0, S("Offset Y2"), S("txtVCameraY2"), S("txtVCameraY2"));
-    f.text(1, 2, S("Camera Pixels X"), S("txtCameraPixX"), S("txtCameraPixX"));
-    f.text(2, 2, S("Camera Pixels Y"), S("txtCameraPixY"), S("txtCameraPixY"));
+    f.field(1, 2, S("txtCameraPixX"), S("txtCameraPixX"));
+    f.field(2, 2, S("txtCameraPixY"), S("txtCameraPixY"));
     QList<QRadioButton *> search;
     const char *const options[][2]
         = { { "optV1", "1 x 1 Search" }, { "optV3", "3 x 3 Search" }, { "optV5", "5 x 5 Search" } };
@@ -580,8 +596,8 @@ QWidget *frmSetup::visionFrame()
         search << option;
     }
     m_binder->bind(search, S("optV"));
-    f.text(6, 2, S("% Overlap"), S("txtVOverlap"), S("txtVOverlap"));
-    f.text(7, 2, S("Find Delay (ms)"), S("txtVDelay"), S("txtVDelay"));
+    f.field(6, 2, S("txtVOverlap"), S("txtVOverlap"));
+    f.field(7, 2, S("txtVDelay"), S("txtVDelay"));
     f.check(8, 2, S("Use camera as master"), S("chkVMaster"), S("chkVMaster"));
     f.list(9, 2, S("Port"), S("cboVisionPort"), S("cboVisionPort"),
         { S("NONE"), S("COM2"), S("COM3"), S("COM4"), S("NETWORK") });
@@ -597,7 +613,7 @@ QWidget *frmSetup::rotaryValveFrame()
 {
     SetupFrame f(*m_binder, this, S("fraRotaryValve"), S("Rotary Valve"));
     f.check(0, 0, S("Enable Rotary Valve"), S("chkRVenabled"), S("chkRVenabled"));
-    f.text(1, 0, S("Dispense Rate"), S("txtRVrate"), S("txtRVrate"));
+    f.field(1, 0, S("txtRVrate"), S("txtRVrate"));
     f.label(1, 2, m_units.steps, S("labStepDist"));
     f.label(2, 0, S("Adv/Ret Speed (see Speeds tab, R Axis)"));
     f.text(3, 0, S("Advance"), S("txtRVpush"), S("txtRVpush"));
@@ -614,7 +630,7 @@ QWidget *frmSetup::rotaryValveFrame()
     f.check(11, 0, S("Enable Reload"), S("chkRVEnableReload"), S("chkRVEnableReload"));
     f.text(11, 1, {}, S("txtRVReload"), S("txtRVReload"));
     f.check(12, 0, S("Level Sensing"), S("chkLevelSensing"), S("chkLevelSensing"));
-    f.text(12, 1, S("Low Level %"), S("txtLowPct"), S("txtLowPct"));
+    f.field(12, 1, S("txtLowPct"), S("txtLowPct"));
     f.check(13, 0, S("Low Level Nag"), S("chkLevelNag"), S("chkLevelNag"));
     f.text(13, 1, S("Message"), S("txtNagMessage"), S("txtNagMessage"));
     return f.widget();

@@ -67,6 +67,8 @@ private:
     void showTab(int index);
     void gridClick();
     void showRecord();
+    // After a refused Save or Download: the refused number box, on its tab, with the focus.
+    void showRefused();
     void tmrPrint_Timer();
     void stopPrinting(const QString &why);
 

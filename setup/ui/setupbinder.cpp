@@ -35,12 +35,12 @@ SetupBinder::SetupBinder(SetupEditor &editor, QObject *parent)
     , m_editor(editor)
 { }
 
-void SetupBinder::add(const QString &key, std::function<void()> show)
+void SetupBinder::add(const QString &key, std::function<void()> show, QWidget *control, int row, int column)
 {
     Q_ASSERT(SetupFile::fieldIndex(key) >= 0);
     if (!m_bindings.contains(key))
         m_order << key;
-    m_bindings.insert(key, Binding { std::move(show) });
+    m_bindings.insert(key, Binding { std::move(show), control, row, column });
     Refreshing guard(m_refreshing);
     m_bindings[key].show();
 }
@@ -68,16 +68,37 @@ void SetupBinder::refresh()
         m_bindings[key].show();
 }
 
+QWidget *SetupBinder::control(const QString &key) const
+{
+    const auto found = m_bindings.constFind(key);
+    return found == m_bindings.constEnd() ? nullptr : found->control.data();
+}
+
+void SetupBinder::focus(const QString &key)
+{
+    const auto found = m_bindings.constFind(key);
+    if (found == m_bindings.constEnd() || !found->control)
+        return;
+    if (auto *grid = qobject_cast<QTableWidget *>(found->control.data()); grid && found->row >= 0)
+        grid->setCurrentCell(found->row, found->column);
+    found->control->setFocus();
+    if (auto *box = qobject_cast<QLineEdit *>(found->control.data()))
+        box->selectAll();
+}
+
 void SetupBinder::bind(QLineEdit *box, const QString &key)
 {
     const int index = SetupFile::fieldIndex(key);
     if (index >= 0 && SetupFile::fields()[index].maxLength > 0)
         box->setMaxLength(SetupFile::fields()[index].maxLength);
     QPointer<QLineEdit> guarded(box);
-    add(key, [this, guarded, key] {
-        if (guarded && guarded->text() != m_editor.record().text(key))
-            guarded->setText(m_editor.record().text(key));
-    });
+    add(
+        key,
+        [this, guarded, key] {
+            if (guarded && guarded->text() != m_editor.record().text(key))
+                guarded->setText(m_editor.record().text(key));
+        },
+        box);
     connect(box, &QLineEdit::textChanged, this, [this, key](const QString &t) { edited(key, t); });
 }
 
@@ -131,17 +152,20 @@ void SetupBinder::bind(const QList<QRadioButton *> &group, const QString &key)
 void SetupBinder::bindCell(QTableWidget *grid, int row, int column, const QString &key)
 {
     QPointer<QTableWidget> guarded(grid);
-    add(key, [this, guarded, row, column, key] {
-        if (!guarded)
-            return;
-        QTableWidgetItem *item = guarded->item(row, column);
-        if (!item) {
-            item = new QTableWidgetItem;
-            guarded->setItem(row, column, item);
-        }
-        if (item->text() != m_editor.record().text(key))
-            item->setText(m_editor.record().text(key));
-    });
+    add(
+        key,
+        [this, guarded, row, column, key] {
+            if (!guarded)
+                return;
+            QTableWidgetItem *item = guarded->item(row, column);
+            if (!item) {
+                item = new QTableWidgetItem;
+                guarded->setItem(row, column, item);
+            }
+            if (item->text() != m_editor.record().text(key))
+                item->setText(m_editor.record().text(key));
+        },
+        grid, row, column);
     connect(grid, &QTableWidget::itemChanged, this, [this, row, column, key](QTableWidgetItem *item) {
         if (item->row() == row && item->column() == column)
             edited(key, item->text());
@@ -185,6 +209,13 @@ QLineEdit *SetupFrame::text(int row, int col, const QString &label, const QStrin
     m_grid->addWidget(box, row, 2 * col + 1);
     m_binder.bind(box, key);
     return box;
+}
+
+QLineEdit *SetupFrame::field(int row, int col, const QString &name, const QString &key)
+{
+    const int index = SetupFile::fieldIndex(key);
+    Q_ASSERT(index >= 0 && !SetupFile::fields()[index].label.isEmpty());
+    return text(row, col, index >= 0 ? SetupFile::fields()[index].label : QString(), name, key);
 }
 
 QCheckBox *SetupFrame::check(int row, int col, const QString &caption, const QString &name, const QString &key)

@@ -46,6 +46,10 @@ public:
 
     // Every bound control shows its field again.
     void refresh();
+    // The control that shows key (the grid of a grid cell), nullptr when none does.
+    QWidget *control(const QString &key) const;
+    // Gives the control of key the focus with its text selected; a grid cell becomes current.
+    void focus(const QString &key);
     // The keys bound so far, in binding order.
     QStringList keys() const { return m_order; }
 
@@ -53,8 +57,11 @@ private:
     struct Binding
     {
         std::function<void()> show;
+        QPointer<QWidget> control;
+        int row = -1; // a grid cell's
+        int column = -1;
     };
-    void add(const QString &key, std::function<void()> show);
+    void add(const QString &key, std::function<void()> show, QWidget *control = nullptr, int row = -1, int column = -1);
     void edited(const QString &key, const QString &value);
 
     SetupEditor &m_editor;
@@ -77,6 +84,8 @@ public:
 
     // A label and a text box on row, at column pair col (label at 2*col, box at 2*col+1).
     QLineEdit *text(int row, int col, const QString &label, const QString &name, const QString &key);
+    // The same for a box whose caption is its field's label, said once in the setup's table.
+    QLineEdit *field(int row, int col, const QString &name, const QString &key);
     // A check box spanning a column pair.
     QCheckBox *check(int row, int col, const QString &caption, const QString &name, const QString &key);
     // A label and a drop-down list filled with items.

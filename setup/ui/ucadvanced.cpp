@@ -40,9 +40,9 @@ ucAdvanced::ucAdvanced(SetupBinder &binder, const SetupChecks::UnitCaptions &uni
     bed.check(4, 0, QStringLiteral("Enable Soft Limits"), QStringLiteral("chkSoftLimits"), P + "g_chkSoftLimits");
 
     SetupFrame z(binder, this, QStringLiteral("fraZAxis"), QStringLiteral("Z Axis"));
-    z.text(0, 0, QStringLiteral("Zero Height"), QStringLiteral("txtZero"), P + "g_txtZero");
+    z.field(0, 0, QStringLiteral("txtZero"), P + "g_txtZero");
     z.label(0, 2, units.dist, QStringLiteral("labDist3"));
-    z.text(1, 0, QStringLiteral("Clearance Height"), QStringLiteral("txtClearance"), P + "g_txtClearance");
+    z.field(1, 0, QStringLiteral("txtClearance"), P + "g_txtClearance");
     z.label(1, 2, units.dist, QStringLiteral("labDist4"));
 
     SetupFrame home(binder, this, QStringLiteral("fraHoming"), QStringLiteral("Homing"));
@@ -55,12 +55,12 @@ ucAdvanced::ucAdvanced(SetupBinder &binder, const SetupChecks::UnitCaptions &uni
     home.check(2, 1, QStringLiteral("Rotary Home R"), QStringLiteral("chkRotaryHomeR"), P + "g_RotaryHomeR");
 
     SetupFrame other(binder, this, QStringLiteral("fraOther"), QStringLiteral("Other"));
-    other.text(0, 0, QStringLiteral("X Origin"), QStringLiteral("txtSettings(3)"), P + "g_txtSettings(3)");
-    other.text(1, 0, QStringLiteral("Y Origin"), QStringLiteral("txtSettings(4)"), P + "g_txtSettings(4)");
-    other.text(2, 0, QStringLiteral("Z Origin"), QStringLiteral("txtZOrigin"), P + "g_txtZOrigin");
-    other.text(3, 0, QStringLiteral("Dir Delay (10)"), QStringLiteral("txtDirDelay"), P + "g_txtDirDelay");
-    other.text(4, 0, QStringLiteral("Step Width (1)"), QStringLiteral("txtStepWidth"), P + "g_txtStepWidth");
-    other.text(5, 0, QStringLiteral("Arc Segment"), QStringLiteral("txtArcSegment"), P + "g_txtArcSegment");
+    other.field(0, 0, QStringLiteral("txtSettings(3)"), P + "g_txtSettings(3)");
+    other.field(1, 0, QStringLiteral("txtSettings(4)"), P + "g_txtSettings(4)");
+    other.field(2, 0, QStringLiteral("txtZOrigin"), P + "g_txtZOrigin");
+    other.field(3, 0, QStringLiteral("txtDirDelay"), P + "g_txtDirDelay");
+    other.field(4, 0, QStringLiteral("txtStepWidth"), P + "g_txtStepWidth");
+    other.field(5, 0, QStringLiteral("txtArcSegment"), P + "g_txtArcSegment");
     other.text(6, 0, QStringLiteral("Units"), QStringLiteral("txtUnits"), P + "g_txtUnits");
     other.text(7, 0, QStringLiteral("Units Format"), QStringLiteral("txtUnitsFormat"), P + "g_txtUnitsFormat");
     // The check boxes of the right column carry their box right of the caption.
@@ -111,12 +111,12 @@ ucAdvanced::ucAdvanced(SetupBinder &binder, const SetupChecks::UnitCaptions &uni
     trapezoid->setLayoutDirection(Qt::RightToLeft);
 
     SetupFrame cal(binder, this, QStringLiteral("fraSpeedCalibration"), QStringLiteral("Speed Calibration"));
-    cal.text(0, 0, QStringLiteral("DELAYSHOW"), QStringLiteral("txtDELAYSHOW"), P + "g_txtDELAYSHOW");
-    cal.text(1, 0, QStringLiteral("DELAY"), QStringLiteral("txtDELAY"), P + "g_txtDELAY");
-    cal.text(0, 1, QStringLiteral("LINEDELAY"), QStringLiteral("txtLINEDELAY"), P + "g_txtLINEDELAY");
-    cal.text(1, 1, QStringLiteral("4DDELAY"), QStringLiteral("txt4DDELAY"), P + "g_txt4DDELAY");
-    cal.text(0, 2, QStringLiteral("ARCDELAY"), QStringLiteral("txtARCDELAY"), P + "g_txtARCDELAY");
-    cal.text(1, 2, QStringLiteral("MILLISEC (100)"), QStringLiteral("txtMILLISEC"), P + "g_txtMILLISEC");
+    cal.field(0, 0, QStringLiteral("txtDELAYSHOW"), P + "g_txtDELAYSHOW");
+    cal.field(1, 0, QStringLiteral("txtDELAY"), P + "g_txtDELAY");
+    cal.field(0, 1, QStringLiteral("txtLINEDELAY"), P + "g_txtLINEDELAY");
+    cal.field(1, 1, QStringLiteral("txt4DDELAY"), P + "g_txt4DDELAY");
+    cal.field(0, 2, QStringLiteral("txtARCDELAY"), P + "g_txtARCDELAY");
+    cal.field(1, 2, QStringLiteral("txtMILLISEC"), P + "g_txtMILLISEC");
 
     auto *left = new QVBoxLayout;
     for (QWidget *w : { res.widget(), bed.widget(), z.widget(), home.widget() })

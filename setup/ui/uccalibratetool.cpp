@@ -60,11 +60,11 @@ ucCalibrateTool::ucCalibrateTool(SetupBinder &binder, const SetupChecks::UnitCap
     fraManual = manual.widget();
     fraManual->setObjectName(S("fraManual"));
     manual.grid()->setContentsMargins(0, 0, 0, 0);
-    manual.text(0, 0, S("Probe Thickness"), S("txtProbeThick"), P + "g_txtProbeThick");
+    manual.field(0, 0, S("txtProbeThick"), P + "g_txtProbeThick");
     manual.label(0, 2, units.dist, S("LabDist10"));
     manual.text(1, 0, S("Before Calibrate"), S("txtBeforeCalibrate"), P + "g_txtBeforeCalibrate");
     manual.text(2, 0, S("After Calibrate"), S("txtAfterCalibrate"), P + "g_txtAfterCalibrate");
-    manual.text(3, 0, S("Alt Input (Inverted)"), S("txtCalibrateInput"), P + "g_txtCalibrateInput");
+    manual.field(3, 0, S("txtCalibrateInput"), P + "g_txtCalibrateInput");
     manual.check(3, 2, S("Normal Alt Input"), S("chkNormalCalibrateInput"), P + "g_chkNormalCalibrateInput")
         ->setLayoutDirection(Qt::RightToLeft);
     manual.grid()->setColumnStretch(1, 1);
@@ -90,13 +90,13 @@ ucCalibrateTool::ucCalibrateTool(SetupBinder &binder, const SetupChecks::UnitCap
         modes << option;
     }
     optXYZ = modes[1];
-    automatic.text(1, 0, S("Calibrate X"), S("txtCalX"), P + "g_txtCalX");
+    automatic.field(1, 0, S("txtCalX"), P + "g_txtCalX");
     automatic.label(1, 2, units.dist, S("labDist8"));
-    automatic.text(2, 0, S("Calibrate Y"), S("txtCalY"), P + "g_txtCalY");
+    automatic.field(2, 0, S("txtCalY"), P + "g_txtCalY");
     automatic.label(2, 2, units.dist, S("labDist9"));
-    automatic.text(1, 2, S("Sensor Height (XY)"), S("txtSensorHeight"), P + "g_txtSensorHeight");
+    automatic.field(1, 2, S("txtSensorHeight"), P + "g_txtSensorHeight");
     automatic.label(1, 6, units.dist, S("labDist12"));
-    automatic.text(2, 2, S("Sensor Distance (XY)"), S("txtSensorDist"), P + "g_txtSensorDist");
+    automatic.field(2, 2, S("txtSensorDist"), P + "g_txtSensorDist");
     automatic.label(2, 6, units.dist, S("labDist13"));
     automatic.grid()->addWidget(chkSkipZ, 3, 0, 1, 2);
     automatic.check(3, 1, S("Confirm Position"), S("chkConfirmCalibrate"), P + "g_chkConfirmCalibrate");

@@ -1,0 +1,245 @@
+// The setup window's number boxes against the controller simulator on loopback: a value its
+// field cannot hold, typed as the operator types it, is refused by Save and by Download, naming
+// the box and its range; the file on disk keeps its bytes and nothing reaches the controller.
+
+#include "setupshell.h"
+
+#include "setup/setupeditor.h"
+#include "support/screenshot.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <ostream>
+#include <string>
+
+namespace {
+
+struct BadNumber
+{
+    int tab;
+    const char *box;
+    const char *typed;
+    const char *message;
+};
+
+std::ostream &operator<<(std::ostream &out, const BadNumber &c)
+{
+    return out << "tab " << c.tab << " " << c.box << "=" << c.typed;
+}
+
+// A setup as an empty file reads: every number box empty or at its default.
+QByteArray plainSetup()
+{
+    return SetupFile::write(SetupRecord::defaults()).valueOr({});
+}
+
+class NumberBoxTest : public SetupWindowTest
+{
+protected:
+    // The window opened on the controller's setup, then on the local file name.
+    void openOn(const QString &name, const QByteArray &bytes)
+    {
+        sim.putFile(QStringLiteral("DEFAULT.SET"), bytes);
+        home.write(name, bytes);
+        open();
+        prompts.chooseFile(home.file(name));
+        window->cmdLoad_Click();
+        prompts.clear();
+    }
+    // Types text over the box's text, as keystrokes to the widget that has the focus.
+    void typeInto(QLineEdit *box, const QString &text)
+    {
+        box->setFocus();
+        ASSERT_EQ(box, QApplication::focusWidget());
+        box->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        ASSERT_EQ(text, box->text());
+    }
+};
+
+class NumberBoxes : public NumberBoxTest, public ::testing::WithParamInterface<BadNumber>
+{
+};
+
+std::string rowName(const ::testing::TestParamInfo<BadNumber> &info)
+{
+    std::string name = std::to_string(info.index) + "_";
+    for (const char *c = info.param.box; *c; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+}
+
+TEST_P(NumberBoxes, AValueTheFieldCannotHoldIsNeverSavedOrSent)
+{
+    const BadNumber c = GetParam();
+    const QByteArray file = plainSetup();
+    ASSERT_FALSE(file.isEmpty());
+    openOn(QStringLiteral("machine.set"), file);
+    const int received = int(sim.history().size());
+    const QByteArray scratch = home.read(QStringLiteral("Temp/temp.set")); // the opening's upload
+    window->selectTab(c.tab);
+    prompts.clear(); // the Advanced tab's warning
+    auto *box = control<QLineEdit>(QLatin1String(c.box));
+    ASSERT_NE(nullptr, box);
+    ASSERT_TRUE(box->isVisible());
+    typeInto(box, QLatin1String(c.typed));
+
+    // Were the refusals missing, these answers would write the file and send the setup.
+    prompts.chooseFile(home.file(QStringLiteral("machine.set")));
+    prompts.answer(Prompts::Answer::Ok);
+    prompts.answer(Prompts::Answer::Ok);
+    control<QPushButton>(QStringLiteral("cmdSaveAs"))->click();
+    control<QPushButton>(QStringLiteral("cmdDownload"))->click();
+
+    ASSERT_EQ(2, prompts.messages().size()) << prompts.messages().join('|').toStdString();
+    EXPECT_TRUE(prompts.messages()[0].startsWith(QStringLiteral("SaveFile-"))) << prompts.messages()[0].toStdString();
+    EXPECT_TRUE(prompts.messages()[1].startsWith(QStringLiteral("Download-"))) << prompts.messages()[1].toStdString();
+    for (const QString &m : prompts.messages())
+        EXPECT_TRUE(m.contains(QLatin1String(c.message))) << m.toStdString();
+    EXPECT_EQ(file, home.read(QStringLiteral("machine.set")));
+    EXPECT_EQ(scratch, home.read(QStringLiteral("Temp/temp.set"))) << "no scratch copy to send";
+    ASSERT_TRUE(sentinel());
+    EXPECT_EQ(received + 1, sim.history().size()) << "only the sentinel reached the controller";
+    EXPECT_EQ(0, commands(SetupChecks::DownloadCommand));
+    EXPECT_EQ(QLatin1String(c.typed), box->text()) << "the box keeps what was typed, to be mended";
+    EXPECT_EQ(box, QApplication::focusWidget()) << "the refused box has the focus";
+}
+
+// One or two boxes of each page and of each kind: whole numbers out of 16 bits or their own
+// range, texts that are no number, and a number no 32-bit float holds.
+INSTANTIATE_TEST_SUITE_P(SetupPages, NumberBoxes,
+    ::testing::Values(BadNumber { 1, "txtSpeeds(0)", "1e99", "X/Y Low Speed must be a number; \"1e99\" is not." },
+        BadNumber { 1, "txtSpeedFactor", "abc", "Rotary Spd Factor must be a number; \"abc\" is not." },
+        BadNumber {
+            2, "txtLoopCount", "40000", "Loop Count must be a whole number from -32768 to 32767; \"40000\" is not." },
+        BadNumber { 2, "txtPressureChannel", "abc",
+            "Pressure Channel # must be a whole number from -32768 to 32767; \"abc\" is not." },
+        BadNumber {
+            3, "txtGuardInput", "1e99", "Guard Input must be a whole number from -32768 to 32767; \"1e99\" is not." },
+        BadNumber { 5, "txtCameraPixX", "40000", "Camera Pixels X must be a whole number from -32768 to 32767" },
+        BadNumber { 5, "txtVCameraX", "abc", "Camera Offset X must be a number; \"abc\" is not." },
+        BadNumber { 6, "txtShowVtext", "5", "Show VText # must be a whole number from 1 to 4; \"5\" is not." },
+        BadNumber { 6, "txtLoadRunInput(2)", "x1", "Load and Run Input 3 must be a whole number from -32768 to 32767" },
+        BadNumber { 7, "txtRVrate", "1e99", "Dispense Rate must be a number; \"1e99\" is not." },
+        BadNumber { 8, "txtCalX", "abc", "Calibrate X must be a number; \"abc\" is not." },
+        BadNumber { 9, "txtIdleTime", "-40000", "Idle Time (s) must be a whole number from -32768 to 32767" },
+        BadNumber { 11, "txtProbeTolerance", "1e99", "Probe Tolerance must be a number; \"1e99\" is not." },
+        BadNumber { 11, "txtProbeInput", "40000", "Probe Input must be a whole number from -32768 to 32767" },
+        BadNumber { 12, "txtXOffset", "abc", "Edge Finder X Offset must be a number; \"abc\" is not." },
+        BadNumber { 12, "txtP1(0)", "1e99", "P0 Min/X1 must be a number; \"1e99\" is not." },
+        BadNumber { 12, "txtInput", "40000", "Edge Finder Input must be a whole number from -32768 to 32767" },
+        BadNumber { 13, "txtXppi", "1e99", "Encoder X must be a number; \"1e99\" is not." },
+        BadNumber { 14, "txtIJsizepct", "abc", "Ink Jet Size % must be a number; \"abc\" is not." },
+        BadNumber {
+            16, "txtMarkerOutput", "40000", "Marker Probe Output # must be a whole number from -32768 to 32767" },
+        BadNumber { 17, "txtSettings(0)", "40000",
+            "X/Y Resolution must be a whole number from -32768 to 32767; \"40000\" is not." },
+        BadNumber { 17, "txtAspeed(4)", "1e99", "Z Jog High must be a number; \"1e99\" is not." },
+        BadNumber {
+            17, "txtMILLISEC", "abc", "MILLISEC (100) must be a whole number from -32768 to 32767; \"abc\" is not." }),
+    rowName);
+
+// What a file holds goes back as it was, number or not: the controller wrote it. Only what is
+// typed over it is checked, and a box typed back to a number lets the setup be saved.
+TEST_F(NumberBoxTest, AFilesOwnValuesPassAndATypedValueIsChecked)
+{
+    const QByteArray file = canonicalSetup(); // its number boxes hold texts such as "v47"
+    openOn(QStringLiteral("a.set"), file);
+    prompts.chooseFile(home.file(QStringLiteral("b.set")));
+    control<QPushButton>(QStringLiteral("cmdSaveAs"))->click();
+    EXPECT_EQ(QStringList(), prompts.messages());
+    EXPECT_EQ(file, home.read(QStringLiteral("b.set")));
+
+    window->selectTab(2);
+    auto *loops = control<QLineEdit>(QStringLiteral("txtLoopCount"));
+    typeInto(loops, QStringLiteral("v47x"));
+    prompts.chooseFile(home.file(QStringLiteral("c.set")));
+    control<QPushButton>(QStringLiteral("cmdSaveAs"))->click();
+    ASSERT_EQ(1, prompts.messages().size());
+    EXPECT_EQ(QStringLiteral("SaveFile-Loop Count must be a whole number from -32768 to 32767; \"v47x\" is not."),
+        prompts.lastMessage());
+    EXPECT_FALSE(home.exists(QStringLiteral("c.set")));
+
+    typeInto(loops, QStringLiteral("12"));
+    prompts.clear();
+    prompts.chooseFile(home.file(QStringLiteral("c.set")));
+    control<QPushButton>(QStringLiteral("cmdSaveAs"))->click();
+    EXPECT_EQ(QStringList(), prompts.messages());
+    const QStringList lines = SetupFile::ReadLines(home.read(QStringLiteral("c.set")));
+    EXPECT_EQ(QStringLiteral("12"), lines.value(46));
+    EXPECT_EQ(QStringLiteral("v1"), lines.value(0)) << "the file's own X/Y resolution is kept";
+}
+
+// A box refused while another tab shows: its tab comes forward and the box gets the focus.
+TEST_F(NumberBoxTest, TheRefusedBoxIsShownOnItsTab)
+{
+    openOn(QStringLiteral("machine.set"), plainSetup());
+    window->selectTab(11);
+    typeInto(control<QLineEdit>(QStringLiteral("txtProbeInput")), QStringLiteral("5"));
+    window->selectTab(5);
+    auto *pixels = control<QLineEdit>(QStringLiteral("txtCameraPixY"));
+    typeInto(pixels, QStringLiteral("99999"));
+    window->selectTab(1);
+    prompts.chooseFile(home.file(QStringLiteral("b.set")));
+    control<QPushButton>(QStringLiteral("cmdSaveAs"))->click();
+    EXPECT_EQ(5, window->selectedTab());
+    EXPECT_TRUE(pixels->isVisible());
+    EXPECT_EQ(pixels, QApplication::focusWidget());
+    EXPECT_EQ(pixels->text(), pixels->selectedText());
+    EXPECT_FALSE(home.exists(QStringLiteral("b.set")));
+}
+
+// Boxes whose caption the window takes from the field's label show the captions they always
+// had: the label is said once, in the setup's table, for the caption and the refusals.
+TEST_F(NumberBoxTest, CaptionsTakenFromTheTableReadAsBefore)
+{
+    useDeadPort();
+    open();
+    const struct
+    {
+        const char *box;
+        const char *caption;
+    } cases[] = { { "txtSettings(2)", "Dwell Time (ms)" }, { "txtSpeedFactor", "Rotary Spd Factor" },
+        { "txtVOverlap", "% Overlap" }, { "txtLowPct", "Low Level %" }, { "txtCalibrateInput", "Alt Input (Inverted)" },
+        { "txtProbeThick", "Probe Thickness" }, { "txtDirDelay", "Dir Delay (10)" },
+        { "txtMILLISEC", "MILLISEC (100)" }, { "txtSettings(3)", "X Origin" } };
+    for (const auto &c : cases) {
+        auto *box = control<QLineEdit>(QLatin1String(c.box));
+        ASSERT_NE(nullptr, box);
+        auto *grid = qobject_cast<QGridLayout *>(box->parentWidget()->layout());
+        ASSERT_NE(nullptr, grid) << c.box;
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(grid->indexOf(box), &row, &column, &rows, &columns);
+        QLayoutItem *beside = grid->itemAtPosition(row, column - 1);
+        auto *label = beside ? qobject_cast<QLabel *>(beside->widget()) : nullptr;
+        ASSERT_NE(nullptr, label) << c.box;
+        EXPECT_EQ(QLatin1String(c.caption), label->text()) << c.box;
+    }
+}
+
+// Look only: the Advanced page after a refused Save, with the message as the operator reads it.
+TEST_F(NumberBoxTest, DISABLED_ShowRefusedResolution)
+{
+    openOn(QStringLiteral("machine.set"), plainSetup());
+    window->selectTab(17);
+    prompts.clear();
+    window->activateWindow();
+    control<QLineEdit>(QStringLiteral("txtSettings(0)"))->setText(QStringLiteral("40000"));
+    control<QPushButton>(QStringLiteral("cmdSaveAs"))->click();
+    QMessageBox box(
+        QMessageBox::Information, QStringLiteral("Torvane"), prompts.lastMessage(), QMessageBox::Ok, window.get());
+    box.move(window->geometry().center() - QPoint(150, 50));
+    box.show();
+    showForScreenshot(window.get());
+}
+
+} // namespace
