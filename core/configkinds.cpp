@@ -29,7 +29,8 @@ MachineFileKind machine(FileKind kind, const char *title, const char *waitText, 
     return k;
 }
 
-// The periodic events and the shifts: twin editors whose copies may carry the operator password.
+// The periodic events and the shifts: twin editors that open on an empty table and keep no
+// local copy.
 MachineFileKind schedule(
     FileKind kind, const char *title, const char *waitText, const char *controllerName, const char *localCopy)
 {
@@ -65,6 +66,7 @@ DocumentKind MachineFileKind::documentKind() const
     k.filter = filter;
     k.defaultExt = defaultExt;
     k.bareNames = false;
+    k.ownerOnly = ownerOnly;
     return k;
 }
 
@@ -172,6 +174,7 @@ const MachineFileKind &security()
         m.openTitle = QStringLiteral("Open Security File");
         m.saveTitle = QStringLiteral("Save Security File");
         m.keepsLocalCopy = false;
+        m.ownerOnly = true;
         return m;
     }();
     return k;
@@ -179,8 +182,13 @@ const MachineFileKind &security()
 
 const MachineFileKind &events()
 {
-    static const MachineFileKind k
-        = schedule(FileKind::Events, "Periodic Events", "Uploading Events", "DEFAULT.EVT", "Temp/temp.evt");
+    static const MachineFileKind k = [] {
+        MachineFileKind m
+            = schedule(FileKind::Events, "Periodic Events", "Uploading Events", "DEFAULT.EVT", "Temp/temp.evt");
+        // The events carry the operator password.
+        m.ownerOnly = true;
+        return m;
+    }();
     return k;
 }
 

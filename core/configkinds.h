@@ -59,6 +59,9 @@ struct MachineFileKind
     QString saveTitle = QStringLiteral("Save File As");
     // False for kinds whose copies carry a password: the local copy goes once a transfer is over.
     bool keepsLocalCopy = true;
+    // The copies carry the operator password: every copy written, the fetched one too, is
+    // readable by its owner alone (mode 0600).
+    bool ownerOnly = false;
     // When the caption turns to " - Default": after a completed upload, or (the schedules, which
     // open on an empty table) after one that failed.
     enum class DefaultCaption { AfterUpload, AfterFailedUpload };

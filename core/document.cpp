@@ -1,10 +1,23 @@
 #include "core/document.h"
 
 #include "core/installfolder.h"
+#include "core/textfile.h"
 #include "core/wholefile.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+namespace {
+
+// The one whole-file write, owner-only for kinds whose files hold a secret.
+Status writeWhole(const DocumentKind &kind, const QString &path, const QByteArray &bytes)
+{
+    if (kind.ownerOnly)
+        return TextFile::writeBytesOwnerOnly(path, bytes);
+    return Status::of(WriteWholeFile(path, bytes));
+}
+
+} // namespace
 
 DocumentKind DocumentKind::of(FileKind kind)
 {
@@ -75,15 +88,23 @@ void Document::report(const QString &pattern, const QString &name, const QString
 
 Status Document::load(const QString &name)
 {
-    resetContent();
-    m_name = name;
     Status status;
-    if (!isNew()) {
+    if (name == newName()) {
+        resetContent();
+    } else {
         const Result<QByteArray> bytes = ReadWholeFile(pathOf(name));
+        if (!bytes && bytes.kind() == ErrorKind::NotFound && m_kind.missingChangesNothing) {
+            m_name = name;
+            m_needsName = false;
+            m_changed = false;
+            return {};
+        }
+        resetContent();
         status = bytes ? readContent(*bytes) : Status::of(bytes);
         if (!status)
             report(m_kind.loadFailed, name, status.error());
     }
+    m_name = name;
     m_needsName = !status;
     // Filling the fields counts as no edit.
     m_changed = false;
@@ -115,7 +136,7 @@ Status Document::saveUnder(const QString &name)
     const Result<QByteArray> bytes = writeContent();
     Status written = Status::of(bytes);
     if (bytes) {
-        written = Status::of(WriteWholeFile(path, *bytes));
+        written = writeWhole(m_kind, path, *bytes);
         // Where writing failed, the next save asks for another place.
         m_needsName = !written && name == m_name;
     }
@@ -169,7 +190,7 @@ Status Document::writeCopy(const QString &path)
     const Result<QByteArray> bytes = writeContent();
     Status written = Status::of(bytes);
     if (bytes)
-        written = Status::of(WriteWholeFile(path, *bytes));
+        written = writeWhole(m_kind, path, *bytes);
     if (!written)
         report(m_kind.saveFailed, path, written.error());
     return written;

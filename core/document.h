@@ -24,6 +24,11 @@ struct DocumentKind
     // alone; "" shows nothing, for callers that show failures their own way).
     QString loadFailed = QStringLiteral("%2");
     QString saveFailed = QStringLiteral("%2");
+    // The kind's files hold a secret (an operator password): every file written is readable
+    // by its owner alone (mode 0600), also one that replaces a file others could read.
+    bool ownerOnly = false;
+    // Loading a file that is not there changes nothing and is no failure.
+    bool missingChangesNothing = false;
 
     // The filter and default extension of the kind's editor, from the file-kind table.
     static DocumentKind of(FileKind kind);
@@ -89,8 +94,8 @@ public:
     Status saveForSending();
     // MayDiscardEdits with the kind's question; Yes runs save (by default the document's save).
     bool mayDiscard(const std::function<bool()> &save = {});
-    // The content written whole to path, as a scratch copy to send or a copy elsewhere; the
-    // name and the flag stay as they are. A failure is shown.
+    // The content written whole to path, as a scratch copy to send or a copy elsewhere (owner-only
+    // where the kind says so); the name and the flag stay as they are. A failure is shown.
     Status writeCopy(const QString &path);
 
 protected:

@@ -3,6 +3,7 @@
 #include "core/installfolder.h"
 #include "core/modcomm.h"
 #include "core/prompts.h"
+#include "core/textfile.h"
 #include "core/transfergate.h"
 #include "core/transfers.h"
 
@@ -82,6 +83,15 @@ Status MachineFileEditor::UploadMachineFile()
     if (!beginTransfer())
         return Status::failure(QStringLiteral("A transfer is already running."), ErrorKind::Refused);
     QDir().mkpath(QFileInfo(localCopyPath()).absolutePath());
+    // The link's write keeps the permissions of the file it replaces: a copy that will hold
+    // the password is made owner-only before any byte of it arrives.
+    if (m_kind.ownerOnly) {
+        if (Status restricted = TextFile::writeBytesOwnerOnly(localCopyPath(), {}); !restricted) {
+            m_prompts.message(QStringLiteral("Upload-") + restricted.error());
+            endTransfer();
+            return restricted;
+        }
+    }
     m_screens.showWait(m_kind.waitText);
     // The link replaces the local copy only when the whole reply arrived, and has reported
     // a failure and closed the wait window itself.
@@ -173,6 +183,10 @@ Status MachineFileEditor::saveLocalCopy()
     QDir::setCurrent(InstallFolder::path());
     if (path.isEmpty())
         return Status::failure(QStringLiteral("No name was given."), ErrorKind::Cancelled);
+    if (checkBeforeSave) {
+        if (Status go = checkBeforeSave(); !go)
+            return go;
+    }
     path = InstallFolder::normalise(path);
     if (!m_kind.defaultExt.isEmpty() && !QFileInfo(path).fileName().contains(QLatin1Char('.')))
         path += QLatin1Char('.') + m_kind.defaultExt;
@@ -188,6 +202,10 @@ Status MachineFileEditor::saveToLocalCopy()
 {
     if (Status go = confirmOverwrite(); !go)
         return go;
+    if (checkBeforeSave) {
+        if (Status go = checkBeforeSave(); !go)
+            return go;
+    }
     if (Status written = m_document.writeCopy(localCopyPath()); !written)
         return written;
     m_document.setChanged(false);

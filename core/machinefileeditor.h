@@ -31,6 +31,10 @@ public:
     bool bLoading = false;
     // Questions the editor asks before it sends (a confirmation); a failure sends nothing.
     std::function<Status()> confirmDownload;
+    // Runs after the dialog of a local save, before anything is written (a grid that must be
+    // valid before its table takes it); a failure, shown by it, writes nothing and leaves the
+    // caption.
+    std::function<Status()> checkBeforeSave;
     std::function<void(bool busy)> busyChanged;
     bool busy() const { return m_busy; }
 

@@ -2,14 +2,46 @@
 
 #include "core/prompts.h"
 
+namespace {
+
+const MachineFileKind &fileKindOf(ScheduleEditor::Kind kind)
+{
+    return kind == ScheduleEditor::Kind::Events ? ConfigKinds::events() : ConfigKinds::shifts();
+}
+
+DocumentKind scheduleDocument(ScheduleEditor::Kind kind)
+{
+    DocumentKind d = fileKindOf(kind).documentKind();
+    d.missingChangesNothing = true;
+    return d;
+}
+
+RecordDocument<EventRecord>::Reader readerOf(ScheduleEditor::Kind kind)
+{
+    if (kind == ScheduleEditor::Kind::Events)
+        // The description never quotes the file's lines, so the password stays out of it.
+        return [](const QByteArray &bytes, const EventRecord &shown) { return EventFile::read(bytes, shown); };
+    return [](const QByteArray &bytes, const EventRecord &shown) {
+        Loaded<EventRecord> loaded { shown, {} };
+        loaded.value.Rows = ShiftFile::read(bytes);
+        return loaded;
+    };
+}
+
+RecordDocument<EventRecord>::Writer writerOf(ScheduleEditor::Kind kind)
+{
+    if (kind == ScheduleEditor::Kind::Events)
+        return [](const EventRecord &record) { return EventFile::write(record); };
+    return [](const EventRecord &record) { return ShiftFile::write(record.Rows); };
+}
+
+} // namespace
+
 ScheduleEditor::ScheduleEditor(Kind kind, Prompts &prompts, ControllerLink &link, TransferScreens &screens)
     : m_kind(kind)
-    , m_prompts(prompts)
-    , m_steps(kind == Kind::Events ? ConfigKinds::events() : ConfigKinds::shifts(), prompts, link, screens)
-{
-    m_steps.read = [this](const QString &path) { return ReadFile(path); };
-    m_steps.write = [this](const QString &path) { return WriteFile(path); };
-}
+    , m_document(prompts, scheduleDocument(kind), EventRecord(), readerOf(kind), writerOf(kind))
+    , m_editor(fileKindOf(kind), m_document, link, screens, prompts)
+{ }
 
 int ScheduleEditor::columns() const
 {
@@ -25,70 +57,47 @@ QStringList ScheduleEditor::headings() const
 
 QString ScheduleEditor::scratchPath() const
 {
-    return m_steps.localCopyPath();
+    return m_editor.localCopyPath();
 }
 
 QString ScheduleEditor::uploadCommand() const
 {
-    return m_steps.kind().uploadCommand;
+    return m_editor.kind().uploadCommand;
 }
 
 QString ScheduleEditor::downloadCommand() const
 {
-    return m_steps.kind().downloadCommand;
+    return m_editor.kind().downloadCommand;
 }
 
-bool ScheduleEditor::ReadFile(const QString &path)
+Status ScheduleEditor::ReadFile(const QString &path)
 {
     if (path.isEmpty())
-        return false;
-    if (m_kind == Kind::Events) {
-        const Loaded<EventRecord> loaded = EventFile::ReadEventFile(path, m_record);
-        m_record = loaded.value;
-        if (!loaded.ok() && loaded.status.kind() != ErrorKind::NotFound) {
-            // The description never quotes the file's lines, so the password stays out of it.
-            m_prompts.message(loaded.status.error());
-            return false;
-        }
-        return loaded.ok();
-    }
-    const Loaded<ScheduleRows> loaded = ShiftFile::ReadShiftFile(path);
-    if (!loaded.ok()) {
-        if (loaded.status.kind() != ErrorKind::NotFound)
-            m_prompts.message(loaded.status.error());
-        return false;
-    }
-    m_record.Rows = loaded.value;
-    return true;
+        return Status::failure(QStringLiteral("No file was chosen."), ErrorKind::Cancelled);
+    return m_document.load(path);
 }
 
-bool ScheduleEditor::WriteFile(const QString &path)
+Status ScheduleEditor::WriteFile(const QString &path)
 {
-    const Status s = m_kind == Kind::Events ? EventFile::WriteEventFile(path, m_record)
-                                            : ShiftFile::WriteShiftFile(path, m_record.Rows);
-    if (!s) {
-        m_prompts.message(s.error());
-        return false;
-    }
-    return true;
+    return m_document.writeCopy(path);
 }
 
-bool ScheduleEditor::Upload()
+Status ScheduleEditor::Upload()
 {
-    return bool(m_steps.upload());
+    return m_editor.UploadMachineFile();
 }
 
-bool ScheduleEditor::Download()
+Status ScheduleEditor::Download()
 {
-    return m_steps.download();
+    return m_editor.DownloadMachineFile();
 }
 
-void ScheduleEditor::Open()
+Status ScheduleEditor::Open()
 {
-    m_steps.open();
+    return m_editor.openLocalCopy();
 }
 
-void ScheduleEditor::Save()
+Status ScheduleEditor::Save()
 {
-    m_steps.save();
+    return m_editor.saveLocalCopy();
 }

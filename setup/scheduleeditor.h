@@ -1,6 +1,8 @@
 #pragma once
 
-#include "core/machinefilesteps.h"
+#include "core/machinefileeditor.h"
+#include "core/recorddocument.h"
+#include "core/result.h"
 #include "setup/schedulefile.h"
 
 #include <QString>
@@ -10,8 +12,10 @@ class Prompts;
 class TransferScreens;
 
 // The periodic-events and shifts editors without their windows: the record (for shifts the
-// rows alone), and the steps of their buttons. Events copies carry the operator password, so
-// every copy is owner-only and the scratch copy goes once a transfer is over.
+// rows alone), held by the document shape, and the steps of their buttons on the machine-file
+// editor. A read goes over what is shown, and a file that is not there changes nothing. Events
+// copies carry the operator password, so every copy is owner-only and the scratch copy goes
+// once a transfer is over.
 class ScheduleEditor
 {
 public:
@@ -19,19 +23,21 @@ public:
     ScheduleEditor(Kind kind, Prompts &prompts, ControllerLink &link, TransferScreens &screens);
 
     Kind kind() const { return m_kind; }
-    const MachineFileKind &fileKind() const { return m_steps.kind(); }
+    const MachineFileKind &fileKind() const { return m_editor.kind(); }
+    MachineFileEditor &machineFile() { return m_editor; }
     int columns() const;
     QStringList headings() const;
-    QString caption() const { return m_steps.caption(); }
-    EventRecord &record() { return m_record; }
-    ScheduleRows &rows() { return m_record.Rows; }
+    QString caption() const { return m_editor.caption(); }
+    EventRecord &record() { return m_document.record(); }
+    ScheduleRows &rows() { return m_document.record().Rows; }
 
-    bool Upload();
-    bool Download();
-    void Open();
-    void Save();
-    bool ReadFile(const QString &path);
-    bool WriteFile(const QString &path);
+    Status Upload();
+    Status Download();
+    Status Open();
+    Status Save();
+    // Read or write an events or shifts file; a failure is shown by its description alone.
+    Status ReadFile(const QString &path);
+    Status WriteFile(const QString &path);
 
     QString scratchPath() const;
     QString uploadCommand() const;
@@ -39,7 +45,6 @@ public:
 
 private:
     Kind m_kind;
-    Prompts &m_prompts;
-    MachineFileSteps m_steps;
-    EventRecord m_record;
+    RecordDocument<EventRecord> m_document;
+    MachineFileEditor m_editor;
 };

@@ -15,15 +15,38 @@ QString withoutPassword(QString text, const QString &password)
     return text;
 }
 
+DocumentKind securityDocument()
+{
+    DocumentKind kind = ConfigKinds::security().documentKind();
+    kind.loadFailed = QStringLiteral("LoadFile-%2");
+    kind.saveFailed = QStringLiteral("SaveFile-%2");
+    return kind;
+}
+
+Loaded<SecurityRecord> readSecurity(const QByteArray &bytes)
+{
+    Loaded<SecurityRecord> loaded = SecurityFile::read(bytes);
+    if (!loaded.ok())
+        loaded.status
+            = Status::failure(withoutPassword(loaded.status.error(), loaded.value.Password), loaded.status.kind());
+    return loaded;
+}
+
 } // namespace
 
 SecurityEditor::SecurityEditor(Prompts &prompts, ControllerLink &link, TransferScreens &screens)
     : m_prompts(prompts)
-    , m_steps(ConfigKinds::security(), prompts, link, screens)
+    , m_document(
+          prompts, securityDocument(), SecurityRecord(),
+          [](const QByteArray &bytes, const SecurityRecord &) { return readSecurity(bytes); },
+          [](const SecurityRecord &record) { return SecurityFile::write(record); })
+    , m_editor(ConfigKinds::security(), m_document, link, screens, prompts)
 {
-    m_steps.read = [this](const QString &path) { return LoadFile(path); };
-    m_steps.write = [this](const QString &path) { return SaveFile(path); };
-    m_steps.changed = [this] { changed(); };
+    m_editor.confirmDownload = [this] { return confirmDownload(); };
+    m_editor.checkBeforeSave = [this] {
+        record().KeyAllowed[SecurityRecord::AlwaysKey] = true;
+        return Status();
+    };
 }
 
 QString SecurityEditor::scratchPath()
@@ -50,54 +73,63 @@ void SecurityEditor::changed()
         m_changed();
 }
 
-bool SecurityEditor::LoadFile(const QString &path)
+Status SecurityEditor::LoadFile(const QString &path)
 {
-    const Loaded<SecurityRecord> loaded = SecurityFile::LoadFile(path);
-    m_record = loaded.value;
+    const Status status = m_document.load(path);
     changed();
-    if (!loaded.ok()) {
-        m_prompts.message(QStringLiteral("LoadFile-") + withoutPassword(loaded.status.error(), m_record.Password));
-        return false;
-    }
-    return true;
+    return status;
 }
 
-bool SecurityEditor::SaveFile(const QString &path)
+Status SecurityEditor::SaveFile(const QString &path)
 {
-    m_record.KeyAllowed[SecurityRecord::AlwaysKey] = true;
-    if (const Status s = SecurityFile::SaveFile(path, m_record); !s) {
-        m_prompts.message(QStringLiteral("SaveFile-") + withoutPassword(s.error(), m_record.Password));
-        return false;
-    }
-    return true;
+    record().KeyAllowed[SecurityRecord::AlwaysKey] = true;
+    return m_document.writeCopy(path);
 }
 
-bool SecurityEditor::Upload(bool formLoading)
+Status SecurityEditor::Upload(bool formLoading)
 {
-    return bool(m_steps.upload(formLoading));
+    m_editor.bLoading = formLoading;
+    const Status status = m_editor.UploadMachineFile();
+    m_editor.bLoading = false;
+    // A fetch that read nothing leaves the controls as the operator left them.
+    if (status || status.kind() == ErrorKind::Format)
+        changed();
+    return status;
 }
 
-bool SecurityEditor::Download()
+Status SecurityEditor::confirmDownload()
 {
-    if (m_record.Password.isEmpty()
+    const auto cancelled = [] { return Status::failure(QStringLiteral("Not sent."), ErrorKind::Cancelled); };
+    if (record().Password.isEmpty()
         && m_prompts.message(emptyPasswordText(), Prompts::Buttons::OkCancel, Prompts::Icon::Critical,
                QStringLiteral("WARNING !!!"), Prompts::Answer::Cancel, Prompts::Answer::Cancel)
             != Prompts::Answer::Ok)
-        return false;
+        return cancelled();
     if (m_prompts.message(overwriteText(), Prompts::Buttons::OkCancel, Prompts::Icon::None,
             QStringLiteral("Warning !!!"), Prompts::Answer::Cancel, Prompts::Answer::Cancel)
         != Prompts::Answer::Ok)
-        return false;
+        return cancelled();
+    record().KeyAllowed[SecurityRecord::AlwaysKey] = true;
+    return {};
+}
+
+Status SecurityEditor::Download()
+{
     // The copy goes once the send is over, sent or not.
-    return m_steps.download();
+    return m_editor.DownloadMachineFile();
 }
 
-void SecurityEditor::Open()
+Status SecurityEditor::Open()
 {
-    m_steps.open();
+    const Status status = m_editor.openLocalCopy();
+    if (status.kind() != ErrorKind::Cancelled || status)
+        changed();
+    return status;
 }
 
-void SecurityEditor::Save()
+Status SecurityEditor::Save()
 {
-    m_steps.save();
+    const Status status = m_editor.saveLocalCopy();
+    changed();
+    return status;
 }

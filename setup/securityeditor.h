@@ -1,6 +1,8 @@
 #pragma once
 
-#include "core/machinefilesteps.h"
+#include "core/machinefileeditor.h"
+#include "core/recorddocument.h"
+#include "core/result.h"
 #include "setup/securityfile.h"
 
 #include <QString>
@@ -11,9 +13,10 @@ class ControllerLink;
 class Prompts;
 class TransferScreens;
 
-// The access-rights editor without its window: the record the controls show and the steps of
-// its buttons. The password goes only into files, each owner-only; the scratch copy is
-// removed once a transfer is over, and no message ever holds the password.
+// The access-rights editor without its window: the record the controls show, held by the
+// document shape, and the steps of its buttons on the machine-file editor. The password goes
+// only into files, each owner-only; the scratch copy is removed once a transfer is over, and
+// no message ever holds the password.
 class SecurityEditor
 {
 public:
@@ -22,19 +25,22 @@ public:
 
     SecurityEditor(Prompts &prompts, ControllerLink &link, TransferScreens &screens);
 
-    QString caption() const { return m_steps.caption(); }
-    SecurityRecord &record() { return m_record; }
-    const SecurityRecord &record() const { return m_record; }
+    QString caption() const { return m_editor.caption(); }
+    MachineFileEditor &machineFile() { return m_editor; }
+    SecurityRecord &record() { return m_document.record(); }
+    const SecurityRecord &record() const { return m_document.record(); }
     void setChanged(std::function<void()> changed) { m_changed = std::move(changed); }
 
-    bool Upload(bool formLoading = false);
+    // While the window loads (formLoading) there is no "Upload Complete" and no caption change.
+    Status Upload(bool formLoading = false);
     // Asks about an empty password, then for the overwrite; Cancel at either sends nothing.
-    bool Download();
-    void Open();
-    void Save();
+    Status Download();
+    Status Open();
+    Status Save();
 
-    bool LoadFile(const QString &path);
-    bool SaveFile(const QString &path);
+    // Read or write a security file, reporting "LoadFile-" or "SaveFile-" on a failure.
+    Status LoadFile(const QString &path);
+    Status SaveFile(const QString &path);
 
     static QString scratchPath();
     static QString emptyPasswordText();
@@ -42,9 +48,10 @@ public:
 
 private:
     void changed();
+    Status confirmDownload();
 
     Prompts &m_prompts;
-    MachineFileSteps m_steps;
-    SecurityRecord m_record;
+    RecordDocument<SecurityRecord> m_document;
+    MachineFileEditor m_editor;
     std::function<void()> m_changed;
 };

@@ -9,24 +9,43 @@ ToolTable &sharedToolTable()
     return table;
 }
 
+namespace {
+
+DocumentKind toolDocument()
+{
+    DocumentKind kind = ConfigKinds::tools().documentKind();
+    kind.loadFailed = QStringLiteral("LoadToolFile-%2");
+    kind.saveFailed = QStringLiteral("SaveToolFile-%2");
+    return kind;
+}
+
+} // namespace
+
+ToolTableDocument::ToolTableDocument(Prompts &prompts, ToolTable &table)
+    : Document(prompts, toolDocument())
+    , m_table(table)
+{ }
+
+Status ToolTableDocument::readContent(const QByteArray &bytes)
+{
+    const Loaded<ToolTable> loaded = ToolFile::read(bytes, m_table);
+    m_table = loaded.value;
+    return loaded.status;
+}
+
+Result<QByteArray> ToolTableDocument::writeContent() const
+{
+    return ToolFile::write(m_table);
+}
+
 ToolEditor::ToolEditor(Prompts &prompts, ControllerLink &link, TransferScreens &screens, ToolTable &table)
     : m_prompts(prompts)
-    , m_steps(ConfigKinds::tools(), prompts, link, screens)
     , m_table(table)
+    , m_document(prompts, table)
+    , m_editor(ConfigKinds::tools(), m_document, link, screens, prompts)
 {
-    m_steps.read = [this](const QString &path) { return LoadToolFile(path); };
-    m_steps.write = [this](const QString &path) { return SaveToolFile(path); };
-    // Only a grid whose every row is valid is written; a name was chosen, so the caption stays.
-    m_steps.checkBeforeSave = [this] {
-        if (const Status s = GridToToolTable(); !s) {
-            m_prompts.message(QStringLiteral("SaveToolFile-") + s.error());
-            return false;
-        }
-        return true;
-    };
-    // After every step the grid shows what the table holds (a written file turns empty A/F Out
-    // cells into "0").
-    m_steps.changed = [this] { ToolTableToGrid(); };
+    // A name was chosen: only a grid whose every row is valid is written, and the caption stays.
+    m_editor.checkBeforeSave = [this] { return takeGrid(QStringLiteral("SaveToolFile-")); };
     ToolTableToGrid();
 }
 
@@ -68,52 +87,74 @@ void ToolEditor::setCell(int row, int column, const QString &text)
     cells[ToolFile::PassColumn] = QString::number(ToolFile::PassCount(cells[6], cells[8]));
 }
 
-bool ToolEditor::LoadToolFile(const QString &path)
-{
-    const Loaded<ToolTable> loaded = ToolFile::LoadToolFile(path, m_table);
-    m_table = loaded.value;
-    if (!loaded.ok()) {
-        m_prompts.message(QStringLiteral("LoadToolFile-") + loaded.status.error());
-        return false;
-    }
-    return true;
-}
-
-bool ToolEditor::SaveToolFile(const QString &path)
-{
-    if (const Status s = ToolFile::SaveToolFile(path, m_table); !s) {
-        m_prompts.message(QStringLiteral("SaveToolFile-") + s.error());
-        return false;
-    }
-    return true;
-}
-
-bool ToolEditor::Upload(bool formLoading)
-{
-    // The grid shows the table whether or not the fetch worked, and as far as a short
-    // controller copy went (it has been reported, and is no completed upload).
-    const bool done = bool(m_steps.upload(formLoading));
-    ToolTableToGrid();
-    return done;
-}
-
-bool ToolEditor::Download()
+Status ToolEditor::takeGrid(const QString &prefix)
 {
     if (const Status s = GridToToolTable(); !s) {
-        m_prompts.message(QStringLiteral("Download-") + s.error());
-        return false;
+        m_prompts.message(prefix + s.error());
+        return s;
     }
-    return m_steps.download();
+    for (ToolRecord &t : m_table) {
+        if (t.AFOut.isEmpty())
+            t.AFOut = QStringLiteral("0");
+    }
+    return {};
 }
 
-void ToolEditor::Open()
+Status ToolEditor::LoadToolFile(const QString &path)
 {
-    m_steps.open();
+    const Status status = m_document.load(path);
+    ToolTableToGrid();
+    return status;
 }
 
-void ToolEditor::Save()
+Status ToolEditor::SaveToolFile(const QString &path)
 {
-    m_steps.save();
+    if (Status taken = takeGrid(QStringLiteral("SaveToolFile-")); !taken)
+        return taken;
+    const Status status = m_document.writeCopy(path);
+    if (status)
+        ToolTableToGrid();
+    return status;
+}
+
+Status ToolEditor::Upload(bool formLoading)
+{
+    m_editor.bLoading = formLoading;
+    const Status status = m_editor.UploadMachineFile();
+    m_editor.bLoading = false;
+    // The grid shows the table whether or not the fetch worked, and as far as a short
+    // controller copy went (it has been reported, and is no completed upload); a fetch refused
+    // while another transfer runs leaves the grid alone.
+    if (status.kind() != ErrorKind::Refused || status)
+        ToolTableToGrid();
+    return status;
+}
+
+Status ToolEditor::Download()
+{
+    if (Status taken = takeGrid(QStringLiteral("Download-")); !taken)
+        return taken;
+    const Status status = m_editor.DownloadMachineFile();
+    ToolTableToGrid();
+    return status;
+}
+
+Status ToolEditor::Open()
+{
+    const Status status = m_editor.openLocalCopy();
+    if (status || status.kind() != ErrorKind::Cancelled)
+        ToolTableToGrid();
+    return status;
+}
+
+Status ToolEditor::Save()
+{
+    const Status status = m_editor.saveLocalCopy();
+    // A written file turns empty A/F Out cells into "0"; a grid that was not taken keeps the
+    // operator's cells.
+    if (status)
+        ToolTableToGrid();
+    return status;
 }
 
 ToolEditor::Cell ToolEditor::landing(Cell c)

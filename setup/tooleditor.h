@@ -1,6 +1,7 @@
 #pragma once
 
-#include "core/machinefilesteps.h"
+#include "core/document.h"
+#include "core/machinefileeditor.h"
 #include "core/result.h"
 #include "setup/toolfile.h"
 
@@ -19,8 +20,26 @@ class TransferScreens;
 // starts with empty texts and every Pause 0.
 ToolTable &sharedToolTable();
 
+// The document shape over a tool table: a read overwrites the table field by field and
+// nothing clears it, so a read that stops early keeps what it did not reach, and a window
+// whose fetch failed opens on the table as it is.
+class ToolTableDocument : public Document
+{
+public:
+    ToolTableDocument(Prompts &prompts, ToolTable &table);
+
+protected:
+    void resetContent() override { }
+    Status readContent(const QByteArray &bytes) override;
+    Result<QByteArray> writeContent() const override;
+
+private:
+    ToolTable &m_table;
+};
+
 // The tool table editor without its window: the 33-by-19 grid as text (row 0 the headings,
-// rows 1 to 32 the tools), the moves of its cell editor, and the steps of its buttons.
+// rows 1 to 32 the tools), the moves of its cell editor, and the steps of its buttons on the
+// machine-file editor. The table takes the grid on Save and Download only.
 class ToolEditor
 {
 public:
@@ -31,7 +50,8 @@ public:
 
     ToolEditor(Prompts &prompts, ControllerLink &link, TransferScreens &screens, ToolTable &table = sharedToolTable());
 
-    QString caption() const { return m_steps.caption(); }
+    QString caption() const { return m_editor.caption(); }
+    MachineFileEditor &machineFile() { return m_editor; }
     QString cell(int row, int column) const { return m_grid[row][column]; }
     // The tool rows only (grid rows 1 to 32).
     QList<QStringList> toolRows() const { return m_grid.mid(1); }
@@ -50,15 +70,17 @@ public:
     // as it was and the failure names the tool.
     Status GridToToolTable();
 
-    // The buttons. Upload fills the grid from the table whether or not the fetch worked.
-    bool Upload(bool formLoading = false);
-    bool Download();
-    void Open();
-    void Save();
+    // The buttons. Upload fills the grid from the table whether or not the fetch worked; while
+    // the window loads (formLoading) there is no "Upload Complete". Download and Save copy the
+    // grid into the table first and write nothing when a row is not valid.
+    Status Upload(bool formLoading = false);
+    Status Download();
+    Status Open();
+    Status Save();
 
     // Reads or writes a tool file, reporting "LoadToolFile-" or "SaveToolFile-" on a failure.
-    bool LoadToolFile(const QString &path);
-    bool SaveToolFile(const QString &path);
+    Status LoadToolFile(const QString &path);
+    Status SaveToolFile(const QString &path);
 
     static QString scratchPath();
 
@@ -77,10 +99,14 @@ public:
 
 private:
     void changed();
+    // GridToToolTable, then every empty A/F Out "0", as the file will hold; a failure is
+    // shown after prefix and the table stays as it was.
+    Status takeGrid(const QString &prefix);
 
     Prompts &m_prompts;
-    MachineFileSteps m_steps;
     ToolTable &m_table;
+    ToolTableDocument m_document;
+    MachineFileEditor m_editor;
     QList<QStringList> m_grid;
     std::function<void()> m_changed;
 };

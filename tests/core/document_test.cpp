@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -346,6 +347,57 @@ TEST_F(DocumentTest, KindsThatKeepPathsKeepTheChosenPath)
     EXPECT_EQ(home.file("copies/mine.tol"), tools.name());
     EXPECT_EQ("Tool Files|*.tol|All Files|*.*", prompts.shown().at(0).request.filter);
     EXPECT_EQ("0\r\n", home.read("copies/mine.tol"));
+}
+
+// Mode bits a reader other than the owner would need.
+constexpr QFileDevice::Permissions Others
+    = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+
+// Files of kinds that hold the operator password: every write, the name's save and a copy, is
+// owner-only, also where it replaces a file that others could read.
+class OwnerOnlyWrite : public ::testing::TestWithParam<const char *>
+{
+protected:
+    TempHome home;
+    ScriptedPrompts prompts;
+};
+
+TEST_P(OwnerOnlyWrite, EveryWriteIsOwnerOnlyAlsoOverAFileOthersCouldRead)
+{
+    DocumentKind kind = DocumentKind::of(FileKind::Security);
+    kind.bareNames = false;
+    kind.ownerOnly = true;
+    LinesDocument doc(prompts, kind);
+    doc.load(Document::newName());
+    doc.edit("pw");
+    const QString step = QString::fromLatin1(GetParam());
+    const QString path = home.file("mine.sec");
+    home.write("mine.sec", "old\r\n");
+    ASSERT_TRUE(QFile::setPermissions(
+        path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    const Status written = step == QLatin1String("copy") ? doc.writeCopy(path) : doc.saveUnder(path);
+    ASSERT_TRUE(written) << written.error().toStdString();
+    EXPECT_EQ("0\r\npw\r\n", home.read("mine.sec"));
+    EXPECT_EQ(QFileDevice::Permissions(), QFileInfo(path).permissions() & Others) << "mode 0600";
+    QFile::remove(path);
+    ASSERT_TRUE(step == QLatin1String("copy") ? doc.writeCopy(path) : doc.saveUnder(path));
+    EXPECT_EQ(QFileDevice::Permissions(), QFileInfo(path).permissions() & Others) << "a new file: mode 0600";
+}
+
+INSTANTIATE_TEST_SUITE_P(Document, OwnerOnlyWrite, ::testing::Values("copy", "save"));
+
+TEST_F(DocumentTest, AKindWhoseMissingFileChangesNothingKeepsWhatIsShown)
+{
+    DocumentKind kind = LinesDocument::fillKind();
+    kind.missingChangesNothing = true;
+    LinesDocument shown(prompts, kind);
+    shown.edit("5");
+    ASSERT_TRUE(shown.load(home.file("none.fil")));
+    EXPECT_EQ(QStringList { "5" }, shown.values);
+    EXPECT_TRUE(prompts.shown().isEmpty()) << "nothing to say";
+    home.write("A.FIL", "bad\r\n");
+    EXPECT_FALSE(shown.load("A.FIL")) << "a file that is there still reads as it is";
+    EXPECT_EQ(QStringList { "Type mismatch" }, prompts.messages());
 }
 
 } // namespace

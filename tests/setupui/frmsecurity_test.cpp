@@ -2,6 +2,7 @@
 
 #include "core/tempfolder.h"
 #include "setupshell.h"
+#include "support/screenshot.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -76,6 +77,16 @@ TEST_F(SecurityWindowTest, Paints)
     ASSERT_FALSE(picture.isNull());
     if (const QString keep = qEnvironmentVariable("TORVANE_SHOT_DIR"); !keep.isEmpty())
         picture.save(keep + QStringLiteral("/security.png"));
+}
+
+// Look-only: the window over an access file fetched from the simulator.
+TEST_F(SecurityWindowTest, DISABLED_Show)
+{
+    sim.putFile(QStringLiteral("DEFAULT.SEC"),
+        QByteArray("secret\r\n1\r\nJOB1\r\nFIX1\r\n1111011111110000\r\nRun Queue\r\nRun Job\r\nHistory\r\n*END\r\n"
+                   "*.job\r\n*.fix\r\n"));
+    open();
+    showForScreenshot(window.get());
 }
 
 } // namespace

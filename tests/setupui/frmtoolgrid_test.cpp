@@ -3,6 +3,7 @@
 #include "core/tempfolder.h"
 #include "core/ui/gridcelleditor.h"
 #include "setupshell.h"
+#include "support/screenshot.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -118,6 +119,32 @@ TEST_F(ToolWindowTest, Paints)
     ASSERT_FALSE(picture.isNull());
     if (const QString keep = qEnvironmentVariable("TORVANE_SHOT_DIR"); !keep.isEmpty())
         picture.save(keep + QStringLiteral("/toolgrid.png"));
+}
+
+TEST_F(ToolWindowTest, AControllerWithoutATableSaysSoOnOpening)
+{
+    open();
+    ASSERT_EQ(1, prompts.messages().size());
+    EXPECT_TRUE(prompts.lastMessage().contains(QStringLiteral("The controller does not hold the file DEFAULT.TOL")))
+        << prompts.lastMessage().toStdString();
+    EXPECT_EQ(QStringLiteral("Tool Setup - Default"), window->windowTitle());
+    EXPECT_EQ(QStringLiteral("1"), grid->item(1, 9)->text()) << "the table as it was";
+}
+
+// Look-only: the window over a table fetched from the simulator.
+TEST_F(ToolWindowTest, DISABLED_Show)
+{
+    ToolTable table;
+    const char *names[] = { "Dispense", "Laser", "Spindle", "Marker" };
+    for (int i = 0; i < 4; ++i) {
+        table[i].Name = QString::fromLatin1(names[i]);
+        table[i].Depth = QStringLiteral("1");
+        table[i].DepthPerPass = QString::number(0.3 + 0.1 * i);
+        table[i].Power = QStringLiteral("50");
+    }
+    sim.putFile(QStringLiteral("DEFAULT.TOL"), *ToolFile::write(table));
+    open();
+    showForScreenshot(window.get());
 }
 
 } // namespace
