@@ -18,9 +18,9 @@ std::unique_ptr<FixtureDocument> fixture(Prompts &prompts)
 std::unique_ptr<PalletDocument> pallet(Prompts &prompts)
 {
     return std::make_unique<PalletDocument>(
-        prompts, ConfigKinds::pallet().documentKind(), PalletRecord {},
-        [](const QByteArray &bytes, const PalletRecord &) { return PalletFile::read(bytes); },
-        [](const PalletRecord &record) { return PalletFile::write(record); });
+        prompts, ConfigKinds::pallet().documentKind(), FieldsAndPoints { PalletFile::table().defaults(), {} },
+        [](const QByteArray &bytes, const FieldsAndPoints &) { return PalletFile::readFields(bytes); },
+        [](const FieldsAndPoints &pallet) { return PalletFile::writeFields(pallet); });
 }
 
 } // namespace PointDocuments

@@ -46,17 +46,18 @@ protected:
 };
 
 using FixtureDocument = PointListDocument<FixtureRecord>;
+// The pallet as the window holds its fields, in the order of its table, and its points.
 // "<NEW>" keeps the points of the pallet shown before: they come back when Custom is chosen.
-class PalletDocument : public PointListDocument<PalletRecord>
+class PalletDocument : public PointListDocument<FieldsAndPoints>
 {
 public:
-    using PointListDocument<PalletRecord>::PointListDocument;
+    using PointListDocument<FieldsAndPoints>::PointListDocument;
 
 protected:
     void resetContent() override
     {
         QStringList keep = record().Points;
-        PointListDocument<PalletRecord>::resetContent();
+        PointListDocument<FieldsAndPoints>::resetContent();
         record().Points = std::move(keep);
     }
 };
