@@ -7,12 +7,9 @@ namespace PointDocuments {
 std::unique_ptr<FixtureDocument> fixture(Prompts &prompts)
 {
     return std::make_unique<FixtureDocument>(
-        prompts, ConfigKinds::fixture().documentKind(), FixtureRecord {},
-        [](const QByteArray &bytes, const FixtureRecord &) {
-            FixtureLoad loaded = ReadFixture(bytes);
-            return Loaded<FixtureRecord> { std::move(loaded.record), loaded.status };
-        },
-        [](const FixtureRecord &record) { return WriteFixture(record); });
+        prompts, ConfigKinds::fixture().documentKind(), FieldsAndPoints { FixtureFile::table().defaults(), {} },
+        [](const QByteArray &bytes, const FieldsAndPoints &) { return FixtureFile::readFields(bytes); },
+        [](const FieldsAndPoints &fixture) { return FixtureFile::writeFields(fixture); });
 }
 
 std::unique_ptr<PalletDocument> pallet(Prompts &prompts)

@@ -16,6 +16,14 @@ FieldRows::FieldRows(const FieldTable &table, QWidget *owner, const std::functio
 {
     for (int i = 0; i < table.size(); ++i) {
         const Field &field = table.at(i);
+        if (field.control.isEmpty()) {
+            // A value of the file that no window shows.
+            m_controls << nullptr;
+            m_own << true;
+            m_captions << nullptr;
+            m_places << Place { nullptr, -1, owner };
+            continue;
+        }
         QGridLayout *grid = m_rows;
         QWidget *parent = owner;
         if (!field.frame.isEmpty()) {

@@ -16,8 +16,8 @@ class QLabel;
 class QWidget;
 
 // The rows of a table of fields in a window, built from the table: a caption and the field's
-// control each (a check box is its own caption, a field without a label spans its row), in
-// table order; the fields of a frame together
+// control each (a check box is its own caption, a field without a label spans its row; one
+// without a control name is a value no window shows and has none), in table order; the fields of a frame together
 // in a box captioned with the frame's name, the others in the window's own rows. Edits come back
 // through edited() as the texts the window holds, in table order.
 class FieldRows : public QObject

@@ -1,6 +1,7 @@
 // The process kinds declared by their field tables, as rows of the shared kind test: a sample
 // file of each sets most fields away from their defaults.
 #include "process/fillfile.h"
+#include "process/fixturefile.h"
 #include "process/palletfile.h"
 #include "process/targetfile.h"
 #include "tests/core/kindtest.h"
@@ -15,6 +16,11 @@ const KindRow rows[] = {
     { "PalletStandard", &PalletFile::kind(),
         "False\r\nM1\r\nM2\r\nM3\r\nM4\r\n3\r\n0.5\r\n4\r\n1.25\r\n-2\r\n10\r\n5\r\n1,1;2,2\r\n2\r\n3\r\n" },
     { "PalletCustom", &PalletFile::kind(), "True\r\nBP\r\nAP\r\nBQ\r\nAQ\r\n4\r\n" },
+    // Lines 14 and 15 hold parts: the length "," the axis, and the counter "," the template flag
+    // "@" the start "@" the end of a position, which keeps any "@" and "," after it.
+    { "Fixture", &FixtureFile::kind(),
+        "4\r\n2.5\r\n3\r\n0.5\r\n4\r\n1.25\r\n6\r\n0.75\r\n-1\r\n2\r\n1,1;2,2\r\nG90\r\nM30\r\n5,True\r\n"
+        "7,1@A,1@B,C@D\r\n" },
 };
 
 } // namespace
