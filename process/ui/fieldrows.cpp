@@ -68,6 +68,17 @@ FieldRows::FieldRows(const FieldTable &table, QWidget *owner, const std::functio
         else if (auto *list = qobject_cast<QComboBox *>(control))
             connect(list, &QComboBox::currentTextChanged, this, changed);
     }
+    for (QGridLayout *grid : std::as_const(m_frameGrids))
+        packFrame(grid);
+}
+
+void FieldRows::packFrame(QGridLayout *grid)
+{
+    // A frame taller than its rows keeps them together at its top, as a form does.
+    const int rows = m_next.value(grid);
+    for (int r = 0; r < rows; ++r)
+        grid->setRowStretch(r, 0);
+    grid->setRowStretch(rows, 1);
 }
 
 FieldRows::~FieldRows()
@@ -112,6 +123,7 @@ void FieldRows::addRow(const QString &frame, const QString &caption, QWidget *co
     const int row = m_next[grid]++;
     grid->addWidget(new QLabel(caption, grid->parentWidget()), row, 0);
     grid->addWidget(control, row, 1);
+    packFrame(grid);
 }
 
 QWidget *FieldRows::release(int index)

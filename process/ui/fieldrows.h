@@ -65,6 +65,8 @@ private:
         QWidget *parent;
     };
 
+    void packFrame(QGridLayout *grid);
+
     const FieldTable &m_table;
     // Until a window puts them into its layout, the rows without a frame belong to this object.
     QPointer<QGridLayout> m_rows;
