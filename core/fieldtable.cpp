@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -44,7 +46,63 @@ bool heldAsWholeNumber(FieldKind kind)
     return kind == FieldKind::Check || kind == FieldKind::List || kind == FieldKind::Option;
 }
 
+// "True" or "False" in any letter case, or a number (0 False, any other True).
+std::optional<bool> boolean(const QString &text)
+{
+    const QString word = text.trimmed();
+    if (word.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (word.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    if (Numbers::isNumeric(text))
+        return Numbers::leadingNumber(text) != 0;
+    return std::nullopt;
+}
+
+Result<QString> typeMismatch()
+{
+    return Result<QString>::failure(QStringLiteral("Type mismatch"), ErrorKind::Format);
+}
+
 } // namespace
+
+Result<QString> FieldTable::fromTextLine(const Field &field, const QString &line)
+{
+    switch (field.kind) {
+    case FieldKind::Number: {
+        if (!field.single || !field.format.isEmpty())
+            return shown(field, line);
+        // Beyond a float's range a value reads as its largest, so that what uses it stays finite.
+        const double v = Numbers::leadingNumber(line);
+        const double limit = std::numeric_limits<float>::max();
+        return Numbers::general(float(std::isfinite(v) ? std::clamp(v, -limit, limit) : 0.0));
+    }
+    case FieldKind::Integer: {
+        if (field.strictRead && !Numbers::isNumeric(line))
+            return typeMismatch();
+        const Result<qint32> value = Numbers::toInt32(Numbers::leadingNumber(line));
+        if (!value || *value < field.minimum.value_or(-32768) || *value > field.maximum.value_or(32767))
+            return Result<QString>::failure(QStringLiteral("Overflow"), ErrorKind::Format);
+        return QString::number(*value);
+    }
+    case FieldKind::Switch: {
+        const std::optional<bool> value = boolean(line);
+        if (!value && field.readRule != ReadRule::OtherTextIsFalse)
+            return typeMismatch();
+        return value.value_or(false) ? QStringLiteral("True") : QStringLiteral("False");
+    }
+    case FieldKind::Check: {
+        if (line.isEmpty())
+            return QStringLiteral("0");
+        const std::optional<bool> value = boolean(line);
+        if (!value)
+            return typeMismatch();
+        return *value ? QStringLiteral("1") : QStringLiteral("0");
+    }
+    default:
+        return take(field, line);
+    }
+}
 
 Field Field::setting(const char *section, const char *key, FieldKind kind, const char *defaultValue, const char *label,
     const char *control)
@@ -166,6 +224,9 @@ Result<FieldCheck> FieldTable::check(const Field &field, const QString &typed)
     if (out.stored.contains(QLatin1Char('\r')) || out.stored.contains(QLatin1Char('\n')))
         return Result<FieldCheck>::failure(
             caption(field) + QStringLiteral(" must not hold a line break"), ErrorKind::Refused);
+    if (field.part >= 0 && !field.separator.isEmpty() && out.stored.contains(field.separator))
+        return Result<FieldCheck>::failure(
+            QStringLiteral("%1 must not hold \"%2\"").arg(caption(field), field.separator), ErrorKind::Refused);
     if (const Status held = Text8::check(out.stored, caption(field)); !held)
         return Result<FieldCheck>::failure(held.error(), held.kind());
     if (!storable(out.stored))
@@ -219,26 +280,31 @@ QStringList FieldTable::readLines(const QStringList &lines) const
 
 QStringList FieldTable::writeLines(const QStringList &stored) const
 {
-    QStringList lines(lineCount());
+    QStringList lines(lineCount(stored));
     for (const auto &[number, text] : m_fixed)
         lines[number - 1] = text;
-    std::map<int, QStringList> parts;
+    // Each line's parts in order, with the separator written after each.
+    std::map<int, QList<std::pair<QString, QString>>> parts;
     for (int i = 0; i < m_fields.size(); ++i) {
         const Field &f = m_fields.at(i);
-        if (f.isSetting())
+        if (f.isSetting() || !inUse(i, stored))
             continue;
         const QString text = toLine(f, stored.value(i));
         if (f.part < 0) {
             lines[f.line - 1] = text;
         } else {
-            QStringList &line = parts[f.line];
+            auto &line = parts[f.line];
             while (line.size() <= f.part)
-                line << QString();
-            line[f.part] = text;
+                line.append({ QString(), QStringLiteral(",") });
+            line[f.part] = { text, f.separator };
         }
     }
-    for (const auto &[number, values] : parts)
-        lines[number - 1] = values.join(QLatin1Char(','));
+    for (const auto &[number, values] : parts) {
+        QString text;
+        for (qsizetype p = 0; p < values.size(); ++p)
+            text += p + 1 < values.size() ? values[p].first + values[p].second : values[p].first;
+        lines[number - 1] = text;
+    }
     return lines;
 }
 
@@ -247,6 +313,21 @@ int FieldTable::lineCount() const
     int count = m_fixed.empty() ? 0 : m_fixed.rbegin()->first;
     for (const Field &f : m_fields)
         count = std::max(count, f.line);
+    return count;
+}
+
+bool FieldTable::inUse(int index, const QStringList &values) const
+{
+    const Field &f = m_fields.at(index);
+    return f.whenField < 0 || values.value(f.whenField) == f.whenValue;
+}
+
+int FieldTable::lineCount(const QStringList &values) const
+{
+    int count = m_fixed.empty() ? 0 : m_fixed.rbegin()->first;
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (inUse(i, values))
+            count = std::max(count, m_fields[i].line);
     return count;
 }
 
@@ -272,7 +353,7 @@ Result<QString> FieldTable::fromLine(const Field &field, const QString &line)
 {
     switch (field.form) {
     case LineForm::Text:
-        return take(field, line);
+        return fromTextLine(field, line);
     case LineForm::Plain:
     case LineForm::Print: {
         const Result<int> n = wholeNumber(line);
@@ -344,8 +425,10 @@ Loaded<QStringList> FieldTable::readLines(const QStringList &lines, QStringList 
         modMain::Tokenizer split(text);
         bool last = false;
         for (const int index : fields) {
+            if (!inUse(index, out.value))
+                continue;
             const Result<QString> v
-                = fromLine(m_fields[index], parts ? split.NextToken(QStringLiteral(","), last) : text);
+                = fromLine(m_fields[index], parts ? split.NextToken(m_fields[index].separator, last) : text);
             if (!v) {
                 out.status
                     = Status::failure(QStringLiteral("%1 (line %2)").arg(v.error()).arg(number), ErrorKind::Format);

@@ -42,6 +42,7 @@ enum class ReadRule {
     AsIs,
     FiveAsFour, // the reserved list entry 5 reads as 4
     NonZeroAsOne, // any value but 0 reads as 1 (a check box that any number ticks)
+    OtherTextIsFalse, // a Switch: a text that is neither "True"/"False" nor a number reads as False
 };
 
 // One setting of the settings file, or one line of a configuration file, declared once: where
@@ -85,6 +86,14 @@ struct Field
     LineForm form = LineForm::Text;
     // >= 0: the value is this part of its line, the parts joined by "," (eight values a line).
     int part = -1;
+    // A part: the text written after it when a later part follows, and where its reading
+    // stops; "" takes the rest of the line. When a line lacks a separator, the part in front of
+    // it takes the rest and every later part reads "".
+    QString separator = QStringLiteral(",");
+    // >= 0: the field is in the file only while field whenField holds whenValue (a pallet's first
+    // line chooses its grid lines or its point list); otherwise it is neither read nor written.
+    int whenField = -1;
+    QString whenValue;
     // A line written blank whose text is read into this field first; the field's own line,
     // later in the file, stores it again.
     int reservedLine = 0;
@@ -137,7 +146,8 @@ public:
     // length); for Check, Switch and Choice the stored text itself.
     static QString shown(const Field &field, const QString &stored);
     // The text to store for what the operator typed or picked, or why it cannot be stored
-    // (a line break, a character the file cannot hold, an integer out of range).
+    // (a line break, a character the file cannot hold, an integer out of range, a part that
+    // holds its separator).
     static Result<FieldCheck> check(const Field &field, const QString &typed);
     // Check of every value, in table order: the texts to store and the messages of replaced
     // values; the first refusal stops it, and nothing is to be stored then.
@@ -155,20 +165,28 @@ public:
     // empties a value it does not allow). The read goes on afterwards.
     using StoreHook = std::function<void(int fieldIndex, QStringList &values)>;
     // The lines of a file read over values: every read default first, then line by line in
-    // order, each line taken through its field's form (fromLine). A file that ends early stops
+    // order, each line taken through its field's form (fromLine), a field not in use skipped
+    // (whenField, as the lines read so far leave it). A file that ends early stops
     // the read without error; a line that cannot be stored stops it with an error naming the
     // line, and the lines before it stay stored.
     Loaded<QStringList> readLines(const QStringList &lines, QStringList values, const StoreHook &hook = {}) const;
-    // The file's lines: each line field's value at its line in its form, the fixed lines'
-    // texts; lines nothing names are "".
+    // The file's lines: each line field's value at its line in its form (the fields in use),
+    // the fixed lines' texts; lines nothing names are "".
     QStringList writeLines(const QStringList &stored) const;
     // Lines written with a fixed text whatever the values; reading ignores them.
     const std::map<int, QString> &fixedLines() const { return m_fixed; }
     // The lines the table names, fixed or not: what a whole file holds.
     int lineCount() const;
+    // Whether field index is in the file while the fields hold values (whenField).
+    bool inUse(int index, const QStringList &values) const;
+    // The lines a file of these values holds: those of the fields in use and the fixed lines.
+    int lineCount(const QStringList &values) const;
 
     // A value as a line gives it to its field: a Text cut to its length, a whole number read
-    // as its form says and kept in the field's limits, an option found by its text.
+    // as its form says and kept in the field's limits, an option found by its text. On a Text
+    // line a Number is read leniently (no number is 0) in its stored form, an Integer leniently
+    // (strictly with strictRead) rounded halves to even within its limits ("Overflow" outside),
+    // a Switch as "True"/"False" in any case or a number, a Check as such a Boolean ("" clear).
     static Result<QString> fromLine(const Field &field, const QString &line);
     // A value as its line holds it.
     static QString toLine(const Field &field, const QString &stored);
@@ -181,6 +199,8 @@ public:
     static QString colourText(const QColor &colour);
 
 private:
+    static Result<QString> fromTextLine(const Field &field, const QString &line);
+
     QList<Field> m_fields;
     std::map<int, QString> m_fixed;
 };

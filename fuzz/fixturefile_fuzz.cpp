@@ -1,4 +1,5 @@
-// Fixture files come from the operator's folder and the controller's store.
+// Fixture files come from the operator's folder and the controller's store. A fixture read
+// through its field table writes and reads back unchanged.
 #include "process/fixturefile.h"
 
 #include <cstddef>
@@ -10,5 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const FixtureLoad load = ReadFixture(bytes);
     const Result<QByteArray> out = WriteFixture(load.record);
     (void)out;
+    const Result<QByteArray> fields = FixtureFile::writeFields(FixtureFile::readFields(bytes).value);
+    if (fields && FixtureFile::writeFields(FixtureFile::readFields(*fields).value).valueOr({}) != *fields)
+        __builtin_trap();
     return 0;
 }

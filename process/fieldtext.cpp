@@ -62,49 +62,9 @@ Status lineError(qsizetype line, const QString &why)
     return Status::failure(QStringLiteral("%1 (line %2)").arg(why).arg(line), ErrorKind::Format);
 }
 
-namespace {
-
-Result<QString> readValue(const Field &field, const QString &line)
-{
-    switch (field.kind) {
-    case FieldKind::Number:
-        return FieldTable::shown(field, line);
-    case FieldKind::Integer: {
-        if (field.strictRead && !Numbers::isNumeric(line))
-            return Result<QString>::failure(QStringLiteral("Type mismatch"), ErrorKind::Format);
-        const Result<qint32> value = Numbers::toInt32(Numbers::leadingNumber(line));
-        if (!value || *value < field.minimum.value_or(-32768) || *value > field.maximum.value_or(32767))
-            return Result<QString>::failure(QStringLiteral("Overflow"), ErrorKind::Format);
-        return QString::number(*value);
-    }
-    case FieldKind::Switch: {
-        const Result<bool> value = toBoolean(line);
-        if (!value)
-            return Result<QString>::failure(value.error(), value.kind());
-        return fromBoolean(*value);
-    }
-    default:
-        return line;
-    }
-}
-
-} // namespace
-
 Loaded<QStringList> readLines(const FieldTable &table, const QStringList &lines)
 {
-    Loaded<QStringList> out { table.defaults(), {} };
-    for (int i = 0; i < table.size(); ++i) {
-        const Field &field = table.at(i);
-        if (field.isSetting() || field.line > lines.size())
-            continue;
-        const Result<QString> value = readValue(field, lines.at(field.line - 1));
-        if (!value) {
-            out.status = lineError(field.line, value.error());
-            return out;
-        }
-        out.value[i] = *value;
-    }
-    return out;
+    return table.readLines(lines, table.defaults());
 }
 
 Loaded<QStringList> read(const FieldTable &table, const QByteArray &bytes)
@@ -129,6 +89,65 @@ Result<QByteArray> write(const FieldTable &table, const QStringList &typed)
     if (!stored)
         return Result<QByteArray>::failure(stored.error(), stored.kind());
     return TextFile::joinCrLf(table.writeLines(*stored));
+}
+
+Status checkNumbers(const FieldTable &table, const QStringList &typed)
+{
+    for (int i = 0; i < table.size(); ++i) {
+        const Field &f = table.at(i);
+        if (!table.inUse(i, typed))
+            continue;
+        const Status s = f.kind == FieldKind::Integer ? checkWhole(f.label, typed.value(i))
+            : f.kind == FieldKind::Number             ? checkNumber(f.label, typed.value(i))
+                                                      : Status();
+        if (!s)
+            return s;
+    }
+    return {};
+}
+
+KindSpec namedKind(FileKind kind, const FieldTable &table, const NamedFileKind &named)
+{
+    KindSpec k;
+    k.kind = kind;
+    k.fields = &table;
+    k.shape = KindSpec::Shape::NamedFile;
+    k.named = &named;
+    k.splitLines = [](const QByteArray &bytes) { return SplitTextLines(bytes); };
+    return k;
+}
+
+Loaded<FieldsAndPoints> readWithPoints(const FieldTable &table, const QByteArray &bytes, int maxPoints,
+    const std::function<bool(const QStringList &values)> &holdsPoints)
+{
+    const QStringList lines = SplitTextLines(bytes);
+    const Loaded<QStringList> fields = readLines(table, lines);
+    Loaded<FieldsAndPoints> out { { fields.value, {} }, fields.status };
+    if (!fields.ok() || !holdsPoints(fields.value))
+        return out;
+    for (qsizetype i = table.lineCount(fields.value); i < lines.size() && out.value.Points.size() < maxPoints; ++i) {
+        if (lines[i].isEmpty())
+            break;
+        out.value.Points << lines[i];
+    }
+    return out;
+}
+
+Result<QByteArray> writeWithPoints(const FieldTable &table, const FieldsAndPoints &file, int maxPoints,
+    const std::function<bool(const QStringList &values)> &holdsPoints)
+{
+    Result<QByteArray> out = write(table, file.values);
+    if (!out || !holdsPoints(file.values))
+        return out;
+    QStringList points;
+    for (qsizetype i = 0; i < file.Points.size() && i < maxPoints && !file.Points[i].isEmpty(); ++i)
+        points << file.Points[i];
+    if (const Status ok = TextFile::refuseLineBreaks(points); !ok)
+        return Result<QByteArray>::failure(ok.error(), ok.kind());
+    const Result<QByteArray> tail = TextFile::joinCrLf(points);
+    if (!tail)
+        return tail;
+    return *out + *tail;
 }
 
 } // namespace FieldText

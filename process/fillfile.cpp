@@ -59,6 +59,12 @@ const FieldTable &table()
     return fields;
 }
 
+const KindSpec &kind()
+{
+    static const KindSpec declared = FieldText::namedKind(FileKind::Fill, table(), ConfigKinds::fill());
+    return declared;
+}
+
 Loaded<FillRecord> read(const QByteArray &bytes)
 {
     const Loaded<QStringList> stored = FieldText::read(table(), bytes);

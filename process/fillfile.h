@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/fieldtable.h"
+#include "core/kindspec.h"
 #include "core/result.h"
 #include "core/textfile.h"
 #include "process/pumptable.h"
@@ -35,6 +36,8 @@ namespace FillFile {
 // floats), Advance and Retract (16-bit whole numbers), the commands around the fill, the
 // RS-232 pump numbers and the "Wait For Completion" flag. Every default is 0, "" or False.
 const FieldTable &table();
+// The kind as data: its file-kind entry, the table and the named-file editor shape.
+const KindSpec &kind();
 
 // Reads from the defaults. A file ending early keeps the defaults of the lines it lacks,
 // without error. Lines 2 to 7 are read leniently (0 without a number), lines 6 and 7 rounded

@@ -1,47 +1,173 @@
 #include "process/fixturefile.h"
 
+#include "core/configkinds.h"
 #include "core/installfolder.h"
 #include "core/numbers.h"
-#include "core/text8.h"
 #include "core/textfile.h"
 #include "core/wholefile.h"
 
-#include <algorithm>
-#include <cmath>
-#include <limits>
-#include <optional>
+namespace FixtureFile {
 
 namespace {
 
-Result<qint16> int16Field(const QString &line)
+Field in(const char *frame, Field f)
 {
-    return Numbers::toInt16(line);
+    f.frame = QLatin1String(frame);
+    return f;
 }
 
-float floatField(const QString &line)
+Field number(int line, const char *value, const char *label, const char *control)
 {
-    const double v = Numbers::leadingNumber(line);
-    // A value beyond a float's range reads as its largest value rather than as infinity, so
-    // the drawing that uses it stays finite.
-    const double limit = std::numeric_limits<float>::max();
-    return float(std::isfinite(v) ? std::clamp(v, -limit, limit) : 0.0);
+    Field f = Field::fileLine(line, FieldKind::Number, value, label, control);
+    f.single = true;
+    return f;
 }
 
-bool hasBreak(const QString &text)
+Field whole(int line, const char *value, const char *label, const char *control)
 {
-    return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
+    return Field::fileLine(line, FieldKind::Integer, value, label, control);
 }
 
-// Splits at the first sep: the field before it, and the rest (nullopt when sep is missing).
-std::pair<QString, std::optional<QString>> cut(const QString &text, QChar sep)
+// Part p of line n, followed by separator when a later part follows.
+Field part(int n, int p, const char *separator, Field f)
 {
-    const qsizetype at = text.indexOf(sep);
-    if (at < 0)
-        return { text, std::nullopt };
-    return { text.left(at), text.mid(at + 1) };
+    f.line = n;
+    f.part = p;
+    f.separator = QLatin1String(separator);
+    return f;
+}
+
+// Read and written back unchanged; no window shows it.
+Field counter()
+{
+    Field f = whole(0, "0", "Custom Counter", "");
+    f.key = QStringLiteral("CustomCounter");
+    return f;
+}
+
+int at(const char *control)
+{
+    return table().indexOf(QLatin1String(control));
+}
+
+bool always(const QStringList &)
+{
+    return true;
+}
+
+qint16 int16(const QString &stored)
+{
+    return Numbers::toInt16(stored).valueOr(0);
+}
+
+FixtureRecord record(const FieldsAndPoints &file)
+{
+    auto v = [&file](const char *control) { return file.values.value(at(control)); };
+    auto f = [&v](const char *control) { return Numbers::leadingFloat(v(control)); };
+    FixtureRecord r;
+    r.FixtureType = int16(v("optType"));
+    r.Diameter = f("txtDiameter");
+    r.Rows = int16(v("txtRows"));
+    r.RowDist = f("txtRowDist");
+    r.Cols = int16(v("txtCols"));
+    r.ColDist = f("txtColDist");
+    r.Sides = int16(v("txtSides"));
+    r.Flat = f("txtFlat");
+    r.OffsetX = f("txtOffsetX");
+    r.OffsetY = f("txtOffsetY");
+    r.SkipPositions = v("txtSkipPos");
+    r.StartFixture = v("txtStartCommand");
+    r.EndFixture = v("txtEndCommand");
+    r.Template = v("chkTemplate") == QLatin1String("1");
+    r.CustomCounter = int16(v("CustomCounter"));
+    r.Points = file.Points;
+    r.Length = f("txtRotaryLength");
+    r.RotaryY = v("optRotaryY") == QLatin1String("True");
+    r.StartPosition = v("txtStartPosition");
+    r.EndPosition = v("txtEndPosition");
+    return r;
+}
+
+FieldsAndPoints fields(const FixtureRecord &r)
+{
+    using Numbers::general;
+    FieldsAndPoints out { table().defaults(), r.Points };
+    auto set = [&out](const char *control, const QString &value) { out.values[at(control)] = value; };
+    set("optType", general(int(r.FixtureType)));
+    set("txtDiameter", general(r.Diameter));
+    set("txtRows", general(int(r.Rows)));
+    set("txtRowDist", general(r.RowDist));
+    set("txtCols", general(int(r.Cols)));
+    set("txtColDist", general(r.ColDist));
+    set("txtSides", general(int(r.Sides)));
+    set("txtFlat", general(r.Flat));
+    set("txtOffsetX", general(r.OffsetX));
+    set("txtOffsetY", general(r.OffsetY));
+    set("txtSkipPos", r.SkipPositions);
+    set("txtStartCommand", r.StartFixture);
+    set("txtEndCommand", r.EndFixture);
+    set("chkTemplate", r.Template ? QStringLiteral("1") : QStringLiteral("0"));
+    set("CustomCounter", general(int(r.CustomCounter)));
+    set("txtRotaryLength", general(r.Length));
+    set("optRotaryY", FieldText::fromBoolean(r.RotaryY));
+    set("txtStartPosition", r.StartPosition);
+    set("txtEndPosition", r.EndPosition);
+    return out;
 }
 
 } // namespace
+
+const FieldTable &table()
+{
+    static const FieldTable fields = [] {
+        Field axis = Field::fileLine(0, FieldKind::Switch, "False", "", "optRotaryY");
+        // "yes" or any other text is no turn with Y, and no error.
+        axis.readRule = ReadRule::OtherTextIsFalse;
+        return FieldTable(QList<Field> {
+            whole(1, "0", "", "optType"),
+            in("Clone", whole(3, "1", "Rows", "txtRows")),
+            in("Clone", whole(5, "1", "Columns", "txtCols")),
+            in("Clone", number(4, "1", "Row Distance", "txtRowDist")),
+            in("Clone", number(6, "1", "Column Distance", "txtColDist")),
+            in("Rotary", number(2, "1", "Diameter", "txtDiameter")),
+            in("Rotary", part(14, 0, ",", number(0, "0", "Length", "txtRotaryLength"))),
+            in("Rotary", part(14, 1, ",", axis)),
+            in("Index", whole(7, "1", "No Sides", "txtSides")),
+            in("Index", number(8, "1", "Flat Size", "txtFlat")),
+            in("Index", number(9, "0", "Offset X", "txtOffsetX")),
+            in("Index", number(10, "0", "Offset Y", "txtOffsetY")),
+            in("Skip", Field::fileLine(11, FieldKind::Text, "", "Skip Positions", "txtSkipPos")),
+            in("Commands", Field::fileLine(12, FieldKind::Text, "", "Start Fixture", "txtStartCommand")),
+            in("Commands", Field::fileLine(13, FieldKind::Text, "", "End Fixture", "txtEndCommand")),
+            in("Commands",
+                part(15, 2, "@", Field::fileLine(0, FieldKind::Text, "", "Start Position", "txtStartPosition"))),
+            in("Commands", part(15, 3, "", Field::fileLine(0, FieldKind::Text, "", "End Position", "txtEndPosition"))),
+            part(15, 1, "@", Field::fileLine(0, FieldKind::Check, "0", "Template", "chkTemplate")),
+            part(15, 0, ",", counter()),
+        });
+    }();
+    return fields;
+}
+
+const KindSpec &kind()
+{
+    static const KindSpec declared = FieldText::namedKind(FileKind::Fixture, table(), ConfigKinds::fixture());
+    return declared;
+}
+
+Loaded<FieldsAndPoints> readFields(const QByteArray &bytes)
+{
+    return FieldText::readWithPoints(table(), bytes, FixtureRecord::MaxPoints, always);
+}
+
+Result<QByteArray> writeFields(const FieldsAndPoints &fixture)
+{
+    if (const Status numbers = FieldText::checkNumbers(table(), fixture.values); !numbers)
+        return Result<QByteArray>::failure(numbers.error(), numbers.kind());
+    return FieldText::writeWithPoints(table(), fixture, FixtureRecord::MaxPoints, always);
+}
+
+} // namespace FixtureFile
 
 bool TextToBool(const QString &text)
 {
@@ -55,121 +181,14 @@ bool TextToBool(const QString &text)
 
 FixtureLoad ReadFixture(const QByteArray &bytes)
 {
-    FixtureLoad out;
-    FixtureRecord &r = out.record;
-    const QStringList lines = SplitTextLines(bytes);
-    const qsizetype n = lines.size();
-    auto fail = [&out](const QString &why) {
-        out.status = Status::failure(why, ErrorKind::Format);
-        return out;
-    };
-    qint16 *const ints[] = { &r.FixtureType, nullptr, &r.Rows, nullptr, &r.Cols, nullptr, &r.Sides };
-    float *const floats[]
-        = { nullptr, &r.Diameter, nullptr, &r.RowDist, nullptr, &r.ColDist, nullptr, &r.Flat, &r.OffsetX, &r.OffsetY };
-    for (int i = 0; i < 10; ++i) {
-        if (i >= n)
-            return out;
-        if (i < 7 && ints[i]) {
-            const Result<qint16> v = int16Field(lines.at(i));
-            if (!v)
-                return fail(v.error());
-            *ints[i] = *v;
-        } else {
-            *floats[i] = floatField(lines.at(i));
-        }
-    }
-    QString *const texts[] = { &r.SkipPositions, &r.StartFixture, &r.EndFixture };
-    for (int i = 10; i < 13; ++i) {
-        if (i >= n)
-            return out;
-        *texts[i - 10] = lines.at(i);
-    }
-    if (n <= 13)
-        return out;
-    {
-        const auto [length, rest] = cut(lines.at(13), QLatin1Char(','));
-        r.Length = floatField(length);
-        if (rest)
-            r.RotaryY = TextToBool(cut(*rest, QLatin1Char(',')).first);
-    }
-    if (n <= 14)
-        return out;
-    {
-        const auto [counter, afterCounter] = cut(lines.at(14), QLatin1Char(','));
-        const Result<qint16> c = int16Field(counter);
-        if (!c)
-            return fail(c.error());
-        r.CustomCounter = *c;
-        if (afterCounter) {
-            const auto [flag, afterFlag] = cut(*afterCounter, QLatin1Char('@'));
-            if (!flag.isEmpty()) {
-                const QString t = flag.trimmed();
-                const bool word = t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0
-                    || t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0;
-                if (!word && !Numbers::isNumeric(t))
-                    return fail(QStringLiteral("Type mismatch"));
-                r.Template = TextToBool(t);
-            }
-            if (afterFlag) {
-                const auto [start, end] = cut(*afterFlag, QLatin1Char('@'));
-                r.StartPosition = start;
-                r.EndPosition = end.value_or(QString());
-            }
-        }
-    }
-    for (qsizetype i = 15; i < n && r.Points.size() < FixtureRecord::MaxPoints; ++i) {
-        if (lines.at(i).isEmpty())
-            break;
-        r.Points << lines.at(i);
-    }
-    return out;
+    const Loaded<FieldsAndPoints> read = FixtureFile::readFields(bytes);
+    return { FixtureFile::record(read.value), read.status };
 }
 
-Result<QByteArray> WriteFixture(const FixtureRecord &r)
+Result<QByteArray> WriteFixture(const FixtureRecord &record)
 {
-    const std::pair<const char *, const QString *> texts[] = { { "Skip Positions", &r.SkipPositions },
-        { "Start Fixture", &r.StartFixture }, { "End Fixture", &r.EndFixture }, { "Start Position", &r.StartPosition },
-        { "End Position", &r.EndPosition } };
-    for (const auto &[field, t] : texts) {
-        if (hasBreak(*t))
-            return Result<QByteArray>::failure(
-                QStringLiteral("A fixture text cannot hold a line break or \"%1\".").arg(*t), ErrorKind::Refused);
-        if (Status held = Text8::check(*t, QLatin1String(field)); !held)
-            return Result<QByteArray>::failure(held.error(), held.kind());
-    }
-    if (r.StartPosition.contains(QLatin1Char('@')))
-        return Result<QByteArray>::failure(
-            QStringLiteral("The start-of-position command cannot hold \"@\"."), ErrorKind::Refused);
-    QByteArray out;
-    auto line = [&out](const QString &text) { out += Text8::encodeChecked(text) + "\r\n"; };
-    line(Numbers::general(int(r.FixtureType)));
-    line(Numbers::general(r.Diameter));
-    line(Numbers::general(int(r.Rows)));
-    line(Numbers::general(r.RowDist));
-    line(Numbers::general(int(r.Cols)));
-    line(Numbers::general(r.ColDist));
-    line(Numbers::general(int(r.Sides)));
-    line(Numbers::general(r.Flat));
-    line(Numbers::general(r.OffsetX));
-    line(Numbers::general(r.OffsetY));
-    line(r.SkipPositions);
-    line(r.StartFixture);
-    line(r.EndFixture);
-    line(Numbers::general(r.Length) + (r.RotaryY ? QStringLiteral(",True") : QStringLiteral(",False")));
-    line(Numbers::general(int(r.CustomCounter)) + (r.Template ? QStringLiteral(",1@") : QStringLiteral(",0@"))
-        + r.StartPosition + QLatin1Char('@') + r.EndPosition);
-    for (qsizetype i = 0; i < r.Points.size() && i < FixtureRecord::MaxPoints; ++i) {
-        const QString &p = r.Points.at(i);
-        if (p.isEmpty())
-            break;
-        if (hasBreak(p))
-            return Result<QByteArray>::failure(
-                QStringLiteral("A fixture point cannot hold a line break."), ErrorKind::Refused);
-        if (Status held = Text8::check(p, QStringLiteral("Point %1").arg(i + 1)); !held)
-            return Result<QByteArray>::failure(held.error(), held.kind());
-        line(p);
-    }
-    return out;
+    return FieldText::writeWithPoints(
+        FixtureFile::table(), FixtureFile::fields(record), FixtureRecord::MaxPoints, FixtureFile::always);
 }
 
 FixtureLoad LoadFixtureFile(const QString &path)

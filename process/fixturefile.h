@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/fieldtable.h"
+#include "core/kindspec.h"
 #include "core/result.h"
+#include "process/fieldtext.h"
 
 #include <QByteArray>
 #include <QString>
@@ -45,6 +48,30 @@ struct FixtureLoad
     FixtureRecord record;
     Status status;
 };
+
+// The fixture file as a table of fields, in the window's order: the type (line 1, the window's
+// own option buttons); frame "Clone" rows, columns and their distances; frame "Rotary" the
+// diameter, the length and the rotary axis (line 14: length "," axis as "True"/"False"); frame
+// "Index" sides, flat size and offsets; frame "Skip" the skip positions; frame "Commands" the
+// four command texts; the template flag and the custom counter (line 15: counter "," flag as
+// "1"/"0" "@" start position "@" end position, which takes the rest of the line). The points
+// follow line 15.
+namespace FixtureFile {
+
+const FieldTable &table();
+// The kind as data: its file-kind entry, the table and the named-file editor shape. Its reader
+// and writer cover lines 1 to 15; the points follow them (readFields/writeFields).
+const KindSpec &kind();
+constexpr int TypeField = 0;
+
+// Lines 1 to 15 as stored texts and the points, read as ReadFixture reads them.
+Loaded<FieldsAndPoints> readFields(const QByteArray &bytes);
+// The file from what the window holds; a number box that is no number, a whole number beyond
+// 16 bits, a text holding a line break, a character the file cannot hold or a separator of its
+// line is refused, naming the field, and nothing is written.
+Result<QByteArray> writeFields(const FieldsAndPoints &fixture);
+
+} // namespace FixtureFile
 
 // "True", "False" (any case) or a number, true when not 0; false for anything else.
 bool TextToBool(const QString &text);

@@ -1,103 +1,155 @@
 #include "process/palletfile.h"
 
+#include "core/configkinds.h"
 #include "core/numbers.h"
-#include "process/fieldtext.h"
 
 namespace PalletFile {
 
 namespace {
 
-// Walks the lines of one read; every take stops the read once the file has ended or a line
-// failed, so the caller just goes on in file order.
-class LineWalk
+Field text(int line, const char *label, const char *control)
 {
-public:
-    explicit LineWalk(const QStringList &lines)
-        : m_lines(lines)
-    { }
+    Field f = Field::fileLine(line, FieldKind::Text, "", label, control);
+    f.frame = QStringLiteral("Commands");
+    return f;
+}
 
-    bool more() const { return m_status.ok() && m_next < m_lines.size(); }
-    const Status &status() const { return m_status; }
+Field when(const char *custom, Field f)
+{
+    f.whenField = CustomField;
+    f.whenValue = QLatin1String(custom);
+    return f;
+}
 
-    void text(QString &field)
-    {
-        if (more())
-            field = m_lines[m_next++];
-    }
-    void number(float &field)
-    {
-        if (more())
-            field = Numbers::leadingFloat(m_lines[m_next++]);
-    }
-    void whole(qint16 &field)
-    {
-        if (!more())
-            return;
-        const Result<qint16> n = Numbers::toInt16(m_lines[m_next]);
-        fail(n.ok() ? Status() : Status::failure(n.error()));
-        if (n)
-            field = *n;
-        ++m_next;
-    }
-    void boolean(bool &field)
-    {
-        if (!more())
-            return;
-        const Result<bool> b = FieldText::toBoolean(m_lines[m_next]);
-        fail(b.ok() ? Status() : Status::failure(b.error()));
-        if (b)
-            field = *b;
-        ++m_next;
-    }
+Field grid(Field f)
+{
+    f.frame = QStringLiteral("Standard");
+    f.single = f.kind == FieldKind::Number;
+    return when("False", f);
+}
 
-private:
-    void fail(const Status &s)
-    {
-        if (!s)
-            m_status = FieldText::lineError(m_next + 1, s.error());
-    }
+Field whole(int line, const char *value, const char *label, const char *control)
+{
+    return grid(Field::fileLine(line, FieldKind::Integer, value, label, control));
+}
 
-    const QStringList &m_lines;
-    qsizetype m_next = 0;
-    Status m_status;
-};
+Field number(int line, const char *value, const char *label, const char *control)
+{
+    return grid(Field::fileLine(line, FieldKind::Number, value, label, control));
+}
+
+qint16 int16(const QString &stored)
+{
+    return Numbers::toInt16(stored).valueOr(0);
+}
+
+// A field of the table by its control's name.
+int at(const char *control)
+{
+    return table().indexOf(QLatin1String(control));
+}
+
+PalletRecord record(const FieldsAndPoints &file)
+{
+    auto v = [&file](const char *control) { return file.values.value(at(control)); };
+    PalletRecord p;
+    p.Custom = v("optCustom") == QLatin1String("True");
+    p.BeforePallet = v("txtBefore");
+    p.AfterPallet = v("txtAfter");
+    p.BeforePosition = v("txtBeforePos");
+    p.AfterPosition = v("txtAfterPos");
+    p.Rows = int16(v("txtRows"));
+    p.RowDist = Numbers::leadingFloat(v("txtRowDist"));
+    p.Cols = int16(v("txtCols"));
+    p.ColDist = Numbers::leadingFloat(v("txtColDist"));
+    p.XOffset = Numbers::leadingFloat(v("txtXOffset"));
+    p.YOffset = Numbers::leadingFloat(v("txtYOffset"));
+    p.SkipInput = int16(v("txtSkipInput"));
+    p.SkipPositions = v("txtSkipPos");
+    p.CurRow = int16(v("txtCurRow"));
+    p.CurCol = int16(v("txtCurCol"));
+    p.CurrentPos = int16(v("txtCurrentPos"));
+    p.Points = file.Points;
+    return p;
+}
+
+FieldsAndPoints fields(const PalletRecord &p)
+{
+    using Numbers::general;
+    FieldsAndPoints out { table().defaults(), p.Points };
+    auto set = [&out](const char *control, const QString &value) { out.values[at(control)] = value; };
+    set("optCustom", FieldText::fromBoolean(p.Custom));
+    set("txtBefore", p.BeforePallet);
+    set("txtAfter", p.AfterPallet);
+    set("txtBeforePos", p.BeforePosition);
+    set("txtAfterPos", p.AfterPosition);
+    set("txtRows", general(int(p.Rows)));
+    set("txtRowDist", general(p.RowDist));
+    set("txtCols", general(int(p.Cols)));
+    set("txtColDist", general(p.ColDist));
+    set("txtXOffset", general(p.XOffset));
+    set("txtYOffset", general(p.YOffset));
+    set("txtSkipInput", general(int(p.SkipInput)));
+    set("txtSkipPos", p.SkipPositions);
+    set("txtCurRow", general(int(p.CurRow)));
+    set("txtCurCol", general(int(p.CurCol)));
+    set("txtCurrentPos", general(int(p.CurrentPos)));
+    return out;
+}
 
 } // namespace
 
+const FieldTable &table()
+{
+    static const FieldTable fields {
+        Field::fileLine(1, FieldKind::Switch, "False", "", "optCustom"),
+        text(2, "Before Pallet", "txtBefore"),
+        text(3, "After Pallet", "txtAfter"),
+        text(4, "Before Position", "txtBeforePos"),
+        text(5, "After Position", "txtAfterPos"),
+        whole(6, "1", "Rows", "txtRows"),
+        number(7, "1", "Row Distance", "txtRowDist"),
+        whole(8, "1", "Columns", "txtCols"),
+        number(9, "1", "Column Distance", "txtColDist"),
+        number(10, "0", "X Origin Offset", "txtXOffset"),
+        number(11, "0", "Y Origin Offset", "txtYOffset"),
+        whole(12, "0", "Skip Position Input", "txtSkipInput"),
+        grid(Field::fileLine(13, FieldKind::Text, "", "Skip Positions", "txtSkipPos")),
+        whole(14, "1", "Current Row", "txtCurRow"),
+        whole(15, "1", "Current Column", "txtCurCol"),
+        when("True", Field::fileLine(6, FieldKind::Integer, "0", "Current Position", "txtCurrentPos")),
+    };
+    return fields;
+}
+
+const KindSpec &kind()
+{
+    static const KindSpec declared = FieldText::namedKind(FileKind::Pallet, table(), ConfigKinds::pallet());
+    return declared;
+}
+
+bool holdsPoints(const QStringList &values)
+{
+    // The points go with the current position: both are the custom pallet's.
+    return table().inUse(at("txtCurrentPos"), values);
+}
+
+Loaded<FieldsAndPoints> readFields(const QByteArray &bytes)
+{
+    return FieldText::readWithPoints(table(), bytes, PalletRecord::MaxPoints, holdsPoints);
+}
+
+Result<QByteArray> writeFields(const FieldsAndPoints &pallet)
+{
+    if (const Status numbers = FieldText::checkNumbers(table(), pallet.values); !numbers)
+        return Result<QByteArray>::failure(numbers.error(), numbers.kind());
+    return FieldText::writeWithPoints(table(), pallet, PalletRecord::MaxPoints, holdsPoints);
+}
+
 Loaded<PalletRecord> read(const QByteArray &bytes)
 {
-    Loaded<PalletRecord> out;
-    PalletRecord &p = out.value;
-    const QStringList lines = SplitTextLines(bytes);
-    LineWalk walk(lines);
-    walk.boolean(p.Custom);
-    walk.text(p.BeforePallet);
-    walk.text(p.AfterPallet);
-    walk.text(p.BeforePosition);
-    walk.text(p.AfterPosition);
-    if (p.Custom) {
-        walk.whole(p.CurrentPos);
-        while (walk.more() && p.Points.size() < PalletRecord::MaxPoints) {
-            QString point;
-            walk.text(point);
-            if (point.isEmpty())
-                break;
-            p.Points.append(point);
-        }
-    } else {
-        walk.whole(p.Rows);
-        walk.number(p.RowDist);
-        walk.whole(p.Cols);
-        walk.number(p.ColDist);
-        walk.number(p.XOffset);
-        walk.number(p.YOffset);
-        walk.whole(p.SkipInput);
-        walk.text(p.SkipPositions);
-        walk.whole(p.CurRow);
-        walk.whole(p.CurCol);
-    }
-    out.status = walk.status();
-    return out;
+    const Loaded<FieldsAndPoints> read = readFields(bytes);
+    return { record(read.value), read.status };
 }
 
 Loaded<PalletRecord> ReadPalletFile(const QString &path)
@@ -108,26 +160,9 @@ Loaded<PalletRecord> ReadPalletFile(const QString &path)
     return read(*bytes);
 }
 
-Result<QByteArray> write(const PalletRecord &p)
+Result<QByteArray> write(const PalletRecord &pallet)
 {
-    QStringList lines { FieldText::fromBoolean(p.Custom), p.BeforePallet, p.AfterPallet, p.BeforePosition,
-        p.AfterPosition };
-    if (p.Custom) {
-        lines << Numbers::general(int(p.CurrentPos));
-        for (qsizetype i = 0; i < p.Points.size() && i < PalletRecord::MaxPoints; ++i) {
-            if (p.Points[i].isEmpty())
-                break;
-            lines << p.Points[i];
-        }
-    } else {
-        lines << Numbers::general(int(p.Rows)) << Numbers::general(p.RowDist) << Numbers::general(int(p.Cols))
-              << Numbers::general(p.ColDist) << Numbers::general(p.XOffset) << Numbers::general(p.YOffset)
-              << Numbers::general(int(p.SkipInput)) << p.SkipPositions << Numbers::general(int(p.CurRow))
-              << Numbers::general(int(p.CurCol));
-    }
-    if (const Status ok = TextFile::refuseLineBreaks(lines); !ok)
-        return Result<QByteArray>::failure(ok.error(), ok.kind());
-    return TextFile::joinCrLf(lines);
+    return FieldText::writeWithPoints(table(), fields(pallet), PalletRecord::MaxPoints, holdsPoints);
 }
 
 Status WritePalletFile(const QString &path, const PalletRecord &pallet)

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "core/fieldtable.h"
+#include "core/kindspec.h"
 #include "core/result.h"
 #include "core/textfile.h"
+#include "process/fieldtext.h"
 
 #include <QString>
 #include <QStringList>
@@ -39,10 +42,30 @@ struct PalletRecord
 // 8001), ending at the file's end; an empty line ends the path.
 namespace PalletFile {
 
-// Reads from the record's defaults. A file ending early keeps the defaults of what it lacks,
-// without error. Numbers are read leniently, whole numbers rounded halves to even; line 1 must
-// be "True"/"False" in any case or a number, and a whole number must fit 16 bits, or the read
-// stops with an error and the fields read so far kept. Points after the 8001st are not read.
+// The fields in the window's order: the type (line 1, the window's own option buttons), the four
+// commands (frame "Commands"), the grid of a standard pallet (frame "Standard", in the file only
+// while the type is "False") and the current position of a custom one (only while "True").
+const FieldTable &table();
+// The kind as data: its file-kind entry, the table and the named-file editor shape. Its reader
+// and writer cover the table's lines; the points follow them (readFields/writeFields).
+const KindSpec &kind();
+// The index of the type field, whose "True" makes a custom pallet.
+constexpr int CustomField = 0;
+// A custom pallet's file holds points after its lines.
+bool holdsPoints(const QStringList &values);
+
+// The fields as stored texts and the points of a custom pallet. A file ending early keeps the
+// defaults of what it lacks, without error. Numbers are read leniently, whole numbers rounded
+// halves to even; line 1 must be "True"/"False" in any case or a number, and a whole number must
+// fit 16 bits, or the read stops with an error and the fields read so far kept. Points after
+// the 8001st are not read.
+Loaded<FieldsAndPoints> readFields(const QByteArray &bytes);
+// The lines of the pallet's kind from what the window holds; a number box that is no number,
+// a whole number beyond 16 bits, a text holding a line break or a character the file cannot
+// hold is refused, naming the field, and nothing is written.
+Result<QByteArray> writeFields(const FieldsAndPoints &pallet);
+
+// The record over the same reader and writer.
 Loaded<PalletRecord> read(const QByteArray &bytes);
 // A missing file is an error (ErrorKind::NotFound) with the defaults.
 Loaded<PalletRecord> ReadPalletFile(const QString &path);

@@ -7,20 +7,17 @@ namespace PointDocuments {
 std::unique_ptr<FixtureDocument> fixture(Prompts &prompts)
 {
     return std::make_unique<FixtureDocument>(
-        prompts, ConfigKinds::fixture().documentKind(), FixtureRecord {},
-        [](const QByteArray &bytes, const FixtureRecord &) {
-            FixtureLoad loaded = ReadFixture(bytes);
-            return Loaded<FixtureRecord> { std::move(loaded.record), loaded.status };
-        },
-        [](const FixtureRecord &record) { return WriteFixture(record); });
+        prompts, ConfigKinds::fixture().documentKind(), FieldsAndPoints { FixtureFile::table().defaults(), {} },
+        [](const QByteArray &bytes, const FieldsAndPoints &) { return FixtureFile::readFields(bytes); },
+        [](const FieldsAndPoints &fixture) { return FixtureFile::writeFields(fixture); });
 }
 
 std::unique_ptr<PalletDocument> pallet(Prompts &prompts)
 {
     return std::make_unique<PalletDocument>(
-        prompts, ConfigKinds::pallet().documentKind(), PalletRecord {},
-        [](const QByteArray &bytes, const PalletRecord &) { return PalletFile::read(bytes); },
-        [](const PalletRecord &record) { return PalletFile::write(record); });
+        prompts, ConfigKinds::pallet().documentKind(), FieldsAndPoints { PalletFile::table().defaults(), {} },
+        [](const QByteArray &bytes, const FieldsAndPoints &) { return PalletFile::readFields(bytes); },
+        [](const FieldsAndPoints &pallet) { return PalletFile::writeFields(pallet); });
 }
 
 } // namespace PointDocuments

@@ -18,9 +18,6 @@ public:
     // Runs on every save once the name is settled and before anything is written: the editor
     // puts its path in progress into the list, whichever button or question saves.
     std::function<void()> beforeWrite;
-    // The window's check of what it would write: a failure refuses the save (and so the
-    // download), named as any failed save is.
-    std::function<Status()> checkFields;
 };
 
 template <typename T> class PointListDocument : public RecordDocument<T>, public PointListSource
@@ -36,27 +33,22 @@ protected:
             beforeWrite();
         return RecordDocument<T>::confirmSave(name, path);
     }
-    Result<QByteArray> writeContent() const override
-    {
-        if (checkFields)
-            if (const Status fields = checkFields(); !fields)
-                return Result<QByteArray>::failure(fields.error(), fields.kind());
-        return RecordDocument<T>::writeContent();
-    }
 };
 
-using FixtureDocument = PointListDocument<FixtureRecord>;
+// The fixture as the window holds its fields, in the order of its table, and its points.
+using FixtureDocument = PointListDocument<FieldsAndPoints>;
+// The pallet as the window holds its fields, in the order of its table, and its points.
 // "<NEW>" keeps the points of the pallet shown before: they come back when Custom is chosen.
-class PalletDocument : public PointListDocument<PalletRecord>
+class PalletDocument : public PointListDocument<FieldsAndPoints>
 {
 public:
-    using PointListDocument<PalletRecord>::PointListDocument;
+    using PointListDocument<FieldsAndPoints>::PointListDocument;
 
 protected:
     void resetContent() override
     {
         QStringList keep = record().Points;
-        PointListDocument<PalletRecord>::resetContent();
+        PointListDocument<FieldsAndPoints>::resetContent();
         record().Points = std::move(keep);
     }
 };

@@ -61,6 +61,12 @@ const FieldTable &table()
     return fields;
 }
 
+const KindSpec &kind()
+{
+    static const KindSpec declared = FieldText::namedKind(FileKind::Target, table(), ConfigKinds::target());
+    return declared;
+}
+
 Loaded<TargetRecord> read(const QByteArray &bytes)
 {
     const Loaded<QStringList> stored = FieldText::read(table(), bytes);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/fieldtable.h"
+#include "core/kindspec.h"
 #include "core/result.h"
 #include "core/textfile.h"
 
@@ -28,6 +29,8 @@ namespace TargetFile {
 // The six lines as fields in record order, each in the frame of its fiducial: X and Y (floats)
 // of fiducial 1 and 2, then the two program numbers (16-bit, one number a line). Defaults 0.
 const FieldTable &table();
+// The kind as data: its file-kind entry, the table and the named-file editor shape.
+const KindSpec &kind();
 
 // Reads from all 0. Lines 1 to 4 leniently; lines 5 and 6 must each be one number (rounded
 // halves to even into 16 bits): an empty line, text or an out-of-range number stops the read

@@ -16,6 +16,14 @@ FieldRows::FieldRows(const FieldTable &table, QWidget *owner, const std::functio
 {
     for (int i = 0; i < table.size(); ++i) {
         const Field &field = table.at(i);
+        if (field.control.isEmpty()) {
+            // A value of the file that no window shows.
+            m_controls << nullptr;
+            m_own << true;
+            m_captions << nullptr;
+            m_places << Place { nullptr, -1, owner };
+            continue;
+        }
         QGridLayout *grid = m_rows;
         QWidget *parent = owner;
         if (!field.frame.isEmpty()) {
@@ -35,12 +43,15 @@ FieldRows::FieldRows(const FieldTable &table, QWidget *owner, const std::functio
             control = FieldWidgets::create(field, parent);
         else
             control->setParent(parent);
-        if (qobject_cast<QCheckBox *>(control)) {
+        QLabel *caption = nullptr;
+        if (qobject_cast<QCheckBox *>(control) || field.label.isEmpty()) {
             grid->addWidget(control, row, 0, 1, 2, Qt::AlignLeft);
         } else {
-            grid->addWidget(new QLabel(field.label, parent), row, 0);
+            caption = new QLabel(field.label, parent);
+            grid->addWidget(caption, row, 0);
             grid->addWidget(control, row, 1);
         }
+        m_captions << caption;
         grid->setColumnStretch(1, 1);
         m_controls << control;
         m_places << Place { grid, row, parent };
@@ -57,6 +68,17 @@ FieldRows::FieldRows(const FieldTable &table, QWidget *owner, const std::functio
         else if (auto *list = qobject_cast<QComboBox *>(control))
             connect(list, &QComboBox::currentTextChanged, this, changed);
     }
+    for (QGridLayout *grid : std::as_const(m_frameGrids))
+        packFrame(grid);
+}
+
+void FieldRows::packFrame(QGridLayout *grid)
+{
+    // A frame taller than its rows keeps them together at its top, as a form does.
+    const int rows = m_next.value(grid);
+    for (int r = 0; r < rows; ++r)
+        grid->setRowStretch(r, 0);
+    grid->setRowStretch(rows, 1);
 }
 
 FieldRows::~FieldRows()
@@ -85,4 +107,34 @@ void FieldRows::show(const QStringList &stored)
 QString FieldRows::typed(int index) const
 {
     return FieldWidgets::typed(m_controls.at(index), m_table.at(index));
+}
+
+QGroupBox *FieldRows::frame(const QString &name) const
+{
+    const QGridLayout *grid = m_frameGrids.value(name);
+    return grid ? qobject_cast<QGroupBox *>(grid->parentWidget()) : nullptr;
+}
+
+void FieldRows::addRow(const QString &frame, const QString &caption, QWidget *control)
+{
+    QGridLayout *grid = m_frameGrids.value(frame);
+    if (!grid)
+        return;
+    const int row = m_next[grid]++;
+    grid->addWidget(new QLabel(caption, grid->parentWidget()), row, 0);
+    grid->addWidget(control, row, 1);
+    packFrame(grid);
+}
+
+QWidget *FieldRows::release(int index)
+{
+    QWidget *control = m_controls.at(index);
+    const Place &place = m_places.at(index);
+    place.grid->removeWidget(control);
+    if (QLabel *caption = m_captions.at(index)) {
+        place.grid->removeWidget(caption);
+        delete caption;
+        m_captions[index] = nullptr;
+    }
+    return control;
 }

@@ -16,7 +16,8 @@ class QLabel;
 class QWidget;
 
 // The rows of a table of fields in a window, built from the table: a caption and the field's
-// control each (a check box is its own caption), in table order; the fields of a frame together
+// control each (a check box is its own caption, a field without a label spans its row; one
+// without a control name is a value no window shows and has none), in table order; the fields of a frame together
 // in a box captioned with the frame's name, the others in the window's own rows. Edits come back
 // through edited() as the texts the window holds, in table order.
 class FieldRows : public QObject
@@ -32,6 +33,13 @@ public:
     // The window's own rows, and the box of each frame in the order the table names them first.
     QGridLayout *rows() const { return m_rows; }
     const QList<QGroupBox *> &frames() const { return m_frames; }
+    // The box of the frame of that name; nullptr when no field names it.
+    QGroupBox *frame(const QString &name) const;
+    // A row of the window's own at the end of a frame: a caption and its control.
+    void addRow(const QString &frame, const QString &caption, QWidget *control);
+    // Takes the field's control out of its row (dropping its caption) for the window to lay out
+    // where it wants; it is still shown and its edits still come back through edited().
+    QWidget *release(int index);
 
     QWidget *control(int index) const { return m_controls.at(index); }
     template <typename T> T *control(const char *name) const
@@ -57,6 +65,8 @@ private:
         QWidget *parent;
     };
 
+    void packFrame(QGridLayout *grid);
+
     const FieldTable &m_table;
     // Until a window puts them into its layout, the rows without a frame belong to this object.
     QPointer<QGridLayout> m_rows;
@@ -65,5 +75,6 @@ private:
     QMap<QGridLayout *, int> m_next;
     QList<QWidget *> m_controls;
     QList<bool> m_own;
+    QList<QLabel *> m_captions;
     QList<Place> m_places;
 };

@@ -1,6 +1,5 @@
 #include "process/ui/frmfixture.h"
 
-#include "core/numbers.h"
 #include "core/prompts.h"
 #include "core/settingkeys.h"
 #include "core/settings.h"
@@ -8,6 +7,7 @@
 #include "core/ui/imagecanvas.h"
 #include "core/ui/shell.h"
 #include "process/fixtureillustration.h"
+#include "process/ui/fieldrows.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -27,47 +27,70 @@ frmFixture::frmFixture(Shell &shell, QWidget *parent)
         shell, ConfigKinds::fixture(), PointDocuments::fixture(shell.prompts()), QStringLiteral("Show Path"), parent)
 {
     m_picks = true;
+    const FieldTable &table = FixtureFile::table();
 
-    auto *types = new QHBoxLayout;
+    // The type is the table's first field, shown as five option buttons with the point count.
+    auto *typeRow = new QWidget(this);
+    auto *types = new QHBoxLayout(typeRow);
+    types->setContentsMargins(0, 0, 0, 0);
     const char *captions[] = { "Clone", "Rotary", "Index", "Custom", "Rotary-Clone" };
     // Groups of their own: radio buttons that share only a parent count the rotary options
     // inside the frames as theirs, and a second click would clear the chosen type.
     auto *typeGroup = new QButtonGroup(this);
     for (int i = 0; i < 5; ++i) {
-        optType[i] = new QRadioButton(QString::fromLatin1(captions[i]), this);
+        optType[i] = new QRadioButton(QString::fromLatin1(captions[i]), typeRow);
         optType[i]->setObjectName(QStringLiteral("optType%1").arg(i));
         typeGroup->addButton(optType[i], i);
         types->addWidget(optType[i]);
     }
     types->addWidget(lblCustom);
     types->addStretch();
-    body()->addLayout(types);
-
-    auto *fields = new QHBoxLayout;
-    fraClone = new QGroupBox(QStringLiteral("Clone"), this);
-    auto *clone = new QFormLayout(fraClone);
-    clone->addRow(QStringLiteral("Rows"), txtRows = box(fraClone, "txtRows"));
-    clone->addRow(QStringLiteral("Columns"), txtCols = box(fraClone, "txtCols"));
-    clone->addRow(QStringLiteral("Row Distance"), txtRowDist = box(fraClone, "txtRowDist"));
-    clone->addRow(QStringLiteral("Column Distance"), txtColDist = box(fraClone, "txtColDist"));
-    fraRotary = new QGroupBox(QStringLiteral("Rotary"), this);
-    auto *rotary = new QFormLayout(fraRotary);
-    rotary->addRow(QStringLiteral("Diameter"), txtDiameter = box(fraRotary, "txtDiameter"));
-    rotary->addRow(QStringLiteral("Length"), txtRotaryLength = box(fraRotary, "txtRotaryLength"));
-    optRotaryX = new QRadioButton(QStringLiteral("Rotary && X"), fraRotary);
-    optRotaryY = new QRadioButton(QStringLiteral("Rotary && Y"), fraRotary);
+    // The rotary axis: two option buttons in the rotary frame.
+    auto *axisRow = new QWidget(this);
+    auto *axis = new QVBoxLayout(axisRow);
+    axis->setContentsMargins(0, 0, 0, 0);
+    optRotaryX = new QRadioButton(QStringLiteral("Rotary && X"), axisRow);
+    optRotaryY = new QRadioButton(QStringLiteral("Rotary && Y"), axisRow);
     auto *rotaryGroup = new QButtonGroup(this);
     rotaryGroup->addButton(optRotaryX);
     rotaryGroup->addButton(optRotaryY);
-    rotary->addRow(optRotaryX);
-    rotary->addRow(optRotaryY);
-    fraIndex = new QGroupBox(QStringLiteral("Index"), this);
-    auto *index = new QFormLayout(fraIndex);
-    index->addRow(QStringLiteral("No Sides"), txtSides = box(fraIndex, "txtSides"));
-    index->addRow(QStringLiteral("Flat Size"), txtFlat = box(fraIndex, "txtFlat"));
-    index->addRow(QStringLiteral("Offset X"), txtOffsetX = box(fraIndex, "txtOffsetX"));
-    index->addRow(QStringLiteral("Offset Y"), txtOffsetY = box(fraIndex, "txtOffsetY"));
-    index->addRow(QStringLiteral("Length"), txtIndexLength = box(fraIndex, "txtIndexLength"));
+    axis->addWidget(optRotaryX);
+    axis->addWidget(optRotaryY);
+    const int axisField = table.indexOf(QStringLiteral("optRotaryY"));
+    m_rows = new FieldRows(table, this, [typeRow, axisRow, axisField](int index) -> QWidget * {
+        return index == FixtureFile::TypeField ? typeRow : index == axisField ? axisRow : nullptr;
+    });
+    body()->addWidget(m_rows->release(FixtureFile::TypeField));
+
+    auto field = [this](const char *name) { return m_rows->control<QLineEdit>(name); };
+    txtRows = field("txtRows");
+    txtCols = field("txtCols");
+    txtRowDist = field("txtRowDist");
+    txtColDist = field("txtColDist");
+    txtDiameter = field("txtDiameter");
+    txtRotaryLength = field("txtRotaryLength");
+    txtSides = field("txtSides");
+    txtFlat = field("txtFlat");
+    txtOffsetX = field("txtOffsetX");
+    txtOffsetY = field("txtOffsetY");
+    txtSkipPos = field("txtSkipPos");
+    txtSkipPos->setMaxLength(128);
+    txtSkipPos->setToolTip(QStringLiteral("Skip Positions should be entered as 1,1;2,2;3,3"));
+    txtStartCommand = field("txtStartCommand");
+    txtEndCommand = field("txtEndCommand");
+    txtStartPosition = field("txtStartPosition");
+    txtEndPosition = field("txtEndPosition");
+    for (QLineEdit *command : { txtStartCommand, txtEndCommand, txtStartPosition, txtEndPosition })
+        command->setMaxLength(500);
+    chkTemplate = m_rows->control<QCheckBox>("chkTemplate");
+    // Both length boxes show the one length; which of them is saved depends on the type.
+    txtIndexLength = box(this, "txtIndexLength");
+    m_rows->addRow(QStringLiteral("Index"), QStringLiteral("Length"), txtIndexLength);
+
+    auto *fields = new QHBoxLayout;
+    fraClone = m_rows->frame(QStringLiteral("Clone"));
+    fraRotary = m_rows->frame(QStringLiteral("Rotary"));
+    fraIndex = m_rows->frame(QStringLiteral("Index"));
     fields->addWidget(fraClone);
     fields->addWidget(fraRotary);
     fields->addWidget(fraIndex);
@@ -76,12 +99,10 @@ frmFixture::frmFixture(Shell &shell, QWidget *parent)
     custom->addWidget(pic, 1);
     labPos = new QLabel(this);
     labPos->setObjectName(QStringLiteral("labPos"));
-    chkTemplate = new QCheckBox(QStringLiteral("Template"), this);
-    chkTemplate->setObjectName(QStringLiteral("chkTemplate"));
     auto *customRow = new QHBoxLayout;
     customRow->addWidget(labPos);
     customRow->addStretch();
-    customRow->addWidget(chkTemplate);
+    customRow->addWidget(m_rows->release(table.indexOf(QStringLiteral("chkTemplate"))));
     customRow->addWidget(chkShowPath);
     custom->addLayout(customRow);
     cmdGenerate = button(this, "cmdGenerate", "&Generate");
@@ -89,28 +110,26 @@ frmFixture::frmFixture(Shell &shell, QWidget *parent)
     fields->addLayout(custom, 1);
     body()->addLayout(fields, 1);
 
-    fraSkip = new QGroupBox(this);
-    auto *skip = new QFormLayout(fraSkip);
-    txtSkipPos = box(fraSkip, "txtSkipPos", 128);
-    txtSkipPos->setToolTip(QStringLiteral("Skip Positions should be entered as 1,1;2,2;3,3"));
-    skip->addRow(QStringLiteral("Skip Positions"), txtSkipPos);
+    fraSkip = m_rows->frame(QStringLiteral("Skip"));
+    fraSkip->setTitle(QString());
     body()->addWidget(fraSkip);
-    fraCommands = new QGroupBox(QStringLiteral("Commands"), this);
-    auto *commands = new QFormLayout(fraCommands);
-    commands->addRow(QStringLiteral("Start Fixture"), txtStartCommand = box(fraCommands, "txtStartCommand", 500));
-    commands->addRow(QStringLiteral("End Fixture"), txtEndCommand = box(fraCommands, "txtEndCommand", 500));
-    commands->addRow(QStringLiteral("Start Position"), txtStartPosition = box(fraCommands, "txtStartPosition", 500));
-    commands->addRow(QStringLiteral("End Position"), txtEndPosition = box(fraCommands, "txtEndPosition", 500));
+    fraCommands = m_rows->frame(QStringLiteral("Commands"));
     body()->addWidget(fraCommands);
 
-    for (QLineEdit *b : findChildren<QLineEdit *>())
-        connect(b, &QLineEdit::textChanged, this, [this] { collect(); });
+    // Every field the operator changes is an edit to keep: closing asks before it is lost.
+    m_rows->edited = [this](int index, const QString &typed) {
+        if (filling())
+            return;
+        fixture().values[index] = typed;
+        collect();
+    };
+    connect(txtIndexLength, &QLineEdit::textChanged, this, [this] { collect(); });
     for (int i = 0; i < 5; ++i)
         connect(optType[i], &QRadioButton::clicked, this, [this] {
             typeLayout();
             collect();
         });
-    for (QAbstractButton *b : std::initializer_list<QAbstractButton *> { optRotaryX, optRotaryY, chkTemplate })
+    for (QRadioButton *b : { optRotaryX, optRotaryY })
         connect(b, &QAbstractButton::clicked, this, [this] { collect(); });
     connect(cmdGenerate, &QPushButton::clicked, this, [this] { askGenerate(); });
     m_lockedInPath << chkTemplate << cmdGenerate;
@@ -119,16 +138,6 @@ frmFixture::frmFixture(Shell &shell, QWidget *parent)
 
     setWindowTitle(QStringLiteral("Fixture"));
     ManualPathMode(false);
-    for (const auto &[field, box] : { std::pair { "Rows", txtRows }, { "Columns", txtCols }, { "No Sides", txtSides } })
-        checkWholeBox(QLatin1String(field), box);
-    for (const auto &[field, box] :
-        { std::pair { "Row Distance", txtRowDist }, { "Column Distance", txtColDist }, { "Diameter", txtDiameter },
-            { "Flat Size", txtFlat }, { "Offset X", txtOffsetX }, { "Offset Y", txtOffsetY } })
-        checkNumberBox(QLatin1String(field), box);
-    // Only the length of the type chosen is written.
-    checkNumberBox(QStringLiteral("Length"), txtRotaryLength,
-        [this] { return type() == FixtureRecord::Rotary || type() == FixtureRecord::RotaryClone; });
-    checkNumberBox(QStringLiteral("Length"), txtIndexLength, [this] { return type() == FixtureRecord::Index; });
     start();
     openOn(modMain::ReadSetting(SettingKeys::Settings, QStringLiteral("Fixture")));
 }
@@ -174,7 +183,7 @@ void frmFixture::generate(const PointPaths::GridBoxes &boxes)
         return;
     }
     fixture().Points = grid.points;
-    fixture().CustomCounter = 0;
+    fixture().values[FixtureFile::table().indexOf(QStringLiteral("CustomCounter"))] = QStringLiteral("0");
     // A new list is a change to keep: closing asks before it is lost.
     edited();
     drawfixture();
@@ -182,32 +191,17 @@ void frmFixture::generate(const PointPaths::GridBoxes &boxes)
 
 void frmFixture::showContent()
 {
-    const FixtureRecord &r = fixture();
-    const int t = r.FixtureType >= 0 && r.FixtureType <= 4 ? r.FixtureType : 0;
-    optType[t]->setChecked(true);
-    auto general = [](float v) { return Numbers::general(v); };
-    txtRows->setText(Numbers::general(int(r.Rows)));
-    txtCols->setText(Numbers::general(int(r.Cols)));
-    txtRowDist->setText(general(r.RowDist));
-    txtColDist->setText(general(r.ColDist));
-    txtDiameter->setText(general(r.Diameter));
-    txtSides->setText(Numbers::general(int(r.Sides)));
-    txtFlat->setText(general(r.Flat));
-    txtOffsetX->setText(general(r.OffsetX));
-    txtOffsetY->setText(general(r.OffsetY));
+    const QStringList &values = fixture().values;
+    const int stored = values.value(FixtureFile::TypeField).toInt();
+    optType[stored >= 0 && stored <= 4 ? stored : 0]->setChecked(true);
+    m_rows->show(values);
     // "<NEW>" shows 1 in both length boxes; a file shows its Length in both.
-    const QString length = document().isNew() ? QStringLiteral("1") : general(r.Length);
+    const QString length = document().isNew() ? QStringLiteral("1") : txtRotaryLength->text();
     txtRotaryLength->setText(length);
     txtIndexLength->setText(length);
-    txtSkipPos->setText(r.SkipPositions);
-    txtStartCommand->setText(r.StartFixture);
-    txtEndCommand->setText(r.EndFixture);
-    txtStartPosition->setText(r.StartPosition);
-    txtEndPosition->setText(r.EndPosition);
-    chkTemplate->setChecked(r.Template);
-    (r.RotaryY ? optRotaryY : optRotaryX)->setChecked(true);
-    if (document().isNew())
-        optRotaryY->setChecked(true);
+    const bool turnsWithY
+        = values.value(FixtureFile::table().indexOf(QStringLiteral("optRotaryY"))) == QLatin1String("True");
+    (turnsWithY || document().isNew() ? optRotaryY : optRotaryX)->setChecked(true);
     m_selected = 0;
     lblCustom->clear();
     typeLayout();
@@ -217,29 +211,16 @@ void frmFixture::collect()
 {
     if (filling())
         return;
-    FixtureRecord &r = fixture();
+    const FieldTable &table = FixtureFile::table();
+    QStringList &values = fixture().values;
     const int t = type();
-    r.FixtureType = qint16(t);
-    r.Rows = whole(txtRows);
-    r.Cols = whole(txtCols);
-    r.Sides = whole(txtSides);
-    r.Diameter = number(txtDiameter);
-    r.RowDist = number(txtRowDist);
-    r.ColDist = number(txtColDist);
-    r.Flat = number(txtFlat);
-    r.OffsetX = number(txtOffsetX);
-    r.OffsetY = number(txtOffsetY);
-    r.Length = t == FixtureRecord::Rotary || t == FixtureRecord::RotaryClone ? number(txtRotaryLength)
-        : t == FixtureRecord::Index                                          ? number(txtIndexLength)
-                                                                             : 0.0f;
-    r.SkipPositions = txtSkipPos->text();
-    r.StartFixture = txtStartCommand->text();
-    r.EndFixture = txtEndCommand->text();
-    r.StartPosition = txtStartPosition->text();
-    r.EndPosition = txtEndPosition->text();
-    r.Template = chkTemplate->isChecked();
-    r.RotaryY = optRotaryY->isChecked();
-    // Every field the operator changes is an edit to keep: closing asks before it is lost.
+    values[FixtureFile::TypeField] = QString::number(t);
+    // Only the length of the type chosen is written.
+    values[table.indexOf(QStringLiteral("txtRotaryLength"))]
+        = t == FixtureRecord::Rotary || t == FixtureRecord::RotaryClone ? txtRotaryLength->text()
+        : t == FixtureRecord::Index                                     ? txtIndexLength->text()
+                                                                        : QStringLiteral("0");
+    values[table.indexOf(QStringLiteral("optRotaryY"))] = FieldText::fromBoolean(optRotaryY->isChecked());
     edited();
 }
 

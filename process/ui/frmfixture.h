@@ -2,20 +2,23 @@
 
 #include "process/ui/pointlistwindow.h"
 
+class FieldRows;
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
 class QRadioButton;
 
 // "Fixture": the fields of the chosen fixture type with its picture or, for Custom, the point
-// list with the clone generator and the manual path, on the named-file shell.
+// list with the clone generator and the manual path, on the named-file shell. Its rows come from
+// the fixture's field table.
 class frmFixture : public PointListWindow
 {
     Q_OBJECT
 public:
     explicit frmFixture(Shell &shell, QWidget *parent = nullptr);
 
-    FixtureRecord &fixture() { return doc().record(); }
+    // The fields as the window holds them, in table order, and the point list.
+    FieldsAndPoints &fixture() { return doc().record(); }
     // The generator's boxes taken as they stand; an error is shown and nothing changes.
     void generate(const PointPaths::GridBoxes &boxes);
 
@@ -39,4 +42,6 @@ private:
     void typeLayout();
     void askGenerate();
     int type() const;
+
+    FieldRows *m_rows;
 };

@@ -1,13 +1,12 @@
 #include "process/ui/frmpallet.h"
 
-#include "core/numbers.h"
 #include "core/settings.h"
 #include "core/textutil.h"
 #include "core/ui/frmoffset.h"
 #include "core/ui/shell.h"
+#include "process/ui/fieldrows.h"
 
 #include <QCheckBox>
-#include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,30 +19,42 @@ frmPallet::frmPallet(Shell &shell, QWidget *parent)
     : PointListWindow(
         shell, ConfigKinds::pallet(), PointDocuments::pallet(shell.prompts()), QStringLiteral("ShowPath"), parent)
 {
-    auto *types = new QHBoxLayout;
-    optStandard = new QRadioButton(QStringLiteral("Standard"), this);
+    // The type is the table's first field, shown as two option buttons with the point count.
+    auto *typeRow = new QWidget(this);
+    auto *types = new QHBoxLayout(typeRow);
+    types->setContentsMargins(0, 0, 0, 0);
+    optStandard = new QRadioButton(QStringLiteral("Standard"), typeRow);
     optStandard->setObjectName(QStringLiteral("optStandard"));
-    optCustom = new QRadioButton(QStringLiteral("Custom"), this);
+    optCustom = new QRadioButton(QStringLiteral("Custom"), typeRow);
     optCustom->setObjectName(QStringLiteral("optCustom"));
     types->addWidget(optStandard);
     types->addWidget(optCustom);
     types->addWidget(lblCustom);
     types->addStretch();
-    body()->addLayout(types);
+    m_rows = new FieldRows(PalletFile::table(), this,
+        [typeRow](int index) -> QWidget * { return index == PalletFile::CustomField ? typeRow : nullptr; });
+    body()->addWidget(m_rows->release(PalletFile::CustomField));
 
-    fraStandard = new QGroupBox(QStringLiteral("Standard"), this);
-    auto *standard = new QFormLayout(fraStandard);
-    standard->addRow(QStringLiteral("Rows"), txtRows = box(fraStandard, "txtRows"));
-    standard->addRow(QStringLiteral("Row Distance"), txtRowDist = box(fraStandard, "txtRowDist"));
-    standard->addRow(QStringLiteral("Columns"), txtCols = box(fraStandard, "txtCols"));
-    standard->addRow(QStringLiteral("Column Distance"), txtColDist = box(fraStandard, "txtColDist"));
-    standard->addRow(QStringLiteral("X Origin Offset"), txtXOffset = box(fraStandard, "txtXOffset"));
-    standard->addRow(QStringLiteral("Y Origin Offset"), txtYOffset = box(fraStandard, "txtYOffset"));
-    standard->addRow(QStringLiteral("Skip Position Input"), txtSkipInput = box(fraStandard, "txtSkipInput"));
-    standard->addRow(QStringLiteral("Skip Positions"), txtSkipPos = box(fraStandard, "txtSkipPos"));
+    const FieldTable &table = PalletFile::table();
+    auto field = [this](const char *name) { return m_rows->control<QLineEdit>(name); };
+    txtBefore = field("txtBefore");
+    txtAfter = field("txtAfter");
+    txtBeforePos = field("txtBeforePos");
+    txtAfterPos = field("txtAfterPos");
+    txtRows = field("txtRows");
+    txtRowDist = field("txtRowDist");
+    txtCols = field("txtCols");
+    txtColDist = field("txtColDist");
+    txtXOffset = field("txtXOffset");
+    txtYOffset = field("txtYOffset");
+    txtSkipInput = field("txtSkipInput");
+    txtSkipPos = field("txtSkipPos");
     txtSkipPos->setToolTip(QStringLiteral("Skip Positions should be entered as 1,1;2,2;3,3"));
-    standard->addRow(QStringLiteral("Current Row"), txtCurRow = box(fraStandard, "txtCurRow"));
-    standard->addRow(QStringLiteral("Current Column"), txtCurCol = box(fraStandard, "txtCurCol"));
+    txtCurRow = field("txtCurRow");
+    txtCurCol = field("txtCurCol");
+    txtCurrentPos = field("txtCurrentPos");
+
+    fraStandard = m_rows->frame(QStringLiteral("Standard"));
     body()->addWidget(fraStandard, 1);
 
     fraCustom = new QGroupBox(QStringLiteral("Custom"), this);
@@ -53,44 +64,30 @@ frmPallet::frmPallet(Shell &shell, QWidget *parent)
     customRow->addWidget(new QLabel(QStringLiteral("First Position"), fraCustom));
     customRow->addWidget(txtFirstPos = box(fraCustom, "txtFirstPos"));
     txtFirstPos->setReadOnly(true);
-    customRow->addWidget(new QLabel(QStringLiteral("Current Position"), fraCustom));
-    customRow->addWidget(txtCurrentPos = box(fraCustom, "txtCurrentPos"));
+    customRow->addWidget(new QLabel(table.at(table.indexOf(QStringLiteral("txtCurrentPos"))).label, fraCustom));
+    customRow->addWidget(m_rows->release(table.indexOf(QStringLiteral("txtCurrentPos"))));
     customRow->addWidget(chkShowPath);
     custom->addLayout(customRow);
     cmdOffsetPath = button(fraCustom, "cmdOffsetPath", "&Offset Path");
     custom->addLayout(buttonRow({ cmdImport, cmdManualPath, cmdOffsetPath, cmdUndo, cmdCancelPath }));
     body()->addWidget(fraCustom, 1);
 
-    auto *fraCommands = new QGroupBox(QStringLiteral("Commands"), this);
-    auto *commands = new QFormLayout(fraCommands);
-    commands->addRow(QStringLiteral("Before Pallet"), txtBefore = box(fraCommands, "txtBefore"));
-    commands->addRow(QStringLiteral("After Pallet"), txtAfter = box(fraCommands, "txtAfter"));
-    commands->addRow(QStringLiteral("Before Position"), txtBeforePos = box(fraCommands, "txtBeforePos"));
-    commands->addRow(QStringLiteral("After Position"), txtAfterPos = box(fraCommands, "txtAfterPos"));
-    body()->addWidget(fraCommands);
+    body()->addWidget(m_rows->frame(QStringLiteral("Commands")));
 
-    for (QLineEdit *b : findChildren<QLineEdit *>()) {
-        if (b != txtFirstPos)
-            connect(b, &QLineEdit::textChanged, this, [this] { collect(); });
-    }
+    // Every field the operator changes is an edit to keep: closing asks before it is lost.
+    m_rows->edited = [this](int index, const QString &typed) {
+        if (filling())
+            return;
+        pallet().values[index] = typed;
+        edited();
+    };
     for (QRadioButton *o : { optStandard, optCustom })
-        connect(o, &QRadioButton::clicked, this, [this] {
-            collect();
-            typeLayout();
-            drawfixture();
-        });
+        connect(o, &QRadioButton::clicked, this, [this] { chooseType(); });
     connect(cmdOffsetPath, &QPushButton::clicked, this, [this] { askOffset(); });
     m_lockedInPath << cmdOffsetPath << optStandard << optCustom;
 
     setWindowTitle(QStringLiteral("Pallet"));
     ManualPathMode(false);
-    for (const auto &[field, box] :
-        { std::pair { "Rows", txtRows }, { "Columns", txtCols }, { "Skip Position Input", txtSkipInput },
-            { "Current Row", txtCurRow }, { "Current Column", txtCurCol }, { "Current Position", txtCurrentPos } })
-        checkWholeBox(QLatin1String(field), box);
-    for (const auto &[field, box] : { std::pair { "Row Distance", txtRowDist }, { "Column Distance", txtColDist },
-             { "X Origin Offset", txtXOffset }, { "Y Origin Offset", txtYOffset } })
-        checkNumberBox(QLatin1String(field), box);
     start();
 }
 
@@ -113,52 +110,23 @@ void frmPallet::offsetPath(const QString &dx, const QString &dy)
 
 void frmPallet::showContent()
 {
-    const PalletRecord &r = pallet();
-    (r.Custom ? optCustom : optStandard)->setChecked(true);
-    txtBefore->setText(r.BeforePallet);
-    txtAfter->setText(r.AfterPallet);
-    txtBeforePos->setText(r.BeforePosition);
-    txtAfterPos->setText(r.AfterPosition);
-    txtRows->setText(Numbers::general(int(r.Rows)));
-    txtRowDist->setText(Numbers::general(r.RowDist));
-    txtCols->setText(Numbers::general(int(r.Cols)));
-    txtColDist->setText(Numbers::general(r.ColDist));
-    txtXOffset->setText(Numbers::general(r.XOffset));
-    txtYOffset->setText(Numbers::general(r.YOffset));
-    txtSkipInput->setText(Numbers::general(int(r.SkipInput)));
-    txtSkipPos->setText(r.SkipPositions);
-    txtCurRow->setText(Numbers::general(int(r.CurRow)));
-    txtCurCol->setText(Numbers::general(int(r.CurCol)));
-    txtCurrentPos->setText(Numbers::general(int(r.CurrentPos)));
+    const QStringList &values = pallet().values;
+    (PalletFile::holdsPoints(values) ? optCustom : optStandard)->setChecked(true);
+    m_rows->show(values);
     txtFirstPos->clear();
     lblCustom->clear();
     typeLayout();
     drawfixture();
 }
 
-void frmPallet::collect()
+void frmPallet::chooseType()
 {
     if (filling())
         return;
-    PalletRecord &r = pallet();
-    r.Custom = optCustom->isChecked();
-    r.BeforePallet = txtBefore->text();
-    r.AfterPallet = txtAfter->text();
-    r.BeforePosition = txtBeforePos->text();
-    r.AfterPosition = txtAfterPos->text();
-    r.Rows = whole(txtRows);
-    r.RowDist = number(txtRowDist);
-    r.Cols = whole(txtCols);
-    r.ColDist = number(txtColDist);
-    r.XOffset = number(txtXOffset);
-    r.YOffset = number(txtYOffset);
-    r.SkipInput = whole(txtSkipInput);
-    r.SkipPositions = txtSkipPos->text();
-    r.CurRow = whole(txtCurRow);
-    r.CurCol = whole(txtCurCol);
-    r.CurrentPos = whole(txtCurrentPos);
-    // Every field the operator changes is an edit to keep: closing asks before it is lost.
+    pallet().values[PalletFile::CustomField] = FieldText::fromBoolean(optCustom->isChecked());
     edited();
+    typeLayout();
+    drawfixture();
 }
 
 void frmPallet::typeLayout()

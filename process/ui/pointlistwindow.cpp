@@ -11,7 +11,6 @@
 #include "core/ui/shell.h"
 #include "gcode/drawingimport.h"
 #include "gcode/ui/frmimport.h"
-#include "process/fieldtext.h"
 #include "process/pointimport.h"
 
 #include <QCheckBox>
@@ -90,7 +89,6 @@ PointListWindow::PointListWindow(Shell &shell, const NamedFileKind &kind, std::u
     : NamedFileWindow(shell, kind, std::move(document), parent)
     , m_list(&dynamic_cast<PointListSource &>(this->document()))
 {
-    m_list->checkFields = [this] { return checkBoxes(); };
     m_lineWidth = int(Numbers::leadingNumber(
         modMain::ReadSetting(SettingKeys::Settings, SettingKeys::LineWidth, SettingKeys::Default::LineWidth)));
 
@@ -188,40 +186,6 @@ QLineEdit *PointListWindow::box(QWidget *parent, const char *name, int maxLength
     if (maxLength > 0)
         b->setMaxLength(maxLength);
     return b;
-}
-
-void PointListWindow::checkWholeBox(const QString &field, QLineEdit *box, std::function<bool()> applies)
-{
-    m_checked << CheckedBox { field, box, true, std::move(applies) };
-}
-
-void PointListWindow::checkNumberBox(const QString &field, QLineEdit *box, std::function<bool()> applies)
-{
-    m_checked << CheckedBox { field, box, false, std::move(applies) };
-}
-
-Status PointListWindow::checkBoxes() const
-{
-    for (const CheckedBox &c : m_checked) {
-        if (c.applies && !c.applies())
-            continue;
-        const Status s
-            = c.whole ? FieldText::checkWhole(c.field, c.box->text()) : FieldText::checkNumber(c.field, c.box->text());
-        if (!s)
-            return s;
-    }
-    return {};
-}
-
-float PointListWindow::number(const QLineEdit *box)
-{
-    return Numbers::leadingFloat(box->text());
-}
-
-qint16 PointListWindow::whole(const QLineEdit *box)
-{
-    const auto v = Numbers::toInt16(box->text());
-    return v ? *v : qint16(0);
 }
 
 QHBoxLayout *PointListWindow::buttonRow(std::initializer_list<QPushButton *> buttons)

@@ -69,15 +69,6 @@ protected:
     PointPaths::DrawResult drawPoints();
     // A text box named for tests and scripts; maxLength 0 leaves Qt's limit.
     static QLineEdit *box(QWidget *parent, const char *name, int maxLength = 0);
-    // A box's value as the files hold it: its leading number, or that rounded to a 16-bit
-    // integer (0 when it does not fit).
-    static float number(const QLineEdit *box);
-    static qint16 whole(const QLineEdit *box);
-    // Boxes whose text must read as the file's number before anything is saved or sent:
-    // otherwise the save is refused naming the field (as a whole number beyond 16 bits, or
-    // none, would be written as 0). applies says whether the box counts now.
-    void checkWholeBox(const QString &field, QLineEdit *box, std::function<bool()> applies = {});
-    void checkNumberBox(const QString &field, QLineEdit *box, std::function<bool()> applies = {});
     static QPushButton *button(QWidget *parent, const char *name, const char *caption);
     // The buttons in a row, left-aligned.
     static QHBoxLayout *buttonRow(std::initializer_list<QPushButton *> buttons);
@@ -94,16 +85,6 @@ private:
     void applyManualPath();
     void askImport();
 
-    struct CheckedBox
-    {
-        QString field;
-        QLineEdit *box;
-        bool whole;
-        std::function<bool()> applies;
-    };
-    Status checkBoxes() const;
-
-    QList<CheckedBox> m_checked;
     PointListSource *m_list;
     PointPaths::ManualPath m_path;
     bool m_manual = false;

@@ -49,14 +49,16 @@ protected:
         lines[n - 1] = text + '\r';
         return lines.join('\n') + '\n';
     }
-    // The first field for which pick holds, -1 when none does.
+    // The first field of the sample's file for which pick holds, -1 when none does.
     int firstField(const std::function<bool(const Field &)> &pick) const
     {
+        const QStringList values = kind().read(sample()).value;
         for (int i = 0; i < kind().fields->size(); ++i)
-            if (kind().fields->at(i).line > 0 && pick(kind().fields->at(i)))
+            if (kind().fields->at(i).line > 0 && kind().fields->inUse(i, values) && pick(kind().fields->at(i)))
                 return i;
         return -1;
     }
+    static QString caption(const Field &f) { return f.label.isEmpty() ? f.key : f.label; }
     static bool hasLimits(const Field &f)
     {
         return f.kind == FieldKind::Check || f.kind == FieldKind::List || f.kind == FieldKind::Option;
@@ -79,7 +81,8 @@ TEST_P(KindTest, AnEmptyFileReadsAsTheDefaults)
     EXPECT_EQ(emptyRead(), read.value);
     const Result<QByteArray> written = kind().write(read.value);
     ASSERT_TRUE(written.ok()) << written.error().toStdString();
-    EXPECT_EQ(kind().fields->lineCount(), written->count('\n')) << "a whole file, every line there";
+    EXPECT_EQ(kind().fields->lineCount(read.value), written->count('\n')) << "a whole file, every line there";
+    EXPECT_EQ(written->count('\n'), written->count("\r\n"));
 }
 
 TEST_P(KindTest, TheSampleRoundTripsByteForByte)
@@ -95,22 +98,28 @@ TEST_P(KindTest, TheSampleRoundTripsByteForByte)
 TEST_P(KindTest, AShortFileKeepsTheDefaultsOfTheLinesItLacks)
 {
     const QList<QByteArray> lines = sampleLines();
-    const int kept = int(lines.size()) / 2;
-    const QByteArray half = lines.mid(0, kept).join('\n') + '\n';
-    const Loaded<QStringList> read = kind().read(half);
-    ASSERT_TRUE(read.ok()) << read.status.error().toStdString();
     const QStringList whole = kind().read(sample()).value;
     const QStringList empty = emptyRead();
-    for (int i = 0; i < kind().fields->size(); ++i) {
-        const Field &f = kind().fields->at(i);
-        if (f.line > kept && (f.reservedLine == 0 || f.reservedLine > kept))
-            EXPECT_EQ(empty[i], read.value[i]) << f.where().toStdString() << " keeps its default";
-        else if (f.line <= kept)
-            EXPECT_EQ(whole[i], read.value[i]) << f.where().toStdString() << " is read";
+    // A file may end after any of its lines.
+    for (int kept = 1; kept < int(lines.size()); ++kept) {
+        const QByteArray part = lines.mid(0, kept).join('\n') + '\n';
+        const Loaded<QStringList> read = kind().read(part);
+        ASSERT_TRUE(read.ok()) << kept << " lines: " << read.status.error().toStdString();
+        for (int i = 0; i < kind().fields->size(); ++i) {
+            const Field &f = kind().fields->at(i);
+            if (f.line > kept && (f.reservedLine == 0 || f.reservedLine > kept)) {
+                EXPECT_EQ(empty[i], read.value[i])
+                    << kept << " lines: " << f.where().toStdString() << " keeps its default";
+            } else if (f.line <= kept) {
+                EXPECT_EQ(whole[i], read.value[i]) << kept << " lines: " << f.where().toStdString() << " is read";
+            }
+        }
+        if (kept == int(lines.size()) / 2) {
+            const Result<QByteArray> written = kind().write(read.value);
+            ASSERT_TRUE(written.ok());
+            EXPECT_TRUE(written->startsWith(part)) << "the lines read are written back as they were";
+        }
     }
-    const Result<QByteArray> written = kind().write(read.value);
-    ASSERT_TRUE(written.ok());
-    EXPECT_TRUE(written->startsWith(half)) << "the lines read are written back as they were";
 }
 
 TEST_P(KindTest, LinesEndWithCrLfAndABareLfReadsAlike)
@@ -125,26 +134,28 @@ TEST_P(KindTest, LinesEndWithCrLfAndABareLfReadsAlike)
 
 TEST_P(KindTest, EightBitBytesSurviveTheRoundTrip)
 {
-    const int text = firstField([](const Field &f) {
-        return f.kind == FieldKind::Text && f.part < 0 && f.reservedLine == 0 && (f.maxLength == 0 || f.maxLength >= 6);
-    });
-    ASSERT_GE(text, 0) << "the kind has a text field";
     // The euro, an en dash, curly quotes and one of the bytes Windows-1252 leaves undefined.
-    const QByteArray bytes("\x80\x96\x93\x94\x81\xe9");
+    const QByteArray bytes("\x80\x96\x91\x92\x93\x94\x81\xe9");
+    const int text = firstField([&bytes](const Field &f) {
+        return f.kind == FieldKind::Text && f.part < 0 && f.reservedLine == 0
+            && (f.maxLength == 0 || f.maxLength >= bytes.size());
+    });
+    if (text < 0)
+        GTEST_SKIP() << GetParam().name << " holds no text";
     const QByteArray file = withLine(kind().fields->at(text).line, bytes);
     const Loaded<QStringList> read = kind().read(file);
     ASSERT_TRUE(read.ok()) << read.status.error().toStdString();
     EXPECT_EQ(Text8::decode(bytes), read.value[text]);
-    EXPECT_EQ(QStringLiteral("\u20ac\u2013\u201c\u201d\u0081\u00e9"), read.value[text]);
+    EXPECT_EQ(QStringLiteral("\u20ac\u2013\u2018\u2019\u201c\u201d\u0081\u00e9"), read.value[text]);
     EXPECT_EQ(file, kind().write(read.value).valueOr({}));
 }
 
 TEST_P(KindTest, OverLongAndUnstorableValuesAreRefusedOrCutNamingTheField)
 {
     const int text = firstField([](const Field &f) { return f.kind == FieldKind::Text; });
-    ASSERT_GE(text, 0);
-    const QString name
-        = kind().fields->at(text).label.isEmpty() ? kind().fields->at(text).key : kind().fields->at(text).label;
+    if (text < 0)
+        GTEST_SKIP() << GetParam().name << " holds no text";
+    const QString name = caption(kind().fields->at(text));
     QStringList values = kind().read(sample()).value;
     values[text] = QStringLiteral("1\r\n2");
     const Result<QByteArray> broken = kind().write(values);
@@ -168,7 +179,33 @@ TEST_P(KindTest, OverLongAndUnstorableValuesAreRefusedOrCutNamingTheField)
 TEST_P(KindTest, OutOfRangeValuesAreRefusedNamingFieldAndRange)
 {
     const int bounded = firstField(hasLimits);
-    ASSERT_GE(bounded, 0) << "the kind has a field with limits";
+    const int whole = firstField([](const Field &f) { return f.kind == FieldKind::Integer && f.part < 0; });
+    ASSERT_TRUE(bounded >= 0 || whole >= 0) << "the kind has a field with limits";
+    if (whole >= 0) {
+        // A number box: the window's check refuses what the file's 16 bits cannot hold, and such
+        // a line in a file stops the read there.
+        const Field &f = kind().fields->at(whole);
+        const double low = f.minimum.value_or(-32768), high = f.maximum.value_or(32767);
+        for (const double typed : { high + 1, low - 1 }) {
+            const Result<FieldCheck> checked = FieldTable::check(f, QString::number(typed));
+            EXPECT_EQ(ErrorKind::Refused, checked.kind()) << typed;
+            EXPECT_TRUE(checked.error().contains(caption(f)) && checked.error().contains(QString::number(high)))
+                << checked.error().toStdString();
+        }
+        const Loaded<QStringList> read = kind().read(withLine(f.line, QByteArray::number(high + 1)));
+        EXPECT_EQ(ErrorKind::Format, read.status.kind());
+        EXPECT_TRUE(read.status.error().endsWith(QStringLiteral("(line %1)").arg(f.line)))
+            << read.status.error().toStdString();
+        const QStringList empty = emptyRead();
+        for (int i = 0; i < kind().fields->size(); ++i) {
+            if (kind().fields->at(i).line >= f.line && kind().fields->at(i).reservedLine == 0) {
+                EXPECT_EQ(empty[i], read.value[i])
+                    << kind().fields->at(i).where().toStdString() << ": the lines from the bad one keep their defaults";
+            }
+        }
+    }
+    if (bounded < 0)
+        return;
     const Field &f = kind().fields->at(bounded);
     const double high = f.kind == FieldKind::Option ? double(f.choices.size()) - 1 : f.maximum.value_or(1);
     for (const QString &typed : { QString::number(high + 1), QStringLiteral("-5"), QStringLiteral("abc") }) {
