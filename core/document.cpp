@@ -115,7 +115,7 @@ Status Document::saveUnder(const QString &name)
     const Result<QByteArray> bytes = writeContent();
     Status written = Status::of(bytes);
     if (bytes) {
-        written = Status::of(WriteWholeFile(path, *bytes));
+        written = WriteWholeFile(path, *bytes);
         // Where writing failed, the next save asks for another place.
         m_needsName = !written && name == m_name;
     }
@@ -169,7 +169,7 @@ Status Document::writeCopy(const QString &path)
     const Result<QByteArray> bytes = writeContent();
     Status written = Status::of(bytes);
     if (bytes)
-        written = Status::of(WriteWholeFile(path, *bytes));
+        written = WriteWholeFile(path, *bytes);
     if (!written)
         report(m_kind.saveFailed, path, written.error());
     return written;
