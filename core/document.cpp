@@ -14,7 +14,7 @@ Status writeWhole(const DocumentKind &kind, const QString &path, const QByteArra
 {
     if (kind.ownerOnly)
         return TextFile::writeBytesOwnerOnly(path, bytes);
-    return Status::of(WriteWholeFile(path, bytes));
+    return WriteWholeFile(path, bytes);
 }
 
 } // namespace

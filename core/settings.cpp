@@ -110,7 +110,7 @@ std::optional<IniLines> load()
     return ini;
 }
 
-Result<bool> write(const IniLines &ini)
+Status write(const IniLines &ini)
 {
     QByteArray bytes;
     for (const QString &line : ini.lines) {
@@ -219,7 +219,7 @@ Status WriteSettings(const QList<SettingEntry> &entries)
             return Status::failure(
                 QStringLiteral("%1/%2 cannot be kept in the settings file.").arg(e.section, e.key), ErrorKind::Refused);
     }
-    return Status::of(write(*ini));
+    return write(*ini);
 }
 
 bool DeleteSetting(const QString &section, const QString &key)

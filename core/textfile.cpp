@@ -82,7 +82,7 @@ Status refuseLineBreaks(const QStringList &texts)
 
 Status writeBytes(const QString &path, const QByteArray &bytes)
 {
-    const Result<bool> written = WriteWholeFile(InstallFolder::filePath(path), bytes);
+    const Status written = WriteWholeFile(InstallFolder::filePath(path), bytes);
     return written ? Status() : Status::failure(written.error(), ErrorKind::Io);
 }
 
@@ -102,7 +102,7 @@ Status writeBytesOwnerOnly(const QString &path, const QByteArray &bytes)
             return Status::failure(placeholder.errorString(), ErrorKind::Io);
         created = true;
     }
-    const Result<bool> written = WriteWholeFile(local, bytes);
+    const Status written = WriteWholeFile(local, bytes);
     if (!written) {
         if (created)
             QFile::remove(local);

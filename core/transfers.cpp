@@ -40,7 +40,7 @@ bool fetchKeepingLocal(
         why = bytes.error();
     else if (bytes->isEmpty())
         why = name + QStringLiteral(" was not found on the controller.");
-    else if (const Result<bool> written = WriteWholeFile(target, *bytes); !written)
+    else if (const Status written = WriteWholeFile(target, *bytes); !written)
         why = written.error() + QStringLiteral(": ") + target;
     if (why.isEmpty())
         return true;

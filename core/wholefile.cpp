@@ -28,14 +28,14 @@ QString readOnlyText(const QString &folder)
 
 } // namespace
 
-Result<bool> WriteWholeFile(const QString &path, const QByteArray &bytes)
+Status WriteWholeFile(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
     // Unbuffered, so that write() reports what reached the file, not what reached a buffer.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         if (const QString folder = readOnlyFolderFor(path); !folder.isEmpty())
-            return Result<bool>::failure(readOnlyText(folder));
-        return Result<bool>::failure(file.errorString());
+            return Status::failure(readOnlyText(folder));
+        return Status::failure(file.errorString());
     }
     qint64 done = 0;
     while (done < bytes.size()) {
@@ -50,11 +50,11 @@ Result<bool> WriteWholeFile(const QString &path, const QByteArray &bytes)
             why = QStringLiteral("Only %1 of %2 bytes could be written.").arg(done).arg(bytes.size());
         file.cancelWriting();
         file.commit(); // removes the temporary file; the old file is untouched
-        return Result<bool>::failure(why);
+        return Status::failure(why);
     }
     if (!file.commit())
-        return Result<bool>::failure(file.errorString());
-    return true;
+        return Status::failure(file.errorString());
+    return {};
 }
 
 Result<QByteArray> ReadWholeFile(const QString &path)
@@ -90,7 +90,7 @@ bool WholeFileBuffer::commit()
         m_error = QStringLiteral("Writing was cancelled");
         return false;
     }
-    const Result<bool> written = WriteWholeFile(m_path, data());
+    const Status written = WriteWholeFile(m_path, data());
     if (!written) {
         m_error = written.error();
         return false;

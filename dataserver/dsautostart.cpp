@@ -78,7 +78,7 @@ Status write(const QString &program)
 {
     if (!QDir().mkpath(folder()))
         return Status::failure(QStringLiteral("The folder %1 cannot be made.").arg(folder()), ErrorKind::Io);
-    return Status::of(WriteWholeFile(entryPath(), entryText(program, qEnvironmentVariable("TORVANE_HOME"))));
+    return WriteWholeFile(entryPath(), entryText(program, qEnvironmentVariable("TORVANE_HOME")));
 }
 
 Status remove()

@@ -144,7 +144,7 @@ DsConfigSave::Outcome DsConfigSave::save(
         }
         if (!write) {
             outcome = Outcome::Kept;
-        } else if (const Result<bool> done = WriteWholeFile(path, *bytes); !done) {
+        } else if (const Status done = WriteWholeFile(path, *bytes); !done) {
             m_prompts.message(QStringLiteral("SaveFile-") + done.error(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
             outcome = Outcome::FileFailed;
         } else {

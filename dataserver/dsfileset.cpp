@@ -56,7 +56,7 @@ QMap<QString, QString> DsFileSet::commit(const QStringList &names)
     {
         QString path;
         File *file;
-        Result<bool> result = true;
+        Status result;
     };
     std::vector<Write> writes;
     for (auto it = m_files.begin(); it != m_files.end(); ++it) {

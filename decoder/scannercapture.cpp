@@ -90,7 +90,7 @@ Result<ScannerCapture::Outcome> ScannerCapture::capture(
     buffer.open(QIODevice::WriteOnly);
     if (!picture.save(&buffer, "BMP"))
         return R::failure(QStringLiteral("%1 cannot be written").arg(path), ErrorKind::Io);
-    const Result<bool> written = WriteWholeFile(path, bmp);
+    const Status written = WriteWholeFile(path, bmp);
     if (!written)
         return R::failure(written.error(), ErrorKind::Io);
     return Outcome::Captured;

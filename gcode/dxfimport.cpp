@@ -899,7 +899,7 @@ Result<Outcome> importFile(const QString &source, const QString &target, const I
         points);
     if (!outcome)
         return outcome;
-    const Result<bool> written = WriteWholeFile(target, outcome->bytes);
+    const Status written = WriteWholeFile(target, outcome->bytes);
     if (!written)
         return Result<Outcome>::failure(QStringLiteral("ImportDXF-") + written.error(), written.kind());
     return outcome;

@@ -450,7 +450,7 @@ Result<Outcome> importFile(const QString &source, const QString &target, const I
     Result<Outcome> outcome = importText(*bytes, settings, points);
     if (!outcome)
         return outcome;
-    const Result<bool> written = WriteWholeFile(target, outcome->bytes);
+    const Status written = WriteWholeFile(target, outcome->bytes);
     if (!written)
         return Result<Outcome>::failure(QStringLiteral("ImportHPGL-") + written.error(), written.kind());
     return outcome;

@@ -734,7 +734,7 @@ Result<Outcome> optimizeFile(const QString &source, const QString &target, const
     Result<Outcome> outcome = optimize(*bytes, options);
     if (!outcome)
         return outcome;
-    const Result<bool> written = WriteWholeFile(target, outcome->target);
+    const Status written = WriteWholeFile(target, outcome->target);
     if (!written)
         return Result<Outcome>::failure(written.error(), written.kind());
     return outcome;

@@ -111,7 +111,7 @@ bool StrokeFont::SaveFont(const QString &path) const
     QByteArray out;
     for (int k = 1; k < TableSize; ++k)
         out += Text8::encodeChecked(oneLine(m_table[k])) + "\r\n";
-    const Result<bool> written = WriteWholeFile(InstallFolder::filePath(path), out);
+    const Status written = WriteWholeFile(InstallFolder::filePath(path), out);
     if (!written) {
         Prompts::current().message(written.error(), Prompts::Buttons::Ok, Prompts::Icon::Critical);
         return false;

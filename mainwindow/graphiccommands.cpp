@@ -74,7 +74,7 @@ Result<QString> GraphicCommands::optimizeJob(const QString &chosenPath, const Op
     const QString backup = InstallFolder::locateIn(chosen.absolutePath(), base + QStringLiteral(".BAK"));
     m_screens.showWait(QStringLiteral("Optimizing ") + chosenPath);
     const Result<QByteArray> bytes = ReadWholeFile(job);
-    const Result<bool> copied = bytes ? WriteWholeFile(backup, *bytes) : Result<bool>::failure(bytes.error());
+    const Status copied = bytes ? WriteWholeFile(backup, *bytes) : Status::failure(bytes.error());
     if (!copied) {
         m_screens.closeWait();
         m_prompts.show(QStringLiteral("Optimize Error-") + copied.error());

@@ -218,5 +218,5 @@ Status SaveFixtureFile(const QString &path, const FixtureRecord &record)
     const Result<QByteArray> bytes = WriteFixture(record);
     if (!bytes)
         return Status::of(bytes);
-    return Status::of(WriteWholeFile(InstallFolder::filePath(path), *bytes));
+    return WriteWholeFile(InstallFolder::filePath(path), *bytes);
 }

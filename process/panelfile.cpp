@@ -82,5 +82,5 @@ PanelLoad LoadPanelFile(const QString &path)
 
 Status SavePanelFile(const QString &path, const PanelRecord &record)
 {
-    return Status::of(WriteWholeFile(InstallFolder::filePath(path), WritePanel(record)));
+    return WriteWholeFile(InstallFolder::filePath(path), WritePanel(record));
 }

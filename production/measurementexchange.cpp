@@ -37,9 +37,9 @@ Result<bool> MeasurementExchange::ListMeasuredJobs(const QString &allList, const
     const Result<QByteArray> bytes = TextFile::joinCrLf(measured);
     if (!bytes)
         return Result<bool>::failure(bytes.error(), bytes.kind());
-    const Result<bool> written = WriteWholeFile(tmpList, *bytes);
+    const Status written = WriteWholeFile(tmpList, *bytes);
     if (!written)
-        return written;
+        return Result<bool>::failure(written.error(), written.kind());
     return !measured.isEmpty();
 }
 

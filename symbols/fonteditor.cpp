@@ -152,7 +152,7 @@ bool FontEditor::OpenFontFile(const QString &path)
             return false;
     } else if (QFileInfo(path).absoluteFilePath() != QFileInfo(copy).absoluteFilePath()) {
         const Result<QByteArray> bytes = ReadWholeFile(path);
-        const Result<bool> written = bytes ? WriteWholeFile(copy, *bytes) : Result<bool>::failure(bytes.error());
+        const Status written = bytes ? WriteWholeFile(copy, *bytes) : Status::failure(bytes.error());
         if (!written) {
             // The font held stays: nothing was read over it.
             Prompts::current().message(

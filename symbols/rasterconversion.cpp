@@ -47,7 +47,7 @@ std::optional<QString> AskRasterName(Prompts &prompts, const QString &imagePath)
 ImportResult Import(Prompts &prompts, const ProgramRunner &run, const QString &imagePath, const QByteArray &grayBitmap)
 {
     Temp::ensure();
-    const Result<bool> written = WriteWholeFile(GrayBitmap::path(), grayBitmap);
+    const Status written = WriteWholeFile(GrayBitmap::path(), grayBitmap);
     if (!written) {
         prompts.show(QStringLiteral("Import Raster Error: ") + written.error());
         return ImportResult::Error;

@@ -82,7 +82,7 @@ Result<Outcome> Generate(const QByteArray &data, const QString &size, const Prog
     const QString out = exchangePath("out.txt");
     QFile::remove(in);
     QFile::remove(out);
-    const Result<bool> written = WriteWholeFile(in, data);
+    const Status written = WriteWholeFile(in, data);
     if (!written)
         return Result<Outcome>::failure(written.error(), ErrorKind::Io);
 

@@ -91,7 +91,7 @@ Status saveCrop(const QImage &picture, const QRectF &region, const QString &path
     const Result<QByteArray> bytes = cropAsBitmap(picture, region);
     if (!bytes)
         return Status::of(bytes);
-    return Status::of(WriteWholeFile(path, *bytes));
+    return WriteWholeFile(path, *bytes);
 }
 
 } // namespace ImageSizer

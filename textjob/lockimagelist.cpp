@@ -163,7 +163,7 @@ Status LockImageList::UpdateLockedImage(const LockImageEntry &entry, bool remove
     const std::optional<QByteArray> updated = LockImageFile::update(old, entry, remove);
     if (!updated || updated == old)
         return {};
-    const Result<bool> written = WriteWholeFile(file, *updated);
+    const Status written = WriteWholeFile(file, *updated);
     if (!written)
         return Status::failure(written.error(), written.kind());
     return {};

@@ -265,7 +265,7 @@ void frmGenerate::cmdGenerate_Click()
         close();
         return;
     }
-    const Result<bool> written = WriteWholeFile(path, *job);
+    const Status written = WriteWholeFile(path, *job);
     if (!written) {
         m_prompts.show(Patterns::writerName(k) + QLatin1Char('-') + written.error());
     } else if (!optNone->isChecked() && showGenerated) {

@@ -17,10 +17,9 @@
 #include "core/ui/printchoice.h"
 #include "core/ui/shell.h"
 #include "core/ui/splitter.h"
-#include "core/wholefile.h"
 #include "gcode/canvasplotsink.h"
+#include "gcode/jobdocument.h"
 #include "gcode/jobtext.h"
-#include "gcode/optimizer.h"
 #include "gcode/teachreceiver.h"
 #include "gcode/ui/frmeditarc.h"
 #include "gcode/ui/frmgraphic.h"
@@ -35,8 +34,6 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
@@ -75,6 +72,7 @@ frmGraphicEdit::frmGraphicEdit(Shell &shell, GraphicEditServices services, QWidg
     , m_shell(shell)
     , m_services(std::move(services))
     , m_model(shell.prompts())
+    , m_job(shell.prompts())
 {
     setObjectName(QStringLiteral("frmGraphicEdit"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -103,18 +101,7 @@ frmGraphicEdit::frmGraphicEdit(Shell &shell, GraphicEditServices services, QWidg
     }
     if (!m_services.optimize) {
         m_services.optimize = [this](const QString &source, const QString &target, EditPoint start, bool useEndpoints) {
-            Optimizer::Options options;
-            options.useEndpoints = useEndpoints;
-            options.startX = start.x;
-            options.startY = start.y;
-            options.unitsFormat = modMain::GetUnitsFormat();
-            const auto outcome = Optimizer::optimizeFile(source, target, options);
-            if (!outcome) {
-                m_shell.prompts().show(QStringLiteral("Optimize-") + outcome.error());
-                return false;
-            }
-            m_shell.prompts().show(outcome->report(options.unitsFormat));
-            return true;
+            return JobOptimise::optimiseFile(m_shell.prompts(), source, target, start, useEndpoints);
         };
     }
     if (!m_services.selectOptimise) {
@@ -408,19 +395,9 @@ void frmGraphicEdit::startUp()
 void frmGraphicEdit::LoadFile()
 {
     m_shell.transferScreens().showWait(QStringLiteral("Loading ") + filename);
-    QByteArray bytes;
-    if (!QFile::exists(filename)) {
-        // A new job: the file is made, empty, where it was named.
-        const auto made = WriteWholeFile(filename, {});
-        if (!made)
-            m_shell.prompts().show(QStringLiteral("LoadFile() ") + made.error());
-    } else {
-        const auto read = ReadWholeFile(filename);
-        if (read)
-            bytes = *read;
-        else
-            m_shell.prompts().show(QStringLiteral("LoadFile() ") + read.error());
-    }
+    // A path with no file yet is a new job: the document makes its file, empty.
+    m_job.open(filename);
+    const QByteArray bytes = m_job.bytes();
     const bool was = m_settingLine;
     m_settingLine = true;
     txtJob->setText(bytes);
@@ -436,22 +413,16 @@ bool frmGraphicEdit::SaveFile()
         m_shell.prompts().show(QStringLiteral("SaveFile() ") + held.error());
         return false;
     }
-    QByteArray bytes = jobText();
-    if (!bytes.endsWith(CrLf))
-        bytes += CrLf;
-    const auto written = WriteWholeFile(filename, bytes);
-    if (!written) {
-        m_shell.prompts().show(QStringLiteral("SaveFile() ") + written.error());
+    m_job.setBytes(jobText());
+    if (!m_job.saveTo(filename))
         return false;
-    }
     m_history.DeleteCheckpointFile();
     return true;
 }
 
 void frmGraphicEdit::cmdSaveAs_Click()
 {
-    const QString path = modMain::SaveFileDialog(
-        false, QString(), QStringLiteral("job"), QStringLiteral("Job Files|*.JOB|All Files|*.*"), false);
+    const QString path = modMain::SaveFileDialog(false, QString(), m_job.kind().defaultExt, m_job.kind().filter, false);
     if (path.isEmpty())
         return;
     filename = path;
@@ -1119,19 +1090,14 @@ void frmGraphicEdit::cmdOptimize_Click()
         return;
     // The job is optimised where it lies, its copy beside it: a namesake in the installation
     // folder is never touched.
-    const QFileInfo job(filename);
-    const QString backup
-        = job.absolutePath() + QLatin1Char('/') + modMain::BaseName(job.fileName()) + QStringLiteral(".BAK");
     m_shell.transferScreens().showWait(QStringLiteral("Optimizing ") + filename);
-    QFile::remove(backup);
-    if (!QFile::copy(filename, backup)) {
-        m_shell.transferScreens().closeWait();
-        m_shell.prompts().show(QStringLiteral("Optimize Error-") + QStringLiteral("Cannot copy the job to ") + backup);
+    const JobOptimise::Done done = JobOptimise::run(filename, optimiseStart, bUseEndpoints, m_services.optimize);
+    m_shell.transferScreens().closeWait();
+    if (done.outcome == JobOptimise::Outcome::CopyFailed) {
+        m_shell.prompts().show(QStringLiteral("Optimize Error-") + done.error);
         return;
     }
-    const bool done = m_services.optimize(backup, filename, optimiseStart, bUseEndpoints);
-    m_shell.transferScreens().closeWait();
-    if (!done)
+    if (done.outcome == JobOptimise::Outcome::OptimiserFailed)
         m_shell.prompts().show(QStringLiteral("Optimize Failed"));
     setJobText({});
     startUp();

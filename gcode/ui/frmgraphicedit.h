@@ -3,6 +3,7 @@
 #include "core/ui/commandguard.h"
 #include "gcode/checkpointfile.h"
 #include "gcode/graphicedit.h"
+#include "gcode/jobdocument.h"
 #include "gcode/plotscale.h"
 #include "gcode/segmentindex.h"
 #include "gcode/toolpathplot.h"
@@ -187,6 +188,7 @@ private:
     Shell &m_shell;
     GraphicEditServices m_services;
     GraphicEditModel m_model;
+    JobDocument m_job; // the job's file: read by LoadFile, written by SaveFile
     CheckpointFile m_history;
     ToolpathPlot m_plot;
     PlotScale m_scale;

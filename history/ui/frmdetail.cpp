@@ -98,7 +98,7 @@ void saveAs(
     const QString path = modMain::SaveFileDialog(false, QString(), defaultExt, filter, false);
     if (path.isEmpty())
         return;
-    const Result<bool> written = WriteWholeFile(path, bytes());
+    const Status written = WriteWholeFile(path, bytes());
     if (!written)
         prompts.message(written.error());
 }

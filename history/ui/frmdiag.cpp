@@ -143,7 +143,7 @@ void frmDiag::cmdSend_Click()
         m_shell.prompts().message(QStringLiteral("Send-") + report.error());
         return;
     }
-    const Result<bool> written = WriteWholeFile(folder + QStringLiteral("problem.txt"), *report);
+    const Status written = WriteWholeFile(folder + QStringLiteral("problem.txt"), *report);
     if (!written) {
         m_shell.prompts().message(QStringLiteral("Send-") + written.error());
         return;

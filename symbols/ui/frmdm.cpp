@@ -464,7 +464,7 @@ bool frmDM::SaveDmFile(const QString &path)
         m_shell.prompts().show(QStringLiteral("Save-") + bytes.error());
         return false;
     }
-    const Result<bool> written = WriteWholeFile(path, *bytes);
+    const Status written = WriteWholeFile(path, *bytes);
     if (!written) {
         m_shell.prompts().show(QStringLiteral("Save-") + written.error());
         // The next save asks where, rather than failing the same way again.

@@ -124,7 +124,7 @@ void frmImportRaster::ProcessImage()
         return;
     const Result<QByteArray> bmp = GrayBitmap::Write(m_in, GreyMethod(gType), bNegative);
     Temp::ensure();
-    const Result<bool> written = bmp ? WriteWholeFile(GrayBitmap::path(), *bmp) : Result<bool>::failure(bmp.error());
+    const Status written = bmp ? WriteWholeFile(GrayBitmap::path(), *bmp) : Status::failure(bmp.error());
     if (!written) {
         m_prompts.show(QStringLiteral("Error loading image: ") + written.error());
         return;

@@ -184,7 +184,7 @@ TEST(WholeFileBuffer, AReadOnlyFolderIsReportedAsSuch)
         EXPECT_FALSE(out.openForWriting());
         EXPECT_TRUE(out.errorString().contains("read-only")) << out.errorString().toStdString();
         EXPECT_TRUE(out.errorString().contains(home)) << out.errorString().toStdString();
-        const Result<bool> written = WriteWholeFile(path, "x");
+        const Status written = WriteWholeFile(path, "x");
         ASSERT_FALSE(written);
         EXPECT_TRUE(written.error().contains("read-only")) << written.error().toStdString();
     }

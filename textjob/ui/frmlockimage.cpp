@@ -149,7 +149,7 @@ void frmLockImage::cmdImport_Click()
     const QString target = QDir(InstallFolder::path()).filePath(name);
     if (QFileInfo(chosen).canonicalFilePath() != QFileInfo(target).canonicalFilePath()) {
         const Result<QByteArray> bytes = ReadWholeFile(chosen);
-        const Result<bool> written = bytes ? WriteWholeFile(target, *bytes) : Result<bool>::failure(bytes.error());
+        const Status written = bytes ? WriteWholeFile(target, *bytes) : Status::failure(bytes.error());
         if (!written) {
             m_prompts.message(written.error(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
             return;

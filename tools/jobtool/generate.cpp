@@ -56,7 +56,7 @@ int generatePattern(const QStringList &args, FILE *err)
     }
     const Patterns::Kind kind = kinds.at(args.first());
     const Result<QByteArray> job = Patterns::generate(kind, v, modMain::GetUnitsFormat());
-    const Result<bool> written = job ? WriteWholeFile(out, *job) : Result<bool>::failure(job.error());
+    const Status written = job ? WriteWholeFile(out, *job) : Status::failure(job.error());
     if (!written) {
         std::fprintf(err, "%s-%s\n", qPrintable(Patterns::writerName(kind)), qPrintable(written.error()));
         return 1;

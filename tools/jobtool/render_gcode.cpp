@@ -64,7 +64,7 @@ int renderGcode(const QStringList &args, FILE *err)
         std::fprintf(err, "jobtool render: the picture could not be encoded\n");
         return 1;
     }
-    const Result<bool> written = WriteWholeFile(args.at(1), png);
+    const Status written = WriteWholeFile(args.at(1), png);
     if (!written) {
         std::fprintf(err, "jobtool render: %s\n", qPrintable(written.error()));
         return 1;

@@ -80,7 +80,7 @@ int renderTextJob(const QStringList &args, FILE *err)
         std::fputs("jobtool render: the picture could not be encoded\n", err);
         return 1;
     }
-    const Result<bool> written = WriteWholeFile(args.at(1), png);
+    const Status written = WriteWholeFile(args.at(1), png);
     if (!written) {
         std::fprintf(err, "jobtool render: %s\n", qPrintable(written.error()));
         return 1;
