@@ -156,6 +156,7 @@ void JobPreview::drawAll(Canvas &canvas, QSizeF pixels)
     if (m_view.fixture && m_fixture.FixtureType == FixtureRecord::Clone)
         m_pen.setClone({ m_fixture.Cols, m_fixture.Rows, m_fixture.ColDist, m_fixture.RowDist, s.lColor3 });
 
+    m_fontsThisRedraw.clear();
     m_items.clear();
     m_current = -1;
     const int count = m_job ? m_job->iJobLineCount() : 0;
@@ -230,6 +231,17 @@ void JobPreview::drawGrid()
 }
 
 const FontGlyphs *JobPreview::font(const QString &name)
+{
+    // Most lines of a job name the same font or two: the folder is searched and the file's date
+    // read once per name and redraw.
+    if (const auto seen = m_fontsThisRedraw.constFind(name); seen != m_fontsThisRedraw.constEnd())
+        return *seen;
+    const FontGlyphs *glyphs = lookUpFont(name);
+    m_fontsThisRedraw.insert(name, glyphs);
+    return glyphs;
+}
+
+const FontGlyphs *JobPreview::lookUpFont(const QString &name)
 {
     const QString path = InstallFolder::filePath(name);
     const QFileInfo info(path);

@@ -102,6 +102,7 @@ private:
     void DrawRasterObject(const QString &file, float x, float y, float width, float height);
 
     const FontGlyphs *font(const QString &name);
+    const FontGlyphs *lookUpFont(const QString &name);
     const QImage *picture(const QString &path);
     // Shows a message about a file once, until that file's date changes.
     void reportOnce(const QString &file, const QString &text);
@@ -131,6 +132,7 @@ private:
         std::shared_ptr<FontGlyphs> glyphs;
     };
     QHash<QString, KeptFont> m_fonts;
+    QHash<QString, const FontGlyphs *> m_fontsThisRedraw;
     struct KeptPicture
     {
         QDateTime modified;
