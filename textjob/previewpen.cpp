@@ -164,6 +164,37 @@ void PreviewPen::replay(const QList<Recorded> &lines)
         emitLine(r.travel ? Kind::Travel : Kind::Stroke, r.a, r.b, r.rgb);
 }
 
+PreviewPen::State PreviewPen::state() const
+{
+    return { m_pos, int(m_runKind), m_runRgb, m_runStart, m_runEnd, m_coneSet, m_coneTheta, m_coneLo, m_coneHi };
+}
+
+void PreviewPen::addStateTo(QByteArray &key) const
+{
+    const auto add = [&key](const auto &v) { key.append(reinterpret_cast<const char *>(&v), sizeof v); };
+    for (const double v : { m_pos.x(), m_pos.y(), m_runStart.x(), m_runStart.y(), m_runEnd.x(), m_runEnd.y(),
+             m_coneTheta, m_coneLo, m_coneHi, m_scale, m_topLeft.x(), m_topLeft.y() })
+        add(v);
+    for (const quint32 v : { quint32(m_runKind), m_runRgb, quint32(m_coneSet), quint32(m_travelShown), m_travelRgb,
+             quint32(m_canvas != nullptr) })
+        add(v);
+}
+
+void PreviewPen::resend(const QList<Recorded> &lines, const State &after)
+{
+    for (const Recorded &r : lines)
+        emitLine(r.travel ? Kind::Travel : Kind::Stroke, r.a, r.b, r.rgb);
+    m_pos = after.pos;
+    m_runKind = Kind(after.runKind);
+    m_runRgb = after.runRgb;
+    m_runStart = after.runStart;
+    m_runEnd = after.runEnd;
+    m_coneSet = after.coneSet;
+    m_coneTheta = after.coneTheta;
+    m_coneLo = after.coneLo;
+    m_coneHi = after.coneHi;
+}
+
 void PreviewPen::emitLine(Kind kind, QPointF a, QPointF b, quint32 rgb)
 {
     if (m_recording)

@@ -2,6 +2,7 @@
 
 #include "core/canvas.h"
 
+#include <QByteArray>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -97,6 +98,27 @@ public:
     void startRecording(QList<Recorded> *into) { m_recording = into; }
     void stopRecording() { m_recording = nullptr; }
     void replay(const QList<Recorded> &lines);
+
+    // Where the pen stands and the run of short strokes it has not drawn yet: with the mapping and
+    // the travel switch, all that the lines of a stretch of moves depend on besides the moves.
+    struct State
+    {
+        QPointF pos;
+        int runKind = 0;
+        quint32 runRgb = 0;
+        QPointF runStart;
+        QPointF runEnd;
+        bool coneSet = false;
+        double coneTheta = 0;
+        double coneLo = 0;
+        double coneHi = 0;
+    };
+    State state() const;
+    // Appends the state, the mapping and the travel switch to key, bit for bit.
+    void addStateTo(QByteArray &key) const;
+    // A recorded stretch sent again as it went the first time (from the same state), leaving the
+    // pen in after, as that stretch left it.
+    void resend(const QList<Recorded> &lines, const State &after);
 
 private:
     enum class Kind { None, Stroke, Travel };
