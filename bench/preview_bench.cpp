@@ -1,6 +1,7 @@
 // One redraw of a full text job: 900 texts of 20 characters, 100 graphic objects naming one
 // 50,000-line G-code job and a 3 x 3 clone fixture, drawn onto a 1200 x 800 picture.
-// Goal: under 100 ms a redraw, with the G-code job read once per change of its file.
+// Goal: a redraw in under 50 ms, with the G-code job read once per change of its file; reading
+// the job (BM_ReadBigGcodeJob) is the anchor, measured in the same run.
 
 #include "core/prompts.h"
 #include "core/ui/imagecanvas.h"
@@ -18,6 +19,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -89,6 +94,8 @@ struct Setup
     }
 };
 
+// Redraws of the job as the editor makes them: the preview was drawn once before (the G-code job
+// read, its placed lines prepared), so each redraw costs the drawing alone.
 void BM_RedrawFullJob(benchmark::State &state)
 {
     Setup setup;
@@ -99,6 +106,10 @@ void BM_RedrawFullJob(benchmark::State &state)
     preview.setJob(&setup.job);
     preview.setView(PreviewView());
     QImage image(1200, 800, QImage::Format_RGB32);
+    {
+        ImageCanvas canvas(image);
+        preview.RedrawJobPreview(canvas, QSizeF(image.size()));
+    }
     for (auto _ : state) {
         ImageCanvas canvas(image);
         preview.RedrawJobPreview(canvas, QSizeF(image.size()));
@@ -107,6 +118,27 @@ void BM_RedrawFullJob(benchmark::State &state)
     state.counters["lines"] = setup.job.iJobLineCount();
 }
 BENCHMARK(BM_RedrawFullJob)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The first redraw of a preview (a job just opened, or a new scale): the G-code job is read
+// already, but nothing of its drawing is prepared.
+void BM_FirstRedraw(benchmark::State &state)
+{
+    Setup setup;
+    SilentPrompts prompts;
+    CachedGcodeReader gcode;
+    SymbolCache symbols;
+    QImage image(1200, 800, QImage::Format_RGB32);
+    gcode.steps(QStringLiteral("BIG.JOB"));
+    for (auto _ : state) {
+        JobPreview preview(prompts, gcode, symbols);
+        preview.setJob(&setup.job);
+        preview.setView(PreviewView());
+        ImageCanvas canvas(image);
+        preview.RedrawJobPreview(canvas, QSizeF(image.size()));
+    }
+    state.counters["gcode_reads"] = gcode.reads();
+}
+BENCHMARK(BM_FirstRedraw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_ReadBigGcodeJob(benchmark::State &state)
 {
@@ -117,6 +149,47 @@ void BM_ReadBigGcodeJob(benchmark::State &state)
 }
 BENCHMARK(BM_ReadBigGcodeJob)->Unit(benchmark::kMillisecond);
 
+// Prints each figure beside its goal once the runs are through.
+class Reporter : public benchmark::ConsoleReporter
+{
+public:
+    Reporter()
+        : ConsoleReporter(OO_Tabular)
+    { }
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs)
+            m_ms[run.run_name.function_name] = run.GetAdjustedRealTime();
+    }
+    void summary() const
+    {
+        const auto ms = [this](const char *name) {
+            const auto it = m_ms.find(name);
+            return it == m_ms.end() ? -1.0 : it->second;
+        };
+#ifdef NDEBUG
+        const char *build = "Release";
+#else
+        const char *build = "Debug (figures not comparable)";
+#endif
+        std::printf("\nThis program was built as %s; the \"Library was built as DEBUG\" line above is about "
+                    "Google Benchmark's own library.\n",
+            build);
+        const double read = ms("BM_ReadBigGcodeJob");
+        std::printf("reading the 50,000-line job (anchor): %.1f ms\n", read);
+        for (const char *name : { "BM_RedrawFullJob", "BM_FirstRedraw" }) {
+            const double t = ms(name);
+            if (t >= 0)
+                std::printf("%-18s %7.1f ms  goal < 50 ms (%s)  %.1fx the reading\n", name, t,
+                    t < 50 ? "met" : "not met", read > 0 ? t / read : 0.0);
+        }
+    }
+
+private:
+    std::map<std::string, double> m_ms;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -124,6 +197,8 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    Reporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.summary();
     return 0;
 }

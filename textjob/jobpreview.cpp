@@ -156,6 +156,7 @@ void JobPreview::drawAll(Canvas &canvas, QSizeF pixels)
     if (m_view.fixture && m_fixture.FixtureType == FixtureRecord::Clone)
         m_pen.setClone({ m_fixture.Cols, m_fixture.Rows, m_fixture.ColDist, m_fixture.RowDist, s.lColor3 });
 
+    m_fontsThisRedraw.clear();
     m_items.clear();
     m_current = -1;
     const int count = m_job ? m_job->iJobLineCount() : 0;
@@ -172,6 +173,11 @@ void JobPreview::drawAll(Canvas &canvas, QSizeF pixels)
     for (auto it = m_placed.begin(); it != m_placed.end();)
         it = m_placedUsed.contains(it.key()) ? std::next(it) : m_placed.erase(it);
     m_placedUsed.clear();
+    if (!m_pen.picking()) {
+        for (auto it = m_texts.begin(); it != m_texts.end();)
+            it = m_textsUsed.contains(it.key()) ? std::next(it) : m_texts.erase(it);
+    }
+    m_textsUsed.clear();
     m_canvas = nullptr;
     m_redrawing = false;
 }
@@ -229,14 +235,25 @@ void JobPreview::drawGrid()
         m_pen.plainLine(QPointF(0, float(j) * g), QPointF(w, float(j) * g), rgb, 1);
 }
 
-const FontGlyphs *JobPreview::font(const QString &name)
+std::shared_ptr<const FontGlyphs> JobPreview::font(const QString &name)
+{
+    // Most lines of a job name the same font or two: the folder is searched and the file's date
+    // read once per name and redraw.
+    if (const auto seen = m_fontsThisRedraw.constFind(name); seen != m_fontsThisRedraw.constEnd())
+        return *seen;
+    std::shared_ptr<const FontGlyphs> glyphs = lookUpFont(name);
+    m_fontsThisRedraw.insert(name, glyphs);
+    return glyphs;
+}
+
+std::shared_ptr<const FontGlyphs> JobPreview::lookUpFont(const QString &name)
 {
     const QString path = InstallFolder::filePath(name);
     const QFileInfo info(path);
     const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
     const auto it = m_fonts.constFind(path);
     if (it != m_fonts.constEnd() && it->modified == modified)
-        return it->glyphs.get();
+        return it->glyphs;
     KeptFont kept;
     kept.modified = modified;
     const Result<QByteArray> bytes = name.isEmpty()
@@ -255,7 +272,39 @@ const FontGlyphs *JobPreview::font(const QString &name)
                 + bytes.error());
     }
     m_fonts.insert(path, kept);
-    return kept.glyphs.get();
+    return kept.glyphs;
+}
+
+QPointF JobPreview::drawText(
+    const std::shared_ptr<const FontGlyphs> &glyphs, const StrokeTextParams &p, int style, const QString &text)
+{
+    // Picking measures every stroke against the click, so it walks them.
+    if (m_pen.picking())
+        return DrawTextObject(m_pen, *glyphs, p, style, text);
+    QByteArray key;
+    key.reserve(256);
+    const auto add = [&key](const auto &v) { key.append(reinterpret_cast<const char *>(&v), sizeof v); };
+    add(glyphs.get());
+    for (const float v : { p.x, p.y, p.height, p.compress, p.angle, p.radius, p.width, p.spacing })
+        add(v);
+    for (const qint32 v : { qint32(p.justify), qint32(p.location), qint32(p.rgb), qint32(style) })
+        add(v);
+    m_pen.addStateTo(key);
+    key.append(reinterpret_cast<const char *>(text.constData()), text.size() * qsizetype(sizeof(QChar)));
+    m_textsUsed.insert(key);
+    if (const auto kept = m_texts.constFind(key); kept != m_texts.constEnd()) {
+        m_pen.resend(kept->lines, kept->after);
+        return kept->centre;
+    }
+    KeptText record;
+    record.glyphs = glyphs;
+    m_pen.startRecording(&record.lines);
+    record.centre = DrawTextObject(m_pen, *glyphs, p, style, text);
+    m_pen.stopRecording();
+    record.after = m_pen.state();
+    const QPointF centre = record.centre;
+    m_texts.insert(key, std::move(record));
+    return centre;
 }
 
 const QImage *JobPreview::picture(const QString &path)
@@ -337,7 +386,7 @@ QString JobPreview::DrawJobObject(int line, bool selected)
             text = modMain::ExpandVariableText(text);
         else if (obj.Type == JobDateCode)
             text = modMain::ExpandDateCodes(text);
-        const FontGlyphs *glyphs = font(obj.Font);
+        const std::shared_ptr<const FontGlyphs> glyphs = font(obj.Font);
         if (!glyphs)
             break;
         StrokeTextParams p;
@@ -354,7 +403,7 @@ QString JobPreview::DrawJobObject(int line, bool selected)
         p.rgb = rgb;
         if (obj.Style == 3 && m_view.referenceMarks)
             m_pen.circle(QPointF(x, y), std::fabs(obj.Radius), s.lColor5, 1);
-        const QPointF centre = DrawTextObject(m_pen, *glyphs, p, obj.Style, text);
+        const QPointF centre = drawText(glyphs, p, obj.Style, text);
         if (obj.Style == 1 && m_view.referenceMarks)
             m_pen.circle(centre, std::fabs(obj.Radius), s.lColor5, 1);
         break;

@@ -101,7 +101,10 @@ private:
     void AddMatrix(quint32 rgb, float x, float y, const QString &file);
     void DrawRasterObject(const QString &file, float x, float y, float width, float height);
 
-    const FontGlyphs *font(const QString &name);
+    std::shared_ptr<const FontGlyphs> font(const QString &name);
+    std::shared_ptr<const FontGlyphs> lookUpFont(const QString &name);
+    QPointF drawText(
+        const std::shared_ptr<const FontGlyphs> &glyphs, const StrokeTextParams &p, int style, const QString &text);
     const QImage *picture(const QString &path);
     // Shows a message about a file once, until that file's date changes.
     void reportOnce(const QString &file, const QString &text);
@@ -131,6 +134,7 @@ private:
         std::shared_ptr<FontGlyphs> glyphs;
     };
     QHash<QString, KeptFont> m_fonts;
+    QHash<QString, std::shared_ptr<const FontGlyphs>> m_fontsThisRedraw;
     struct KeptPicture
     {
         QDateTime modified;
@@ -160,6 +164,19 @@ private:
     QHash<QByteArray, PlacedGcode> m_placed;
     // The kept objects this redraw used; the others are dropped at its end.
     QSet<QByteArray> m_placedUsed;
+
+    // The lines each text sent on in the last redraw, kept by all they depend on (the text, its
+    // font, its placement, the pen's state when it began, the mapping), so that a text drawn
+    // again from the same state sends the same lines without walking its strokes.
+    struct KeptText
+    {
+        std::shared_ptr<const FontGlyphs> glyphs;
+        QList<PreviewPen::Recorded> lines;
+        PreviewPen::State after;
+        QPointF centre;
+    };
+    QHash<QByteArray, KeptText> m_texts;
+    QSet<QByteArray> m_textsUsed;
 
     static FixtureRecord zeroFixture();
 };

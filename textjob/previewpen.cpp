@@ -7,8 +7,25 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <optional>
 
 namespace {
+
+// The pixels a line can set: its ends' box grown by its width (square or round ends, rounding).
+// Null for a point at no finite place, which could be anywhere.
+std::optional<QRectF> reach(QPointF a, QPointF b, int width)
+{
+    if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y()))
+        return std::nullopt;
+    const double m = std::max(width, 1) + 2.0;
+    return QRectF(QPointF(std::min(a.x(), b.x()) - m, std::min(a.y(), b.y()) - m),
+        QPointF(std::max(a.x(), b.x()) + m, std::max(a.y(), b.y()) + m));
+}
+
+bool apart(const QRectF &r, const QRectF &s)
+{
+    return r.right() < s.left() || s.right() < r.left() || r.bottom() < s.top() || s.bottom() < r.top();
+}
 
 float distance(QPointF a, QPointF b)
 {
@@ -36,6 +53,8 @@ void PreviewPen::begin(Canvas *canvas, QPointF topLeft, double scale, QSizeF pix
     m_lastDrawnEnd = m_pos;
     for (LineSet &set : m_drawn)
         set.clear();
+    m_copies.clear();
+    m_waitingCells.clear();
 }
 
 void PreviewPen::end()
@@ -60,6 +79,7 @@ void PreviewPen::flush()
     if (m_runKind != Kind::None && m_runStart != m_runEnd)
         emitLine(m_runKind, m_runStart, m_runEnd, m_runRgb);
     m_runKind = Kind::None;
+    drawCopies();
 }
 
 void PreviewPen::segment(Kind kind, QPointF from, QPointF to, quint32 rgb)
@@ -142,10 +162,10 @@ bool PreviewPen::drawnAlready(QPointF a, QPointF b, quint32 rgb, int width)
 
 bool PreviewPen::LineSet::insert(quint64 key)
 {
-    Slot &slot = m_slots[size_t(((key ^ (key >> 29)) * 0x9E3779B97F4A7C15ull) >> (64 - Bits))];
-    if (slot.generation == m_generation && slot.key == key)
+    quint64 &slot = m_slots[size_t(((key ^ (key >> 29)) * 0x9E3779B97F4A7C15ull) >> (64 - Bits))];
+    if (slot == key)
         return false;
-    slot = { key, m_generation };
+    slot = key;
     return true;
 }
 
@@ -153,8 +173,54 @@ void PreviewPen::drawLine(QPointF a, QPointF b, quint32 rgb, int width)
 {
     if (drawnAlready(a, b, rgb, width))
         return;
+    if (!m_copies.empty()) {
+        const std::optional<QRectF> r = reach(a, b, width);
+        for (const WaitingCell &cell : m_waitingCells) {
+            if (!r || !apart(*r, cell.reach)) {
+                drawCopies();
+                break;
+            }
+        }
+    }
     usePen(rgb, width);
     m_canvas->line(a, b);
+}
+
+void PreviewPen::drawCopy(QPointF a, QPointF b, int cellX, int cellY)
+{
+    if (drawnAlready(a, b, m_clone.rgb, m_lineWidth))
+        return;
+    const std::optional<QRectF> r = reach(a, b, m_lineWidth);
+    if (!r || (!m_copies.empty() && (m_copiesRgb != m_clone.rgb || m_copiesWidth != m_lineWidth)))
+        drawCopies();
+    if (!r) {
+        usePen(m_clone.rgb, m_lineWidth);
+        m_canvas->line(a, b);
+        return;
+    }
+    const auto cell = std::find_if(m_waitingCells.begin(), m_waitingCells.end(),
+        [&](const WaitingCell &c) { return c.x == cellX && c.y == cellY; });
+    if (cell != m_waitingCells.end()) {
+        cell->reach |= *r;
+    } else {
+        if (m_waitingCells.size() == 16)
+            drawCopies();
+        m_waitingCells.push_back({ cellX, cellY, *r });
+    }
+    m_copiesRgb = m_clone.rgb;
+    m_copiesWidth = m_lineWidth;
+    m_copies.emplace_back(a, b);
+}
+
+void PreviewPen::drawCopies()
+{
+    if (!m_copies.empty()) {
+        usePen(m_copiesRgb, m_copiesWidth);
+        for (const QLineF &l : m_copies)
+            m_canvas->line(l.p1(), l.p2());
+    }
+    m_copies.clear();
+    m_waitingCells.clear();
 }
 
 void PreviewPen::replay(const QList<Recorded> &lines)
@@ -162,6 +228,37 @@ void PreviewPen::replay(const QList<Recorded> &lines)
     flush();
     for (const Recorded &r : lines)
         emitLine(r.travel ? Kind::Travel : Kind::Stroke, r.a, r.b, r.rgb);
+}
+
+PreviewPen::State PreviewPen::state() const
+{
+    return { m_pos, int(m_runKind), m_runRgb, m_runStart, m_runEnd, m_coneSet, m_coneTheta, m_coneLo, m_coneHi };
+}
+
+void PreviewPen::addStateTo(QByteArray &key) const
+{
+    const auto add = [&key](const auto &v) { key.append(reinterpret_cast<const char *>(&v), sizeof v); };
+    for (const double v : { m_pos.x(), m_pos.y(), m_runStart.x(), m_runStart.y(), m_runEnd.x(), m_runEnd.y(),
+             m_coneTheta, m_coneLo, m_coneHi, m_scale, m_topLeft.x(), m_topLeft.y() })
+        add(v);
+    for (const quint32 v : { quint32(m_runKind), m_runRgb, quint32(m_coneSet), quint32(m_travelShown), m_travelRgb,
+             quint32(m_canvas != nullptr) })
+        add(v);
+}
+
+void PreviewPen::resend(const QList<Recorded> &lines, const State &after)
+{
+    for (const Recorded &r : lines)
+        emitLine(r.travel ? Kind::Travel : Kind::Stroke, r.a, r.b, r.rgb);
+    m_pos = after.pos;
+    m_runKind = Kind(after.runKind);
+    m_runRgb = after.runRgb;
+    m_runStart = after.runStart;
+    m_runEnd = after.runEnd;
+    m_coneSet = after.coneSet;
+    m_coneTheta = after.coneTheta;
+    m_coneLo = after.coneLo;
+    m_coneHi = after.coneHi;
 }
 
 void PreviewPen::emitLine(Kind kind, QPointF a, QPointF b, quint32 rgb)
@@ -202,7 +299,7 @@ void PreviewPen::emitLine(Kind kind, QPointF a, QPointF b, quint32 rgb)
             if (i == 0 && j == 0)
                 continue;
             const QPointF shift(i * dx, j * dy);
-            drawLine(a + shift, b + shift, m_clone.rgb, m_lineWidth);
+            drawCopy(a + shift, b + shift, i, j);
             m_lastDrawnEnd = b + shift;
         }
     }

@@ -2,11 +2,13 @@
 
 #include "core/canvas.h"
 
+#include <QByteArray>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
 
+#include <QLineF>
 #include <QList>
 
 #include <vector>
@@ -98,6 +100,27 @@ public:
     void stopRecording() { m_recording = nullptr; }
     void replay(const QList<Recorded> &lines);
 
+    // Where the pen stands and the run of short strokes it has not drawn yet: with the mapping and
+    // the travel switch, all that the lines of a stretch of moves depend on besides the moves.
+    struct State
+    {
+        QPointF pos;
+        int runKind = 0;
+        quint32 runRgb = 0;
+        QPointF runStart;
+        QPointF runEnd;
+        bool coneSet = false;
+        double coneTheta = 0;
+        double coneLo = 0;
+        double coneHi = 0;
+    };
+    State state() const;
+    // Appends the state, the mapping and the travel switch to key, bit for bit.
+    void addStateTo(QByteArray &key) const;
+    // A recorded stretch sent again as it went the first time (from the same state), leaving the
+    // pen in after, as that stretch left it.
+    void resend(const QList<Recorded> &lines, const State &after);
+
 private:
     enum class Kind { None, Stroke, Travel };
     void segment(Kind kind, QPointF from, QPointF to, quint32 rgb);
@@ -105,6 +128,8 @@ private:
     void usePen(quint32 rgb, int width);
     bool drawnAlready(QPointF a, QPointF b, quint32 rgb, int width);
     void drawLine(QPointF a, QPointF b, quint32 rgb, int width);
+    void drawCopy(QPointF a, QPointF b, int cellX, int cellY);
+    void drawCopies();
 
     Canvas *m_canvas = nullptr;
     QPointF m_topLeft;
@@ -131,29 +156,42 @@ private:
     // The lines lately drawn with one pen, as their ends' whole pixels: a table of fixed size
     // where a newer line takes the place of an older one, so that it stays small enough to be
     // fast. It only saves work: a line it has forgotten is drawn again, which changes nothing.
-    // A new redraw starts a new generation instead of clearing the slots.
     class LineSet
     {
     public:
         // False when the line was drawn already.
         bool insert(quint64 key);
-        void clear() { ++m_generation; }
+        void clear() { std::fill(m_slots.begin(), m_slots.end(), Empty); }
 
     private:
-        struct Slot
-        {
-            quint64 key = 0;
-            quint32 generation = 0;
-        };
+        // No line has this key: a whole pixel of its ends is never 32767 (they are kept within
+        // 32000 of the origin). Slots of eight bytes keep the table small enough to stay in cache.
+        static constexpr quint64 Empty = 0x7fff7fff7fff7fffull;
         static constexpr int Bits = 16;
-        std::vector<Slot> m_slots = std::vector<Slot>(size_t(1) << Bits);
-        quint32 m_generation = 1;
+        std::vector<quint64> m_slots = std::vector<quint64>(size_t(1) << Bits, Empty);
     };
     // Lines drawn in this redraw, one set per pen (colour and width).
     QList<quint64> m_drawnPens;
     std::vector<LineSet> m_drawn;
 
     QList<Recorded> *m_recording = nullptr;
+
+    // The clone copies wait and go to the canvas together, in the fixture colour, so that the
+    // pen does not change twice for every line. Lines of one opaque pen may go in any order; a
+    // line of another pen that comes while copies wait may go before them only where it is
+    // apart from all of them, so each clone cell keeps the area its waiting copies can reach,
+    // and a line that can reach into one sends the copies first. The picture stays the one of
+    // drawing each line when it comes.
+    struct WaitingCell
+    {
+        int x = 0;
+        int y = 0;
+        QRectF reach;
+    };
+    std::vector<WaitingCell> m_waitingCells;
+    std::vector<QLineF> m_copies;
+    quint32 m_copiesRgb = 0;
+    int m_copiesWidth = 0;
 
     bool m_penSet = false;
     quint32 m_penRgb = 0;

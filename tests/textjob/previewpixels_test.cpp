@@ -1,0 +1,344 @@
+// The pixels of the text-job preview, pinned: for a set of jobs (texts in two fonts at several
+// sizes, angles and styles, G-code objects at fractional places, scaled, mirrored and turned, clone
+// fixtures, several pens and line widths) the picture must stay exactly the one in
+// tests/data/preview/, on the first redraw, on the redraws after it (which reuse what the first
+// one prepared) and after a pick. The jobs are made here; the pictures were made once from them
+// (TORVANE_PREVIEW_PICTURES_OUT=folder writes them afresh).
+#include "core/ui/imagecanvas.h"
+#include "previewharness.h"
+
+#include <QDir>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+QByteArray num(double v)
+{
+    return QByteArray::number(v, 'f', 4);
+}
+
+void add(QByteArray &job, const QByteArray &line)
+{
+    job += line;
+    job += "\r\n";
+}
+
+// Lines, arcs both ways, turns, a dot and rapids in a unit square.
+QByteArray shapesJob()
+{
+    QByteArray job;
+    add(job, "G90");
+    add(job, "G00X0Y0");
+    add(job, "G01X0.6Y0.05");
+    add(job, "G01X0.9Y0.4");
+    add(job, "G02X0.5Y0.8I0.55J0.45");
+    add(job, "G03X0.1Y0.5I0.3J0.6");
+    add(job, "G00X0.2Y0.2");
+    add(job, "W1");
+    for (int k = 0; k < 40; ++k)
+        add(job, "G01X" + num(0.2 + 0.01 * k) + "Y" + num(0.2 + 0.004 * (k % 3)));
+    add(job, "G05T0.6I0.5J0.35P1");
+    add(job, "G00X0.05Y0.95");
+    add(job, "G01X0.95Y0.95");
+    add(job, "G05T1.5I0.7J0.7P1");
+    add(job, "END");
+    return job;
+}
+
+// A serpentine fill of many tiny moves, the way a pattern job looks.
+QByteArray fillJob()
+{
+    QByteArray job;
+    add(job, "G90");
+    for (int r = 0; r < 60; ++r) {
+        const double y = 0.4 * r / 60;
+        add(job, "G00X0Y" + num(y));
+        for (int k = 1; k <= 80; ++k) {
+            const double x = 0.4 * (r % 2 ? 80 - k : k) / 80;
+            add(job, "G01X" + num(x) + "Y" + num(y + 0.0005 * (k % 2)));
+        }
+    }
+    return job;
+}
+
+JobObject text(const QString &t, float x, float y, float height, const QString &font)
+{
+    JobObject o;
+    o.Type = JobNormal;
+    o.XPos = x;
+    o.YPos = y;
+    o.Height = height;
+    o.Font = font;
+    o.Text = t;
+    return o;
+}
+
+JobObject graphic(int type, const QString &file, float x, float y)
+{
+    JobObject o;
+    o.Type = type;
+    o.XPos = x;
+    o.YPos = y;
+    o.Text = file;
+    return o;
+}
+
+// Texts of both fonts: sizes, compress, angles, justification, fixed width, arc and radius text.
+QList<JobObject> texts()
+{
+    QList<JobObject> out;
+    out << text("SN001-ABC", 0.13f, 0.21f, 0.25f, "SEG16.fnt");
+    JobObject o = text("Hershey 123", 0.37f, 0.83f, 0.31f, "FONT1.fnt");
+    o.Compress = 0.8f;
+    out << o;
+    o = text("TURNED", 2.71f, 1.37f, 0.2f, "FONT1.fnt");
+    o.Angle = 30;
+    out << o;
+    o = text("DOWN", 4.05f, 0.33f, 0.17f, "SEG16.fnt");
+    o.Angle = -90;
+    out << o;
+    o = text("CENTRED", 3.01f, 2.2f, 0.12f, "SEG16.fnt");
+    o.Justify = 1;
+    o.Angle = 200;
+    out << o;
+    o = text("RIGHT FIXED", 5.9f, 0.21f, 0.15f, "FONT1.fnt");
+    o.Justify = 2;
+    o.Width = 0.11f;
+    o.Spacing = 0.02f;
+    out << o;
+    o = text("ON AN ARC", 1.5f, 3.1f, 0.14f, "SEG16.fnt");
+    o.Style = 1;
+    o.Radius = 0.9f;
+    o.Angle = 15;
+    out << o;
+    o = text("Radius inside", 4.3f, 2.9f, 0.11f, "FONT1.fnt");
+    o.Style = 3;
+    o.Radius = 0.7f;
+    o.Location = 1;
+    o.Angle = 250;
+    out << o;
+    for (int k = 0; k < 12; ++k) {
+        o = text(QStringLiteral("tiny %1 WXYZ").arg(k), 0.07f + 0.0131f * float(k), 1.7f + 0.021f * float(k), 0.03f,
+            k % 2 ? "FONT1.fnt" : "SEG16.fnt");
+        out << o;
+    }
+    return out;
+}
+
+// G-code objects at fractional places: plain, compressed, scaled and turned, mirrored, parked.
+QList<JobObject> graphics()
+{
+    QList<JobObject> out;
+    JobObject o = graphic(JobGraphic, "SHAPES.JOB", 0.513f, 1.127f);
+    out << o;
+    o = graphic(JobGraphic, "SHAPES.JOB", 1.7071f, 0.3033f);
+    o.Compress = 0.37f;
+    out << o;
+    o = graphic(JobImage, "SHAPES.JOB", 2.333f, 1.111f);
+    o.ScaleX = 1.3f;
+    o.ScaleY = 0.6f;
+    o.Rotate = 33;
+    out << o;
+    o = graphic(JobClosedPath, "SHAPES.JOB", 4.9f, 2.05f);
+    o.ScaleX = -0.8f; // mirrored left to right
+    o.ScaleY = 0.8f;
+    out << o;
+    o = graphic(JobClosedPath, "SHAPES.JOB", 3.25f, 3.9f);
+    o.ScaleX = 0.7f;
+    o.ScaleY = -0.7f; // mirrored top to bottom
+    o.Rotate = 90;
+    out << o;
+    o = graphic(JobParkPath, "SHAPES.JOB", 0, 0);
+    out << o;
+    for (int k = 0; k < 6; ++k) {
+        o = graphic(JobGraphic, "FILL.JOB", 0.31f + 0.173f * float(k), 2.41f + 0.0377f * float(k));
+        o.Compress = 0.5f + 0.11f * float(k);
+        out << o;
+    }
+    JobObject move;
+    move.Type = JobMove;
+    move.XPos = 5.5f;
+    move.YPos = 3.5f;
+    out << move;
+    return out;
+}
+
+struct Case
+{
+    const char *name;
+    std::function<QList<JobObject>()> objects;
+    QSize pixels;
+    // Settings lines of the case, beyond the work area of 6 by 4.
+    QStringList settings;
+    PreviewView view;
+    // The lines drawn selected.
+    QList<int> selected;
+    // Where a pick clicks, in job units, once the first pictures are checked.
+    QPointF click;
+};
+
+void printTo(std::ostream *os, const Case &c)
+{
+    *os << c.name;
+}
+
+std::ostream &operator<<(std::ostream &os, const Case &c)
+{
+    printTo(&os, c);
+    return os;
+}
+
+QList<JobObject> both()
+{
+    return texts() + graphics();
+}
+
+// A clone fixture of 3 rows 1.3 apart and 3 columns 1.7 apart, so that the replicas fall on
+// other objects and between pixels.
+const QByteArray CloneFixture
+    = "0\r\n1\r\n3\r\n1.3\r\n3\r\n1.7\r\n1\r\n1\r\n0\r\n0\r\n\r\n\r\n\r\n0,False\r\n0,0@@\r\n";
+// An index fixture of four sides 0.9 high.
+const QByteArray IndexFixture = "2\r\n1\r\n1\r\n1\r\n1\r\n1\r\n4\r\n0.9\r\n0\r\n0\r\n\r\n\r\n\r\n0,False\r\n0,0@@\r\n";
+
+PreviewView view(bool toolPath, bool grid, bool marks, bool fixture)
+{
+    PreviewView v;
+    v.toolPath = toolPath;
+    v.gridLines = grid;
+    v.referenceMarks = marks;
+    v.backgroundImage = false;
+    v.fixture = fixture;
+    return v;
+}
+
+const Case Cases[] = {
+    { "texts", texts, QSize(600, 400), {}, view(true, true, true, false), { 2, 6 }, QPointF(0.4, 0.9) },
+    { "texts-small-nopath", texts, QSize(373, 251), {}, view(false, false, false, false), {}, QPointF(3, 2.2) },
+    { "graphics", graphics, QSize(600, 400), {}, view(true, false, true, false), { 1 }, QPointF(4.5, 2.4) },
+    { "graphics-width1", graphics, QSize(811, 533), { "LineWidth=1" }, view(false, true, false, false), { 0, 7 },
+        QPointF(2.5, 1.4) },
+    { "clones", both, QSize(900, 600), { "Fixture=CLONE.FIX" }, view(true, false, false, true), { 3, 21 },
+        QPointF(1.7, 2.5) },
+    { "clones-wide", both, QSize(700, 467), { "Fixture=CLONE.FIX", "LineWidth=3" }, view(false, true, true, true),
+        { 10 }, QPointF(5, 1) },
+    { "clones-colours", both, QSize(640, 480),
+        { "Fixture=CLONE.FIX", "Color0=255", "Color1=65280", "Color2=16711935", "Color3=8421504", "Color4=16777215" },
+        view(true, true, true, true), { 0, 8, 25 }, QPointF(0.5, 3.5) },
+    { "index", both, QSize(600, 400), { "Fixture=INDEX.FIX" }, view(true, true, false, true), {}, QPointF(2, 2) },
+};
+
+class PreviewPixels : public ::testing::TestWithParam<Case>
+{
+};
+
+QImage redraw(PreviewHarness &h)
+{
+    QImage image(h.pixels.toSize(), QImage::Format_RGB32);
+    ImageCanvas canvas(image);
+    h.preview.RedrawJobPreview(canvas, h.pixels);
+    return image;
+}
+
+QImage pick(PreviewHarness &h, QPointF click)
+{
+    QImage image(h.pixels.toSize(), QImage::Format_RGB32);
+    ImageCanvas canvas(image);
+    h.preview.PickNearestObject(canvas, h.pixels, click, true, h.job);
+    return image;
+}
+
+// The number of differing pixels, the first of them in first; the picture is kept when any differ.
+int differing(const QImage &got, const QImage &want, QPoint &first)
+{
+    if (got.size() != want.size())
+        return -1;
+    int count = 0;
+    for (int y = 0; y < got.height(); ++y) {
+        const QRgb *a = reinterpret_cast<const QRgb *>(got.constScanLine(y));
+        const QRgb *b = reinterpret_cast<const QRgb *>(want.constScanLine(y));
+        for (int x = 0; x < got.width(); ++x) {
+            if ((a[x] & 0xffffff) != (b[x] & 0xffffff) && count++ == 0)
+                first = QPoint(x, y);
+        }
+    }
+    return count;
+}
+
+TEST_P(PreviewPixels, SameAsThePinnedPicture)
+{
+    const Case &c = GetParam();
+    PreviewHarness h;
+    h.home.write("SEG16.fnt", [] {
+        QFile f(QStringLiteral(TORVANE_TEST_DATA "/fonts/SEG16.fnt"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }());
+    h.home.write("FONT1.fnt", [] {
+        QFile f(QStringLiteral(TORVANE_TEST_DATA "/../../gcode/font/FONT1.fnt"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }());
+    ASSERT_FALSE(h.home.read("SEG16.fnt").isEmpty());
+    ASSERT_FALSE(h.home.read("FONT1.fnt").isEmpty());
+    h.home.write("SHAPES.JOB", shapesJob());
+    h.home.write("FILL.JOB", fillJob());
+    h.home.write("CLONE.FIX", CloneFixture);
+    h.home.write("INDEX.FIX", IndexFixture);
+    for (const QString &s : c.settings)
+        h.setting(s.section('=', 0, 0), s.section('=', 1));
+    QStringList lines;
+    const QList<JobObject> objects = c.objects();
+    for (int k = 0; k < objects.size(); ++k) {
+        JobObject o = objects.at(k);
+        // Index fixture sides in turn, so that the side offset shows.
+        o.Side = qint16(1 + k % 4);
+        lines << PreviewHarness::line(o);
+    }
+    h.lines(lines);
+    for (const int n : c.selected)
+        h.job.selection().ToggleLineSelection(n, true);
+    h.pixels = QSizeF(c.pixels);
+    h.preview.setView(c.view);
+
+    const QByteArray out = qgetenv("TORVANE_PREVIEW_PICTURES_OUT");
+    const auto check = [&](const QImage &got, const char *stage) {
+        const QString name = QStringLiteral("%1-%2.png").arg(QLatin1String(c.name), QLatin1String(stage));
+        if (!out.isEmpty()) {
+            ASSERT_TRUE(got.save(QDir(QString::fromLocal8Bit(out)).filePath(name)));
+            return;
+        }
+        const QImage want
+            = QImage(QStringLiteral(TORVANE_TEST_DATA "/preview/") + name).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(want.isNull()) << "no pinned picture " << name.toStdString();
+        QPoint first(-1, -1);
+        const int count = differing(got, want, first);
+        if (count != 0)
+            got.save(h.home.file(name));
+        EXPECT_EQ(0, count) << name.toStdString() << ": pixels differ from the pinned picture, the first at ("
+                            << first.x() << ", " << first.y() << "); the new one is kept as "
+                            << h.home.file(name).toStdString();
+    };
+
+    const QImage first = redraw(h);
+    check(first, "drawn");
+    // The next redraw reuses what the first one prepared; it starts from where the first one left
+    // the pen, which is home only while the travel is shown.
+    const QImage second = redraw(h);
+    check(second, "redrawn");
+    EXPECT_EQ(second, redraw(h)) << "a third redraw differs from the second";
+    if (c.view.toolPath)
+        EXPECT_EQ(first, second) << "the pen goes home, so every redraw is the same";
+    // A pick redraws twice: once measuring, once with the picked line toggled.
+    check(pick(h, c.click), "picked");
+    check(redraw(h), "picked");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Jobs, PreviewPixels, ::testing::ValuesIn(Cases), [](const ::testing::TestParamInfo<Case> &info) {
+        return QString::fromLatin1(info.param.name).replace('-', '_').toStdString();
+    });
+
+} // namespace
