@@ -68,6 +68,8 @@ Result<QString> typeMismatch()
 
 Result<QString> FieldTable::fromTextLine(const Field &field, const QString &line)
 {
+    if (field.readRule == ReadRule::KeepText)
+        return take(field, line);
     switch (field.kind) {
     case FieldKind::Number: {
         if (!field.single || !field.format.isEmpty())

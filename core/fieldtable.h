@@ -43,6 +43,7 @@ enum class ReadRule {
     FiveAsFour, // the reserved list entry 5 reads as 4
     NonZeroAsOne, // any value but 0 reads as 1 (a check box that any number ticks)
     OtherTextIsFalse, // a Switch: a text that is neither "True"/"False" nor a number reads as False
+    KeepText, // a number box whose line is read as the text it holds; only typed values are checked
 };
 
 // One setting of the settings file, or one line of a configuration file, declared once: where

@@ -52,8 +52,10 @@ Result<PumpList> toPumps(const EntryRows &rows)
 {
     PumpList pumps;
     for (const EntryRow &r : rows) {
-        const Result<qint16> steps = Numbers::toInt16(r.values.value(1));
-        if (!steps)
+        // Steps that are no number are refused, as steps out of range are, rather than sent as 0.
+        const QString typed = r.values.value(1);
+        const Result<qint16> steps = Numbers::toInt16(typed);
+        if (!steps || (!typed.trimmed().isEmpty() && !Numbers::isNumeric(typed)))
             return Result<PumpList>::failure(
                 QStringLiteral("The steps of pump [%1] must lie between -32768 and 32767").arg(r.Name),
                 ErrorKind::Refused);

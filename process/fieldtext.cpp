@@ -74,6 +74,26 @@ Loaded<QStringList> read(const FieldTable &table, const QByteArray &bytes)
 
 Result<QStringList> checked(const FieldTable &table, const QStringList &typed)
 {
+    // A number box holding text that is no number is refused here: the table's own check would
+    // read its leading number and store "abc" as 0.
+    for (int i = 0; i < table.size(); ++i) {
+        const Field &f = table.at(i);
+        const QString text = typed.value(i);
+        if (!table.inUse(i, typed) || text.trimmed().isEmpty())
+            continue;
+        if (f.kind == FieldKind::Number) {
+            if (const Status s = checkNumber(f.label, text); !s)
+                return Result<QStringList>::failure(s.error(), s.kind());
+        } else if (f.kind == FieldKind::Integer && !Numbers::isNumeric(text)) {
+            return Result<QStringList>::failure(
+                QStringLiteral("%1 must be a whole number from %2 to %3; \"%4\" is not.")
+                    .arg(f.label)
+                    .arg(f.minimum.value_or(-32768))
+                    .arg(f.maximum.value_or(32767))
+                    .arg(text),
+                ErrorKind::Refused);
+        }
+    }
     const Result<QList<FieldCheck>> all = table.checkAll(typed);
     if (!all)
         return Result<QStringList>::failure(all.error(), all.kind());

@@ -89,6 +89,7 @@ public:
         text(n, key, def, 0, initial);
         Field &f = fields[index.value(key)];
         f.kind = FieldKind::Integer;
+        f.readRule = ReadRule::KeepText;
         f.label = label;
     }
     void wholeIn(int n, const QString &key, const QString &label, int low, int high, Def def = {})
@@ -105,6 +106,7 @@ public:
         Field &f = fields[index.value(key)];
         f.kind = FieldKind::Number;
         f.single = true;
+        f.readRule = ReadRule::KeepText;
         f.label = label;
     }
     // Part p of a program line as a number box.
@@ -113,6 +115,7 @@ public:
         Field &f = fields[index.value(key)];
         f.kind = FieldKind::Number;
         f.single = true;
+        f.readRule = ReadRule::KeepText;
         f.label = label;
     }
     void check(int n, const QString &key, Def def = {}, LineForm form = LineForm::Plain, const QString &initial = "0")
@@ -172,6 +175,7 @@ public:
             if (spec.label) {
                 f.kind = FieldKind::Number;
                 f.single = true;
+                f.readRule = ReadRule::KeepText;
                 f.label = QStringLiteral("P%1 %2").arg(p).arg(QLatin1String(spec.label));
             }
             f.part = part++;

@@ -179,7 +179,9 @@ TEST_P(KindTest, OverLongAndUnstorableValuesAreRefusedOrCutNamingTheField)
 TEST_P(KindTest, OutOfRangeValuesAreRefusedNamingFieldAndRange)
 {
     const int bounded = firstField(hasLimits);
-    const int whole = firstField([](const Field &f) { return f.kind == FieldKind::Integer && f.part < 0; });
+    // A number box whose file line is read as text (the setup's) is checked only as typed.
+    const int whole = firstField(
+        [](const Field &f) { return f.kind == FieldKind::Integer && f.part < 0 && f.readRule != ReadRule::KeepText; });
     ASSERT_TRUE(bounded >= 0 || whole >= 0) << "the kind has a field with limits";
     if (whole >= 0) {
         // A number box: the window's check refuses what the file's 16 bits cannot hold, and such

@@ -70,10 +70,10 @@ TEST(FillFile, WholeNumbersRoundHalvesToEvenAndOverflowStopsTheRead)
 
 TEST(FillFile, FieldsFromTheWindow)
 {
-    const QStringList typed { "P", "1,5", "1.50", "x", "0", "2.5", "3.5", "B", "A", "", "1" };
+    const QStringList typed { "P", "1", "1.50", "0", "0", "2.5", "3.5", "B", "A", "", "1" };
     const Result<FillRecord> fill = FillFile::fromFields(typed);
     ASSERT_TRUE(fill.ok());
-    EXPECT_EQ(1.0f, fill->Volume) << "a comma is no decimal point";
+    EXPECT_EQ(1.0f, fill->Volume);
     EXPECT_EQ(2, fill->Advance);
     EXPECT_EQ(4, fill->Retract);
     EXPECT_TRUE(fill->Wait);
@@ -82,6 +82,12 @@ TEST(FillFile, FieldsFromTheWindow)
     QStringList tooBig = typed;
     tooBig[6] = "40000";
     EXPECT_EQ(ErrorKind::Refused, FillFile::fromFields(tooBig).kind());
+    // Text that is no number is refused rather than saved as 0; a comma is no decimal point.
+    for (const char *notANumber : { "1,5", "x" }) {
+        QStringList refused = typed;
+        refused[1] = QLatin1String(notANumber);
+        EXPECT_EQ(ErrorKind::Refused, FillFile::fromFields(refused).kind()) << notANumber;
+    }
 }
 
 TEST(FillFile, MissingFileAndFailedWriteAreReported)

@@ -47,10 +47,12 @@ TEST(TargetFile, FourLineFileLeavesProgramsZeroWithoutError)
 
 TEST(TargetFile, FieldsFromTheWindow)
 {
-    const Result<TargetRecord> t = TargetFile::fromFields({ "1", "2", "3", "4", "2.5", "abc" });
+    const Result<TargetRecord> t = TargetFile::fromFields({ "1", "2", "3", "4", "2.5", "0" });
     ASSERT_TRUE(t.ok());
     EXPECT_EQ(2, t->Program1);
-    EXPECT_EQ(0, t->Program2) << "text without a number is saved as 0";
+    EXPECT_EQ(0, t->Program2);
+    EXPECT_FALSE(TargetFile::fromFields({ "1", "2", "3", "4", "2.5", "abc" }).ok())
+        << "text without a number is refused, never saved as 0";
     const Result<TargetRecord> big = TargetFile::fromFields({ "1", "1", "2", "2", "40000", "0" });
     EXPECT_FALSE(big.ok()) << "program 40000 must block Save and Download";
 }

@@ -217,9 +217,13 @@ TEST_F(EntryWindows, FillKeepsAnUnknownPumpAndCountsEveryEdit)
     w.txtRetract->setText("3.5");
     w.txtQuantity->setText("1,5");
     w.txtRate->setText("1.50");
+    const QByteArray before = home.read("F1.FIL");
+    w.cmdSave->click();
+    EXPECT_EQ(before, home.read("F1.FIL")) << "\"1,5\" is no number: Save is refused, nothing written";
+    w.txtQuantity->setText("1");
     w.cmdSave->click();
     EXPECT_EQ("Gone\r\n1\r\n1.5\r\n0.1\r\n0.2\r\n2\r\n4\r\nBX\r\nA\r\n1 2\r\nTrue\r\n", home.read("F1.FIL"))
-        << "the pump written back unchanged; halves to even; \"1,5\" is 1";
+        << "the pump written back unchanged; halves to even";
     EXPECT_EQ("1.5", w.txtRate->text()) << "the fields show the values as stored";
     EXPECT_FALSE(w.document().changed());
 
