@@ -46,8 +46,9 @@ bool heldAsWholeNumber(FieldKind kind)
     return kind == FieldKind::Check || kind == FieldKind::List || kind == FieldKind::Option;
 }
 
-// "True" or "False" in any letter case, or a number (0 False, any other True).
-std::optional<bool> boolean(const QString &text)
+} // namespace
+
+std::optional<bool> FieldTable::boolean(const QString &text)
 {
     const QString word = text.trimmed();
     if (word.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
@@ -58,6 +59,8 @@ std::optional<bool> boolean(const QString &text)
         return Numbers::leadingNumber(text) != 0;
     return std::nullopt;
 }
+
+namespace {
 
 Result<QString> typeMismatch()
 {

@@ -196,6 +196,8 @@ public:
     static Result<QString> take(const Field &field, const QString &value);
 
     // Colours as stored: red + 256 green + 65536 blue; a text that is no number is black.
+    // "True" or "False" in any letter case, or a number (0 False, any other True).
+    static std::optional<bool> boolean(const QString &text);
     static QColor colour(const QString &stored);
     static QString colourText(const QColor &colour);
 

@@ -19,13 +19,8 @@ Status refuseSeparators(const QStringList &texts)
 
 Result<bool> toBoolean(const QString &text)
 {
-    const QString word = text.trimmed();
-    if (word.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
-        return true;
-    if (word.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
-        return false;
-    if (Numbers::isNumeric(text))
-        return Numbers::leadingNumber(text) != 0;
+    if (const std::optional<bool> value = FieldTable::boolean(text))
+        return *value;
     return Result<bool>::failure(QStringLiteral("Type mismatch"), ErrorKind::Format);
 }
 
