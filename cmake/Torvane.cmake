@@ -123,6 +123,10 @@ function(torvane_program name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TORVANE_INSTALL_DIR})
 endfunction()
 
+# 0: every GoogleTest test is a CTest test of its own (ctest -R picks one). N: every test program
+# is N CTest tests, each running its share; far fewer program starts for the whole suite.
+set(TORVANE_TEST_PARTS 0 CACHE STRING "Run each test program as this many parts (0: one CTest test per test)")
+
 function(torvane_tests folder)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
@@ -130,10 +134,20 @@ function(torvane_tests folder)
   target_link_libraries(test_${folder} PRIVATE torvane_test_support ${ARG_LIBS} GTest::gtest GTest::gmock)
   target_compile_options(test_${folder} PRIVATE ${TORVANE_WARNINGS})
   _torvane_pch(test_${folder} ${TORVANE_PCH_WIDGETS} <gtest/gtest.h>)
-  target_compile_definitions(test_${folder} PRIVATE
-    TORVANE_INSTALL_DIR="${TORVANE_INSTALL_DIR}"
-    TORVANE_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
-  gtest_discover_tests(test_${folder}
-    PROPERTIES LABELS ${folder} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
-    DISCOVERY_TIMEOUT 60)
+  if(TORVANE_TEST_PARTS GREATER 0)
+    # The program runs in TORVANE_TEST_PARTS parts side by side, each with its share of the
+    # tests (GoogleTest's sharding): one start of the program per part instead of per test.
+    math(EXPR last "${TORVANE_TEST_PARTS} - 1")
+    foreach(index RANGE ${last})
+      math(EXPR part "${index} + 1")
+      set(name "${folder}:part${part}of${TORVANE_TEST_PARTS}")
+      add_test(NAME ${name} COMMAND test_${folder})
+      set_tests_properties(${name} PROPERTIES LABELS ${folder} ENVIRONMENT
+        "QT_QPA_PLATFORM=offscreen;GTEST_TOTAL_SHARDS=${TORVANE_TEST_PARTS};GTEST_SHARD_INDEX=${index}")
+    endforeach()
+  else()
+    gtest_discover_tests(test_${folder}
+      PROPERTIES LABELS ${folder} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+      DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()

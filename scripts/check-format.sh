@@ -10,10 +10,11 @@ if [[ ${1:-} == --fix ]]; then
   clang-format -i --style=file "${files[@]}"
   exit 0
 fi
-bad=()
-for f in "${files[@]}"; do
-  clang-format --style=file --dry-run --Werror "$f" >/dev/null 2>&1 || bad+=("$f")
-done
+# Many files to a call, calls side by side; a file that differs is named in its call's
+# "file:line:col: error: ..." lines.
+mapfile -t bad < <(printf '%s\0' "${files[@]}" |
+  xargs -0 -P"$(nproc)" -n 64 clang-format --style=file --dry-run --Werror 2>&1 |
+  sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: .*/\1/p' | sort -u)
 if ((${#bad[@]})); then
   printf '%s\n' "${bad[@]}"
   echo "check-format: ${#bad[@]} of ${#files[@]} files differ from .clang-format (scripts/check-format.sh --fix)" >&2

@@ -10,25 +10,31 @@ if ((${#order[@]} == 0)); then
   echo "check-layout: no TORVANE_FOLDERS list in CMakeLists.txt" >&2
   exit 2
 fi
-declare -A rank
-for i in "${!order[@]}"; do rank[${order[$i]}]=$i; done
 exempt=" tests fuzz bench tools "
-
-failed=0
+folders=()
 for folder in "${order[@]}"; do
-  [[ $exempt == *" $folder "* ]] && continue
-  [[ -d $folder ]] || continue
-  while IFS=: read -r file line text; do
-    target=$(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^/"]*\)\/.*/\1/p' <<<"$text")
-    [[ -n $target && -n ${rank[$target]+x} ]] || continue
-    if ((rank[$target] > rank[$folder])); then
-      echo "$file:$line: $folder/ may not include $target/ (it comes later in TORVANE_FOLDERS): ${text#"${text%%[![:space:]]*}"}"
-      failed=1
-    fi
-  done < <(grep -rn --include='*.h' --include='*.cpp' -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$folder" || true)
+  [[ $exempt == *" $folder "* || ! -d $folder ]] || folders+=("$folder")
 done
 
-if ((failed)); then
+# One pass over every include of every folder: an include of "<later folder>/..." is named.
+report=$( ((${#folders[@]})) && grep -rn --include='*.h' --include='*.cpp' \
+  -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "${folders[@]}" |
+  awk -v order="${order[*]}" '
+    BEGIN { n = split(order, names, " "); for (i = 1; i <= n; i++) rank[names[i]] = i }
+    {
+      split($0, parts, ":"); file = parts[1]; line = parts[2]
+      text = substr($0, length(file) + length(line) + 3)
+      folder = file; sub(/\/.*/, "", folder)
+      target = text
+      if (!match(target, /^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^\/"]*\//)) next
+      target = substr(target, RSTART, RLENGTH - 1); sub(/.*"/, "", target)
+      if (!(target in rank) || rank[target] <= rank[folder]) next
+      sub(/^[[:space:]]+/, "", text)
+      printf "%s:%s: %s/ may not include %s/ (it comes later in TORVANE_FOLDERS): %s\n", file, line, folder, target, text
+    }') || true
+
+if [[ -n $report ]]; then
+  echo "$report"
   echo "check-layout: folder dependencies broken (order: ${order[*]})" >&2
   exit 1
 fi

@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Builds every program and test with AddressSanitizer and UndefinedBehaviorSanitizer into
 # build-asan/ and runs the tests there. Any sanitizer report fails the test that made it.
-# Usage: scripts/sanitize.sh [ctest arguments]   (SANITIZE_JOBS=n builds with n jobs)
+# Usage: scripts/sanitize.sh [ctest arguments]   (SANITIZE_JOBS=n builds with n jobs; the tests
+# run as TEST_PARTS parts of each test program, default 8, 0 for one process per test)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
 flags="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTORVANE_BENCH=OFF \
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTORVANE_BENCH=OFF -DTORVANE_TEST_PARTS="${TEST_PARTS:-8}" \
   -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 cmake --build build-asan -j"${SANITIZE_JOBS:-$(nproc)}"

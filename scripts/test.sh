@@ -45,7 +45,10 @@ step "packages" bash scripts/deps.sh
 # The layout and the format first: a folder that includes a later one, or a source that differs
 # from .clang-format, fails before anything is built.
 step "layout and format" bash -c 'bash scripts/check-layout.sh && bash scripts/check-format.sh'
-step "build" bash scripts/build.sh
+# The tests run as parts of each test program (TEST_PARTS, default 8; 0: one process per
+# test, so that ctest arguments such as -R name single tests).
+export TEST_PARTS=${TEST_PARTS:-8}
+step "build" bash scripts/build.sh -DTORVANE_TEST_PARTS="$TEST_PARTS"
 step "tests" plain_tests "$@"
 if [[ ${SANITIZE:-1} != 0 ]]; then
   step "sanitizer build and tests" bash scripts/sanitize.sh "$@"

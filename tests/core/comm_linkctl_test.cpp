@@ -2,6 +2,7 @@
 // Both run as processes on the real clock, so each operation takes its real pauses (about a
 // second); nothing here waits out a time-out.
 #include "support/temphome.h"
+#include "support/testpaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +12,7 @@
 
 namespace {
 
-const QString kInstall = QStringLiteral(TORVANE_INSTALL_DIR);
+const QString kInstall = TestPaths::install();
 
 class CommLinkctl : public ::testing::TestWithParam<bool>
 {

@@ -1,6 +1,7 @@
 // The one picture loader: sizes beyond the bounds are refused from the header, and a picture
 // above the scale bound is decoded smaller.
 #include "core/picturefile.h"
+#include "support/testpaths.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -8,7 +9,7 @@
 
 namespace {
 
-const QString kSeeds = QStringLiteral(TORVANE_TEST_DATA "/../../fuzz/corpus/");
+const QString kSeeds = TestPaths::data("/../../fuzz/corpus/");
 
 QByteArray encoded(const QImage &image, const char *format)
 {

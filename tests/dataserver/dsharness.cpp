@@ -1,4 +1,5 @@
 #include "dsharness.h"
+#include "support/testpaths.h"
 
 #include <QElapsedTimer>
 #include <QProcessEnvironment>
@@ -133,7 +134,7 @@ DsProcess::~DsProcess()
 
 QString DsProcess::program()
 {
-    return QStringLiteral(TORVANE_INSTALL_DIR "/TorvaneDS");
+    return TestPaths::install("/TorvaneDS");
 }
 
 bool DsProcess::start(int timeoutMs)

@@ -1,4 +1,5 @@
 // The installed program as the main program runs it: a separate process, no display.
+#include "support/testpaths.h"
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -9,7 +10,7 @@
 
 namespace {
 
-const QString kData = QStringLiteral(TORVANE_TEST_DATA "/dm");
+const QString kData = TestPaths::data("/dm");
 const QByteArray kOld = "REGION1=1,2,3,4,5,6,7,8\r\nDATA1=\"from an earlier run\"\r\n";
 
 class Orlidex : public testing::Test
@@ -24,7 +25,7 @@ protected:
             env.remove(QString::fromLatin1(name));
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(workDir.isEmpty() ? m_dir.path() : workDir);
-        process.start(QStringLiteral(TORVANE_INSTALL_DIR "/Orlidex"), arguments);
+        process.start(TestPaths::install("/Orlidex"), arguments);
         ASSERT_TRUE(process.waitForStarted()) << process.errorString().toStdString();
         // A guard against a hung program, not a time-out the test relies on.
         ASSERT_TRUE(process.waitForFinished(120000));
@@ -101,7 +102,7 @@ TEST_F(Orlidex, NothingDecodedLeavesNoResultFile)
 // Inputs that once aborted the program inside libdmtx, or held it for a minute and a gigabyte.
 TEST_F(Orlidex, TinyHugeAndThinImagesEndAsImagesWithoutASymbol)
 {
-    const QString seeds = QStringLiteral(TORVANE_TEST_DATA "/../../fuzz/corpus/decodeimage/");
+    const QString seeds = TestPaths::data("/../../fuzz/corpus/decodeimage/");
     const QString out = path(QStringLiteral("out.txt"));
     for (const char *name : { "one-pixel.png", "two-by-two.png", "claims-16000.png", "thin-1x100000.png" }) {
         write(out, kOld);
@@ -114,7 +115,7 @@ TEST_F(Orlidex, TinyHugeAndThinImagesEndAsImagesWithoutASymbol)
 // reason is on the error output.
 TEST_F(Orlidex, EveryFailureSaysWhyOnTheErrorOutput)
 {
-    const QString seeds = QStringLiteral(TORVANE_TEST_DATA "/../../fuzz/corpus/");
+    const QString seeds = TestPaths::data("/../../fuzz/corpus/");
     const QString out = path(QStringLiteral("out.txt"));
     write(path(QStringLiteral("text.png")), "not an image at all\n");
     struct Case

@@ -1,6 +1,7 @@
 // Every image in tests/data/dm against what dmtxread read from it when the image was made
 // (tests/data/dm/make.sh): same texts in the same order, corners within two pixels.
 #include "decoder/decodeimage.h"
+#include "support/testpaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +17,7 @@
 
 namespace {
 
-const QString kDataDir = QStringLiteral(TORVANE_TEST_DATA "/dm");
+const QString kDataDir = TestPaths::data("/dm");
 
 struct ExpectedSymbol
 {

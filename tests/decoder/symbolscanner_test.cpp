@@ -1,5 +1,6 @@
 #include "decoder/qtimage.h"
 #include "decoder/symbolscanner.h"
+#include "support/testpaths.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -12,8 +13,7 @@ namespace {
 
 QImage loadData(const char *name)
 {
-    const Result<QImage> image
-        = QtImage::load(QDir(QStringLiteral(TORVANE_TEST_DATA "/dm")).filePath(QString::fromLatin1(name)));
+    const Result<QImage> image = QtImage::load(QDir(TestPaths::data("/dm")).filePath(QString::fromLatin1(name)));
     EXPECT_TRUE(image.ok()) << name << ": " << image.error().toStdString();
     return image.valueOr(QImage());
 }
@@ -63,7 +63,7 @@ TEST(QtImage, AbsurdSizesAreRefusedBeforeReading)
         EXPECT_EQ(c.refused, QtImage::sizeRefusal(c.width, c.height).has_value()) << c.width << "x" << c.height;
 
     // Headers that claim such sizes over a few bytes of data.
-    const QString seeds = QStringLiteral(TORVANE_TEST_DATA "/../../fuzz/corpus/decodeimage/");
+    const QString seeds = TestPaths::data("/../../fuzz/corpus/decodeimage/");
     EXPECT_EQ("The image is larger than 100 megapixels.", QtImage::load(seeds + "claims-16000.png").error());
     EXPECT_EQ("The image is more than 50 times longer than wide.", QtImage::load(seeds + "thin-1x100000.png").error());
 }
@@ -156,7 +156,7 @@ TEST(QtImage, LargeScansLoadWhole)
 TEST(QtImage, UnreadableFilesGiveNoImage)
 {
     EXPECT_FALSE(QtImage::load(QStringLiteral("/nonexistent/x.png")).ok());
-    EXPECT_FALSE(QtImage::load(QStringLiteral(TORVANE_TEST_DATA "/dm/make.sh")).ok());
+    EXPECT_FALSE(QtImage::load(TestPaths::data("/dm/make.sh")).ok());
 }
 
 } // namespace

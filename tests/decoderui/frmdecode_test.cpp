@@ -7,6 +7,7 @@
 #include "support/dmshell.h"
 #include "support/fakeclock.h"
 #include "support/temphome.h"
+#include "support/testpaths.h"
 
 #include <QBuffer>
 #include <QClipboard>
@@ -23,11 +24,11 @@
 
 namespace {
 
-const QString Orlidex = QStringLiteral(TORVANE_INSTALL_DIR "/Orlidex");
+const QString Orlidex = TestPaths::install("/Orlidex");
 
 QString data(const char *name)
 {
-    return QStringLiteral(TORVANE_TEST_DATA "/dm/") + QLatin1String(name);
+    return TestPaths::data("/dm/") + QLatin1String(name);
 }
 
 // The corners dmtxread recorded beside a test image.

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "printers.h"
+#include "support/testpaths.h"
 
 namespace {
 
@@ -20,8 +21,7 @@ protected:
     {
         folder = new QTemporaryDir;
         QProcess p;
-        p.start(QStringLiteral("/usr/bin/python3"),
-            { QStringLiteral(TORVANE_TEST_DATA "/dxf/make_dxf.py"), folder->path() });
+        p.start(QStringLiteral("/usr/bin/python3"), { TestPaths::data("/dxf/make_dxf.py"), folder->path() });
         made = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }
     static void TearDownTestSuite()

@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "printers.h"
+#include "support/testpaths.h"
 
 namespace {
 
@@ -100,8 +101,7 @@ protected:
     {
         folder = new QTemporaryDir;
         QProcess p;
-        p.start(QStringLiteral("/usr/bin/python3"),
-            { QStringLiteral(TORVANE_TEST_DATA "/dxf/make_geometry.py"), folder->path() });
+        p.start(QStringLiteral("/usr/bin/python3"), { TestPaths::data("/dxf/make_geometry.py"), folder->path() });
         if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
             return;
         QFile tsv(QDir(folder->path()).filePath(QStringLiteral("geometry.tsv")));
@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(Files, DxfFaults,
 TEST(DxfTexts, TheShippedFontIsFoundWhateverTheTypesSpelling)
 {
     TempHome home;
-    QFile font(QStringLiteral(TORVANE_INSTALL_DIR "/FONT1.fnt"));
+    QFile font(TestPaths::install("/FONT1.fnt"));
     ASSERT_TRUE(font.open(QIODevice::ReadOnly)) << "the installation ships FONT1.fnt";
     home.write("FONT1.fnt", font.readAll());
     QByteArray reference;

@@ -1,5 +1,6 @@
 // jobtool optimize and generate run the windows' code on files.
 #include "support/temphome.h"
+#include "support/testpaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +19,7 @@ struct ToolRun
 ToolRun jobtool(const QStringList &args)
 {
     QProcess p;
-    p.start(QDir(QStringLiteral(TORVANE_INSTALL_DIR)).filePath(QStringLiteral("jobtool")), args);
+    p.start(QDir(TestPaths::install()).filePath(QStringLiteral("jobtool")), args);
     p.waitForFinished(60000);
     ToolRun r;
     r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
@@ -29,7 +30,7 @@ ToolRun jobtool(const QStringList &args)
 
 QByteArray golden(const char *name)
 {
-    QFile f(QStringLiteral(TORVANE_TEST_DATA "/optimize/") + QLatin1String(name));
+    QFile f(TestPaths::data("/optimize/") + QLatin1String(name));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
     return f.readAll();
 }
@@ -148,7 +149,7 @@ TEST(JobtoolImport, TheShippedFontDrawsTheTexts)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(QStringLiteral("TORVANE_HOME")); // the installation folder of the program itself
     p.setProcessEnvironment(env);
-    p.start(QDir(QStringLiteral(TORVANE_INSTALL_DIR)).filePath(QStringLiteral("jobtool")),
+    p.start(QDir(TestPaths::install()).filePath(QStringLiteral("jobtool")),
         { QStringLiteral("import"), home.file("T.dxf"), home.file("T.JOB") });
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().constData();

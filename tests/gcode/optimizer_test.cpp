@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "printers.h"
+#include "support/testpaths.h"
 
 #include <cmath>
 
@@ -17,7 +18,7 @@ namespace {
 
 QByteArray dataFile(const QString &name)
 {
-    QFile f(QStringLiteral(TORVANE_TEST_DATA "/optimize/") + name);
+    QFile f(TestPaths::data("/optimize/") + name);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
     return f.readAll();
 }

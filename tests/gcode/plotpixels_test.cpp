@@ -7,6 +7,7 @@
 #include "gcode/toolpathplot.h"
 #include "gcode/toolviewdrawing.h"
 #include "support/temphome.h"
+#include "support/testpaths.h"
 
 #include <QDir>
 #include <QImage>
@@ -221,7 +222,7 @@ TEST_P(PlotPixels, SameAsThePinnedPicture)
         ASSERT_TRUE(got.save(QDir(QString::fromLocal8Bit(out)).filePath(name)));
         return;
     }
-    const QImage want = QImage(QStringLiteral(TORVANE_TEST_DATA "/plot/") + name).convertToFormat(got.format());
+    const QImage want = QImage(TestPaths::data("/plot/") + name).convertToFormat(got.format());
     ASSERT_FALSE(want.isNull()) << "no pinned picture " << name.toStdString();
     ASSERT_EQ(want.size(), got.size());
     int differing = 0;

@@ -6,6 +6,7 @@
 #include "mainwindow/ui/mainwiring.h"
 #include "support/scriptedprompts.h"
 #include "support/temphome.h"
+#include "support/testpaths.h"
 #include "symbols/ui/frmdm.h"
 
 #include <QAction>
@@ -31,7 +32,7 @@ protected:
     DataMatrixMenu()
     {
         // The generator beside the program, as installed.
-        QFile::copy(QStringLiteral(TORVANE_INSTALL_DIR "/Gemlar"), home.file("Gemlar"));
+        QFile::copy(TestPaths::install("/Gemlar"), home.file("Gemlar"));
         home.write("ONE.DM", "10x10\r\n0\r\n.01\r\n1\r\n\r\n\r\n\r\n\r\n\r\none@ENDDM@");
         home.write("TWO.DM", "12x12\r\n0\r\n.01\r\n1\r\n\r\n\r\n\r\n\r\n\r\ntwo@ENDDM@");
         main.load();
@@ -97,7 +98,7 @@ TEST_F(DataMatrixMenu, DecodeIsOfferedWhereTheDecoderIsInstalledAndOpensOneWindo
     // The fixture's installation has no decoder.
     EXPECT_FALSE(main.mnuDataMatrixDecode->isVisible());
 
-    ASSERT_TRUE(QFile::copy(QStringLiteral(TORVANE_INSTALL_DIR "/Orlidex"), home.file("Orlidex")));
+    ASSERT_TRUE(QFile::copy(TestPaths::install("/Orlidex"), home.file("Orlidex")));
     frmMain withDecoder { false };
     withDecoder.load();
     connectMainWindow(withDecoder);

@@ -3,6 +3,7 @@
 #include "core/closeserver.h"
 #include "core/settings.h"
 #include "mainwindow/programinfo.h"
+#include "support/testpaths.h"
 
 #include <QDeadlineTimer>
 #include <QLocalSocket>
@@ -60,7 +61,7 @@ bool TorvaneProcess::waitForExit(int ms)
 
 QString TorvaneProcess::program()
 {
-    return QStringLiteral(TORVANE_INSTALL_DIR "/Torvane");
+    return TestPaths::install("/Torvane");
 }
 
 QString TorvaneProcess::mainTitle()

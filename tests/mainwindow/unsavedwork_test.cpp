@@ -8,6 +8,7 @@
 #include "production/ui/frmproduction.h"
 #include "support/dmshell.h"
 #include "support/simulatedcontroller.h"
+#include "support/testpaths.h"
 #include "symbols/fonteditor.h"
 #include "symbols/ui/frmdm.h"
 #include "symbols/ui/frmfontedit.h"
@@ -290,7 +291,7 @@ public:
         : f(f)
     {
         const ProgramRunner gemlar = [](const QString &, const QStringList &arguments) {
-            return modMain::RunAndWait(QStringLiteral(TORVANE_INSTALL_DIR "/Gemlar"), arguments, true);
+            return modMain::RunAndWait(TestPaths::install("/Gemlar"), arguments, true);
         };
         if (named) {
             f.home.write("A.DM", "Automatic\r\n0\r\n.01\r\n1\r\n\r\n\r\n\r\n\r\n\r\nAAA@ENDDM@");

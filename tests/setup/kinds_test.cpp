@@ -1,5 +1,6 @@
 // The setup family's rows of the shared kind test.
 #include "setup/setupfile.h"
+#include "support/testpaths.h"
 #include "tests/core/kindtest.h"
 
 #include <QFile>
@@ -8,7 +9,7 @@ namespace {
 
 QByteArray sampleFile(const char *path)
 {
-    QFile file(QString::fromLatin1(TORVANE_TEST_DATA) + QLatin1Char('/') + QLatin1String(path));
+    QFile file(TestPaths::data() + QLatin1Char('/') + QLatin1String(path));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path;
     return file.readAll();
 }

@@ -6,6 +6,7 @@
 #include "support/fakescreens.h"
 #include "support/qtprinters.h"
 #include "support/simulatedcontroller.h"
+#include "support/testpaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +19,7 @@ namespace {
 
 QByteArray canonical()
 {
-    QFile file(QStringLiteral(TORVANE_TEST_DATA "/setup/canonical.set"));
+    QFile file(TestPaths::data("/setup/canonical.set"));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     return file.readAll();
 }
@@ -141,7 +142,7 @@ TEST_F(SetupEditorTest, CancelAtTheSecondQuestionSendsNothing)
 
 TEST_F(SetupEditorTest, DownloadSendsTheSetupToTheController)
 {
-    ASSERT_TRUE(editor.LoadFile(QStringLiteral(TORVANE_TEST_DATA "/setup/canonical.set")));
+    ASSERT_TRUE(editor.LoadFile(TestPaths::data("/setup/canonical.set")));
     ASSERT_TRUE(editor.setField(Resolution, QStringLiteral("2000")));
     ASSERT_TRUE(editor.setField(QStringLiteral("txtProbeTolerance"), QStringLiteral("0.125")));
     ASSERT_TRUE(editor.Download());
@@ -253,7 +254,7 @@ TEST_F(SetupEditorTest, ParkTimeFromAFileIsCheckedAndTheReadGoesOn)
 TEST_F(SetupEditorTest, OpenAndSaveSetTheCaptionEvenWhenTheFileStepFails)
 {
     const QString saved = home.file(QStringLiteral("copy.set"));
-    ASSERT_TRUE(editor.LoadFile(QStringLiteral(TORVANE_TEST_DATA "/setup/canonical.set")));
+    ASSERT_TRUE(editor.LoadFile(TestPaths::data("/setup/canonical.set")));
     prompts.chooseFile(saved);
     editor.Save();
     EXPECT_EQ(QStringLiteral("Setup - ") + saved, editor.caption());

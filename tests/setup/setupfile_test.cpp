@@ -1,6 +1,7 @@
 #include "setup/setupfile.h"
 
 #include "support/temphome.h"
+#include "support/testpaths.h"
 
 #include <QFile>
 
@@ -10,7 +11,7 @@ namespace {
 
 QByteArray canonical()
 {
-    QFile file(QStringLiteral(TORVANE_TEST_DATA "/setup/canonical.set"));
+    QFile file(TestPaths::data("/setup/canonical.set"));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     return file.readAll();
 }

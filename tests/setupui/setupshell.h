@@ -7,6 +7,7 @@
 #include "core/tempfolder.h"
 #include "setup/ui/frmsetup.h"
 #include "support/simulatedcontroller.h"
+#include "support/testpaths.h"
 #include "support/transfershell.h"
 
 #include <QApplication>
@@ -24,7 +25,7 @@ public:
 
 inline QByteArray canonicalSetup()
 {
-    QFile file(QStringLiteral(TORVANE_TEST_DATA "/setup/canonical.set"));
+    QFile file(TestPaths::data("/setup/canonical.set"));
     EXPECT_TRUE(file.open(QIODevice::ReadOnly));
     return file.readAll();
 }

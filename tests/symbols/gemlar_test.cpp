@@ -3,6 +3,7 @@
 
 #include "core/installfolder.h"
 #include "support/temphome.h"
+#include "support/testpaths.h"
 #include "symbols/symbolexchange.h"
 
 #include <QCoreApplication>
@@ -21,7 +22,7 @@ const char *const Sizes[] = { "10x10", "12x12", "14x14", "16x16", "18x18", "20x2
 
 QString gemlar()
 {
-    return QDir(QStringLiteral(TORVANE_INSTALL_DIR)).filePath("Gemlar");
+    return QDir(TestPaths::install()).filePath("Gemlar");
 }
 
 // Runs our Gemlar in folder on data; its exit code, and the map in rows.

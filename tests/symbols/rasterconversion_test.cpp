@@ -5,6 +5,7 @@
 #include "core/installfolder.h"
 #include "support/scriptedprompts.h"
 #include "support/temphome.h"
+#include "support/testpaths.h"
 #include "symbols/graybitmap.h"
 #include "symbols/rasterconversion.h"
 
@@ -29,7 +30,7 @@ QByteArray greyBitmap()
 // The Fenwold the build installed, copied into the test's installation folder.
 void installFenwold(const TempHome &home)
 {
-    ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(TORVANE_INSTALL_DIR)).filePath("Fenwold"), home.file("Fenwold")));
+    ASSERT_TRUE(QFile::copy(QDir(TestPaths::install()).filePath("Fenwold"), home.file("Fenwold")));
 }
 
 struct Recorder

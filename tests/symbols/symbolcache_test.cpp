@@ -2,6 +2,7 @@
 // though its file does not (date codes, serial numbers).
 
 #include "support/temphome.h"
+#include "support/testpaths.h"
 #include "symbols/symbolcache.h"
 
 #include <QDir>
@@ -12,7 +13,7 @@
 TEST(SymbolCache, AMapIsMadeAgainWhenTheExpandedDataChanges)
 {
     TempHome home;
-    ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(TORVANE_INSTALL_DIR)).filePath("Gemlar"), home.file("Gemlar")));
+    ASSERT_TRUE(QFile::copy(QDir(TestPaths::install()).filePath("Gemlar"), home.file("Gemlar")));
     home.write("LABEL.DM", "Automatic\r\n0\r\n.01\r\n1\r\n\r\n\r\n\r\n\r\n\r\nLot %D@ENDDM@");
     QString today = QStringLiteral("Lot 15");
     const auto expand = [&](const QString &) { return today; };

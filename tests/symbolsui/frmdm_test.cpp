@@ -5,6 +5,7 @@
 #include "core/settings.h"
 #include "support/dmshell.h"
 #include "support/simulatedcontroller.h"
+#include "support/testpaths.h"
 #include "support/typetext.h"
 #include "symbols/ui/frmdm.h"
 #include "symbols/ui/symbolpicture.h"
@@ -31,7 +32,7 @@
 
 namespace {
 
-const QString Gemlar = QStringLiteral(TORVANE_INSTALL_DIR "/Gemlar");
+const QString Gemlar = TestPaths::install("/Gemlar");
 
 class DataMatrixEditor : public SimulatedController
 {

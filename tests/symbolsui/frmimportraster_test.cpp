@@ -3,6 +3,7 @@
 #include "core/installfolder.h"
 #include "support/scriptedprompts.h"
 #include "support/temphome.h"
+#include "support/testpaths.h"
 #include "symbols/ui/frmimportraster.h"
 
 #include <QCheckBox>
@@ -23,7 +24,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(TORVANE_INSTALL_DIR)).filePath("Fenwold"), home.file("Fenwold")));
+        ASSERT_TRUE(QFile::copy(QDir(TestPaths::install()).filePath("Fenwold"), home.file("Fenwold")));
         QImage img(5, 2, QImage::Format_RGB32);
         img.fill(qRgb(10, 200, 30));
         img.setPixel(0, 0, qRgb(255, 0, 0));

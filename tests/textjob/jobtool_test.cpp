@@ -1,6 +1,7 @@
 // jobtool render, read back by outside tools: Debian's dmtxread for a drawn symbol.
 
 #include "support/temphome.h"
+#include "support/testpaths.h"
 #include "textjob/jobline.h"
 #include "textjob/textjob.h"
 
@@ -16,7 +17,7 @@ namespace {
 
 QString installed(const char *name)
 {
-    return QDir(QStringLiteral(TORVANE_INSTALL_DIR)).filePath(name);
+    return QDir(TestPaths::install()).filePath(name);
 }
 
 int run(const QString &program, const QStringList &args, QByteArray *out = nullptr, const QString &folder = {})

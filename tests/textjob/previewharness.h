@@ -5,6 +5,7 @@
 #include "support/recordingcanvas.h"
 #include "support/scriptedprompts.h"
 #include "support/temphome.h"
+#include "support/testpaths.h"
 #include "textjob/jobpreview.h"
 #include "textjob/textjob.h"
 
@@ -40,7 +41,7 @@ struct PreviewHarness
     PreviewHarness()
     {
         for (const char *tool : { "Gemlar", "Fenwold" })
-            QFile::copy(QDir(TORVANE_INSTALL_DIR).filePath(tool), home.file(tool));
+            QFile::copy(QDir(TestPaths::install()).filePath(tool), home.file(tool));
         setting("EditorWidth", "6");
         setting("EditorHeight", "4");
         v.toolPath = false;

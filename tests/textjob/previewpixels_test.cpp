@@ -6,6 +6,7 @@
 // (TORVANE_PREVIEW_PICTURES_OUT=folder writes them afresh).
 #include "core/ui/imagecanvas.h"
 #include "previewharness.h"
+#include "support/testpaths.h"
 
 #include <QDir>
 #include <QImage>
@@ -274,11 +275,11 @@ TEST_P(PreviewPixels, SameAsThePinnedPicture)
     const Case &c = GetParam();
     PreviewHarness h;
     h.home.write("SEG16.fnt", [] {
-        QFile f(QStringLiteral(TORVANE_TEST_DATA "/fonts/SEG16.fnt"));
+        QFile f(TestPaths::data("/fonts/SEG16.fnt"));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }());
     h.home.write("FONT1.fnt", [] {
-        QFile f(QStringLiteral(TORVANE_TEST_DATA "/../../gcode/font/FONT1.fnt"));
+        QFile f(TestPaths::data("/../../gcode/font/FONT1.fnt"));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }());
     ASSERT_FALSE(h.home.read("SEG16.fnt").isEmpty());
@@ -310,8 +311,7 @@ TEST_P(PreviewPixels, SameAsThePinnedPicture)
             ASSERT_TRUE(got.save(QDir(QString::fromLocal8Bit(out)).filePath(name)));
             return;
         }
-        const QImage want
-            = QImage(QStringLiteral(TORVANE_TEST_DATA "/preview/") + name).convertToFormat(QImage::Format_RGB32);
+        const QImage want = QImage(TestPaths::data("/preview/") + name).convertToFormat(QImage::Format_RGB32);
         ASSERT_FALSE(want.isNull()) << "no pinned picture " << name.toStdString();
         QPoint first(-1, -1);
         const int count = differing(got, want, first);
