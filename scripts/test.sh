@@ -7,9 +7,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # The builds share the compiler cache: paths inside the clone count from its top, so that a
 # second clone (or the sanitizer build of a file unchanged since) is a cache hit, and the
-# precompiled headers are cacheable.
+# precompiled headers are cacheable. The debug builds (sanitizers, fuzzing) leave the build
+# folder out of the cache key, so that a clone's objects serve the next clone too (their debug
+# information then names the folder of the clone that compiled them first).
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
 
 step_names=()
 step_seconds=()
