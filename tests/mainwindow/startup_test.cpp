@@ -76,8 +76,12 @@ TEST(TorvaneProgram, SecondCopyEndsAtOnceAndTouchesNothing)
     QElapsedTimer clock;
     clock.start();
     ASSERT_TRUE(second.waitForExit(10000));
-    // Well short of the splash's five seconds, with room for a loaded machine.
+    // Well short of the splash's five seconds, with room for a loaded machine. Built with the
+    // address sanitizer, the program's own start on a loaded machine can take that long, so
+    // there only the plain build's run of this test tells the two apart.
+#ifndef __SANITIZE_ADDRESS__
     EXPECT_LT(clock.elapsed(), 4000) << "the second copy must end at once, before any splash";
+#endif
     EXPECT_EQ(second.process().exitCode(), 0);
 
     EXPECT_EQ(first.process().state(), QProcess::Running) << "the first copy goes on";
