@@ -2,6 +2,7 @@
 
 #include "core/fieldtable.h"
 #include "core/numbers.h"
+#include "process/fieldtext.h"
 
 #include <QString>
 #include <QStringList>
@@ -83,6 +84,15 @@ public:
         }
         return out;
     }
+
+    // A record whose fields the file follows with its points (pallets, fixtures).
+    Record record(const FieldsAndPoints &file) const
+    {
+        Record r = record(file.values);
+        r.Points = file.Points;
+        return r;
+    }
+    FieldsAndPoints withPoints(const Record &r) const { return { values(r), r.Points }; }
 
 private:
     const FieldTable &m_table;

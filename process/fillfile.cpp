@@ -64,17 +64,12 @@ const FieldRecord<FillRecord> &members()
     return bound;
 }
 
-FillRecord record(const QStringList &stored)
-{
-    return members().record(stored);
-}
-
 } // namespace
 
 Loaded<FillRecord> read(const QByteArray &bytes)
 {
     const Loaded<QStringList> stored = FieldText::read(table(), bytes);
-    return { record(stored.value), stored.status };
+    return { members().record(stored.value), stored.status };
 }
 
 Loaded<FillRecord> ReadFillFile(const QString &path)
@@ -111,7 +106,7 @@ Result<FillRecord> fromFields(const QStringList &fields)
     const Result<QStringList> stored = FieldText::checked(table(), typed);
     if (!stored)
         return Result<FillRecord>::failure(stored.error(), stored.kind());
-    return record(*stored);
+    return members().record(*stored);
 }
 
 QString PumpChoice::label() const

@@ -108,18 +108,6 @@ const FieldRecord<FixtureRecord> &members()
     return bound;
 }
 
-FixtureRecord record(const FieldsAndPoints &file)
-{
-    FixtureRecord r = members().record(file.values);
-    r.Points = file.Points;
-    return r;
-}
-
-FieldsAndPoints fields(const FixtureRecord &r)
-{
-    return { members().values(r), r.Points };
-}
-
 } // namespace
 
 Loaded<FieldsAndPoints> readFields(const QByteArray &bytes)
@@ -149,13 +137,13 @@ bool TextToBool(const QString &text)
 FixtureLoad ReadFixture(const QByteArray &bytes)
 {
     const Loaded<FieldsAndPoints> read = FixtureFile::readFields(bytes);
-    return { FixtureFile::record(read.value), read.status };
+    return { FixtureFile::members().record(read.value), read.status };
 }
 
 Result<QByteArray> WriteFixture(const FixtureRecord &record)
 {
     return FieldText::writeWithPoints(
-        FixtureFile::table(), FixtureFile::fields(record), FixtureRecord::MaxPoints, FixtureFile::always);
+        FixtureFile::table(), FixtureFile::members().withPoints(record), FixtureRecord::MaxPoints, FixtureFile::always);
 }
 
 FixtureLoad LoadFixtureFile(const QString &path)

@@ -92,18 +92,6 @@ const FieldRecord<PalletRecord> &members()
     return bound;
 }
 
-PalletRecord record(const FieldsAndPoints &file)
-{
-    PalletRecord p = members().record(file.values);
-    p.Points = file.Points;
-    return p;
-}
-
-FieldsAndPoints fields(const PalletRecord &p)
-{
-    return { members().values(p), p.Points };
-}
-
 } // namespace
 
 bool holdsPoints(const QStringList &values)
@@ -127,7 +115,7 @@ Result<QByteArray> writeFields(const FieldsAndPoints &pallet)
 Loaded<PalletRecord> read(const QByteArray &bytes)
 {
     const Loaded<FieldsAndPoints> read = readFields(bytes);
-    return { record(read.value), read.status };
+    return { members().record(read.value), read.status };
 }
 
 Loaded<PalletRecord> ReadPalletFile(const QString &path)
@@ -140,7 +128,7 @@ Loaded<PalletRecord> ReadPalletFile(const QString &path)
 
 Result<QByteArray> write(const PalletRecord &pallet)
 {
-    return FieldText::writeWithPoints(table(), fields(pallet), PalletRecord::MaxPoints, holdsPoints);
+    return FieldText::writeWithPoints(table(), members().withPoints(pallet), PalletRecord::MaxPoints, holdsPoints);
 }
 
 Status WritePalletFile(const QString &path, const PalletRecord &pallet)

@@ -67,17 +67,12 @@ const FieldRecord<TargetRecord> &members()
     return bound;
 }
 
-TargetRecord record(const QStringList &stored)
-{
-    return members().record(stored);
-}
-
 } // namespace
 
 Loaded<TargetRecord> read(const QByteArray &bytes)
 {
     const Loaded<QStringList> stored = FieldText::read(table(), bytes);
-    return { record(stored.value), stored.status };
+    return { members().record(stored.value), stored.status };
 }
 
 Loaded<TargetRecord> LoadTargetFile(const QString &path)
@@ -111,7 +106,7 @@ Result<TargetRecord> fromFields(const QStringList &fields)
     const Result<QStringList> stored = FieldText::checked(table(), fields);
     if (!stored)
         return Result<TargetRecord>::failure(stored.error(), stored.kind());
-    return record(*stored);
+    return members().record(*stored);
 }
 
 } // namespace TargetFile
