@@ -1,6 +1,7 @@
 #include "process/fillfile.h"
 
 #include "core/numbers.h"
+#include "process/fieldrecord.h"
 #include "process/fieldtext.h"
 
 #include <algorithm>
@@ -19,23 +20,6 @@ Field number(int line, const char *label, const char *control)
 Field rs232(Field f)
 {
     f.frame = QStringLiteral("RS-232 Pumps");
-    return f;
-}
-
-FillRecord record(const QStringList &stored)
-{
-    FillRecord f;
-    f.PumpName = stored.value(0);
-    f.Volume = Numbers::leadingFloat(stored.value(1));
-    f.Rate = Numbers::leadingFloat(stored.value(2));
-    f.StartDepth = Numbers::leadingFloat(stored.value(3));
-    f.EndDepth = Numbers::leadingFloat(stored.value(4));
-    f.Advance = Numbers::toInt16(stored.value(5)).valueOr(0);
-    f.Retract = Numbers::toInt16(stored.value(6)).valueOr(0);
-    f.BeforeCommand = stored.value(7);
-    f.AfterCommand = stored.value(8);
-    f.PumpNumbers = stored.value(9);
-    f.Wait = stored.value(10) == QLatin1String("True");
     return f;
 }
 
@@ -65,10 +49,27 @@ const KindSpec &kind()
     return declared;
 }
 
+namespace {
+
+// The record's members, field by field.
+const FieldRecord<FillRecord> &members()
+{
+    static const FieldRecord<FillRecord> bound { table(),
+        { { "cmbPumps", &FillRecord::PumpName }, { "txtQuantity", &FillRecord::Volume },
+            { "txtRate", &FillRecord::Rate }, { "txtStartingDepth", &FillRecord::StartDepth },
+            { "txtEndingDepth", &FillRecord::EndDepth }, { "txtAdvance", &FillRecord::Advance },
+            { "txtRetract", &FillRecord::Retract }, { "txtBefore", &FillRecord::BeforeCommand },
+            { "txtAfter", &FillRecord::AfterCommand }, { "txtPumpNumbers", &FillRecord::PumpNumbers },
+            { "chkWait", &FillRecord::Wait } } };
+    return bound;
+}
+
+} // namespace
+
 Loaded<FillRecord> read(const QByteArray &bytes)
 {
     const Loaded<QStringList> stored = FieldText::read(table(), bytes);
-    return { record(stored.value), stored.status };
+    return { members().record(stored.value), stored.status };
 }
 
 Loaded<FillRecord> ReadFillFile(const QString &path)
@@ -81,9 +82,7 @@ Loaded<FillRecord> ReadFillFile(const QString &path)
 
 QStringList toFields(const FillRecord &f)
 {
-    return { f.PumpName, Numbers::general(f.Volume), Numbers::general(f.Rate), Numbers::general(f.StartDepth),
-        Numbers::general(f.EndDepth), Numbers::general(int(f.Advance)), Numbers::general(int(f.Retract)),
-        f.BeforeCommand, f.AfterCommand, f.PumpNumbers, FieldText::fromBoolean(f.Wait) };
+    return members().values(f);
 }
 
 Result<QByteArray> write(const FillRecord &fill)
@@ -107,7 +106,7 @@ Result<FillRecord> fromFields(const QStringList &fields)
     const Result<QStringList> stored = FieldText::checked(table(), typed);
     if (!stored)
         return Result<FillRecord>::failure(stored.error(), stored.kind());
-    return record(*stored);
+    return members().record(*stored);
 }
 
 QString PumpChoice::label() const

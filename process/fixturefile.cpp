@@ -5,6 +5,7 @@
 #include "core/numbers.h"
 #include "core/textfile.h"
 #include "core/wholefile.h"
+#include "process/fieldrecord.h"
 
 namespace FixtureFile {
 
@@ -45,74 +46,9 @@ Field counter()
     return f;
 }
 
-int at(const char *control)
-{
-    return table().indexOf(QLatin1String(control));
-}
-
 bool always(const QStringList &)
 {
     return true;
-}
-
-qint16 int16(const QString &stored)
-{
-    return Numbers::toInt16(stored).valueOr(0);
-}
-
-FixtureRecord record(const FieldsAndPoints &file)
-{
-    auto v = [&file](const char *control) { return file.values.value(at(control)); };
-    auto f = [&v](const char *control) { return Numbers::leadingFloat(v(control)); };
-    FixtureRecord r;
-    r.FixtureType = int16(v("optType"));
-    r.Diameter = f("txtDiameter");
-    r.Rows = int16(v("txtRows"));
-    r.RowDist = f("txtRowDist");
-    r.Cols = int16(v("txtCols"));
-    r.ColDist = f("txtColDist");
-    r.Sides = int16(v("txtSides"));
-    r.Flat = f("txtFlat");
-    r.OffsetX = f("txtOffsetX");
-    r.OffsetY = f("txtOffsetY");
-    r.SkipPositions = v("txtSkipPos");
-    r.StartFixture = v("txtStartCommand");
-    r.EndFixture = v("txtEndCommand");
-    r.Template = v("chkTemplate") == QLatin1String("1");
-    r.CustomCounter = int16(v("CustomCounter"));
-    r.Points = file.Points;
-    r.Length = f("txtRotaryLength");
-    r.RotaryY = v("optRotaryY") == QLatin1String("True");
-    r.StartPosition = v("txtStartPosition");
-    r.EndPosition = v("txtEndPosition");
-    return r;
-}
-
-FieldsAndPoints fields(const FixtureRecord &r)
-{
-    using Numbers::general;
-    FieldsAndPoints out { table().defaults(), r.Points };
-    auto set = [&out](const char *control, const QString &value) { out.values[at(control)] = value; };
-    set("optType", general(int(r.FixtureType)));
-    set("txtDiameter", general(r.Diameter));
-    set("txtRows", general(int(r.Rows)));
-    set("txtRowDist", general(r.RowDist));
-    set("txtCols", general(int(r.Cols)));
-    set("txtColDist", general(r.ColDist));
-    set("txtSides", general(int(r.Sides)));
-    set("txtFlat", general(r.Flat));
-    set("txtOffsetX", general(r.OffsetX));
-    set("txtOffsetY", general(r.OffsetY));
-    set("txtSkipPos", r.SkipPositions);
-    set("txtStartCommand", r.StartFixture);
-    set("txtEndCommand", r.EndFixture);
-    set("chkTemplate", r.Template ? QStringLiteral("1") : QStringLiteral("0"));
-    set("CustomCounter", general(int(r.CustomCounter)));
-    set("txtRotaryLength", general(r.Length));
-    set("optRotaryY", FieldText::fromBoolean(r.RotaryY));
-    set("txtStartPosition", r.StartPosition);
-    set("txtEndPosition", r.EndPosition);
-    return out;
 }
 
 } // namespace
@@ -155,6 +91,25 @@ const KindSpec &kind()
     return declared;
 }
 
+namespace {
+
+// The record's members, field by field; the points follow the fields.
+const FieldRecord<FixtureRecord> &members()
+{
+    using R = FixtureRecord;
+    static const FieldRecord<FixtureRecord> bound { table(),
+        { { "optType", &R::FixtureType }, { "txtDiameter", &R::Diameter }, { "txtRows", &R::Rows },
+            { "txtRowDist", &R::RowDist }, { "txtCols", &R::Cols }, { "txtColDist", &R::ColDist },
+            { "txtSides", &R::Sides }, { "txtFlat", &R::Flat }, { "txtOffsetX", &R::OffsetX },
+            { "txtOffsetY", &R::OffsetY }, { "txtSkipPos", &R::SkipPositions }, { "txtStartCommand", &R::StartFixture },
+            { "txtEndCommand", &R::EndFixture }, { "chkTemplate", &R::Template, "1", "0" },
+            { "CustomCounter", &R::CustomCounter }, { "txtRotaryLength", &R::Length }, { "optRotaryY", &R::RotaryY },
+            { "txtStartPosition", &R::StartPosition }, { "txtEndPosition", &R::EndPosition } } };
+    return bound;
+}
+
+} // namespace
+
 Loaded<FieldsAndPoints> readFields(const QByteArray &bytes)
 {
     return FieldText::readWithPoints(table(), bytes, FixtureRecord::MaxPoints, always);
@@ -182,13 +137,13 @@ bool TextToBool(const QString &text)
 FixtureLoad ReadFixture(const QByteArray &bytes)
 {
     const Loaded<FieldsAndPoints> read = FixtureFile::readFields(bytes);
-    return { FixtureFile::record(read.value), read.status };
+    return { FixtureFile::members().record(read.value), read.status };
 }
 
 Result<QByteArray> WriteFixture(const FixtureRecord &record)
 {
     return FieldText::writeWithPoints(
-        FixtureFile::table(), FixtureFile::fields(record), FixtureRecord::MaxPoints, FixtureFile::always);
+        FixtureFile::table(), FixtureFile::members().withPoints(record), FixtureRecord::MaxPoints, FixtureFile::always);
 }
 
 FixtureLoad LoadFixtureFile(const QString &path)

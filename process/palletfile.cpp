@@ -1,7 +1,7 @@
 #include "process/palletfile.h"
 
 #include "core/configkinds.h"
-#include "core/numbers.h"
+#include "process/fieldrecord.h"
 
 namespace PalletFile {
 
@@ -38,63 +38,10 @@ Field number(int line, const char *value, const char *label, const char *control
     return grid(Field::fileLine(line, FieldKind::Number, value, label, control));
 }
 
-qint16 int16(const QString &stored)
-{
-    return Numbers::toInt16(stored).valueOr(0);
-}
-
 // A field of the table by its control's name.
 int at(const char *control)
 {
     return table().indexOf(QLatin1String(control));
-}
-
-PalletRecord record(const FieldsAndPoints &file)
-{
-    auto v = [&file](const char *control) { return file.values.value(at(control)); };
-    PalletRecord p;
-    p.Custom = v("optCustom") == QLatin1String("True");
-    p.BeforePallet = v("txtBefore");
-    p.AfterPallet = v("txtAfter");
-    p.BeforePosition = v("txtBeforePos");
-    p.AfterPosition = v("txtAfterPos");
-    p.Rows = int16(v("txtRows"));
-    p.RowDist = Numbers::leadingFloat(v("txtRowDist"));
-    p.Cols = int16(v("txtCols"));
-    p.ColDist = Numbers::leadingFloat(v("txtColDist"));
-    p.XOffset = Numbers::leadingFloat(v("txtXOffset"));
-    p.YOffset = Numbers::leadingFloat(v("txtYOffset"));
-    p.SkipInput = int16(v("txtSkipInput"));
-    p.SkipPositions = v("txtSkipPos");
-    p.CurRow = int16(v("txtCurRow"));
-    p.CurCol = int16(v("txtCurCol"));
-    p.CurrentPos = int16(v("txtCurrentPos"));
-    p.Points = file.Points;
-    return p;
-}
-
-FieldsAndPoints fields(const PalletRecord &p)
-{
-    using Numbers::general;
-    FieldsAndPoints out { table().defaults(), p.Points };
-    auto set = [&out](const char *control, const QString &value) { out.values[at(control)] = value; };
-    set("optCustom", FieldText::fromBoolean(p.Custom));
-    set("txtBefore", p.BeforePallet);
-    set("txtAfter", p.AfterPallet);
-    set("txtBeforePos", p.BeforePosition);
-    set("txtAfterPos", p.AfterPosition);
-    set("txtRows", general(int(p.Rows)));
-    set("txtRowDist", general(p.RowDist));
-    set("txtCols", general(int(p.Cols)));
-    set("txtColDist", general(p.ColDist));
-    set("txtXOffset", general(p.XOffset));
-    set("txtYOffset", general(p.YOffset));
-    set("txtSkipInput", general(int(p.SkipInput)));
-    set("txtSkipPos", p.SkipPositions);
-    set("txtCurRow", general(int(p.CurRow)));
-    set("txtCurCol", general(int(p.CurCol)));
-    set("txtCurrentPos", general(int(p.CurrentPos)));
-    return out;
 }
 
 } // namespace
@@ -128,6 +75,25 @@ const KindSpec &kind()
     return declared;
 }
 
+namespace {
+
+// The record's members, field by field; the points follow the fields.
+const FieldRecord<PalletRecord> &members()
+{
+    static const FieldRecord<PalletRecord> bound { table(),
+        { { "optCustom", &PalletRecord::Custom }, { "txtBefore", &PalletRecord::BeforePallet },
+            { "txtAfter", &PalletRecord::AfterPallet }, { "txtBeforePos", &PalletRecord::BeforePosition },
+            { "txtAfterPos", &PalletRecord::AfterPosition }, { "txtRows", &PalletRecord::Rows },
+            { "txtRowDist", &PalletRecord::RowDist }, { "txtCols", &PalletRecord::Cols },
+            { "txtColDist", &PalletRecord::ColDist }, { "txtXOffset", &PalletRecord::XOffset },
+            { "txtYOffset", &PalletRecord::YOffset }, { "txtSkipInput", &PalletRecord::SkipInput },
+            { "txtSkipPos", &PalletRecord::SkipPositions }, { "txtCurRow", &PalletRecord::CurRow },
+            { "txtCurCol", &PalletRecord::CurCol }, { "txtCurrentPos", &PalletRecord::CurrentPos } } };
+    return bound;
+}
+
+} // namespace
+
 bool holdsPoints(const QStringList &values)
 {
     // The points go with the current position: both are the custom pallet's.
@@ -149,7 +115,7 @@ Result<QByteArray> writeFields(const FieldsAndPoints &pallet)
 Loaded<PalletRecord> read(const QByteArray &bytes)
 {
     const Loaded<FieldsAndPoints> read = readFields(bytes);
-    return { record(read.value), read.status };
+    return { members().record(read.value), read.status };
 }
 
 Loaded<PalletRecord> ReadPalletFile(const QString &path)
@@ -162,7 +128,7 @@ Loaded<PalletRecord> ReadPalletFile(const QString &path)
 
 Result<QByteArray> write(const PalletRecord &pallet)
 {
-    return FieldText::writeWithPoints(table(), fields(pallet), PalletRecord::MaxPoints, holdsPoints);
+    return FieldText::writeWithPoints(table(), members().withPoints(pallet), PalletRecord::MaxPoints, holdsPoints);
 }
 
 Status WritePalletFile(const QString &path, const PalletRecord &pallet)

@@ -1,6 +1,6 @@
 #include "process/targetfile.h"
 
-#include "core/numbers.h"
+#include "process/fieldrecord.h"
 #include "process/fieldtext.h"
 
 TargetRecord TargetRecord::newTarget()
@@ -32,18 +32,6 @@ Field program(int line, const char *control)
     return f;
 }
 
-TargetRecord record(const QStringList &stored)
-{
-    TargetRecord t;
-    t.Fid1X = Numbers::leadingFloat(stored.value(0));
-    t.Fid1Y = Numbers::leadingFloat(stored.value(1));
-    t.Fid2X = Numbers::leadingFloat(stored.value(2));
-    t.Fid2Y = Numbers::leadingFloat(stored.value(3));
-    t.Program1 = Numbers::toInt16(stored.value(4)).valueOr(0);
-    t.Program2 = Numbers::toInt16(stored.value(5)).valueOr(0);
-    return t;
-}
-
 } // namespace
 
 const FieldTable &table()
@@ -67,10 +55,24 @@ const KindSpec &kind()
     return declared;
 }
 
+namespace {
+
+// The record's members, field by field.
+const FieldRecord<TargetRecord> &members()
+{
+    static const FieldRecord<TargetRecord> bound { table(),
+        { { "txtFid1x", &TargetRecord::Fid1X }, { "txtFid1y", &TargetRecord::Fid1Y },
+            { "txtFid2x", &TargetRecord::Fid2X }, { "txtFid2y", &TargetRecord::Fid2Y },
+            { "txtProgram1", &TargetRecord::Program1 }, { "txtProgram2", &TargetRecord::Program2 } } };
+    return bound;
+}
+
+} // namespace
+
 Loaded<TargetRecord> read(const QByteArray &bytes)
 {
     const Loaded<QStringList> stored = FieldText::read(table(), bytes);
-    return { record(stored.value), stored.status };
+    return { members().record(stored.value), stored.status };
 }
 
 Loaded<TargetRecord> LoadTargetFile(const QString &path)
@@ -83,8 +85,7 @@ Loaded<TargetRecord> LoadTargetFile(const QString &path)
 
 QStringList toFields(const TargetRecord &t)
 {
-    return { Numbers::general(t.Fid1X), Numbers::general(t.Fid1Y), Numbers::general(t.Fid2X), Numbers::general(t.Fid2Y),
-        Numbers::general(int(t.Program1)), Numbers::general(int(t.Program2)) };
+    return members().values(t);
 }
 
 QByteArray write(const TargetRecord &target)
@@ -105,7 +106,7 @@ Result<TargetRecord> fromFields(const QStringList &fields)
     const Result<QStringList> stored = FieldText::checked(table(), fields);
     if (!stored)
         return Result<TargetRecord>::failure(stored.error(), stored.kind());
-    return record(*stored);
+    return members().record(*stored);
 }
 
 } // namespace TargetFile

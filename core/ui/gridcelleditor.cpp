@@ -540,6 +540,14 @@ bool GridCellEditor::handleKey(QWidget *source, QKeyEvent *event)
         return true;
     }
 
+    if (m_config.move) {
+        if (const std::optional<Position> to = m_config.move(key, { row, column })) {
+            if (to->row != row || to->column != column)
+                moveTo(to->row, to->column);
+            return true;
+        }
+    }
+
     if (key == Qt::Key_Up || key == Qt::Key_Down) {
         if (!m_config.upDown || (source == m_list && !m_config.upDownInList))
             return false;

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QKeyEvent;
@@ -47,6 +48,18 @@ public:
         int maxLength = -1; // Text: this cell's typing limit; -1 for the grid's (Config::maxLength)
     };
 
+    // A cell of the grid.
+    struct Position
+    {
+        int row = 0;
+        int column = 0;
+        bool operator==(const Position &other) const = default;
+    };
+    // A grid's own key moves: given a key and the current cell, the cell it moves to (the
+    // editor opens there as on a click); the current cell itself takes the key without a move;
+    // nothing leaves the key to the rules of the configuration and to the control that has it.
+    using Move = std::function<std::optional<Position>(int key, Position from)>;
+
     enum class EnterMove {
         None, // Enter has no meaning for the editor
         NextColumn, // to the next column, from the last one to the first editable of the next row
@@ -64,6 +77,8 @@ public:
         // A longer text loaded from the cell is kept whole.
         int maxLength = 0;
         EnterMove enter = EnterMove::None;
+        // Asked first about every key the grid and its editors get, when set.
+        Move move;
         // Up and Down move the current row, from the grid and from every editor.
         bool upDown = true;
         // ... also while a list has the focus (otherwise the list steps through its entries).

@@ -1,10 +1,19 @@
 #include "mainwindow/ui/configmenus.h"
 
+#include "core/configkinds.h"
 #include "core/document.h"
+#include "core/kindspec.h"
 #include "core/ui/editorregistry.h"
+#include "core/ui/namedfilewindow.h"
 #include "mainwindow/ui/frmmain.h"
+#include "process/fillfile.h"
+#include "process/fixturefile.h"
+#include "process/palletfile.h"
+#include "process/targetfile.h"
 #include "process/ui/frmentrytable.h"
 #include "process/ui/frmfill.h"
+#include "process/ui/frmfixture.h"
+#include "process/ui/frmpallet.h"
 #include "process/ui/frmpanel.h"
 #include "process/ui/frmpressure.h"
 #include "process/ui/frmtarget.h"
@@ -25,6 +34,83 @@ QWidget *showChild(frmMain &main, QWidget *window)
     if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
         sub->setAttribute(Qt::WA_DeleteOnClose);
     return window;
+}
+
+// A configuration editor's window, declared from its kind: the file kind the registry opens
+// it for and how a window takes what it is opened on come from the kind's declaration (a
+// named-file kind opens on a file, a machine-file table on one of its entries); the menu item
+// shows the kind's default window.
+struct KindWindow
+{
+    using MakeFile = std::function<NamedFileWindow *(Shell &)>;
+    using MakeTable = std::function<frmEntryTable *(Shell &)>;
+
+    KindWindow(const KindSpec &declared, QAction *item, MakeFile make)
+        : KindWindow(*declared.named, item, std::move(make))
+    {
+        Q_ASSERT(declared.shape == KindSpec::Shape::NamedFile);
+    }
+    KindWindow(const NamedFileKind &declared, QAction *item, MakeFile make)
+        : kind(declared.kind)
+        , item(item)
+        , makeFile(std::move(make))
+    { }
+    KindWindow(const MachineFileKind &declared, QAction *item, MakeTable make)
+        : kind(declared.kind)
+        , item(item)
+        , makeTable(std::move(make))
+    { }
+
+    QWidget *make(Shell &shell) const { return makeFile ? static_cast<QWidget *>(makeFile(shell)) : makeTable(shell); }
+    // A new window on path: a file of the kind (none for "" and "<NEW>"), or a table's entry.
+    QWidget *open(Shell &shell, const QString &path) const
+    {
+        if (makeTable) {
+            frmEntryTable *window = makeTable(shell);
+            window->chooseEntry(path);
+            return window;
+        }
+        NamedFileWindow *window = makeFile(shell);
+        if (!path.isEmpty() && path != Document::newName())
+            window->openOn(path);
+        return window;
+    }
+
+    FileKind kind;
+    QAction *item;
+    MakeFile makeFile;
+    MakeTable makeTable;
+    bool refreshesViews = false;
+};
+
+// The Fill menu's window refreshes the views once it is made.
+KindWindow refreshing(KindWindow row)
+{
+    row.refreshesViews = true;
+    return row;
+}
+
+template <typename Window> NamedFileWindow *fileWindow(Shell &shell)
+{
+    return new Window(shell);
+}
+
+// Every configuration kind's window. Adding a kind is one row here beside its declaration.
+std::vector<KindWindow> kindWindows(frmMain &main)
+{
+    std::vector<KindWindow> rows {
+        { ConfigKinds::pressure(), main.mnuPressureModify, fileWindow<frmPressure> },
+        refreshing({ FillFile::kind(), main.mnuFillModify, fileWindow<frmFill> }),
+        { ConfigKinds::panel(), main.mnuPanelModify, fileWindow<frmPanel> },
+        { TargetFile::kind(), main.mnuTargetModify, fileWindow<frmTarget> },
+        { FixtureFile::kind(), main.mnuFixtureModify, fileWindow<frmFixture> },
+        { PalletFile::kind(), main.mnuPalletModify, fileWindow<frmPallet> },
+        { ConfigKinds::pumps(), main.mnuFillEditPumps,
+            [](Shell &shell) -> frmEntryTable * { return new frmPumps(shell); } },
+        { ConfigKinds::caps(), main.mnuCapModify, [](Shell &shell) { return newCapWindow(shell); } },
+        { ConfigKinds::scales(), main.mnuScaleModify, [](Shell &shell) { return newScaleWindow(shell); } },
+    };
+    return rows;
 }
 
 // The one default window of a menu item: brought forward while it is open, made anew once
@@ -56,12 +142,6 @@ private:
     QPointer<QWidget> m_window;
 };
 
-void connectDefault(frmMain &main, QAction *item, std::function<QWidget *()> make)
-{
-    auto *window = new DefaultWindow(main, std::move(make));
-    MainMenus::connectItem(item, &main, [window] { window->show(); });
-}
-
 } // namespace
 
 void connectConfigMenus(frmMain &main)
@@ -72,51 +152,16 @@ void connectConfigMenus(frmMain &main)
         return;
     (new QObject(&main))->setObjectName(marker);
     frmMain *m = &main;
-    connectDefault(main, main.mnuPressureModify, [m] { return new frmPressure(*m); });
-    connectDefault(main, main.mnuFillModify, [m] {
-        QWidget *window = new frmFill(*m);
-        m->mnuViewRefresh_Click();
-        return window;
-    });
-    connectDefault(main, main.mnuPanelModify, [m] { return new frmPanel(*m); });
-    connectDefault(main, main.mnuTargetModify, [m] { return new frmTarget(*m); });
-    connectDefault(main, main.mnuFillEditPumps, [m] { return new frmPumps(*m); });
-    connectDefault(main, main.mnuCapModify, [m] { return newCapWindow(*m); });
-    connectDefault(main, main.mnuScaleModify, [m] { return newScaleWindow(*m); });
-
-    // A job line's file or entry opens in a window of its own, beside the default one.
-    main.editors().registerEditor(FileKind::Pressure, [m](Shell &shell, const QString &path) -> QWidget * {
-        auto *window = new frmPressure(shell);
-        if (!path.isEmpty() && path != Document::newName())
-            window->openOn(path);
-        return showChild(*m, window);
-    });
-    main.editors().registerEditor(FileKind::Fill, [m](Shell &shell, const QString &path) -> QWidget * {
-        auto *window = new frmFill(shell);
-        if (!path.isEmpty() && path != Document::newName())
-            window->openOn(path);
-        return showChild(*m, window);
-    });
-    main.editors().registerEditor(FileKind::Panel, [m](Shell &shell, const QString &path) -> QWidget * {
-        auto *window = new frmPanel(shell);
-        if (!path.isEmpty() && path != Document::newName())
-            window->openOn(path);
-        return showChild(*m, window);
-    });
-    main.editors().registerEditor(FileKind::Target, [m](Shell &shell, const QString &path) -> QWidget * {
-        auto *window = new frmTarget(shell);
-        if (!path.isEmpty() && path != Document::newName())
-            window->openOn(path);
-        return showChild(*m, window);
-    });
-    main.editors().registerEditor(FileKind::Cap, [m](Shell &shell, const QString &entry) -> QWidget * {
-        frmEntryTable *window = newCapWindow(shell);
-        window->chooseEntry(entry);
-        return showChild(*m, window);
-    });
-    main.editors().registerEditor(FileKind::Scale, [m](Shell &shell, const QString &entry) -> QWidget * {
-        frmEntryTable *window = newScaleWindow(shell);
-        window->chooseEntry(entry);
-        return showChild(*m, window);
-    });
+    for (const KindWindow &row : kindWindows(main)) {
+        auto *window = new DefaultWindow(main, [m, row] {
+            QWidget *made = row.make(*m);
+            if (row.refreshesViews)
+                m->mnuViewRefresh_Click();
+            return made;
+        });
+        MainMenus::connectItem(row.item, &main, [window] { window->show(); });
+        // A job line's file or entry opens in a window of its own, beside the default one.
+        main.editors().registerEditor(
+            row.kind, [m, row](Shell &shell, const QString &path) { return showChild(*m, row.open(shell, path)); });
+    }
 }

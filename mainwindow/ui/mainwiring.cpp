@@ -4,7 +4,6 @@
 #include "mainwindow/ui/configmenus.h"
 #include "mainwindow/ui/datamatrixmenus.h"
 #include "mainwindow/ui/dsconfigmenus.h"
-#include "mainwindow/ui/fixturemenus.h"
 #include "mainwindow/ui/fontmenus.h"
 #include "mainwindow/ui/frmmain.h"
 #include "mainwindow/ui/frmoptions.h"
@@ -31,7 +30,6 @@ void connectMainWindow(frmMain &main)
         connectSetupMenus(main);
         connectMachineFileMenus(main);
         connectPictureWindows(main);
-        connectFixtureMenus(main);
         connectQueueAddMenus(main);
         connectQueueViewMenus(main);
         connectProductionMenus(main);

@@ -22,7 +22,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
@@ -503,8 +502,29 @@ QWidget *frmSetup::toolChangeFrame()
     }
     GridCellEditor::Config config;
     config.fixedRows = 1;
-    config.upDown = false; // the window moves the cell itself, below
+    config.upDown = false;
     config.hideOnScroll = true;
+    // Enter goes from Load to Unload and on to the next tool's Load; Up and Down go from tool to
+    // tool, Up from the first tool into the heading row (which closes the editor). The key of a
+    // move that leaves the cell as it is goes on to the grid.
+    config.move = [](int key, GridCellEditor::Position from) -> std::optional<GridCellEditor::Position> {
+        GridCellEditor::Position to = from;
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (from.column < UnloadColumn)
+                to.column = from.column + 1;
+            else if (from.row < LastTool)
+                to = { from.row + 1, 1 };
+        } else if (key == Qt::Key_Up) {
+            if (from.row > 0)
+                to.row = from.row - 1;
+        } else if (key == Qt::Key_Down) {
+            if (from.row < LastTool)
+                to.row = from.row + 1;
+        }
+        if (to == from)
+            return std::nullopt;
+        return to;
+    };
     m_gridEditor = new GridCellEditor(grid, config, this);
     m_gridEditor->setCellEditor([](int, int) {
         GridCellEditor::Cell cell;
@@ -515,9 +535,6 @@ QWidget *frmSetup::toolChangeFrame()
     m_gridEditor->matchToGrid();
     // A longer cell shows its first 38 characters; the cell keeps it whole until typed into.
     m_gridEditor->textBox()->setMaxLength(38);
-    // Installed after the cell editor's own filters, so the window sees the keys first.
-    grid->installEventFilter(this);
-    m_gridEditor->textBox()->installEventFilter(this);
     grid->setMinimumSize(px(this, 700 + 3200 + 3200) + 24, 360);
     f.grid()->addWidget(grid, 1, 0, 1, 2);
     return f.widget();
@@ -539,35 +556,6 @@ void frmSetup::gridClick()
         return;
     }
     m_gridEditor->open();
-}
-
-bool frmSetup::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && grid && (watched == grid || watched == m_gridEditor->textBox())) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        const int row = grid->currentRow();
-        const int column = grid->currentColumn();
-        int toRow = row;
-        int toColumn = column;
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (column < UnloadColumn)
-                toColumn = column + 1;
-            else if (row < LastTool)
-                toRow = row + 1, toColumn = 1;
-        } else if (key == Qt::Key_Up) {
-            if (row > 0)
-                toRow = row - 1;
-        } else if (key == Qt::Key_Down) {
-            if (row < LastTool)
-                toRow = row + 1;
-        }
-        if (row >= 0 && column >= 0 && (toRow != row || toColumn != column)) {
-            grid->setCurrentCell(toRow, toColumn);
-            gridClick();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 QWidget *frmSetup::visionFrame()

@@ -57,9 +57,6 @@ public:
 signals:
     void printFinished();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void buildTabs();
     QWidget *tabPage(int index);

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 class GridCellEditorTest : public ::testing::Test
@@ -262,4 +264,58 @@ TEST_F(TypingGrid, AListChoiceKeepsTheFocusUntilItIsReported)
     openAt(1);
     openAt(0);
     EXPECT_EQ(editor->list(), QApplication::focusWidget());
+}
+
+// A grid's own move function is asked first: a cell it names becomes current with its editor
+// open, the current cell itself takes the key without a move, and nothing leaves the key to
+// the configuration's rules and to the control that has the focus.
+TEST(GridCellEditorMove, TheGridsOwnMovesComeBeforeTheRules)
+{
+    QWidget window;
+    auto *table = new QTableWidget(10, 3, &window);
+    for (int r = 0; r < table->rowCount(); ++r)
+        for (int c = 0; c < table->columnCount(); ++c)
+            table->setItem(r, c, new QTableWidgetItem(QStringLiteral("r%1c%2").arg(r).arg(c)));
+    GridCellEditor::Config config;
+    config.fixedRows = 1;
+    config.enter = GridCellEditor::EnterMove::NextColumn;
+    config.enterFromGrid = true;
+    // Enter two rows down, in the same column; Up on row 1 is taken and stays.
+    config.move = [](int key, GridCellEditor::Position from) -> std::optional<GridCellEditor::Position> {
+        if (key == Qt::Key_Return && from.row + 2 < 10)
+            return GridCellEditor::Position { from.row + 2, from.column };
+        if (key == Qt::Key_Up && from.row == 1)
+            return from;
+        return std::nullopt;
+    };
+    auto *editor = new GridCellEditor(table, config, &window);
+    table->setGeometry(0, 0, 300, 200);
+    window.resize(300, 200);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+    const auto at = [table] { return std::make_pair(table->currentRow(), table->currentColumn()); };
+
+    table->setCurrentCell(1, 1);
+    editor->open();
+    ASSERT_EQ(editor->textBox(), QApplication::focusWidget());
+    key(Qt::Key_Return);
+    EXPECT_EQ(std::make_pair(3, 1), at()) << "the grid's move, not the next column";
+    EXPECT_EQ(editor->textBox(), QApplication::focusWidget()) << "the editor opens on the cell moved to";
+    EXPECT_EQ(QStringLiteral("r3c1"), editor->textBox()->text());
+    key(Qt::Key_Down);
+    EXPECT_EQ(std::make_pair(4, 1), at()) << "a key the move leaves goes to the rules";
+    key(Qt::Key_Up);
+    key(Qt::Key_Up);
+    key(Qt::Key_Up);
+    EXPECT_EQ(std::make_pair(1, 1), at());
+    key(Qt::Key_Up);
+    EXPECT_EQ(std::make_pair(1, 1), at()) << "the current cell itself takes the key";
+    EXPECT_EQ(editor->textBox(), QApplication::focusWidget());
+
+    table->setCurrentCell(8, 2);
+    editor->open();
+    key(Qt::Key_Return);
+    EXPECT_EQ(std::make_pair(9, 0), at()) << "past the last row the Enter rule moves on";
 }

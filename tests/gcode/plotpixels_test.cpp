@@ -6,6 +6,8 @@
 #include "gcode/canvasplotsink.h"
 #include "gcode/toolpathplot.h"
 #include "gcode/toolviewdrawing.h"
+#include "support/joblines.h"
+#include "support/pinnedpicture.h"
 #include "support/temphome.h"
 #include "support/testpaths.h"
 
@@ -20,16 +22,8 @@
 
 namespace {
 
-QByteArray num(double v)
-{
-    return QByteArray::number(v, 'f', 4);
-}
-
-void add(QByteArray &job, const QByteArray &line)
-{
-    job += line;
-    job += "\r\n";
-}
+using JobLines::add;
+using JobLines::num;
 
 // Short feed moves in a 100 x 100 area with rapids between runs, a few long lines and arcs.
 QByteArray linesJob()
@@ -222,25 +216,7 @@ TEST_P(PlotPixels, SameAsThePinnedPicture)
         ASSERT_TRUE(got.save(QDir(QString::fromLocal8Bit(out)).filePath(name)));
         return;
     }
-    const QImage want = QImage(TestPaths::data("/plot/") + name).convertToFormat(got.format());
-    ASSERT_FALSE(want.isNull()) << "no pinned picture " << name.toStdString();
-    ASSERT_EQ(want.size(), got.size());
-    int differing = 0;
-    QPoint first(-1, -1);
-    for (int y = 0; y < got.height(); ++y) {
-        const QRgb *a = reinterpret_cast<const QRgb *>(got.constScanLine(y));
-        const QRgb *b = reinterpret_cast<const QRgb *>(want.constScanLine(y));
-        for (int x = 0; x < got.width(); ++x) {
-            if (qRgb(qRed(a[x]), qGreen(a[x]), qBlue(a[x])) != qRgb(qRed(b[x]), qGreen(b[x]), qBlue(b[x]))) {
-                if (differing++ == 0)
-                    first = QPoint(x, y);
-            }
-        }
-    }
-    if (differing > 0)
-        got.save(home.file(name));
-    EXPECT_EQ(0, differing) << "pixels differ from the pinned picture, the first at (" << first.x() << ", " << first.y()
-                            << "); the new one is kept as " << home.file(name).toStdString();
+    EXPECT_TRUE(PinnedPicture::same(got, TestPaths::data("/plot/") + name, home.file(name)));
 }
 
 const Case Cases[] = {

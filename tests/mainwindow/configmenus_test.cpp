@@ -1,9 +1,16 @@
 // The configuration editors' menu items and their registration for the text-job editor.
+#include "core/kindspec.h"
 #include "core/ui/editorregistry.h"
+#include "core/ui/namedfilewindow.h"
 #include "mainwindow/ui/frmmain.h"
 #include "mainwindow/ui/mainwiring.h"
+#include "process/fillfile.h"
+#include "process/fixturefile.h"
+#include "process/palletfile.h"
+#include "process/targetfile.h"
 #include "process/ui/frmentrytable.h"
 #include "process/ui/frmpressure.h"
+#include "support/qtprinters.h"
 #include "support/scriptedprompts.h"
 #include "support/temphome.h"
 
@@ -74,5 +81,45 @@ TEST_F(ConfigMenus, TheTextJobEditorOpensAProfileInAWindowOfItsOwn)
     EXPECT_EQ("Job.PRE", window->cmbFile->currentText());
     EXPECT_EQ("30", window->profile().maxTime);
 }
+
+// A kind declared as data reaches its editor through the registry, from its declaration alone.
+struct DeclaredKind
+{
+    const char *name;
+    const KindSpec &(*spec)();
+};
+
+void PrintTo(const DeclaredKind &kind, std::ostream *os)
+{
+    *os << kind.name;
+}
+
+class DeclaredKinds : public ConfigMenus, public ::testing::WithParamInterface<DeclaredKind>
+{
+};
+
+TEST_P(DeclaredKinds, OpenAFileOfTheirKindInAWindowOfItsOwn)
+{
+    const KindSpec &spec = GetParam().spec();
+    const QString name = QStringLiteral("JOB.") + spec.info().extension.toUpper();
+    const Result<QByteArray> bytes = spec.write(spec.defaults());
+    ASSERT_TRUE(bytes.ok()) << bytes.error().toStdString();
+    home.write(name, *bytes);
+    ASSERT_TRUE(main->editors().has(spec.kind));
+
+    auto *window = qobject_cast<NamedFileWindow *>(main->editors().open(*main, spec.kind, name.toLower()));
+    ASSERT_NE(nullptr, window);
+    EXPECT_EQ(name, window->cmbFile->currentText()) << "opened on the file, found without regard to case";
+    EXPECT_FALSE(window->document().changed());
+    auto *fresh = qobject_cast<NamedFileWindow *>(main->editors().open(*main, spec.kind, QStringLiteral("<NEW>")));
+    ASSERT_NE(nullptr, fresh);
+    EXPECT_EQ(QStringLiteral("<NEW>"), fresh->cmbFile->currentText());
+    EXPECT_EQ(2, main->mdiArea->subWindowList().size()) << "each in a window of its own";
+}
+
+INSTANTIATE_TEST_SUITE_P(Process, DeclaredKinds,
+    ::testing::Values(DeclaredKind { "Fill", &FillFile::kind }, DeclaredKind { "Target", &TargetFile::kind },
+        DeclaredKind { "Fixture", &FixtureFile::kind }, DeclaredKind { "Pallet", &PalletFile::kind }),
+    [](const ::testing::TestParamInfo<DeclaredKind> &info) { return std::string(info.param.name); });
 
 } // namespace

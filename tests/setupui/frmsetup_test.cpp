@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <vector>
+
 namespace {
 
 const QString Advanced = SetupChecks::advancedWarningText();
@@ -327,6 +330,56 @@ TEST_F(ToolGridTest, KeyMoves)
     key(Qt::Key_Down);
     EXPECT_EQ(std::make_pair(32, 2), current());
 }
+
+// A run of keys from a clicked cell, each sent to the widget that has the focus, as the keyboard
+// sends them: the editor while it is open, the grid once it closed.
+struct KeyRun
+{
+    const char *what;
+    std::pair<int, int> from;
+    std::vector<Qt::Key> keys;
+    std::pair<int, int> to;
+    bool editorOpen;
+};
+
+void PrintTo(const KeyRun &run, std::ostream *os)
+{
+    *os << run.what;
+}
+
+class ToolGridKeys : public ToolGridTest, public ::testing::WithParamInterface<KeyRun>
+{
+};
+
+TEST_P(ToolGridKeys, MoveTheCurrentCell)
+{
+    const KeyRun &run = GetParam();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    click(run.from.first, run.from.second);
+    ASSERT_EQ(editor, QApplication::focusWidget());
+    for (Qt::Key k : run.keys) {
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(nullptr, focus);
+        QTest::keyClick(focus, k);
+    }
+    EXPECT_EQ(run.to, current());
+    EXPECT_EQ(run.editorOpen, editor->isVisible());
+    EXPECT_EQ(run.editorOpen ? static_cast<QWidget *>(editor) : grid, QApplication::focusWidget())
+        << "the editor keeps the focus while it is open, the grid has it once the editor closed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Setup, ToolGridKeys,
+    ::testing::Values(KeyRun { "EnterToUnload", { 1, 1 }, { Qt::Key_Return }, { 1, 2 }, true },
+        KeyRun { "EnterFromUnloadToNextLoad", { 1, 2 }, { Qt::Key_Enter }, { 2, 1 }, true },
+        KeyRun { "DownUpUp", { 2, 1 }, { Qt::Key_Down, Qt::Key_Up, Qt::Key_Up }, { 1, 1 }, true },
+        KeyRun { "UpOnToolOneClosesTheEditor", { 1, 2 }, { Qt::Key_Up }, { 1, 2 }, false },
+        KeyRun { "DownFromTheGridOpensTheEditor", { 1, 1 }, { Qt::Key_Up, Qt::Key_Down }, { 2, 1 }, true },
+        KeyRun { "EnterFromTheGrid", { 1, 1 }, { Qt::Key_Up, Qt::Key_Return }, { 1, 2 }, true },
+        KeyRun { "EnterInTheLastCellMovesNothing", { 32, 2 }, { Qt::Key_Return }, { 32, 2 }, true },
+        KeyRun { "DownOnTheLastToolMovesNothing", { 32, 1 }, { Qt::Key_Down }, { 32, 1 }, true },
+        KeyRun { "LeftAndRightStayInTheText", { 4, 1 }, { Qt::Key_Right, Qt::Key_Left }, { 4, 1 }, true }),
+    [](const ::testing::TestParamInfo<KeyRun> &info) { return std::string(info.param.what); });
 
 TEST_F(ToolGridTest, ClicksOutsideTheEditableCells)
 {

@@ -6,6 +6,8 @@
 // (TORVANE_PREVIEW_PICTURES_OUT=folder writes them afresh).
 #include "core/ui/imagecanvas.h"
 #include "previewharness.h"
+#include "support/joblines.h"
+#include "support/pinnedpicture.h"
 #include "support/testpaths.h"
 
 #include <QDir>
@@ -18,16 +20,8 @@
 
 namespace {
 
-QByteArray num(double v)
-{
-    return QByteArray::number(v, 'f', 4);
-}
-
-void add(QByteArray &job, const QByteArray &line)
-{
-    job += line;
-    job += "\r\n";
-}
+using JobLines::add;
+using JobLines::num;
 
 // Lines, arcs both ways, turns, a dot and rapids in a unit square.
 QByteArray shapesJob()
@@ -253,23 +247,6 @@ QImage pick(PreviewHarness &h, QPointF click)
     return image;
 }
 
-// The number of differing pixels, the first of them in first; the picture is kept when any differ.
-int differing(const QImage &got, const QImage &want, QPoint &first)
-{
-    if (got.size() != want.size())
-        return -1;
-    int count = 0;
-    for (int y = 0; y < got.height(); ++y) {
-        const QRgb *a = reinterpret_cast<const QRgb *>(got.constScanLine(y));
-        const QRgb *b = reinterpret_cast<const QRgb *>(want.constScanLine(y));
-        for (int x = 0; x < got.width(); ++x) {
-            if ((a[x] & 0xffffff) != (b[x] & 0xffffff) && count++ == 0)
-                first = QPoint(x, y);
-        }
-    }
-    return count;
-}
-
 TEST_P(PreviewPixels, SameAsThePinnedPicture)
 {
     const Case &c = GetParam();
@@ -311,15 +288,7 @@ TEST_P(PreviewPixels, SameAsThePinnedPicture)
             ASSERT_TRUE(got.save(QDir(QString::fromLocal8Bit(out)).filePath(name)));
             return;
         }
-        const QImage want = QImage(TestPaths::data("/preview/") + name).convertToFormat(QImage::Format_RGB32);
-        ASSERT_FALSE(want.isNull()) << "no pinned picture " << name.toStdString();
-        QPoint first(-1, -1);
-        const int count = differing(got, want, first);
-        if (count != 0)
-            got.save(h.home.file(name));
-        EXPECT_EQ(0, count) << name.toStdString() << ": pixels differ from the pinned picture, the first at ("
-                            << first.x() << ", " << first.y() << "); the new one is kept as "
-                            << h.home.file(name).toStdString();
+        EXPECT_TRUE(PinnedPicture::same(got, TestPaths::data("/preview/") + name, h.home.file(name)));
     };
 
     const QImage first = redraw(h);
