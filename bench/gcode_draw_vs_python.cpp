@@ -6,6 +6,7 @@
 //   cmake -S . -B build -DTORVANE_BENCH=ON && cmake --build build --target bench_gcode_draw
 //   build/bench/bench_gcode_draw [LINES]
 #include "bench/jobgenerator.h"
+#include "core/ui/bandedimagecanvas.h"
 #include "core/ui/imagecanvas.h"
 #include "gcode/toolviewdrawing.h"
 
@@ -113,20 +114,38 @@ int main(int argc, char **argv)
         t.start();
         ToolViewDrawing drawing(style);
         {
-            ImageCanvas canvas(image);
+            BandedImageCanvas canvas(image);
             drawing.drawFitted(path, canvas, QSizeF(image.size()));
         }
         fitted = std::min(fitted, t.nsecsElapsed() / 1e9);
         addedMb = std::max(addedMb, double(statusKb("VmHWM:") - before) / 1024.0);
         t.restart();
         {
-            ImageCanvas canvas(image);
+            BandedImageCanvas canvas(image);
             drawing.draw(path, canvas, QSizeF(image.size()));
         }
         single = std::min(single, t.nsecsElapsed() / 1e9);
     }
     if (argc > 2)
         image.save(QString::fromLocal8Bit(argv[2]));
+    // The same drawing painted on one thread (the plain image canvas), for comparison; the
+    // pixels must be the same.
+    double oneThread = 1e9;
+    bool samePixels = true;
+    {
+        QImage plain(image.size(), image.format());
+        for (int i = 0; i < 3; ++i) {
+            QElapsedTimer t;
+            t.start();
+            ToolViewDrawing drawing(style);
+            {
+                ImageCanvas canvas(plain);
+                drawing.drawFitted(path, canvas, QSizeF(plain.size()));
+            }
+            oneThread = std::min(oneThread, t.nsecsElapsed() / 1e9);
+        }
+        samePixels = plain == image;
+    }
     // The same with a one-pixel feed width (the setting LineWidth at 1).
     double thin = 1e9;
     {
@@ -136,7 +155,7 @@ int main(int argc, char **argv)
             QElapsedTimer t;
             t.start();
             ToolViewDrawing drawing(thinStyle);
-            ImageCanvas canvas(image);
+            BandedImageCanvas canvas(image);
             drawing.drawFitted(path, canvas, QSizeF(image.size()));
             thin = std::min(thin, t.nsecsElapsed() / 1e9);
         }
@@ -162,6 +181,8 @@ int main(int argc, char **argv)
     std::printf("python3 read and split (anchor):      %7.3f s\n", python);
     std::printf("one drawing at the fit (viewer redraw): %7.3f s  ratio %.2f\n", single, single / python);
     std::printf("measure + fit + draw (viewer, jobtool): %7.3f s  ratio %.2f   goal <= 2\n", fitted, fitted / python);
+    std::printf("the same painted on one thread:          %7.3f s  ratio %.2f   %s pixels\n", oneThread,
+        oneThread / python, samePixels ? "the same" : "OTHER");
     std::printf("the same with a feed width of 1 pixel:  %7.3f s  ratio %.2f\n", thin, thin / python);
     std::printf("  of which: the walk alone %.3f s; measure + walk into the sink, nothing painted %.3f s"
                 " (%lld vertices reach the canvas)\n",

@@ -271,24 +271,33 @@ Status ToolpathPlot::arcTo(const GcodeStep &s, bool selected, PlotSink &sink)
     float r = 0;
     modTrig::PointAngleDistance(s.cx, s.cy, s.fromX, s.fromY, a0, startDistance);
     modTrig::PointAngleDistance(s.cx, s.cy, s.arcToX, s.arcToY, a1, r);
-    // One vertex a degree, the angles stepped in floats as they always were.
-    m_arcAngles.clear();
+    // One vertex a degree, the angles stepped in floats as they always were, written into room
+    // for more than the sweep can take (one step a degree, and the last).
     if (s.clockwise) {
         if (a0 < a1)
             a1 -= 360;
         if (a0 == a1)
             a1 -= 360;
-        for (float a = a0; a >= a1; a -= 1)
-            m_arcAngles.push_back(a);
     } else {
         if (a0 > a1)
             a0 -= 360;
         if (a0 == a1)
             a0 -= 360;
-        for (float a = a0; a <= a1; a += 1)
-            m_arcAngles.push_back(a);
     }
-    const ArcSteps steps { s.cx, s.cy, r, m_arcAngles.data(), int(m_arcAngles.size()) };
+    const float sweep = std::fabs(a1 - a0);
+    const size_t room = std::isfinite(sweep) && sweep < 1e6f ? size_t(sweep) + 4 : 0;
+    if (m_arcAngles.size() < room)
+        m_arcAngles.resize(room);
+    float *angle = m_arcAngles.data();
+    float *const stop = angle + room;
+    if (s.clockwise) {
+        for (float a = a0; a >= a1 && angle < stop; a -= 1)
+            *angle++ = a;
+    } else {
+        for (float a = a0; a <= a1 && angle < stop; a += 1)
+            *angle++ = a;
+    }
+    const ArcSteps steps { s.cx, s.cy, r, m_arcAngles.data(), int(angle - m_arcAngles.data()) };
     // Every vertex counts towards the extents; an arc whose whole circle lies inside them
     // already cannot change them, so its vertices are worked out only when it is drawn.
     const float slack = 1e-5f * (std::fabs(s.cx) + std::fabs(s.cy) + r) + 1e-6f;

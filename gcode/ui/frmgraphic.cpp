@@ -1,7 +1,7 @@
 #include "gcode/ui/frmgraphic.h"
 
 #include "core/prompts.h"
-#include "core/ui/imagecanvas.h"
+#include "core/ui/bandedimagecanvas.h"
 #include "gcode/ui/plotview.h"
 
 #include <QCheckBox>
@@ -129,7 +129,7 @@ void frmGraphic::DrawFile(const QString &path)
     style.selectedTool = m_selectedTool;
     Status drawn;
     {
-        ImageCanvas canvas(pic->image());
+        BandedImageCanvas canvas(pic->image());
         drawn = m_drawing.draw(path, canvas, QSizeF(pic->image().size()));
     }
     pic->update();

@@ -10,9 +10,9 @@
 #include "core/textutil.h"
 #include "core/transfers.h"
 #include "core/twips.h"
+#include "core/ui/bandedimagecanvas.h"
 #include "core/ui/editorregistry.h"
 #include "core/ui/frmoffset.h"
-#include "core/ui/imagecanvas.h"
 #include "core/ui/modprintutils.h"
 #include "core/ui/printchoice.h"
 #include "core/ui/shell.h"
@@ -627,7 +627,7 @@ void frmGraphicEdit::DrawFile()
     style.currentLine = m_model.current;
     const QByteArray text = jobText();
 
-    ImageCanvas canvas(pic->image());
+    BandedImageCanvas canvas(pic->image());
     CanvasPlotSink sink(canvas, m_scale);
     sink.clear(style.background);
     if (chkBackgroundImage->isChecked()) {
@@ -674,6 +674,7 @@ void frmGraphicEdit::DrawFile()
             return true;
         }
         sink.flush();
+        canvas.finish();
         pic->update();
         QApplication::processEvents();
         if (delay > 0)
@@ -694,6 +695,7 @@ void frmGraphicEdit::DrawFile()
     NullPlotSink measureOnly;
     const Status drawn = m_plot.draw(text, m_pick ? static_cast<PlotSink &>(measureOnly) : sink);
     sink.flush();
+    canvas.finish();
     m_plot.afterLine = nullptr;
     m_plot.checkDistance = nullptr;
     if (indexing && !m_redraw)

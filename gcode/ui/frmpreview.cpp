@@ -1,8 +1,8 @@
 #include "gcode/ui/frmpreview.h"
 
 #include "core/text8.h"
+#include "core/ui/bandedimagecanvas.h"
 #include "core/ui/ccommondialog.h"
-#include "core/ui/imagecanvas.h"
 #include "gcode/canvasplotsink.h"
 #include "gcode/jobfile.h"
 #include "gcode/ui/plotview.h"
@@ -224,7 +224,7 @@ void frmPreview::drawStored()
     ToolpathPlot plot(m_style);
     m_scale.pixels = QSizeF(picPreview->image().size());
     {
-        ImageCanvas canvas(picPreview->image());
+        BandedImageCanvas canvas(picPreview->image());
         CanvasPlotSink sink(canvas, m_scale);
         sink.clear(m_style.background);
         plot.draw(m_text, sink);

@@ -1,7 +1,7 @@
 #include "gcode/ui/frmviewer.h"
 
 #include "core/prompts.h"
-#include "core/ui/imagecanvas.h"
+#include "core/ui/bandedimagecanvas.h"
 #include "gcode/jobfile.h"
 
 #include <QCheckBox>
@@ -122,7 +122,7 @@ void frmViewer::DrawViewerFile(const QString &path)
     const Result<QByteArray> bytes = JobFile::readAll(path);
     Status drawn;
     {
-        ImageCanvas canvas(m_image);
+        BandedImageCanvas canvas(m_image);
         if (bytes)
             drawn = m_drawing.draw(*bytes, canvas, size);
         else

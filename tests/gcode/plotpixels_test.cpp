@@ -2,6 +2,7 @@
 // preview, job editor, jobtool) goes through the walk and the canvas sink, and the pictures they
 // give for a set of jobs must stay exactly those in tests/data/plot/. The jobs are made here;
 // the pictures were made once from them (TORVANE_PLOT_PICTURES_OUT=folder writes them afresh).
+#include "core/ui/bandedimagecanvas.h"
 #include "core/ui/imagecanvas.h"
 #include "gcode/canvasplotsink.h"
 #include "gcode/toolpathplot.h"
@@ -18,6 +19,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -169,7 +171,15 @@ PlotStyle baseStyle(GcodeReader reader)
     return s;
 }
 
-QImage draw(const Case &c, const QString &file)
+// The canvas a view paints with: the plain one, or the banded one of the windows and jobtool.
+using CanvasMaker = std::function<std::unique_ptr<Canvas>(QImage &)>;
+
+std::unique_ptr<Canvas> plainCanvas(QImage &image)
+{
+    return std::make_unique<ImageCanvas>(image);
+}
+
+QImage draw(const Case &c, const QString &file, const CanvasMaker &makeCanvas = plainCanvas)
 {
     PlotStyle style = baseStyle(c.reader);
     if (c.style)
@@ -178,8 +188,8 @@ QImage draw(const Case &c, const QString &file)
     if (c.reader == GcodeReader::ToolViewer && !c.view) {
         // The viewer and jobtool: the file read twice, measured and then drawn fitted.
         ToolViewDrawing drawing(style);
-        ImageCanvas canvas(image);
-        EXPECT_TRUE(drawing.drawFitted(file, canvas, QSizeF(c.size)));
+        const std::unique_ptr<Canvas> canvas = makeCanvas(image);
+        EXPECT_TRUE(drawing.drawFitted(file, *canvas, QSizeF(c.size)));
         return image;
     }
     const QByteArray text = c.job();
@@ -193,11 +203,13 @@ QImage draw(const Case &c, const QString &file)
         scale = PlotFit::toExtents(measure.extents(), QSizeF(c.size));
     }
     ToolpathPlot plot(style);
-    ImageCanvas canvas(image);
-    CanvasPlotSink sink(canvas, scale);
-    sink.clear(style.background);
-    EXPECT_TRUE(plot.draw(text, sink));
-    sink.flush();
+    std::unique_ptr<Canvas> canvas = makeCanvas(image);
+    {
+        CanvasPlotSink sink(*canvas, scale);
+        sink.clear(style.background);
+        EXPECT_TRUE(plot.draw(text, sink));
+    }
+    canvas.reset();
     return image;
 }
 
@@ -217,6 +229,26 @@ TEST_P(PlotPixels, SameAsThePinnedPicture)
         return;
     }
     EXPECT_TRUE(PinnedPicture::same(got, TestPaths::data("/plot/") + name, home.file(name)));
+}
+
+// The windows and jobtool paint on the banded canvas: the same pixels as the plain canvas,
+// which the test above pins. Small blocks, so that every job goes through the bands.
+TEST_P(PlotPixels, BandedCanvasPaintsTheSamePixels)
+{
+    const Case &c = GetParam();
+    TempHome home;
+    home.write(QStringLiteral("JOB.JOB"), c.job());
+    const QString file = home.file(QStringLiteral("JOB.JOB"));
+    const QImage want = draw(c, file);
+    for (const int bands : { 2, 5, 0 }) {
+        for (const int block : { 3, 64, 0 }) {
+            const QImage got = draw(c, file, [&](QImage &image) {
+                image.fill(0x123456);
+                return std::make_unique<BandedImageCanvas>(image, bands, block);
+            });
+            EXPECT_TRUE(got == want) << bands << " bands, blocks of " << block;
+        }
+    }
 }
 
 const Case Cases[] = {

@@ -1,7 +1,7 @@
 #include "verbs.h"
 
 #include "core/installfolder.h"
-#include "core/ui/imagecanvas.h"
+#include "core/ui/bandedimagecanvas.h"
 #include "core/wholefile.h"
 #include "gcode/toolviewdrawing.h"
 
@@ -51,7 +51,7 @@ int renderGcode(const QStringList &args, FILE *err)
     ToolViewDrawing drawing;
     Status drawn;
     {
-        ImageCanvas canvas(image);
+        BandedImageCanvas canvas(image);
         drawn = drawing.drawFitted(jobPath(args.at(0)), canvas, QSizeF(size));
     }
     if (!drawn)

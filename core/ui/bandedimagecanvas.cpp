@@ -1,0 +1,441 @@
+#include "core/ui/bandedimagecanvas.h"
+
+#include "core/ui/imagecanvas.h"
+
+#include <QPainter>
+#include <QThread>
+
+#include <algorithm>
+#include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Vertices gathered before the bands get them, and how many such blocks may wait at once.
+constexpr size_t DefaultBlockPoints = 16384;
+constexpr size_t BlockOps = 4096;
+constexpr size_t MaxWaiting = 32;
+// The fewest rows a band has.
+constexpr int MinBandRows = 24;
+// A polyline with a vertex beyond this many pixels from the origin is stroked whole in every
+// band it reaches: so far out the painter's outline depends on the whole path.
+constexpr double CutLimit = 1e6;
+
+enum class Kind : quint8 { Pen, Polyline, Line, Circle, Fill };
+
+struct Op
+{
+    Kind kind = Kind::Pen;
+    bool cuttable = false;
+    quint32 rgb = 0;
+    double width = 0;
+    double radius = 0;
+    qsizetype first = 0; // into the block's points
+    int count = 0;
+    QRectF box; // what the stroke can reach
+};
+
+struct Block
+{
+    std::vector<Op> ops;
+    std::vector<QPointF> points;
+    int remaining = 0; // bands still to paint it
+};
+
+// Pens whose strokes give the same pixels clipped to a band as drawn whole: whole widths of a
+// pixel or more; a single line of width 2 takes a path of its own that a clip changes.
+bool bandsKeepPixels(Kind kind, double width)
+{
+    if (!(width >= 1) || width != std::floor(width) || width > 1e5)
+        return false;
+    return kind != Kind::Line || width != 2;
+}
+
+// How far a stroke of the width reaches past its path: caps, miter joins and rounding.
+double reachOf(double width)
+{
+    return 3 * width + 4;
+}
+
+QRectF boxOf(const QPointF *points, int count, double reach)
+{
+    double x0 = points[0].x();
+    double x1 = x0;
+    double y0 = points[0].y();
+    double y1 = y0;
+    for (int i = 1; i < count; ++i) {
+        x0 = std::min(x0, points[i].x());
+        x1 = std::max(x1, points[i].x());
+        y0 = std::min(y0, points[i].y());
+        y1 = std::max(y1, points[i].y());
+    }
+    return QRectF(QPointF(x0 - reach, y0 - reach), QPointF(x1 + reach, y1 + reach));
+}
+
+bool meets(const QRectF &a, const QRectF &b)
+{
+    return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() && b.top() < a.bottom();
+}
+
+} // namespace
+
+class BandedImageCanvas::Work
+{
+public:
+    Work(QImage &image, int bands, int blockPoints);
+    ~Work();
+
+    void setPen(quint32 rgb, double width);
+    // One shape for the bands, or painted whole when the bands would change it.
+    void shape(Kind kind, const QPointF *points, int count, double radius);
+    void fill(const QRectF &rect, quint32 rgb);
+    // Painted whole, in order: the bands catch up first.
+    ImageCanvas &whole();
+    void finish();
+
+private:
+    void beginBlock();
+    void submit();
+    void startBands();
+    void band(int index);
+    void paint(ImageCanvas &canvas, const Block &block, const QRectF *area);
+
+    QImage &m_image;
+    uchar *m_bits = nullptr; // the image's pixels, shared by every view of them
+    int m_bands = 1;
+    size_t m_blockPoints = DefaultBlockPoints;
+    quint32 m_rgb = 0;
+    double m_width = 1;
+    bool m_hasPen = false;
+    std::unique_ptr<Block> m_block;
+
+    // The canvas painting whole, on this thread, and the pen it has.
+    QImage m_wholeView;
+    std::optional<ImageCanvas> m_whole;
+    bool m_wholePen = false;
+
+    // The bands' threads and what they share.
+    std::vector<std::thread> m_threads;
+    std::mutex m_mutex;
+    std::condition_variable m_more; // a block was submitted, or the end
+    std::condition_variable m_done; // a block was painted by every band
+    std::deque<std::shared_ptr<Block>> m_waiting;
+    qint64 m_first = 0; // the number of the block at the front of m_waiting
+    qint64 m_submitted = 0;
+    std::vector<qint64> m_next; // each band's next block
+    bool m_stopping = false;
+};
+
+BandedImageCanvas::Work::Work(QImage &image, int bands, int blockPoints)
+    : m_image(image)
+{
+    if (blockPoints > 0)
+        m_blockPoints = size_t(blockPoints);
+    const QImage::Format f = image.format();
+    const bool paintable
+        = f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied;
+    if (bands <= 0)
+        bands = QThread::idealThreadCount();
+    m_bands = paintable ? std::clamp(std::min(bands, image.height() / MinBandRows), 1, 64) : 1;
+    if (m_bands > 1) {
+        m_bits = image.bits();
+        m_wholeView = QImage(m_bits, image.width(), image.height(), image.bytesPerLine(), f);
+    }
+    beginBlock();
+}
+
+BandedImageCanvas::Work::~Work()
+{
+    finish();
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_more.notify_all();
+    for (std::thread &t : m_threads)
+        t.join();
+}
+
+void BandedImageCanvas::Work::beginBlock()
+{
+    m_block = std::make_unique<Block>();
+    m_block->ops.reserve(64);
+    if (m_hasPen)
+        m_block->ops.push_back({ Kind::Pen, false, m_rgb, m_width, 0, 0, 0, {} });
+}
+
+ImageCanvas &BandedImageCanvas::Work::whole()
+{
+    finish();
+    if (!m_whole)
+        m_whole.emplace(m_bands > 1 ? m_wholeView : m_image);
+    if (!m_wholePen && m_hasPen)
+        m_whole->setPen(m_rgb, m_width);
+    m_wholePen = true;
+    return *m_whole;
+}
+
+void BandedImageCanvas::Work::setPen(quint32 rgb, double width)
+{
+    m_rgb = rgb;
+    m_width = width;
+    m_hasPen = true;
+    m_wholePen = false;
+    m_block->ops.push_back({ Kind::Pen, false, rgb, width, 0, 0, 0, {} });
+}
+
+void BandedImageCanvas::Work::shape(Kind kind, const QPointF *points, int count, double radius)
+{
+    if (m_bands <= 1 || !bandsKeepPixels(kind, m_width)) {
+        ImageCanvas &canvas = whole();
+        if (kind == Kind::Polyline)
+            canvas.polyline(points, count);
+        else if (kind == Kind::Line)
+            canvas.line(points[0], points[1]);
+        else
+            canvas.circle(points[0], radius);
+        return;
+    }
+    Block &b = *m_block;
+    Op op { kind, false, m_rgb, m_width, radius, qsizetype(b.points.size()), count, {} };
+    b.points.insert(b.points.end(), points, points + count);
+    op.box = boxOf(points, count, reachOf(m_width) + (kind == Kind::Circle ? std::fabs(radius) : 0));
+    op.cuttable = kind == Kind::Polyline && count > 2 && op.box.left() > -CutLimit && op.box.right() < CutLimit
+        && op.box.top() > -CutLimit && op.box.bottom() < CutLimit;
+    b.ops.push_back(op);
+    if (b.points.size() >= m_blockPoints || b.ops.size() >= BlockOps)
+        submit();
+}
+
+void BandedImageCanvas::Work::fill(const QRectF &rect, quint32 rgb)
+{
+    if (m_bands <= 1) {
+        whole().fillRect(rect, rgb);
+        return;
+    }
+    m_block->ops.push_back({ Kind::Fill, false, rgb, 0, 0, 0, 0, rect });
+}
+
+void BandedImageCanvas::Work::startBands()
+{
+    m_next.assign(size_t(m_bands), m_submitted);
+    for (int i = 0; i < m_bands; ++i)
+        m_threads.emplace_back([this, i] { band(i); });
+}
+
+void BandedImageCanvas::Work::submit()
+{
+    if (m_block->ops.empty())
+        return;
+    if (m_threads.empty())
+        startBands();
+    std::shared_ptr<Block> block(m_block.release());
+    block->remaining = m_bands;
+    {
+        std::unique_lock lock(m_mutex);
+        m_done.wait(lock, [this] { return m_waiting.size() < MaxWaiting; });
+        m_waiting.push_back(std::move(block));
+        ++m_submitted;
+    }
+    m_more.notify_all();
+    beginBlock();
+}
+
+void BandedImageCanvas::Work::finish()
+{
+    if (m_threads.empty()) {
+        // Nothing went to the bands yet: a small drawing is painted here, whole.
+        if (m_block->ops.empty())
+            return;
+        std::unique_ptr<Block> block = std::move(m_block);
+        beginBlock();
+        if (!m_whole)
+            m_whole.emplace(m_bands > 1 ? m_wholeView : m_image);
+        paint(*m_whole, *block, nullptr);
+        m_wholePen = true; // the block ends with the current pen
+        return;
+    }
+    submit();
+    std::unique_lock lock(m_mutex);
+    m_done.wait(lock, [this] { return m_waiting.empty(); });
+}
+
+void BandedImageCanvas::Work::band(int index)
+{
+    const int height = m_image.height();
+    const int top = int(qint64(height) * index / m_bands);
+    const int bottom = int(qint64(height) * (index + 1) / m_bands);
+    QImage view(m_bits, m_image.width(), height, m_image.bytesPerLine(), m_image.format());
+    ImageCanvas canvas(view);
+    const QRect rows(0, top, m_image.width(), bottom - top);
+    canvas.painter().setClipRect(rows);
+    const QRectF area(rows);
+    for (;;) {
+        std::shared_ptr<Block> block;
+        {
+            std::unique_lock lock(m_mutex);
+            m_more.wait(lock, [&] { return m_stopping || m_next[size_t(index)] < m_submitted; });
+            if (m_next[size_t(index)] >= m_submitted)
+                return;
+            block = m_waiting[size_t(m_next[size_t(index)] - m_first)];
+        }
+        paint(canvas, *block, &area);
+        {
+            std::lock_guard lock(m_mutex);
+            ++m_next[size_t(index)];
+            if (--block->remaining == 0) {
+                while (!m_waiting.empty() && m_waiting.front()->remaining == 0) {
+                    m_waiting.pop_front();
+                    ++m_first;
+                }
+            }
+        }
+        m_done.notify_all();
+    }
+}
+
+void BandedImageCanvas::Work::paint(ImageCanvas &canvas, const Block &block, const QRectF *area)
+{
+    bool penSet = false;
+    quint32 rgb = 0;
+    double width = 1;
+    bool havePen = false;
+    const auto usePen = [&] {
+        if (havePen && !penSet) {
+            canvas.setPen(rgb, width);
+            penSet = true;
+        }
+    };
+    const QPointF *points = block.points.data();
+    for (const Op &op : block.ops) {
+        switch (op.kind) {
+        case Kind::Pen:
+            if (!havePen || op.rgb != rgb || op.width != width)
+                penSet = false;
+            rgb = op.rgb;
+            width = op.width;
+            havePen = true;
+            break;
+        case Kind::Fill:
+            if (!area || meets(op.box.normalized().adjusted(-2, -2, 2, 2), *area))
+                canvas.fillRect(op.box, op.rgb);
+            break;
+        case Kind::Line:
+        case Kind::Circle:
+            if (area && !meets(op.box, *area))
+                break;
+            usePen();
+            if (op.kind == Kind::Line)
+                canvas.line(points[op.first], points[op.first + 1]);
+            else
+                canvas.circle(points[op.first], op.radius);
+            break;
+        case Kind::Polyline: {
+            if (area && !meets(op.box, *area))
+                break;
+            usePen();
+            const QPointF *p = points + op.first;
+            const int n = op.count;
+            if (!area || !op.cuttable || (op.box.top() >= area->top() && op.box.bottom() <= area->bottom())) {
+                canvas.polyline(p, n);
+                break;
+            }
+            // Only the runs of segments that can reach the band, each with the segment before
+            // and after it, so that its joins are the whole polyline's and its ends lie where
+            // they cannot reach the band.
+            const double reach = reachOf(op.width);
+            const QRectF near = area->adjusted(-reach, -reach, reach, reach);
+            const auto reaches = [&](int i) {
+                const QPointF a = p[i];
+                const QPointF b = p[i + 1];
+                return std::max(a.y(), b.y()) > near.top() && std::min(a.y(), b.y()) < near.bottom()
+                    && std::max(a.x(), b.x()) > near.left() && std::min(a.x(), b.x()) < near.right();
+            };
+            int i = 0;
+            while (i < n - 1) {
+                if (!reaches(i)) {
+                    ++i;
+                    continue;
+                }
+                int last = i;
+                while (last + 1 < n - 1 && (reaches(last + 1) || (last + 2 < n - 1 && reaches(last + 2))))
+                    ++last;
+                const int from = std::max(i - 1, 0);
+                const int to = std::min(last + 2, n - 1);
+                canvas.polyline(p + from, to - from + 1);
+                i = last + 1;
+            }
+            break;
+        }
+        }
+    }
+    // The canvas ends with the block's last pen, set or not.
+    if (havePen)
+        usePen();
+}
+
+BandedImageCanvas::BandedImageCanvas(QImage &image, int bands, int blockPoints)
+    : m_work(std::make_unique<Work>(image, bands, blockPoints))
+{ }
+
+BandedImageCanvas::~BandedImageCanvas() = default;
+
+void BandedImageCanvas::setPen(quint32 rgb, double width)
+{
+    m_work->setPen(rgb, width);
+}
+
+void BandedImageCanvas::line(QPointF from, QPointF to)
+{
+    const QPointF points[2] = { from, to };
+    m_work->shape(Kind::Line, points, 2, 0);
+}
+
+void BandedImageCanvas::polyline(const QPointF *points, int count)
+{
+    if (count < 2)
+        return;
+    m_work->shape(Kind::Polyline, points, count, 0);
+}
+
+void BandedImageCanvas::arc(QPointF centre, double radius, double startDeg, double sweepDeg)
+{
+    m_work->whole().arc(centre, radius, startDeg, sweepDeg);
+}
+
+void BandedImageCanvas::circle(QPointF centre, double radius)
+{
+    m_work->shape(Kind::Circle, &centre, 1, radius);
+}
+
+void BandedImageCanvas::cross(QPointF at, double half)
+{
+    // The two lines of ImageCanvas::cross.
+    line(QPointF(at.x() - half, at.y()), QPointF(at.x() + half, at.y()));
+    line(QPointF(at.x(), at.y() - half), QPointF(at.x(), at.y() + half));
+}
+
+void BandedImageCanvas::fillRect(const QRectF &rect, quint32 rgb)
+{
+    m_work->fill(rect, rgb);
+}
+
+void BandedImageCanvas::text(QPointF topLeft, const QString &text, quint32 rgb)
+{
+    m_work->whole().text(topLeft, text, rgb);
+}
+
+void BandedImageCanvas::image(const QRectF &target, const QImage &img)
+{
+    m_work->whole().image(target, img);
+}
+
+void BandedImageCanvas::finish()
+{
+    m_work->finish();
+}

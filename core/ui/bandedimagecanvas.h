@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/canvas.h"
+
+#include <QImage>
+
+#include <memory>
+
+// A canvas that paints onto an image as ImageCanvas does without antialiasing, pixel for pixel,
+// but strokes lines and polylines on several threads at once: the image is cut into horizontal
+// bands, each painted by its own thread through a clip of its rows, in the order of the calls.
+// A polyline reaches a band only by its vertices near that band (with whole joins around them),
+// so a long job costs each thread about its share of the vertices. What cannot be split that way
+// (text, images, arcs, lines of a width the painter draws differently when clipped) is painted
+// whole, in order, after the bands have caught up. Small drawings are painted on the calling
+// thread alone. The image is complete once finish() has returned or the canvas is gone.
+class BandedImageCanvas : public Canvas
+{
+public:
+    // Paints onto image, which must outlive the canvas and not be touched while it paints;
+    // bands 0: one per processor. The bands start once a drawing has more than blockPoints
+    // vertices (0: a default of several thousand), and get them in blocks of that many.
+    explicit BandedImageCanvas(QImage &image, int bands = 0, int blockPoints = 0);
+    ~BandedImageCanvas() override;
+
+    void setPen(quint32 rgb, double width) override;
+    void line(QPointF from, QPointF to) override;
+    void polyline(const QPointF *points, int count) override;
+    void arc(QPointF centre, double radius, double startDeg, double sweepDeg) override;
+    void circle(QPointF centre, double radius) override;
+    void cross(QPointF at, double half) override;
+    void fillRect(const QRectF &rect, quint32 rgb) override;
+    void text(QPointF topLeft, const QString &text, quint32 rgb) override;
+    void image(const QRectF &target, const QImage &img) override;
+
+    // Waits until everything drawn so far is on the image.
+    void finish();
+
+    class Work;
+
+private:
+    std::unique_ptr<Work> m_work;
+};

@@ -1,0 +1,158 @@
+// The banded canvas paints exactly the pixels of the plain image canvas: random scenes of
+// polylines (zigzags with sharp miters, sub-pixel steps, far outside the image, very far out),
+// lines, crosses and circles of many widths, fills, and calls it paints whole (text, arcs,
+// images, widths the bands would change), against ImageCanvas, pixel for pixel.
+#include "core/ui/bandedimagecanvas.h"
+#include "core/ui/imagecanvas.h"
+
+#include <QImage>
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+struct Scene
+{
+    const char *name;
+    double minScale; // steps between vertices: 10^minScale .. 10^maxScale pixels
+    double maxScale;
+    bool oddCalls; // text, arcs, images, widths 2 and fractions between the strokes
+};
+
+std::ostream &operator<<(std::ostream &os, const Scene &s)
+{
+    return os << s.name;
+}
+
+// Plays one random scene onto a canvas; the same seed gives the same calls.
+void play(Canvas &canvas, const Scene &scene, quint32 seed, QSize size)
+{
+    QRandomGenerator g(seed);
+    canvas.fillRect(QRectF(QPointF(0, 0), QSizeF(size)), 0xffffff);
+    const int shapes = 1 + int(g.bounded(40));
+    const double widths[] = { 1, 1, 1, 2, 2, 2, 3, 4, 5, 8, 13, 40 };
+    const double odd[] = { 2, 0.5, 1.5, 2.7, 0 };
+    QImage picture(7, 5, QImage::Format_RGB32);
+    picture.fill(0x00ff00);
+    for (int i = 0; i < shapes; ++i) {
+        double width = widths[g.bounded(int(std::size(widths)))];
+        if (scene.oddCalls && g.bounded(5) == 0)
+            width = odd[g.bounded(int(std::size(odd)))];
+        canvas.setPen(g.bounded(0x1000000), width);
+        const double scale = std::pow(10.0, scene.minScale + g.generateDouble() * (scene.maxScale - scene.minScale));
+        QPointF p(g.generateDouble() * (size.width() + 100) - 50, g.generateDouble() * (size.height() + 100) - 50);
+        const int kind = int(g.bounded(12));
+        if (kind < 8) {
+            std::vector<QPointF> points;
+            const int count = 2 + int(g.bounded(kind < 2 ? 3000 : 300));
+            const bool zigzag = kind == 3;
+            for (int k = 0; k < count; ++k) {
+                points.push_back(p);
+                if (zigzag)
+                    p += QPointF(k % 2 ? 30 * scale : -30 * scale, 0.3 * scale);
+                else
+                    p += QPointF((g.generateDouble() - 0.5) * 10 * scale, (g.generateDouble() - 0.5) * 10 * scale);
+                if (k % 97 == 5)
+                    points.push_back(p); // a repeated vertex
+            }
+            canvas.polyline(points.data(), int(points.size()));
+        } else if (kind == 8) {
+            const QPointF q
+                = p + QPointF((g.generateDouble() - 0.5) * 20 * scale, (g.generateDouble() - 0.5) * 20 * scale);
+            canvas.line(p, q);
+        } else if (kind == 9) {
+            canvas.circle(p, g.generateDouble() * 20 * std::min(scale, 10.0));
+        } else if (kind == 10) {
+            canvas.cross(p, g.generateDouble() * 10);
+        } else {
+            canvas.fillRect(QRectF(p, QSizeF(g.generateDouble() * 50, g.generateDouble() * 30)), g.bounded(0x1000000));
+        }
+        if (scene.oddCalls && g.bounded(6) == 0) {
+            switch (g.bounded(3)) {
+            case 0:
+                canvas.arc(p, 5 + g.generateDouble() * 40, g.generateDouble() * 360, g.generateDouble() * 300 - 150);
+                break;
+            case 1:
+                canvas.text(p, QStringLiteral("T12"), 0x000080);
+                break;
+            default:
+                canvas.image(QRectF(p, QSizeF(13.5, 9.25)), picture);
+                break;
+            }
+        }
+    }
+}
+
+class BandedPixels : public ::testing::TestWithParam<Scene>
+{
+};
+
+TEST_P(BandedPixels, SameAsOneCanvasPaintingWhole)
+{
+    const Scene &scene = GetParam();
+    const QSize sizes[] = { QSize(300, 200), QSize(257, 263), QSize(120, 50) };
+    int scenes = 0;
+    for (quint32 seed = 1; seed <= 30; ++seed) {
+        const QSize size = sizes[seed % std::size(sizes)];
+        QImage want(size, QImage::Format_RGB32);
+        {
+            ImageCanvas canvas(want);
+            play(canvas, scene, seed, size);
+        }
+        for (const int bands : { 2, 3, 7 }) {
+            QImage got(size, QImage::Format_RGB32);
+            got.fill(0x123456);
+            {
+                // Small blocks: every scene goes through the bands, many blocks each.
+                BandedImageCanvas canvas(got, bands, 97 + int(seed % 5) * 500);
+                play(canvas, scene, seed, size);
+            }
+            ++scenes;
+            ASSERT_TRUE(got == want) << "seed " << seed << ", " << bands << " bands";
+        }
+    }
+    EXPECT_EQ(90, scenes);
+}
+
+const Scene Scenes[] = {
+    { "pixels", -1.5, 1.5, false },
+    { "subpixel", -3, -0.5, false },
+    { "far-out", 1, 4, false },
+    { "very-far-out", 4, 7, false },
+    { "odd-calls", -1.5, 2, true },
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, BandedPixels, ::testing::ValuesIn(Scenes), [](const ::testing::TestParamInfo<Scene> &info) {
+        return QString::fromLatin1(info.param.name).replace('-', '_').toStdString();
+    });
+
+// What is drawn before finish() is on the image when it returns; the canvas goes on after it.
+TEST(BandedCanvas, FinishPutsEverythingOnTheImage)
+{
+    QImage want(200, 150, QImage::Format_RGB32);
+    QImage got(200, 150, QImage::Format_RGB32);
+    std::vector<QPointF> zigzag;
+    for (int k = 0; k < 4000; ++k)
+        zigzag.emplace_back(10 + (k % 2) * 180, 5 + k * 0.035);
+    ImageCanvas whole(want);
+    BandedImageCanvas banded(got, 4, 100);
+    for (Canvas *c : { static_cast<Canvas *>(&whole), static_cast<Canvas *>(&banded) }) {
+        c->fillRect(QRectF(0, 0, 200, 150), 0xffffff);
+        c->setPen(0xff0000, 3);
+        c->polyline(zigzag.data(), int(zigzag.size()));
+    }
+    banded.finish();
+    EXPECT_TRUE(got == want);
+    for (Canvas *c : { static_cast<Canvas *>(&whole), static_cast<Canvas *>(&banded) }) {
+        c->setPen(0x0000ff, 1);
+        c->polyline(zigzag.data() + 10, 3000);
+    }
+    banded.finish();
+    EXPECT_TRUE(got == want);
+}
+
+} // namespace
