@@ -113,6 +113,22 @@ TEST_F(Pressure, AFilesOwnTextsAreSavedAsTheyWere)
     EXPECT_EQ(header + "2,9\r\n5 , 12\r\n30,5,7\r\nx,1\r\n", home.read("A.PRE"));
 }
 
+// Look only: a refused Save, the refused cell open in the cell editor with its text selected.
+TEST_F(Pressure, DISABLED_ShowRefusedCell)
+{
+    home.write("Ramp.PRE", "90\r\n\r\n\r\n\r\n\r\n\r\n0,10\r\n15,25\r\n30,40\r\n");
+    frmPressure window(shell);
+    window.show();
+    window.activateWindow();
+    (void)QTest::qWaitForWindowActive(&window);
+    window.openOn("Ramp.PRE");
+    window.grid->setCurrentCell(2, 1);
+    window.cellEditor->open();
+    QTest::keyClicks(window.cellEditor->textBox(), "2..5");
+    window.cmdSave->click();
+    showForScreenshot(window);
+}
+
 TEST_F(Pressure, DISABLED_Show)
 {
     home.write("Ramp.PRE", "90\r\n\r\n\r\n\r\n\r\n\r\n0,10\r\n15,25\r\n30,40\r\n60,35\r\n90,12\r\n");
