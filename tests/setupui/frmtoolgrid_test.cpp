@@ -142,11 +142,14 @@ TEST_F(ToolWindowTest, AControllersOwnTextsAreSentAsTheyWere)
     sim.putFile(QStringLiteral("DEFAULT.TOL"), *ToolFile::write(table));
     open();
     click(2, 2);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2.5"));
+    QTest::keyClicks(editor, QStringLiteral("2.5"));
     window->findChild<QPushButton *>(QStringLiteral("cmdDownload"))->click();
     EXPECT_EQ(QStringLiteral("Download Complete"), prompts.lastMessage());
-    table[1].LowSpeed = QStringLiteral("2.5");
-    EXPECT_EQ(*ToolFile::write(table), sim.file(QStringLiteral("DEFAULT.TOL")));
+    // The table as read (empty Dwell, Z Fd% and Clear take their defaults), with the one typed cell.
+    ToolTable expected = ToolFile::read(*ToolFile::write(table), ToolTable()).value;
+    expected[1].LowSpeed = QStringLiteral("2.5");
+    EXPECT_EQ(QStringLiteral("v1"), expected[0].LowSpeed);
+    EXPECT_EQ(*ToolFile::write(expected), sim.file(QStringLiteral("DEFAULT.TOL")));
 }
 
 // Look-only: the window over a table fetched from the simulator.
