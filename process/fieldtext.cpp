@@ -45,9 +45,10 @@ Status checkWhole(const QString &field, const QString &text)
         ErrorKind::Refused);
 }
 
-Status checkNumber(const QString &field, const QString &text)
+Status checkNumber(const QString &field, const QString &text, bool mayBeEmpty)
 {
-    if (text.trimmed().isEmpty() || (Numbers::isNumeric(text) && std::isfinite(float(Numbers::leadingNumber(text)))))
+    if ((mayBeEmpty && text.trimmed().isEmpty())
+        || (Numbers::isNumeric(text) && std::isfinite(float(Numbers::leadingNumber(text)))))
         return {};
     return Status::failure(QStringLiteral("%1 must be a number; \"%2\" is not.").arg(field, text), ErrorKind::Refused);
 }

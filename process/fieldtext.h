@@ -42,8 +42,9 @@ Result<qint16> strictInt16(const QString &text);
 // when its text is no number or does not fit (it would be written as 0).
 Status checkWhole(const QString &field, const QString &text);
 // A box the file holds as a number: refused, naming the field, when its text is not empty and
-// no number, or beyond a 32-bit float.
-Status checkNumber(const QString &field, const QString &text);
+// no number, or beyond a 32-bit float. Without mayBeEmpty an empty text is refused too (a file
+// that holds the number itself would get 0 for it).
+Status checkNumber(const QString &field, const QString &text, bool mayBeEmpty = true);
 
 // A read error of the given line (from 1), ErrorKind::Format.
 Status lineError(qsizetype line, const QString &why);

@@ -5,6 +5,7 @@
 #include "core/text8.h"
 #include "core/textfile.h"
 #include "core/wholefile.h"
+#include "process/fieldtext.h"
 
 #include <cmath>
 #include <limits>
@@ -84,3 +85,53 @@ Status SavePanelFile(const QString &path, const PanelRecord &record)
 {
     return WriteWholeFile(InstallFolder::filePath(path), WritePanel(record));
 }
+
+namespace PanelFile {
+
+QStringList numberLabels()
+{
+    return { QStringLiteral("Width"), QStringLiteral("Height"), QStringLiteral("Spacing"),
+        QStringLiteral("X Low Speed"), QStringLiteral("X High Speed"), QStringLiteral("X Acceleration"),
+        QStringLiteral("Y Low Speed"), QStringLiteral("Y High Speed"), QStringLiteral("Y Acceleration"),
+        QStringLiteral("Margin"), QStringLiteral("Backlash") };
+}
+
+Status checkTyped(const QStringList &numbers, const QStringList &levels, int *refused)
+{
+    if (refused)
+        *refused = -1;
+    const QStringList labels = numberLabels();
+    for (int i = 0; i < labels.size(); ++i) {
+        if (Status s = FieldText::checkNumber(labels[i], numbers.value(i), false); !s) {
+            if (refused)
+                *refused = i;
+            return s;
+        }
+    }
+    // A level typed beyond the range is put back within it as it is typed; one that is no
+    // number would be written as 0.
+    static const FieldTable levelTable = [] {
+        Field level = Field::fileLine(13, FieldKind::Number, "0", "Power Level");
+        level.minimum = 0;
+        level.maximum = 100;
+        return FieldTable { level };
+    }();
+    KindSpec levelKind;
+    levelKind.fields = &levelTable;
+    for (int p = 0; p < levels.size(); ++p) {
+        // A number passes: a level a file held beyond the range is shown and sent as stored.
+        if (Numbers::isNumeric(levels[p]))
+            continue;
+        Status s = levelKind.checkValue(0, levels[p]);
+        if (s)
+            s = FieldText::checkNumber(levelTable.at(0).label, levels[p], false);
+        if (!s) {
+            if (refused)
+                *refused = int(labels.size()) + p;
+            return Status::failure(QStringLiteral("Position %1 ").arg(p) + s.error(), s.kind());
+        }
+    }
+    return {};
+}
+
+} // namespace PanelFile

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -46,3 +47,16 @@ QByteArray WritePanel(const PanelRecord &record);
 PanelLoad LoadPanelFile(const QString &path);
 // Replaces the file whole or not at all.
 Status SavePanelFile(const QString &path, const PanelRecord &record);
+
+// What the window holds, checked before a Save, Save As or Download writes it: each of the
+// eleven boxes (numbers, in the record's order) must hold a number a 32-bit float holds, and each
+// level cell shown (levels, from position 0) a number from 0 to 100; an empty one is refused
+// too, as it would be written as 0. The refusal names the box or the position and the range:
+// "X Low Speed must be a number; "abc" is not.", "Position 5 Power Level must be a number from
+// 0 to 100; "abc" is not.". refused, when given, gets the index of the box
+// refused (0 to 10), or 11 and on for the position 0 and on; -1 when nothing is.
+namespace PanelFile {
+// The captions of the eleven boxes, in the record's order.
+QStringList numberLabels();
+Status checkTyped(const QStringList &numbers, const QStringList &levels, int *refused = nullptr);
+} // namespace PanelFile

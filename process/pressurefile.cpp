@@ -2,6 +2,7 @@
 
 #include "core/numbers.h"
 #include "core/textutil.h"
+#include "process/fieldtext.h"
 
 PressureCell PressureCell::text(const QString &text)
 {
@@ -15,6 +16,20 @@ PressureCell PressureCell::number(double value)
     PressureCell cell;
     cell.m_isNumber = true;
     cell.m_number = value;
+    return cell;
+}
+
+PressureCell PressureCell::typed(const QString &text)
+{
+    PressureCell cell = PressureCell::text(text);
+    cell.m_typed = true;
+    return cell;
+}
+
+PressureCell PressureCell::asText() const
+{
+    PressureCell cell = PressureCell::text(display());
+    cell.m_typed = isOwnValue();
     return cell;
 }
 
@@ -78,8 +93,8 @@ Status PressureProfile::deletePoint(int index)
         return Status::failure(QStringLiteral("No point is selected"), ErrorKind::Refused);
     points.removeAt(index);
     for (PressurePoint &point : points) {
-        point.time = PressureCell::text(point.time.display());
-        point.pressure = PressureCell::text(point.pressure.display());
+        point.time = point.time.asText();
+        point.pressure = point.pressure.asText();
     }
     return {};
 }
@@ -109,6 +124,7 @@ PressureProfile read(const QByteArray &bytes, const PressureProfile &previous)
     if (lines.isEmpty())
         return profile;
     profile.maxTime = lines.first();
+    profile.maxTimeTyped = false;
     if (lines.size() < HeaderLines)
         return profile;
     profile.points = { PressurePoint {} };
@@ -156,6 +172,33 @@ Status save(const QString &path, const PressureProfile &profile)
     if (!bytes)
         return Status::of(bytes);
     return TextFile::writeBytes(path, *bytes);
+}
+
+Status checkTyped(const PressureProfile &profile, TypedCell *refused)
+{
+    if (profile.maxTimeTyped) {
+        if (Status s = FieldText::checkNumber(QStringLiteral("Maximum Time (minutes)"), profile.maxTime, false); !s) {
+            if (refused)
+                *refused = { -1, 0 };
+            return s;
+        }
+    }
+    for (int i = 0; i < profile.points.size(); ++i) {
+        const PressurePoint &point = profile.points[i];
+        const PressureCell *cells[] = { &point.time, &point.pressure };
+        const QString names[] = { QStringLiteral("Time"), QStringLiteral("Pressure") };
+        for (int c = 0; c < 2; ++c) {
+            if (!cells[c]->isOwnValue())
+                continue;
+            const QString field = QStringLiteral("Point %1 %2").arg(i + 1).arg(names[c]);
+            if (Status s = FieldText::checkNumber(field, cells[c]->display()); !s) {
+                if (refused)
+                    *refused = { i, c };
+                return s;
+            }
+        }
+    }
+    return {};
 }
 
 } // namespace PressureFile

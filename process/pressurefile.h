@@ -14,6 +14,8 @@ public:
     PressureCell() = default;
     static PressureCell text(const QString &text);
     static PressureCell number(double value);
+    // A text the operator typed: checked before it is written, unlike a text a file held.
+    static PressureCell typed(const QString &text);
 
     // No content, or an empty text.
     bool isEmpty() const;
@@ -26,6 +28,10 @@ public:
     double value() const;
     // A text that is a number, or a number.
     bool hasValue() const;
+    // Typed, or a number the editor made (a text a file held is neither).
+    bool isOwnValue() const { return m_typed || m_isNumber; }
+    // The cell as the text it shows, typed when it was typed or a number.
+    PressureCell asText() const;
 
     static constexpr double NoValue = 99999;
 
@@ -33,6 +39,7 @@ public:
 
 private:
     bool m_isNumber = false;
+    bool m_typed = false;
     QString m_text;
     double m_number = 0;
 };
@@ -48,6 +55,8 @@ struct PressurePoint
 struct PressureProfile
 {
     QString maxTime;
+    // The maximum time was typed since the file was read (a text the file held is kept as it is).
+    bool maxTimeTyped = false;
     QList<PressurePoint> points;
 
     // What "<NEW>" shows: (0, 10) and (60, 10) as numbers, maximum time "60".
@@ -86,5 +95,18 @@ Loaded<PressureProfile> load(const QString &path, const PressureProfile &previou
 Result<QByteArray> write(const PressureProfile &profile);
 // Writes the file whole or not at all; nothing is touched when write() refuses.
 Status save(const QString &path, const PressureProfile &profile);
+
+// Where checkTyped found what the file cannot hold: the maximum time (point -1), or a point's
+// time (column 0) or pressure (column 1).
+struct TypedCell
+{
+    int point = -1;
+    int column = 0;
+};
+// What the operator typed, checked before a Save, Save As or Download writes it: a typed
+// maximum time, and every typed time and pressure and every one the editor computed, must be a
+// number a 32-bit float holds ("Point 2 Time must be a number; "1.2.3" is not."; an empty one
+// is left to write()). What a file held goes back as it was. refused, when given, says where.
+Status checkTyped(const PressureProfile &profile, TypedCell *refused = nullptr);
 
 } // namespace PressureFile

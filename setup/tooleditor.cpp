@@ -1,6 +1,7 @@
 #include "setup/tooleditor.h"
 
 #include "core/installfolder.h"
+#include "core/kindspec.h"
 #include "core/prompts.h"
 
 ToolTable &sharedToolTable()
@@ -16,6 +17,36 @@ DocumentKind toolDocument()
     DocumentKind kind = ConfigKinds::tools().documentKind();
     kind.loadFailed = QStringLiteral("LoadToolFile-%2");
     kind.saveFailed = QStringLiteral("SaveToolFile-%2");
+    return kind;
+}
+
+// The grid's columns as fields: every column the operator types but Name and Pause holds a
+// number (the controller reads each as a 32-bit float); the tool number and the passes are
+// never typed.
+const KindSpec &gridKind()
+{
+    static const FieldTable table = [] {
+        QList<Field> fields;
+        const QStringList headings = ToolFile::gridHeadings();
+        for (int c = 0; c < headings.size(); ++c) {
+            Field f;
+            f.label = headings[c];
+            if (c >= 2 && c != ToolFile::PassColumn && c != ToolFile::PauseColumn) {
+                f.kind = FieldKind::Number;
+                f.single = true;
+            } else if (c == ToolFile::PauseColumn) {
+                f.kind = FieldKind::Integer;
+            }
+            fields << f;
+        }
+        return FieldTable(fields);
+    }();
+    static const KindSpec kind = [] {
+        KindSpec k;
+        k.kind = FileKind::Tools;
+        k.fields = &table;
+        return k;
+    }();
     return kind;
 }
 
@@ -66,6 +97,7 @@ void ToolEditor::ToolTableToGrid()
     m_grid << ToolFile::gridHeadings();
     for (int i = 0; i < ToolFile::Tools; ++i)
         m_grid << ToolFile::toGridRow(i + 1, m_table[i]);
+    m_asRead = m_grid;
     changed();
 }
 
@@ -100,6 +132,35 @@ Status ToolEditor::takeGrid(const QString &prefix)
     return {};
 }
 
+Status ToolEditor::refuseTypedNumbers(const QString &prefix)
+{
+    m_refused.reset();
+    Status refused;
+    for (int r = 1; r < Rows && refused; ++r) {
+        for (int c = 1; c < Columns && refused; ++c) {
+            // A Pause cell always shows the table's number unless it was typed over.
+            if (m_grid[r][c] == m_asRead.value(r).value(c))
+                continue;
+            if (Status s = gridKind().checkValue(c, m_grid[r][c]); !s) {
+                refused = Status::failure(QStringLiteral("Tool %1 ").arg(r) + s.error(), s.kind());
+                m_refused = Cell { r, c };
+            }
+        }
+    }
+    // What the table cannot take at all (an empty Pause) is refused before anything is asked too.
+    if (refused) {
+        if (const Result<ToolTable> whole = ToolFile::fromGrid(toolRows()); !whole) {
+            refused = Status::failure(whole.error(), whole.kind());
+            for (int r = 1; r < Rows && !m_refused; ++r)
+                if (m_grid[r][ToolFile::PauseColumn].trimmed().isEmpty())
+                    m_refused = Cell { r, ToolFile::PauseColumn };
+        }
+    }
+    if (!refused)
+        m_prompts.message(prefix + refused.error());
+    return refused;
+}
+
 Status ToolEditor::LoadToolFile(const QString &path)
 {
     const Status status = m_document.load(path);
@@ -132,6 +193,8 @@ Status ToolEditor::Upload(bool formLoading)
 
 Status ToolEditor::Download()
 {
+    if (Status typed = refuseTypedNumbers(QStringLiteral("Download-")); !typed)
+        return typed;
     if (Status taken = takeGrid(QStringLiteral("Download-")); !taken)
         return taken;
     const Status status = m_editor.DownloadMachineFile();
@@ -149,6 +212,8 @@ Status ToolEditor::Open()
 
 Status ToolEditor::Save()
 {
+    if (Status typed = refuseTypedNumbers(QStringLiteral("SaveToolFile-")); !typed)
+        return typed;
     const Status status = m_editor.saveLocalCopy();
     // A written file turns empty A/F Out cells into "0"; a grid that was not taken keeps the
     // operator's cells.

@@ -93,6 +93,8 @@ public:
         bool operator==(const Cell &other) const = default;
     };
     static Cell landing(Cell clicked);
+    // The cell the latest Save or Download refused, for the window to give it the focus.
+    std::optional<Cell> refusedCell() const { return m_refused; }
     enum class Key { Enter, Up, Down };
     // The cell a key moves to, or nothing when the key does nothing there (and is not consumed).
     static std::optional<Cell> move(Key key, Cell from);
@@ -102,11 +104,18 @@ private:
     // GridToToolTable, then every empty A/F Out "0", as the file will hold; a failure is
     // shown after prefix and the table stays as it was.
     Status takeGrid(const QString &prefix);
+    // Before anything is asked or written: every number cell typed since the grid was filled
+    // must be a number a 32-bit float holds, and every Pause a whole number; a refusal is shown
+    // after prefix, naming the tool, the column and its range, and refusedCell() says where.
+    // What the file held goes back as it was.
+    Status refuseTypedNumbers(const QString &prefix);
 
     Prompts &m_prompts;
     ToolTable &m_table;
     ToolTableDocument m_document;
     MachineFileEditor m_editor;
     QList<QStringList> m_grid;
+    QList<QStringList> m_asRead; // the grid as the table filled it
+    std::optional<Cell> m_refused;
     std::function<void()> m_changed;
 };

@@ -62,9 +62,18 @@ NamedFileWindow::NamedFileWindow(
         });
     });
     connect(cmdUpload, &QPushButton::clicked, this, [this] { run([&] { upload(); }); });
-    connect(cmdDownload, &QPushButton::clicked, this, [this] { run([&] { m_editor.DownloadConfigFile(); }); });
-    connect(cmdSaveAs, &QPushButton::clicked, this, [this] { run([&] { m_editor.SaveAs(); }); });
-    connect(cmdSave, &QPushButton::clicked, this, [this] { run([&] { m_editor.Save(); }); });
+    connect(cmdDownload, &QPushButton::clicked, this, [this] {
+        if (fieldsMayBeWritten())
+            run([&] { m_editor.DownloadConfigFile(); });
+    });
+    connect(cmdSaveAs, &QPushButton::clicked, this, [this] {
+        if (fieldsMayBeWritten())
+            run([&] { m_editor.SaveAs(); });
+    });
+    connect(cmdSave, &QPushButton::clicked, this, [this] {
+        if (fieldsMayBeWritten())
+            run([&] { m_editor.Save(); });
+    });
     connect(cmdCancel, &QPushButton::clicked, this, [this] {
         // Inside the main window's area the frame around the window closes with it.
         if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))

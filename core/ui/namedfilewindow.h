@@ -60,6 +60,10 @@ protected:
 
     // The Upload button's step; the fill editor fetches through the main window's Upload.
     virtual void upload() { m_editor.UploadConfigFiles(); }
+    // Runs first on Save, Save As and Download, before any dialog or question: false stops the
+    // step, after the window has said which field holds what its file cannot and given that
+    // field the focus. By default every field may be written.
+    virtual bool fieldsMayBeWritten() { return true; }
 
     void closeEvent(QCloseEvent *event) override;
 

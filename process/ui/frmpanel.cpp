@@ -285,6 +285,34 @@ void frmPanel::showContent()
     DrawGrid();
 }
 
+bool frmPanel::fieldsMayBeWritten()
+{
+    QStringList numbers, levels;
+    for (const QLineEdit *box : numberBoxes)
+        numbers << box->text();
+    for (int r = 0; r < grid->rowCount(); ++r)
+        levels << (grid->item(r, 1) ? grid->item(r, 1)->text() : QString());
+    int refused = -1;
+    const Status typed = PanelFile::checkTyped(numbers, levels, &refused);
+    if (typed)
+        return true;
+    shell().prompts().message(typed.error());
+    if (refused >= 0 && refused < numberBoxes.size()) {
+        numberBoxes[refused]->setFocus();
+        numberBoxes[refused]->selectAll();
+    } else if (refused >= numberBoxes.size()) {
+        // The cell editor opens on the refused level with its text selected.
+        const int row = int(refused - numberBoxes.size());
+        {
+            const QSignalBlocker block(grid);
+            grid->setCurrentCell(row, 1);
+        }
+        const GridCellEditor::Filling fill(*cellEditor);
+        cellEditor->open();
+    }
+    return false;
+}
+
 void frmPanel::closeEvent(QCloseEvent *event)
 {
     NamedFileWindow::closeEvent(event);

@@ -96,6 +96,9 @@ public:
 
 protected:
     void showContent() override;
+    // The boxes and the level cells checked before anything is written: the first that holds
+    // no number of its kind is named and gets the focus, its text selected.
+    bool fieldsMayBeWritten() override;
     // After the save question, the main window's views follow what was saved.
     void closeEvent(QCloseEvent *event) override;
 

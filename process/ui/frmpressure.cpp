@@ -116,7 +116,10 @@ frmPressure::frmPressure(Shell &shell, QWidget *parent)
             m_shell.prompts().message(adjusted.error());
         ShowProfile();
     });
-    connect(txtMax, &QLineEdit::textEdited, this, [this](const QString &text) { profile().maxTime = text; });
+    connect(txtMax, &QLineEdit::textEdited, this, [this](const QString &text) {
+        profile().maxTime = text;
+        profile().maxTimeTyped = true;
+    });
 
     resize(600, 560);
     start();
@@ -131,6 +134,26 @@ void frmPressure::showContent()
 {
     txtMax->setText(profile().maxTime);
     ShowProfile();
+}
+
+bool frmPressure::fieldsMayBeWritten()
+{
+    // An edit still open takes its place by time first, as leaving the cell does.
+    if (cellEditor->visibleEditor())
+        endCellEdit();
+    PressureFile::TypedCell at;
+    const Status typed = PressureFile::checkTyped(profile(), &at);
+    if (typed)
+        return true;
+    m_shell.prompts().message(typed.error());
+    if (at.point < 0) {
+        txtMax->setFocus();
+        txtMax->selectAll();
+    } else {
+        grid->setCurrentCell(at.point + 1, at.column);
+        cellEditor->open();
+    }
+    return false;
 }
 
 void frmPressure::ShowProfile()
@@ -176,7 +199,7 @@ void frmPressure::cellEdited(int row, int column)
         return;
     const QString text = grid->item(row, column) ? grid->item(row, column)->text() : QString();
     PressurePoint &point = profile().points[row - 1];
-    (column == 0 ? point.time : point.pressure) = PressureCell::text(text);
+    (column == 0 ? point.time : point.pressure) = PressureCell::typed(text);
     edited();
 }
 

@@ -34,6 +34,9 @@ public:
 
 protected:
     void showContent() override;
+    // The typed maximum time and cells checked before anything is written: the first that is
+    // no number is named and gets the focus, its text selected.
+    bool fieldsMayBeWritten() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -227,6 +227,16 @@ void frmToolGrid::cmdDownload_Click()
     const auto running = m_guard.run();
     m_editor.Download();
     showGrid();
+    showRefusedCell();
+}
+
+void frmToolGrid::showRefusedCell()
+{
+    const std::optional<ToolEditor::Cell> refused = m_editor.refusedCell();
+    if (!refused)
+        return;
+    grid->setCurrentCell(refused->row, refused->column);
+    m_cellEditor->open();
 }
 
 void frmToolGrid::cmdLoad_Click()
@@ -241,4 +251,5 @@ void frmToolGrid::cmdSaveAs_Click()
     const auto running = m_guard.run();
     m_editor.Save();
     showGrid();
+    showRefusedCell();
 }

@@ -40,6 +40,8 @@ protected:
 private:
     void showGrid();
     void openCell();
+    // The cell a Save or Download refused gets the cell editor, its text selected.
+    void showRefusedCell();
 
     ToolEditor m_editor;
     // The transfers let events run: a close asked meanwhile waits for them.

@@ -142,6 +142,30 @@ TEST(PressureFile, AdjustAll)
     EXPECT_EQ(QByteArray("60\r\n\r\n\r\n\r\n\r\n\r\n0,11\r\n10,13.5\r\n"), *PressureFile::write(profile));
 }
 
+// Only what the operator typed or the editor computed is checked: a file's own texts pass, and
+// a typed text stays typed when a Delete turns every cell into the text it shows.
+TEST(PressureFile, TypedCellsAreCheckedAndStayTypedThroughADelete)
+{
+    PressureProfile profile = PressureFile::read("abc\r\n\r\n\r\n\r\n\r\n\r\n1,x\r\n2,5,7\r\n3,4\r\n", {});
+    EXPECT_TRUE(PressureFile::checkTyped(profile).ok());
+    profile.points[2].pressure = PressureCell::typed("4..");
+    ASSERT_TRUE(profile.deletePoint(0).ok());
+    PressureFile::TypedCell at;
+    const Status refused = PressureFile::checkTyped(profile, &at);
+    EXPECT_EQ("Point 2 Pressure must be a number; \"4..\" is not.", refused.error());
+    EXPECT_EQ(1, at.point);
+    EXPECT_EQ(1, at.column);
+
+    profile.points[1].pressure = PressureCell::typed("4.5");
+    profile.maxTime = "ninety";
+    profile.maxTimeTyped = true;
+    EXPECT_EQ(
+        "Maximum Time (minutes) must be a number; \"ninety\" is not.", PressureFile::checkTyped(profile, &at).error());
+    EXPECT_EQ(-1, at.point);
+    profile.maxTime = "90";
+    EXPECT_TRUE(PressureFile::checkTyped(profile).ok());
+}
+
 TEST(PressureFile, AddAppendsAnEmptyPointThatSortsLast)
 {
     PressureProfile profile = PressureProfile::newProfile();

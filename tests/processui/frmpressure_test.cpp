@@ -94,6 +94,41 @@ TEST_F(Pressure, DeleteKeepsTwoPointsAndSaveWritesWhatTheGridShows)
         (QStringList { window.cmbFile->itemText(0), window.cmbFile->itemText(1) }));
 }
 
+// Texts the controller's file held go back as they were, numbers or not; only what is typed is
+// checked, and a typed number saves.
+TEST_F(Pressure, AFilesOwnTextsAreSavedAsTheyWere)
+{
+    const QByteArray header = "abc\r\n\r\n\r\n\r\n\r\n\r\n";
+    home.write("A.PRE", header + "30,5,7\r\n5 , 12\r\n2,8\r\nx,1\r\n");
+    frmPressure window(shell);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.openOn("A.PRE");
+    window.grid->setCurrentCell(1, 1);
+    window.cellEditor->open();
+    ASSERT_EQ(window.cellEditor->textBox(), QApplication::focusWidget());
+    QTest::keyClicks(QApplication::focusWidget(), "9");
+    window.cmdSave->click();
+    EXPECT_EQ(QStringList(), shell.scripted().messages());
+    EXPECT_EQ(header + "2,9\r\n5 , 12\r\n30,5,7\r\nx,1\r\n", home.read("A.PRE"));
+}
+
+// Look only: a refused Save, the refused cell open in the cell editor with its text selected.
+TEST_F(Pressure, DISABLED_ShowRefusedCell)
+{
+    home.write("Ramp.PRE", "90\r\n\r\n\r\n\r\n\r\n\r\n0,10\r\n15,25\r\n30,40\r\n");
+    frmPressure window(shell);
+    window.show();
+    window.activateWindow();
+    (void)QTest::qWaitForWindowActive(&window);
+    window.openOn("Ramp.PRE");
+    window.grid->setCurrentCell(2, 1);
+    window.cellEditor->open();
+    QTest::keyClicks(window.cellEditor->textBox(), "2..5");
+    window.cmdSave->click();
+    showForScreenshot(window);
+}
+
 TEST_F(Pressure, DISABLED_Show)
 {
     home.write("Ramp.PRE", "90\r\n\r\n\r\n\r\n\r\n\r\n0,10\r\n15,25\r\n30,40\r\n60,35\r\n90,12\r\n");

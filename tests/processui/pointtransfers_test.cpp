@@ -1,10 +1,14 @@
 // The fixture and pallet editors' Download and Upload against the controller simulator on
 // loopback: what goes over the line, and which listed names may become local files.
 
+#include "core/ui/gridcelleditor.h"
 #include "process/fixturefile.h"
 #include "process/palletfile.h"
+#include "process/panelfile.h"
 #include "process/ui/frmfixture.h"
 #include "process/ui/frmpallet.h"
+#include "process/ui/frmpanel.h"
+#include "process/ui/frmpressure.h"
 #include "support/linkshell.h"
 #include "support/simulatedcontroller.h"
 
@@ -13,6 +17,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 #include <functional>
@@ -161,60 +166,109 @@ INSTANTIATE_TEST_SUITE_P(Windows, PointUploads,
 namespace {
 
 // A number box holding what its field cannot: Save and Download are refused naming the field
-// and its range, the file keeps its bytes and nothing reaches the controller.
+// and its range, the file keeps its bytes and nothing reaches the controller. A row naming a
+// grid cell (row above 0) types into the cell editor over it; the windows that say "focus"
+// give the refused box or cell the focus with its text selected.
 struct BadNumber
 {
-    const char *kind; // "FIX" or "PAL"
-    const char *box;
-    const char *typed;
+    const char *kind; // "FIX", "PAL", "PAN" or "PRE"
+    const char *box; // a text box's name, or "grid"
+    const char *typed; // "" empties the box
     const char *message;
+    int row = 0; // the grid's row and column
+    int column = 0;
+    bool focus = false;
 };
 
 std::ostream &operator<<(std::ostream &out, const BadNumber &c)
 {
-    return out << c.kind << " " << c.box << "=" << c.typed;
+    return out << c.kind << " " << c.box << "(" << c.row << "," << c.column << ")=" << c.typed;
 }
 
 class NumberBoxes : public PointTransfers, public ::testing::WithParamInterface<BadNumber>
 {
+protected:
+    // The file of the kind and a window opened on it.
+    std::unique_ptr<NamedFileWindow> openOn(const QString &kind, const QString &name, const QByteArray &file)
+    {
+        home.write(name, file);
+        std::unique_ptr<NamedFileWindow> window;
+        if (kind == "FIX")
+            window = std::make_unique<frmFixture>(shell);
+        else if (kind == "PAL")
+            window = std::make_unique<frmPallet>(shell);
+        else if (kind == "PAN")
+            window = std::make_unique<frmPanel>(shell);
+        else
+            window = std::make_unique<frmPressure>(shell);
+        expose(*window);
+        window->openOn(name);
+        return window;
+    }
 };
+
+QByteArray fileOfKind(const QString &kind)
+{
+    if (kind == "FIX") {
+        FixtureRecord f; // a clone fixture: its rows, columns and distances show
+        return WriteFixture(f).valueOr({});
+    }
+    if (kind == "PAL")
+        return "False\r\nB\r\nA\r\n\r\n\r\n3\r\n1.5\r\n4\r\n2\r\n0.25\r\n0\r\n5\r\n1,1;2,2\r\n2\r\n3\r\n";
+    if (kind == "PAN")
+        return WritePanel(PanelRecord {});
+    return "60\r\n\r\n\r\n\r\n\r\n\r\n0,10\r\n60,10\r\n";
+}
 
 TEST_P(NumberBoxes, AValueTheFileCannotHoldIsNeverSavedOrSent)
 {
     const BadNumber c = GetParam();
-    const bool fixture = QLatin1String(c.kind) == QLatin1String("FIX");
-    const QString name = fixture ? QStringLiteral("A.FIX") : QStringLiteral("A.PAL");
-    FixtureRecord f; // a clone fixture: its rows, columns and distances show
-    const QByteArray file = fixture
-        ? WriteFixture(f).valueOr({})
-        : QByteArray("False\r\nB\r\nA\r\n\r\n\r\n3\r\n1.5\r\n4\r\n2\r\n0.25\r\n0\r\n5\r\n1,1;2,2\r\n2\r\n3\r\n");
-    home.write(name, file);
-    std::unique_ptr<NamedFileWindow> window;
-    if (fixture)
-        window = std::make_unique<frmFixture>(shell);
-    else
-        window = std::make_unique<frmPallet>(shell);
-    expose(*window);
-    if (fixture)
-        static_cast<frmFixture &>(*window).openOn(name);
-    else
-        static_cast<frmPallet &>(*window).openOn(name);
-    auto *box = window->findChild<QLineEdit *>(QLatin1String(c.box));
-    ASSERT_NE(nullptr, box);
-    box->setFocus();
+    const QString kind = QLatin1String(c.kind);
+    const QString name = QStringLiteral("A.") + kind;
+    const QByteArray file = fileOfKind(kind);
+    std::unique_ptr<NamedFileWindow> window = openOn(kind, name, file);
+    QLineEdit *box = nullptr;
+    if (c.row > 0) {
+        auto *grid = window->findChild<QTableWidget *>(QStringLiteral("grid"));
+        ASSERT_NE(nullptr, grid);
+        const QRect cell = grid->visualItemRect(grid->item(c.row, c.column));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        box = window->findChild<GridCellEditor *>()->textBox();
+        ASSERT_EQ(box, QApplication::focusWidget());
+    } else {
+        box = window->findChild<QLineEdit *>(QLatin1String(c.box));
+        ASSERT_NE(nullptr, box);
+        box->setFocus();
+    }
     box->selectAll();
-    QTest::keyClicks(QApplication::focusWidget(), QLatin1String(c.typed));
+    if (*c.typed)
+        QTest::keyClicks(QApplication::focusWidget(), QLatin1String(c.typed));
+    else
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
     ASSERT_EQ(QLatin1String(c.typed), box->text());
 
+    // Were the refusals missing, the Save As would write this file.
+    prompts.chooseFile(home.file(QStringLiteral("B.") + kind));
     window->cmdSave->click();
     window->cmdDownload->click();
-    ASSERT_EQ(2, prompts.messages().size()) << prompts.messages().join('|').toStdString();
+    if (c.focus)
+        window->cmdSaveAs->click();
+    ASSERT_EQ(c.focus ? 3 : 2, prompts.messages().size()) << prompts.messages().join('|').toStdString();
     for (const QString &m : prompts.messages())
         EXPECT_TRUE(m.contains(QLatin1String(c.message))) << m.toStdString();
     EXPECT_EQ(file, home.read(name));
     ASSERT_TRUE(sentinel());
     EXPECT_EQ(QStringList { kSentinel }, sim.history());
-    EXPECT_TRUE(window->document().changed()) << "the edit stays to be mended";
+    if (kind != "PRE") { // the pressure window keeps no changed state
+        EXPECT_TRUE(window->document().changed()) << "the edit stays to be mended";
+    }
+    if (c.focus) {
+        EXPECT_FALSE(home.exists(QStringLiteral("B.") + kind)) << "Save As asked no name";
+        auto *focused = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        ASSERT_NE(nullptr, focused) << "the refused box or cell has the focus";
+        EXPECT_EQ(QLatin1String(c.typed), focused->text());
+        EXPECT_EQ(focused->text(), focused->selectedText());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ProcessEditors, NumberBoxes,
@@ -225,6 +279,14 @@ INSTANTIATE_TEST_SUITE_P(ProcessEditors, NumberBoxes,
         BadNumber { "PAL", "txtRowDist", "abc", "Row Distance must be a number; \"abc\" is not." },
         BadNumber { "FIX", "txtRows", "40000", "Rows must be a whole number from -32768 to 32767" },
         BadNumber { "FIX", "txtCols", "-40000", "Columns must be a whole number from -32768 to 32767" },
-        BadNumber { "FIX", "txtColDist", "1e99", "Column Distance must be a number; \"1e99\" is not." }));
+        BadNumber { "FIX", "txtColDist", "1e99", "Column Distance must be a number; \"1e99\" is not." },
+        BadNumber { "PAN", "txtWidth", "abc", "Width must be a number; \"abc\" is not.", 0, 0, true },
+        BadNumber { "PAN", "txtXAccel", "1e99", "X Acceleration must be a number; \"1e99\" is not.", 0, 0, true },
+        BadNumber { "PAN", "txtBacklash", "", "Backlash must be a number; \"\" is not.", 0, 0, true },
+        BadNumber { "PAN", "grid", "12abc", "Position 5 Power Level must be a number from 0 to 100; \"12abc\" is not.",
+            5, 1, true },
+        BadNumber { "PRE", "txtMax", "abc", "Maximum Time (minutes) must be a number; \"abc\" is not.", 0, 0, true },
+        BadNumber { "PRE", "grid", "1.2.3", "Point 2 Time must be a number; \"1.2.3\" is not.", 1, 0, true },
+        BadNumber { "PRE", "grid", "9..", "Point 1 Pressure must be a number; \"9..\" is not.", 1, 1, true }));
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "setupshell.h"
 #include "support/screenshot.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -129,6 +130,26 @@ TEST_F(ToolWindowTest, AControllerWithoutATableSaysSoOnOpening)
         << prompts.lastMessage().toStdString();
     EXPECT_EQ(QStringLiteral("Tool Setup - Default"), window->windowTitle());
     EXPECT_EQ(QStringLiteral("1"), grid->item(1, 9)->text()) << "the table as it was";
+}
+
+// The controller's own texts go back as they were, numbers or not; a typed number downloads.
+TEST_F(ToolWindowTest, AControllersOwnTextsAreSentAsTheyWere)
+{
+    ToolTable table;
+    table[0].LowSpeed = QStringLiteral("v1");
+    table[0].Power = QStringLiteral("50%");
+    table[1].YModifier = QStringLiteral("1,2");
+    sim.putFile(QStringLiteral("DEFAULT.TOL"), *ToolFile::write(table));
+    open();
+    click(2, 2);
+    QTest::keyClicks(editor, QStringLiteral("2.5"));
+    window->findChild<QPushButton *>(QStringLiteral("cmdDownload"))->click();
+    EXPECT_EQ(QStringLiteral("Download Complete"), prompts.lastMessage());
+    // The table as read (empty Dwell, Z Fd% and Clear take their defaults), with the one typed cell.
+    ToolTable expected = ToolFile::read(*ToolFile::write(table), ToolTable()).value;
+    expected[1].LowSpeed = QStringLiteral("2.5");
+    EXPECT_EQ(QStringLiteral("v1"), expected[0].LowSpeed);
+    EXPECT_EQ(*ToolFile::write(expected), sim.file(QStringLiteral("DEFAULT.TOL")));
 }
 
 // Look-only: the window over a table fetched from the simulator.

@@ -4,7 +4,9 @@
 
 #include "setupshell.h"
 
+#include "core/ui/gridcelleditor.h"
 #include "setup/setupeditor.h"
+#include "setup/ui/frmtoolgrid.h"
 #include "support/screenshot.h"
 
 #include <QApplication>
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -23,16 +26,22 @@
 
 namespace {
 
+// A box of the setup window's tab, or (row above 0) a cell of the tool table's grid, whose
+// column box names.
 struct BadNumber
 {
     int tab;
     const char *box;
     const char *typed;
     const char *message;
+    int row = 0;
+    int column = 0;
 };
 
 std::ostream &operator<<(std::ostream &out, const BadNumber &c)
 {
+    if (c.row > 0)
+        return out << "tool " << c.row << " " << c.box << "=" << c.typed;
     return out << "tab " << c.tab << " " << c.box << "=" << c.typed;
 }
 
@@ -64,7 +73,58 @@ protected:
         QTest::keyClicks(QApplication::focusWidget(), text);
         ASSERT_EQ(text, box->text());
     }
+    // The tool table window on the controller's table, a cell typed over, then Save and Download.
+    void typeIntoToolCell(const BadNumber &c);
 };
+
+void NumberBoxTest::typeIntoToolCell(const BadNumber &c)
+{
+    sharedToolTable() = ToolTable();
+    ToolTable tools;
+    tools[c.row - 1].Name = QStringLiteral("Marker");
+    tools[c.row - 1].LowSpeed = QStringLiteral("v1"); // the controller's own text goes back as it was
+    const QByteArray file = ToolFile::write(tools).valueOr({});
+    sim.putFile(QStringLiteral("DEFAULT.TOL"), file);
+    home.write(QStringLiteral("tools.tol"), file);
+    frmToolGrid window(shell);
+    window.setAttribute(Qt::WA_DeleteOnClose, false);
+    window.load();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const int received = int(sim.history().size());
+    const QByteArray scratch = home.read(QStringLiteral("Temp/temp.tol"));
+    QTableWidget *grid = window.table();
+    ASSERT_EQ(QLatin1String(c.box), grid->item(0, c.column)->text());
+    grid->scrollToItem(grid->item(c.row, c.column));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(c.row, c.column)).center());
+    QLineEdit *cell = window.cellEditor()->textBox();
+    ASSERT_EQ(cell, QApplication::focusWidget());
+    QTest::keyClicks(QApplication::focusWidget(), QLatin1String(c.typed));
+    ASSERT_EQ(QLatin1String(c.typed), cell->text());
+    prompts.clear();
+
+    // Were the refusals missing, this answer would write the file and the download would send it.
+    prompts.chooseFile(home.file(QStringLiteral("tools.tol")));
+    control<QPushButton>(QStringLiteral("cmdSaveAs"), &window)->click();
+    control<QPushButton>(QStringLiteral("cmdDownload"), &window)->click();
+
+    ASSERT_EQ(2, prompts.messages().size()) << prompts.messages().join('|').toStdString();
+    EXPECT_TRUE(prompts.messages()[0].startsWith(QStringLiteral("SaveToolFile-")))
+        << prompts.messages()[0].toStdString();
+    EXPECT_TRUE(prompts.messages()[1].startsWith(QStringLiteral("Download-"))) << prompts.messages()[1].toStdString();
+    for (const QString &m : prompts.messages())
+        EXPECT_TRUE(m.contains(QLatin1String(c.message))) << m.toStdString();
+    EXPECT_EQ(file, home.read(QStringLiteral("tools.tol")));
+    EXPECT_EQ(scratch, home.read(QStringLiteral("Temp/temp.tol"))) << "no scratch copy to send";
+    ASSERT_TRUE(sentinel());
+    EXPECT_EQ(received + 1, sim.history().size()) << "only the sentinel reached the controller";
+    EXPECT_EQ(0, commands(QString::fromLatin1(ToolEditor::DownloadCommand)));
+    EXPECT_EQ(cell, QApplication::focusWidget()) << "the refused cell has the cell editor";
+    EXPECT_EQ(QLatin1String(c.typed), cell->text());
+    EXPECT_EQ(cell->text(), cell->selectedText());
+    EXPECT_EQ(c.row, grid->currentRow());
+    EXPECT_EQ(c.column, grid->currentColumn());
+}
 
 class NumberBoxes : public NumberBoxTest, public ::testing::WithParamInterface<BadNumber>
 {
@@ -81,6 +141,10 @@ std::string rowName(const ::testing::TestParamInfo<BadNumber> &info)
 TEST_P(NumberBoxes, AValueTheFieldCannotHoldIsNeverSavedOrSent)
 {
     const BadNumber c = GetParam();
+    if (c.row > 0) {
+        typeIntoToolCell(c);
+        return;
+    }
     const QByteArray file = plainSetup();
     ASSERT_FALSE(file.isEmpty());
     openOn(QStringLiteral("machine.set"), file);
@@ -145,7 +209,12 @@ INSTANTIATE_TEST_SUITE_P(SetupPages, NumberBoxes,
             "X/Y Resolution must be a whole number from -32768 to 32767; \"40000\" is not." },
         BadNumber { 17, "txtAspeed(4)", "1e99", "Z Jog High must be a number; \"1e99\" is not." },
         BadNumber {
-            17, "txtMILLISEC", "abc", "MILLISEC (100) must be a whole number from -32768 to 32767; \"abc\" is not." }),
+            17, "txtMILLISEC", "abc", "MILLISEC (100) must be a whole number from -32768 to 32767; \"abc\" is not." },
+        BadNumber { 0, "Low Spd", "abc", "Tool 3 Low Spd must be a number; \"abc\" is not.", 3, 2 },
+        BadNumber { 0, "ZModifier", "1e99", "Tool 1 ZModifier must be a number; \"1e99\" is not.", 1, 16 },
+        BadNumber { 0, "A/F Out", "1,5", "Tool 2 A/F Out must be a number; \"1,5\" is not.", 2, 13 },
+        BadNumber { 0, "Pause", "40000", "Tool 32 Pause must be a whole number from -32768 to 32767; \"40000\" is not.",
+            32, 12 }),
     rowName);
 
 // What a file holds goes back as it was, number or not: the controller wrote it. Only what is
