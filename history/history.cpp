@@ -5,6 +5,7 @@
 #include "core/installfolder.h"
 #include "core/modcomm.h"
 #include "core/textutil.h"
+#include "core/wholefile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -61,6 +62,28 @@ QString detailHeaderLine()
 QString detailHeaderText()
 {
     return detailHeaderLine() + kCrLf;
+}
+
+Result<QString> historyViewText(const QString &path)
+{
+    const Result<QByteArray> bytes = ReadWholeFile(path);
+    if (!bytes)
+        return Result<QString>::failure(bytes.error(), bytes.kind());
+    QString text;
+    for (const QString &line : SplitTextLines(*bytes))
+        text += line + QLatin1Char('\n');
+    return text;
+}
+
+Result<QString> detailViewText(const QString &path)
+{
+    const Result<QByteArray> bytes = ReadWholeFile(path);
+    if (!bytes)
+        return Result<QString>::failure(bytes.error(), bytes.kind());
+    QString text = Text8::decode(*bytes);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
 }
 
 QString historyPath()

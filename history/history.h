@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/result.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -36,6 +38,12 @@ inline QString noDetailMessage()
 
 // "ZX9100DELETE DETAIL.TXT"; true when the link sent it.
 bool deleteDetail(ControllerLink &link);
+
+// The short and the detailed history as their windows show them, read from their files as
+// 8-bit text; a file that cannot be read gives the reason ("File not found"). The short one:
+// every line ended by "\n". The detailed one: the text as it stands, CR LF and a lone CR as "\n".
+Result<QString> historyViewText(const QString &path);
+Result<QString> detailViewText(const QString &path);
 
 // One CSV line (without line end) of one detail line: date and time, the fixture and job
 // unpadded in quotes, run, G, T and C, then every non-empty data value in quotes. Quotes

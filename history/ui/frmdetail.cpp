@@ -11,7 +11,6 @@
 #include "history/history.h"
 #include "history/ui/frmhistory.h"
 
-#include <QFile>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -78,15 +77,12 @@ void FrmDetail::load()
 {
     m_header = History::detailHeaderText();
     Label1->setText(History::detailHeaderLine());
-    QFile file(filename);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_shell.prompts().message(file.errorString());
+    const Result<QString> text = History::detailViewText(filename);
+    if (!text) {
+        m_shell.prompts().message(text.error());
         return;
     }
-    QString text = Text8::decode(file.readAll());
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    txtHistory->setPlainText(text);
+    txtHistory->setPlainText(*text);
 }
 
 namespace {

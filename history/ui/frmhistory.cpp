@@ -9,7 +9,6 @@
 #include "history/ui/frmdetail.h"
 
 #include <QClipboard>
-#include <QFile>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -137,15 +136,12 @@ frmHistory::frmHistory(QWidget *parent)
 
 void frmHistory::load()
 {
-    QFile file(filename);
-    if (!file.open(QIODevice::ReadOnly)) {
-        Prompts::current().message(file.errorString());
+    const Result<QString> text = History::historyViewText(filename);
+    if (!text) {
+        Prompts::current().message(text.error());
         return;
     }
-    QString text;
-    for (const QString &line : SplitTextLines(file.readAll()))
-        text += line + QLatin1Char('\n');
-    txtHistory->setPlainText(text);
+    txtHistory->setPlainText(*text);
 }
 
 bool frmHistory::printTo(QPrinter &printer)

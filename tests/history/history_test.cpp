@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -78,6 +79,37 @@ TEST(DetailText, PrintCarriesALastLineWithoutLineBreakAndTextEndsWithOne)
 class HistoryWindows : public WindowLinkTest
 {
 };
+
+// What the two windows show of their files: line ends of every kind, 8-bit bytes kept as
+// their characters, and the reason when the file cannot be read.
+TEST(HistoryViewText, LineEndsAndBytesAsTheWindowsShowThem)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("h.txt"));
+    struct Case
+    {
+        QByteArray bytes;
+        QString history;
+        QString detail;
+    };
+    const Case cases[] = {
+        { "a\r\nb\r\n", "a\nb\n", "a\nb\n" },
+        { "a\rb\nc", "a\nb\nc\n", "a\nb\nc" },
+        { "\xe9t\xe9\r\n", QStringLiteral("\u00e9t\u00e9\n"), QStringLiteral("\u00e9t\u00e9\n") },
+        { "", "", "" },
+    };
+    for (const Case &c : cases) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.bytes);
+        file.close();
+        EXPECT_EQ(History::historyViewText(path).value(), c.history) << c.bytes.toStdString();
+        EXPECT_EQ(History::detailViewText(path).value(), c.detail) << c.bytes.toStdString();
+    }
+    const QString missing = dir.filePath(QStringLiteral("none.txt"));
+    EXPECT_EQ(History::historyViewText(missing).error(), "File not found");
+    EXPECT_EQ(History::detailViewText(missing).error(), "File not found");
+}
 
 TEST_F(HistoryWindows, HistoryShowsTheControllerTextAndCopyPutsTheHeaderFirst)
 {
