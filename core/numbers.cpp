@@ -445,9 +445,9 @@ const Pattern::Plain &cachedPlainOf(const QString &pattern)
 // halfway between two 7-digit texts, which the general way rounds.
 int formatFloatPlain(double value, const Pattern::Plain &p, char *out)
 {
-    static constexpr std::uint64_t pow10[] = { 1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000,
-        1000000000, 10000000000, 100000000000, 1000000000000, 10000000000000, 100000000000000,
-        1000000000000000, 10000000000000000 };
+    static constexpr std::uint64_t pow10[]
+        = { 1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000, 10000000000, 100000000000,
+              1000000000000, 10000000000000, 100000000000000, 1000000000000000, 10000000000000000 };
     const double a = std::fabs(value);
     if (!(a >= 1e-4 && a < 1e7) || p.maxFrac > 9 || p.minInt > 100)
         return -1;
