@@ -1,4 +1,5 @@
 #include "core/numbers.h"
+#include "core/plainnumbers.h"
 
 #include <QList>
 #include <QStringList>
@@ -6,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <string>
@@ -437,12 +439,89 @@ const Pattern::Plain &cachedPlainOf(const QString &pattern)
     return plain;
 }
 
-constexpr int PlainRoom = 128;
+// formatPlain() of a float's value of the usual sizes (1E-4 up to 1E7) with its digits worked
+// out in integers: the value's 7 significant digits, rounded to the nearest, then rounded half
+// away from zero to the pattern's decimals. -1 for any other value, and for a value exactly
+// halfway between two 7-digit texts, which the general way rounds.
+int formatFloatPlain(double value, const Pattern::Plain &p, char *out)
+{
+    static constexpr std::uint64_t pow10[]
+        = { 1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000, 10000000000, 100000000000,
+              1000000000000, 10000000000000, 100000000000000, 1000000000000000, 10000000000000000 };
+    const double a = std::fabs(value);
+    if (!(a >= 1e-4 && a < 1e7) || p.maxFrac > 9 || p.minInt > 100)
+        return -1;
+    // a = m / 2^shift exactly, m an integer below 2^24 (a float's value).
+    int e2 = 0;
+    const double scaled = std::ldexp(std::frexp(a, &e2), 24);
+    const auto m = std::uint64_t(scaled);
+    if (double(m) != scaled)
+        return -1;
+    const int shift = 24 - e2;
+    if (shift < 0 || shift > 62)
+        return -1;
+    // The 7 digits: q = a * 10^k rounded, with 10^x <= a < 10^(x + 1) and k = 6 - x (0 to 10).
+    int x = int(std::floor(std::log10(a)));
+    const int k = 6 - x;
+    if (k < 0 || k > 10)
+        return -1;
+    const std::uint64_t n = m * pow10[k]; // below 2^24 * 10^10 < 2^58
+    std::uint64_t q = n >> shift;
+    if (shift > 0) {
+        const std::uint64_t rest = n & ((std::uint64_t(1) << shift) - 1), half = std::uint64_t(1) << (shift - 1);
+        if (rest == half)
+            return -1;
+        if (rest > half)
+            ++q;
+    }
+    if (q == 10000000) {
+        q = 1000000;
+        ++x;
+    } else if (q < 1000000 || q > 9999999) {
+        return -1;
+    }
+    // The value in units of the last decimal, q * 10^(x - 6 + maxFrac), rounded half up.
+    const int j = 6 - x - p.maxFrac;
+    std::uint64_t units = 0;
+    if (j <= 0)
+        units = q * pow10[-j];
+    else if (j <= 8)
+        units = (q + 5 * pow10[j - 1]) / pow10[j];
+    int len = 0;
+    if (std::signbit(value) && units != 0)
+        out[len++] = '-';
+    const std::uint64_t whole = units / pow10[p.maxFrac];
+    char digits[24];
+    int count = 0;
+    for (std::uint64_t w = whole; w > 0; w /= 10)
+        digits[count++] = char('0' + w % 10);
+    for (int pad = count; pad < p.minInt; ++pad)
+        out[len++] = '0';
+    while (count > 0)
+        out[len++] = digits[--count];
+    if (p.point) {
+        out[len++] = '.';
+        int last = 0;
+        std::uint64_t f = units % pow10[p.maxFrac];
+        for (int i = p.maxFrac - 1; i >= 0; --i) {
+            const char c = char('0' + f % 10);
+            f /= 10;
+            out[len + i] = c;
+            if (last == 0 && (c != '0' || i < p.minFrac))
+                last = i + 1;
+        }
+        len += last;
+    }
+    return len;
+}
 
 // formatSection() for a plain pattern, without its allocations: the text of a finite value
 // into out (PlainRoom chars). -1 when the text would not fit.
 int formatPlain(double value, int significant, const Pattern::Plain &p, char *out)
 {
+    if (significant == 7)
+        if (const int n = formatFloatPlain(value, p, out); n >= 0)
+            return n;
     char sci[64];
     const auto r
         = std::to_chars(sci, sci + sizeof sci, std::fabs(value), std::chars_format::scientific, significant - 1);
@@ -523,6 +602,18 @@ void Pattern::append(QByteArray &latin1, float value) const
         latin1.append(text, n);
     else
         latin1 += format(value, m_pattern).toLatin1();
+}
+
+Pattern::Plain plainPattern(const QString &pattern)
+{
+    return plainOf(pattern);
+}
+
+int writePlain(float value, const Pattern::Plain &plain, char *out)
+{
+    if (!plain.ok)
+        return -1;
+    return formatPlain(std::isfinite(value) ? double(value) : 0.0, 7, plain, out);
 }
 
 double Pattern::readBack(float value) const

@@ -655,10 +655,11 @@ private:
             ++m_unknown["ELLIPSE (not finite)"];
             return;
         }
+        const double cosTheta = std::cos(theta), sinTheta = std::sin(theta);
         const auto at = [&](double t) {
-            return std::pair<double, double> { cx + a * std::cos(t) * std::cos(theta)
-                    - b * std::sin(t) * std::sin(theta),
-                cy + a * std::cos(t) * std::sin(theta) + b * std::sin(t) * std::cos(theta) };
+            const double c = std::cos(t), s = std::sin(t);
+            return std::pair<double, double> { cx + a * c * cosTheta - b * s * sinTheta,
+                cy + a * c * sinTheta + b * s * cosTheta };
         };
         // The parameters bounded to one turn: start in 0..2 pi, the part at most a whole turn.
         constexpr double turn = 2 * M_PI;

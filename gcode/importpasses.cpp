@@ -1,13 +1,15 @@
 #include "gcode/importpasses.h"
 
 #include "core/numbers.h"
+#include "core/plainnumbers.h"
 #include "gcode/jobfile.h"
 #include "gcode/pathsegments.h"
 
 #include <QList>
 
+#include <charconv>
 #include <cmath>
-#include <deque>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <vector>
@@ -70,9 +72,42 @@ struct Extents
             if (sweep <= 0)
                 sweep += 360;
         }
-        for (int d = 1; d < sweep && d < 360; ++d) {
-            const double a = (clockwise ? a1 - d : a1 + d) * M_PI / 180;
-            add(cx + r * std::cos(a), cy - r * std::sin(a));
+        // Of the whole degrees 1 to last, only those that can hold the smallest X or Y are worked
+        // out: the two ends of the run and those around the angle where the circle's X is least
+        // (180) or its Y (90). Elsewhere the circle's X and Y change by far more from one degree
+        // to the next than the rounding of sin and cos, so no other degree can hold a smaller
+        // value than these.
+        if (sweep > 1 && std::isfinite(a1)) {
+            const int last = sweep > 360 ? 359 : int(std::ceil(sweep)) - 1;
+            const auto at = [&](int d) { return (clockwise ? a1 - d : a1 + d) * M_PI / 180; };
+            const auto nearest = [&](double angle, const auto &value) {
+                double best = std::numeric_limits<double>::infinity();
+                const auto take = [&](int d) {
+                    if (d >= 1 && d <= last)
+                        if (const double v = value(at(d)); v < best)
+                            best = v;
+                };
+                take(1);
+                take(2);
+                take(last - 1);
+                take(last);
+                // The degree d where the angle is angle, one turn before and after.
+                const double d0 = clockwise ? a1 - angle : angle - a1;
+                for (const double turn : { -360.0, 0.0, 360.0, 720.0 }) {
+                    const double d = d0 + turn;
+                    if (d < -3 || d > last + 3)
+                        continue;
+                    for (int k = int(std::floor(d)) - 2; k <= int(std::floor(d)) + 3; ++k)
+                        take(k);
+                }
+                return best;
+            };
+            const double x = nearest(180, [&](double a) { return cx + r * std::cos(a); });
+            const double y = nearest(90, [&](double a) { return cy - r * std::sin(a); });
+            if (x < minX)
+                minX = x;
+            if (y < minY)
+                minY = y;
         }
         add(ex, ey);
     }
@@ -98,8 +133,8 @@ namespace {
 // extents, but for the pen-up moves home that no stroke starts at.
 template <typename Lines> void refactorLines(Lines &lines, const ImportSettings &settings)
 {
-    for (ImportLine &l : lines)
-        mirror(l, settings);
+    for (size_t k = 0; k < lines.size(); ++k)
+        mirror(lines[k], settings);
     // A pen-up move counts as drawing only where a stroke starts; the others (a pen change's
     // move home, the closing move) neither widen the extents nor move, when they go home.
     std::vector<bool> strokeStart(lines.size(), false);
@@ -150,43 +185,110 @@ template <typename Lines> void refactorLines(Lines &lines, const ImportSettings 
     }
 }
 
-void appendTool(QByteArray &out, int tool)
-{
-    out += "M06T";
-    out += QByteArray::number(tool);
-    out += "\r\n";
-}
-
 // The one writer of an import's lines: "M06T" n, "G00X…Y…" (pen up) or "G01X…Y…", "G02X…Y…I…J…"
-// (clockwise) or "G03X…", each ended by CR LF; nothing for an Other line.
-void appendLine(QByteArray &out, const ImportLine &l, const Numbers::Pattern &p)
+// (clockwise) or "G03X…", each ended by CR LF; nothing for an Other line. The lines are written
+// in place into one buffer.
+class JobText
 {
-    switch (l.kind) {
-    case ImportLine::Kind::Move:
-        out += l.penDown ? "G01X" : "G00X";
-        p.append(out, float(l.x));
-        out += 'Y';
-        p.append(out, float(l.y));
-        out += "\r\n";
-        break;
-    case ImportLine::Kind::Arc:
-        out += l.clockwise ? "G02X" : "G03X";
-        p.append(out, float(l.x));
-        out += 'Y';
-        p.append(out, float(l.y));
-        out += 'I';
-        p.append(out, float(l.i));
-        out += 'J';
-        p.append(out, float(l.j));
-        out += "\r\n";
-        break;
-    case ImportLine::Kind::Tool:
-        appendTool(out, l.tool);
-        break;
-    case ImportLine::Kind::Other:
-        break;
+public:
+    JobText(const QString &units, size_t lines)
+        : m_pattern(units)
+        , m_plain(Numbers::plainPattern(units))
+    {
+        m_out.resize(qsizetype(lines) * 24 + LineRoom);
     }
-}
+
+    void add(const ImportLine &l)
+    {
+        if (m_out.size() - m_used < LineRoom)
+            m_out.resize(m_out.size() * 2);
+        char *const start = m_out.data() + m_used;
+        char *p = start;
+        switch (l.kind) {
+        case ImportLine::Kind::Move:
+            std::memcpy(p, l.penDown ? "G01X" : "G00X", 4);
+            p += 4;
+            if (!(number(p, l.x) && letter(p, 'Y') && number(p, l.y)))
+                return addSlowly(l);
+            break;
+        case ImportLine::Kind::Arc:
+            std::memcpy(p, l.clockwise ? "G02X" : "G03X", 4);
+            p += 4;
+            if (!(number(p, l.x) && letter(p, 'Y') && number(p, l.y) && letter(p, 'I') && number(p, l.i)
+                    && letter(p, 'J') && number(p, l.j)))
+                return addSlowly(l);
+            break;
+        case ImportLine::Kind::Tool:
+            std::memcpy(p, "M06T", 4);
+            p = std::to_chars(p + 4, p + 16, l.tool).ptr;
+            break;
+        case ImportLine::Kind::Other:
+            return;
+        }
+        *p++ = '\r';
+        *p++ = '\n';
+        m_used += p - start;
+    }
+    void addTool(int tool)
+    {
+        ImportLine l;
+        l.kind = ImportLine::Kind::Tool;
+        l.tool = tool;
+        add(l);
+    }
+    QByteArray take()
+    {
+        m_out.truncate(m_used);
+        return std::move(m_out);
+    }
+
+private:
+    bool number(char *&p, double v) const
+    {
+        const int n = Numbers::writePlain(float(v), m_plain, p);
+        if (n < 0)
+            return false;
+        p += n;
+        return true;
+    }
+    static bool letter(char *&p, char c)
+    {
+        *p++ = c;
+        return true;
+    }
+    // A line with a number of a pattern that is not plain, or too long for the line's room.
+    void addSlowly(const ImportLine &l)
+    {
+        QByteArray line;
+        const auto xy = [&](const char *code) {
+            line += code;
+            m_pattern.append(line, float(l.x));
+            line += 'Y';
+            m_pattern.append(line, float(l.y));
+        };
+        if (l.kind == ImportLine::Kind::Move) {
+            xy(l.penDown ? "G01X" : "G00X");
+        } else {
+            xy(l.clockwise ? "G02X" : "G03X");
+            line += 'I';
+            m_pattern.append(line, float(l.i));
+            line += 'J';
+            m_pattern.append(line, float(l.j));
+        }
+        line += "\r\n";
+        if (m_out.size() - m_used < line.size())
+            m_out.resize(m_out.size() * 2 + line.size());
+        std::memcpy(m_out.data() + m_used, line.constData(), size_t(line.size()));
+        m_used += line.size();
+    }
+
+    Numbers::Pattern m_pattern;
+    Numbers::Pattern::Plain m_plain;
+    // Room for a line of four plain numbers.
+    static constexpr qsizetype LineRoom = 4 * Numbers::PlainRoom + 32;
+    QByteArray m_out; // the text up to m_used, room after it
+    qsizetype m_used = 0;
+};
 
 ImportLine homeMove()
 {
@@ -195,10 +297,10 @@ ImportLine homeMove()
     return l;
 }
 
-// The grouping by tool: the lines of each tool from 1 to 16 under its "M06T" line, lines
-// before the first tool change belonging to tool 1, then the move home.
-template <typename Lines>
-QByteArray sortByTool(const Lines &lines, const Numbers::Pattern &pattern, QStringList *dropped)
+// The grouping by tool: a move home first, going with tool 1; the lines of each tool from 1 to
+// 16 under its "M06T" line, lines before the first tool change belonging to tool 1; then the
+// move home.
+template <typename Lines> QByteArray sortByTool(const Lines &lines, const QString &units, QStringList *dropped)
 {
     std::vector<int> toolOf(lines.size(), 0);
     int running = 1;
@@ -213,30 +315,31 @@ QByteArray sortByTool(const Lines &lines, const Numbers::Pattern &pattern, QStri
         if (running < 1 || running > 16)
             ++outside[running];
     }
-    QByteArray out;
-    out.reserve(qsizetype(lines.size()) * 24 + 32);
+    JobText out(units, lines.size() + 4);
+    out.addTool(1);
+    out.add(homeMove());
     for (int n = 1; n <= 16; ++n) {
-        bool first = true;
+        bool first = n != 1;
         for (size_t k = 0; k < lines.size(); ++k) {
             if (toolOf[k] != n)
                 continue;
             if (first)
-                appendTool(out, n);
+                out.addTool(n);
             first = false;
-            appendLine(out, lines[k], pattern);
+            out.add(lines[k]);
         }
     }
-    appendLine(out, homeMove(), pattern);
+    out.add(homeMove());
     if (dropped)
         for (const auto &[tool, count] : outside)
             *dropped << QStringLiteral("tool %1 (%2 lines)").arg(tool).arg(count);
-    return out;
+    return out.take();
 }
 
 } // namespace
 
 ImportLines::ImportLines(const QString &units)
-    : m_pattern(units)
+    : m_units(units)
 { }
 
 void ImportLines::toolChange(int tool)
@@ -296,10 +399,10 @@ void ImportLines::arc(bool clockwise, double x, double y, double i, double j)
 
 QByteArray ImportLines::text() const
 {
-    QByteArray out;
-    for (const ImportLine &l : m_lines)
-        appendLine(out, l, m_pattern);
-    return out;
+    JobText out(m_units, m_lines.size());
+    for (size_t k = 0; k < m_lines.size(); ++k)
+        out.add(m_lines[k]);
+    return out.take();
 }
 
 Result<QByteArray> ImportLines::refactorAndSort(const ImportSettings &settings, QStringList *dropped)
@@ -307,9 +410,7 @@ Result<QByteArray> ImportLines::refactorAndSort(const ImportSettings &settings, 
     // The coordinates stay in double precision until they are moved to the origin, so a drawing
     // far from it keeps the decimals its format writes.
     refactorLines(m_lines, settings);
-    // The job starts with a move home, which goes with tool 1.
-    m_lines.insert(m_lines.begin(), homeMove());
-    const QByteArray out = sortByTool(m_lines, Numbers::Pattern(settings.unitsFormat), dropped);
+    const QByteArray out = sortByTool(m_lines, settings.unitsFormat, dropped);
     m_lines = {};
     return out;
 }

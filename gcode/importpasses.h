@@ -8,7 +8,9 @@
 #include <QString>
 #include <QStringList>
 
-#include <deque>
+#include <cstdint>
+#include <memory>
+#include <vector>
 
 // What the drawing imports share: the settings of the import window, the lines an import
 // gathers as numbers with their one writer, and the passes that mirror an imported job, move it
@@ -29,12 +31,36 @@ namespace ImportPasses {
 // One line of an import's output as numbers.
 struct ImportLine
 {
-    enum class Kind { Other, Move, Arc, Tool };
-    Kind kind = Kind::Other;
+    enum class Kind : std::uint8_t { Other, Move, Arc, Tool };
     double x = 0, y = 0, i = 0, j = 0;
+    int tool = 0;
+    Kind kind = Kind::Other;
     bool penDown = false;
     bool clockwise = false;
-    int tool = 0;
+};
+
+// Lines kept in blocks of a fixed size: growing moves nothing already held, and takes one
+// allocation per block.
+class ImportLineBlocks
+{
+public:
+    static constexpr size_t BlockBits = 12;
+    static constexpr size_t Block = size_t(1) << BlockBits;
+
+    void push_back(const ImportLine &l)
+    {
+        if ((m_size & (Block - 1)) == 0)
+            m_blocks.push_back(std::make_unique<ImportLine[]>(Block));
+        m_blocks.back()[m_size & (Block - 1)] = l;
+        ++m_size;
+    }
+    ImportLine &operator[](size_t k) { return m_blocks[k >> BlockBits][k & (Block - 1)]; }
+    const ImportLine &operator[](size_t k) const { return m_blocks[k >> BlockBits][k & (Block - 1)]; }
+    size_t size() const { return m_size; }
+
+private:
+    std::vector<std::unique_ptr<ImportLine[]>> m_blocks;
+    size_t m_size = 0;
 };
 
 // An import's lines kept as numbers for the passes, in double precision until they are moved
@@ -65,10 +91,10 @@ public:
     Result<QByteArray> refactorAndSort(const ImportSettings &settings, QStringList *dropped = nullptr);
 
 private:
-    Numbers::Pattern m_pattern;
+    QString m_units;
     void startStroke();
 
-    std::deque<ImportLine> m_lines; // grows without moving what it holds
+    ImportLineBlocks m_lines;
     bool m_started = false; // a move since the start or the last tool change
     double m_x = 0, m_y = 0; // where the tool stands
 };

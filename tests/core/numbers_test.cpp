@@ -1,4 +1,5 @@
 #include "core/numbers.h"
+#include "core/plainnumbers.h"
 
 #include <QLocale>
 
@@ -6,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace {
@@ -263,6 +265,39 @@ TEST(Numbers, PlainPatternsGiveWhatTheGeneralPatternPathGives)
     grouped.append(out, 1234.5f);
     EXPECT_EQ("1,234.50", out);
     EXPECT_EQ(1.0, grouped.readBack(1234.5f)) << "the text reads as far as the comma";
+}
+
+TEST(Numbers, FloatsOfEveryUsualSizeKeepTheirTextUnderPlainPatterns)
+{
+    // Floats of random bits from 1E-6 to 1E8 (the sizes written in integers and their edges),
+    // halves of the last decimal among them: the plain way, Pattern::append() and writePlain()
+    // give the general way's text.
+    const char *patterns[] = { "0.000", "0.0000", "#0.00", "0", "0.0#", "#.##", "00.000000000" };
+    std::mt19937 random(47);
+    std::uniform_real_distribution<double> exponent(-6, 8);
+    for (const char *pattern : patterns) {
+        const QString plain = QString::fromLatin1(pattern);
+        const QString general = plain + QStringLiteral("\"\"");
+        const Numbers::Pattern compiled(plain);
+        const Numbers::Pattern::Plain form = Numbers::plainPattern(plain);
+        ASSERT_TRUE(form.ok) << pattern;
+        for (int k = 0; k < 20000; ++k) {
+            float f = float(std::pow(10.0, exponent(random)));
+            if (k % 3 == 0)
+                f = float(std::round(f * 1000) / 1000 + 0.0005);
+            if (k % 2)
+                f = -f;
+            const QString text = Numbers::format(f, general);
+            ASSERT_EQ(text, Numbers::format(f, plain)) << f << " " << pattern;
+            QByteArray appended;
+            compiled.append(appended, f);
+            ASSERT_EQ(text.toLatin1(), appended) << f << " " << pattern;
+            char out[Numbers::PlainRoom];
+            const int n = Numbers::writePlain(f, form, out);
+            ASSERT_EQ(text.toLatin1(), QByteArray(out, n)) << f << " " << pattern;
+        }
+    }
+    EXPECT_FALSE(Numbers::plainPattern(QStringLiteral("#,##0.00")).ok);
 }
 
 } // namespace

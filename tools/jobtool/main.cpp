@@ -3,15 +3,24 @@
 #include "core/installfolder.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 
+#ifdef JOBTOOL_DRAWS
+#include <QGuiApplication>
+#else
+#include <unistd.h>
+#endif
+
 namespace {
 
+#ifdef JOBTOOL_DRAWS
 bool isTextJob(const QString &path)
 {
     return path.endsWith(QLatin1String(".tjb"), Qt::CaseInsensitive);
@@ -30,6 +39,27 @@ bool needsGui(int argc, char **argv)
 {
     return argc > 2 && QByteArray(argv[1]) == "render" && isTextJob(QString::fromLocal8Bit(argv[2]));
 }
+#else
+// main() hands render to jobtool-render before it reads the verbs.
+int render(const QStringList &, FILE *)
+{
+    return 1;
+}
+
+// render runs in jobtool-render, the program beside this one that loads the drawing libraries,
+// in this process's place and with its arguments. Returns only when it cannot be started.
+int runRenderer(char **argv)
+{
+    std::error_code failed;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", failed);
+    const std::string renderer = (self.parent_path() / "jobtool-render").string();
+    if (!failed)
+        ::execv(renderer.c_str(), argv);
+    std::fprintf(stderr, "jobtool: %s could not be started (%s)\n", renderer.c_str(),
+        failed ? failed.message().c_str() : std::strerror(errno));
+    return 1;
+}
+#endif
 
 struct Verb
 {
@@ -73,6 +103,7 @@ int usage(FILE *out)
 int main(int argc, char **argv)
 {
     std::unique_ptr<QCoreApplication> app;
+#ifdef JOBTOOL_DRAWS
     if (needsGui(argc, argv)) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -80,6 +111,11 @@ int main(int argc, char **argv)
     } else {
         app = std::make_unique<QCoreApplication>(argc, argv);
     }
+#else
+    if (argc > 1 && std::strcmp(argv[1], "render") == 0)
+        return runRenderer(argv);
+    app = std::make_unique<QCoreApplication>(argc, argv);
+#endif
     QCoreApplication::setApplicationName(QStringLiteral("Torvane"));
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty())
