@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "printers.h"
+#include "support/testpaths.h"
 
 namespace {
 
@@ -42,8 +43,7 @@ protected:
     {
         folder = new QTemporaryDir;
         QProcess p;
-        p.start(QStringLiteral("/usr/bin/python3"),
-            { QStringLiteral(TORVANE_TEST_DATA "/dxf/make_mixed.py"), folder->path() });
+        p.start(QStringLiteral("/usr/bin/python3"), { TestPaths::data("/dxf/make_mixed.py"), folder->path() });
         made = p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }
     static void TearDownTestSuite()
@@ -55,7 +55,7 @@ protected:
     {
         if (!made)
             GTEST_SKIP() << "python3-ezdxf is not installed";
-        QFile f(QStringLiteral(TORVANE_INSTALL_DIR "/FONT1.fnt"));
+        QFile f(TestPaths::install("/FONT1.fnt"));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "the installation ships FONT1.fnt";
         home.write("FONT1.fnt", f.readAll());
         ASSERT_TRUE(font.LoadFont(home.file("FONT1.fnt")));
