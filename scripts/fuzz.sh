@@ -9,6 +9,7 @@ cd "$(dirname "$0")/.."
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
+export CCACHE_INODECACHE=${CCACHE_INODECACHE:-true}
 seconds=${1:-60}
 shift || true
 jobs=${FUZZ_JOBS:-$(nproc)}

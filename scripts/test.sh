@@ -9,10 +9,13 @@ cd "$(dirname "$0")/.."
 # second clone (or the sanitizer build of a file unchanged since) is a cache hit, and the
 # precompiled headers are cacheable. The debug builds (sanitizers, fuzzing) leave the build
 # folder out of the cache key, so that a clone's objects serve the next clone too (their debug
-# information then names the folder of the clone that compiled them first).
+# information then names the folder of the clone that compiled them first). The inode cache
+# keeps the hash of a file already read (the large precompiled headers above all), so that a
+# cache hit costs a fraction of a second instead of seconds.
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-true}
+export CCACHE_INODECACHE=${CCACHE_INODECACHE:-true}
 
 step_names=()
 step_seconds=()
