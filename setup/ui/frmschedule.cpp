@@ -106,7 +106,8 @@ frmSchedule::frmSchedule(ScheduleEditor::Kind kind, Shell &shell, QWidget *paren
     config.upDown = false;
     config.hideOnScroll = true;
     // Enter goes to the next column, from the last one to the first of the next row; Up and Down
-    // go from row to row. A key that moves nothing goes on to the control that has it.
+    // go from row to row. Up and Down that move nothing are taken, so the grid never makes its
+    // heading row current under the open editor; Enter in the last cell goes on to the control.
     config.move = [this](int key, GridCellEditor::Position from) -> std::optional<GridCellEditor::Position> {
         std::optional<ScheduleRow::Key> move;
         if (key == Qt::Key_Return || key == Qt::Key_Enter)
@@ -120,7 +121,7 @@ frmSchedule::frmSchedule(ScheduleEditor::Kind kind, Shell &shell, QWidget *paren
         const std::optional<ScheduleRow::Cell> to
             = ScheduleRow::move(*move, { from.row, from.column }, grid->rowCount() - 1, grid->columnCount());
         if (!to)
-            return std::nullopt;
+            return *move == ScheduleRow::Key::Enter ? std::nullopt : std::optional(from);
         return GridCellEditor::Position { to->row, to->column };
     };
     m_cellEditor = new GridCellEditor(grid, config, this);

@@ -107,9 +107,25 @@ INSTANTIATE_TEST_SUITE_P(Setup, ShiftKeys,
         KeyRun { "EnterInTheLastCellMovesNothing", { 3, 2 }, { Qt::Key_Return }, { 3, 2 }, true },
         KeyRun { "DownDownUp", { 1, 1 }, { Qt::Key_Down, Qt::Key_Down, Qt::Key_Up }, { 2, 1 }, true },
         KeyRun { "DownOnTheLastRowMovesNothing", { 3, 1 }, { Qt::Key_Down }, { 3, 1 }, true },
-        KeyRun { "UpOnRowOne", { 1, 1 }, { Qt::Key_Up }, { 0, 1 }, true },
+        KeyRun { "UpOnRowOneMovesNothing", { 1, 1 }, { Qt::Key_Up }, { 1, 1 }, true },
         KeyRun { "LeftAndRightStayInTheText", { 2, 1 }, { Qt::Key_Right, Qt::Key_Left }, { 2, 1 }, true }),
     keyRunName);
+
+// Up on the first row leaves the editor on its row, and what is typed next goes into that row.
+TEST_F(ScheduleWindowTest, TypingAfterUpOnTheFirstRowLandsInIt)
+{
+    open<frmShifts>();
+    press("cmdAdd");
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    click(1, 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0900"));
+    EXPECT_EQ(QStringLiteral("0900"), grid->item(1, 1)->text());
+    ASSERT_EQ(1, window->editor().rows().size());
+    EXPECT_EQ(QStringLiteral("0900"), window->editor().rows()[0].value(1));
+    EXPECT_EQ(QStringLiteral("To Time"), grid->item(0, 1)->text());
+}
 
 TEST_F(ScheduleWindowTest, EventsFieldsAndUploadWithThePasswordMasked)
 {
