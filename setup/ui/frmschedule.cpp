@@ -10,11 +10,12 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace {
 
@@ -102,8 +103,27 @@ frmSchedule::frmSchedule(ScheduleEditor::Kind kind, Shell &shell, QWidget *paren
     GridCellEditor::Config config;
     config.fixedRows = 1;
     config.maxLength = 16;
-    config.upDown = false; // the window moves the cell itself, below
+    config.upDown = false;
     config.hideOnScroll = true;
+    // Enter goes to the next column, from the last one to the first of the next row; Up and Down
+    // go from row to row. Up and Down that move nothing are taken, so the grid never makes its
+    // heading row current under the open editor; Enter in the last cell goes on to the control.
+    config.move = [this](int key, GridCellEditor::Position from) -> std::optional<GridCellEditor::Position> {
+        std::optional<ScheduleRow::Key> move;
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            move = ScheduleRow::Key::Enter;
+        else if (key == Qt::Key_Up)
+            move = ScheduleRow::Key::Up;
+        else if (key == Qt::Key_Down)
+            move = ScheduleRow::Key::Down;
+        if (!move)
+            return std::nullopt;
+        const std::optional<ScheduleRow::Cell> to
+            = ScheduleRow::move(*move, { from.row, from.column }, grid->rowCount() - 1, grid->columnCount());
+        if (!to)
+            return *move == ScheduleRow::Key::Enter ? std::nullopt : std::optional(from);
+        return GridCellEditor::Position { to->row, to->column };
+    };
     m_cellEditor = new GridCellEditor(grid, config, this);
     m_cellEditor->setCellEditor([](int, int) {
         GridCellEditor::Cell cell;
@@ -113,8 +133,6 @@ frmSchedule::frmSchedule(ScheduleEditor::Kind kind, Shell &shell, QWidget *paren
     m_cellEditor->setOpenHandler([this] { place(); });
     connect(m_cellEditor, &GridCellEditor::cellEdited, this, [this] { takeGrid(); });
     m_cellEditor->matchToGrid();
-    grid->installEventFilter(this);
-    m_cellEditor->textBox()->installEventFilter(this);
 
     auto *buttons = new QVBoxLayout;
     const MachineFileButtons fileButtons(m_editor.fileKind(), this);
@@ -199,30 +217,6 @@ void frmSchedule::place()
     if (grid->currentRow() < 1)
         grid->setCurrentCell(1, qMax(0, grid->currentColumn()));
     m_cellEditor->open();
-}
-
-bool frmSchedule::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress && (watched == grid || watched == m_cellEditor->textBox())) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        std::optional<ScheduleRow::Key> move;
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            move = ScheduleRow::Key::Enter;
-        else if (key == Qt::Key_Up)
-            move = ScheduleRow::Key::Up;
-        else if (key == Qt::Key_Down)
-            move = ScheduleRow::Key::Down;
-        if (move) {
-            const std::optional<ScheduleRow::Cell> to = ScheduleRow::move(
-                *move, { grid->currentRow(), grid->currentColumn() }, grid->rowCount() - 1, grid->columnCount());
-            if (!to)
-                return false;
-            grid->setCurrentCell(to->row, to->column);
-            place();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void frmSchedule::cmdAdd_Click()

@@ -33,9 +33,6 @@ public:
     void cmdUp_Click();
     void cmdDown_Click();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void showRecord();
     void takeFields();

@@ -5,16 +5,17 @@
 #include "core/ui/machinefilebuttons.h"
 #include "core/ui/shell.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -55,8 +56,26 @@ frmToolGrid::frmToolGrid(Shell &shell, QWidget *parent)
     GridCellEditor::Config config;
     config.fixedRows = 1;
     config.fixedColumns = 1;
-    config.upDown = false; // the window moves the cell itself, below
+    config.upDown = false;
     config.hideOnScroll = true;
+    // Enter goes to the next column, from the last one to the next tool's Name; Up and Down go
+    // from tool to tool; each lands past the passes column. Up and Down that move nothing are
+    // taken; Enter in the last cell goes on to the control that has it.
+    config.move = [](int key, GridCellEditor::Position from) -> std::optional<GridCellEditor::Position> {
+        std::optional<ToolEditor::Key> move;
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            move = ToolEditor::Key::Enter;
+        else if (key == Qt::Key_Up)
+            move = ToolEditor::Key::Up;
+        else if (key == Qt::Key_Down)
+            move = ToolEditor::Key::Down;
+        if (!move)
+            return std::nullopt;
+        const std::optional<ToolEditor::Cell> to = ToolEditor::move(*move, { from.row, from.column });
+        if (!to)
+            return *move == ToolEditor::Key::Enter ? std::nullopt : std::optional(from);
+        return GridCellEditor::Position { to->row, to->column };
+    };
     m_cellEditor = new GridCellEditor(grid, config, this);
     m_cellEditor->setCellEditor([](int, int column) {
         GridCellEditor::Cell cell;
@@ -72,8 +91,6 @@ frmToolGrid::frmToolGrid(Shell &shell, QWidget *parent)
         if (pass)
             pass->setText(m_editor.cell(row, ToolFile::PassColumn));
     });
-    grid->installEventFilter(this);
-    m_cellEditor->textBox()->installEventFilter(this);
 
     auto *swatches = new QVBoxLayout;
     swatches->setSpacing(0);
@@ -190,25 +207,6 @@ bool frmToolGrid::eventFilter(QObject *watched, QEvent *event)
         const int index = picColor.indexOf(qobject_cast<QFrame *>(watched));
         if (index >= 0) {
             swatchClick(index);
-            return true;
-        }
-    }
-    if (event->type() == QEvent::KeyPress && (watched == grid || watched == m_cellEditor->textBox())) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        std::optional<ToolEditor::Key> move;
-        if (key == Qt::Key_Return || key == Qt::Key_Enter)
-            move = ToolEditor::Key::Enter;
-        else if (key == Qt::Key_Up)
-            move = ToolEditor::Key::Up;
-        else if (key == Qt::Key_Down)
-            move = ToolEditor::Key::Down;
-        if (move) {
-            const std::optional<ToolEditor::Cell> to
-                = ToolEditor::move(*move, { grid->currentRow(), grid->currentColumn() });
-            if (!to)
-                return *move != ToolEditor::Key::Enter;
-            grid->setCurrentCell(to->row, to->column);
-            m_cellEditor->open();
             return true;
         }
     }

@@ -2,8 +2,10 @@
 
 #include "core/tempfolder.h"
 #include "core/ui/gridcelleditor.h"
+#include "keyrun.h"
 #include "setupshell.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -72,6 +74,57 @@ TEST_F(ScheduleWindowTest, ShiftsTypedGoToTheController)
     press("cmdDelete");
     press("cmdDelete");
     EXPECT_EQ(1, grid->rowCount());
+}
+
+// The shifts with three rows of three cells.
+class ShiftKeys : public ScheduleWindowTest, public ::testing::WithParamInterface<KeyRun>
+{
+};
+
+TEST_P(ShiftKeys, MoveTheCurrentCell)
+{
+    const KeyRun &run = GetParam();
+    open<frmShifts>();
+    for (int i = 0; i < 3; ++i)
+        press("cmdAdd");
+    ASSERT_EQ(4, grid->rowCount());
+    auto *editor = grid->findChild<QLineEdit *>(QStringLiteral("txtSelect"));
+    ASSERT_NE(nullptr, editor);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    click(run.from.first, run.from.second);
+    ASSERT_EQ(editor, QApplication::focusWidget());
+    typeKeys(run);
+    EXPECT_EQ(run.to, std::make_pair(grid->currentRow(), grid->currentColumn()));
+    EXPECT_EQ(run.editorOpen, editor->isVisible());
+    EXPECT_EQ(run.editorOpen ? static_cast<QWidget *>(editor) : grid, QApplication::focusWidget())
+        << "the editor keeps the focus while it is open, the grid has it once the editor closed";
+}
+
+INSTANTIATE_TEST_SUITE_P(Setup, ShiftKeys,
+    ::testing::Values(KeyRun { "EnterToTheNextColumn", { 1, 0 }, { Qt::Key_Return }, { 1, 1 }, true },
+        KeyRun { "EnterFromTheLastColumnToTheNextRow", { 1, 2 }, { Qt::Key_Enter }, { 2, 0 }, true },
+        KeyRun { "EnterInTheLastCellMovesNothing", { 3, 2 }, { Qt::Key_Return }, { 3, 2 }, true },
+        KeyRun { "DownDownUp", { 1, 1 }, { Qt::Key_Down, Qt::Key_Down, Qt::Key_Up }, { 2, 1 }, true },
+        KeyRun { "DownOnTheLastRowMovesNothing", { 3, 1 }, { Qt::Key_Down }, { 3, 1 }, true },
+        KeyRun { "UpOnRowOneMovesNothing", { 1, 1 }, { Qt::Key_Up }, { 1, 1 }, true },
+        KeyRun { "LeftAndRightStayInTheText", { 2, 1 }, { Qt::Key_Right, Qt::Key_Left }, { 2, 1 }, true }),
+    keyRunName);
+
+// Up on the first row leaves the editor on its row, and what is typed next goes into that row.
+TEST_F(ScheduleWindowTest, TypingAfterUpOnTheFirstRowLandsInIt)
+{
+    open<frmShifts>();
+    press("cmdAdd");
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    click(1, 1);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0900"));
+    EXPECT_EQ(QStringLiteral("0900"), grid->item(1, 1)->text());
+    ASSERT_EQ(1, window->editor().rows().size());
+    EXPECT_EQ(QStringLiteral("0900"), window->editor().rows()[0].value(1));
+    EXPECT_EQ(QStringLiteral("To Time"), grid->item(0, 1)->text());
 }
 
 TEST_F(ScheduleWindowTest, EventsFieldsAndUploadWithThePasswordMasked)

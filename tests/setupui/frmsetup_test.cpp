@@ -1,3 +1,4 @@
+#include "keyrun.h"
 #include "setupshell.h"
 
 #include "setup/setupeditor.h"
@@ -331,22 +332,6 @@ TEST_F(ToolGridTest, KeyMoves)
     EXPECT_EQ(std::make_pair(32, 2), current());
 }
 
-// A run of keys from a clicked cell, each sent to the widget that has the focus, as the keyboard
-// sends them: the editor while it is open, the grid once it closed.
-struct KeyRun
-{
-    const char *what;
-    std::pair<int, int> from;
-    std::vector<Qt::Key> keys;
-    std::pair<int, int> to;
-    bool editorOpen;
-};
-
-void PrintTo(const KeyRun &run, std::ostream *os)
-{
-    *os << run.what;
-}
-
 class ToolGridKeys : public ToolGridTest, public ::testing::WithParamInterface<KeyRun>
 {
 };
@@ -358,11 +343,7 @@ TEST_P(ToolGridKeys, MoveTheCurrentCell)
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     click(run.from.first, run.from.second);
     ASSERT_EQ(editor, QApplication::focusWidget());
-    for (Qt::Key k : run.keys) {
-        QWidget *focus = QApplication::focusWidget();
-        ASSERT_NE(nullptr, focus);
-        QTest::keyClick(focus, k);
-    }
+    typeKeys(run);
     EXPECT_EQ(run.to, current());
     EXPECT_EQ(run.editorOpen, editor->isVisible());
     EXPECT_EQ(run.editorOpen ? static_cast<QWidget *>(editor) : grid, QApplication::focusWidget())
@@ -379,7 +360,7 @@ INSTANTIATE_TEST_SUITE_P(Setup, ToolGridKeys,
         KeyRun { "EnterInTheLastCellMovesNothing", { 32, 2 }, { Qt::Key_Return }, { 32, 2 }, true },
         KeyRun { "DownOnTheLastToolMovesNothing", { 32, 1 }, { Qt::Key_Down }, { 32, 1 }, true },
         KeyRun { "LeftAndRightStayInTheText", { 4, 1 }, { Qt::Key_Right, Qt::Key_Left }, { 4, 1 }, true }),
-    [](const ::testing::TestParamInfo<KeyRun> &info) { return std::string(info.param.what); });
+    keyRunName);
 
 TEST_F(ToolGridTest, ClicksOutsideTheEditableCells)
 {

@@ -2,6 +2,7 @@
 
 #include "core/tempfolder.h"
 #include "core/ui/gridcelleditor.h"
+#include "keyrun.h"
 #include "setupshell.h"
 #include "support/screenshot.h"
 
@@ -110,6 +111,42 @@ TEST_F(ToolWindowTest, ClicksKeysAndSwatches)
     key(Qt::Key_Return);
     EXPECT_EQ(std::make_pair(32, 18), current());
 }
+
+class ToolWindowKeys : public ToolWindowTest, public ::testing::WithParamInterface<KeyRun>
+{
+};
+
+TEST_P(ToolWindowKeys, MoveTheCurrentCell)
+{
+    const KeyRun &run = GetParam();
+    open();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    click(run.from.first, run.from.second);
+    typeKeys(run);
+    EXPECT_EQ(run.to, current());
+    EXPECT_EQ(run.editorOpen, editor->isVisible());
+    EXPECT_EQ(run.editorOpen ? static_cast<QWidget *>(editor) : grid, QApplication::focusWidget())
+        << "the editor keeps the focus while it is open, the grid has it once the editor closed";
+}
+
+// A click on a tool's heading cell makes the tool's cell current with the editor closed: the
+// runs from there start on the grid itself.
+INSTANTIATE_TEST_SUITE_P(Setup, ToolWindowKeys,
+    ::testing::Values(KeyRun { "EnterToTheNextColumn", { 5, 1 }, { Qt::Key_Return }, { 5, 2 }, true },
+        KeyRun { "EnterStepsOverThePasses", { 5, 8 }, { Qt::Key_Enter }, { 5, 10 }, true },
+        KeyRun { "EnterFromTheLastColumnToTheNextName", { 5, 18 }, { Qt::Key_Return }, { 6, 1 }, true },
+        KeyRun { "EnterInTheLastCellMovesNothing", { 32, 18 }, { Qt::Key_Return }, { 32, 18 }, true },
+        KeyRun { "DownDownUp", { 5, 3 }, { Qt::Key_Down, Qt::Key_Down, Qt::Key_Up }, { 6, 3 }, true },
+        KeyRun { "UpDownInThePowerColumn", { 4, 9 }, { Qt::Key_Up, Qt::Key_Up, Qt::Key_Down }, { 3, 10 }, true },
+        KeyRun { "UpOnToolOneMovesNothing", { 1, 4 }, { Qt::Key_Up }, { 1, 4 }, true },
+        KeyRun { "DownOnTheLastToolMovesNothing", { 32, 4 }, { Qt::Key_Down }, { 32, 4 }, true },
+        KeyRun { "LeftAndRightStayInTheText", { 4, 2 }, { Qt::Key_Right, Qt::Key_Left }, { 4, 2 }, true },
+        KeyRun { "HeadingClickLeavesTheGridTheKeys", { 0, 3 }, {}, { 1, 3 }, false },
+        KeyRun { "DownFromTheGrid", { 0, 3 }, { Qt::Key_Down }, { 2, 3 }, true },
+        KeyRun { "EnterFromTheGrid", { 0, 3 }, { Qt::Key_Return }, { 1, 4 }, true },
+        KeyRun { "UpFromTheGridOnToolOne", { 0, 3 }, { Qt::Key_Up }, { 1, 3 }, false }),
+    keyRunName);
 
 TEST_F(ToolWindowTest, Paints)
 {
