@@ -2,6 +2,7 @@
 
 #include "core/numbers.h"
 #include "core/text8.h"
+#include "core/wholefile.h"
 
 namespace DataMatrixFile {
 
@@ -124,6 +125,28 @@ Loaded read(const QByteArray &bytes)
         text.truncate(end);
     loaded.text = text;
     return loaded;
+}
+
+Loaded load(const QString &path)
+{
+    const Result<QByteArray> bytes = ReadWholeFile(path);
+    if (!bytes) {
+        Loaded failed;
+        failed.error = bytes.error();
+        return failed;
+    }
+    return read(*bytes);
+}
+
+Status save(const QString &path, const Contents &contents)
+{
+    const Result<QByteArray> bytes = write(contents);
+    if (!bytes)
+        return Status::of(bytes);
+    const Status written = WriteWholeFile(path, *bytes);
+    if (!written)
+        return Status::failure(written.error(), ErrorKind::Io);
+    return {};
 }
 
 } // namespace DataMatrixFile

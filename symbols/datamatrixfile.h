@@ -51,6 +51,15 @@ struct Loaded
 // file that ends before its ninth line end fails with "Input past end of file".
 Loaded read(const QByteArray &bytes);
 
+// The file at path read as read() reads it; a file that cannot be had gives no field and why
+// ("File not found" for a missing one).
+Loaded load(const QString &path);
+
+// The contents written to path whole or not at all: the old file stays as it was on any
+// failure. A character the file cannot hold is refused (ErrorKind::Refused) before anything is
+// written; a write that failed says why with ErrorKind::Io.
+Status save(const QString &path, const Contents &contents);
+
 } // namespace DataMatrixFile
 
 // The visible form of a text with control codes: CR as "[CR]", LF as "[LF]", every other

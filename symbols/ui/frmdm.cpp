@@ -15,7 +15,6 @@
 #include "core/ui/imagecanvas.h"
 #include "core/ui/shell.h"
 #include "core/vartext.h"
-#include "core/wholefile.h"
 #include "symbols/iso15434.h"
 #include "symbols/symboldrawing.h"
 #include "symbols/symbolexchange.h"
@@ -459,16 +458,12 @@ DataMatrixFile::Contents frmDM::contents() const
 
 bool frmDM::SaveDmFile(const QString &path)
 {
-    const Result<QByteArray> bytes = DataMatrixFile::write(contents());
-    if (!bytes) {
-        m_shell.prompts().show(QStringLiteral("Save-") + bytes.error());
-        return false;
-    }
-    const Status written = WriteWholeFile(path, *bytes);
-    if (!written) {
-        m_shell.prompts().show(QStringLiteral("Save-") + written.error());
-        // The next save asks where, rather than failing the same way again.
-        if (path == filename) {
+    const Status saved = DataMatrixFile::save(path, contents());
+    if (!saved) {
+        m_shell.prompts().show(QStringLiteral("Save-") + saved.error());
+        // After a write that failed the next save asks where, rather than failing the same way
+        // again; a refused character wrote nothing and keeps the name.
+        if (saved.kind() == ErrorKind::Io && path == filename) {
             filename.clear();
             setCaption();
         }
@@ -487,21 +482,7 @@ void frmDM::LoadDmFile(const QString &path)
         bool &flag;
         ~Clear() { flag = false; }
     } clear { m_loading };
-    // After a failed load the window forgets the file, so that a save asks where: what it
-    // shows is not that file.
-    const auto forget = [this, &path] {
-        if (path == filename) {
-            filename.clear();
-            setCaption();
-        }
-    };
-    const Result<QByteArray> bytes = ReadWholeFile(path);
-    if (!bytes) {
-        m_shell.prompts().show(QStringLiteral("Load-") + bytes.error());
-        forget();
-        return;
-    }
-    const DataMatrixFile::Loaded loaded = DataMatrixFile::read(*bytes);
+    const DataMatrixFile::Loaded loaded = DataMatrixFile::load(path);
     if (loaded.size) {
         const int entry = cmbDensity->findText(*loaded.size, Qt::MatchExactly | Qt::MatchCaseSensitive);
         if (entry >= 0)
@@ -517,7 +498,12 @@ void frmDM::LoadDmFile(const QString &path)
         setInputText(*loaded.text);
     if (!loaded.ok()) {
         m_shell.prompts().show(QStringLiteral("Load-") + loaded.error);
-        forget();
+        // After a failed load the window forgets the file, so that a save asks where: what it
+        // shows is not that file.
+        if (path == filename) {
+            filename.clear();
+            setCaption();
+        }
     }
 }
 

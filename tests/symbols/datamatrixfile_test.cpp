@@ -2,7 +2,13 @@
 
 #include "symbols/datamatrixfile.h"
 
+#include "support/temphome.h"
+
+#include <QDir>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -116,6 +122,95 @@ TEST(DataMatrixFile, FailuresKeepTheFieldsReadBeforeThem)
     EXPECT_EQ(two.error, "Invalid property value");
     EXPECT_FALSE(DataMatrixFile::read(fileOf("10x10\r\n-1\r\n.01\r\n1", "T")).ok());
 }
+
+TEST(DataMatrixFileOnDisk, SavesAndLoadsByteForByte)
+{
+    TempHome home;
+    const QByteArray bytes = "12x12\r\n1\r\n0.5\r\n7\r\n\r\n\r\n\r\n\r\n\r\nA\r\nB\n\xA0\xE9\xFF\x80@ENDDM@";
+    home.write("IN.DM", bytes);
+    const DataMatrixFile::Loaded loaded = DataMatrixFile::load(home.file("IN.DM"));
+    ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
+    DataMatrixFile::Contents c;
+    c.size = *loaded.size;
+    c.reverse = *loaded.reverse;
+    c.spacing = *loaded.spacing;
+    c.delay = *loaded.delay;
+    c.text = *loaded.text;
+    const Status saved = DataMatrixFile::save(home.file("OUT.DM"), c);
+    ASSERT_TRUE(saved) << saved.error().toStdString();
+    EXPECT_EQ(home.read("OUT.DM"), bytes);
+}
+
+TEST(DataMatrixFileOnDisk, AMissingFileGivesNoFieldAndFileNotFound)
+{
+    TempHome home;
+    const DataMatrixFile::Loaded loaded = DataMatrixFile::load(home.file("NONE.DM"));
+    EXPECT_EQ(loaded.error, "File not found");
+    EXPECT_FALSE(loaded.size.has_value());
+    EXPECT_FALSE(loaded.text.has_value());
+}
+
+// Every way a save can fail leaves the old file as it was and nothing beside it. Root ignores
+// permissions, but not the file-size limit.
+enum class SaveFault { RefusedCharacter, MissingFolder, FileSizeLimit };
+
+class DataMatrixFailedSave : public ::testing::TestWithParam<SaveFault>
+{
+};
+
+TEST_P(DataMatrixFailedSave, LeavesTheOldFileWhole)
+{
+    TempHome home;
+    const QByteArray old = "Automatic\r\n0\r\n.01\r\n1\r\n\r\n\r\n\r\n\r\n\r\nOLD@ENDDM@";
+    home.write("A.DM", old);
+    DataMatrixFile::Contents c;
+    c.text = QString(4096, QLatin1Char('N'));
+    QString path = home.file("A.DM");
+    ErrorKind expected = ErrorKind::Io;
+    Status saved;
+    switch (GetParam()) {
+    case SaveFault::RefusedCharacter:
+        c.text += QChar(0x03A9);
+        expected = ErrorKind::Refused;
+        saved = DataMatrixFile::save(path, c);
+        break;
+    case SaveFault::MissingFolder:
+        path = home.file("NO/SUCH/A.DM");
+        saved = DataMatrixFile::save(path, c);
+        break;
+    case SaveFault::FileSizeLimit: {
+        rlimit before {};
+        getrlimit(RLIMIT_FSIZE, &before);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = before;
+        small.rlim_cur = 1024;
+        ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
+        saved = DataMatrixFile::save(path, c);
+        setrlimit(RLIMIT_FSIZE, &before);
+        std::signal(SIGXFSZ, oldHandler);
+        break;
+    }
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(saved.error().isEmpty());
+    EXPECT_EQ(saved.kind(), expected);
+    EXPECT_EQ(home.read("A.DM"), old);
+    EXPECT_EQ(QDir(home.path()).entryList(QDir::Files), QStringList({ "A.DM" }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, DataMatrixFailedSave,
+    ::testing::Values(SaveFault::RefusedCharacter, SaveFault::MissingFolder, SaveFault::FileSizeLimit),
+    [](const ::testing::TestParamInfo<SaveFault> &info) {
+        switch (info.param) {
+        case SaveFault::RefusedCharacter:
+            return std::string("RefusedCharacter");
+        case SaveFault::MissingFolder:
+            return std::string("MissingFolder");
+        case SaveFault::FileSizeLimit:
+            break;
+        }
+        return std::string("FileSizeLimit");
+    });
 
 TEST(DataMatrixFile, ShowCRMakesControlCodesAndBytesAbove126Visible)
 {
