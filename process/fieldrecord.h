@@ -43,8 +43,11 @@ public:
     Record record(const QStringList &values) const
     {
         Record r;
-        for (const auto &[index, m] : m_members) {
-            const QString v = values.value(index);
+        for (const auto &entry : m_members) {
+            // Named, not a structured binding: the lambda below reads it, and clang 14 (the
+            // fuzz build's compiler) cannot capture a binding.
+            const auto &m = entry.second;
+            const QString v = values.value(entry.first);
             std::visit(
                 [&](auto member) {
                     using T = std::remove_reference_t<decltype(r.*member)>;
@@ -67,8 +70,9 @@ public:
     QStringList values(const Record &r) const
     {
         QStringList out = m_table.defaults();
-        for (const auto &[index, m] : m_members) {
-            out[index] = std::visit(
+        for (const auto &entry : m_members) {
+            const auto &m = entry.second;
+            out[entry.first] = std::visit(
                 [&](auto member) -> QString {
                     using T = std::remove_cvref_t<decltype(r.*member)>;
                     if constexpr (std::is_same_v<T, QString>)
