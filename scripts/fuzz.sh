@@ -36,6 +36,12 @@ fi
 export ASAN_OPTIONS=${ASAN_OPTIONS:-abort_on_error=1:detect_leaks=1:allocator_may_return_null=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export QT_QPA_PLATFORM=offscreen
+# The targets' scratch folders live in memory where there is such a folder: the readers of the
+# data server commit durably (fdatasync), and a flush stalled by a busy disk must not count as
+# a slow input.
+if [[ -z ${TMPDIR:-} && -d /dev/shm && -w /dev/shm ]]; then
+  export TMPDIR=/dev/shm
+fi
 
 # One target: its log in build-fuzz/<name>.log, its crashing inputs under its own prefix, and
 # "ok" or "failed" in build-fuzz/status/<name>.
