@@ -3,44 +3,27 @@
 #include "gcode/dxfimport.h"
 #include "gcode/strokefont.h"
 
-#include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "printers.h"
-#include "support/testpaths.h"
+#include "support/ezdxfdrawings.h"
 
 namespace {
 
 class DxfFromEzdxf : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        folder = new QTemporaryDir;
-        QProcess p;
-        p.start(QStringLiteral("/usr/bin/python3"), { TestPaths::data("/dxf/make_dxf.py"), folder->path() });
-        made = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    }
-    static void TearDownTestSuite()
-    {
-        delete folder;
-        folder = nullptr;
-    }
+    static void SetUpTestSuite() { drawings = std::make_unique<EzdxfDrawings>("/dxf/make_dxf.py", 60000); }
+    static void TearDownTestSuite() { drawings.reset(); }
     void SetUp() override
     {
-        if (!made)
+        if (!drawings->made())
             GTEST_SKIP() << "python3-ezdxf is not installed";
     }
 
-    static QByteArray file(const QString &name)
-    {
-        QFile f(QDir(folder->path()).filePath(name));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name.toStdString();
-        return f.readAll();
-    }
+    static QByteArray file(const QString &name) { return drawings->read(name); }
     // The moves of a drawing before the passes, as lines.
     static QStringList raw(const QString &name, ImportSettings s = {}, const StrokeFont *font = nullptr,
         QStringList *dropped = nullptr, bool points = false)
@@ -50,8 +33,7 @@ protected:
         return QString::fromLatin1(r.valueOr({})).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     }
 
-    static inline QTemporaryDir *folder = nullptr;
-    static inline bool made = false;
+    static inline std::unique_ptr<EzdxfDrawings> drawings;
 };
 
 struct Case

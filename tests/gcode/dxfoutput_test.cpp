@@ -8,15 +8,14 @@
 #include "support/temphome.h"
 
 #include <QCryptographicHash>
-#include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include "printers.h"
+#include "support/ezdxfdrawings.h"
 #include "support/testpaths.h"
 
 namespace {
@@ -39,21 +38,11 @@ void PrintTo(const OutputCase &c, std::ostream *os)
 class DxfOutput : public ::testing::TestWithParam<OutputCase>
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        folder = new QTemporaryDir;
-        QProcess p;
-        p.start(QStringLiteral("/usr/bin/python3"), { TestPaths::data("/dxf/make_mixed.py"), folder->path() });
-        made = p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    }
-    static void TearDownTestSuite()
-    {
-        delete folder;
-        folder = nullptr;
-    }
+    static void SetUpTestSuite() { drawings = std::make_unique<EzdxfDrawings>("/dxf/make_mixed.py", 120000); }
+    static void TearDownTestSuite() { drawings.reset(); }
     void SetUp() override
     {
-        if (!made)
+        if (!drawings->made())
             GTEST_SKIP() << "python3-ezdxf is not installed";
         QFile f(TestPaths::install("/FONT1.fnt"));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << "the installation ships FONT1.fnt";
@@ -61,12 +50,7 @@ protected:
         ASSERT_TRUE(font.LoadFont(home.file("FONT1.fnt")));
     }
 
-    static QByteArray drawing(const char *name)
-    {
-        QFile f(QDir(folder->path()).filePath(QLatin1String(name)));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
-        return f.readAll();
-    }
+    static QByteArray drawing(const char *name) { return drawings->read(QLatin1String(name)); }
 
     // The job before the passes and what was left out, as one text.
     QByteArray raw(QByteArrayView dxf, const ImportSettings &s, bool points) const
@@ -88,8 +72,7 @@ protected:
         return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString();
     }
 
-    static inline QTemporaryDir *folder = nullptr;
-    static inline bool made = false;
+    static inline std::unique_ptr<EzdxfDrawings> drawings;
     TempHome home;
     StrokeFont font;
 };
