@@ -2,7 +2,6 @@
 
 #include "core/numbers.h"
 #include "core/text8.h"
-#include "core/wholefile.h"
 
 namespace DataMatrixFile {
 
@@ -127,26 +126,15 @@ Loaded read(const QByteArray &bytes)
     return loaded;
 }
 
-Loaded load(const QString &path)
+Contents Loaded::contents() const
 {
-    const Result<QByteArray> bytes = ReadWholeFile(path);
-    if (!bytes) {
-        Loaded failed;
-        failed.error = bytes.error();
-        return failed;
-    }
-    return read(*bytes);
-}
-
-Status save(const QString &path, const Contents &contents)
-{
-    const Result<QByteArray> bytes = write(contents);
-    if (!bytes)
-        return Status::of(bytes);
-    const Status written = WriteWholeFile(path, *bytes);
-    if (!written)
-        return Status::failure(written.error(), ErrorKind::Io);
-    return {};
+    Contents c;
+    c.size = size.value_or(c.size);
+    c.reverse = reverse.value_or(c.reverse);
+    c.spacing = spacing.value_or(c.spacing);
+    c.delay = delay.value_or(c.delay);
+    c.text = text.value_or(c.text);
+    return c;
 }
 
 } // namespace DataMatrixFile

@@ -44,21 +44,14 @@ struct Loaded
     // Why the read stopped; "" when the whole file was read.
     QString error;
     bool ok() const { return error.isEmpty(); }
+    // The fields read, and a new symbol's in place of those that were not.
+    Contents contents() const;
 };
 
 // Lines end at LF with every CR dropped; line 2 must be the number 0 or 1; line 9's characters
 // begin the text; the text is cut before the first "@ENDDM@", or taken whole without one. A
 // file that ends before its ninth line end fails with "Input past end of file".
 Loaded read(const QByteArray &bytes);
-
-// The file at path read as read() reads it; a file that cannot be had gives no field and why
-// ("File not found" for a missing one).
-Loaded load(const QString &path);
-
-// The contents written to path whole or not at all: the old file stays as it was on any
-// failure. A character the file cannot hold is refused (ErrorKind::Refused) before anything is
-// written; a write that failed says why with ErrorKind::Io.
-Status save(const QString &path, const Contents &contents);
 
 } // namespace DataMatrixFile
 

@@ -17,8 +17,7 @@ frmDM *newEditor(Shell &shell, const QString &path)
 {
     auto *editor = new frmDM(shell, defaultProgramRunner(), shell.mainWidget());
     editor->setAttribute(Qt::WA_DeleteOnClose);
-    editor->filename = path;
-    editor->Form_Load();
+    editor->Form_Load(path);
     editor->show();
     return editor;
 }

@@ -1,7 +1,5 @@
 #include "symbols/ui/frmdm.h"
 
-#include "core/document.h"
-#include "core/filedialogs.h"
 #include "core/files.h"
 #include "core/installfolder.h"
 #include "core/modcomm.h"
@@ -41,7 +39,6 @@
 namespace {
 
 const QString Caption = QStringLiteral("Edit Data Matrix");
-const QString DmFilter = QStringLiteral("Data Matrix Files|*.DM|All Files|*.*");
 
 // The box shows a text with CR LF, a lone CR or a lone LF as one line break; typed line
 // breaks are kept as CR LF.
@@ -80,6 +77,7 @@ frmDM::frmDM(Shell &shell, ProgramRunner run, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_shell(shell)
     , m_run(std::move(run))
+    , m_document(shell.prompts())
 {
     setObjectName(QStringLiteral("frmDM"));
     setWindowTitle(Caption);
@@ -233,19 +231,24 @@ QRect frmDM::place(int left, int top, int width, int height) const
     return { px(left), px(top), px(width), px(height) };
 }
 
-void frmDM::setCaption()
+QString frmDM::fileName() const
 {
-    setWindowTitle(filename.isEmpty() ? Caption : Caption + QStringLiteral(" - ") + filename);
+    return m_document.isNew() ? QString() : m_document.name();
 }
 
-void frmDM::Form_Load()
+void frmDM::setCaption()
+{
+    setWindowTitle(fileName().isEmpty() ? Caption : Caption + QStringLiteral(" - ") + fileName());
+}
+
+void frmDM::Form_Load(const QString &path)
 {
     m_loading = true;
     chk15434->setChecked(
         modMain::ReadSetting(QStringLiteral("Settings"), QStringLiteral("Validate15434"), QStringLiteral("0"))
         == QLatin1String("1"));
     m_loading = false;
-    openFile(filename);
+    openFile(path);
 }
 
 void frmDM::reset()
@@ -265,12 +268,8 @@ bool frmDM::openFile(const QString &path)
 {
     if (!mayDiscard())
         return false;
-    filename = path;
     reset();
-    setCaption();
-    if (!filename.isEmpty())
-        LoadDmFile(filename);
-    m_changed = false;
+    LoadDmFile(path);
     // A new, empty symbol has nothing to encode, and the generator says so; the window opens
     // on an empty picture without that message.
     UpdateDM(m_input.isEmpty());
@@ -280,13 +279,12 @@ bool frmDM::openFile(const QString &path)
 void frmDM::edited()
 {
     if (!m_loading)
-        m_changed = true;
+        m_document.setChanged(true);
 }
 
 bool frmDM::mayDiscard()
 {
-    return MayDiscardEdits(m_shell.prompts(), m_changed, QStringLiteral("Do you want to save this Data Matrix?"),
-        [this] { return saveHere(); });
+    return m_document.mayDiscard([this] { return saveHere(); });
 }
 
 void frmDM::setInputText(const QString &text)
@@ -456,25 +454,14 @@ DataMatrixFile::Contents frmDM::contents() const
     return c;
 }
 
-bool frmDM::SaveDmFile(const QString &path)
+void frmDM::LoadDmFile(const QString &path)
 {
-    const Status saved = DataMatrixFile::save(path, contents());
-    if (!saved) {
-        m_shell.prompts().show(QStringLiteral("Save-") + saved.error());
-        // After a write that failed the next save asks where, rather than failing the same way
-        // again; a refused character wrote nothing and keeps the name.
-        if (saved.kind() == ErrorKind::Io && path == filename) {
-            filename.clear();
-            setCaption();
-        }
-        return false;
-    }
-    if (path == filename)
-        m_changed = false;
-    return true;
+    m_document.open(path);
+    showContent();
+    setCaption();
 }
 
-void frmDM::LoadDmFile(const QString &path)
+void frmDM::showContent()
 {
     m_loading = true;
     struct Clear
@@ -482,29 +469,15 @@ void frmDM::LoadDmFile(const QString &path)
         bool &flag;
         ~Clear() { flag = false; }
     } clear { m_loading };
-    const DataMatrixFile::Loaded loaded = DataMatrixFile::load(path);
-    if (loaded.size) {
-        const int entry = cmbDensity->findText(*loaded.size, Qt::MatchExactly | Qt::MatchCaseSensitive);
-        if (entry >= 0)
-            cmbDensity->setCurrentIndex(entry);
-    }
-    if (loaded.reverse)
-        chkReverse->setChecked(*loaded.reverse);
-    if (loaded.spacing)
-        txtSpacing->setText(*loaded.spacing);
-    if (loaded.delay)
-        txtDelay->setText(*loaded.delay);
-    if (loaded.text)
-        setInputText(*loaded.text);
-    if (!loaded.ok()) {
-        m_shell.prompts().show(QStringLiteral("Load-") + loaded.error);
-        // After a failed load the window forgets the file, so that a save asks where: what it
-        // shows is not that file.
-        if (path == filename) {
-            filename.clear();
-            setCaption();
-        }
-    }
+    const DataMatrixFile::Contents &c = m_document.contents();
+    // A size the list does not hold keeps the selection.
+    const int entry = cmbDensity->findText(c.size, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (entry >= 0)
+        cmbDensity->setCurrentIndex(entry);
+    chkReverse->setChecked(c.reverse);
+    txtSpacing->setText(c.spacing);
+    txtDelay->setText(c.delay);
+    setInputText(c.text);
 }
 
 void frmDM::copyImage()
@@ -515,23 +488,17 @@ void frmDM::copyImage()
     clipboard->setImage(picDraw->image());
 }
 
-bool frmDM::nameFile()
-{
-    if (!filename.isEmpty())
-        return true;
-    const QString path = modMain::SaveFileDialog(false, QString(), QStringLiteral("dm"), DmFilter, false);
-    if (path.isEmpty())
-        return false;
-    filename = path;
-    setCaption();
-    return true;
-}
-
 bool frmDM::saveHere()
 {
     // An empty symbol is a file like any other: it is saved without a generator error.
     const bool generated = UpdateDM(true);
-    return (generated || m_data.isEmpty()) && nameFile() && SaveDmFile(filename);
+    if (!generated && !m_data.isEmpty())
+        return false;
+    m_document.setContents(contents());
+    const bool saved = m_document.saveFile().ok();
+    // A new name, or none after a write that failed.
+    setCaption();
+    return saved;
 }
 
 void frmDM::save()
@@ -545,7 +512,8 @@ void frmDM::download()
     const auto running = m_guard.run();
     if (!saveHere())
         return;
-    if (m_shell.link().DownloadFile(QStringLiteral("ZX9100DFILE ") + modMain::FileNamePart(filename), filename))
+    const QString path = m_document.path();
+    if (m_shell.link().DownloadFile(QStringLiteral("ZX9100DFILE ") + modMain::FileNamePart(path), path))
         m_shell.prompts().show(QStringLiteral("Download Complete"));
 }
 
@@ -578,10 +546,7 @@ void frmDM::upload()
         m_shell.prompts().show(TransferNames::incompleteText(QStringLiteral("Upload"), failed, int(picked.size())));
         return;
     }
-    filename = InstallFolder::filePath(picked.last());
-    setCaption();
-    LoadDmFile(filename);
-    m_changed = false;
+    LoadDmFile(InstallFolder::filePath(picked.last()));
     UpdateDM();
     m_shell.prompts().show(failed == 0
             ? QStringLiteral("Upload Complete")

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ui/commandguard.h"
-#include "symbols/datamatrixfile.h"
+#include "symbols/datamatrixdocument.h"
 #include "symbols/programrunner.h"
 
 #include <QString>
@@ -29,17 +29,17 @@ public:
     explicit frmDM(Shell &shell, ProgramRunner run = defaultProgramRunner(), QWidget *parent = nullptr);
     ~frmDM() override;
 
-    // The file edited; "" while the symbol has no file. Set before Form_Load.
-    QString filename;
-
     // The window's load: the check box from Validate15434, the defaults, the size list, the
-    // file of filename when there is one, and the symbol.
-    void Form_Load();
+    // file at path when there is one ("" for a new symbol), and the symbol.
+    void Form_Load(const QString &path = {});
+    // The file edited; "" while the symbol has no file (also after its load or a write to it
+    // failed, so that a save asks where).
+    QString fileName() const;
     // Puts path ("" for a new symbol) into the window as if it had just been opened on it.
     // Edits are asked about first; false when the operator kept them (nothing changed).
     bool openFile(const QString &path);
     // Edits not saved since the last load or save.
-    bool changed() const { return m_changed; }
+    bool changed() const { return m_document.changed(); }
     // Before the shown symbol is replaced or closed: the save question with Yes, No and
     // Cancel; true to go on.
     bool mayDiscard();
@@ -48,8 +48,8 @@ public:
     // operator why, when no symbol was made. quietWhenEmpty: a generator that refuses empty
     // data says nothing.
     bool UpdateDM(bool quietWhenEmpty = false);
+    // The file at path (a new symbol for "") into the window, as its file; a failure is shown.
     void LoadDmFile(const QString &path);
-    bool SaveDmFile(const QString &path);
     void CheckIso15434();
 
     // The input text as the file keeps it (line breaks as typed or as loaded).
@@ -99,8 +99,8 @@ private:
     void download();
     void upload();
     void reset();
-    // Asks for a file name when there is none; false when the operator cancelled.
-    bool nameFile();
+    // The document's fields into the window.
+    void showContent();
     // Draws, names (when new) and writes the file; false when any of it failed.
     bool saveHere();
     void edited();
@@ -112,7 +112,7 @@ private:
     bool m_loading = false;
     bool m_settingInput = false;
     bool m_colouring = false;
-    bool m_changed = false;
+    DataMatrixDocument m_document;
     QString m_input;
     QString m_data;
     QStringList m_rows;

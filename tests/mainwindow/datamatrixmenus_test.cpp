@@ -65,18 +65,18 @@ TEST_F(DataMatrixMenu, NewAndEditShareOneWindowThatTakesEachNewFile)
     EXPECT_EQ(asked.request.filter, "Data Matrix Files|*.dm|All Files|*.*");
     EXPECT_EQ(asked.request.defaultExt, "dm");
     ASSERT_EQ(shown<frmDM>(), QList<frmDM *> { editor });
-    EXPECT_EQ(editor->filename, home.file("ONE.DM"));
+    EXPECT_EQ(editor->fileName(), home.file("ONE.DM"));
     EXPECT_EQ(editor->inputText(), "one");
 
     // New over an open file empties the window: its saves can no longer reach ONE.DM.
     main.mnuDataMatrixNew->trigger();
     EXPECT_EQ(shown<frmDM>(), QList<frmDM *> { editor });
-    EXPECT_TRUE(editor->filename.isEmpty());
+    EXPECT_TRUE(editor->fileName().isEmpty());
     EXPECT_TRUE(editor->inputText().isEmpty());
 
     // Cancel in the open dialog changes nothing.
     main.mnuDataMatrixEdit->trigger();
-    EXPECT_TRUE(editor->filename.isEmpty());
+    EXPECT_TRUE(editor->fileName().isEmpty());
     EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join('|').toStdString();
 }
 
@@ -90,7 +90,7 @@ TEST_F(DataMatrixMenu, TheRegistryOpensANewEditorForEachFile)
     EXPECT_EQ(qobject_cast<frmDM *>(b)->inputText(), "two");
     EXPECT_EQ(shown<frmDM>().size(), 2);
     QWidget *fresh = main.editors().open(main, FileKind::DataMatrix, "<NEW>");
-    EXPECT_TRUE(qobject_cast<frmDM *>(fresh)->filename.isEmpty());
+    EXPECT_TRUE(qobject_cast<frmDM *>(fresh)->fileName().isEmpty());
 }
 
 TEST_F(DataMatrixMenu, DecodeIsOfferedWhereTheDecoderIsInstalledAndOpensOneWindow)

@@ -299,8 +299,7 @@ public:
         }
         w = std::make_unique<frmDM>(f.shell, gemlar);
         w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->filename = named ? f.home.file(QStringLiteral("A.DM")) : QString();
-        w->Form_Load();
+        w->Form_Load(named ? f.home.file(QStringLiteral("A.DM")) : QString());
         w->show();
         f.prompts.clear();
     }

@@ -1,7 +1,9 @@
 // The .DM file as the editor writes and reads it.
 
+#include "symbols/datamatrixdocument.h"
 #include "symbols/datamatrixfile.h"
 
+#include "support/scriptedprompts.h"
 #include "support/temphome.h"
 
 #include <QDir>
@@ -66,13 +68,7 @@ TEST(DataMatrixFile, RoundTripsByteForByte)
     for (const QByteArray &bytes : cases) {
         const DataMatrixFile::Loaded loaded = DataMatrixFile::read(bytes);
         ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
-        DataMatrixFile::Contents c;
-        c.size = *loaded.size;
-        c.reverse = *loaded.reverse;
-        c.spacing = *loaded.spacing;
-        c.delay = *loaded.delay;
-        c.text = *loaded.text;
-        EXPECT_EQ(DataMatrixFile::write(c).valueOr({}), bytes);
+        EXPECT_EQ(DataMatrixFile::write(loaded.contents()).valueOr({}), bytes);
     }
 }
 
@@ -126,32 +122,36 @@ TEST(DataMatrixFile, FailuresKeepTheFieldsReadBeforeThem)
 TEST(DataMatrixFileOnDisk, SavesAndLoadsByteForByte)
 {
     TempHome home;
+    ScriptedPrompts prompts;
     const QByteArray bytes = "12x12\r\n1\r\n0.5\r\n7\r\n\r\n\r\n\r\n\r\n\r\nA\r\nB\n\xA0\xE9\xFF\x80@ENDDM@";
     home.write("IN.DM", bytes);
-    const DataMatrixFile::Loaded loaded = DataMatrixFile::load(home.file("IN.DM"));
-    ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
-    DataMatrixFile::Contents c;
-    c.size = *loaded.size;
-    c.reverse = *loaded.reverse;
-    c.spacing = *loaded.spacing;
-    c.delay = *loaded.delay;
-    c.text = *loaded.text;
-    const Status saved = DataMatrixFile::save(home.file("OUT.DM"), c);
+    DataMatrixDocument document(prompts);
+    const Status loaded = document.open(home.file("IN.DM"));
+    ASSERT_TRUE(loaded) << loaded.error().toStdString();
+    EXPECT_EQ(document.name(), home.file("IN.DM"));
+    prompts.chooseFile(home.file("OUT.DM"));
+    const Status saved = document.saveAs();
     ASSERT_TRUE(saved) << saved.error().toStdString();
     EXPECT_EQ(home.read("OUT.DM"), bytes);
+    EXPECT_TRUE(prompts.messages().isEmpty());
 }
 
-TEST(DataMatrixFileOnDisk, AMissingFileGivesNoFieldAndFileNotFound)
+TEST(DataMatrixFileOnDisk, AMissingFileGivesTheNewSymbolFileNotFoundAndNoName)
 {
     TempHome home;
-    const DataMatrixFile::Loaded loaded = DataMatrixFile::load(home.file("NONE.DM"));
-    EXPECT_EQ(loaded.error, "File not found");
-    EXPECT_FALSE(loaded.size.has_value());
-    EXPECT_FALSE(loaded.text.has_value());
+    ScriptedPrompts prompts;
+    DataMatrixDocument document(prompts);
+    const Status loaded = document.open(home.file("NONE.DM"));
+    EXPECT_EQ(loaded.error(), "File not found");
+    EXPECT_EQ(prompts.messages(), QStringList { "Load-File not found" });
+    EXPECT_TRUE(document.isNew());
+    EXPECT_EQ(DataMatrixFile::write(document.contents()).valueOr({}),
+        DataMatrixFile::write(DataMatrixFile::Contents {}).valueOr({}));
 }
 
-// Every way a save can fail leaves the old file as it was and nothing beside it. Root ignores
-// permissions, but not the file-size limit.
+// Every way a save can fail leaves the old file as it was and nothing beside it, and says why. A
+// refused character wrote nothing and keeps the name; after a failed write the name is forgotten,
+// so that the next save asks where. Root ignores permissions, but not the file-size limit.
 enum class SaveFault { RefusedCharacter, MissingFolder, FileSizeLimit };
 
 class DataMatrixFailedSave : public ::testing::TestWithParam<SaveFault>
@@ -161,31 +161,36 @@ class DataMatrixFailedSave : public ::testing::TestWithParam<SaveFault>
 TEST_P(DataMatrixFailedSave, LeavesTheOldFileWhole)
 {
     TempHome home;
+    ScriptedPrompts prompts;
     const QByteArray old = "Automatic\r\n0\r\n.01\r\n1\r\n\r\n\r\n\r\n\r\n\r\nOLD@ENDDM@";
     home.write("A.DM", old);
+    DataMatrixDocument document(prompts);
+    ASSERT_TRUE(document.open(home.file("A.DM")));
     DataMatrixFile::Contents c;
     c.text = QString(4096, QLatin1Char('N'));
-    QString path = home.file("A.DM");
     ErrorKind expected = ErrorKind::Io;
     Status saved;
     switch (GetParam()) {
     case SaveFault::RefusedCharacter:
         c.text += QChar(0x03A9);
         expected = ErrorKind::Refused;
-        saved = DataMatrixFile::save(path, c);
+        document.setContents(c);
+        saved = document.saveFile();
         break;
     case SaveFault::MissingFolder:
-        path = home.file("NO/SUCH/A.DM");
-        saved = DataMatrixFile::save(path, c);
+        document.setName(home.file("NO/SUCH/A.DM"));
+        document.setContents(c);
+        saved = document.saveFile();
         break;
     case SaveFault::FileSizeLimit: {
+        document.setContents(c);
         rlimit before {};
         getrlimit(RLIMIT_FSIZE, &before);
         const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
         rlimit small = before;
         small.rlim_cur = 1024;
         ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
-        saved = DataMatrixFile::save(path, c);
+        saved = document.saveFile();
         setrlimit(RLIMIT_FSIZE, &before);
         std::signal(SIGXFSZ, oldHandler);
         break;
@@ -194,6 +199,8 @@ TEST_P(DataMatrixFailedSave, LeavesTheOldFileWhole)
     EXPECT_FALSE(saved);
     EXPECT_FALSE(saved.error().isEmpty());
     EXPECT_EQ(saved.kind(), expected);
+    EXPECT_EQ(prompts.messages(), QStringList { "Save-" + saved.error() });
+    EXPECT_EQ(document.isNew(), expected == ErrorKind::Io);
     EXPECT_EQ(home.read("A.DM"), old);
     EXPECT_EQ(QDir(home.path()).entryList(QDir::Files), QStringList({ "A.DM" }));
 }

@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -55,8 +56,7 @@ protected:
     std::unique_ptr<frmDM> open(const QString &file, ProgramRunner run = {})
     {
         auto window = std::make_unique<frmDM>(shell, run ? run : gemlar());
-        window->filename = file;
-        window->Form_Load();
+        window->Form_Load(file);
         return window;
     }
 
@@ -276,7 +276,7 @@ TEST_F(DataMatrixEditor, ANewSymbolIsNamedInTheSaveDialogAndDownloadedUnderItsFi
     ASSERT_NE(save, dialogs.end());
     EXPECT_EQ(save->request.defaultExt, "dm");
     EXPECT_EQ(save->request.filter, "Data Matrix Files|*.DM|All Files|*.*");
-    EXPECT_EQ(w->filename, home.file("LOT42.DM"));
+    EXPECT_EQ(w->fileName(), home.file("LOT42.DM"));
     EXPECT_EQ(prompts.lastMessage(), "Download Complete");
     EXPECT_EQ(sim.file("LOT42.DM"), home.read("LOT42.DM"));
     EXPECT_TRUE(sim.history().contains("ZX9100DFILE LOT42.DM"));
@@ -293,7 +293,7 @@ TEST_F(DataMatrixEditor, UploadFetchesEveryPickedFileAndOpensTheLastOnlyWhenItAr
     QTest::mouseClick(w->cmdUpload, Qt::LeftButton);
     EXPECT_TRUE(home.exists("A.DM"));
     EXPECT_TRUE(home.exists("B.DM"));
-    EXPECT_EQ(w->filename, home.file("C.DM"));
+    EXPECT_EQ(w->fileName(), home.file("C.DM"));
     EXPECT_EQ(w->inputText(), "third");
     EXPECT_EQ(w->cmbDensity->currentText(), "14x14");
     EXPECT_EQ(prompts.lastMessage(), "Upload Complete");
@@ -302,7 +302,7 @@ TEST_F(DataMatrixEditor, UploadFetchesEveryPickedFileAndOpensTheLastOnlyWhenItAr
     prompts.clear();
     shell.picks = { "A.DM", "../EVIL.DM" };
     QTest::mouseClick(w->cmdUpload, Qt::LeftButton);
-    EXPECT_EQ(w->filename, home.file("C.DM"));
+    EXPECT_EQ(w->fileName(), home.file("C.DM"));
     EXPECT_FALSE(QFile::exists(QDir(home.path()).filePath("../EVIL.DM")));
     EXPECT_EQ(prompts.lastMessage(), "Upload incomplete: 1 of 2 files failed");
 }
@@ -424,4 +424,79 @@ TEST_F(DataMatrixEditor, WindowsCharactersRoundTripAndACharacterOutsideTheSetIsR
     EXPECT_EQ(prompts.lastMessage(), "Download Complete");
     EXPECT_EQ(home.read("LABEL.DM"), bytes);
     EXPECT_EQ(sim.file("LABEL.DM"), bytes);
+}
+
+// What the window shows after a file failed to load, or failed to be written, is not that file:
+// the caption drops its name, and the next OK asks where to save with no name offered.
+struct ForgetCase
+{
+    const char *name;
+    bool failedLoad;
+    QString message;
+};
+
+void PrintTo(const ForgetCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class DataMatrixForgets : public DataMatrixEditor, public ::testing::WithParamInterface<ForgetCase>
+{
+};
+
+TEST_P(DataMatrixForgets, TheFileAfterAFailureAndOkAsksWhere)
+{
+    const ForgetCase &c = GetParam();
+    const QByteArray whole = "Automatic\r\n0\r\n.01\r\n1\r\n\r\n\r\n\r\n\r\n\r\nOLD@ENDDM@";
+    home.write("A.DM", c.failedLoad ? QByteArray("20x20\r\n1\r\n.05\r\n") : whole);
+    auto w = open(home.file("A.DM"));
+    w->show();
+    if (!c.failedLoad) {
+        // A folder where the file was: the write fails.
+        QFile::remove(home.file("A.DM"));
+        QDir(home.path()).mkpath("A.DM");
+        QTest::mouseClick(w->cmdOk, Qt::LeftButton);
+        EXPECT_TRUE(w->isVisible());
+    }
+    const QStringList said = prompts.messages();
+    EXPECT_TRUE(std::any_of(said.begin(), said.end(), [&](const QString &m) { return m.startsWith(c.message); }))
+        << said.join('|').toStdString();
+    EXPECT_EQ(w->windowTitle(), "Edit Data Matrix");
+    EXPECT_TRUE(w->fileName().isEmpty());
+
+    prompts.clear();
+    prompts.chooseFile(home.file("B"));
+    QTest::mouseClick(w->cmdOk, Qt::LeftButton);
+    const auto &dialogs = prompts.shown();
+    const auto save = std::find_if(dialogs.begin(), dialogs.end(), [](const auto &s) { return s.kind == "save"; });
+    ASSERT_NE(save, dialogs.end());
+    EXPECT_TRUE(save->request.fileName.isEmpty()) << save->request.fileName.toStdString();
+    // A name typed without an extension takes the kind's, as the save dialog gives it.
+    EXPECT_TRUE(home.exists("B.dm"));
+    EXPECT_FALSE(w->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(DataMatrixEditor, DataMatrixForgets,
+    ::testing::Values(
+        ForgetCase { "FailedLoad", true, "Load-Input past end of file" }, ForgetCase { "FailedWrite", false, "Save-" }),
+    [](const ::testing::TestParamInfo<ForgetCase> &info) { return std::string(info.param.name); });
+
+// The question before edits are lost names the symbol, and Enter or Escape keeps them.
+TEST_F(DataMatrixEditor, TheSaveQuestionNamesTheSymbolAndEnterKeepsTheEdits)
+{
+    home.write("A.DM", "Automatic\r\n0\r\n.01\r\n1\r\n\r\n\r\n\r\n\r\n\r\nOLD@ENDDM@");
+    auto w = open(home.file("A.DM"));
+    w->show();
+    QTest::keyClicks(w->txtInput, "Z");
+    EXPECT_TRUE(w->changed());
+    prompts.clear();
+    prompts.pressEnter();
+    EXPECT_FALSE(w->close());
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_EQ(prompts.shown().first().text, "Do you want to save this Data Matrix?");
+    EXPECT_EQ(prompts.shown().first().defaultButton, Prompts::Answer::Cancel);
+    EXPECT_EQ(prompts.shown().first().escapeButton, Prompts::Answer::Cancel);
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->inputText().contains('Z'));
+    EXPECT_TRUE(home.read("A.DM").endsWith("OLD@ENDDM@"));
 }
