@@ -1,10 +1,10 @@
 #include "mainwindow/ui/configmenus.h"
 
 #include "core/configkinds.h"
-#include "core/document.h"
 #include "core/kindspec.h"
 #include "core/ui/editorregistry.h"
 #include "core/ui/namedfilewindow.h"
+#include "mainwindow/ui/editorrow.h"
 #include "mainwindow/ui/frmmain.h"
 #include "process/fillfile.h"
 #include "process/fixturefile.h"
@@ -62,7 +62,7 @@ struct KindWindow
     { }
 
     QWidget *make(Shell &shell) const { return makeFile ? static_cast<QWidget *>(makeFile(shell)) : makeTable(shell); }
-    // A new window on path: a file of the kind (none for "" and "<NEW>"), or a table's entry.
+    // A new window on path: a file of the kind (none for ""), or a table's entry.
     QWidget *open(Shell &shell, const QString &path) const
     {
         if (makeTable) {
@@ -71,7 +71,7 @@ struct KindWindow
             return window;
         }
         NamedFileWindow *window = makeFile(shell);
-        if (!path.isEmpty() && path != Document::newName())
+        if (!path.isEmpty())
             window->openOn(path);
         return window;
     }
@@ -161,7 +161,8 @@ void connectConfigMenus(frmMain &main)
         });
         MainMenus::connectItem(row.item, &main, [window] { window->show(); });
         // A job line's file or entry opens in a window of its own, beside the default one.
-        main.editors().registerEditor(
-            row.kind, [m, row](Shell &shell, const QString &path) { return showChild(*m, row.open(shell, path)); });
+        registerEditorRow(main.editors(), { row.kind, row.item, [m, row](Shell &shell, const QString &path) {
+                                               return showChild(*m, row.open(shell, path));
+                                           } });
     }
 }

@@ -2,6 +2,7 @@
 
 #include "core/filedialogs.h"
 #include "decoder/ui/frmdecode.h"
+#include "mainwindow/ui/editorrow.h"
 #include "mainwindow/ui/frmmain.h"
 #include "symbols/programrunner.h"
 #include "symbols/ui/frmdm.h"
@@ -56,9 +57,8 @@ void connectDataMatrixMenus(frmMain &main)
     windows->setObjectName(holder);
     frmMain *m = &main;
 
-    main.editors().registerEditor(FileKind::DataMatrix, [](Shell &shell, const QString &path) -> QWidget * {
-        return newEditor(shell, path == QLatin1String("<NEW>") ? QString() : path);
-    });
+    // A job line's symbol opens in an editor of its own, beside the menu's.
+    registerEditorRow(main.editors(), { FileKind::DataMatrix, main.mnuDataMatrixEdit, newEditor });
 
     MainMenus::connectItem(main.mnuDataMatrixNew, m, [m, windows] { showSharedEditor(*m, *windows, QString()); });
     MainMenus::connectItem(main.mnuDataMatrixEdit, m, [m, windows] {

@@ -7,6 +7,7 @@
 #include "core/ui/editorregistry.h"
 #include "core/ui/frmwait.h"
 #include "gcode/strokefont.h"
+#include "mainwindow/ui/editorrow.h"
 #include "mainwindow/ui/frmmain.h"
 #include "symbols/ui/frmfontedit.h"
 #include "symbols/ui/frmfontview.h"
@@ -26,39 +27,32 @@ void showFontViewer(Shell &shell, const QString &path)
     viewer.exec();
 }
 
-void showFontEditor(Shell &shell, const QString &path)
+// The font editor, modal, on path ("" for a new font).
+QWidget *showFontEditor(Shell &shell, const QString &path)
 {
     frmFontEdit editor(shell.prompts(), shell.mainWidget());
     editor.load();
-    if (!path.isEmpty() && path != QStringLiteral("<NEW>"))
+    if (!path.isEmpty())
         editor.openFont(path);
     editor.setWindowState(Qt::WindowMaximized);
     editor.exec();
+    return nullptr;
 }
 
-void showRasterImport(Shell &shell, const QString &imagePath)
+// The raster import, modal, of the picture at imagePath; nothing without one.
+QWidget *showRasterImport(Shell &shell, const QString &imagePath)
 {
+    if (imagePath.isEmpty())
+        return nullptr;
     frmImportRaster window(shell.prompts(), defaultProgramRunner(), shell.mainWidget());
     window.sFile = imagePath;
     window.load();
     window.exec();
     shell.refreshViews();
+    return nullptr;
 }
 
 } // namespace
-
-void registerFontEditors(EditorRegistry &editors)
-{
-    editors.registerEditor(FileKind::Font, [](Shell &shell, const QString &path) -> QWidget * {
-        showFontEditor(shell, path);
-        return nullptr;
-    });
-    editors.registerEditor(FileKind::Raster, [](Shell &shell, const QString &path) -> QWidget * {
-        if (!path.isEmpty() && path != QStringLiteral("<NEW>"))
-            showRasterImport(shell, path);
-        return nullptr;
-    });
-}
 
 void connectFontMenus(frmMain &main)
 {
@@ -66,14 +60,17 @@ void connectFontMenus(frmMain &main)
     if (main.findChild<QObject *>(QStringLiteral("fontMenus"), Qt::FindDirectChildrenOnly))
         return;
     (new QObject(&main))->setObjectName(QStringLiteral("fontMenus"));
-    registerFontEditors(main.editors());
+    const EditorRow fonts { FileKind::Font, main.mnuFontEdit, showFontEditor };
+    const EditorRow rasters { FileKind::Raster, main.mnuRasterImport, showRasterImport };
+    registerEditorRow(main.editors(), fonts);
+    registerEditorRow(main.editors(), rasters);
 
     MainMenus::connectItem(main.mnuFontView, &main, [&main] {
         const QString path = modMain::OpenFileDialog(false, QString(), QStringLiteral("fnt"), FontFilter, false);
         if (!path.isEmpty())
             showFontViewer(main, path);
     });
-    MainMenus::connectItem(main.mnuFontEdit, &main, [&main] { showFontEditor(main, QString()); });
+    MainMenus::connectItem(fonts.item, &main, [&main, open = fonts.open] { open(main, QString()); });
     MainMenus::connectItem(main.mnuFontCreate, &main, [&main] {
         const QString path = modMain::OpenFileDialog(
             false, QString(), QStringLiteral("job"), QStringLiteral("Job Files|*.job|All Files|*.*"), false);
@@ -85,11 +82,10 @@ void connectFontMenus(frmMain &main)
         main.waitWindow().closeWait();
         QDir::setCurrent(InstallFolder::path());
     });
-    MainMenus::connectItem(main.mnuRasterImport, &main, [&main] {
+    MainMenus::connectItem(rasters.item, &main, [&main, open = rasters.open] {
         const QString path = modMain::OpenFileDialog(
             false, QString(), QString(), FileFilter::pictureFilter(QStringLiteral("Raster Files")), false);
-        if (!path.isEmpty())
-            showRasterImport(main, path);
+        open(main, path);
         QDir::setCurrent(InstallFolder::path());
     });
 }

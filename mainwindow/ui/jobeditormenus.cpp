@@ -6,6 +6,7 @@
 #include "core/transfers.h"
 #include "core/ui/editorregistry.h"
 #include "gcode/ui/frmgraphicedit.h"
+#include "mainwindow/ui/editorrow.h"
 #include "mainwindow/ui/frmmain.h"
 
 #include <QDir>
@@ -43,22 +44,34 @@ QString firstFreeNewJobName(const QString &folder)
     }
 }
 
+namespace {
+
+// The editor on the job at path; a new job ("") is named with the first free "NEWn.JOB" of the
+// installation folder, where the editor makes its file.
+QWidget *openJobOrNew(Shell &shell, const QString &path)
+{
+    if (!path.isEmpty())
+        return openJobEditor(shell, path);
+    const QString folder = InstallFolder::path();
+    QDir::setCurrent(folder);
+    QWidget *editor = openJobEditor(shell, QDir(folder).filePath(firstFreeNewJobName(folder)));
+    QDir::setCurrent(folder);
+    return editor;
+}
+
+} // namespace
+
 void connectJobEditorMenus(frmMain &main)
 {
-    main.editors().registerEditor(
-        FileKind::GcodeJob, [](Shell &shell, const QString &path) -> QWidget * { return openJobEditor(shell, path); });
+    const EditorRow jobs { FileKind::GcodeJob, main.mnuGraphicEditCode, openJobOrNew };
+    registerEditorRow(main.editors(), jobs);
 
-    MainMenus::connectItem(main.mnuGraphicEditCode, &main, [&main] {
+    MainMenus::connectItem(jobs.item, &main, [&main, open = jobs.open] {
         const QString path = modMain::OpenFileDialog(true, QString(), QStringLiteral("job"), JobFilter, false);
         if (!path.isEmpty())
-            openJobEditor(main, path);
+            open(main, path);
     });
-    MainMenus::connectItem(main.mnuGraphicNewCode, &main, [&main] {
-        const QString folder = InstallFolder::path();
-        QDir::setCurrent(folder);
-        openJobEditor(main, QDir(folder).filePath(firstFreeNewJobName(folder)));
-        QDir::setCurrent(folder);
-    });
+    MainMenus::connectItem(main.mnuGraphicNewCode, &main, [&main, open = jobs.open] { open(main, QString()); });
     MainMenus::connectItem(main.mnuGraphicJogAndTeach, &main, [&main] {
         // One shared viewer: the link it holds open is the main window's.
         static QPointer<frmGraphicEdit> shared;

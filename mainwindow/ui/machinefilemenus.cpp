@@ -1,6 +1,7 @@
 #include "mainwindow/ui/machinefilemenus.h"
 
 #include "core/ui/editorregistry.h"
+#include "mainwindow/ui/editorrow.h"
 #include "mainwindow/ui/frmmain.h"
 #include "setup/ui/frmschedule.h"
 #include "setup/ui/frmsecurity.h"
@@ -13,36 +14,41 @@
 
 namespace {
 
-// One window of its kind: an open one only comes forward and fetches nothing.
-template <typename Window> void connectOne(frmMain &main, QAction *item)
+// One window of its kind, whatever it is opened on: an open one only comes forward and fetches
+// nothing.
+template <typename Window> EditorRow::Open oneWindow(frmMain &main)
 {
     frmMain *m = &main;
     auto open = std::make_shared<QPointer<Window>>();
-    MainMenus::connectItem(item, m, [m, open] {
+    return [m, open](Shell &, const QString &) -> QWidget * {
         if (*open) {
             (*open)->show();
             (*open)->raise();
             (*open)->activateWindow();
-            return;
+            return *open;
         }
         auto *window = new Window(*m, m);
         *open = window;
         window->load();
         window->show();
-    });
+        return window;
+    };
+}
+
+void connectItem(frmMain &main, QAction *item, const EditorRow::Open &open)
+{
+    MainMenus::connectItem(item, &main, [m = &main, open] { open(*m, QString()); });
 }
 
 } // namespace
 
 void connectMachineFileMenus(frmMain &main)
 {
-    connectOne<frmToolGrid>(main, main.mnuSetupTools);
-    // Every tool viewer's "Edit Tool File" reaches the one tool table window through here.
-    main.editors().registerEditor(FileKind::Tools, [m = &main](Shell &, const QString &) -> QWidget * {
-        m->mnuSetupTools->trigger();
-        return m;
-    });
-    connectOne<frmSecurity>(main, main.mnuSetupSecurity);
-    connectOne<frmPeriodicEvents>(main, main.mnuSetupPeriodicEvents);
-    connectOne<frmShifts>(main, main.mnuSetupShifts);
+    // Every tool viewer's "Edit Tool File" reaches the one tool table window through the registry.
+    const EditorRow tools { FileKind::Tools, main.mnuSetupTools, oneWindow<frmToolGrid>(main) };
+    connectItem(main, tools.item, tools.open);
+    registerEditorRow(main.editors(), tools);
+    connectItem(main, main.mnuSetupSecurity, oneWindow<frmSecurity>(main));
+    connectItem(main, main.mnuSetupPeriodicEvents, oneWindow<frmPeriodicEvents>(main));
+    connectItem(main, main.mnuSetupShifts, oneWindow<frmShifts>(main));
 }

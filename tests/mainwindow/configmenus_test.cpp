@@ -2,6 +2,7 @@
 #include "core/kindspec.h"
 #include "core/ui/editorregistry.h"
 #include "core/ui/namedfilewindow.h"
+#include "gcode/ui/frmgraphicedit.h"
 #include "mainwindow/ui/frmmain.h"
 #include "mainwindow/ui/mainwiring.h"
 #include "process/fillfile.h"
@@ -13,14 +14,23 @@
 #include "support/qtprinters.h"
 #include "support/scriptedprompts.h"
 #include "support/temphome.h"
+#include "support/testpaths.h"
+#include "symbols/ui/frmfontedit.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QEvent>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -121,5 +131,130 @@ INSTANTIATE_TEST_SUITE_P(Process, DeclaredKinds,
     ::testing::Values(DeclaredKind { "Fill", &FillFile::kind }, DeclaredKind { "Target", &TargetFile::kind },
         DeclaredKind { "Fixture", &FixtureFile::kind }, DeclaredKind { "Pallet", &PalletFile::kind }),
     [](const ::testing::TestParamInfo<DeclaredKind> &info) { return std::string(info.param.name); });
+
+// The tool table, G-code job, Data Matrix, font and raster editors are declared in the same
+// shape as rows of their own: a file of the kind opens through the registry in its editor, and
+// "<NEW>" opens a new file, never one of that name. A modal editor is looked at while it runs,
+// then closed. (The tool table fetches its table from the controller when it opens: its row is
+// in tests/mainwindow/graphicmenus_editor_test.cpp.)
+struct DeclaredEditor
+{
+    const char *name;
+    FileKind kind;
+    const char *file;
+    QByteArray (*bytes)();
+    bool modal;
+    // The outside program the editor runs when it opens, copied into the installation folder.
+    const char *program;
+    // What the window shows of the file it is on.
+    QString (*shows)(QWidget &window);
+};
+
+void PrintTo(const DeclaredEditor &editor, std::ostream *os)
+{
+    *os << editor.name;
+}
+
+QString caption(QWidget &window)
+{
+    return window.windowTitle();
+}
+
+QString fontFile(QWidget &window)
+{
+    auto *editor = qobject_cast<frmFontEdit *>(&window);
+    return editor ? editor->txtJob->text() : QString();
+}
+
+QByteArray job()
+{
+    return "G00X0Y0\r\nG01X1Y0\r\n";
+}
+
+QByteArray symbol()
+{
+    return "Automatic\r\n0\r\n.01\r\n1\r\n\r\n\r\n\r\n\r\n\r\nLOT 7@ENDDM@";
+}
+
+QByteArray font()
+{
+    QFile f(TestPaths::install("/FONT1.fnt"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray picture()
+{
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return buffer.data();
+}
+
+// Looks at the modal window that runs while it is alive, then closes it.
+class ModalLook
+{
+public:
+    explicit ModalLook(QString (*shows)(QWidget &))
+    {
+        m_timer.setSingleShot(true);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, shows] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                shown = shows(*dialog);
+                dialog->reject();
+            }
+        });
+        m_timer.start(0);
+    }
+    QString shown;
+
+private:
+    QTimer m_timer;
+};
+
+class DeclaredEditors : public ConfigMenus, public ::testing::WithParamInterface<DeclaredEditor>
+{
+protected:
+    void TearDown() override
+    {
+        // The job editor's windows have no parent.
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (qobject_cast<frmGraphicEdit *>(w))
+                delete w;
+    }
+};
+
+TEST_P(DeclaredEditors, OpenAFileOfTheirKindAndANewOneThroughTheRegistry)
+{
+    const DeclaredEditor &row = GetParam();
+    const QByteArray bytes = row.bytes();
+    ASSERT_FALSE(bytes.isEmpty());
+    home.write(row.file, bytes);
+    if (row.program)
+        ASSERT_TRUE(QFile::copy(TestPaths::install(row.program), home.file(QString::fromLatin1(row.program).mid(1))));
+    ASSERT_TRUE(main->editors().has(row.kind));
+    {
+        ModalLook look(row.shows);
+        QWidget *window = main->editors().open(*main, row.kind, home.file(row.file));
+        const QString shown = row.modal ? look.shown : window ? row.shows(*window) : QString();
+        EXPECT_TRUE(shown.contains(QLatin1String(row.file))) << shown.toStdString();
+    }
+    EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join('|').toStdString();
+    {
+        ModalLook look(row.shows);
+        main->editors().open(*main, row.kind, QStringLiteral("<NEW>"));
+    }
+    EXPECT_FALSE(home.exists("<NEW>")) << "a new file is never named \"<NEW>\"";
+    EXPECT_EQ(home.read(row.file), bytes) << "opening changed nothing";
+    EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join('|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Editors, DeclaredEditors,
+    ::testing::Values(DeclaredEditor { "GcodeJob", FileKind::GcodeJob, "LOGO.JOB", job, false, nullptr, caption },
+        DeclaredEditor { "DataMatrix", FileKind::DataMatrix, "LOT.DM", symbol, false, "/Gemlar", caption },
+        DeclaredEditor { "Font", FileKind::Font, "ROMAN.fnt", font, true, nullptr, fontFile },
+        DeclaredEditor { "Raster", FileKind::Raster, "logo.png", picture, true, nullptr, caption }),
+    [](const ::testing::TestParamInfo<DeclaredEditor> &info) { return std::string(info.param.name); });
 
 } // namespace
