@@ -119,14 +119,26 @@ TEST(DataMatrixFile, FailuresKeepTheFieldsReadBeforeThem)
     EXPECT_FALSE(DataMatrixFile::read(fileOf("10x10\r\n-1\r\n.01\r\n1", "T")).ok());
 }
 
-TEST(DataMatrixFileOnDisk, SavesAndLoadsByteForByte)
+// The editor's document on files of an installation folder of its own.
+class DataMatrixFileOnDisk : public ::testing::Test
 {
+protected:
+    // Writes bytes to name and opens the document on it.
+    Status openOn(const char *name, const QByteArray &bytes)
+    {
+        home.write(name, bytes);
+        return document.open(home.file(name));
+    }
+
     TempHome home;
     ScriptedPrompts prompts;
+    DataMatrixDocument document { prompts };
+};
+
+TEST_F(DataMatrixFileOnDisk, SavesAndLoadsByteForByte)
+{
     const QByteArray bytes = "12x12\r\n1\r\n0.5\r\n7\r\n\r\n\r\n\r\n\r\n\r\nA\r\nB\n\xA0\xE9\xFF\x80@ENDDM@";
-    home.write("IN.DM", bytes);
-    DataMatrixDocument document(prompts);
-    const Status loaded = document.open(home.file("IN.DM"));
+    const Status loaded = openOn("IN.DM", bytes);
     ASSERT_TRUE(loaded) << loaded.error().toStdString();
     EXPECT_EQ(document.name(), home.file("IN.DM"));
     prompts.chooseFile(home.file("OUT.DM"));
@@ -136,11 +148,8 @@ TEST(DataMatrixFileOnDisk, SavesAndLoadsByteForByte)
     EXPECT_TRUE(prompts.messages().isEmpty());
 }
 
-TEST(DataMatrixFileOnDisk, AMissingFileGivesTheNewSymbolFileNotFoundAndNoName)
+TEST_F(DataMatrixFileOnDisk, AMissingFileGivesTheNewSymbolFileNotFoundAndNoName)
 {
-    TempHome home;
-    ScriptedPrompts prompts;
-    DataMatrixDocument document(prompts);
     const Status loaded = document.open(home.file("NONE.DM"));
     EXPECT_EQ(loaded.error(), "File not found");
     EXPECT_EQ(prompts.messages(), QStringList { "Load-File not found" });
@@ -154,18 +163,14 @@ TEST(DataMatrixFileOnDisk, AMissingFileGivesTheNewSymbolFileNotFoundAndNoName)
 // so that the next save asks where. Root ignores permissions, but not the file-size limit.
 enum class SaveFault { RefusedCharacter, MissingFolder, FileSizeLimit };
 
-class DataMatrixFailedSave : public ::testing::TestWithParam<SaveFault>
+class DataMatrixFailedSave : public DataMatrixFileOnDisk, public ::testing::WithParamInterface<SaveFault>
 {
 };
 
 TEST_P(DataMatrixFailedSave, LeavesTheOldFileWhole)
 {
-    TempHome home;
-    ScriptedPrompts prompts;
     const QByteArray old = "Automatic\r\n0\r\n.01\r\n1\r\n\r\n\r\n\r\n\r\n\r\nOLD@ENDDM@";
-    home.write("A.DM", old);
-    DataMatrixDocument document(prompts);
-    ASSERT_TRUE(document.open(home.file("A.DM")));
+    ASSERT_TRUE(openOn("A.DM", old));
     DataMatrixFile::Contents c;
     c.text = QString(4096, QLatin1Char('N'));
     ErrorKind expected = ErrorKind::Io;
