@@ -2,6 +2,7 @@
 
 #include "core/text8.h"
 #include "core/textutil.h"
+#include "core/wholefile.h"
 
 QStringList DiagLabelTable::parse(const QByteArray &bytes)
 {
@@ -47,6 +48,11 @@ DiagLabelTable::DiagLabelTable()
 DiagLabelTable::DiagLabelTable(Prompts &prompts)
     : Document(prompts, labelsKind())
 { }
+
+void DiagLabelTable::readFetched(const QString &path)
+{
+    setFetched(ReadWholeFile(path).valueOr(QByteArray()));
+}
 
 void DiagLabelTable::clear()
 {

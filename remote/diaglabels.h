@@ -32,6 +32,9 @@ public:
     void clear();
     // The file was fetched.
     void setFetched(const QByteArray &bytes) { readContent(bytes); }
+    // The file was fetched into path: its copy is read there (an unreadable copy reads as an
+    // empty file, every label "").
+    void readFetched(const QString &path);
     bool fetched() const { return m_fetched; }
 
     // Line k as read ("" beyond the file).

@@ -10,7 +10,6 @@
 #include "core/ui/modprintutils.h"
 #include "core/ui/printchoice.h"
 #include "core/waitloop.h"
-#include "core/wholefile.h"
 #include "remote/remotekeys.h"
 #include "remote/tickguard.h"
 #include "remote/ui/frmremotewindows.h"
@@ -111,7 +110,7 @@ bool frmRemoteDiag::LoadLabels()
         link().setQuietWhenMissing(false);
     }
     if (ok)
-        m_labels.setFetched(ReadWholeFile(path).valueOr(QByteArray()));
+        m_labels.readFetched(path);
     buildLeds();
     m_ledsBuilt = true;
     setFramesEnabled(true);

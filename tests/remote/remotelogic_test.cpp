@@ -294,3 +294,21 @@ TEST(DiagLabelTable, NothingIsWrittenBackWithoutAFetch)
 }
 
 } // namespace
+
+TEST(DiagLabelTable, TheFetchedCopyIsReadWithItsBytesAndAMissingCopyReadsAsNoLabels)
+{
+    TempHome home;
+    home.write(QStringLiteral("RDIAG.TXT"),
+        "D\xfc"
+        "se\r\nb\nc");
+    DiagLabelTable table;
+    table.readFetched(home.file(QStringLiteral("RDIAG.TXT")));
+    EXPECT_EQ(QString::fromLatin1("D\xfc"
+                                  "se"),
+        table.label(0));
+    EXPECT_EQ(QStringLiteral("b"), table.label(1));
+    EXPECT_EQ(QStringLiteral("c"), table.label(2));
+
+    table.readFetched(home.file(QStringLiteral("none.txt")));
+    EXPECT_EQ(QString(), table.label(0));
+}
