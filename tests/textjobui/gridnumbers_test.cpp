@@ -8,8 +8,10 @@
 #include "support/fakeshell.h"
 #include "support/screenshot.h"
 #include "textjob/jobline.h"
+#include "textjob/lockimagelist.h"
 #include "textjob/textjob.h"
 #include "textjob/ui/frmedit.h"
+#include "textjob/ui/frmlockimage.h"
 #include "textjob/ui/propertygrid.h"
 #include "transfers/transfertest.h"
 
@@ -18,6 +20,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -214,6 +217,19 @@ TEST_F(GridNumbersLook, DISABLED_ShowARefusal)
     keys(QStringLiteral("abc"));
     key(Qt::Key_Return);
     showForScreenshot(editor.get());
+}
+
+// The same for "Lock Image to Job": a box holding no number is named and the dialog stays.
+TEST_F(GridNumbersLook, DISABLED_ShowALockImageRefusal)
+{
+    home.write("A.bmp", "x");
+    QtPrompts shown;
+    LockImageList list(shown);
+    frmLockImage dlg(list, shown, QStringLiteral("PART.TJB"));
+    dlg.show();
+    dlg.txtImageWidth->setText(QStringLiteral("2 in"));
+    QTimer::singleShot(0, &dlg, [&dlg] { dlg.cmdOK->click(); });
+    showForScreenshot(&dlg);
 }
 
 } // namespace
