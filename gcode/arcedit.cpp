@@ -2,6 +2,7 @@
 
 #include "core/modtrig.h"
 #include "core/numbers.h"
+#include "core/typednumber.h"
 
 #include <cmath>
 
@@ -69,8 +70,13 @@ QString ArcEdit::minText(const QString &unitsFormat) const
 ArcEdit::Applied ArcEdit::apply(const QString &typed, const QString &unitsFormat)
 {
     Applied out;
-    if (Numbers::isNumeric(typed))
-        r = Numbers::leadingFloat(typed);
+    const Result<float> radius = TypedNumber::value(QStringLiteral("Radius"), typed, false);
+    if (!radius) {
+        // Not taken as 0 nor as the radius shown before: the operator types it again.
+        out.message = radius.error();
+        return out;
+    }
+    r = *radius;
     if (!bCircle) {
         // A radius typed as the minimum shown means exactly half the chord.
         const QString minShown = Numbers::format(Min, unitsFormat);

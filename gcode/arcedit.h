@@ -36,7 +36,8 @@ public:
     QString radiusText(const QString &unitsFormat) const;
     QString minText(const QString &unitsFormat) const;
 
-    // The outcome of applying a typed radius.
+    // The outcome of applying a typed radius; a text that is no number is refused, naming the
+    // Radius, and changes nothing.
     struct Applied
     {
         bool changed = false; // the centre moved and line holds the new arc line

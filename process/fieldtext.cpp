@@ -1,9 +1,8 @@
 #include "process/fieldtext.h"
 
-#include <cmath>
-
 #include "core/numbers.h"
 #include "core/textfile.h"
+#include "core/typednumber.h"
 
 namespace FieldText {
 
@@ -47,10 +46,7 @@ Status checkWhole(const QString &field, const QString &text)
 
 Status checkNumber(const QString &field, const QString &text, bool mayBeEmpty)
 {
-    if ((mayBeEmpty && text.trimmed().isEmpty())
-        || (Numbers::isNumeric(text) && std::isfinite(float(Numbers::leadingNumber(text)))))
-        return {};
-    return Status::failure(QStringLiteral("%1 must be a number; \"%2\" is not.").arg(field, text), ErrorKind::Refused);
+    return TypedNumber::check(field, text, mayBeEmpty);
 }
 
 Status lineError(qsizetype line, const QString &why)

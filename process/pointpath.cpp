@@ -6,6 +6,7 @@
 #include "core/numbers.h"
 #include "core/settingkeys.h"
 #include "core/settings.h"
+#include "core/typednumber.h"
 
 #include <cmath>
 
@@ -217,17 +218,22 @@ GridResult generateGrid(const GridBoxes &b)
     return out;
 }
 
-QStringList offsetPoints(const QStringList &points, const QString &dx, const QString &dy, const QString &unitsPattern)
+Result<QStringList> offsetPoints(
+    const QStringList &points, const QString &dx, const QString &dy, const QString &unitsPattern)
 {
-    const float ox = Numbers::leadingFloat(dx);
-    const float oy = Numbers::leadingFloat(dy);
+    const Result<float> ox = TypedNumber::value(QStringLiteral("X Offset"), dx);
+    if (!ox)
+        return Result<QStringList>::failure(ox.error(), ox.kind());
+    const Result<float> oy = TypedNumber::value(QStringLiteral("Y Offset"), dy);
+    if (!oy)
+        return Result<QStringList>::failure(oy.error(), oy.kind());
     QStringList out = points.mid(0, countPoints(points));
     for (QString &entry : out) {
         const qsizetype comma = entry.indexOf(QLatin1Char(','));
         if (comma < 0)
             continue; // no position to move
-        const float x = Numbers::leadingFloat(entry.left(comma)) + ox;
-        const float y = Numbers::leadingFloat(entry.mid(comma + 1)) + oy;
+        const float x = Numbers::leadingFloat(entry.left(comma)) + *ox;
+        const float y = Numbers::leadingFloat(entry.mid(comma + 1)) + *oy;
         entry = Numbers::format(x, unitsPattern) + QLatin1Char(',') + Numbers::format(y, unitsPattern);
     }
     return out;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/result.h"
+
 #include <QPointF>
 #include <QString>
 #include <QStringList>
@@ -99,9 +101,12 @@ struct GridResult
 };
 GridResult generateGrid(const GridBoxes &boxes);
 
-// Every entry moved by the leading numbers of dx and dy (0 without one), in 32-bit floats and
-// written with unitsPattern; fields behind the second value are dropped.
-QStringList offsetPoints(const QStringList &points, const QString &dx, const QString &dy, const QString &unitsPattern);
+// Every entry moved by the typed dx and dy, in 32-bit floats and written with unitsPattern;
+// fields behind the second value are dropped. An offset that is not empty and no number is
+// refused, naming it ("X Offset must be a number; "abc" is not."); an empty one moves nothing.
+// The entries themselves are read leniently, as the file holds them.
+Result<QStringList> offsetPoints(
+    const QStringList &points, const QString &dx, const QString &dy, const QString &unitsPattern);
 
 struct Colors
 {

@@ -2,6 +2,7 @@
 
 #include "core/numbers.h"
 #include "core/textutil.h"
+#include "process/fieldtext.h"
 #include "textjob/propertytable.h"
 #include "textjob/textjob.h"
 
@@ -388,4 +389,30 @@ CommitResult SetPositionFromClick(TextJob &job, const QList<PropertyRow> &rows, 
     if (edit.editedRow < 0)
         return { Status(), false, rows };
     return CommitProperty(job, edit, context, sources);
+}
+
+Status CheckTypedProperty(const QString &label, const QString &value)
+{
+    const PropertySpec *row = FindProperty(label);
+    if (!row)
+        return {};
+    switch (row->kind) {
+    case PropertyKind::Number:
+        return FieldText::checkNumber(label, value, false);
+    case PropertyKind::Whole:
+        return FieldText::checkWhole(label, value);
+    case PropertyKind::Depth: {
+        // "0.010", "0.010M0.005" or "M0.005" (no first depth).
+        const QStringList pieces = value.split(QLatin1Char('M'));
+        const bool second = pieces.size() == 2;
+        const bool firstEmptyAllowed = second && pieces[0].isEmpty();
+        if (pieces.size() <= 2 && (firstEmptyAllowed || FieldText::checkNumber(label, pieces[0], false))
+            && (!second || FieldText::checkNumber(label, pieces[1], false)))
+            return {};
+        // A text holding "M" is never one number, so this refuses it in the common form.
+        return FieldText::checkNumber(label, value, false);
+    }
+    default:
+        return {};
+    }
 }

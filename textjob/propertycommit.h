@@ -54,3 +54,10 @@ void SetGridProperty(QList<PropertyRow> &rows, const QString &label, const QStri
 // The code of a label in a name table; a label that is a plain number stands for that code (a
 // code outside the table is shown as its number), anything else for 0.
 qint32 CodeFromLabel(const QStringList &table, const QString &label);
+
+// The text typed into the row of that label, checked as its field holds it once the operator
+// leaves the cell: a Number or Depth row must hold a number (Depth optionally "M" and a second
+// one), a whole-number row a 16-bit whole number; a refusal names the row ("X pos must be a
+// number; "abc" is not."). Every other row, and a label no row has, passes. The commit itself
+// reads such texts leniently while they are typed ("-" on the way to "-5").
+Status CheckTypedProperty(const QString &label, const QString &value);

@@ -1,5 +1,8 @@
 #include "core/ui/frmoffset.h"
 
+#include "core/prompts.h"
+#include "core/typednumber.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -107,6 +110,22 @@ void frmOffset::byObjectToggled(bool checked)
 
 void frmOffset::okClicked()
 {
+    // A box holding no number is refused, the dialog staying open, rather than moving by 0.
+    const struct
+    {
+        QLineEdit *box;
+        const char *field;
+    } boxes[] = { { txtX, "X Offset" }, { txtY, "Y Offset" }, { txtDepth, "Depth Offset" } };
+    for (const auto &b : boxes) {
+        if (b.box->isHidden())
+            continue;
+        if (const Status s = TypedNumber::check(QLatin1String(b.field), b.box->text()); !s) {
+            Prompts::current().message(s.error(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+            b.box->setFocus(Qt::OtherFocusReason);
+            b.box->selectAll();
+            return;
+        }
+    }
     strOffsetX = txtX->text();
     strOffsetY = txtY->text();
     strOffsetDepth = txtDepth->text();

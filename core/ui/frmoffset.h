@@ -9,7 +9,8 @@ class QLineEdit;
 class QPushButton;
 
 // Asks for an X, a Y and, for text jobs, a depth offset, and hands the three texts back as
-// typed; the caller reads the leading number of each. It changes no file itself.
+// typed. OK refuses a box that holds no number (an empty one means no shift), naming it, and
+// stays open. It changes no file itself.
 //   frmOffset dlg(this); dlg.OffsetType = 2; dlg.exec();
 //   if (dlg.bOffsetOk) apply(dlg.strOffsetX, dlg.strOffsetY, dlg.strOffsetDepth);
 // Every showing starts with "0" in each box and bOffsetOk false; the texts of the last OK stay.

@@ -5,6 +5,7 @@
 #include "core/prompts.h"
 #include "core/settings.h"
 #include "core/textutil.h"
+#include "core/typednumber.h"
 #include "core/wholefile.h"
 
 #include <QGridLayout>
@@ -244,8 +245,43 @@ Patterns::Values frmGenerate::values() const
     return v;
 }
 
+bool frmGenerate::typedNumbersAreNumbers()
+{
+    struct Box
+    {
+        QLineEdit *box;
+        const char *field;
+    };
+    const Patterns::Kind k = kind();
+    QList<Box> boxes;
+    if (k == Patterns::Kind::Dots)
+        boxes = { { txtRows, "Rows" }, { txtCols, "Columns" }, { txtRowDist, "Row Distance" },
+            { txtColDist, "Column Distance" } };
+    else if (k == Patterns::Kind::Radial)
+        boxes = { { txtCX, "Center X" }, { txtCY, "Center Y" }, { txtRadius, "Radius" }, { txtSkip, "Skip" },
+            { txtStartA, "Start" }, { txtEndA, "End" }, { txtDegrees, "Degs/Rad" } };
+    else
+        boxes = { { txtLength, "Length" }, { txtHeight, "Height" }, { txtSpacing, "Line Spacing" },
+            { txtCount, "Line Count" } };
+    for (const Box &b : boxes) {
+        // The computed box shows what the others give.
+        if (!b.box->isEnabled())
+            continue;
+        if (const Status s = TypedNumber::check(QLatin1String(b.field), b.box->text(), false); !s) {
+            m_prompts.message(s.error(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+            b.box->setFocus(Qt::OtherFocusReason);
+            b.box->selectAll();
+            return false;
+        }
+    }
+    return true;
+}
+
 void frmGenerate::cmdGenerate_Click()
 {
+    // What is typed is checked before it is read, where a text that is no number would be 0.
+    if (!typedNumbersAreNumbers())
+        return;
     const Patterns::Values v = values();
     const Status checked = Patterns::check(v);
     if (!checked) {

@@ -46,6 +46,9 @@ private:
     void ComputeFillOption();
     void TabStrip1_Click();
     void cmdGenerate_Click();
+    // The boxes the chosen pattern reads, each a number; false after saying which is not, with
+    // that box focused and its text selected.
+    bool typedNumbersAreNumbers();
     QLineEdit *computedBox() const;
 
     Prompts &m_prompts;

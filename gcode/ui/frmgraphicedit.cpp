@@ -10,6 +10,7 @@
 #include "core/textutil.h"
 #include "core/transfers.h"
 #include "core/twips.h"
+#include "core/typednumber.h"
 #include "core/ui/bandedimagecanvas.h"
 #include "core/ui/editorregistry.h"
 #include "core/ui/frmoffset.h"
@@ -912,10 +913,15 @@ void frmGraphicEdit::keyCommand(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_F2: {
         const auto answer = m_shell.prompts().input(
             QStringLiteral("Enter wait multiplier"), QStringLiteral("Wait Multiplier"), QStringLiteral("1"));
-        if (!answer || answer->isEmpty() || !Numbers::isNumeric(*answer))
+        if (!answer || answer->isEmpty())
             break;
+        const Result<float> multiplier = TypedNumber::value(QStringLiteral("Wait Multiplier"), *answer);
+        if (!multiplier) {
+            m_shell.prompts().message(multiplier.error(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+            break;
+        }
         jobText();
-        m_model.ScaleWaits(Numbers::leadingFloat(*answer));
+        m_model.ScaleWaits(*multiplier);
         const qint32 keep = m_model.current;
         setJobText(m_model.text);
         SetCurrentLine(keep);
@@ -1056,11 +1062,18 @@ void frmGraphicEdit::cmdOffsetFile_Click()
     dialog.exec();
     if (!dialog.bOffsetOk)
         return;
-    const float dx = Numbers::leadingFloat(dialog.strOffsetX);
-    const float dy = Numbers::leadingFloat(dialog.strOffsetY);
-    if (dx == 0 && dy == 0)
+    // The dialog takes only numbers; a text that is none still moves nothing rather than by 0.
+    const Result<float> dx = TypedNumber::value(QStringLiteral("X Offset"), dialog.strOffsetX);
+    const Result<float> dy = TypedNumber::value(QStringLiteral("Y Offset"), dialog.strOffsetY);
+    for (const Result<float> *typed : { &dx, &dy }) {
+        if (!*typed) {
+            m_shell.prompts().message(typed->error(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+            return;
+        }
+    }
+    if (*dx == 0 && *dy == 0)
         return;
-    const auto moved = JobOffset::OffsetFile(jobText(), dx, dy, format);
+    const auto moved = JobOffset::OffsetFile(jobText(), *dx, *dy, format);
     if (!moved) {
         m_shell.prompts().show(moved.error());
         return;

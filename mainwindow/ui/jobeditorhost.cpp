@@ -2,8 +2,8 @@
 
 #include "core/filedialogs.h"
 #include "core/installfolder.h"
-#include "core/numbers.h"
 #include "core/prompts.h"
+#include "core/typednumber.h"
 #include "core/ui/frmoffset.h"
 #include "mainwindow/ui/frmmain.h"
 #include "mainwindow/ui/mainstatusbar.h"
@@ -129,8 +129,17 @@ void JobEditorHost::mnuFileOffset_Click()
     dialog.exec();
     if (!dialog.bOffsetOk)
         return;
-    const Status shifted = OffsetJob(m_job, Numbers::leadingFloat(dialog.strOffsetX),
-        Numbers::leadingFloat(dialog.strOffsetY), Numbers::leadingFloat(dialog.strOffsetDepth), editor->lockedImages());
+    // The dialog takes only numbers; a text that is none still shifts nothing rather than by 0.
+    const Result<float> dx = TypedNumber::value(QStringLiteral("X Offset"), dialog.strOffsetX);
+    const Result<float> dy = TypedNumber::value(QStringLiteral("Y Offset"), dialog.strOffsetY);
+    const Result<float> dz = TypedNumber::value(QStringLiteral("Depth Offset"), dialog.strOffsetDepth);
+    for (const Result<float> *typed : { &dx, &dy, &dz }) {
+        if (!*typed) {
+            m_main.prompts().message(typed->error(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+            return;
+        }
+    }
+    const Status shifted = OffsetJob(m_job, *dx, *dy, *dz, editor->lockedImages());
     if (!shifted)
         m_main.prompts().message(shifted.error(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
     editor->Refresh();

@@ -1,5 +1,6 @@
 #include "process/ui/frmpallet.h"
 
+#include "core/prompts.h"
 #include "core/settings.h"
 #include "core/textutil.h"
 #include "core/ui/frmoffset.h"
@@ -102,7 +103,12 @@ void frmPallet::askOffset()
 
 void frmPallet::offsetPath(const QString &dx, const QString &dy)
 {
-    pallet().Points = PointPaths::offsetPoints(pallet().Points, dx, dy, modMain::GetUnitsFormat());
+    const Result<QStringList> moved = PointPaths::offsetPoints(pallet().Points, dx, dy, modMain::GetUnitsFormat());
+    if (!moved) {
+        shell().prompts().message(moved.error(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        return;
+    }
+    pallet().Points = *moved;
     // Moved positions are an edit to keep: closing asks before they are lost.
     edited();
     drawfixture();

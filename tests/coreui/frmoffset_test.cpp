@@ -1,6 +1,10 @@
 // The offset dialog: its caption and fields per kind of file, and the three texts it hands back.
 #include "core/ui/frmoffset.h"
 
+#include "support/scriptedprompts.h"
+
+#include <QApplication>
+
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -115,13 +119,61 @@ TEST(frmOffset, OffsetByObjectFillsAndLocksTheBoxes)
     EXPECT_EQ(QStringLiteral("0"), dlg.txtX->text());
 }
 
-TEST(frmOffset, TextsPassThroughUnchecked)
+struct TypedOffset
 {
-    frmOffset dlg;
-    dlg.OffsetType = 1;
-    dlg.show();
-    typeInto(dlg.txtX, QStringLiteral("abc"));
-    QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
-    EXPECT_EQ(QStringLiteral("abc"), dlg.strOffsetX);
-    EXPECT_EQ(QStringLiteral("0"), dlg.strOffsetDepth) << "the hidden depth box hands back its 0";
+    int type;
+    const char *box; // the box typed into
+    const char *typed;
+    const char *refusal; // "" when OK takes it
+};
+
+void PrintTo(const TypedOffset &c, std::ostream *os)
+{
+    *os << c.box << " \"" << c.typed << "\" type " << c.type;
 }
+
+class frmOffsetTyped : public ::testing::TestWithParam<TypedOffset>
+{
+};
+
+// OK takes numbers only: a box holding anything else is named, and the dialog stays open with
+// that box focused and its text selected, instead of handing back a text read as 0.
+TEST_P(frmOffsetTyped, OkTakesOnlyNumbers)
+{
+    const TypedOffset &c = GetParam();
+    ScriptedPrompts prompts;
+    frmOffset dlg;
+    dlg.OffsetType = c.type;
+    dlg.show();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    auto *box = dlg.findChild<QLineEdit *>(QString::fromLatin1(c.box));
+    ASSERT_NE(nullptr, box);
+    QTest::mouseClick(box, Qt::LeftButton);
+    ASSERT_EQ(box, QApplication::focusWidget());
+    box->selectAll();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(c.typed));
+    QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
+    if (!*c.refusal) {
+        EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.lastMessage().toStdString();
+        EXPECT_TRUE(dlg.bOffsetOk);
+        EXPECT_FALSE(dlg.isVisible());
+        EXPECT_EQ(QString::fromUtf8(c.typed), box == dlg.txtX ? dlg.strOffsetX : dlg.strOffsetY);
+        EXPECT_EQ(QStringLiteral("0"), dlg.strOffsetDepth) << "the depth box hands back its 0";
+        return;
+    }
+    EXPECT_EQ(QStringList { QString::fromUtf8(c.refusal) }, prompts.messages());
+    EXPECT_FALSE(dlg.bOffsetOk);
+    EXPECT_TRUE(dlg.isVisible()) << "the dialog stays open";
+    EXPECT_EQ(box, QApplication::focusWidget());
+    EXPECT_EQ(QString::fromUtf8(c.typed), box->selectedText());
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, frmOffsetTyped,
+    ::testing::Values(TypedOffset { 1, "txtX", "abc", "X Offset must be a number; \"abc\" is not." },
+        TypedOffset { 2, "txtY", "1.2.3", "Y Offset must be a number; \"1.2.3\" is not." },
+        TypedOffset { 0, "txtDepth", "12abc", "Depth Offset must be a number; \"12abc\" is not." },
+        TypedOffset { 0, "txtY", "-", "Y Offset must be a number; \"-\" is not." },
+        // An empty box shifts nothing; the hidden depth box of a pallet is never in the way.
+        TypedOffset { 1, "txtX", "", "" }, TypedOffset { 2, "txtY", " -2.5 ", "" }));

@@ -85,13 +85,19 @@ INSTANTIATE_TEST_SUITE_P(Table, ArcApplyTest,
         ApplyCase { "-0.9", false, "", "The minimum radius is 1.000", "1.000" },
         ApplyCase { "0", false, "", "Error calculating center point!", "" }));
 
-TEST(ArcEdit, TextThatIsNoNumberKeepsTheRadius)
+TEST(ArcEdit, TextThatIsNoNumberIsRefusedAndKeepsTheArc)
 {
-    ArcEdit arc = arcOf(0, 0, 2, 0, 1, 1, "G03X");
-    ASSERT_TRUE(arc.showData().ok());
-    const ArcEdit::Applied a = arc.apply(QStringLiteral("2x"), Units);
-    ASSERT_TRUE(a.changed);
-    EXPECT_EQ(a.line, QStringLiteral("G03X2.000Y0.000I1.000J1.000\r\n"));
+    for (const char *typed : { "2x", "abc", "" }) {
+        ArcEdit arc = arcOf(0, 0, 2, 0, 1, 1, "G03X");
+        ASSERT_TRUE(arc.showData().ok());
+        const float radius = arc.r;
+        const ArcEdit::Applied a = arc.apply(QString::fromLatin1(typed), Units);
+        EXPECT_FALSE(a.changed) << typed;
+        EXPECT_EQ(QStringLiteral("Radius must be a number; \"%1\" is not.").arg(QLatin1String(typed)), a.message);
+        EXPECT_EQ(radius, arc.r) << "the radius stays";
+        EXPECT_EQ(1.0f, arc.ca);
+        EXPECT_EQ(1.0f, arc.cb);
+    }
 }
 
 TEST(ArcEdit, FullCircleTakesAnyRadiusAndANegativeOneFlipsTheCentre)

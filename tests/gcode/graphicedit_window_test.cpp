@@ -184,6 +184,7 @@ TEST_F(EditorWindow, KeyTable)
     prompts.typeText(QStringLiteral("abc"));
     QTest::keyClick(editor->txtJob, Qt::Key_F2);
     EXPECT_EQ(editor->jobText(), QByteArray("W15\r\nG01X3.000Y3.000\r\nG01X1Y1\r\nW8\r\n"));
+    EXPECT_EQ(prompts.lastMessage(), "Wait Multiplier must be a number; \"abc\" is not.");
 
     // Enter in the text records a checkpoint.
     const int before = editor->history().last();

@@ -55,6 +55,10 @@ protected:
                     dialog->txtY->setText(y);
                     dialog->txtDepth->setText(depth);
                     (ok ? dialog->cmdOK : dialog->cmdCancel)->click();
+                    // A refused box keeps the dialog open; the operator gives up.
+                    offsetRefused = dialog->isVisible();
+                    if (offsetRefused)
+                        dialog->cmdCancel->click();
                 }
             }
         });
@@ -65,6 +69,7 @@ protected:
     std::unique_ptr<frmMain> main;
     JobEditorHost *host = nullptr;
     QString offsetCaption;
+    bool offsetRefused = false;
 };
 
 TEST_F(JobEditorMenus, EditorIsTheFirstChildAtLoadMaximisedWithoutControlBox)
@@ -191,11 +196,20 @@ TEST_F(JobEditorMenus, OffsetShiftsTheJobOrTheGroup)
     host->job().selection().ToggleLineSelection(0, false);
     host->job().selection().ToggleLineSelection(2, true);
     const QString middle = host->job().strJobLines().at(1);
+    const QStringList shifted = host->job().strJobLines();
+    prompts.clear();
     answerOffset("abc", "1", "", true);
     main->mnuFileOffset->trigger();
+    EXPECT_TRUE(offsetRefused) << "a text without a number is not taken as 0";
+    EXPECT_EQ(QStringList { "X Offset must be a number; \"abc\" is not." }, prompts.messages());
+    EXPECT_EQ(shifted, host->job().strJobLines());
+
+    answerOffset("", "1", "", true);
+    main->mnuFileOffset->trigger();
+    EXPECT_FALSE(offsetRefused);
     EXPECT_EQ("Offset TJB Group", offsetCaption);
     EXPECT_EQ(middle, host->job().strJobLines().at(1));
-    EXPECT_FLOAT_EQ(2, host->job().GetJobObject(0).XPos) << "a text without a number is 0";
+    EXPECT_FLOAT_EQ(2, host->job().GetJobObject(0).XPos) << "an empty box shifts nothing";
     EXPECT_FLOAT_EQ(4.5f, host->job().GetJobObject(2).YPos);
 
     const QStringList before = host->job().strJobLines();

@@ -138,13 +138,19 @@ TEST(PointPaths, OffsetTable)
         QStringList points;
         QString dx, dy, pattern;
         QStringList want;
+        QString refusal; // typed offsets that are no number move nothing
     } cases[] = {
-        { { "1,2,1" }, "0.5", "-1", "0.000", { "1.500,1.000" } },
-        { { "1,2", "", "5,5" }, "x", "1", "0.0", { "1.0,3.0" } },
-        { { "7" }, "1", "1", "0.0", { "7" } },
+        { { "1,2,1" }, "0.5", "-1", "0.000", { "1.500,1.000" }, {} },
+        { { "1,2", "", "5,5" }, "", "1", "0.0", { "1.0,3.0" }, {} },
+        { { "1,2", "", "5,5" }, "x", "1", "0.0", {}, "X Offset must be a number; \"x\" is not." },
+        { { "1,2" }, "1", "2y", "0.0", {}, "Y Offset must be a number; \"2y\" is not." },
+        { { "7" }, "1", "1", "0.0", { "7" }, {} },
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(c.want, offsetPoints(c.points, c.dx, c.dy, c.pattern));
+    for (const auto &c : cases) {
+        const Result<QStringList> moved = offsetPoints(c.points, c.dx, c.dy, c.pattern);
+        EXPECT_EQ(c.refusal, moved ? QString() : moved.error()) << c.dx.toStdString();
+        EXPECT_EQ(c.want, moved.valueOr({})) << c.dx.toStdString();
+    }
 }
 
 TEST(PointPaths, DrawingPicksPathsAndLabels)

@@ -66,6 +66,12 @@ TEST_F(LockDialog, ProposesTheSettingsThenStoresWhatIsTyped)
         d.txtImageX->setText(QString::number(1.0 / 3.0, 'g', 17));
         d.txtImageY->setText("abc");
         QTest::mouseClick(d.cmdOK, Qt::LeftButton);
+        EXPECT_NE(QDialog::Accepted, d.result()) << "a box that holds no number is not stored as 0";
+        EXPECT_EQ(QStringList { "Image Y pos must be a number; \"abc\" is not." }, prompts.messages());
+        EXPECT_FALSE(home.exists("LockImages.txt"));
+        prompts.clear();
+        d.txtImageY->setText("0");
+        QTest::mouseClick(d.cmdOK, Qt::LeftButton);
         EXPECT_EQ(QDialog::Accepted, d.result());
     }
     EXPECT_EQ("PART7.TJB,A.bmp,0.3333333,0,4,4\r\n", home.read("LockImages.txt"));

@@ -142,6 +142,11 @@ void GridPane::SetPositionFromClick(float x, float y, qint16 side)
     m_grid->SetPositionFromClick(x, y, side);
 }
 
+bool GridPane::typedNumbersMayBeWritten()
+{
+    return m_grid->typedNumbersMayBeWritten();
+}
+
 void InstallEditorPanes(frmEdit &editor, TextJob &job, Prompts &prompts)
 {
     auto preview = std::make_unique<PreviewPane>(job, prompts);

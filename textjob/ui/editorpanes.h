@@ -56,6 +56,7 @@ public:
     void moveCurrentRow(int delta) override;
     bool ownsFocusWidget(const QWidget *w) const override;
     void SetPositionFromClick(float x, float y, qint16 side) override;
+    bool typedNumbersMayBeWritten() override;
 
     PropertyGrid &grid() { return *m_grid; }
 

@@ -406,11 +406,18 @@ bool frmEdit::LoadTjbFile()
 
 QString frmEdit::GetTjbSaveName()
 {
+    // A refused value is told before any name is asked for.
+    if (m_grid && !m_grid->typedNumbersMayBeWritten())
+        return {};
     return m_job.GetTjbSaveName();
 }
 
 bool frmEdit::SaveTjbFile(QString &name)
 {
+    if (m_grid && !m_grid->typedNumbersMayBeWritten()) {
+        name.clear();
+        return false;
+    }
     if (!m_job.SaveTjbFile(name))
         return false;
     FillJobFileList(name);

@@ -66,7 +66,8 @@ public:
     // The job-file operations the main window's File menu calls.
     bool LoadTjbFile();
     // Saves under name ("" the list's entry; "<NEW>" asks); name becomes the name used, "" when
-    // cancelled. On success the list is rebuilt and the job loaded again from the file.
+    // cancelled. On success the list is rebuilt and the job loaded again from the file. Both
+    // refuse first when the property grid holds a typed value its field cannot take.
     bool SaveTjbFile(QString &name);
     QString GetTjbSaveName();
     // Rebuilds the job-file list with name selected; a non-empty name is loaded and drawn.

@@ -7,6 +7,7 @@
 #include "core/settingkeys.h"
 #include "core/settings.h"
 #include "core/textutil.h"
+#include "core/typednumber.h"
 #include "core/wholefile.h"
 #include "textjob/lockimagelist.h"
 
@@ -165,10 +166,24 @@ void frmLockImage::finish(bool remove)
     e.job = m_job;
     if (!remove) {
         e.image = cmbBackground->currentText();
-        e.x = Numbers::leadingFloat(txtImageX->text());
-        e.y = Numbers::leadingFloat(txtImageY->text());
-        e.width = Numbers::leadingFloat(txtImageWidth->text());
-        e.height = Numbers::leadingFloat(txtImageHeight->text());
+        // Each box must hold a number: the list would keep 0 for any other text.
+        const struct
+        {
+            QLineEdit *box;
+            const char *field;
+            float *value;
+        } boxes[] = { { txtImageX, "Image X pos", &e.x }, { txtImageY, "Image Y pos", &e.y },
+            { txtImageWidth, "Image Width", &e.width }, { txtImageHeight, "Image Height", &e.height } };
+        for (const auto &b : boxes) {
+            const Result<float> typed = TypedNumber::value(QLatin1String(b.field), b.box->text(), false);
+            if (!typed) {
+                m_prompts.message(typed.error(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+                b.box->setFocus(Qt::OtherFocusReason);
+                b.box->selectAll();
+                return;
+            }
+            *b.value = *typed;
+        }
     }
     const Status stored = m_list.UpdateLockedImage(e, remove);
     if (!stored) {

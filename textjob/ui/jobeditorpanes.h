@@ -65,4 +65,7 @@ public:
     virtual bool ownsFocusWidget(const QWidget *w) const = 0;
     // Writes a position picked on the preview into the selected line(s) through the grid.
     virtual void SetPositionFromClick(float x, float y, qint16 side) = 0;
+    // Before the job is saved or sent: false when a value cell holds typed text its field
+    // cannot take (the grid has said so and put the last good value back).
+    virtual bool typedNumbersMayBeWritten() { return true; }
 };

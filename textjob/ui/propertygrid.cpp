@@ -6,11 +6,15 @@
 #include "textjob/propertyeditors.h"
 #include "textjob/textjob.h"
 
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -75,6 +79,16 @@ PropertyGrid::PropertyGrid(Prompts &prompts, QWidget *parent)
             CommitProperty(fromList);
     });
     connect(m_editor, &GridCellEditor::stepRequested, this, &PropertyGrid::NudgeProperty);
+    // Leaving a number cell, by another row or by Enter, refuses a typed text that is no number.
+    connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int row, int, int previousRow, int) {
+        if (row != previousRow && !m_committing && !m_editor->filling())
+            refuseTypedText(true);
+    });
+    connect(m_editor->textBox(), &QLineEdit::returnPressed, this, [this] {
+        if (!refuseTypedText(true))
+            m_editor->textBox()->selectAll();
+    });
+    m_editor->textBox()->installEventFilter(this);
     m_editor->matchToGrid();
     layoutColumns();
 }
@@ -84,6 +98,17 @@ PropertyGrid::~PropertyGrid() = default;
 void PropertyGrid::setJob(TextJob *job)
 {
     m_job = job;
+    m_cellEdit.reset();
+}
+
+bool PropertyGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    // The text box loses the focus to another control or window: the cell is left. A menu
+    // opening over it is no leaving (Save and Download check for themselves).
+    if (watched == m_editor->textBox() && event->type() == QEvent::FocusOut
+        && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+        refuseTypedText(true);
+    return QWidget::eventFilter(watched, event);
 }
 
 void PropertyGrid::setSources(std::shared_ptr<const PropertySources> sources)
@@ -221,6 +246,8 @@ void PropertyGrid::ShowPropertyEditor()
 
 void PropertyGrid::ClearPropertyEditor()
 {
+    // The job's lines are about to be replaced; nothing of them is put back.
+    m_cellEdit.reset();
     m_editor->hide();
     {
         GridCellEditor::Filling filling(*m_editor);
@@ -258,17 +285,97 @@ bool PropertyGrid::CommitProperty(bool fromList)
     edit.editedRow = m_grid->currentRow();
     edit.valueColumn = m_grid->currentColumn() == 1;
     edit.fromList = fromList;
+    const bool valueEdited = edit.valueColumn && edit.editedRow >= 0 && edit.editedRow < edit.rows.size();
+    const QString label = valueEdited ? edit.rows[edit.editedRow].label : QString();
+    // A commit of another cell, or of other lines, starts another edit.
+    const QList<QPair<int, QString>> lines = selectedLines();
+    const auto sameLines = [&lines](const QList<QPair<int, QString>> &other) {
+        return std::equal(lines.cbegin(), lines.cend(), other.cbegin(), other.cend(),
+            [](const auto &a, const auto &b) { return a.first == b.first; });
+    };
+    if (!m_cellEdit || m_cellEdit->label != label || !sameLines(m_cellEdit->before))
+        m_cellEdit = CellEdit { label, lines, m_job->bJobChanged(), std::nullopt, {} };
     m_committing = true;
     const CommitResult result = ::CommitProperty(*m_job, edit, context(), *m_sources);
+    // While typing, a number cell's text is read leniently ("-" on the way to "-5"); whether it
+    // is a number is settled when the cell is left.
+    if (result.written && valueEdited) {
+        const Status check = CheckTypedProperty(label, edit.rows[edit.editedRow].value);
+        m_cellEdit->refusal = check ? std::nullopt : std::optional<Status>(check);
+        m_cellEdit->written = selectedLines();
+    }
     afterCommit(result.written, result.status);
     m_committing = false;
     return result.written;
+}
+
+QList<QPair<int, QString>> PropertyGrid::selectedLines() const
+{
+    QList<QPair<int, QString>> lines;
+    if (!m_job)
+        return lines;
+    for (int i = 0; i < m_job->iJobLineCount(); ++i)
+        if (m_job->selection().IsLineSelected(i))
+            lines.append({ i, m_job->strJobLines().at(i) });
+    return lines;
+}
+
+bool PropertyGrid::refuseTypedText(bool deferMessage)
+{
+    if (!m_cellEdit)
+        return true;
+    const CellEdit edit = *std::exchange(m_cellEdit, std::nullopt);
+    if (!edit.refusal || !m_job)
+        return true;
+    // The lines go back only while they are as the lenient commits left them.
+    bool restorable = true;
+    for (const auto &[index, text] : edit.written)
+        restorable = restorable && index < m_job->iJobLineCount() && m_job->strJobLines().at(index) == text;
+    if (restorable) {
+        for (const auto &[index, text] : edit.before)
+            m_job->setLine(index, text);
+        m_job->setChanged(edit.changedBefore);
+        const bool committing = std::exchange(m_committing, true);
+        emit linesChanged();
+        FillPropertyGrid();
+        m_editor->reloadText();
+        m_committing = committing;
+    }
+    const QString message = edit.refusal->error();
+    if (!deferMessage) {
+        m_prompts.message(message, Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        return false;
+    }
+    // The focus is on its way to another control: the message follows once it got there, and
+    // a Save meanwhile waits for it.
+    m_messagePending = true;
+    QTimer::singleShot(0, this, [this, message] {
+        m_messagePending = false;
+        m_prompts.message(message, Prompts::Buttons::Ok, Prompts::Icon::Warning);
+    });
+    return false;
+}
+
+bool PropertyGrid::typedNumbersMayBeWritten()
+{
+    if (m_messagePending)
+        return false;
+    if (refuseTypedText(false))
+        return true;
+    if (QLineEdit *box = m_editor->textBox(); box->isVisible()) {
+        box->setFocus(Qt::OtherFocusReason);
+        box->selectAll();
+    }
+    return false;
 }
 
 void PropertyGrid::SetPositionFromClick(float x, float y, qint16 side)
 {
     if (m_redrawing || !m_job)
         return;
+    // A click writes the whole grid into one line: a refused cell's lenient value must not go
+    // with it.
+    refuseTypedText(true);
     const CommitResult result = ::SetPositionFromClick(*m_job, rows(), x, y, side, context(), *m_sources);
     afterCommit(result.written, result.status);
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/result.h"
 #include "textjob/propertyrows.h"
 
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class GridCellEditor;
 class Prompts;
@@ -47,6 +49,11 @@ public:
     void NudgeProperty(double step);
     // Writes the grid into the selected lines; false when nothing was written.
     bool CommitProperty(bool fromList);
+    // Before the job is saved or sent: false when a number cell still holds what was typed and
+    // is no number (its lines were written from it leniently while typing). The lines go back
+    // to their last good value, the message names the property, and the open text box gets
+    // the focus with its text selected.
+    bool typedNumbersMayBeWritten();
     // Moves the selected objects to a point clicked on the preview (and fixture side).
     void SetPositionFromClick(float x, float y, qint16 side);
     // Hides any open editor (the host's line list was used or the preview right-clicked).
@@ -69,6 +76,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     PropertyContext context() const;
@@ -78,6 +86,12 @@ private:
     void afterCommit(bool written, const Status &status);
     // What an open editor edits: the selected lines as they stand and the current row.
     QString editedPlace() const;
+    // The selected lines of the job that exist, with their indices.
+    QList<QPair<int, QString>> selectedLines() const;
+    // The operator left the edited cell (or pressed Enter, or is saving): the edit ends, and a
+    // typed text that is no number is refused; false when one was. The message comes later when
+    // deferred (the focus is on its way elsewhere).
+    bool refuseTypedText(bool deferMessage);
 
     Prompts &m_prompts;
     TextJob *m_job = nullptr;
@@ -92,4 +106,19 @@ private:
     bool m_committing = false;
     QString m_editedPlace;
     bool m_openFile = false;
+    // The edit of one cell, from its first commit to the operator leaving it: the selected
+    // lines before it (and whether the job was changed then), and, while the cell's text is no
+    // number its field can take (read leniently while typing), the refusal and the lines as the
+    // last commit wrote them. Leaving the cell so puts the lines back as they were before.
+    struct CellEdit
+    {
+        QString label;
+        QList<QPair<int, QString>> before;
+        bool changedBefore = false;
+        std::optional<Status> refusal;
+        QList<QPair<int, QString>> written;
+    };
+    std::optional<CellEdit> m_cellEdit;
+    // A refusal's message is on its way.
+    bool m_messagePending = false;
 };
