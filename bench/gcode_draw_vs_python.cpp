@@ -20,6 +20,9 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <sys/resource.h>
 
 #include <cmath>
 #include <cstdio>
@@ -40,6 +43,14 @@ long statusKb(const char *key)
         }
     }
     return 0;
+}
+
+// Processor seconds this process has used, on every thread.
+double cpuSeconds()
+{
+    rusage u {};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 void resetPeak()
@@ -110,17 +121,20 @@ int main(int argc, char **argv)
     double fitted = 1e9;
     double single = 1e9;
     double addedMb = 0;
+    double fittedCpu = 1e9;
     for (int i = 0; i < 3; ++i) {
         resetPeak();
         const long before = statusKb("VmRSS:");
         QElapsedTimer t;
         t.start();
+        const double cpu = cpuSeconds();
         ToolViewDrawing drawing(style);
         {
             BandedImageCanvas canvas(image);
             drawing.drawFitted(path, canvas, QSizeF(image.size()));
         }
         fitted = std::min(fitted, t.nsecsElapsed() / 1e9);
+        fittedCpu = std::min(fittedCpu, cpuSeconds() - cpu);
         addedMb = std::max(addedMb, double(statusKb("VmHWM:") - before) / 1024.0);
         t.restart();
         {
@@ -134,18 +148,21 @@ int main(int argc, char **argv)
     // The same drawing painted on one thread (the plain image canvas), for comparison; the
     // pixels must be the same.
     double oneThread = 1e9;
+    double oneThreadCpu = 1e9;
     bool samePixels = true;
     {
         QImage plain(image.size(), image.format());
         for (int i = 0; i < 3; ++i) {
             QElapsedTimer t;
             t.start();
+            const double cpu = cpuSeconds();
             ToolViewDrawing drawing(style);
             {
                 ImageCanvas canvas(plain);
                 drawing.drawFitted(path, canvas, QSizeF(plain.size()));
             }
             oneThread = std::min(oneThread, t.nsecsElapsed() / 1e9);
+            oneThreadCpu = std::min(oneThreadCpu, cpuSeconds() - cpu);
         }
         samePixels = plain == image;
     }
@@ -196,6 +213,8 @@ int main(int argc, char **argv)
     std::printf("measure + fit + draw (viewer, jobtool): %7.3f s  ratio %.2f   goal <= 2\n", fitted, fitted / python);
     std::printf("the same painted on one thread:          %7.3f s  ratio %.2f   %s pixels\n", oneThread,
         oneThread / python, samePixels ? "the same" : "OTHER");
+    std::printf("  processor time: %.3f s on every thread (%d threads) against %.3f s on one\n", fittedCpu,
+        QThread::idealThreadCount(), oneThreadCpu);
     std::printf("the same with a feed width of 1 pixel:  %7.3f s  ratio %.2f\n", thin, thin / python);
     std::printf("  of which: the walk alone %.3f s, recording what it draws %.3f s (%.1f MB kept);\n"
                 "  the one read + fit + replay into the sink, nothing painted %.3f s (%lld vertices reach the "
