@@ -1,5 +1,7 @@
 // Reading and drawing a 1,000,000-line job at 1200 x 900 beside a plain Python loop that reads
-// the same file and splits its lines, both timed in this run (best of three each).
+// the same file and splits its lines, both timed in this run (best of three each). The fitted
+// drawing reads the file once (the measuring walk records, the drawing replays); the banded
+// canvas paints while the replay goes on.
 // Goal: the drawing within 2 times the Python loop; the memory the drawing adds within 2 times
 // the file's size.
 //
@@ -8,6 +10,7 @@
 #include "bench/jobgenerator.h"
 #include "core/ui/bandedimagecanvas.h"
 #include "core/ui/imagecanvas.h"
+#include "gcode/plotrecording.h"
 #include "gcode/toolviewdrawing.h"
 
 #include <QCoreApplication>
@@ -17,6 +20,9 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <sys/resource.h>
 
 #include <cmath>
 #include <cstdio>
@@ -37,6 +43,14 @@ long statusKb(const char *key)
         }
     }
     return 0;
+}
+
+// Processor seconds this process has used, on every thread.
+double cpuSeconds()
+{
+    rusage u {};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 void resetPeak()
@@ -107,17 +121,20 @@ int main(int argc, char **argv)
     double fitted = 1e9;
     double single = 1e9;
     double addedMb = 0;
+    double fittedCpu = 1e9;
     for (int i = 0; i < 3; ++i) {
         resetPeak();
         const long before = statusKb("VmRSS:");
         QElapsedTimer t;
         t.start();
+        const double cpu = cpuSeconds();
         ToolViewDrawing drawing(style);
         {
             BandedImageCanvas canvas(image);
             drawing.drawFitted(path, canvas, QSizeF(image.size()));
         }
         fitted = std::min(fitted, t.nsecsElapsed() / 1e9);
+        fittedCpu = std::min(fittedCpu, cpuSeconds() - cpu);
         addedMb = std::max(addedMb, double(statusKb("VmHWM:") - before) / 1024.0);
         t.restart();
         {
@@ -131,18 +148,21 @@ int main(int argc, char **argv)
     // The same drawing painted on one thread (the plain image canvas), for comparison; the
     // pixels must be the same.
     double oneThread = 1e9;
+    double oneThreadCpu = 1e9;
     bool samePixels = true;
     {
         QImage plain(image.size(), image.format());
         for (int i = 0; i < 3; ++i) {
             QElapsedTimer t;
             t.start();
+            const double cpu = cpuSeconds();
             ToolViewDrawing drawing(style);
             {
                 ImageCanvas canvas(plain);
                 drawing.drawFitted(path, canvas, QSizeF(plain.size()));
             }
             oneThread = std::min(oneThread, t.nsecsElapsed() / 1e9);
+            oneThreadCpu = std::min(oneThreadCpu, cpuSeconds() - cpu);
         }
         samePixels = plain == image;
     }
@@ -161,7 +181,9 @@ int main(int argc, char **argv)
         }
     }
     double walk = 1e9;
+    double recorded = 1e9;
     double sinkOnly = 1e9;
+    double recordingMb = 0;
     qint64 vertices = 0;
     for (int i = 0; i < 3; ++i) {
         QElapsedTimer t;
@@ -170,6 +192,14 @@ int main(int argc, char **argv)
         NullPlotSink none;
         plot.drawFile(path, none);
         walk = std::min(walk, t.nsecsElapsed() / 1e9);
+        t.restart();
+        {
+            PlotRecording recording;
+            ToolpathPlot recordingPlot(style);
+            recordingPlot.drawFile(path, recording);
+            recorded = std::min(recorded, t.nsecsElapsed() / 1e9);
+            recordingMb = double(recording.bytes()) / (1024.0 * 1024.0);
+        }
         t.restart();
         ToolViewDrawing drawing(style);
         DiscardingCanvas discard;
@@ -183,10 +213,13 @@ int main(int argc, char **argv)
     std::printf("measure + fit + draw (viewer, jobtool): %7.3f s  ratio %.2f   goal <= 2\n", fitted, fitted / python);
     std::printf("the same painted on one thread:          %7.3f s  ratio %.2f   %s pixels\n", oneThread,
         oneThread / python, samePixels ? "the same" : "OTHER");
+    std::printf("  processor time: %.3f s on every thread (%d threads) against %.3f s on one\n", fittedCpu,
+        QThread::idealThreadCount(), oneThreadCpu);
     std::printf("the same with a feed width of 1 pixel:  %7.3f s  ratio %.2f\n", thin, thin / python);
-    std::printf("  of which: the walk alone %.3f s; measure + walk into the sink, nothing painted %.3f s"
-                " (%lld vertices reach the canvas)\n",
-        walk, sinkOnly, (long long)vertices);
+    std::printf("  of which: the walk alone %.3f s, recording what it draws %.3f s (%.1f MB kept);\n"
+                "  the one read + fit + replay into the sink, nothing painted %.3f s (%lld vertices reach the "
+                "canvas);\n  the rest is painting that the reading could not hide\n",
+        walk, recorded, recordingMb, sinkOnly, (long long)vertices);
     std::printf("memory added while drawing: %.1f MB = %.2f x the file   goal <= 2\n", addedMb, addedMb / fileMb);
     return 0;
 }

@@ -24,6 +24,16 @@ bool withinPixel(QPointF a, QPointF b)
     return std::hypot(dx, dy) < GatherBelow;
 }
 
+// The length from a to b for the count of arc vertices passed over: a square root instead of
+// std::hypot, which is several times slower; the two differ by rounding, far less than the slack
+// that count keeps.
+double distance(QPointF a, QPointF b)
+{
+    const double dx = b.x() - a.x();
+    const double dy = b.y() - a.y();
+    return std::sqrt(dx * dx + dy * dy);
+}
+
 } // namespace
 
 CanvasPlotSink::CanvasPlotSink(Canvas &canvas, const PlotScale &scale)
@@ -118,7 +128,7 @@ void CanvasPlotSink::arc(QPointF from, const ArcSteps &steps, const PlotPen &pen
         return;
     }
     const QPointF start = m_pending ? m_pendingEnd : m_run.back();
-    double ahead = std::hypot(start.x() - m_run.back().x(), start.y() - m_run.back().y());
+    double ahead = distance(start, m_run.back());
     for (int j = 0; j < last;) {
         // The most vertices after j certain to stay within the pixel.
         const double room = (GatherBelow - slack - ahead) / perDegree;
@@ -126,7 +136,7 @@ void CanvasPlotSink::arc(QPointF from, const ArcSteps &steps, const PlotPen &pen
         const int k = std::min(j + skip + 1, last);
         const QPointF b = m_scale.toPixels(steps.vertex(k));
         extend(b);
-        ahead = m_pending ? std::hypot(b.x() - m_run.back().x(), b.y() - m_run.back().y()) : 0;
+        ahead = m_pending ? distance(b, m_run.back()) : 0;
         j = k;
     }
 }

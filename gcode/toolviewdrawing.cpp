@@ -3,6 +3,7 @@
 #include "core/wholefile.h"
 #include "gcode/canvasplotsink.h"
 #include "gcode/gcodedialect.h"
+#include "gcode/plotrecording.h"
 
 ToolViewDrawing::ToolViewDrawing()
     : ToolViewDrawing(PlotStyle::fromSettings(GcodeReader::ToolViewer))
@@ -21,7 +22,11 @@ Status ToolViewDrawing::draw(const QString &path, Canvas &canvas, QSizeF pixels)
     m_scale.pixels = pixels;
     CanvasPlotSink sink(canvas, m_scale);
     sink.clear(m_plot.style().background);
-    const Status drawn = m_plot.drawFile(path, sink);
+    return named(m_plot.drawFile(path, sink), path);
+}
+
+Status ToolViewDrawing::named(Status drawn, const QString &path) const
+{
     // Nothing drawn: a job in another dialect is named rather than shown as an empty picture.
     if (drawn && m_plot.extents() == Extents {}) {
         const Result<QByteArray> bytes = ReadWholeFile(path);
@@ -39,11 +44,20 @@ void ToolViewDrawing::fit(QSizeF pixels)
 
 Status ToolViewDrawing::drawFitted(const QString &path, Canvas &canvas, QSizeF pixels)
 {
-    // The measuring pass draws nothing: the drawing after the fit covers the whole surface.
-    if (!path.isEmpty()) {
-        NullPlotSink none;
-        m_plot.drawFile(path, none);
+    if (path.isEmpty()) {
+        fit(pixels);
+        return {};
     }
+    // The file is read once: the measuring walk keeps what it would draw, and after the fit that
+    // is drawn, the same calls with the same coordinates as a second walk would make.
+    PlotRecording recording;
+    const Status drawn = m_plot.drawFile(path, recording);
     fit(pixels);
-    return draw(path, canvas, pixels);
+    m_scale.pixels = pixels;
+    {
+        CanvasPlotSink sink(canvas, m_scale);
+        sink.clear(m_plot.style().background);
+        recording.replayInto(sink);
+    }
+    return named(drawn, path);
 }

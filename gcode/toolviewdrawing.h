@@ -33,6 +33,9 @@ public:
     Status drawFitted(const QString &path, Canvas &canvas, QSizeF pixels);
 
 private:
+    // The drawing's outcome, or the failure that names a job in another dialect.
+    Status named(Status drawn, const QString &path) const;
+
     ToolpathPlot m_plot;
     PlotScale m_scale; // 6 by 6 from the origin until the first fit
 };

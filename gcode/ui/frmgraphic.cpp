@@ -113,16 +113,30 @@ void frmGraphic::load()
     buildSwatches();
     setWindowTitle(QStringLiteral("Job Viewer - ") + filename);
     m_loaded = true;
-    // The first drawing only measures the extents for the fit.
-    DrawFile(filename);
-    SetScale();
-    DrawFile(filename);
+    if (filename.isEmpty()) {
+        SetScale();
+        return;
+    }
+    // A measuring drawing, the fit and the drawing shown, from one reading of the file. Each of
+    // the two drawings reports its failure, as when the file was read twice.
+    const Status drawn = paint(filename, true);
+    if (!drawn) {
+        m_prompts.message(drawn.error());
+        m_prompts.message(drawn.error());
+    }
 }
 
 void frmGraphic::DrawFile(const QString &path)
 {
     if (path.isEmpty())
         return;
+    const Status drawn = paint(path, false);
+    if (!drawn)
+        m_prompts.message(drawn.error());
+}
+
+Status frmGraphic::paint(const QString &path, bool fitted)
+{
     PlotStyle &style = m_drawing.style();
     style.showMoves = chkPenup->isChecked();
     style.showAllTools = chkShowAllTools->isChecked();
@@ -130,11 +144,11 @@ void frmGraphic::DrawFile(const QString &path)
     Status drawn;
     {
         BandedImageCanvas canvas(pic->image());
-        drawn = m_drawing.draw(path, canvas, QSizeF(pic->image().size()));
+        const QSizeF size(pic->image().size());
+        drawn = fitted ? m_drawing.drawFitted(path, canvas, size) : m_drawing.draw(path, canvas, size);
     }
     pic->update();
-    if (!drawn)
-        m_prompts.message(drawn.error());
+    return drawn;
 }
 
 void frmGraphic::SetScale()

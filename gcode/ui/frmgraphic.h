@@ -60,6 +60,8 @@ private:
     void buildSwatches();
     void layoutWindow();
     void redraw();
+    // Draws the file on the picture with the current switches, fitted first or not.
+    Status paint(const QString &path, bool fitted);
 
     Prompts &m_prompts;
     PlotView *pic;

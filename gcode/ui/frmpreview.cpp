@@ -5,6 +5,7 @@
 #include "core/ui/ccommondialog.h"
 #include "gcode/canvasplotsink.h"
 #include "gcode/jobfile.h"
+#include "gcode/plotrecording.h"
 #include "gcode/ui/plotview.h"
 
 #include <QCheckBox>
@@ -206,28 +207,34 @@ void frmPreview::PreviewFile(const QString &path)
         return;
     m_text = *bytes;
     if (optGraphic->isChecked()) {
-        // The whole job is measured first, so it is shown whole at once.
+        // The whole job is measured first, so it is shown whole at once; the measuring walk
+        // keeps what it draws, which is then drawn at the fitted scale without a second walk.
+        m_style.showMoves = chkMoves->isChecked();
         ToolpathPlot measure(m_style);
-        NullPlotSink none;
-        measure.draw(m_text, none);
+        PlotRecording measured;
+        measure.draw(m_text, measured);
         m_extents = measure.extents();
         m_scale = PlotFit::toExtents(m_extents, QSizeF(picPreview->image().size()));
-        drawStored();
+        drawStored(&measured);
     } else {
         txtGCode->setPlainText(Text8::decode(m_text));
     }
 }
 
-void frmPreview::drawStored()
+void frmPreview::drawStored(PlotRecording *measured)
 {
     m_style.showMoves = chkMoves->isChecked();
-    ToolpathPlot plot(m_style);
     m_scale.pixels = QSizeF(picPreview->image().size());
     {
         BandedImageCanvas canvas(picPreview->image());
         CanvasPlotSink sink(canvas, m_scale);
         sink.clear(m_style.background);
-        plot.draw(m_text, sink);
+        if (measured) {
+            measured->replayInto(sink);
+        } else {
+            ToolpathPlot plot(m_style);
+            plot.draw(m_text, sink);
+        }
     }
     picPreview->update();
 }

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QSize>
 
+class PlotRecording;
 class PlotView;
 class QCheckBox;
 class QFileDialog;
@@ -60,7 +61,8 @@ private:
     void FileChange(QFileDialog *hDlg);
     void DialogClose();
     void chkPreviewClicked();
-    void drawStored();
+    // Draws the stored job at the scale: the walk a measuring pass recorded, or a walk of its own.
+    void drawStored(PlotRecording *measured = nullptr);
     void placeChildren();
     int twips(int t) const;
 

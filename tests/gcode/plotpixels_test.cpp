@@ -5,6 +5,7 @@
 #include "core/ui/bandedimagecanvas.h"
 #include "core/ui/imagecanvas.h"
 #include "gcode/canvasplotsink.h"
+#include "gcode/plotrecording.h"
 #include "gcode/toolpathplot.h"
 #include "gcode/toolviewdrawing.h"
 #include "support/joblines.h"
@@ -249,6 +250,34 @@ TEST_P(PlotPixels, BandedCanvasPaintsTheSamePixels)
             EXPECT_TRUE(got == want) << bands << " bands, blocks of " << block;
         }
     }
+}
+
+// The file preview draws what its measuring walk recorded, at the fitted or given scale: the
+// same pixels as a second walk, for every reader and style.
+TEST_P(PlotPixels, RecordedWalkPaintsTheSamePixels)
+{
+    const Case &c = GetParam();
+    TempHome home;
+    home.write(QStringLiteral("JOB.JOB"), c.job());
+    const QImage want = draw(c, home.file(QStringLiteral("JOB.JOB")));
+    PlotStyle style = baseStyle(c.reader);
+    if (c.style)
+        c.style(style);
+    ToolpathPlot measure(style);
+    PlotRecording recording;
+    EXPECT_TRUE(measure.draw(c.job(), recording));
+    const PlotScale scale = c.view
+        ? PlotScale { c.view->left(), c.view->top(), c.view->width(), c.view->height(), QSizeF(c.size) }
+        : PlotFit::toExtents(measure.extents(), QSizeF(c.size));
+    QImage got(c.size, QImage::Format_RGB32);
+    got.fill(0x123456);
+    {
+        BandedImageCanvas canvas(got, 3, 64);
+        CanvasPlotSink sink(canvas, scale);
+        sink.clear(style.background);
+        recording.replayInto(sink);
+    }
+    EXPECT_TRUE(got == want);
 }
 
 const Case Cases[] = {
