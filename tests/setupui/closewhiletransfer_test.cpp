@@ -1,6 +1,7 @@
 // Closing a setup-family window while its Upload runs: the exchange lets window events run, so
 // a close box pressed meanwhile would delete the window under its own button handler. The
 // close is put off until the transfer has returned, then follows.
+#include "core/tempfolder.h"
 #include "setup/ui/frmschedule.h"
 #include "setup/ui/frmsecurity.h"
 #include "setup/ui/frmtoolgrid.h"
@@ -35,7 +36,7 @@ protected:
     void SetUp() override
     {
         use(Carrier::Tcp);
-        QDir().mkpath(InstallFolder::tempPath());
+        Temp::ensure();
         link.setWaitWindow(&shell);
     }
 
