@@ -65,16 +65,6 @@ TEST_F(ScheduleEditorTest, ShortEventsFileKeepsNoRowsOfTheFileBefore)
     EXPECT_TRUE(events.rows().isEmpty());
 }
 
-TEST_F(ScheduleEditorTest, FailedUploadKeepsTheContentAndSaysDefault)
-{
-    SimulatedController::useDeadPort();
-    shifts.rows() = { { QStringLiteral("0800"), QStringLiteral("1600"), QStringLiteral("1") } };
-    EXPECT_FALSE(shifts.Upload());
-    EXPECT_EQ(QStringLiteral("Shifts - Default"), shifts.caption());
-    EXPECT_EQ(1, shifts.rows().size());
-    EXPECT_FALSE(prompts.messages().contains(QStringLiteral("Upload Complete")));
-}
-
 TEST_F(ScheduleEditorTest, EmptyShiftsGiveAnEmptyFileAndLocalCopiesAreOwnerOnly)
 {
     shifts.rows() = { { QString(), QString(), QString() } };

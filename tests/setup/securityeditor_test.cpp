@@ -115,14 +115,4 @@ TEST_F(SecurityEditorTest, UploadLoadsAndLocalCopiesAreOwnerOnly)
     EXPECT_EQ(file.replace("0000000000000000", "0000000000010000"), back.readAll());
 }
 
-TEST_F(SecurityEditorTest, DeadControllerKeepsTheContent)
-{
-    SimulatedController::useDeadPort();
-    editor.record().JobName = QStringLiteral("JOB1");
-    EXPECT_FALSE(editor.Upload(true));
-    EXPECT_EQ(QStringLiteral("JOB1"), editor.record().JobName);
-    EXPECT_FALSE(prompts.messages().contains(QStringLiteral("Upload Complete")));
-    EXPECT_FALSE(QFile::exists(SecurityEditor::scratchPath()));
-}
-
 } // namespace

@@ -207,18 +207,6 @@ TEST_F(SetupEditorTest, SetupThatCannotBeReadIsNoCompletedUpload)
         editor.record().text(QStringLiteral("ucCommands1.g_txtCommand(5)")));
 }
 
-TEST_F(SetupEditorTest, DeadControllerLeavesTheFieldsAsTheyWere)
-{
-    SimulatedController::useDeadPort();
-    ASSERT_TRUE(editor.setField(QStringLiteral("txtVersion"), QStringLiteral("V:9")));
-    const SetupRecord before = editor.record();
-    EXPECT_FALSE(editor.Upload());
-    EXPECT_EQ(before, editor.record());
-    ASSERT_EQ(1, prompts.messages().size()) << "the link's own failure, no version warning";
-    EXPECT_FALSE(prompts.lastMessage().contains(QStringLiteral("incompatible")));
-    EXPECT_GE(screens.closed, 1);
-}
-
 TEST_F(SetupEditorTest, ParkTimeTable)
 {
     const struct

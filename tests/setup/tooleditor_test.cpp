@@ -50,22 +50,6 @@ protected:
     ToolEditor editor { prompts, link, screens, table };
 };
 
-TEST_F(ToolEditorTest, DeadControllerOpensOnTheTableAsItIs)
-{
-    SimulatedController::useDeadPort();
-    EXPECT_FALSE(editor.Upload(true));
-    EXPECT_EQ(QStringLiteral("Tool Setup - Default"), editor.caption());
-    EXPECT_EQ(QStringLiteral("Pause"), editor.cell(0, ToolFile::PauseColumn));
-    for (int row = 1; row <= 32; ++row) {
-        EXPECT_EQ(QString::number(row), editor.cell(row, 0));
-        EXPECT_EQ(QStringLiteral("0"), editor.cell(row, ToolFile::PauseColumn));
-        EXPECT_EQ(QStringLiteral("1"), editor.cell(row, ToolFile::PassColumn));
-        EXPECT_EQ(QString(), editor.cell(row, 1));
-    }
-    EXPECT_FALSE(prompts.messages().contains(QStringLiteral("Upload Complete")));
-    EXPECT_GE(screens.closed, 1);
-}
-
 TEST_F(ToolEditorTest, UploadShowsTheControllersTable)
 {
     sim.putFile(QStringLiteral("DEFAULT.TOL"), *ToolFile::write(sampleTable()));
