@@ -21,7 +21,9 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -94,9 +96,108 @@ struct Setup
     }
 };
 
+// The preview as the editor's window sets it up: it keeps its picture, drawn with the same kind
+// of canvas as the window's.
+void keepPicture(JobPreview &preview)
+{
+    preview.pictureCanvas = [](QImage &image) { return std::make_unique<ImageCanvas>(image); };
+}
+
+// What changes between two timed redraws.
+enum class Change {
+    Nothing, // View > Refresh, a splitter moved back
+    Selection, // another line picked in the line list
+    Edit, // a text moved in the property grid
+};
+
 // Redraws of the job as the editor makes them: the preview was drawn once before (the G-code job
-// read, its placed lines prepared), so each redraw costs the drawing alone.
+// read, its placed lines prepared), so each redraw costs the drawing alone. keep: the preview keeps
+// its picture, as the editor's does.
+void redraws(benchmark::State &state, Change change, bool keep)
+{
+    Setup setup;
+    SilentPrompts prompts;
+    CachedGcodeReader gcode;
+    SymbolCache symbols;
+    JobPreview preview(prompts, gcode, symbols);
+    if (keep)
+        keepPicture(preview);
+    preview.setJob(&setup.job);
+    preview.setView(PreviewView());
+    QImage image(1200, 800, QImage::Format_RGB32);
+    {
+        ImageCanvas canvas(image);
+        preview.RedrawJobPreview(canvas, QSizeF(image.size()));
+    }
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        if (change == Change::Selection) {
+            setup.job.selection().ToggleLineSelection((round * 37) % 900, false);
+        } else if (change == Change::Edit) {
+            const int line = (round * 37) % 900;
+            JobObject o = setup.job.GetJobObject(line);
+            o.XPos += round % 2 ? 0.01f : -0.01f;
+            setup.job.setLine(line, FormatJobLine(o, "0.000").value());
+        }
+        ImageCanvas canvas(image);
+        preview.RedrawJobPreview(canvas, QSizeF(image.size()));
+    }
+    // The last picture against one drawn whole by a fresh preview: 1 when every pixel is the same.
+    JobPreview fresh(prompts, gcode, symbols);
+    fresh.setJob(&setup.job);
+    fresh.setView(PreviewView());
+    QImage drawn(image.size(), QImage::Format_RGB32);
+    {
+        ImageCanvas canvas(drawn);
+        fresh.RedrawJobPreview(canvas, QSizeF(drawn.size()));
+    }
+    state.counters["same_pixels"] = drawn == image ? 1 : 0;
+    state.counters["gcode_reads"] = gcode.reads();
+    state.counters["lines"] = setup.job.iJobLineCount();
+}
+
 void BM_RedrawFullJob(benchmark::State &state)
+{
+    redraws(state, Change::Nothing, true);
+}
+BENCHMARK(BM_RedrawFullJob)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_RedrawAfterSelect(benchmark::State &state)
+{
+    redraws(state, Change::Selection, true);
+}
+BENCHMARK(BM_RedrawAfterSelect)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_RedrawAfterEdit(benchmark::State &state)
+{
+    redraws(state, Change::Edit, true);
+}
+BENCHMARK(BM_RedrawAfterEdit)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The same redraws without a kept picture: every one draws (jobtool, or a preview without it).
+void BM_RedrawDrawnEachTime(benchmark::State &state)
+{
+    redraws(state, Change::Nothing, false);
+}
+BENCHMARK(BM_RedrawDrawnEachTime)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A canvas that draws nothing: what the preview's own work costs, without the painting.
+class NullCanvas : public Canvas
+{
+public:
+    void setPen(quint32, double) override { ++calls; }
+    void line(QPointF, QPointF) override { ++calls; }
+    void arc(QPointF, double, double, double) override { ++calls; }
+    void circle(QPointF, double) override { ++calls; }
+    void cross(QPointF, double) override { ++calls; }
+    void fillRect(const QRectF &, quint32) override { ++calls; }
+    void text(QPointF, const QString &, quint32) override { ++calls; }
+    void image(const QRectF &, const QImage &) override { ++calls; }
+    qint64 calls = 0;
+};
+
+void BM_RedrawNotPainted(benchmark::State &state)
 {
     Setup setup;
     SilentPrompts prompts;
@@ -105,19 +206,14 @@ void BM_RedrawFullJob(benchmark::State &state)
     JobPreview preview(prompts, gcode, symbols);
     preview.setJob(&setup.job);
     preview.setView(PreviewView());
-    QImage image(1200, 800, QImage::Format_RGB32);
-    {
-        ImageCanvas canvas(image);
-        preview.RedrawJobPreview(canvas, QSizeF(image.size()));
-    }
-    for (auto _ : state) {
-        ImageCanvas canvas(image);
-        preview.RedrawJobPreview(canvas, QSizeF(image.size()));
-    }
-    state.counters["gcode_reads"] = gcode.reads();
-    state.counters["lines"] = setup.job.iJobLineCount();
+    NullCanvas canvas;
+    preview.RedrawJobPreview(canvas, QSizeF(1200, 800));
+    canvas.calls = 0;
+    for (auto _ : state)
+        preview.RedrawJobPreview(canvas, QSizeF(1200, 800));
+    state.counters["calls"] = double(canvas.calls) / double(state.iterations());
 }
-BENCHMARK(BM_RedrawFullJob)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RedrawNotPainted)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The first redraw of a preview (a job just opened, or a new scale): the G-code job is read
 // already, but nothing of its drawing is prepared.
@@ -131,6 +227,7 @@ void BM_FirstRedraw(benchmark::State &state)
     gcode.steps(QStringLiteral("BIG.JOB"));
     for (auto _ : state) {
         JobPreview preview(prompts, gcode, symbols);
+        keepPicture(preview);
         preview.setJob(&setup.job);
         preview.setView(PreviewView());
         ImageCanvas canvas(image);
@@ -160,13 +257,13 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run &run : runs)
-            m_ms[run.run_name.function_name] = run.GetAdjustedRealTime();
+            m_ms[run.run_name.function_name] = { run.GetAdjustedRealTime(), run.GetAdjustedCPUTime() };
     }
     void summary() const
     {
-        const auto ms = [this](const char *name) {
+        const auto ms = [this](const char *name, bool cpu = false) {
             const auto it = m_ms.find(name);
-            return it == m_ms.end() ? -1.0 : it->second;
+            return it == m_ms.end() ? -1.0 : cpu ? it->second.second : it->second.first;
         };
 #ifdef NDEBUG
         const char *build = "Release";
@@ -178,16 +275,17 @@ public:
             build);
         const double read = ms("BM_ReadBigGcodeJob");
         std::printf("reading the 50,000-line job (anchor): %.1f ms\n", read);
-        for (const char *name : { "BM_RedrawFullJob", "BM_FirstRedraw" }) {
+        for (const char *name : { "BM_RedrawFullJob", "BM_RedrawAfterSelect", "BM_RedrawAfterEdit",
+                 "BM_RedrawDrawnEachTime", "BM_FirstRedraw" }) {
             const double t = ms(name);
             if (t >= 0)
-                std::printf("%-18s %7.1f ms  goal < 50 ms (%s)  %.1fx the reading\n", name, t,
-                    t < 50 ? "met" : "not met", read > 0 ? t / read : 0.0);
+                std::printf("%-22s %7.1f ms (CPU %.1f ms)  goal < 50 ms (%s)  %.1fx the reading\n", name, t,
+                    ms(name, true), t < 50 ? "met" : "not met", read > 0 ? t / read : 0.0);
         }
     }
 
 private:
-    std::map<std::string, double> m_ms;
+    std::map<std::string, std::pair<double, double>> m_ms; // real, CPU
 };
 
 } // namespace

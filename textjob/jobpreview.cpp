@@ -135,6 +135,119 @@ void JobPreview::drawAll(Canvas &canvas, QSizeF pixels)
     if (lockedImage && m_job)
         lockedImage(m_job->fileName(), m_settings);
     SetPreviewExtents(pixels);
+    m_fontsThisRedraw.clear();
+    Inputs inputs;
+    QList<JobObject> objects;
+    const QSize size = pixels.toSize();
+    // A pick measures every stroke, so it draws; its picture is not kept.
+    bool viaPicture = pictureCanvas && !m_pen.picking() && QSizeF(size) == pixels && !size.isEmpty();
+    if (viaPicture) {
+        viaPicture = inputsOf(pixels, inputs, objects);
+    } else {
+        const int count = m_job ? m_job->iJobLineCount() : 0;
+        objects.reserve(count);
+        for (int n = 0; n < count; ++n)
+            objects << m_job->GetJobObject(n);
+    }
+    if (!viaPicture) {
+        m_last.valid = false;
+        drawLines(canvas, pixels, objects);
+        return;
+    }
+    const QRectF whole(QPointF(0, 0), pixels);
+    if (m_last.valid && m_last.inputs == inputs && m_last.image.size() == size) {
+        m_redrawing = true;
+        m_items.clear();
+        m_current = -1;
+        for (int n = 0; n < objects.size(); ++n) {
+            const bool selected = m_job->selection().IsLineSelected(n);
+            if (selected && onSelectedLine)
+                onSelectedLine(n, objects.at(n));
+            m_items << QStringLiteral("Line %1: %2").arg(n + 1).arg(labelOf(objects.at(n)));
+            if (selected)
+                m_current = n;
+        }
+        m_pen.setPosition(m_last.penEnd);
+        canvas.image(whole, m_last.image);
+        m_redrawing = false;
+        return;
+    }
+    m_last.valid = false;
+    if (m_last.image.size() != size)
+        m_last.image = QImage(size, QImage::Format_RGB32);
+    {
+        const std::unique_ptr<Canvas> own = pictureCanvas(m_last.image);
+        drawLines(*own, pixels, objects);
+    }
+    canvas.image(whole, m_last.image);
+    m_last.inputs = std::move(inputs);
+    m_last.penEnd = m_pen.position();
+    m_last.valid = true;
+}
+
+bool JobPreview::inputsOf(QSizeF pixels, Inputs &inputs, QList<JobObject> &objects)
+{
+    const auto add = [&inputs](const auto &v) { inputs.bytes.append(reinterpret_cast<const char *>(&v), sizeof v); };
+    const auto addText = [&inputs, &add](const QString &text) {
+        add(qsizetype(text.size()));
+        inputs.bytes.append(reinterpret_cast<const char *>(text.constData()), text.size() * qsizetype(sizeof(QChar)));
+    };
+    inputs.settings = m_settings;
+    inputs.view = m_view;
+    const PreviewExtents &e = m_extents;
+    for (const double v : { pixels.width(), pixels.height(), double(e.left), double(e.top), double(e.width),
+             double(e.height), m_pen.scale(), m_pen.position().x(), m_pen.position().y() })
+        add(v);
+    const FixtureRecord &f = m_fixture;
+    for (const double v : { double(f.FixtureType), double(f.Cols), double(f.Rows), double(f.ColDist), double(f.RowDist),
+             double(f.Sides), double(f.Flat), double(f.Diameter), double(f.Length) })
+        add(v);
+    if (m_view.backgroundImage && !m_settings.strBackgroundImage.isEmpty()) {
+        const QImage *img = picture(m_settings.strBackgroundImage);
+        add(img ? img->cacheKey() : qint64(0));
+        add(modImage::backgroundContrast());
+    }
+    bool known = true;
+    const int count = m_job ? m_job->iJobLineCount() : 0;
+    objects.reserve(count);
+    for (int n = 0; n < count; ++n) {
+        objects << m_job->GetJobObject(n);
+        const JobObject &obj = objects.constLast();
+        add(m_job->selection().IsLineSelected(n));
+        addText(m_job->strJobLines().value(n));
+        switch (obj.Type) {
+        case JobGraphic:
+        case JobImage:
+        case JobClosedPath:
+        case JobParkPath:
+            inputs.held.push_back(obj.Text.isEmpty() ? nullptr : m_gcode.steps(obj.Text));
+            break;
+        case JobPanel:
+        case JobDataMatrix:
+        case JobRaster:
+            known = false;
+            break;
+        case JobMove:
+        case JobFill:
+        case JobCap:
+        case JobScale:
+        case JobPressure:
+        case JobStartPosition:
+            break;
+        default:
+            if (obj.Type == JobNormal || obj.Type == JobVariable)
+                addText(modMain::ExpandVariableText(obj.Text));
+            else if (obj.Type == JobDateCode)
+                addText(modMain::ExpandDateCodes(obj.Text));
+            inputs.held.push_back(font(obj.Font));
+            break;
+        }
+    }
+    return known;
+}
+
+void JobPreview::drawLines(Canvas &canvas, QSizeF pixels, const QList<JobObject> &objects)
+{
     m_redrawing = true;
     const PreviewSettings &s = m_settings;
     const PreviewExtents &e = m_extents;
@@ -156,14 +269,12 @@ void JobPreview::drawAll(Canvas &canvas, QSizeF pixels)
     if (m_view.fixture && m_fixture.FixtureType == FixtureRecord::Clone)
         m_pen.setClone({ m_fixture.Cols, m_fixture.Rows, m_fixture.ColDist, m_fixture.RowDist, s.lColor3 });
 
-    m_fontsThisRedraw.clear();
     m_items.clear();
     m_current = -1;
-    const int count = m_job ? m_job->iJobLineCount() : 0;
-    for (int n = 0; n < count; ++n) {
+    for (int n = 0; n < objects.size(); ++n) {
         const bool selected = m_job->selection().IsLineSelected(n);
-        const QString label = DrawJobObject(n, selected);
-        m_items << QStringLiteral("Line %1: %2").arg(n + 1).arg(label);
+        DrawJobObject(n, selected, objects.at(n));
+        m_items << QStringLiteral("Line %1: %2").arg(n + 1).arg(labelOf(objects.at(n)));
         if (selected)
             m_current = n;
     }
@@ -324,9 +435,8 @@ const QImage *JobPreview::picture(const QString &path)
     return it->image.isNull() ? nullptr : &it->image;
 }
 
-QString JobPreview::DrawJobObject(int line, bool selected)
+void JobPreview::DrawJobObject(int line, bool selected, JobObject obj)
 {
-    JobObject obj = m_job->GetJobObject(line);
     m_pen.setCurrentLine(line);
     const PreviewSettings &s = m_settings;
     const quint32 rgb = selected ? s.lColor1 : s.lColor0;
@@ -409,7 +519,6 @@ QString JobPreview::DrawJobObject(int line, bool selected)
         break;
     }
     }
-    return labelOf(obj);
 }
 
 int JobPreview::PickNearestObject(Canvas &canvas, QSizeF pixels, QPointF jobPoint, bool toggle, TextJob &job)

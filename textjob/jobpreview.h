@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class Prompts;
 class TextJob;
@@ -85,13 +86,20 @@ public:
     std::function<void(int line, const JobObject &object)> onSelectedLine;
     // The picture locked to the job, when there is one: it replaces the background settings.
     std::function<bool(const QString &job, PreviewSettings &settings)> lockedImage;
+    // When set, the preview paints into a picture of its own through a canvas made by this (the
+    // same kind of canvas as the window's, so the pixels are the same) and hands the finished
+    // picture to the redraw's canvas. A redraw whose inputs are all as they were at the last one
+    // (settings, view, size, fixture, pen, every job line, the selection, expanded texts, the
+    // fonts and G-code jobs as read) hands on the same picture without drawing.
+    std::function<std::unique_ptr<Canvas>(QImage &image)> pictureCanvas;
 
     // Label of a line for the list: "MOVE", "START" or the text as stored.
     static QString labelOf(const JobObject &object);
 
 private:
     void drawAll(Canvas &canvas, QSizeF pixels);
-    QString DrawJobObject(int line, bool selected);
+    void drawLines(Canvas &canvas, QSizeF pixels, const QList<JobObject> &objects);
+    void DrawJobObject(int line, bool selected, JobObject obj);
     void drawBackground();
     void drawFixtureOutline();
     void drawGrid();
@@ -177,6 +185,28 @@ private:
     };
     QHash<QByteArray, KeptText> m_texts;
     QSet<QByteArray> m_textsUsed;
+
+    // All a redraw's pixels depend on besides the code: equal inputs, equal pictures. The fonts
+    // and jobs count by identity and are held, so that no newer one can take the same address.
+    struct Inputs
+    {
+        QByteArray bytes;
+        PreviewSettings settings;
+        PreviewView view;
+        std::vector<std::shared_ptr<const void>> held;
+        bool operator==(const Inputs &) const = default;
+    };
+    // Parses every job line into objects; false when some line draws from what inputs cannot
+    // hold (panels, symbols, rasters), so that its picture is never handed on.
+    bool inputsOf(QSizeF pixels, Inputs &inputs, QList<JobObject> &objects);
+    struct LastPicture
+    {
+        bool valid = false;
+        Inputs inputs;
+        QImage image;
+        QPointF penEnd;
+    };
+    LastPicture m_last;
 
     static FixtureRecord zeroFixture();
 };

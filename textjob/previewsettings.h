@@ -11,6 +11,8 @@ struct PreviewView
     bool referenceMarks = true; // View > Reference Marks: crosses and construction circles
     bool backgroundImage = true; // View > Background Image
     bool fixture = true; // View > Fixture: outline, clone replicas, extents, side offset
+
+    bool operator==(const PreviewView &) const = default;
 };
 
 // The preview's settings (section Settings), read anew at every redraw so that a change made
@@ -38,6 +40,8 @@ struct PreviewSettings
     float editorWidth = 6;
     float editorHeight = 4;
     QString fixture;
+
+    bool operator==(const PreviewSettings &) const = default;
 };
 
 PreviewSettings ReadPreviewSettings();

@@ -10,13 +10,17 @@
 #include "support/pinnedpicture.h"
 #include "support/testpaths.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -247,10 +251,16 @@ QImage pick(PreviewHarness &h, QPointF click)
     return image;
 }
 
-TEST_P(PreviewPixels, SameAsThePinnedPicture)
+// The preview as the editor's window sets it up: it keeps its picture, drawn with the window's kind
+// of canvas, and hands it on when nothing changed.
+void keepPicture(JobPreview &preview)
 {
-    const Case &c = GetParam();
-    PreviewHarness h;
+    preview.pictureCanvas = [](QImage &image) { return std::make_unique<ImageCanvas>(image); };
+}
+
+// The job files every case draws from.
+void writeFiles(PreviewHarness &h)
+{
     h.home.write("SEG16.fnt", [] {
         QFile f(TestPaths::data("/fonts/SEG16.fnt"));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -259,12 +269,21 @@ TEST_P(PreviewPixels, SameAsThePinnedPicture)
         QFile f(TestPaths::data("/../../gcode/font/FONT1.fnt"));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }());
-    ASSERT_FALSE(h.home.read("SEG16.fnt").isEmpty());
-    ASSERT_FALSE(h.home.read("FONT1.fnt").isEmpty());
     h.home.write("SHAPES.JOB", shapesJob());
     h.home.write("FILL.JOB", fillJob());
     h.home.write("CLONE.FIX", CloneFixture);
     h.home.write("INDEX.FIX", IndexFixture);
+}
+
+// Draws the case's job through the redraws and the pick, each picture against the pinned one.
+void checkCase(const Case &c, bool keptPicture)
+{
+    PreviewHarness h;
+    if (keptPicture)
+        keepPicture(h.preview);
+    writeFiles(h);
+    ASSERT_FALSE(h.home.read("SEG16.fnt").isEmpty());
+    ASSERT_FALSE(h.home.read("FONT1.fnt").isEmpty());
     for (const QString &s : c.settings)
         h.setting(s.section('=', 0, 0), s.section('=', 1));
     QStringList lines;
@@ -305,9 +324,146 @@ TEST_P(PreviewPixels, SameAsThePinnedPicture)
     check(redraw(h), "picked");
 }
 
+TEST_P(PreviewPixels, SameAsThePinnedPicture)
+{
+    checkCase(GetParam(), false);
+}
+
+// A preview that keeps its picture shows the same pixels: its redraw without a change hands on the
+// kept picture, the pick and the one after it draw afresh.
+TEST_P(PreviewPixels, SameThroughTheKeptPicture)
+{
+    checkCase(GetParam(), true);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Jobs, PreviewPixels, ::testing::ValuesIn(Cases), [](const ::testing::TestParamInfo<Case> &info) {
         return QString::fromLatin1(info.param.name).replace('-', '_').toStdString();
     });
+
+// A canvas that counts the lines it strokes.
+class CountingCanvas : public ImageCanvas
+{
+public:
+    CountingCanvas(QImage &image, int &lines)
+        : ImageCanvas(image)
+        , m_lines(lines)
+    { }
+    void line(QPointF from, QPointF to) override
+    {
+        ++m_lines;
+        ImageCanvas::line(from, to);
+    }
+
+private:
+    int &m_lines;
+};
+
+// Something that happens between two redraws of a preview that keeps its picture.
+struct Change
+{
+    const char *name;
+    std::function<void(PreviewHarness &)> make;
+    // Nothing the picture depends on changed, so the kept picture is handed on without a line.
+    bool handedOn = false;
+};
+
+std::ostream &operator<<(std::ostream &os, const Change &c)
+{
+    return os << c.name;
+}
+
+// A file written anew with a date a minute later, as an operator's copy would give it.
+void rewrite(PreviewHarness &h, const QString &name, const QByteArray &bytes)
+{
+    h.home.write(name, bytes);
+    QFile f(h.home.file(name));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+}
+
+void moveLine(PreviewHarness &h, int line, float dx)
+{
+    JobObject o = h.job.GetJobObject(line);
+    o.XPos += dx;
+    h.job.setLine(line, PreviewHarness::line(o));
+}
+
+const Change Changes[] = {
+    { "nothing", [](PreviewHarness &) {}, true },
+    { "selection", [](PreviewHarness &h) { h.job.selection().ToggleLineSelection(3, true); } },
+    { "text_moved", [](PreviewHarness &h) { moveLine(h, 1, 0.01f); } },
+    { "gcode_object_moved", [](PreviewHarness &h) { moveLine(h, 20, 0.003f); } },
+    { "colour_setting", [](PreviewHarness &h) { h.setting("Color0", "255"); } },
+    { "line_width_setting", [](PreviewHarness &h) { h.setting("LineWidth", "3"); } },
+    { "grid_switched_on",
+        [](PreviewHarness &h) {
+            PreviewView v = h.preview.view();
+            v.gridLines = true;
+            h.preview.setView(v);
+        } },
+    { "picture_size", [](PreviewHarness &h) { h.pixels = QSizeF(640, 400); } },
+    { "pen_position", [](PreviewHarness &h) { h.preview.setPenPosition(QPointF(1.25, 0.75)); } },
+    { "font_file_rewritten", [](PreviewHarness &h) { rewrite(h, "FONT1.fnt", h.home.read("SEG16.fnt")); } },
+    { "gcode_job_rewritten", [](PreviewHarness &h) { rewrite(h, "FILL.JOB", shapesJob()); } },
+    { "fixture_rewritten",
+        [](PreviewHarness &h) {
+            QByteArray f = CloneFixture;
+            f.replace("1.7\r\n", "1.6\r\n");
+            rewrite(h, "CLONE.FIX", f);
+        } },
+};
+
+class KeptPicture : public ::testing::TestWithParam<Change>
+{
+};
+
+// After any change the kept picture gives way to a new one, pixel for pixel the one a preview that
+// keeps no picture draws; without one the same picture is handed on, drawing nothing.
+TEST_P(KeptPicture, FollowsEveryChange)
+{
+    const Change &change = GetParam();
+    PreviewHarness h;
+    // The preview draws its picture with this canvas.
+    int lineCalls = 0;
+    h.preview.pictureCanvas
+        = [&lineCalls](QImage &image) { return std::make_unique<CountingCanvas>(image, lineCalls); };
+    writeFiles(h);
+    h.setting("Fixture", "CLONE.FIX");
+    QStringList lines;
+    for (const JobObject &o : both())
+        lines << PreviewHarness::line(o);
+    h.lines(lines);
+    h.job.selection().ToggleLineSelection(6, true);
+    h.preview.setView(view(true, false, true, true));
+    redraw(h);
+    redraw(h);
+
+    change.make(h);
+    const QPointF penStart = h.preview.penPosition();
+    lineCalls = 0;
+    const QImage kept = redraw(h);
+
+    JobPreview fresh(h.prompts, h.gcode, h.symbols, h.run);
+    fresh.setJob(&h.job);
+    fresh.setView(h.preview.view());
+    fresh.setPenPosition(penStart);
+    QImage drawn(h.pixels.toSize(), QImage::Format_RGB32);
+    {
+        ImageCanvas canvas(drawn);
+        fresh.RedrawJobPreview(canvas, h.pixels);
+    }
+    EXPECT_EQ(kept, drawn) << "the picture after the change is not the one drawn afresh";
+    EXPECT_EQ(h.preview.penPosition(), fresh.penPosition());
+    EXPECT_EQ(h.preview.lineItems(), fresh.lineItems());
+    EXPECT_EQ(h.preview.currentItem(), fresh.currentItem());
+    if (change.handedOn)
+        EXPECT_EQ(lineCalls, 0) << "nothing changed, yet the preview drew again";
+    else
+        EXPECT_GT(lineCalls, 0) << "the kept picture was handed on after a change";
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, KeptPicture, ::testing::ValuesIn(Changes),
+    [](const ::testing::TestParamInfo<Change> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -14,6 +14,9 @@ JobPreviewWidget::JobPreviewWidget(JobPreview &preview, QWidget *parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(120, 80);
+    // The preview keeps the picture it draws with the canvas drawn on here, so that a redraw
+    // that changes nothing (a splitter moved back, View > Refresh) costs no drawing.
+    m_preview.pictureCanvas = [](QImage &image) { return std::make_unique<ImageCanvas>(image); };
 }
 
 void JobPreviewWidget::setJob(TextJob *job)
