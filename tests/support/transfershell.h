@@ -6,44 +6,22 @@
 // own. Tests that need a main widget override it. Header only: the tests that use it link the
 // windows' libraries.
 
-#include "core/modcomm.h"
-#include "core/transfers.h"
-#include "core/ui/editorregistry.h"
-#include "core/ui/shell.h"
 #include "support/fakescreens.h"
-
-#include <QStringList>
-#include <QUrl>
+#include "support/fakeshell.h"
 
 class QWidget;
 
-class TransferShell : public Shell, public FakeScreens
+// FakeShell with its screens built in, so that a test reads the wait texts and sets the picks
+// on the shell itself. Windows it is handed stay the test's own, and it has no main widget.
+class TransferShell : public FakeScreens, public FakeShell
 {
 public:
     TransferShell(ControllerLink &link, Prompts &prompts, Clock &clock)
-        : m_link(link)
-        , m_prompts(prompts)
-        , m_clock(clock)
+        : FakeShell(link, static_cast<FakeScreens &>(*this), prompts, clock)
     {
         urlHandled = false;
     }
 
-    ControllerLink &link() override { return m_link; }
-    WaitWindow &waitWindow() override { return *this; }
-    TransferScreens &transferScreens() override { return *this; }
-    Prompts &prompts() override { return m_prompts; }
-    Clock &clock() override { return m_clock; }
     void addChild(QWidget *) override { }
     QWidget *mainWidget() override { return nullptr; }
-    bool bDeveloper() const override { return false; }
-    void refreshViews() override { ++refreshes; }
-    EditorRegistry &editors() override { return m_registry; }
-
-    int refreshes = 0;
-
-private:
-    ControllerLink &m_link;
-    Prompts &m_prompts;
-    Clock &m_clock;
-    EditorRegistry m_registry;
 };
