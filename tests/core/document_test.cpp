@@ -165,8 +165,9 @@ TEST_F(DocumentTest, AFailedSaveKeepsEditsFlagAndFile)
         EXPECT_EQ("KEEP.FIL", doc.name()) << c.what;
         EXPECT_EQ("1\r\n", home.read("KEEP.FIL")) << c.what;
         EXPECT_EQ(1, prompts.messages().size()) << c.what;
-        if (!c.messages.isEmpty())
+        if (!c.messages.isEmpty()) {
             EXPECT_EQ(c.messages, prompts.messages()) << c.what;
+        }
         EXPECT_TRUE(doc.values.contains("2")) << c.what;
     }
 }

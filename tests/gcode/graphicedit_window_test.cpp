@@ -444,8 +444,9 @@ TEST_P(JogAndTeach, ATaughtJobArrivesLineByLine)
     EXPECT_FALSE(editor->cmdSave->isVisibleTo(editor.get()));
     EXPECT_FALSE(editor->txtJob->isEnabled());
     EXPECT_TRUE(editor->receiveTimer()->isActive());
-    if (GetParam())
+    if (GetParam()) {
         ASSERT_TRUE(settle([&] { return sim.connectionCount() == 1; }));
+    }
 
     ASSERT_EQ(sim.teachJob("PART1", { "G00X0Y0", "G01X1Y1", "G01X2Y1" }), 1);
     ASSERT_TRUE(settle([&] { return prompts.messages().contains("Jog and Teach Complete"); }));
@@ -470,8 +471,9 @@ TEST_P(JogAndTeach, ANameThatIsNoPlainFileIsRefused)
     editor->setAttribute(Qt::WA_DeleteOnClose, false);
     editor->bJogAndTeach = true;
     editor->startUp();
-    if (GetParam())
+    if (GetParam()) {
         ASSERT_TRUE(settle([&] { return sim.connectionCount() == 1; }));
+    }
     ASSERT_EQ(sim.teachJob("../../etc/x", { "G01X1Y1" }), 1);
     ASSERT_TRUE(settle([&] { return prompts.messages().contains("Jog and Teach Complete"); }));
     EXPECT_TRUE(prompts.messages().first().contains("not a plain file name"));

@@ -231,8 +231,9 @@ TEST_P(DeclaredEditors, OpenAFileOfTheirKindAndANewOneThroughTheRegistry)
     const QByteArray bytes = row.bytes();
     ASSERT_FALSE(bytes.isEmpty());
     home.write(row.file, bytes);
-    if (row.program)
+    if (row.program) {
         ASSERT_TRUE(QFile::copy(TestPaths::install(row.program), home.file(QString::fromLatin1(row.program).mid(1))));
+    }
     ASSERT_TRUE(main->editors().has(row.kind));
     {
         ModalLook look(row.shows);

@@ -460,8 +460,9 @@ TEST_P(UnsavedWork, TheEditsStayUnlessTheOperatorLetsThemGo)
     EXPECT_EQ(Prompts::Buttons::YesNoCancel, prompts.shown().first().buttons);
     EXPECT_TRUE(editor->window().isVisible()) << "the window stays";
     EXPECT_TRUE(editor->keepsEdit()) << messages.join(" | ").toStdString();
-    if (step == Step::FailedUpload || step == Step::FailedSave)
+    if (step == Step::FailedUpload || step == Step::FailedSave) {
         EXPECT_GE(messages.size(), 2) << "the failure is said";
+    }
     if (step == Step::CancelledName) {
         const auto saves = std::count_if(prompts.shown().begin(), prompts.shown().end(),
             [](const ScriptedPrompts::Shown &s) { return s.kind == "save"; });

@@ -69,8 +69,9 @@ TEST(PumpSteps, TextThatIsNoNumberIsRefusedNamingThePump)
         const Result<PumpList> pumps = EntryRowsOf::toPumps(
             { EntryRow { QStringLiteral("P1"), { QStringLiteral("ml"), QLatin1String(c.steps) } } });
         EXPECT_EQ(c.taken, bool(pumps)) << c.steps;
-        if (!pumps)
+        if (!pumps) {
             EXPECT_EQ(QStringLiteral("The steps of pump [P1] must lie between -32768 and 32767"), pumps.error());
+        }
     }
 }
 

@@ -154,8 +154,9 @@ TEST_P(QueueExchangeTest, SilentControllerLeavesTheGridAndSaysWhy)
 TEST_P(QueueExchangeTest, NothingIsSentWhileAnotherExchangeRuns)
 {
     use(tcp() ? Carrier::Tcp : Carrier::Serial);
-    if (!tcp())
+    if (!tcp()) {
         ASSERT_TRUE(sim.listen()) << "the sentinel's own way in";
+    }
     queueEntries(2);
     // A tick that arrives while the first refresh waits for its reply: the link's wait lets
     // events run, and the simulator's reply is what ends that wait.

@@ -317,8 +317,9 @@ void checkCase(const Case &c, bool keptPicture)
     const QImage second = redraw(h);
     check(second, "redrawn");
     EXPECT_EQ(second, redraw(h)) << "a third redraw differs from the second";
-    if (c.view.toolPath)
+    if (c.view.toolPath) {
         EXPECT_EQ(first, second) << "the pen goes home, so every redraw is the same";
+    }
     // A pick redraws twice: once measuring, once with the picked line toggled.
     check(pick(h, c.click), "picked");
     check(redraw(h), "picked");

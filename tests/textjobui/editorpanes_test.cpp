@@ -271,8 +271,9 @@ TEST_F(EditorPanes, EnterAndEscapeInTheValueEditorsLeaveTheLineAsItWas)
             keys(c.typed);
         key(c.key);
         EXPECT_EQ(QStringList { line }, job.strJobLines()) << why.toStdString();
-        if (c.typed.isEmpty())
+        if (c.typed.isEmpty()) {
             EXPECT_FALSE(job.bJobChanged()) << why.toStdString();
+        }
         EXPECT_TRUE(shell.scripted().messages().isEmpty())
             << why.toStdString() << ": " << shell.scripted().messages().join('|').toStdString();
     }

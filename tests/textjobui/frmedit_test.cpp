@@ -465,8 +465,9 @@ TEST_F(Editor, LegendCaptionsShowWholeInALargerFont)
     for (int i = 0; i < 5; ++i) {
         QLabel *label = editor->lblColor[i];
         EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << label->text().toStdString();
-        if (previous)
+        if (previous) {
             EXPECT_LE(previous->geometry().right(), label->geometry().left()) << label->text().toStdString();
+        }
         EXPECT_LE(label->geometry().right(), editor->picColor[i]->geometry().left()) << label->text().toStdString();
         previous = editor->picColor[i];
     }
