@@ -1,5 +1,6 @@
 #include "core/document.h"
 
+#include "support/filesizelimit.h"
 #include "support/scriptedprompts.h"
 #include "support/temphome.h"
 
@@ -8,10 +9,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <functional>
 #include <optional>
-#include <sys/resource.h>
 
 namespace {
 
@@ -189,15 +188,12 @@ TEST_F(DocumentTest, AWriteCutShortLeavesTheOldFileAndStopsTheDownload)
         return saved;
     };
 
-    rlimit before {};
-    getrlimit(RLIMIT_FSIZE, &before);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = before;
-    small.rlim_cur = 1024;
-    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
-    const Status result = download();
-    setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, oldHandler);
+    Status result;
+    {
+        const FileSizeLimit limit(1024);
+        ASSERT_TRUE(limit.set());
+        result = download();
+    }
 
     EXPECT_FALSE(result);
     EXPECT_TRUE(sent.isEmpty()) << "a failed save sends nothing";

@@ -2,6 +2,7 @@
 #include "core/ui/frmoffset.h"
 
 #include "support/scriptedprompts.h"
+#include "support/typetext.h"
 
 #include <QApplication>
 
@@ -150,10 +151,9 @@ TEST_P(frmOffsetTyped, OkTakesOnlyNumbers)
     auto *box = dlg.findChild<QLineEdit *>(QString::fromLatin1(c.box));
     ASSERT_NE(nullptr, box);
     QTest::mouseClick(box, Qt::LeftButton);
-    ASSERT_EQ(box, QApplication::focusWidget());
-    box->selectAll();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
-    QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(c.typed));
+    retype(box, QString::fromUtf8(c.typed));
+    if (HasFatalFailure())
+        return;
     QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
     if (!*c.refusal) {
         EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.lastMessage().toStdString();

@@ -5,9 +5,9 @@
 #include "core/ui/frmoffset.h"
 #include "core/ui/qtprompts.h"
 #include "support/screenshot.h"
-
 #include "support/scriptedprompts.h"
 #include "support/temphome.h"
+#include "support/typetext.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -54,10 +54,9 @@ TEST_P(GenerateNumbers, EachBoxOfThePatternMustHoldANumber)
     ASSERT_NE(nullptr, box);
     // Typed as the operator types it, into a box of another pattern too.
     box->setFocus(Qt::MouseFocusReason);
-    ASSERT_EQ(box, QApplication::focusWidget());
-    box->selectAll();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
-    QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8(c.typed));
+    retype(box, QString::fromUtf8(c.typed));
+    if (HasFatalFailure())
+        return;
     if (!*c.refusal)
         prompts.chooseFile(home.file("OUT.JOB"));
     QTest::mouseClick(dlg.cmdGenerate, Qt::LeftButton);

@@ -2,6 +2,7 @@
 // failed read or write says so under the editor's own words, and a failed write leaves the
 // old file whole. Then the optimise command's file steps.
 #include "gcode/jobdocument.h"
+#include "support/filesizelimit.h"
 #include "support/scriptedprompts.h"
 #include "support/temphome.h"
 #include "tests/gcode/printers.h"
@@ -9,9 +10,7 @@
 #include <QDir>
 #include <QFile>
 
-#include <csignal>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 namespace {
 
@@ -132,17 +131,10 @@ INSTANTIATE_TEST_SUITE_P(Jobs, JobFailedOpen,
 // Root ignores permissions, but not the file-size limit: the write itself fails half-way.
 Status underFileSizeLimit(const std::function<Status()> &write)
 {
-    rlimit before {};
-    getrlimit(RLIMIT_FSIZE, &before);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = before;
-    small.rlim_cur = 1024;
-    if (setrlimit(RLIMIT_FSIZE, &small) != 0)
+    const FileSizeLimit limit(1024);
+    if (!limit.set())
         return Status::failure("the limit could not be set");
-    const Status result = write();
-    setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, oldHandler);
-    return result;
+    return write();
 }
 
 struct FailedSave

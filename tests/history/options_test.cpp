@@ -5,6 +5,7 @@
 #include "core/fieldtable.h"
 #include "core/installfolder.h"
 #include "core/settings.h"
+#include "support/filesizelimit.h"
 #include "support/scriptedprompts.h"
 #include "support/temphome.h"
 
@@ -21,9 +22,6 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -361,16 +359,12 @@ TEST_F(OptionsTest, AFailedWriteLeavesTheSettingsFileAsItWasAndSaysSo)
     dialog.txtGridSpacing->setText("7");
     dialog.txtUnits->setText("mm");
 
-    rlimit limits {};
-    getrlimit(RLIMIT_FSIZE, &limits);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = limits;
-    // Room for the first few options, were they written one by one, but not for all of them.
-    small.rlim_cur = rlim_t(before.size() + 60);
-    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
-    QTest::mouseClick(dialog.cmdApply, Qt::LeftButton);
-    setrlimit(RLIMIT_FSIZE, &limits);
-    std::signal(SIGXFSZ, oldHandler);
+    {
+        // Room for the first few options, were they written one by one, but not for all of them.
+        const FileSizeLimit limit(rlim_t(before.size() + 60));
+        ASSERT_TRUE(limit.set());
+        QTest::mouseClick(dialog.cmdApply, Qt::LeftButton);
+    }
 
     EXPECT_EQ(before, home.read("Torvane.ini"));
     EXPECT_EQ(setting("EditorLeft"), "<missing>") << "not even the first option";

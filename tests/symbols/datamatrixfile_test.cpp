@@ -3,14 +3,12 @@
 #include "symbols/datamatrixdocument.h"
 #include "symbols/datamatrixfile.h"
 
+#include "support/filesizelimit.h"
 #include "support/scriptedprompts.h"
 #include "support/temphome.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -189,15 +187,9 @@ TEST_P(DataMatrixFailedSave, LeavesTheOldFileWhole)
         break;
     case SaveFault::FileSizeLimit: {
         document.setContents(c);
-        rlimit before {};
-        getrlimit(RLIMIT_FSIZE, &before);
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = before;
-        small.rlim_cur = 1024;
-        ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
+        const FileSizeLimit limit(1024);
+        ASSERT_TRUE(limit.set());
         saved = document.saveFile();
-        setrlimit(RLIMIT_FSIZE, &before);
-        std::signal(SIGXFSZ, oldHandler);
         break;
     }
     }

@@ -1,13 +1,11 @@
 #include "textjob/textjob.h"
 
+#include "support/filesizelimit.h"
 #include "support/scriptedprompts.h"
 #include "support/temphome.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -196,16 +194,13 @@ TEST_F(TextJobFile, FailedWriteLeavesTheOldFileWhole)
     for (int i = 0; i < 200; ++i)
         job.insertLine(0, "0,0,0,0,,0,0,0,0,a long enough line to pass the limit@@");
 
-    rlimit before {};
-    getrlimit(RLIMIT_FSIZE, &before);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = before;
-    small.rlim_cur = 1024;
-    ASSERT_EQ(0, setrlimit(RLIMIT_FSIZE, &small));
     QString name;
-    const bool saved = job.SaveTjbFile(name);
-    setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, oldHandler);
+    bool saved = false;
+    {
+        const FileSizeLimit limit(1024);
+        ASSERT_TRUE(limit.set());
+        saved = job.SaveTjbFile(name);
+    }
 
     EXPECT_FALSE(saved);
     EXPECT_TRUE(job.bJobChanged());

@@ -2,6 +2,7 @@
 #include "textjob/ui/editorpanes.h"
 
 #include "fakeshell.h"
+#include "propertygridcells.h"
 #include "support/temphome.h"
 #include "textjob/jobline.h"
 #include "textjob/jobpreview.h"
@@ -49,49 +50,18 @@ protected:
     }
     PreviewPane &pane() { return dynamic_cast<PreviewPane &>(editor->preview()); }
     PropertyGrid &grid() { return dynamic_cast<GridPane *>(editor->propertyGrid())->grid(); }
-    QString cell(const QString &label)
-    {
-        QTableWidget *t = grid().grid();
-        for (int r = 0; r < t->rowCount(); ++r)
-            if (t->item(r, 0)->text() == label)
-                return t->item(r, 1)->text();
-        return QStringLiteral("<no row %1>").arg(label);
-    }
+    QString cell(const QString &label) { return GridCells::value(grid(), label); }
     // The window as the operator has it: active, so keys go to the focused control.
     void activate()
     {
         editor->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
     }
-    int rowOf(const QString &label)
-    {
-        QTableWidget *t = grid().grid();
-        for (int r = 0; r < t->rowCount(); ++r)
-            if (t->item(r, 0)->text() == label)
-                return r;
-        return -1;
-    }
+    int rowOf(const QString &label) { return GridCells::row(grid(), label); }
     // A click on the value cell of a row, which opens its editor.
-    void clickCell(const QString &label)
-    {
-        QTableWidget *t = grid().grid();
-        const int row = rowOf(label);
-        ASSERT_GE(row, 0) << label.toStdString();
-        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(row, 1)).center());
-    }
-    // Keys go where real keystrokes go: to the control that has the focus.
-    static void key(Qt::Key k)
-    {
-        QWidget *focus = QApplication::focusWidget();
-        ASSERT_NE(nullptr, focus);
-        QTest::keyClick(focus, k);
-    }
-    static void keys(const QString &text)
-    {
-        QWidget *focus = QApplication::focusWidget();
-        ASSERT_NE(nullptr, focus);
-        QTest::keyClicks(focus, text);
-    }
+    void clickCell(const QString &label) { GridCells::click(grid(), label); }
+    static void key(Qt::Key k) { GridCells::key(k); }
+    static void keys(const QString &text) { GridCells::keys(text); }
     void click(QPointF jobPoint, Qt::KeyboardModifiers modifiers = {})
     {
         QWidget *w = editor->preview().widget();

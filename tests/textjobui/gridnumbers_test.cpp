@@ -5,6 +5,7 @@
 
 #include "core/ui/gridcelleditor.h"
 #include "core/ui/qtprompts.h"
+#include "propertygridcells.h"
 #include "support/fakeshell.h"
 #include "support/screenshot.h"
 #include "textjob/jobline.h"
@@ -63,36 +64,29 @@ protected:
     TextJob job { prompts };
     std::unique_ptr<frmEdit> editor;
 
+    // PART.TJB open in the editor, its one line selected, the window active; messages go to
+    // shown.
+    void openPart(Prompts &shown)
+    {
+        home.write("FONT1.fnt", "\r\n");
+        home.write("PART.TJB", WriteTjb(QString(), { partLine() }));
+        editor = std::make_unique<frmEdit>(shell, job);
+        InstallEditorPanes(*editor, job, shown);
+        editor->setAttribute(Qt::WA_DeleteOnClose, false);
+        editor->resize(1200, 800);
+        editor->show();
+        editor->FillJobFileList(QStringLiteral("PART.TJB"));
+        editor->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
+        job.selection().ToggleLineSelection(0, false);
+        editor->Refresh();
+    }
     PropertyGrid &grid() { return dynamic_cast<GridPane *>(editor->propertyGrid())->grid(); }
-    int rowOf(const QString &label)
-    {
-        QTableWidget *t = grid().grid();
-        for (int r = 0; r < t->rowCount(); ++r)
-            if (t->item(r, 0)->text() == label)
-                return r;
-        return -1;
-    }
-    QString cell(const QString &label) { return grid().grid()->item(rowOf(label), 1)->text(); }
-    void clickCell(const QString &label)
-    {
-        QTableWidget *t = grid().grid();
-        const int row = rowOf(label);
-        ASSERT_GE(row, 0) << label.toStdString();
-        QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualRect(t->model()->index(row, 1)).center());
-    }
-    // Keys go where real keystrokes go: to the control that has the focus.
-    static void key(Qt::Key k)
-    {
-        QWidget *focus = QApplication::focusWidget();
-        ASSERT_NE(nullptr, focus);
-        QTest::keyClick(focus, k);
-    }
-    static void keys(const QString &text)
-    {
-        QWidget *focus = QApplication::focusWidget();
-        ASSERT_NE(nullptr, focus);
-        QTest::keyClicks(focus, text);
-    }
+    int rowOf(const QString &label) { return GridCells::row(grid(), label); }
+    QString cell(const QString &label) { return GridCells::value(grid(), label); }
+    void clickCell(const QString &label) { GridCells::click(grid(), label); }
+    static void key(Qt::Key k) { GridCells::key(k); }
+    static void keys(const QString &text) { GridCells::keys(text); }
 };
 
 class GridNumbersLook : public GridNumbersBase
@@ -107,19 +101,10 @@ TEST_P(GridNumbers, ATypedTextThatIsNoNumberIsRefusedWhenTheCellIsLeft)
 {
     const GridCase &c = GetParam();
     const QString label = QString::fromUtf8(c.label);
-    home.write("FONT1.fnt", "\r\n");
+    openPart(prompts);
+    if (HasFatalFailure())
+        return;
     const QByteArray file = WriteTjb(QString(), { partLine() });
-    home.write("PART.TJB", file);
-    editor = std::make_unique<frmEdit>(shell, job);
-    InstallEditorPanes(*editor, job, prompts);
-    editor->setAttribute(Qt::WA_DeleteOnClose, false);
-    editor->resize(1200, 800);
-    editor->show();
-    editor->FillJobFileList(QStringLiteral("PART.TJB"));
-    editor->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
-    job.selection().ToggleLineSelection(0, false);
-    editor->Refresh();
     const QStringList lines = job.strJobLines();
     ASSERT_FALSE(job.bJobChanged());
     const QString before = cell(label);
@@ -199,18 +184,8 @@ INSTANTIATE_TEST_SUITE_P(Cells, GridNumbers,
 // TORVANE_SHOW_SECONDS): the editor after "abc" and Enter in X pos, with the message shown.
 TEST_F(GridNumbersLook, DISABLED_ShowARefusal)
 {
-    home.write("FONT1.fnt", "\r\n");
-    home.write("PART.TJB", WriteTjb(QString(), { partLine() }));
     QtPrompts shown;
-    editor = std::make_unique<frmEdit>(shell, job);
-    InstallEditorPanes(*editor, job, shown);
-    editor->resize(1200, 800);
-    editor->show();
-    editor->FillJobFileList(QStringLiteral("PART.TJB"));
-    editor->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
-    job.selection().ToggleLineSelection(0, false);
-    editor->Refresh();
+    openPart(shown);
     clickCell(QStringLiteral("X pos"));
     QLineEdit *box = grid().cellEditor()->textBox();
     box->selectAll();
