@@ -37,9 +37,9 @@ QString quoted(QByteArrayView line)
     return QStringLiteral("\"%1\"").arg(QString::fromLatin1(line.data(), line.size()));
 }
 
-Result<GcodeStep> missing(QByteArrayView line, char letter)
+Result<GcodeLine> missing(QByteArrayView line, char letter)
 {
-    return Result<GcodeStep>::failure(
+    return Result<GcodeLine>::failure(
         QStringLiteral("The line %1 has no %2.").arg(quoted(line)).arg(QLatin1Char(letter)), ErrorKind::Format);
 }
 
@@ -170,7 +170,7 @@ QString foreignJobMessage(QByteArrayView job, GcodeReader reader)
         .arg(QString::fromLatin1(first.first(qMin<qsizetype>(first.size(), 60))));
 }
 
-Result<GcodeStep> read(QByteArrayView line, GcodeReader reader, GcodeState &state)
+Result<GcodeLine> parse(QByteArrayView line, GcodeReader reader)
 {
     using K = GcodeKind;
     QByteArray upper;
@@ -178,15 +178,11 @@ Result<GcodeStep> read(QByteArrayView line, GcodeReader reader, GcodeState &stat
         upper = line.toByteArray().toUpper();
         line = upper;
     }
-    GcodeStep step;
-    step.fromX = state.x;
-    step.fromY = state.y;
-    step.x = state.x;
-    step.y = state.y;
+    GcodeLine parsed;
     const K kind = rawKind(line);
     if (!takes(reader, kind))
-        return step;
-    step.kind = kind;
+        return parsed;
+    parsed.kind = kind;
     const QByteArrayView rest = line.size() > 4 ? line.sliced(4) : QByteArrayView();
 
     switch (kind) {
@@ -194,10 +190,10 @@ Result<GcodeStep> read(QByteArrayView line, GcodeReader reader, GcodeState &stat
     case K::End:
     case K::Dwell:
     case K::Wait:
-        return step;
+        break;
     case K::RapidY:
     case K::FeedY:
-        step.y = number(rest);
+        parsed.y = number(rest);
         break;
     case K::Rapid:
     case K::Feed: {
@@ -205,16 +201,19 @@ Result<GcodeStep> read(QByteArrayView line, GcodeReader reader, GcodeState &stat
         if (y < 0) {
             if (needsY(reader))
                 return missing(line, 'Y');
-            step.x = number(rest);
+            parsed.x = number(rest);
             break;
         }
-        step.x = number(rest.first(y));
+        parsed.hasY = true;
+        parsed.x = number(rest.first(y));
         const QByteArrayView afterY = rest.sliced(y + 1);
         // Only the editor keeps the height; the others stop the Y number at the Z.
         const qsizetype z = afterY.indexOf('Z');
-        if (z >= 0 && reader == GcodeReader::Editor)
-            state.z = number(afterY.sliced(z + 1));
-        step.y = number(z >= 0 ? afterY.first(z) : afterY);
+        if (z >= 0 && reader == GcodeReader::Editor) {
+            parsed.hasZ = true;
+            parsed.z = number(afterY.sliced(z + 1));
+        }
+        parsed.y = number(z >= 0 ? afterY.first(z) : afterY);
         break;
     }
     case K::ArcCw:
@@ -228,13 +227,10 @@ Result<GcodeStep> read(QByteArrayView line, GcodeReader reader, GcodeState &stat
         const qsizetype j = rest.indexOf('J', i + 1);
         if (j < 0)
             return missing(line, 'J');
-        step.x = number(rest.first(y));
-        step.y = number(rest.sliced(y + 1, i - y - 1));
-        step.cx = number(rest.sliced(i + 1, j - i - 1));
-        step.cy = number(rest.sliced(j + 1));
-        step.clockwise = kind == K::ArcCw;
-        step.arcToX = step.x;
-        step.arcToY = step.y;
+        parsed.x = number(rest.first(y));
+        parsed.y = number(rest.sliced(y + 1, i - y - 1));
+        parsed.cx = number(rest.sliced(i + 1, j - i - 1));
+        parsed.cy = number(rest.sliced(j + 1));
         break;
     }
     case K::Turns: {
@@ -247,9 +243,84 @@ Result<GcodeStep> read(QByteArrayView line, GcodeReader reader, GcodeState &stat
         const qsizetype p = rest.indexOf('P', j + 1);
         if (p < 0)
             return missing(line, 'P');
-        step.turns = number(rest.first(i));
-        step.cx = number(rest.sliced(i + 1, j - i - 1));
-        step.cy = number(rest.sliced(j + 1, p - j - 1));
+        parsed.turns = number(rest.first(i));
+        parsed.cx = number(rest.sliced(i + 1, j - i - 1));
+        parsed.cy = number(rest.sliced(j + 1, p - j - 1));
+        break;
+    }
+    case K::OutputOn:
+    case K::OutputOff: {
+        // Only the second character counts: S12 switches output 1.
+        const char d = line.size() > 1 ? line[1] : '\0';
+        if (d >= '1' && d <= '8')
+            parsed.value = qint16(d - '0');
+        break;
+    }
+    case K::VP: {
+        const Result<qint16> vp = Numbers::toInt16(Numbers::leadingNumberLatin1(line.sliced(2)));
+        if (!vp)
+            return Result<GcodeLine>::failure(
+                QStringLiteral("The VP value of %1: %2").arg(quoted(line), vp.error()), ErrorKind::Format);
+        parsed.value = *vp;
+        break;
+    }
+    case K::FeedSpeed:
+    case K::MoveSpeed:
+        parsed.x = number(line.sliced(2));
+        break;
+    case K::ToolChange: {
+        const Result<qint16> tool = Numbers::toInt16(Numbers::leadingNumberLatin1(rest));
+        if (!tool)
+            return Result<GcodeLine>::failure(
+                QStringLiteral("The tool number of %1: %2").arg(quoted(line), tool.error()), ErrorKind::Format);
+        parsed.value = *tool;
+        break;
+    }
+    }
+    return parsed;
+}
+
+GcodeStep apply(const GcodeLine &line, GcodeState &state)
+{
+    using K = GcodeKind;
+    GcodeStep step;
+    step.fromX = state.x;
+    step.fromY = state.y;
+    step.x = state.x;
+    step.y = state.y;
+    step.kind = line.kind;
+    switch (line.kind) {
+    case K::None:
+    case K::End:
+    case K::Dwell:
+    case K::Wait:
+        return step;
+    case K::RapidY:
+    case K::FeedY:
+        step.y = line.y;
+        break;
+    case K::Rapid:
+    case K::Feed:
+        step.x = line.x;
+        if (line.hasY)
+            step.y = line.y;
+        if (line.hasZ)
+            state.z = line.z;
+        break;
+    case K::ArcCw:
+    case K::ArcCcw:
+        step.x = line.x;
+        step.y = line.y;
+        step.cx = line.cx;
+        step.cy = line.cy;
+        step.clockwise = line.kind == K::ArcCw;
+        step.arcToX = step.x;
+        step.arcToY = step.y;
+        break;
+    case K::Turns: {
+        step.turns = line.turns;
+        step.cx = line.cx;
+        step.cy = line.cy;
         step.clockwise = step.turns >= 0;
         float angle = 0;
         float distance = 0;
@@ -261,41 +332,36 @@ Result<GcodeStep> read(QByteArrayView line, GcodeReader reader, GcodeState &stat
         break;
     }
     case K::OutputOn:
-    case K::OutputOff: {
-        // Only the second character counts: S12 switches output 1.
-        const char d = line.size() > 1 ? line[1] : '\0';
-        if (d >= '1' && d <= '8') {
-            const quint8 bit = quint8(1u << (d - '1'));
-            state.outputs = kind == K::OutputOn ? quint8(state.outputs | bit) : quint8(state.outputs & ~bit);
+    case K::OutputOff:
+        if (line.value >= 1 && line.value <= 8) {
+            const quint8 bit = quint8(1u << (line.value - 1));
+            state.outputs = line.kind == K::OutputOn ? quint8(state.outputs | bit) : quint8(state.outputs & ~bit);
         }
         return step;
-    }
-    case K::VP: {
-        const Result<qint16> vp = Numbers::toInt16(Numbers::leadingNumberLatin1(line.sliced(2)));
-        if (!vp)
-            return Result<GcodeStep>::failure(
-                QStringLiteral("The VP value of %1: %2").arg(quoted(line), vp.error()), ErrorKind::Format);
-        state.vp = *vp;
+    case K::VP:
+        state.vp = line.value;
         return step;
-    }
     case K::FeedSpeed:
-        state.feedSpeed = number(line.sliced(2));
+        state.feedSpeed = line.x;
         return step;
     case K::MoveSpeed:
-        state.moveSpeed = number(line.sliced(2));
+        state.moveSpeed = line.x;
         return step;
-    case K::ToolChange: {
-        const Result<qint16> tool = Numbers::toInt16(Numbers::leadingNumberLatin1(rest));
-        if (!tool)
-            return Result<GcodeStep>::failure(
-                QStringLiteral("The tool number of %1: %2").arg(quoted(line), tool.error()), ErrorKind::Format);
-        state.tool = *tool;
+    case K::ToolChange:
+        state.tool = line.value;
         return step;
-    }
     }
     state.x = step.x;
     state.y = step.y;
     return step;
+}
+
+Result<GcodeStep> read(QByteArrayView line, GcodeReader reader, GcodeState &state)
+{
+    const Result<GcodeLine> parsed = parse(line, reader);
+    if (!parsed)
+        return Result<GcodeStep>::failure(parsed.error(), parsed.kind());
+    return apply(*parsed, state);
 }
 
 } // namespace GcodeDialect

@@ -74,6 +74,22 @@ struct GcodeStep
     bool isArc() const { return kind == GcodeKind::ArcCw || kind == GcodeKind::ArcCcw || kind == GcodeKind::Turns; }
 };
 
+// One line as its text alone says it, before the state it is read in: the kind this reader
+// takes (None for any other) and its numbers.
+struct GcodeLine
+{
+    GcodeKind kind = GcodeKind::None;
+    bool hasY = false; // a move's Y was written
+    bool hasZ = false; // the editor's move height was written
+    qint16 value = 0; // the output (1 to 8, else 0), the VP value, the tool
+    float x = 0; // a move's or arc's X; a speed
+    float y = 0;
+    float z = 0;
+    float cx = 0; // an arc's or turn's centre
+    float cy = 0;
+    float turns = 0;
+};
+
 namespace GcodeDialect {
 
 // The kind of line as reader tests it, without reading its fields (an editor line is
@@ -90,5 +106,10 @@ QString foreignJobMessage(QByteArrayView job, GcodeReader reader);
 // (an arc or turn without one of its letters, a value beyond a 16-bit whole number, a move
 // without "Y" for the readers that need one) is a failure that leaves state unchanged.
 Result<GcodeStep> read(QByteArrayView line, GcodeReader reader, GcodeState &state);
+
+// read in two halves: what the line's text says, without any state, which can be worked out for
+// many lines at once; then that applied to state in turn. read is the one after the other.
+Result<GcodeLine> parse(QByteArrayView line, GcodeReader reader);
+GcodeStep apply(const GcodeLine &line, GcodeState &state);
 
 } // namespace GcodeDialect

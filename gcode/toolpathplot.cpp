@@ -6,7 +6,17 @@
 #include "core/settings.h"
 #include "gcode/jobfile.h"
 
+#include <QFileInfo>
+#include <QThread>
+
+#include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
 
 namespace {
 
@@ -138,6 +148,8 @@ Status ToolpathPlot::drawFile(const QString &path, PlotSink &sink)
     JobFile::LineReader reader(path);
     if (!reader.open())
         return Status::failure(reader.error(), ErrorKind::NotFound);
+    if (!editsLike(m_style.reader) && QFileInfo(path).size() >= m_readAheadFrom)
+        return drawReadAhead(reader, sink);
     QByteArrayView line;
     while (reader.next(line)) {
         const Status s = drawLine(line, sink);
@@ -149,6 +161,171 @@ Status ToolpathPlot::drawFile(const QString &path, PlotSink &sink)
     if (!reader.error().isEmpty())
         return Status::failure(reader.error(), ErrorKind::Io);
     return {};
+}
+
+namespace {
+
+// A batch of a job's lines, read in turn and split on any thread, handed to the drawing thread
+// in order.
+struct ReadBatch
+{
+    std::string text; // the lines' bytes, one after the other
+    std::vector<size_t> ends; // where each line ends in text
+    std::vector<GcodeLine> lines; // each as its text says; as many as were split
+    Status failure; // of the line after the ones in lines, when it could not be split
+    bool last = false; // nothing follows: the file ended, or reading it failed
+    Status readFailure;
+};
+
+// Reads a job ahead of the thread that draws it. The threads take turns reading a batch of lines,
+// then split them at once; the drawing thread takes the batches in the file's order and applies
+// each line to the state in turn, so what it draws is what reading line by line would draw.
+class ReadAhead
+{
+public:
+    ReadAhead(JobFile::LineReader &reader, GcodeReader dialect, size_t batchLines)
+        : m_reader(reader)
+        , m_dialect(dialect)
+        , m_batchLines(batchLines)
+    {
+        const int threads = std::clamp(QThread::idealThreadCount() - 1, 1, 4);
+        m_ahead = size_t(threads) * 2 + 2;
+        for (int i = 0; i < threads; ++i)
+            m_threads.emplace_back([this] { work(); });
+    }
+    ~ReadAhead()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        for (std::thread &t : m_threads)
+            t.join();
+    }
+
+    // The next batch in the file's order, once it is split; hand it back with recycle.
+    std::unique_ptr<ReadBatch> next()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_split.contains(m_wanted); });
+        auto at = m_split.find(m_wanted);
+        std::unique_ptr<ReadBatch> batch = std::move(at->second);
+        m_split.erase(at);
+        ++m_wanted;
+        m_changed.notify_all();
+        return batch;
+    }
+    void recycle(std::unique_ptr<ReadBatch> batch)
+    {
+        std::lock_guard lock(m_mutex);
+        m_free.push_back(std::move(batch));
+    }
+
+private:
+    void work()
+    {
+        for (;;) {
+            std::unique_ptr<ReadBatch> batch;
+            quint64 order = 0;
+            {
+                std::unique_lock lock(m_mutex);
+                m_changed.wait(lock, [this] { return m_stop || m_ended || m_taken - m_wanted < m_ahead; });
+                if (m_stop || m_ended)
+                    return;
+                order = m_taken++;
+                if (!m_free.empty()) {
+                    batch = std::move(m_free.back());
+                    m_free.pop_back();
+                } else {
+                    batch = std::make_unique<ReadBatch>();
+                }
+                // The reader is used by one thread at a time, and batches are numbered in the
+                // order they are read, so the lock is held while the lines are copied.
+                fill(*batch);
+                m_ended = batch->last;
+            }
+            split(*batch);
+            {
+                std::lock_guard lock(m_mutex);
+                m_split.emplace(order, std::move(batch));
+            }
+            m_changed.notify_all();
+        }
+    }
+    void fill(ReadBatch &batch)
+    {
+        batch.text.clear();
+        batch.ends.clear();
+        batch.last = false;
+        batch.readFailure = {};
+        QByteArrayView line;
+        while (batch.ends.size() < m_batchLines) {
+            if (!m_reader.next(line)) {
+                batch.last = true;
+                if (!m_reader.error().isEmpty())
+                    batch.readFailure = Status::failure(m_reader.error(), ErrorKind::Io);
+                return;
+            }
+            batch.text.append(line.data(), size_t(line.size()));
+            batch.ends.push_back(batch.text.size());
+        }
+    }
+    void split(ReadBatch &batch) const
+    {
+        batch.lines.clear();
+        batch.failure = {};
+        size_t from = 0;
+        for (const size_t end : batch.ends) {
+            const Result<GcodeLine> line
+                = GcodeDialect::parse(QByteArrayView(batch.text.data() + from, qsizetype(end - from)), m_dialect);
+            if (!line) {
+                batch.failure = Status::failure(line.error(), line.kind());
+                return;
+            }
+            batch.lines.push_back(*line);
+            from = end;
+        }
+    }
+
+    JobFile::LineReader &m_reader;
+    const GcodeReader m_dialect;
+    const size_t m_batchLines;
+    size_t m_ahead = 4;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    quint64 m_taken = 0; // batches read
+    quint64 m_wanted = 0; // the next batch the drawing thread takes
+    std::map<quint64, std::unique_ptr<ReadBatch>> m_split;
+    std::vector<std::unique_ptr<ReadBatch>> m_free;
+    bool m_ended = false;
+    bool m_stop = false;
+    std::vector<std::thread> m_threads;
+};
+
+} // namespace
+
+Status ToolpathPlot::drawReadAhead(JobFile::LineReader &reader, PlotSink &sink)
+{
+    ReadAhead ahead(reader, m_style.reader, size_t(m_readAheadLines));
+    for (;;) {
+        std::unique_ptr<ReadBatch> batch = ahead.next();
+        for (const GcodeLine &line : batch->lines) {
+            ++m_line;
+            const Status s = step(GcodeDialect::apply(line, m_state), sink);
+            if (!s)
+                return s;
+            if (afterLine && !afterLine(m_line, m_state))
+                return {};
+        }
+        if (!batch->failure) {
+            ++m_line; // counted, as every line read is
+            return batch->failure;
+        }
+        if (batch->last)
+            return batch->readFailure;
+        ahead.recycle(std::move(batch));
+    }
 }
 
 Status ToolpathPlot::drawLine(QByteArrayView line, PlotSink &sink)

@@ -9,9 +9,14 @@
 #include <QPointF>
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <vector>
+
+namespace JobFile {
+class LineReader;
+}
 
 // How one view draws a job: the reader it uses, its colours and widths, and its switches.
 struct PlotStyle
@@ -79,6 +84,14 @@ public:
     // The same for a file, read line by line in blocks by the readers that take a file that way.
     Status drawFile(const QString &path, PlotSink &sink);
 
+    // Files of at least fromBytes are read and split on other threads, batchLines lines at a
+    // time, while this one draws (the job editor's reader excepted); what is drawn is the same.
+    void setReadAhead(qint64 fromBytes, int batchLines = 4096)
+    {
+        m_readAheadFrom = fromBytes;
+        m_readAheadLines = std::max(1, batchLines);
+    }
+
     // Back to the start values: pen at (0, 0), extents largest 0 and smallest 99999, VP 100,
     // tool 1, outputs off, speeds 0.
     void reset();
@@ -99,6 +112,7 @@ public:
 
 private:
     Status startWidth() const;
+    Status drawReadAhead(JobFile::LineReader &reader, PlotSink &sink);
     Status step(const GcodeStep &s, PlotSink &sink);
     Status moveTo(QPointF from, QPointF to, bool feed, bool selected, PlotSink &sink);
     Status arcTo(const GcodeStep &s, bool selected, PlotSink &sink);
@@ -110,5 +124,7 @@ private:
     Extents m_extents;
     int m_line = 0;
     int m_feedWidth = 1;
+    qint64 m_readAheadFrom = 256 * 1024;
+    int m_readAheadLines = 4096;
     std::vector<float> m_arcAngles; // kept between arcs, so that an arc costs no allocation
 };

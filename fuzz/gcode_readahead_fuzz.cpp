@@ -1,0 +1,70 @@
+// A job file read and split on other threads while it is drawn, on arbitrary bytes: it draws
+// what reading it line by line draws, to the bit, with the same line count and outcome.
+#include "fuzz/support/fuzzhome.h"
+#include "gcode/toolpathplot.h"
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+class BitSink : public PlotSink
+{
+public:
+    void line(QPointF from, QPointF to, const PlotPen &pen) override { add({ from, to }, pen); }
+    void cross(QPointF at, double half, const PlotPen &pen) override { add({ at, QPointF(half, 1) }, pen); }
+    void circle(QPointF centre, double radius, const PlotPen &pen) override
+    {
+        add({ centre, QPointF(radius, 2) }, pen);
+    }
+    std::vector<quint64> bits;
+
+private:
+    void add(std::initializer_list<QPointF> points, const PlotPen &pen)
+    {
+        bits.push_back(quint64(pen.rgb) << 32 | quint32(pen.width));
+        for (const QPointF p : points) {
+            bits.push_back(std::bit_cast<quint64>(p.x()));
+            bits.push_back(std::bit_cast<quint64>(p.y()));
+        }
+    }
+};
+
+struct Walk
+{
+    std::vector<quint64> bits;
+    bool ok = true;
+    QString error;
+    int lines = 0;
+};
+
+Walk walk(const QString &path, GcodeReader reader, bool ahead, int batchLines)
+{
+    PlotStyle style;
+    style.reader = reader;
+    ToolpathPlot plot(style);
+    plot.setReadAhead(ahead ? 0 : qint64(1) << 62, batchLines);
+    BitSink sink;
+    const Status s = plot.drawFile(path, sink);
+    return { std::move(sink.bits), s.ok(), s.error(), plot.lineCount() };
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QString path = FuzzHome::put(QStringLiteral("FUZZ.JOB"), FuzzHome::bytes(data, size));
+    // Small batches, so that a short input crosses many of their borders.
+    const int batchLines = 1 + int(size % 7);
+    for (const GcodeReader reader : { GcodeReader::ToolViewer, GcodeReader::Optimizer }) {
+        const Walk serial = walk(path, reader, false, batchLines);
+        const Walk ahead = walk(path, reader, true, batchLines);
+        if (serial.ok != ahead.ok || serial.error != ahead.error || serial.lines != ahead.lines
+            || serial.bits != ahead.bits)
+            std::abort();
+    }
+    return 0;
+}
