@@ -1,4 +1,5 @@
-// A job file read and split on other threads while it is drawn, on arbitrary bytes: it draws
+// A job file (or the text a window holds) read and split on other threads while it is drawn, on
+// arbitrary bytes: it draws
 // what reading it line by line draws, to the bit, with the same line count and outcome.
 #include "fuzz/support/fuzzhome.h"
 #include "gcode/toolpathplot.h"
@@ -45,6 +46,8 @@ Walk walk(const QString &path, GcodeReader reader, bool ahead, int batchLines)
 {
     PlotStyle style;
     style.reader = reader;
+    style.vpLineWidth = reader == GcodeReader::Editor;
+    style.currentLine = 3;
     ToolpathPlot plot(style);
     plot.setReadAhead(ahead ? 0 : qint64(1) << 62, batchLines);
     BitSink sink;
@@ -59,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString path = FuzzHome::put(QStringLiteral("FUZZ.JOB"), FuzzHome::bytes(data, size));
     // Small batches, so that a short input crosses many of their borders.
     const int batchLines = 1 + int(size % 7);
-    for (const GcodeReader reader : { GcodeReader::ToolViewer, GcodeReader::Optimizer }) {
+    for (const GcodeReader reader : { GcodeReader::ToolViewer, GcodeReader::Optimizer, GcodeReader::Editor }) {
         const Walk serial = walk(path, reader, false, batchLines);
         const Walk ahead = walk(path, reader, true, batchLines);
         if (serial.ok != ahead.ok || serial.error != ahead.error || serial.lines != ahead.lines

@@ -17,34 +17,50 @@ Result<QByteArray> readAll(const QString &path)
     return ReadWholeFile(path);
 }
 
+bool TextLines::next(QByteArrayView &line)
+{
+    const char *d = m_text.data();
+    const qsizetype n = m_text.size();
+    if (m_crLf) {
+        const qsizetype at = m_text.indexOf(QByteArrayView("\r\n"), m_pos);
+        if (at < 0)
+            return false;
+        line = QByteArrayView(d + m_pos, at - m_pos);
+        m_pos = at + 2;
+        return true;
+    }
+    if (m_pos >= n)
+        return false;
+    const void *cr = std::memchr(d + m_pos, '\r', size_t(n - m_pos));
+    const qsizetype at = cr ? static_cast<const char *>(cr) - d : n;
+    line = QByteArrayView(d + m_pos, at - m_pos);
+    m_pos = at + 1;
+    if (cr && m_pos < n && d[m_pos] == '\n')
+        ++m_pos;
+    return true;
+}
+
+namespace {
+
+bool forEach(TextLines lines, const std::function<bool(QByteArrayView)> &line)
+{
+    QByteArrayView next;
+    while (lines.next(next))
+        if (!line(next))
+            return false;
+    return true;
+}
+
+} // namespace
+
 bool forEachCrLfLine(QByteArrayView text, const std::function<bool(QByteArrayView)> &line)
 {
-    qsizetype start = 0;
-    for (;;) {
-        const qsizetype at = text.indexOf(QByteArrayView("\r\n"), start);
-        if (at < 0)
-            return true;
-        if (!line(text.sliced(start, at - start)))
-            return false;
-        start = at + 2;
-    }
+    return forEach(TextLines(text, true), line);
 }
 
 bool forEachCrLine(QByteArrayView text, const std::function<bool(QByteArrayView)> &line)
 {
-    const char *d = text.data();
-    const qsizetype n = text.size();
-    qsizetype start = 0;
-    while (start < n) {
-        const void *cr = std::memchr(d + start, '\r', size_t(n - start));
-        const qsizetype at = cr ? static_cast<const char *>(cr) - d : n;
-        if (!line(QByteArrayView(d + start, at - start)))
-            return false;
-        start = at + 1;
-        if (cr && start < n && d[start] == '\n')
-            ++start;
-    }
-    return true;
+    return forEach(TextLines(text, false), line);
 }
 
 LineReader::LineReader(const QString &path)

@@ -26,6 +26,26 @@ bool forEachCrLfLine(QByteArrayView text, const std::function<bool(QByteArrayVie
 // last line without an end is handed out too, an empty tail is not.
 bool forEachCrLine(QByteArrayView text, const std::function<bool(QByteArrayView)> &line);
 
+// The lines of a text held whole, one at a time: split as forEachCrLfLine splits (crLf) or as
+// forEachCrLine does. The lines are views into the text.
+class TextLines
+{
+public:
+    TextLines(QByteArrayView text, bool crLf)
+        : m_text(text)
+        , m_crLf(crLf)
+    { }
+    // The next line; false after the last.
+    bool next(QByteArrayView &line);
+    // Splitting a text cannot fail: always "".
+    QString error() const { return {}; }
+
+private:
+    QByteArrayView m_text;
+    bool m_crLf;
+    qsizetype m_pos = 0;
+};
+
 // Reads a file line by line, as forEachCrLine splits, in blocks, so that a large job never
 // sits in memory whole.
 class LineReader

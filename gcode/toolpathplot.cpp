@@ -119,13 +119,18 @@ Status ToolpathPlot::draw(QByteArrayView text, PlotSink &sink)
     Status status = startWidth();
     if (!status)
         return status;
+    const bool crLf = m_style.reader == GcodeReader::Editor || m_style.reader == GcodeReader::PreviewPane;
+    if (text.size() >= m_readAheadFrom) {
+        JobFile::TextLines lines(text, crLf);
+        return drawReadAhead(lines, sink);
+    }
     const auto each = [&](QByteArrayView line) {
         status = drawLine(line, sink);
         if (!status)
             return false;
         return !afterLine || afterLine(m_line, m_state);
     };
-    if (m_style.reader == GcodeReader::Editor || m_style.reader == GcodeReader::PreviewPane)
+    if (crLf)
         JobFile::forEachCrLfLine(text, each);
     else
         JobFile::forEachCrLine(text, each);
@@ -148,7 +153,7 @@ Status ToolpathPlot::drawFile(const QString &path, PlotSink &sink)
     JobFile::LineReader reader(path);
     if (!reader.open())
         return Status::failure(reader.error(), ErrorKind::NotFound);
-    if (!editsLike(m_style.reader) && QFileInfo(path).size() >= m_readAheadFrom)
+    if (QFileInfo(path).size() >= m_readAheadFrom)
         return drawReadAhead(reader, sink);
     QByteArrayView line;
     while (reader.next(line)) {
@@ -180,10 +185,10 @@ struct ReadBatch
 // Reads a job ahead of the thread that draws it. The threads take turns reading a batch of lines,
 // then split them at once; the drawing thread takes the batches in the file's order and applies
 // each line to the state in turn, so what it draws is what reading line by line would draw.
-class ReadAhead
+template <typename Lines> class ReadAhead
 {
 public:
-    ReadAhead(JobFile::LineReader &reader, GcodeReader dialect, size_t batchLines)
+    ReadAhead(Lines &reader, GcodeReader dialect, size_t batchLines)
         : m_reader(reader)
         , m_dialect(dialect)
         , m_batchLines(batchLines)
@@ -288,7 +293,7 @@ private:
         }
     }
 
-    JobFile::LineReader &m_reader;
+    Lines &m_reader;
     const GcodeReader m_dialect;
     const size_t m_batchLines;
     size_t m_ahead = 4;
@@ -305,14 +310,14 @@ private:
 
 } // namespace
 
-Status ToolpathPlot::drawReadAhead(JobFile::LineReader &reader, PlotSink &sink)
+template <typename Lines> Status ToolpathPlot::drawReadAhead(Lines &lines, PlotSink &sink)
 {
-    ReadAhead ahead(reader, m_style.reader, size_t(m_readAheadLines));
+    ReadAhead<Lines> ahead(lines, m_style.reader, size_t(m_readAheadLines));
     for (;;) {
         std::unique_ptr<ReadBatch> batch = ahead.next();
         for (const GcodeLine &line : batch->lines) {
             ++m_line;
-            const Status s = step(GcodeDialect::apply(line, m_state), sink);
+            const Status s = drawParsed(line, sink);
             if (!s)
                 return s;
             if (afterLine && !afterLine(m_line, m_state))
@@ -331,16 +336,22 @@ Status ToolpathPlot::drawReadAhead(JobFile::LineReader &reader, PlotSink &sink)
 Status ToolpathPlot::drawLine(QByteArrayView line, PlotSink &sink)
 {
     ++m_line;
-    const Result<GcodeStep> s = GcodeDialect::read(line, m_style.reader, m_state);
-    if (!s)
-        return Status::failure(s.error(), s.kind());
-    if (s->kind == GcodeKind::VP && editsLike(m_style.reader)) {
+    const Result<GcodeLine> parsed = GcodeDialect::parse(line, m_style.reader);
+    if (!parsed)
+        return Status::failure(parsed.error(), parsed.kind());
+    return drawParsed(*parsed, sink);
+}
+
+Status ToolpathPlot::drawParsed(const GcodeLine &line, PlotSink &sink)
+{
+    const GcodeStep s = GcodeDialect::apply(line, m_state);
+    if (s.kind == GcodeKind::VP && editsLike(m_style.reader)) {
         const Result<int> w = lineWidthFor(m_style, m_state.vp);
         if (!w)
             return Status::of(w);
         m_feedWidth = *w;
     }
-    return step(*s, sink);
+    return step(s, sink);
 }
 
 Result<PlotPen> ToolpathPlot::feedPen(bool selected) const

@@ -84,8 +84,8 @@ public:
     // The same for a file, read line by line in blocks by the readers that take a file that way.
     Status drawFile(const QString &path, PlotSink &sink);
 
-    // Files of at least fromBytes are read and split on other threads, batchLines lines at a
-    // time, while this one draws (the job editor's reader excepted); what is drawn is the same.
+    // Jobs of at least fromBytes are read and split on other threads, batchLines lines at a
+    // time, while this one draws; what is drawn is the same.
     void setReadAhead(qint64 fromBytes, int batchLines = 4096)
     {
         m_readAheadFrom = fromBytes;
@@ -112,7 +112,8 @@ public:
 
 private:
     Status startWidth() const;
-    Status drawReadAhead(JobFile::LineReader &reader, PlotSink &sink);
+    template <typename Lines> Status drawReadAhead(Lines &lines, PlotSink &sink);
+    Status drawParsed(const GcodeLine &line, PlotSink &sink);
     Status step(const GcodeStep &s, PlotSink &sink);
     Status moveTo(QPointF from, QPointF to, bool feed, bool selected, PlotSink &sink);
     Status arcTo(const GcodeStep &s, bool selected, PlotSink &sink);
@@ -125,6 +126,6 @@ private:
     int m_line = 0;
     int m_feedWidth = 1;
     qint64 m_readAheadFrom = 256 * 1024;
-    int m_readAheadLines = 4096;
+    int m_readAheadLines = 1024;
     std::vector<float> m_arcAngles; // kept between arcs, so that an arc costs no allocation
 };

@@ -3,6 +3,7 @@
 #include "gcode/toolpathplot.h"
 #include "support/temphome.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
@@ -55,10 +56,15 @@ struct Walked
     std::vector<int> seen; // the line numbers afterLine was called with
 };
 
-Walked walkFile(const QString &path, GcodeReader reader, bool ahead, int stopAt = 0, int batchLines = 4096)
+// The file at path walked as the reader walks files, or its text as the windows walk the text
+// they hold.
+Walked walkFile(
+    const QString &path, GcodeReader reader, bool ahead, int stopAt = 0, int batchLines = 4096, bool asText = false)
 {
     PlotStyle style;
     style.reader = reader;
+    style.vpLineWidth = reader == GcodeReader::Editor;
+    style.currentLine = 77;
     style.drawColour = 0x102030;
     style.moveColour = 0x405060;
     ToolpathPlot plot(style);
@@ -69,7 +75,9 @@ Walked walkFile(const QString &path, GcodeReader reader, bool ahead, int stopAt 
         return line != stopAt;
     };
     BitSink sink;
-    const Status s = plot.drawFile(path, sink);
+    QFile file(path);
+    const Status s
+        = asText && file.open(QIODevice::ReadOnly) ? plot.draw(file.readAll(), sink) : plot.drawFile(path, sink);
     w.calls = std::move(sink.calls);
     w.ok = s.ok();
     w.error = s.error();
@@ -202,6 +210,7 @@ struct ReadAheadCase
     QByteArray bad;
     int stopAt = 0;
     int batchLines = 4096;
+    bool asText = false;
 };
 
 void PrintTo(const ReadAheadCase &c, std::ostream *os)
@@ -239,8 +248,8 @@ TEST_P(ReadAhead, DrawsWhatReadingLineByLineDraws)
     }
     home.write("MIXED.JOB", job);
     const QString path = home.file("MIXED.JOB");
-    const Walked serial = walkFile(path, c.reader, false, c.stopAt);
-    const Walked ahead = walkFile(path, c.reader, true, c.stopAt, c.batchLines);
+    const Walked serial = walkFile(path, c.reader, false, c.stopAt, c.batchLines, c.asText);
+    const Walked ahead = walkFile(path, c.reader, true, c.stopAt, c.batchLines, c.asText);
     if (c.badAt > 0) {
         EXPECT_FALSE(serial.ok) << "the case must reach its bad line";
         EXPECT_EQ(c.badAt, serial.lines);
@@ -267,7 +276,13 @@ INSTANTIATE_TEST_SUITE_P(Jobs, ReadAhead,
         ReadAheadCase { "BatchesOfOneLine", GcodeReader::ToolViewer, 3000, 0, {}, 0, 1 },
         ReadAheadCase { "BatchesOfSevenLines", GcodeReader::ToolViewer, 3000, 0, {}, 0, 7 },
         ReadAheadCase { "BadLineInSmallBatches", GcodeReader::ToolViewer, 3000, 1500, "G03X1", 0, 7 },
-        ReadAheadCase { "StopInSmallBatches", GcodeReader::Optimizer, 3000, 0, {}, 1001, 10 }),
+        ReadAheadCase { "StopInSmallBatches", GcodeReader::Optimizer, 3000, 0, {}, 1001, 10 },
+        ReadAheadCase { "EditorText", GcodeReader::Editor, 12000, 0, {}, 0, 4096, true },
+        ReadAheadCase { "EditorTextSmallBatches", GcodeReader::Editor, 3000, 0, {}, 0, 5, true },
+        ReadAheadCase { "EditorTextBadVp", GcodeReader::Editor, 3000, 2000, "VP0", 0, 5, true },
+        ReadAheadCase { "EditorTextStop", GcodeReader::Editor, 3000, 0, {}, 1234, 5, true },
+        ReadAheadCase { "PreviewPaneText", GcodeReader::PreviewPane, 12000, 0, {}, 0, 4096, true },
+        ReadAheadCase { "ToolViewerText", GcodeReader::ToolViewer, 3000, 0, {}, 0, 3, true }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ReadAheadFiles, EmptyAndUnendedFilesAndNoFile)
