@@ -4,6 +4,7 @@
 // the job (BM_ReadBigGcodeJob) is the anchor, measured in the same run.
 
 #include "core/prompts.h"
+#include "core/ui/bandedimagecanvas.h"
 #include "core/ui/imagecanvas.h"
 #include "symbols/symbolcache.h"
 #include "textjob/gcodesource.h"
@@ -96,11 +97,11 @@ struct Setup
     }
 };
 
-// The preview as the editor's window sets it up: it keeps its picture, drawn with the same kind
-// of canvas as the window's.
+// The preview as the editor's window sets it up: it keeps its picture, painted in bands on
+// several threads as the window's is.
 void keepPicture(JobPreview &preview)
 {
-    preview.pictureCanvas = [](QImage &image) { return std::make_unique<ImageCanvas>(image); };
+    preview.pictureCanvas = [](QImage &image) { return std::make_unique<BandedImageCanvas>(image); };
 }
 
 // What changes between two timed redraws.

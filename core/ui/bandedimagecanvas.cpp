@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -18,7 +19,7 @@ namespace {
 
 // Vertices gathered before the bands get them, and how many such blocks may wait at once.
 constexpr size_t DefaultBlockPoints = 16384;
-constexpr size_t BlockOps = 4096;
+constexpr size_t BlockOps = 16384;
 constexpr size_t MaxWaiting = 32;
 // The fewest rows a band has.
 constexpr int MinBandRows = 24;
@@ -42,18 +43,25 @@ struct Op
 
 struct Block
 {
+    bool copies = false; // painted onto the bands' copies of the image
     std::vector<Op> ops;
     std::vector<QPointF> points;
     int remaining = 0; // bands still to paint it
 };
 
 // Pens whose strokes give the same pixels clipped to a band as drawn whole: whole widths of a
-// pixel or more; a single line of width 2 takes a path of its own that a clip changes.
-bool bandsKeepPixels(Kind kind, double width)
+// pixel or more; a single line of width 2 takes a path of its own that a clip changes, so it
+// keeps its pixels only when painted unclipped, onto a band's copy of the whole image.
+bool clipChanges(Kind kind, double width)
+{
+    return kind == Kind::Line && width == 2;
+}
+
+bool bandsKeepPixels(Kind kind, double width, bool copies)
 {
     if (!(width >= 1) || width != std::floor(width) || width > 1e5)
         return false;
-    return kind != Kind::Line || width != 2;
+    return copies || !clipChanges(kind, width);
 }
 
 // How far a stroke of the width reaches past its path: caps, miter joins and rounding.
@@ -104,6 +112,11 @@ private:
     void startBands();
     void band(int index);
     void paint(ImageCanvas &canvas, const Block &block, const QRectF *area);
+    // From here on the bands paint onto copies of the whole image, unclipped.
+    void useCopies();
+    void bandRows(int index, int &top, int &bottom) const;
+    // Copies each band's rows from its copy onto the image, or back.
+    void copyRows(bool toImage);
 
     QImage &m_image;
     uchar *m_bits = nullptr; // the image's pixels, shared by every view of them
@@ -113,6 +126,11 @@ private:
     double m_width = 1;
     bool m_hasPen = false;
     std::unique_ptr<Block> m_block;
+    // Each band's copy of the image, once lines that a clip changes come; the copies' rows
+    // outside their band are scratch. Stale once the image is painted whole.
+    bool m_copies = false;
+    std::vector<QImage> m_bandCopies;
+    bool m_copiesStale = false;
 
     // The canvas painting whole, on this thread, and the pen it has.
     QImage m_wholeView;
@@ -164,6 +182,7 @@ BandedImageCanvas::Work::~Work()
 void BandedImageCanvas::Work::beginBlock()
 {
     m_block = std::make_unique<Block>();
+    m_block->copies = m_copies;
     m_block->ops.reserve(64);
     if (m_hasPen)
         m_block->ops.push_back({ Kind::Pen, false, m_rgb, m_width, 0, 0, 0, {} });
@@ -172,6 +191,7 @@ void BandedImageCanvas::Work::beginBlock()
 ImageCanvas &BandedImageCanvas::Work::whole()
 {
     finish();
+    m_copiesStale = m_copies;
     if (!m_whole)
         m_whole.emplace(m_bands > 1 ? m_wholeView : m_image);
     if (!m_wholePen && m_hasPen)
@@ -189,9 +209,47 @@ void BandedImageCanvas::Work::setPen(quint32 rgb, double width)
     m_block->ops.push_back({ Kind::Pen, false, rgb, width, 0, 0, 0, {} });
 }
 
+void BandedImageCanvas::Work::bandRows(int index, int &top, int &bottom) const
+{
+    const int height = m_image.height();
+    top = int(qint64(height) * index / m_bands);
+    bottom = int(qint64(height) * (index + 1) / m_bands);
+}
+
+void BandedImageCanvas::Work::copyRows(bool toImage)
+{
+    const size_t bytes = size_t(m_image.bytesPerLine());
+    for (int i = 0; i < m_bands; ++i) {
+        int top = 0;
+        int bottom = 0;
+        bandRows(i, top, bottom);
+        QImage &copy = m_bandCopies[size_t(i)];
+        for (int y = top; y < bottom; ++y) {
+            uchar *image = m_bits + qsizetype(y) * m_image.bytesPerLine();
+            uchar *band = copy.scanLine(y);
+            std::memcpy(toImage ? image : band, toImage ? band : image, bytes);
+        }
+    }
+}
+
+void BandedImageCanvas::Work::useCopies()
+{
+    // Every block so far is painted first; the copies start from the image as it is then.
+    finish();
+    m_bandCopies.clear();
+    for (int i = 0; i < m_bands; ++i)
+        m_bandCopies.emplace_back(m_image.size(), m_image.format());
+    copyRows(false);
+    m_copies = true;
+    m_copiesStale = false;
+    m_block->copies = true;
+}
+
 void BandedImageCanvas::Work::shape(Kind kind, const QPointF *points, int count, double radius)
 {
-    if (m_bands <= 1 || !bandsKeepPixels(kind, m_width)) {
+    if (m_bands > 1 && !m_copies && clipChanges(kind, m_width))
+        useCopies();
+    if (m_bands <= 1 || !bandsKeepPixels(kind, m_width, m_copies)) {
         ImageCanvas &canvas = whole();
         if (kind == Kind::Polyline)
             canvas.polyline(points, count);
@@ -234,6 +292,11 @@ void BandedImageCanvas::Work::submit()
         return;
     if (m_threads.empty())
         startBands();
+    if (m_copiesStale) {
+        // The bands are idle: nothing was handed to them since the image was painted whole.
+        copyRows(false);
+        m_copiesStale = false;
+    }
     std::shared_ptr<Block> block(m_block.release());
     block->remaining = m_bands;
     {
@@ -258,23 +321,31 @@ void BandedImageCanvas::Work::finish()
             m_whole.emplace(m_bands > 1 ? m_wholeView : m_image);
         paint(*m_whole, *block, nullptr);
         m_wholePen = true; // the block ends with the current pen
+        m_copiesStale = m_copies;
         return;
     }
     submit();
-    std::unique_lock lock(m_mutex);
-    m_done.wait(lock, [this] { return m_waiting.empty(); });
+    {
+        std::unique_lock lock(m_mutex);
+        m_done.wait(lock, [this] { return m_waiting.empty(); });
+    }
+    if (m_copies && !m_copiesStale)
+        copyRows(true);
 }
 
 void BandedImageCanvas::Work::band(int index)
 {
     const int height = m_image.height();
-    const int top = int(qint64(height) * index / m_bands);
-    const int bottom = int(qint64(height) * (index + 1) / m_bands);
+    int top = 0;
+    int bottom = 0;
+    bandRows(index, top, bottom);
     QImage view(m_bits, m_image.width(), height, m_image.bytesPerLine(), m_image.format());
     ImageCanvas canvas(view);
     const QRect rows(0, top, m_image.width(), bottom - top);
     canvas.painter().setClipRect(rows);
     const QRectF area(rows);
+    // Painting onto the band's copy, without a clip, once the blocks ask for it.
+    std::optional<ImageCanvas> copy;
     for (;;) {
         std::shared_ptr<Block> block;
         {
@@ -284,7 +355,9 @@ void BandedImageCanvas::Work::band(int index)
                 return;
             block = m_waiting[size_t(m_next[size_t(index)] - m_first)];
         }
-        paint(canvas, *block, &area);
+        if (block->copies && !copy)
+            copy.emplace(m_bandCopies[size_t(index)]);
+        paint(block->copies ? *copy : canvas, *block, &area);
         {
             std::lock_guard lock(m_mutex);
             ++m_next[size_t(index)];

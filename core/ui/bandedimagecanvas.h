@@ -11,9 +11,11 @@
 // bands, each painted by its own thread through a clip of its rows, in the order of the calls.
 // A polyline reaches a band only by its vertices near that band (with whole joins around them),
 // so a long job costs each thread about its share of the vertices. What cannot be split that way
-// (text, images, arcs, lines of a width the painter draws differently when clipped) is painted
-// whole, in order, after the bands have caught up. Small drawings are painted on the calling
-// thread alone. The image is complete once finish() has returned or the canvas is gone.
+// (text, images, arcs, fractional widths) is painted whole, in order, after the bands have
+// caught up. Single lines of width 2, whose pixels a clip
+// changes, make each band paint onto a full copy of the image instead, unclipped, from which
+// its rows are put back on the image. Small drawings are painted on the calling thread alone.
+// The image is complete once finish() has returned or the canvas is gone.
 class BandedImageCanvas : public Canvas
 {
 public:

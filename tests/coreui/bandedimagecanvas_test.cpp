@@ -1,7 +1,8 @@
 // The banded canvas paints exactly the pixels of the plain image canvas: random scenes of
 // polylines (zigzags with sharp miters, sub-pixel steps, far outside the image, very far out),
 // lines, crosses and circles of many widths, fills, and calls it paints whole (text, arcs,
-// images, widths the bands would change), against ImageCanvas, pixel for pixel.
+// images, fractional widths), against ImageCanvas, pixel for pixel. Single lines of width 2 have
+// the bands paint onto copies of the image, with the image painted whole in between.
 #include "core/ui/bandedimagecanvas.h"
 #include "core/ui/imagecanvas.h"
 
@@ -20,6 +21,7 @@ struct Scene
     double minScale; // steps between vertices: 10^minScale .. 10^maxScale pixels
     double maxScale;
     bool oddCalls; // text, arcs, images, widths 2 and fractions between the strokes
+    bool lines = false; // mostly single lines of width 2 (the text-job preview's strokes)
 };
 
 std::ostream &operator<<(std::ostream &os, const Scene &s)
@@ -44,7 +46,11 @@ void play(Canvas &canvas, const Scene &scene, quint32 seed, QSize size)
         canvas.setPen(g.bounded(0x1000000), width);
         const double scale = std::pow(10.0, scene.minScale + g.generateDouble() * (scene.maxScale - scene.minScale));
         QPointF p(g.generateDouble() * (size.width() + 100) - 50, g.generateDouble() * (size.height() + 100) - 50);
-        const int kind = int(g.bounded(12));
+        int kind = int(g.bounded(12));
+        if (scene.lines && g.bounded(10) < 7) {
+            canvas.setPen(g.bounded(0x1000000), g.bounded(4) == 0 ? 1 : 2);
+            kind = 8;
+        }
         if (kind < 8) {
             std::vector<QPointF> points;
             const int count = 2 + int(g.bounded(kind < 2 ? 3000 : 300));
@@ -123,6 +129,7 @@ const Scene Scenes[] = {
     { "far-out", 1, 4, false },
     { "very-far-out", 4, 7, false },
     { "odd-calls", -1.5, 2, true },
+    { "width-2-lines", -1, 3, true, true },
 };
 
 INSTANTIATE_TEST_SUITE_P(

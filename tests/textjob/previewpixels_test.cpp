@@ -4,6 +4,7 @@
 // tests/data/preview/, on the first redraw, on the redraws after it (which reuse what the first
 // one prepared) and after a pick. The jobs are made here; the pictures were made once from them
 // (TORVANE_PREVIEW_PICTURES_OUT=folder writes them afresh).
+#include "core/ui/bandedimagecanvas.h"
 #include "core/ui/imagecanvas.h"
 #include "previewharness.h"
 #include "support/joblines.h"
@@ -258,6 +259,15 @@ void keepPicture(JobPreview &preview)
     preview.pictureCanvas = [](QImage &image) { return std::make_unique<ImageCanvas>(image); };
 }
 
+// The same with the picture painted in bands on several threads, in blocks small enough that
+// even these small jobs go through the bands.
+void keepBandedPicture(JobPreview &preview)
+{
+    preview.pictureCanvas = [](QImage &image) { return std::make_unique<BandedImageCanvas>(image, 3, 97); };
+}
+
+enum class Picture { None, Kept, KeptBanded };
+
 // The job files every case draws from.
 void writeFiles(PreviewHarness &h)
 {
@@ -276,11 +286,13 @@ void writeFiles(PreviewHarness &h)
 }
 
 // Draws the case's job through the redraws and the pick, each picture against the pinned one.
-void checkCase(const Case &c, bool keptPicture)
+void checkCase(const Case &c, Picture picture)
 {
     PreviewHarness h;
-    if (keptPicture)
+    if (picture == Picture::Kept)
         keepPicture(h.preview);
+    if (picture == Picture::KeptBanded)
+        keepBandedPicture(h.preview);
     writeFiles(h);
     ASSERT_FALSE(h.home.read("SEG16.fnt").isEmpty());
     ASSERT_FALSE(h.home.read("FONT1.fnt").isEmpty());
@@ -327,14 +339,19 @@ void checkCase(const Case &c, bool keptPicture)
 
 TEST_P(PreviewPixels, SameAsThePinnedPicture)
 {
-    checkCase(GetParam(), false);
+    checkCase(GetParam(), Picture::None);
 }
 
 // A preview that keeps its picture shows the same pixels: its redraw without a change hands on the
 // kept picture, the pick and the one after it draw afresh.
 TEST_P(PreviewPixels, SameThroughTheKeptPicture)
 {
-    checkCase(GetParam(), true);
+    checkCase(GetParam(), Picture::Kept);
+}
+
+TEST_P(PreviewPixels, SameThroughABandedPicture)
+{
+    checkCase(GetParam(), Picture::KeptBanded);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,5 +1,6 @@
 #include "textjob/ui/jobpreviewwidget.h"
 
+#include "core/ui/bandedimagecanvas.h"
 #include "core/ui/imagecanvas.h"
 #include "textjob/jobpreview.h"
 #include "textjob/textjob.h"
@@ -14,9 +15,10 @@ JobPreviewWidget::JobPreviewWidget(JobPreview &preview, QWidget *parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(120, 80);
-    // The preview keeps the picture it draws with the canvas drawn on here, so that a redraw
-    // that changes nothing (a splitter moved back, View > Refresh) costs no drawing.
-    m_preview.pictureCanvas = [](QImage &image) { return std::make_unique<ImageCanvas>(image); };
+    // The preview keeps the picture it draws, so that a redraw that changes nothing (a splitter
+    // moved back, View > Refresh) costs no drawing; it paints that picture in bands on several
+    // threads, pixel for pixel as one canvas would.
+    m_preview.pictureCanvas = [](QImage &image) { return std::make_unique<BandedImageCanvas>(image); };
 }
 
 void JobPreviewWidget::setJob(TextJob *job)
