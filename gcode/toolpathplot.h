@@ -86,7 +86,7 @@ public:
 
     // Jobs of at least fromBytes are read and split on other threads, batchLines lines at a
     // time, while this one draws; what is drawn is the same.
-    void setReadAhead(qint64 fromBytes, int batchLines = 4096)
+    void setReadAhead(qint64 fromBytes, int batchLines = 1024)
     {
         m_readAheadFrom = fromBytes;
         m_readAheadLines = std::max(1, batchLines);

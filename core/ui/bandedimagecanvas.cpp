@@ -125,7 +125,7 @@ private:
     quint32 m_rgb = 0;
     double m_width = 1;
     bool m_hasPen = false;
-    std::unique_ptr<Block> m_block;
+    std::shared_ptr<Block> m_block;
     // Each band's copy of the image, once lines that a clip changes come; the copies' rows
     // outside their band are scratch. Stale once the image is painted whole.
     bool m_copies = false;
@@ -143,6 +143,9 @@ private:
     std::condition_variable m_more; // a block was submitted, or the end
     std::condition_variable m_done; // a block was painted by every band
     std::deque<std::shared_ptr<Block>> m_waiting;
+    // Blocks every band has painted, kept for their memory: a new block takes one once no band
+    // holds it any more.
+    std::vector<std::shared_ptr<Block>> m_spare;
     qint64 m_first = 0; // the number of the block at the front of m_waiting
     qint64 m_submitted = 0;
     std::vector<qint64> m_next; // each band's next block
@@ -181,9 +184,26 @@ BandedImageCanvas::Work::~Work()
 
 void BandedImageCanvas::Work::beginBlock()
 {
-    m_block = std::make_unique<Block>();
+    m_block.reset();
+    {
+        std::lock_guard lock(m_mutex);
+        for (std::shared_ptr<Block> &spare : m_spare) {
+            if (spare.use_count() == 1) {
+                m_block = std::move(spare);
+                spare = std::move(m_spare.back());
+                m_spare.pop_back();
+                break;
+            }
+        }
+    }
+    if (m_block) {
+        m_block->ops.clear();
+        m_block->points.clear();
+    } else {
+        m_block = std::make_shared<Block>();
+        m_block->ops.reserve(64);
+    }
     m_block->copies = m_copies;
-    m_block->ops.reserve(64);
     if (m_hasPen)
         m_block->ops.push_back({ Kind::Pen, false, m_rgb, m_width, 0, 0, 0, {} });
 }
@@ -297,7 +317,7 @@ void BandedImageCanvas::Work::submit()
         copyRows(false);
         m_copiesStale = false;
     }
-    std::shared_ptr<Block> block(m_block.release());
+    std::shared_ptr<Block> block = std::move(m_block);
     block->remaining = m_bands;
     {
         std::unique_lock lock(m_mutex);
@@ -315,7 +335,7 @@ void BandedImageCanvas::Work::finish()
         // Nothing went to the bands yet: a small drawing is painted here, whole.
         if (m_block->ops.empty())
             return;
-        std::unique_ptr<Block> block = std::move(m_block);
+        std::shared_ptr<Block> block = std::move(m_block);
         beginBlock();
         if (!m_whole)
             m_whole.emplace(m_bands > 1 ? m_wholeView : m_image);
@@ -363,6 +383,8 @@ void BandedImageCanvas::Work::band(int index)
             ++m_next[size_t(index)];
             if (--block->remaining == 0) {
                 while (!m_waiting.empty() && m_waiting.front()->remaining == 0) {
+                    if (m_spare.size() < 4)
+                        m_spare.push_back(std::move(m_waiting.front()));
                     m_waiting.pop_front();
                     ++m_first;
                 }
