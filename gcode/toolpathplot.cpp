@@ -194,7 +194,7 @@ public:
         , m_batchLines(batchLines)
     {
         const int threads = std::clamp(QThread::idealThreadCount() - 1, 1, 4);
-        m_ahead = size_t(threads) * 2 + 2;
+        m_ahead = size_t(threads) + 2;
         for (int i = 0; i < threads; ++i)
             m_threads.emplace_back([this] { work(); });
     }
@@ -204,7 +204,7 @@ public:
             std::lock_guard lock(m_mutex);
             m_stop = true;
         }
-        m_changed.notify_all();
+        m_room.notify_all();
         for (std::thread &t : m_threads)
             t.join();
     }
@@ -212,13 +212,16 @@ public:
     // The next batch in the file's order, once it is split; hand it back with recycle.
     std::unique_ptr<ReadBatch> next()
     {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return m_split.contains(m_wanted); });
-        auto at = m_split.find(m_wanted);
-        std::unique_ptr<ReadBatch> batch = std::move(at->second);
-        m_split.erase(at);
-        ++m_wanted;
-        m_changed.notify_all();
+        std::unique_ptr<ReadBatch> batch;
+        {
+            std::unique_lock lock(m_mutex);
+            m_ready.wait(lock, [this] { return m_split.contains(m_wanted); });
+            auto at = m_split.find(m_wanted);
+            batch = std::move(at->second);
+            m_split.erase(at);
+            ++m_wanted;
+        }
+        m_room.notify_one();
         return batch;
     }
     void recycle(std::unique_ptr<ReadBatch> batch)
@@ -232,30 +235,44 @@ private:
     {
         for (;;) {
             std::unique_ptr<ReadBatch> batch;
-            quint64 order = 0;
             {
+                // Room for one more batch ahead of the drawing thread.
                 std::unique_lock lock(m_mutex);
-                m_changed.wait(lock, [this] { return m_stop || m_ended || m_taken - m_wanted < m_ahead; });
+                m_room.wait(lock, [this] { return m_stop || m_ended || m_reserved - m_wanted < m_ahead; });
                 if (m_stop || m_ended)
                     return;
-                order = m_taken++;
+                ++m_reserved;
                 if (!m_free.empty()) {
                     batch = std::move(m_free.back());
                     m_free.pop_back();
                 } else {
                     batch = std::make_unique<ReadBatch>();
                 }
+            }
+            quint64 order = 0;
+            bool ended = false;
+            {
                 // The reader is used by one thread at a time, and batches are numbered in the
-                // order they are read, so the lock is held while the lines are copied.
+                // order they are read.
+                std::lock_guard reading(m_readMutex);
+                if (m_readEnded) {
+                    std::lock_guard lock(m_mutex);
+                    m_ended = true;
+                    return;
+                }
+                order = m_read++;
                 fill(*batch);
-                m_ended = batch->last;
+                ended = m_readEnded = batch->last;
             }
             split(*batch);
             {
                 std::lock_guard lock(m_mutex);
                 m_split.emplace(order, std::move(batch));
+                m_ended = m_ended || ended;
             }
-            m_changed.notify_all();
+            m_ready.notify_one();
+            if (ended)
+                m_room.notify_all();
         }
     }
     void fill(ReadBatch &batch)
@@ -297,13 +314,19 @@ private:
     const GcodeReader m_dialect;
     const size_t m_batchLines;
     size_t m_ahead = 4;
+    // Reading: the reader, the number of the next batch read and whether the lines ran out.
+    std::mutex m_readMutex;
+    quint64 m_read = 0;
+    bool m_readEnded = false;
+    // Handing over.
     std::mutex m_mutex;
-    std::condition_variable m_changed;
-    quint64 m_taken = 0; // batches read
+    std::condition_variable m_ready; // a batch is split
+    std::condition_variable m_room; // a batch was taken, or the end
+    quint64 m_reserved = 0; // batches taken on by the reading threads
     quint64 m_wanted = 0; // the next batch the drawing thread takes
     std::map<quint64, std::unique_ptr<ReadBatch>> m_split;
     std::vector<std::unique_ptr<ReadBatch>> m_free;
-    bool m_ended = false;
+    bool m_ended = false; // nothing more to read: the reading threads stop
     bool m_stop = false;
     std::vector<std::thread> m_threads;
 };

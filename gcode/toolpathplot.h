@@ -86,7 +86,7 @@ public:
 
     // Jobs of at least fromBytes are read and split on other threads, batchLines lines at a
     // time, while this one draws; what is drawn is the same.
-    void setReadAhead(qint64 fromBytes, int batchLines = 1024)
+    void setReadAhead(qint64 fromBytes, int batchLines = 2048)
     {
         m_readAheadFrom = fromBytes;
         m_readAheadLines = std::max(1, batchLines);
@@ -126,6 +126,6 @@ private:
     int m_line = 0;
     int m_feedWidth = 1;
     qint64 m_readAheadFrom = 256 * 1024;
-    int m_readAheadLines = 1024;
+    int m_readAheadLines = 2048;
     std::vector<float> m_arcAngles; // kept between arcs, so that an arc costs no allocation
 };
