@@ -139,6 +139,11 @@ struct Case
     Walk walk;
 };
 
+void PrintTo(const Case &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 const Case Cases[] = {
     // One pen, every move from the last point: no piece but the first has a call that starts
     // afresh, and runs pass the longest polyline many times.
