@@ -66,6 +66,13 @@ struct CallBlock
     };
 
     size_t weight() const { return ops.size() + points.size(); }
+    void clear()
+    {
+        ops.clear();
+        points.clear();
+        texts.clear();
+        images.clear();
+    }
 
     // Hands the calls on; a pen the canvas has already is not given again.
     void drawOnto(Canvas &canvas, CanvasPen &pen) const
@@ -118,6 +125,10 @@ struct CallBlock
 class BlockCanvas : public Canvas
 {
 public:
+    explicit BlockCanvas(std::unique_ptr<CallBlock> block)
+        : m_block(std::move(block))
+    { }
+
     void setPen(quint32 rgb, double width) override { add(CallBlock::Pen, rgb, width); }
     void line(QPointF from, QPointF to) override
     {
@@ -163,8 +174,8 @@ public:
     }
 
     size_t weight() const { return m_block->weight(); }
-    // The calls kept so far; the canvas goes on with an empty block.
-    std::unique_ptr<CallBlock> take() { return std::exchange(m_block, std::make_unique<CallBlock>()); }
+    // The calls kept so far; the canvas goes on with the empty block given.
+    std::unique_ptr<CallBlock> take(std::unique_ptr<CallBlock> next) { return std::exchange(m_block, std::move(next)); }
 
 private:
     CallBlock::Op &add(CallBlock::Kind kind, quint32 rgb, double a = 0, double b = 0, double c = 0, double d = 0)
@@ -173,7 +184,7 @@ private:
             CallBlock::Op { kind, rgb, qsizetype(m_block->points.size()), 0, { a, b, c, d } });
     }
 
-    std::unique_ptr<CallBlock> m_block = std::make_unique<CallBlock>();
+    std::unique_ptr<CallBlock> m_block;
 };
 
 // A recording replayed by pieces side by side: piece k is what follows the first call of chunk
@@ -210,6 +221,9 @@ public:
                 }
                 m_room.notify_all();
                 block->drawOnto(canvas, pen);
+                block->clear();
+                std::lock_guard lock(m_mutex);
+                m_spare.push_back(std::move(block));
             }
             // Only this piece's worker and those before it read its chunk.
             m_recording.release(p + 1);
@@ -254,19 +268,35 @@ private:
             trail.after(call);
             more = reader.next(call);
         }
-        BlockCanvas canvas;
+        BlockCanvas canvas(spare());
         if (more && reader.chunk() == p) {
             CanvasPlotSink sink(canvas, m_scale);
             do {
                 call.sendTo(sink);
                 trail.after(call);
                 if (canvas.weight() >= m_split.blockPoints)
-                    handOn(p, canvas.take(), false);
+                    handOn(p, canvas.take(spare()), false);
             } while (reader.next(call) && (reader.chunk() == p || !CanvasPlotSink::startsAfresh(m_scale, call, trail)));
             // What the next piece's first call makes the sink draw.
             sink.flush();
         }
-        handOn(p, canvas.take(), true);
+        handOn(p, canvas.take(nullptr), true);
+    }
+
+    // A block drawn and emptied, or a new one; either holds a full block's vertices.
+    std::unique_ptr<CallBlock> spare()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            if (!m_spare.empty()) {
+                std::unique_ptr<CallBlock> block = std::move(m_spare.back());
+                m_spare.pop_back();
+                return block;
+            }
+        }
+        auto block = std::make_unique<CallBlock>();
+        block->points.reserve(m_split.blockPoints + MaxRun);
+        return block;
     }
 
     void handOn(size_t p, std::unique_ptr<CallBlock> block, bool last)
@@ -291,6 +321,7 @@ private:
     std::condition_variable m_handed; // a block or the end of a piece is ready
     std::condition_variable m_room; // a block was drawn, or a piece
     std::vector<Piece> m_pieces;
+    std::vector<std::unique_ptr<CallBlock>> m_spare; // drawn, to be filled again
     size_t m_next = 0; // the next piece for a worker
     size_t m_head = 0; // the piece being drawn
     size_t m_waiting = 0; // the weight of the blocks ready
@@ -367,14 +398,16 @@ bool CanvasPlotSink::startsAfresh(const PlotScale &scale, const PlotCall &call, 
 
 void CanvasPlotSink::replay(PlotRecording &recording, const ReplaySplit &split)
 {
-    const int threads = std::min<qsizetype>(
-        split.threads > 0 ? split.threads : QThread::idealThreadCount(), qsizetype(recording.chunks()));
     // A sink in the middle of a run goes on with it, which only the whole replay does.
-    if (threads < 1 || recording.chunks() < 2 || recording.bytes() < split.fromBytes || !m_run.empty()) {
+    if (recording.chunks() < 2 || recording.bytes() < split.fromBytes || !m_run.empty()) {
         recording.replayInto(*this);
         flush();
         return;
     }
+    // Half the processors: the banded canvas paints on all of them meanwhile.
+    const int threads
+        = int(std::min<qsizetype>(split.threads > 0 ? split.threads : std::max(QThread::idealThreadCount() / 2, 1),
+            qsizetype(recording.chunks())));
     CanvasPen pen { m_hasPen, m_pen.rgb, double(m_pen.width) };
     ThreadedReplay(recording, m_scale, split).run(m_canvas, pen, threads);
     recording.clear();

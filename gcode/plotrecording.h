@@ -53,7 +53,8 @@ struct PlotTrail
 class PlotRecording : public PlotSink
 {
 public:
-    static constexpr size_t DefaultChunkBytes = size_t(1) << 18;
+    // Chunks of this size let a replay of a large recording be shared out evenly.
+    static constexpr size_t DefaultChunkBytes = size_t(1) << 16;
 
     explicit PlotRecording(size_t chunkBytes = DefaultChunkBytes);
     ~PlotRecording() override;
