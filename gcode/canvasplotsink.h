@@ -16,7 +16,7 @@ struct ReplaySplit
     int threads = 0; // 0: one for every two processors
     size_t fromBytes = size_t(1) << 20; // a smaller recording is replayed on the calling thread
     size_t blockPoints = 4096; // the vertices a thread gathers before it hands them on
-    size_t aheadPoints = size_t(1) << 16; // the vertices waiting, at most, besides the next piece's
+    size_t aheadPoints = size_t(1) << 16; // the vertices waiting at most, besides the piece being drawn
 };
 
 // Draws the walk of a job onto a canvas through a user scale. Consecutive moves of one pen are
