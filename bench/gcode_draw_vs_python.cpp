@@ -10,6 +10,7 @@
 #include "bench/jobgenerator.h"
 #include "core/ui/bandedimagecanvas.h"
 #include "core/ui/imagecanvas.h"
+#include "gcode/canvasplotsink.h"
 #include "gcode/plotrecording.h"
 #include "gcode/toolviewdrawing.h"
 
@@ -207,6 +208,29 @@ int main(int argc, char **argv)
         sinkOnly = std::min(sinkOnly, t.nsecsElapsed() / 1e9);
         vertices = discard.vertices;
     }
+    // The replay of the recording alone, into the sink with nothing painted: on the calling thread
+    // as it was, and shared out among threads as the drawing does it.
+    double replayOne = 1e9;
+    double replayShared = 1e9;
+    for (int i = 0; i < 3; ++i) {
+        for (const bool shared : { false, true }) {
+            PlotRecording recording;
+            ToolpathPlot plot(style);
+            plot.drawFile(path, recording);
+            const PlotScale scale = PlotFit::toExtents(plot.extents(), QSizeF(image.size()));
+            DiscardingCanvas discard;
+            QElapsedTimer t;
+            t.start();
+            {
+                CanvasPlotSink sink(discard, scale);
+                if (shared)
+                    sink.replay(recording);
+                else
+                    recording.replayInto(sink);
+            }
+            (shared ? replayShared : replayOne) = std::min(shared ? replayShared : replayOne, t.nsecsElapsed() / 1e9);
+        }
+    }
     std::printf("job: %d lines, %.1f MB\n", lines, fileMb);
     std::printf("python3 read and split (anchor):      %7.3f s\n", python);
     std::printf("one drawing at the fit (viewer redraw): %7.3f s  ratio %.2f\n", single, single / python);
@@ -220,6 +244,8 @@ int main(int argc, char **argv)
                 "  the one read + fit + replay into the sink, nothing painted %.3f s (%lld vertices reach the "
                 "canvas);\n  the rest is painting that the reading could not hide\n",
         walk, recorded, recordingMb, sinkOnly, (long long)vertices);
+    std::printf(
+        "  the replay alone, nothing painted: %.3f s on one thread, %.3f s shared out\n", replayOne, replayShared);
     std::printf("memory added while drawing: %.1f MB = %.2f x the file   goal <= 2\n", addedMb, addedMb / fileMb);
     return 0;
 }

@@ -1,7 +1,17 @@
 #include "gcode/canvasplotsink.h"
 
+#include "gcode/plotrecording.h"
+
+#include <QImage>
+#include <QThread>
+
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -33,6 +43,289 @@ double distance(QPointF a, QPointF b)
     const double dy = b.y() - a.y();
     return std::sqrt(dx * dx + dy * dy);
 }
+
+// The pen a canvas was last given.
+struct CanvasPen
+{
+    bool set = false;
+    quint32 rgb = 0;
+    double width = 1;
+};
+
+// Calls to a canvas, kept to be handed to another canvas later in the same order.
+struct CallBlock
+{
+    enum Kind : quint8 { Pen, Line, Polyline, Arc, Circle, Cross, Fill, Text, Image };
+    struct Op
+    {
+        Kind kind;
+        quint32 rgb = 0;
+        qsizetype first = 0; // into points, texts or images
+        int count = 0;
+        double values[4] = {};
+    };
+
+    size_t weight() const { return ops.size() + points.size(); }
+    void clear()
+    {
+        ops.clear();
+        points.clear();
+        texts.clear();
+        images.clear();
+    }
+
+    // Hands the calls on; a pen the canvas has already is not given again.
+    void drawOnto(Canvas &canvas, CanvasPen &pen) const
+    {
+        const QPointF *p = points.data();
+        for (const Op &op : ops) {
+            const double *v = op.values;
+            switch (op.kind) {
+            case Pen:
+                if (!pen.set || pen.rgb != op.rgb || pen.width != v[0]) {
+                    canvas.setPen(op.rgb, v[0]);
+                    pen = { true, op.rgb, v[0] };
+                }
+                break;
+            case Line:
+                canvas.line(p[op.first], p[op.first + 1]);
+                break;
+            case Polyline:
+                canvas.polyline(p + op.first, op.count);
+                break;
+            case Arc:
+                canvas.arc(p[op.first], v[0], v[1], v[2]);
+                break;
+            case Circle:
+                canvas.circle(p[op.first], v[0]);
+                break;
+            case Cross:
+                canvas.cross(p[op.first], v[0]);
+                break;
+            case Fill:
+                canvas.fillRect(QRectF(v[0], v[1], v[2], v[3]), op.rgb);
+                break;
+            case Text:
+                canvas.text(p[op.first], texts[size_t(op.count)], op.rgb);
+                break;
+            case Image:
+                canvas.image(QRectF(v[0], v[1], v[2], v[3]), images[size_t(op.count)]);
+                break;
+            }
+        }
+    }
+
+    std::vector<Op> ops;
+    std::vector<QPointF> points;
+    std::vector<QString> texts;
+    std::vector<QImage> images;
+};
+
+// A canvas that keeps its calls in blocks, for a worker thread.
+class BlockCanvas : public Canvas
+{
+public:
+    explicit BlockCanvas(std::unique_ptr<CallBlock> block)
+        : m_block(std::move(block))
+    { }
+
+    void setPen(quint32 rgb, double width) override { add(CallBlock::Pen, rgb, width); }
+    void line(QPointF from, QPointF to) override
+    {
+        add(CallBlock::Line, 0);
+        m_block->points.push_back(from);
+        m_block->points.push_back(to);
+    }
+    void polyline(const QPointF *points, int count) override
+    {
+        add(CallBlock::Polyline, 0).count = count;
+        m_block->points.insert(m_block->points.end(), points, points + std::max(count, 0));
+    }
+    void arc(QPointF centre, double radius, double startDeg, double sweepDeg) override
+    {
+        add(CallBlock::Arc, 0, radius, startDeg, sweepDeg);
+        m_block->points.push_back(centre);
+    }
+    void circle(QPointF centre, double radius) override
+    {
+        add(CallBlock::Circle, 0, radius);
+        m_block->points.push_back(centre);
+    }
+    void cross(QPointF at, double half) override
+    {
+        add(CallBlock::Cross, 0, half);
+        m_block->points.push_back(at);
+    }
+    void fillRect(const QRectF &rect, quint32 rgb) override
+    {
+        add(CallBlock::Fill, rgb, rect.x(), rect.y(), rect.width(), rect.height());
+    }
+    void text(QPointF topLeft, const QString &text, quint32 rgb) override
+    {
+        add(CallBlock::Text, rgb).count = int(m_block->texts.size());
+        m_block->points.push_back(topLeft);
+        m_block->texts.push_back(text);
+    }
+    void image(const QRectF &target, const QImage &img) override
+    {
+        add(CallBlock::Image, 0, target.x(), target.y(), target.width(), target.height()).count
+            = int(m_block->images.size());
+        m_block->images.push_back(img);
+    }
+
+    size_t weight() const { return m_block->weight(); }
+    // The calls kept so far; the canvas goes on with the empty block given.
+    std::unique_ptr<CallBlock> take(std::unique_ptr<CallBlock> next) { return std::exchange(m_block, std::move(next)); }
+
+private:
+    CallBlock::Op &add(CallBlock::Kind kind, quint32 rgb, double a = 0, double b = 0, double c = 0, double d = 0)
+    {
+        return m_block->ops.emplace_back(
+            CallBlock::Op { kind, rgb, qsizetype(m_block->points.size()), 0, { a, b, c, d } });
+    }
+
+    std::unique_ptr<CallBlock> m_block;
+};
+
+// A recording replayed by pieces side by side: piece k is what follows the first call of chunk
+// k that starts afresh, up to the first such call of a later chunk. Each piece is drawn by a
+// sink of its own onto blocks, which the calling thread hands to the canvas in order. A chunk
+// without such a call belongs to the piece before it, whose worker reads on into it.
+class ThreadedReplay
+{
+public:
+    ThreadedReplay(PlotRecording &recording, const PlotScale &scale, const ReplaySplit &split)
+        : m_recording(recording)
+        , m_scale(scale)
+        , m_split(split)
+        , m_pieces(recording.chunks())
+    { }
+
+    void run(Canvas &canvas, CanvasPen &pen, int threads)
+    {
+        std::vector<std::thread> workers;
+        for (int i = 0; i < threads; ++i)
+            workers.emplace_back([this] { work(); });
+        for (size_t p = 0; p < m_pieces.size(); ++p) {
+            for (;;) {
+                std::unique_ptr<CallBlock> block;
+                {
+                    std::unique_lock lock(m_mutex);
+                    Piece &piece = m_pieces[p];
+                    m_handed.wait(lock, [&] { return !piece.ready.empty() || piece.done; });
+                    if (piece.ready.empty())
+                        break;
+                    block = std::move(piece.ready.front());
+                    piece.ready.pop_front();
+                    m_waiting -= block->weight();
+                }
+                m_room.notify_all();
+                block->drawOnto(canvas, pen);
+                block->clear();
+                std::lock_guard lock(m_mutex);
+                m_spare.push_back(std::move(block));
+            }
+            // Only this piece's worker and those before it read its chunk.
+            m_recording.release(p + 1);
+            {
+                std::lock_guard lock(m_mutex);
+                m_head = p + 1;
+            }
+            m_room.notify_all();
+        }
+        for (std::thread &t : workers)
+            t.join();
+    }
+
+private:
+    struct Piece
+    {
+        std::deque<std::unique_ptr<CallBlock>> ready;
+        bool done = false;
+    };
+
+    void work()
+    {
+        for (;;) {
+            size_t p = 0;
+            {
+                std::lock_guard lock(m_mutex);
+                p = m_next++;
+            }
+            if (p >= m_pieces.size())
+                return;
+            draw(p);
+        }
+    }
+
+    void draw(size_t p)
+    {
+        PlotRecording::Reader reader(m_recording, p);
+        PlotTrail trail = m_recording.trailBefore(p);
+        PlotCall call;
+        bool more = reader.next(call);
+        while (more && reader.chunk() == p && !CanvasPlotSink::startsAfresh(m_scale, call, trail)) {
+            trail.after(call);
+            more = reader.next(call);
+        }
+        BlockCanvas canvas(spare());
+        if (more && reader.chunk() == p) {
+            CanvasPlotSink sink(canvas, m_scale);
+            do {
+                call.sendTo(sink);
+                trail.after(call);
+                if (canvas.weight() >= m_split.blockPoints)
+                    handOn(p, canvas.take(spare()), false);
+            } while (reader.next(call) && (reader.chunk() == p || !CanvasPlotSink::startsAfresh(m_scale, call, trail)));
+            // What the next piece's first call makes the sink draw.
+            sink.flush();
+        }
+        handOn(p, canvas.take(nullptr), true);
+    }
+
+    // A block drawn and emptied, or a new one; either holds a full block's vertices.
+    std::unique_ptr<CallBlock> spare()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            if (!m_spare.empty()) {
+                std::unique_ptr<CallBlock> block = std::move(m_spare.back());
+                m_spare.pop_back();
+                return block;
+            }
+        }
+        auto block = std::make_unique<CallBlock>();
+        block->points.reserve(m_split.blockPoints + MaxRun);
+        return block;
+    }
+
+    void handOn(size_t p, std::unique_ptr<CallBlock> block, bool last)
+    {
+        {
+            std::unique_lock lock(m_mutex);
+            if (!block->ops.empty()) {
+                // The piece being drawn never waits, so the pieces after it wait only for it.
+                m_room.wait(lock, [&] { return p == m_head || m_waiting < m_split.aheadPoints; });
+                m_waiting += block->weight();
+                m_pieces[p].ready.push_back(std::move(block));
+            }
+            m_pieces[p].done = last;
+        }
+        m_handed.notify_one();
+    }
+
+    PlotRecording &m_recording;
+    const PlotScale m_scale;
+    const ReplaySplit m_split;
+    std::mutex m_mutex;
+    std::condition_variable m_handed; // a block or the end of a piece is ready
+    std::condition_variable m_room; // a block was drawn, or a piece
+    std::vector<Piece> m_pieces;
+    std::vector<std::unique_ptr<CallBlock>> m_spare; // drawn, to be filled again
+    size_t m_next = 0; // the next piece for a worker
+    size_t m_head = 0; // the piece being drawn
+    size_t m_waiting = 0; // the weight of the blocks ready
+};
 
 } // namespace
 
@@ -89,6 +382,39 @@ void CanvasPlotSink::line(QPointF from, QPointF to, const PlotPen &pen)
         return;
     }
     extend(b);
+}
+
+bool CanvasPlotSink::startsAfresh(const PlotScale &scale, const PlotCall &call, const PlotTrail &trail)
+{
+    // As line() and arc() decide: a run goes on only with the same pen, from where it got to.
+    if (call.kind == PlotCall::Cross || call.kind == PlotCall::Circle)
+        return true;
+    if (call.kind == PlotCall::Arc && call.steps.count == 0)
+        return false;
+    if (!trail.hasPen || !(call.pen == trail.pen) || trail.ending == PlotTrail::Nowhere)
+        return true;
+    return !(scale.toPixels(call.from) == scale.toPixels(trail.end()));
+}
+
+void CanvasPlotSink::replay(PlotRecording &recording, const ReplaySplit &split)
+{
+    // A sink in the middle of a run goes on with it, which only the whole replay does.
+    if (recording.chunks() < 2 || recording.bytes() < split.fromBytes || !m_run.empty()) {
+        recording.replayInto(*this);
+        flush();
+        return;
+    }
+    // Half the processors: the banded canvas paints on all of them meanwhile.
+    const int threads
+        = int(std::min<qsizetype>(split.threads > 0 ? split.threads : std::max(QThread::idealThreadCount() / 2, 1),
+            qsizetype(recording.chunks())));
+    CanvasPen pen { m_hasPen, m_pen.rgb, double(m_pen.width) };
+    ThreadedReplay(recording, m_scale, split).run(m_canvas, pen, threads);
+    recording.clear();
+    if (pen.set) {
+        m_pen = { pen.rgb, int(pen.width) };
+        m_hasPen = true;
+    }
 }
 
 void CanvasPlotSink::extend(QPointF b)

@@ -6,6 +6,19 @@
 
 #include <vector>
 
+class PlotRecording;
+struct PlotCall;
+struct PlotTrail;
+
+// How CanvasPlotSink::replay shares a recording out among threads.
+struct ReplaySplit
+{
+    int threads = 0; // 0: one for every two processors
+    size_t fromBytes = size_t(1) << 20; // a smaller recording is replayed on the calling thread
+    size_t blockPoints = 4096; // the vertices a thread gathers before it hands them on
+    size_t aheadPoints = size_t(1) << 16; // the vertices waiting at most, besides the piece being drawn
+};
+
 // Draws the walk of a job onto a canvas through a user scale. Consecutive moves of one pen are
 // drawn as one polyline, and moves that stay within a pixel of the last point drawn are gathered
 // into the next vertex, so a job of a million short moves costs about as many vertices as the
@@ -26,6 +39,16 @@ public:
 
     // Draws what is gathered; the destructor does it too.
     void flush();
+
+    // Draws the recording as replaying it into this sink and a flush do, the canvas getting the
+    // same calls in the same order, and leaves the recording empty. A large recording is cut at
+    // its chunks and the pieces are worked out on several threads, the canvas getting their
+    // calls in order on this thread.
+    void replay(PlotRecording &recording, const ReplaySplit &split = {});
+
+    // Whether what the sink draws from the call on does not depend on the calls before it (they
+    // drew what trail tells): the call starts a new run.
+    static bool startsAfresh(const PlotScale &scale, const PlotCall &call, const PlotTrail &trail);
 
 private:
     void usePen(const PlotPen &pen);

@@ -100,15 +100,102 @@ struct PlotRecording::Chunk
     std::unique_ptr<char[]> data;
     size_t capacity = 0;
     size_t used = 0;
+    // What a reader starting here goes on from.
+    PlotPen pen;
+    QPointF last;
+    PlotTrail trail;
 };
 
-PlotRecording::PlotRecording() = default;
+void PlotCall::sendTo(PlotSink &sink) const
+{
+    switch (kind) {
+    case Line:
+        sink.line(from, to, pen);
+        break;
+    case Cross:
+        sink.cross(from, size, pen);
+        break;
+    case Circle:
+        sink.circle(from, size, pen);
+        break;
+    case Arc:
+        sink.arc(from, steps, pen);
+        break;
+    }
+}
+
+QPointF PlotTrail::end() const
+{
+    if (ending == AtPoint)
+        return point;
+    ArcSteps last;
+    last.cx = cx;
+    last.cy = cy;
+    last.r = r;
+    last.angles = &angle;
+    last.count = 1;
+    return last.vertex(0);
+}
+
+void PlotTrail::drewTo(const PlotPen &by, QPointF at)
+{
+    pen = by;
+    hasPen = true;
+    ending = AtPoint;
+    point = at;
+}
+
+void PlotTrail::drewMark(const PlotPen &by)
+{
+    pen = by;
+    hasPen = true;
+    ending = Nowhere;
+}
+
+void PlotTrail::drewArc(const PlotPen &by, const ArcSteps &steps)
+{
+    if (steps.count <= 0)
+        return;
+    pen = by;
+    hasPen = true;
+    ending = AtArcEnd;
+    cx = steps.cx;
+    cy = steps.cy;
+    r = steps.r;
+    angle = steps.angles[steps.count - 1];
+}
+
+void PlotTrail::after(const PlotCall &call)
+{
+    switch (call.kind) {
+    case PlotCall::Line:
+        drewTo(call.pen, call.to);
+        break;
+    case PlotCall::Cross:
+    case PlotCall::Circle:
+        drewMark(call.pen);
+        break;
+    case PlotCall::Arc:
+        drewArc(call.pen, call.steps);
+        break;
+    }
+}
+
+PlotRecording::PlotRecording(size_t chunkBytes)
+    : m_chunkBytes(std::max<size_t>(chunkBytes, 1))
+{ }
+
 PlotRecording::~PlotRecording() = default;
 
 char *PlotRecording::room(size_t size)
 {
-    if (m_chunks.empty() || m_chunks.back()->capacity - m_chunks.back()->used < size)
-        m_chunks.push_back(std::make_unique<Chunk>(std::max(ChunkBytes, size)));
+    if (m_chunks.empty() || m_chunks.back()->capacity - m_chunks.back()->used < size) {
+        auto chunk = std::make_unique<Chunk>(std::max(m_chunkBytes, size));
+        chunk->pen = m_pen;
+        chunk->last = m_last;
+        chunk->trail = m_trail;
+        m_chunks.push_back(std::move(chunk));
+    }
     Chunk &c = *m_chunks.back();
     char *at = c.data.get() + c.used;
     c.used += size;
@@ -119,20 +206,41 @@ size_t PlotRecording::bytes() const
 {
     size_t n = 0;
     for (const std::unique_ptr<Chunk> &c : m_chunks)
-        n += c->used;
+        if (c)
+            n += c->used;
     return n;
+}
+
+const PlotTrail &PlotRecording::trailBefore(size_t chunk) const
+{
+    return m_chunks[chunk]->trail;
+}
+
+void PlotRecording::release(size_t end)
+{
+    for (; m_released < end && m_released < m_chunks.size(); ++m_released)
+        m_chunks[m_released].reset();
+}
+
+void PlotRecording::clear()
+{
+    m_chunks.clear();
+    m_released = 0;
+    m_hasPen = false;
+    m_hasLast = false;
+    m_trail = {};
 }
 
 void PlotRecording::usePen(const PlotPen &pen)
 {
     if (m_hasPen && pen == m_pen)
         return;
-    m_pen = pen;
-    m_hasPen = true;
     char *at = room(1 + sizeof pen.rgb + sizeof pen.width);
     put(at, char(Pen));
     put(at, pen.rgb);
     put(at, pen.width);
+    m_pen = pen;
+    m_hasPen = true;
 }
 
 void PlotRecording::line(QPointF from, QPointF to, const PlotPen &pen)
@@ -148,6 +256,7 @@ void PlotRecording::line(QPointF from, QPointF to, const PlotPen &pen)
     floats ? putFloats(at, to) : putDoubles(at, to);
     m_last = to;
     m_hasLast = true;
+    m_trail.drewTo(pen, to);
 }
 
 void PlotRecording::cross(QPointF at, double half, const PlotPen &pen)
@@ -157,6 +266,7 @@ void PlotRecording::cross(QPointF at, double half, const PlotPen &pen)
     put(p, char(Cross));
     putDoubles(p, at);
     put(p, half);
+    m_trail.drewMark(pen);
 }
 
 void PlotRecording::circle(QPointF centre, double radius, const PlotPen &pen)
@@ -166,6 +276,7 @@ void PlotRecording::circle(QPointF centre, double radius, const PlotPen &pen)
     put(p, char(Circle));
     putDoubles(p, centre);
     put(p, radius);
+    m_trail.drewMark(pen);
 }
 
 void PlotRecording::arc(QPointF from, const ArcSteps &steps, const PlotPen &pen)
@@ -196,86 +307,103 @@ void PlotRecording::arc(QPointF from, const ArcSteps &steps, const PlotPen &pen)
     } else {
         put(at, steps.angles[0]);
     }
+    m_trail.drewArc(pen, steps);
+}
+
+PlotRecording::Reader::Reader(const PlotRecording &recording, size_t chunk)
+    : m_recording(recording)
+{
+    load(chunk);
+}
+
+bool PlotRecording::Reader::load(size_t chunk)
+{
+    m_chunk = std::min(chunk, m_recording.m_chunks.size());
+    if (m_chunk == m_recording.m_chunks.size()) {
+        m_at = m_end = nullptr;
+        return false;
+    }
+    const Chunk &c = *m_recording.m_chunks[m_chunk];
+    m_at = c.data.get();
+    m_end = m_at + c.used;
+    m_pen = c.pen;
+    m_last = c.last;
+    return true;
+}
+
+bool PlotRecording::Reader::next(PlotCall &call)
+{
+    for (;;) {
+        if (m_at == m_end) {
+            if (!load(m_chunk + 1))
+                return false;
+            continue;
+        }
+        const char op = take<char>(m_at);
+        switch (op) {
+        case Pen:
+            m_pen.rgb = take<quint32>(m_at);
+            m_pen.width = take<int>(m_at);
+            continue;
+        case LineOn:
+        case LineOnWide:
+            call.kind = PlotCall::Line;
+            call.from = m_last;
+            m_last = op == LineOn ? takeFloats(m_at) : takeDoubles(m_at);
+            call.to = m_last;
+            break;
+        case Line:
+        case LineWide:
+            call.kind = PlotCall::Line;
+            call.from = op == Line ? takeFloats(m_at) : takeDoubles(m_at);
+            m_last = op == Line ? takeFloats(m_at) : takeDoubles(m_at);
+            call.to = m_last;
+            break;
+        case Cross:
+        case Circle:
+            call.kind = op == Cross ? PlotCall::Cross : PlotCall::Circle;
+            call.from = takeDoubles(m_at);
+            call.size = take<double>(m_at);
+            break;
+        case Arc:
+        case ArcOn: {
+            call.kind = PlotCall::Arc;
+            call.from = op == ArcOn ? m_last : takeDoubles(m_at);
+            ArcSteps &steps = call.steps;
+            steps.cx = take<float>(m_at);
+            steps.cy = take<float>(m_at);
+            steps.r = take<float>(m_at);
+            steps.count = take<int>(m_at);
+            const char form = take<char>(m_at);
+            if (m_angles.size() < size_t(steps.count))
+                m_angles.resize(size_t(steps.count));
+            if (form == Listed) {
+                if (steps.count > 0)
+                    std::memcpy(m_angles.data(), m_at, size_t(steps.count) * sizeof(float));
+                m_at += size_t(steps.count) * sizeof(float);
+            } else {
+                float a = take<float>(m_at);
+                const float step = form == SteppedDown ? -1.0f : 1.0f;
+                for (int k = 0; k < steps.count; ++k, a += step)
+                    m_angles[size_t(k)] = a;
+            }
+            steps.angles = m_angles.data();
+            break;
+        }
+        }
+        call.pen = m_pen;
+        return true;
+    }
 }
 
 void PlotRecording::replayInto(PlotSink &sink)
 {
-    PlotPen pen;
-    QPointF last;
-    std::vector<float> angles;
-    for (std::unique_ptr<Chunk> &chunk : m_chunks) {
-        const char *at = chunk->data.get();
-        const char *const end = at + chunk->used;
-        while (at < end) {
-            switch (take<char>(at)) {
-            case Pen:
-                pen.rgb = take<quint32>(at);
-                pen.width = take<int>(at);
-                break;
-            case LineOn: {
-                const QPointF to = takeFloats(at);
-                sink.line(last, to, pen);
-                last = to;
-                break;
-            }
-            case LineOnWide: {
-                const QPointF to = takeDoubles(at);
-                sink.line(last, to, pen);
-                last = to;
-                break;
-            }
-            case Line: {
-                const QPointF from = takeFloats(at);
-                last = takeFloats(at);
-                sink.line(from, last, pen);
-                break;
-            }
-            case LineWide: {
-                const QPointF from = takeDoubles(at);
-                last = takeDoubles(at);
-                sink.line(from, last, pen);
-                break;
-            }
-            case Cross: {
-                const QPointF p = takeDoubles(at);
-                sink.cross(p, take<double>(at), pen);
-                break;
-            }
-            case Circle: {
-                const QPointF p = takeDoubles(at);
-                sink.circle(p, take<double>(at), pen);
-                break;
-            }
-            case Arc:
-            case ArcOn: {
-                const QPointF from = at[-1] == ArcOn ? last : takeDoubles(at);
-                ArcSteps steps;
-                steps.cx = take<float>(at);
-                steps.cy = take<float>(at);
-                steps.r = take<float>(at);
-                steps.count = take<int>(at);
-                const char form = take<char>(at);
-                if (angles.size() < size_t(steps.count))
-                    angles.resize(size_t(steps.count));
-                if (form == Listed) {
-                    if (steps.count > 0)
-                        std::memcpy(angles.data(), at, size_t(steps.count) * sizeof(float));
-                    at += size_t(steps.count) * sizeof(float);
-                } else {
-                    float a = take<float>(at);
-                    const float step = form == SteppedDown ? -1.0f : 1.0f;
-                    for (int k = 0; k < steps.count; ++k, a += step)
-                        angles[size_t(k)] = a;
-                }
-                steps.angles = angles.data();
-                sink.arc(from, steps, pen);
-                break;
-            }
-            }
-        }
-        chunk.reset();
+    Reader reader(*this, 0);
+    PlotCall call;
+    while (reader.next(call)) {
+        // What the calls before this one's chunk needed is no longer read.
+        release(reader.chunk());
+        call.sendTo(sink);
     }
-    m_chunks.clear();
-    m_hasPen = false;
-    m_hasLast = false;
+    clear();
 }

@@ -57,7 +57,7 @@ Status ToolViewDrawing::drawFitted(const QString &path, Canvas &canvas, QSizeF p
     {
         CanvasPlotSink sink(canvas, m_scale);
         sink.clear(m_plot.style().background);
-        recording.replayInto(sink);
+        sink.replay(recording);
     }
     return named(drawn, path);
 }

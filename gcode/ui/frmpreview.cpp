@@ -230,7 +230,7 @@ void frmPreview::drawStored(PlotRecording *measured)
         CanvasPlotSink sink(canvas, m_scale);
         sink.clear(m_style.background);
         if (measured) {
-            measured->replayInto(sink);
+            sink.replay(*measured);
         } else {
             ToolpathPlot plot(m_style);
             plot.draw(m_text, sink);

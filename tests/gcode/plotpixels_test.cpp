@@ -280,6 +280,38 @@ TEST_P(PlotPixels, RecordedWalkPaintsTheSamePixels)
     EXPECT_TRUE(got == want);
 }
 
+// The same replayed on several threads, in pieces of a few hundred bytes of the recording, onto
+// the banded and the plain canvas: the same pixels again.
+TEST_P(PlotPixels, ThreadedReplayPaintsTheSamePixels)
+{
+    const Case &c = GetParam();
+    TempHome home;
+    home.write(QStringLiteral("JOB.JOB"), c.job());
+    const QImage want = draw(c, home.file(QStringLiteral("JOB.JOB")));
+    PlotStyle style = baseStyle(c.reader);
+    if (c.style)
+        c.style(style);
+    for (const bool banded : { true, false }) {
+        ToolpathPlot measure(style);
+        PlotRecording recording(300);
+        EXPECT_TRUE(measure.draw(c.job(), recording));
+        const PlotScale scale = c.view
+            ? PlotScale { c.view->left(), c.view->top(), c.view->width(), c.view->height(), QSizeF(c.size) }
+            : PlotFit::toExtents(measure.extents(), QSizeF(c.size));
+        QImage got(c.size, QImage::Format_RGB32);
+        got.fill(0x123456);
+        {
+            const std::unique_ptr<Canvas> canvas = banded
+                ? std::unique_ptr<Canvas>(std::make_unique<BandedImageCanvas>(got, 3, 64))
+                : std::make_unique<ImageCanvas>(got);
+            CanvasPlotSink sink(*canvas, scale);
+            sink.clear(style.background);
+            sink.replay(recording, { 4, 0, 50, 200 });
+        }
+        EXPECT_TRUE(got == want) << (banded ? "banded" : "plain") << " canvas";
+    }
+}
+
 const Case Cases[] = {
     { "lines-viewer-w2", linesJob, GcodeReader::ToolViewer, {} },
     { "lines-viewer-w1", linesJob, GcodeReader::ToolViewer, [](PlotStyle &s) { s.lineWidth = 1; } },

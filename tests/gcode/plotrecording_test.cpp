@@ -7,6 +7,7 @@
 #include <QRandomGenerator>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <functional>
@@ -175,6 +176,69 @@ const WalkCase WalkCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Readers, RecordedWalk, ::testing::ValuesIn(WalkCases),
     [](const ::testing::TestParamInfo<WalkCase> &info) { return std::string(info.param.name); });
+
+// What a sink was handed before a call, as far as what it draws next goes: the pen and the last
+// end point, bit for bit.
+std::vector<quint64> trailOf(const PlotTrail &t)
+{
+    std::vector<quint64> v { quint64(t.hasPen), t.pen.rgb, quint64(t.pen.width), quint64(t.ending) };
+    if (t.ending != PlotTrail::Nowhere) {
+        v.push_back(std::bit_cast<quint64>(t.end().x()));
+        v.push_back(std::bit_cast<quint64>(t.end().y()));
+    }
+    return v;
+}
+
+// A replay can start at any chunk of a recording: reading from there gives the walk's calls from
+// the first one in that chunk on, and the recording knows what was drawn before it. Chunks of a
+// single byte put every call and every pen change in a chunk of its own; the moves after the job
+// have coordinates only doubles hold.
+TEST(PlotRecording, EveryChunkIsReadFromItsStart)
+{
+    PlotStyle style;
+    style.drawColour = 0x102030;
+    style.moveColour = 0x0000ff;
+    const auto play = [&](PlotSink &sink) {
+        ToolpathPlot walk(style);
+        walk.draw(mixedJob(7), sink);
+        QPointF at(0.1, 0.3);
+        for (int k = 0; k < 300; ++k) {
+            const QPointF to(at.x() + 0.1, at.y() * 1.0001);
+            sink.line(at, to, PlotPen { quint32(k % 7 == 0 ? 0xff : 0), 1 });
+            at = to;
+        }
+    };
+    CallLog direct;
+    play(direct);
+    for (const size_t chunkBytes : { size_t(1), size_t(50), size_t(700) }) {
+        PlotRecording recording(chunkBytes);
+        play(recording);
+        ASSERT_GT(recording.chunks(), 10u);
+        std::vector<size_t> chunkOf;
+        std::vector<std::vector<quint64>> trailBefore;
+        PlotTrail trail;
+        PlotRecording::Reader reader(recording, 0);
+        PlotCall call;
+        while (reader.next(call)) {
+            chunkOf.push_back(reader.chunk());
+            trailBefore.push_back(trailOf(trail));
+            trail.after(call);
+        }
+        ASSERT_EQ(direct.calls.size(), chunkOf.size());
+        for (size_t c = 0; c < recording.chunks(); ++c) {
+            const size_t first = size_t(std::lower_bound(chunkOf.begin(), chunkOf.end(), c) - chunkOf.begin());
+            CallLog tail;
+            PlotRecording::Reader from(recording, c);
+            while (from.next(call))
+                call.sendTo(tail);
+            ASSERT_EQ(direct.calls.size() - first, tail.calls.size()) << "chunk " << c << " of " << chunkBytes;
+            for (size_t i = first; i < direct.calls.size(); ++i)
+                ASSERT_TRUE(direct.calls[i] == tail.calls[i - first]) << "chunk " << c << ", call " << i;
+            if (first < chunkOf.size())
+                EXPECT_EQ(trailBefore[first], trailOf(recording.trailBefore(c))) << "chunk " << c;
+        }
+    }
+}
 
 // Numbers no job line gives, handed to the recording directly: doubles that floats do not hold,
 // signed zeros, infinities and NaNs, angles that are not one-degree steps, empty arcs and an arc
