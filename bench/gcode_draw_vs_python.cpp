@@ -1,5 +1,5 @@
 // Reading and drawing a 1,000,000-line job at 1200 x 900 beside a plain Python loop that reads
-// the same file and splits its lines, both timed in this run (best of three each). The fitted
+// the same file and splits its lines, both timed in this run (taking turns, best of five each). The fitted
 // drawing reads the file once (the measuring walk records, the drawing replays); the banded
 // canvas paints while the replay goes on.
 // Goal: the drawing within 2 times the Python loop; the memory the drawing adds within 2 times
@@ -109,8 +109,6 @@ int main(int argc, char **argv)
     const double fileMb = double(QFile(path).size()) / (1024.0 * 1024.0);
 
     double python = 1e9;
-    for (int i = 0; i < 3; ++i)
-        python = std::min(python, pythonSeconds(path));
 
     PlotStyle style;
     style.drawColour = 0x000000;
@@ -123,7 +121,10 @@ int main(int argc, char **argv)
     double single = 1e9;
     double addedMb = 0;
     double fittedCpu = 1e9;
-    for (int i = 0; i < 3; ++i) {
+    // The Python loop and the drawing take turns, five times, so that both meet the same load on
+    // the machine; the best of each counts.
+    for (int i = 0; i < 5; ++i) {
+        python = std::min(python, pythonSeconds(path));
         resetPeak();
         const long before = statusKb("VmRSS:");
         QElapsedTimer t;

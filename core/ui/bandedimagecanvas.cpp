@@ -20,7 +20,7 @@ namespace {
 // Vertices gathered before the bands get them, and how many such blocks may wait at once.
 constexpr size_t DefaultBlockPoints = 16384;
 constexpr size_t BlockOps = 16384;
-constexpr size_t MaxWaiting = 32;
+constexpr size_t MaxWaiting = 16;
 // The fewest rows a band has.
 constexpr int MinBandRows = 24;
 // A polyline with a vertex beyond this many pixels from the origin is stroked whole in every
