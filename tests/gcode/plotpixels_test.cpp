@@ -252,6 +252,16 @@ TEST_P(PlotPixels, BandedCanvasPaintsTheSamePixels)
     }
 }
 
+// The case's job walked in its style into recording, and the scale it is drawn at: the case's
+// view, or the fit of what the walk measured.
+PlotScale measure(const Case &c, const PlotStyle &style, PlotRecording &recording)
+{
+    ToolpathPlot walk(style);
+    EXPECT_TRUE(walk.draw(c.job(), recording));
+    return c.view ? PlotScale { c.view->left(), c.view->top(), c.view->width(), c.view->height(), QSizeF(c.size) }
+                  : PlotFit::toExtents(walk.extents(), QSizeF(c.size));
+}
+
 // The file preview draws what its measuring walk recorded, at the fitted or given scale: the
 // same pixels as a second walk, for every reader and style.
 TEST_P(PlotPixels, RecordedWalkPaintsTheSamePixels)
@@ -263,12 +273,8 @@ TEST_P(PlotPixels, RecordedWalkPaintsTheSamePixels)
     PlotStyle style = baseStyle(c.reader);
     if (c.style)
         c.style(style);
-    ToolpathPlot measure(style);
     PlotRecording recording;
-    EXPECT_TRUE(measure.draw(c.job(), recording));
-    const PlotScale scale = c.view
-        ? PlotScale { c.view->left(), c.view->top(), c.view->width(), c.view->height(), QSizeF(c.size) }
-        : PlotFit::toExtents(measure.extents(), QSizeF(c.size));
+    const PlotScale scale = measure(c, style, recording);
     QImage got(c.size, QImage::Format_RGB32);
     got.fill(0x123456);
     {
@@ -292,12 +298,8 @@ TEST_P(PlotPixels, ThreadedReplayPaintsTheSamePixels)
     if (c.style)
         c.style(style);
     for (const bool banded : { true, false }) {
-        ToolpathPlot measure(style);
         PlotRecording recording(300);
-        EXPECT_TRUE(measure.draw(c.job(), recording));
-        const PlotScale scale = c.view
-            ? PlotScale { c.view->left(), c.view->top(), c.view->width(), c.view->height(), QSizeF(c.size) }
-            : PlotFit::toExtents(measure.extents(), QSizeF(c.size));
+        const PlotScale scale = measure(c, style, recording);
         QImage got(c.size, QImage::Format_RGB32);
         got.fill(0x123456);
         {
