@@ -259,24 +259,24 @@ void PlotRecording::line(QPointF from, QPointF to, const PlotPen &pen)
     m_trail.drewTo(pen, to);
 }
 
-void PlotRecording::cross(QPointF at, double half, const PlotPen &pen)
+void PlotRecording::mark(char op, QPointF at, double size, const PlotPen &pen)
 {
     usePen(pen);
     char *p = room(1 + 3 * sizeof(double));
-    put(p, char(Cross));
+    put(p, op);
     putDoubles(p, at);
-    put(p, half);
+    put(p, size);
     m_trail.drewMark(pen);
+}
+
+void PlotRecording::cross(QPointF at, double half, const PlotPen &pen)
+{
+    mark(char(Cross), at, half, pen);
 }
 
 void PlotRecording::circle(QPointF centre, double radius, const PlotPen &pen)
 {
-    usePen(pen);
-    char *p = room(1 + 3 * sizeof(double));
-    put(p, char(Circle));
-    putDoubles(p, centre);
-    put(p, radius);
-    m_trail.drewMark(pen);
+    mark(char(Circle), centre, radius, pen);
 }
 
 void PlotRecording::arc(QPointF from, const ArcSteps &steps, const PlotPen &pen)

@@ -110,6 +110,8 @@ private:
     struct Chunk;
     char *room(size_t size);
     void usePen(const PlotPen &pen);
+    // A cross or circle: the op, where, and its half length or radius.
+    void mark(char op, QPointF at, double size, const PlotPen &pen);
 
     size_t m_chunkBytes;
     std::vector<std::unique_ptr<Chunk>> m_chunks;

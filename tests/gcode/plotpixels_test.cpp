@@ -180,11 +180,18 @@ std::unique_ptr<Canvas> plainCanvas(QImage &image)
     return std::make_unique<ImageCanvas>(image);
 }
 
-QImage draw(const Case &c, const QString &file, const CanvasMaker &makeCanvas = plainCanvas)
+// The case's reader's style with the case's changes.
+PlotStyle styleOf(const Case &c)
 {
     PlotStyle style = baseStyle(c.reader);
     if (c.style)
         c.style(style);
+    return style;
+}
+
+QImage draw(const Case &c, const QString &file, const CanvasMaker &makeCanvas = plainCanvas)
+{
+    const PlotStyle style = styleOf(c);
     QImage image(c.size, QImage::Format_RGB32);
     if (c.reader == GcodeReader::ToolViewer && !c.view) {
         // The viewer and jobtool: the file read twice, measured and then drawn fitted.
@@ -252,6 +259,14 @@ TEST_P(PlotPixels, BandedCanvasPaintsTheSamePixels)
     }
 }
 
+// The case's job drawn from its file, the way every view draws it.
+QImage drawnFromFile(const Case &c)
+{
+    TempHome home;
+    home.write(QStringLiteral("JOB.JOB"), c.job());
+    return draw(c, home.file(QStringLiteral("JOB.JOB")));
+}
+
 // The case's job walked in its style into recording, and the scale it is drawn at: the case's
 // view, or the fit of what the walk measured.
 PlotScale measure(const Case &c, const PlotStyle &style, PlotRecording &recording)
@@ -267,12 +282,8 @@ PlotScale measure(const Case &c, const PlotStyle &style, PlotRecording &recordin
 TEST_P(PlotPixels, RecordedWalkPaintsTheSamePixels)
 {
     const Case &c = GetParam();
-    TempHome home;
-    home.write(QStringLiteral("JOB.JOB"), c.job());
-    const QImage want = draw(c, home.file(QStringLiteral("JOB.JOB")));
-    PlotStyle style = baseStyle(c.reader);
-    if (c.style)
-        c.style(style);
+    const QImage want = drawnFromFile(c);
+    const PlotStyle style = styleOf(c);
     PlotRecording recording;
     const PlotScale scale = measure(c, style, recording);
     QImage got(c.size, QImage::Format_RGB32);
@@ -291,12 +302,8 @@ TEST_P(PlotPixels, RecordedWalkPaintsTheSamePixels)
 TEST_P(PlotPixels, ThreadedReplayPaintsTheSamePixels)
 {
     const Case &c = GetParam();
-    TempHome home;
-    home.write(QStringLiteral("JOB.JOB"), c.job());
-    const QImage want = draw(c, home.file(QStringLiteral("JOB.JOB")));
-    PlotStyle style = baseStyle(c.reader);
-    if (c.style)
-        c.style(style);
+    const QImage want = drawnFromFile(c);
+    const PlotStyle style = styleOf(c);
     for (const bool banded : { true, false }) {
         PlotRecording recording(300);
         const PlotScale scale = measure(c, style, recording);
