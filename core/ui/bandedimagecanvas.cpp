@@ -64,10 +64,12 @@ bool bandsKeepPixels(Kind kind, double width, bool copies)
     return copies || !clipChanges(kind, width);
 }
 
-// How far a stroke of the width reaches past its path: caps, miter joins and rounding.
+// How far a stroke of the width reaches past its path: a miter join ends within twice the width
+// of its vertex (the pens' miter limit), square ends and round joins nearer; one pixel more for
+// the pixels whose centres the stroke only just covers.
 double reachOf(double width)
 {
-    return 3 * width + 4;
+    return 2 * width + 1;
 }
 
 QRectF boxOf(const QPointF *points, int count, double reach)

@@ -1,5 +1,6 @@
 // The banded canvas paints exactly the pixels of the plain image canvas: random scenes of
-// polylines (zigzags with sharp miters, sub-pixel steps, far outside the image, very far out),
+// polylines (zigzags with sharp miters and the longest miters, sub-pixel steps, far outside the
+// image, very far out),
 // lines, crosses and circles of many widths, fills, and calls it paints whole (text, arcs,
 // images, fractional widths), against ImageCanvas, pixel for pixel. Single lines of width 2 have
 // the bands paint onto copies of the image, with the image painted whole in between.
@@ -22,6 +23,7 @@ struct Scene
     double maxScale;
     bool oddCalls; // text, arcs, images, widths 2 and fractions between the strokes
     bool lines = false; // mostly single lines of width 2 (the text-job preview's strokes)
+    bool miters = false; // zigzags turning just wide enough for the longest miter joins
 };
 
 std::ostream &operator<<(std::ostream &os, const Scene &s)
@@ -55,9 +57,17 @@ void play(Canvas &canvas, const Scene &scene, quint32 seed, QSize size)
             std::vector<QPointF> points;
             const int count = 2 + int(g.bounded(kind < 2 ? 3000 : 300));
             const bool zigzag = kind == 3;
+            // Segments meeting at 29 to 40 degrees: miters up to twice the width long, pointing
+            // every way, so that their tips cross the bands' edges.
+            const double heading = g.generateDouble() * 2 * M_PI;
+            const double turn = M_PI - (29 + g.generateDouble() * 11) * M_PI / 180;
             for (int k = 0; k < count; ++k) {
                 points.push_back(p);
-                if (zigzag)
+                if (scene.miters) {
+                    const double a = heading + (k % 2 ? turn : 0);
+                    const double length = 3 + g.generateDouble() * 30;
+                    p += QPointF(std::cos(a) * length, std::sin(a) * length);
+                } else if (zigzag)
                     p += QPointF(k % 2 ? 30 * scale : -30 * scale, 0.3 * scale);
                 else
                     p += QPointF((g.generateDouble() - 0.5) * 10 * scale, (g.generateDouble() - 0.5) * 10 * scale);
@@ -130,6 +140,7 @@ const Scene Scenes[] = {
     { "very-far-out", 4, 7, false },
     { "odd-calls", -1.5, 2, true },
     { "width-2-lines", -1, 3, true, true },
+    { "miters", 0, 0, false, false, true },
 };
 
 INSTANTIATE_TEST_SUITE_P(
