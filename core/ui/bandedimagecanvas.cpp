@@ -29,16 +29,17 @@ constexpr double CutLimit = 1e6;
 
 enum class Kind : quint8 { Pen, Polyline, Line, Circle, Fill };
 
+// One call, small so that a drawing of many short lines moves little memory. The shapes are
+// painted with the last pen before them.
 struct Op
 {
     Kind kind = Kind::Pen;
     bool cuttable = false;
-    quint32 rgb = 0;
-    double width = 0;
-    double radius = 0;
-    qsizetype first = 0; // into the block's points
+    quint32 rgb = 0; // a pen's or a fill's colour
+    double value = 0; // a pen's width, a circle's radius
+    quint32 first = 0; // into the block's points: the shape's points; after a polyline's, the box
+                       // its stroke can reach; a fill's rectangle as its corner and size
     int count = 0;
-    QRectF box; // what the stroke can reach
 };
 
 struct Block
@@ -203,11 +204,12 @@ void BandedImageCanvas::Work::beginBlock()
         m_block->points.clear();
     } else {
         m_block = std::make_shared<Block>();
-        m_block->ops.reserve(64);
+        m_block->ops.reserve(BlockOps + 1);
+        m_block->points.reserve(m_blockPoints + 2);
     }
     m_block->copies = m_copies;
     if (m_hasPen)
-        m_block->ops.push_back({ Kind::Pen, false, m_rgb, m_width, 0, 0, 0, {} });
+        m_block->ops.push_back({ Kind::Pen, false, m_rgb, m_width, 0, 0 });
 }
 
 ImageCanvas &BandedImageCanvas::Work::whole()
@@ -228,7 +230,7 @@ void BandedImageCanvas::Work::setPen(quint32 rgb, double width)
     m_width = width;
     m_hasPen = true;
     m_wholePen = false;
-    m_block->ops.push_back({ Kind::Pen, false, rgb, width, 0, 0, 0, {} });
+    m_block->ops.push_back({ Kind::Pen, false, rgb, width, 0, 0 });
 }
 
 void BandedImageCanvas::Work::bandRows(int index, int &top, int &bottom) const
@@ -282,11 +284,15 @@ void BandedImageCanvas::Work::shape(Kind kind, const QPointF *points, int count,
         return;
     }
     Block &b = *m_block;
-    Op op { kind, false, m_rgb, m_width, radius, qsizetype(b.points.size()), count, {} };
+    Op op { kind, false, 0, radius, quint32(b.points.size()), count };
     b.points.insert(b.points.end(), points, points + count);
-    op.box = boxOf(points, count, reachOf(m_width) + (kind == Kind::Circle ? std::fabs(radius) : 0));
-    op.cuttable = kind == Kind::Polyline && count > 2 && op.box.left() > -CutLimit && op.box.right() < CutLimit
-        && op.box.top() > -CutLimit && op.box.bottom() < CutLimit;
+    if (kind == Kind::Polyline) {
+        const QRectF box = boxOf(points, count, reachOf(m_width));
+        op.cuttable = count > 2 && box.left() > -CutLimit && box.right() < CutLimit && box.top() > -CutLimit
+            && box.bottom() < CutLimit;
+        b.points.push_back(box.topLeft());
+        b.points.push_back(box.bottomRight());
+    }
     b.ops.push_back(op);
     if (b.points.size() >= m_blockPoints || b.ops.size() >= BlockOps)
         submit();
@@ -298,7 +304,12 @@ void BandedImageCanvas::Work::fill(const QRectF &rect, quint32 rgb)
         whole().fillRect(rect, rgb);
         return;
     }
-    m_block->ops.push_back({ Kind::Fill, false, rgb, 0, 0, 0, 0, rect });
+    Block &b = *m_block;
+    b.ops.push_back({ Kind::Fill, false, rgb, 0, quint32(b.points.size()), 0 });
+    b.points.push_back(rect.topLeft());
+    b.points.emplace_back(rect.width(), rect.height());
+    if (b.points.size() >= m_blockPoints || b.ops.size() >= BlockOps)
+        submit();
 }
 
 void BandedImageCanvas::Work::startBands()
@@ -385,7 +396,9 @@ void BandedImageCanvas::Work::band(int index)
             ++m_next[size_t(index)];
             if (--block->remaining == 0) {
                 while (!m_waiting.empty() && m_waiting.front()->remaining == 0) {
-                    if (m_spare.size() < 4)
+                    // As many as can wait: while the bands fall behind, the drawing then
+                    // takes no fresh memory.
+                    if (m_spare.size() <= MaxWaiting)
                         m_spare.push_back(std::move(m_waiting.front()));
                     m_waiting.pop_front();
                     ++m_first;
@@ -412,40 +425,47 @@ void BandedImageCanvas::Work::paint(ImageCanvas &canvas, const Block &block, con
     for (const Op &op : block.ops) {
         switch (op.kind) {
         case Kind::Pen:
-            if (!havePen || op.rgb != rgb || op.width != width)
+            if (!havePen || op.rgb != rgb || op.value != width)
                 penSet = false;
             rgb = op.rgb;
-            width = op.width;
+            width = op.value;
             havePen = true;
             break;
-        case Kind::Fill:
-            if (!area || meets(op.box.normalized().adjusted(-2, -2, 2, 2), *area))
-                canvas.fillRect(op.box, op.rgb);
+        case Kind::Fill: {
+            const QPointF at = points[op.first];
+            const QPointF size = points[op.first + 1];
+            const QRectF rect(at.x(), at.y(), size.x(), size.y());
+            if (!area || meets(rect.normalized().adjusted(-2, -2, 2, 2), *area))
+                canvas.fillRect(rect, op.rgb);
             break;
+        }
         case Kind::Line:
-        case Kind::Circle:
-            if (area && !meets(op.box, *area))
+            if (area && !meets(boxOf(points + op.first, 2, reachOf(width)), *area))
                 break;
             usePen();
-            if (op.kind == Kind::Line)
-                canvas.line(points[op.first], points[op.first + 1]);
-            else
-                canvas.circle(points[op.first], op.radius);
+            canvas.line(points[op.first], points[op.first + 1]);
+            break;
+        case Kind::Circle:
+            if (area && !meets(boxOf(points + op.first, 1, reachOf(width) + std::fabs(op.value)), *area))
+                break;
+            usePen();
+            canvas.circle(points[op.first], op.value);
             break;
         case Kind::Polyline: {
-            if (area && !meets(op.box, *area))
+            const QRectF box(points[op.first + op.count], points[op.first + op.count + 1]);
+            if (area && !meets(box, *area))
                 break;
             usePen();
             const QPointF *p = points + op.first;
             const int n = op.count;
-            if (!area || !op.cuttable || (op.box.top() >= area->top() && op.box.bottom() <= area->bottom())) {
+            if (!area || !op.cuttable || (box.top() >= area->top() && box.bottom() <= area->bottom())) {
                 canvas.polyline(p, n);
                 break;
             }
             // Only the runs of segments that can reach the band, each with the segment before
             // and after it, so that its joins are the whole polyline's and its ends lie where
             // they cannot reach the band.
-            const double reach = reachOf(op.width);
+            const double reach = reachOf(width);
             const QRectF near = area->adjusted(-reach, -reach, reach, reach);
             const auto reaches = [&](int i) {
                 const QPointF a = p[i];
