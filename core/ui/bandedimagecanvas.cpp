@@ -204,8 +204,7 @@ void BandedImageCanvas::Work::beginBlock()
         m_block->points.clear();
     } else {
         m_block = std::make_shared<Block>();
-        m_block->ops.reserve(BlockOps + 1);
-        m_block->points.reserve(m_blockPoints + 2);
+        m_block->ops.reserve(64);
     }
     m_block->copies = m_copies;
     if (m_hasPen)
@@ -394,11 +393,12 @@ void BandedImageCanvas::Work::band(int index)
         {
             std::lock_guard lock(m_mutex);
             ++m_next[size_t(index)];
-            if (--block->remaining == 0) {
+            const bool done = --block->remaining == 0;
+            // Let go of it here, so that once done it is free for a new block straight away.
+            block.reset();
+            if (done) {
                 while (!m_waiting.empty() && m_waiting.front()->remaining == 0) {
-                    // As many as can wait: while the bands fall behind, the drawing then
-                    // takes no fresh memory.
-                    if (m_spare.size() <= MaxWaiting)
+                    if (m_spare.size() < 4)
                         m_spare.push_back(std::move(m_waiting.front()));
                     m_waiting.pop_front();
                     ++m_first;
