@@ -6,11 +6,28 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <cmath>
+
 // The one number module: reading numbers out of file columns and replies, rounding them
 // into integer fields, and writing them back. "." is always the decimal point and no
 // thousands separator is read or written, whatever the locale, because the files are
 // exchanged with the controller.
 namespace Numbers {
+
+// std::lround's value for every double: the nearest whole number, halves away from zero. The
+// usual values take no library call, for the loops that round millions of them.
+inline long roundHalfAway(double v)
+{
+    if (!(std::fabs(v) < 1e15))
+        return std::lround(v);
+    long whole = long(v); // towards zero
+    const double rest = v - double(whole); // exact: whole and v lie within a factor of two
+    if (rest >= 0.5)
+        ++whole;
+    else if (rest <= -0.5)
+        --whole;
+    return whole;
+}
 
 // The leading number of a text, read leniently: blanks, tabs and line feeds are skipped
 // anywhere in the number, then an optional sign, digits, ".", digits and an exponent

@@ -1,6 +1,7 @@
 #include "textjob/previewpen.h"
 
 #include "core/modtrig.h"
+#include "core/numbers.h"
 
 #include <QImage>
 
@@ -147,7 +148,8 @@ bool PreviewPen::drawnAlready(QPointF a, QPointF b, quint32 rgb, int width)
 {
     // A line whose ends fall on the same whole pixels as one already drawn in the same pen
     // adds nothing: dense jobs (fills, serpentines) put many of them on top of each other.
-    const auto px = [](double v) { return quint64(quint16(qint16(std::clamp(std::lround(v), -32000L, 32000L)))); };
+    const auto px
+        = [](double v) { return quint64(quint16(qint16(std::clamp(Numbers::roundHalfAway(v), -32000L, 32000L)))); };
     const quint64 key = px(a.x()) | px(a.y()) << 16 | px(b.x()) << 32 | px(b.y()) << 48;
     const quint64 pen = quint64(rgb) << 8 | quint64(width & 0xff);
     qsizetype index = 0;

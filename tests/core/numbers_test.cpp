@@ -95,6 +95,29 @@ TEST(Numbers, RoundingGoesToTheEvenNeighbour)
     }
 }
 
+// Equal to std::lround value for value: halves and their neighbours, both signs, the ends of the
+// fast range, huge numbers, infinities, and a million random ones.
+TEST(Numbers, RoundHalfAwayIsLround)
+{
+    std::vector<double> values { 0.0, -0.0, 0.5, -0.5, 1.5, -1.5, 2.5, -2.5, 0.49999999999999994, -0.49999999999999994,
+        4503599627370495.5, 1e15, -1e15, 999999999999999.5, 1e300, -1e300, std::numeric_limits<double>::min(),
+        std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(), 32000.5, -32000.5 };
+    for (int k = -40; k <= 40; ++k) {
+        const double half = k + 0.5;
+        values.push_back(half);
+        values.push_back(std::nextafter(half, 1e300));
+        values.push_back(std::nextafter(half, -1e300));
+    }
+    std::mt19937_64 random(47);
+    std::uniform_real_distribution<double> near(-40000, 40000);
+    std::uniform_int_distribution<int> exponent(-60, 60);
+    for (int i = 0; i < 1000000; ++i)
+        values.push_back(i % 2 ? near(random) : std::ldexp(near(random), exponent(random)));
+    for (const double v : values)
+        ASSERT_EQ(std::lround(v), Numbers::roundHalfAway(v)) << v;
+    EXPECT_EQ(std::lround(std::nan("")), Numbers::roundHalfAway(std::nan("")));
+}
+
 TEST(Numbers, ValuesOutsideTheFieldAreErrors)
 {
     for (double bad : { 32768.0, 32767.5, -32769.0, -32768.6, 1e10, std::numeric_limits<double>::quiet_NaN(),
