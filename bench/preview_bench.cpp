@@ -162,26 +162,26 @@ void BM_RedrawFullJob(benchmark::State &state)
 {
     redraws(state, Change::Nothing, true);
 }
-BENCHMARK(BM_RedrawFullJob)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RedrawFullJob)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3);
 
 void BM_RedrawAfterSelect(benchmark::State &state)
 {
     redraws(state, Change::Selection, true);
 }
-BENCHMARK(BM_RedrawAfterSelect)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RedrawAfterSelect)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3);
 
 void BM_RedrawAfterEdit(benchmark::State &state)
 {
     redraws(state, Change::Edit, true);
 }
-BENCHMARK(BM_RedrawAfterEdit)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RedrawAfterEdit)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3);
 
 // The same redraws without a kept picture: every one draws (jobtool, or a preview without it).
 void BM_RedrawDrawnEachTime(benchmark::State &state)
 {
     redraws(state, Change::Nothing, false);
 }
-BENCHMARK(BM_RedrawDrawnEachTime)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RedrawDrawnEachTime)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3);
 
 // A canvas that draws nothing: what the preview's own work costs, without the painting.
 class NullCanvas : public Canvas
@@ -214,7 +214,7 @@ void BM_RedrawNotPainted(benchmark::State &state)
         preview.RedrawJobPreview(canvas, QSizeF(1200, 800));
     state.counters["calls"] = double(canvas.calls) / double(state.iterations());
 }
-BENCHMARK(BM_RedrawNotPainted)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RedrawNotPainted)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3);
 
 // The first redraw of a preview (a job just opened, or a new scale): the G-code job is read
 // already, but nothing of its drawing is prepared.
@@ -236,7 +236,7 @@ void BM_FirstRedraw(benchmark::State &state)
     }
     state.counters["gcode_reads"] = gcode.reads();
 }
-BENCHMARK(BM_FirstRedraw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FirstRedraw)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3);
 
 void BM_ReadBigGcodeJob(benchmark::State &state)
 {
@@ -257,8 +257,15 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs)
-            m_ms[run.run_name.function_name] = { run.GetAdjustedRealTime(), run.GetAdjustedCPUTime() };
+        // The best of the repetitions: what the machine gives when nothing else runs on it.
+        for (const Run &run : runs) {
+            if (run.run_type != Run::RT_Iteration)
+                continue;
+            const std::pair<double, double> ms { run.GetAdjustedRealTime(), run.GetAdjustedCPUTime() };
+            const auto [at, added] = m_ms.emplace(run.run_name.function_name, ms);
+            if (!added && ms.first < at->second.first)
+                at->second = ms;
+        }
     }
     void summary() const
     {
@@ -286,7 +293,7 @@ public:
     }
 
 private:
-    std::map<std::string, std::pair<double, double>> m_ms; // real, CPU
+    std::map<std::string, std::pair<double, double>> m_ms; // real, CPU, the best repetition
 };
 
 } // namespace
