@@ -66,8 +66,8 @@ bool bandsKeepPixels(Kind kind, double width, bool copies)
 }
 
 // How far a stroke of the width reaches past its path: a miter join ends within twice the width
-// of its vertex (the pens' miter limit), square ends and round joins nearer; one pixel more for
-// the pixels whose centres the stroke only just covers.
+// of its vertex (Qt's default miter limit, which ImageCanvas's pens keep), square ends and round
+// joins nearer; one pixel more for the pixels whose centres the stroke only just covers.
 double reachOf(double width)
 {
     return 2 * width + 1;
