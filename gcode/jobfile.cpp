@@ -2,6 +2,7 @@
 
 #include "core/textfile.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace JobFile {
@@ -9,6 +10,8 @@ namespace JobFile {
 namespace {
 
 constexpr qsizetype BlockSize = 1 << 20;
+// The first block is small, so that the first lines are handed out soon.
+constexpr qsizetype FirstBlockSize = 1 << 16;
 
 } // namespace
 
@@ -84,18 +87,30 @@ bool LineReader::fill()
 {
     if (m_eof)
         return false;
-    m_buffer.remove(0, m_pos);
+    // The unread tail moves to the front, and the next block is read after it.
+    const qsizetype tail = m_size - m_pos;
+    if (m_capacity < tail + BlockSize) {
+        // Room for a block after the tail of a line of any usual length, so that the next tail
+        // fits as well.
+        const qsizetype capacity = std::max(2 * BlockSize, tail + BlockSize);
+        std::unique_ptr<char[]> bigger(new char[size_t(capacity)]);
+        if (tail > 0)
+            std::memcpy(bigger.get(), m_buffer.get() + m_pos, size_t(tail));
+        m_buffer = std::move(bigger);
+        m_capacity = capacity;
+    } else if (tail > 0) {
+        std::memmove(m_buffer.get(), m_buffer.get() + m_pos, size_t(tail));
+    }
     m_pos = 0;
-    const qsizetype old = m_buffer.size();
-    m_buffer.resize(old + BlockSize);
-    const qint64 got = m_file.read(m_buffer.data() + old, BlockSize);
+    m_size = tail;
+    const qint64 got = m_file.read(m_buffer.get() + tail, m_read ? BlockSize : FirstBlockSize);
+    m_read = true;
     if (got < 0) {
-        m_buffer.resize(old);
         m_error = m_file.errorString();
         m_eof = true;
         return false;
     }
-    m_buffer.resize(old + got);
+    m_size = tail + got;
     if (got == 0)
         m_eof = true;
     return got > 0;
@@ -104,14 +119,13 @@ bool LineReader::fill()
 bool LineReader::next(QByteArrayView &line)
 {
     for (;;) {
-        if (m_skipLf && m_pos < m_buffer.size()) {
-            if (m_buffer.at(m_pos) == '\n')
+        const char *d = m_buffer.get();
+        if (m_skipLf && m_pos < m_size) {
+            if (d[m_pos] == '\n')
                 ++m_pos;
             m_skipLf = false;
         }
-        const char *d = m_buffer.constData();
-        const qsizetype n = m_buffer.size();
-        const void *cr = m_pos < n ? std::memchr(d + m_pos, '\r', size_t(n - m_pos)) : nullptr;
+        const void *cr = m_pos < m_size ? std::memchr(d + m_pos, '\r', size_t(m_size - m_pos)) : nullptr;
         if (cr) {
             const qsizetype at = static_cast<const char *>(cr) - d;
             line = QByteArrayView(d + m_pos, at - m_pos);
@@ -120,12 +134,13 @@ bool LineReader::next(QByteArrayView &line)
             return true;
         }
         if (!fill()) {
-            if (m_skipLf && m_pos < m_buffer.size() && m_buffer.at(m_pos) == '\n')
+            d = m_buffer.get();
+            if (m_skipLf && m_pos < m_size && d[m_pos] == '\n')
                 ++m_pos;
             m_skipLf = false;
-            if (m_pos < m_buffer.size() && m_error.isEmpty()) {
-                line = QByteArrayView(m_buffer.constData() + m_pos, m_buffer.size() - m_pos);
-                m_pos = m_buffer.size();
+            if (m_pos < m_size && m_error.isEmpty()) {
+                line = QByteArrayView(d + m_pos, m_size - m_pos);
+                m_pos = m_size;
                 return true;
             }
             return false;

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 // How the bytes of a G-code job become lines. The windows that split a text they hold need the
 // CR LF pair and never read the piece after the last one; the readers that take the file line
@@ -64,8 +65,15 @@ private:
     bool fill();
 
     QFile m_file;
-    QByteArray m_buffer;
+    // The bytes read and not yet handed out start at m_pos and end at m_size. The buffer is
+    // allocated once (it grows only for a line longer than a block): a fresh block of memory for
+    // every block read would cost its pages' first touch each time, with the reading threads
+    // of a large drawing waiting meanwhile.
+    std::unique_ptr<char[]> m_buffer;
+    qsizetype m_capacity = 0;
+    qsizetype m_size = 0;
     qsizetype m_pos = 0;
+    bool m_read = false; // a block was read
     bool m_eof = false;
     bool m_skipLf = false;
     QString m_error;

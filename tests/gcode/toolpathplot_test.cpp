@@ -236,16 +236,25 @@ TEST(JobLines, SplittingAsEachReaderDoes)
 TEST(JobLines, FileReaderAcrossBlocksMatchesTheTextSplit)
 {
     TempHome home;
-    // Line ends that fall on the block border of the reader, CR in one block and LF in the next.
+    // Line ends that fall on the block borders of the reader (a small first block, then blocks of
+    // a megabyte), CR in one block and LF in the next; and a line longer than two blocks, which
+    // the reader's buffer must grow for.
     QByteArray big;
     QRandomGenerator rng(7);
-    while (big.size() < 3 * (1 << 20) + 100) {
-        big += "G01X" + QByteArray::number(rng.bounded(100)) + "Y" + QByteArray::number(rng.bounded(100));
-        const int end = rng.bounded(4);
-        big += end == 0 ? "\r\n" : end == 1 ? "\r" : end == 2 ? "\r\n\r\n" : "\n\r";
+    const auto addLines = [&](qsizetype until) {
+        while (big.size() < until) {
+            big += "G01X" + QByteArray::number(rng.bounded(100)) + "Y" + QByteArray::number(rng.bounded(100));
+            const int end = rng.bounded(4);
+            big += end == 0 ? "\r\n" : end == 1 ? "\r" : end == 2 ? "\r\n\r\n" : "\n\r";
+        }
+    };
+    addLines(3 * (1 << 20) + 100);
+    for (const qsizetype border : { 1 << 16, (1 << 16) + (1 << 20), 1 << 20 }) {
+        big[border - 1] = '\r';
+        big[border] = '\n';
     }
-    big[(1 << 20) - 1] = '\r';
-    big[(1 << 20)] = '\n';
+    big += "(" + QByteArray(5 * (1 << 20) / 2, 'x') + ")\r\n";
+    addLines(big.size() + (1 << 20));
     big += "TAIL";
     home.write("BIG.JOB", big);
 
