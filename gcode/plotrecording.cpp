@@ -285,9 +285,11 @@ void PlotRecording::arc(QPointF from, const ArcSteps &steps, const PlotPen &pen)
     const int count = std::max(steps.count, 0);
     Angles angles = Listed;
     if (count >= 1) {
-        const bool down = count == 1
-            || std::bit_cast<quint32>(float(steps.angles[0] - 1.0f)) == std::bit_cast<quint32>(steps.angles[1]);
-        if (stepped(steps.angles, count, down ? -1.0f : 1.0f))
+        const bool down = count == 1 || steps.step < 0
+            || (steps.step == 0
+                && std::bit_cast<quint32>(float(steps.angles[0] - 1.0f)) == std::bit_cast<quint32>(steps.angles[1]));
+        // Angles stepped as the walk steps them need no checking.
+        if ((steps.step != 0 && count > 1) || stepped(steps.angles, count, down ? -1.0f : 1.0f))
             angles = down ? SteppedDown : SteppedUp;
     }
     const bool on = m_hasLast && sameBits(from, m_last);
@@ -381,10 +383,11 @@ bool PlotRecording::Reader::next(PlotCall &call)
                 if (steps.count > 0)
                     std::memcpy(m_angles.data(), m_at, size_t(steps.count) * sizeof(float));
                 m_at += size_t(steps.count) * sizeof(float);
+                steps.step = 0;
             } else {
                 float a = take<float>(m_at);
-                const float step = form == SteppedDown ? -1.0f : 1.0f;
-                for (int k = 0; k < steps.count; ++k, a += step)
+                steps.step = form == SteppedDown ? -1.0f : 1.0f;
+                for (int k = 0; k < steps.count; ++k, a += steps.step)
                     m_angles[size_t(k)] = a;
             }
             steps.angles = m_angles.data();

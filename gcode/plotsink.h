@@ -22,6 +22,9 @@ struct ArcSteps
     float r = 0;
     const float *angles = nullptr;
     int count = 0;
+    // 1 or -1 when each angle is the one before it plus this, as a float sum gives it (the walk
+    // steps its arcs so); 0 when that is not known.
+    float step = 0;
 
     QPointF vertex(int k) const;
 };

@@ -508,7 +508,8 @@ Status ToolpathPlot::arcTo(const GcodeStep &s, bool selected, PlotSink &sink)
         for (float a = a0; a <= a1 && angle < stop; a += 1)
             *angle++ = a;
     }
-    const ArcSteps steps { s.cx, s.cy, r, m_arcAngles.data(), int(angle - m_arcAngles.data()) };
+    const ArcSteps steps { s.cx, s.cy, r, m_arcAngles.data(), int(angle - m_arcAngles.data()),
+        s.clockwise ? -1.0f : 1.0f };
     // Every vertex counts towards the extents; an arc whose whole circle lies inside them
     // already cannot change them, so its vertices are worked out only when it is drawn.
     const float slack = 1e-5f * (std::fabs(s.cx) + std::fabs(s.cy) + r) + 1e-6f;

@@ -274,6 +274,11 @@ TEST(PlotRecording, KeepsEveryNumberBitForBit)
         s.arc(QPointF(4, 4), ArcSteps { 1, 2, 0.5f, stepsUp.data(), int(stepsUp.size()) }, b);
         s.arc(QPointF(4, 4), ArcSteps { -1, 2, 0.5f, uneven.data(), int(uneven.size()) }, b);
         s.arc(QPointF(0.1, 4), ArcSteps { -1, 2, 0.5f, nanAngle.data(), int(nanAngle.size()) }, b);
+        // The same steps, marked as stepped (as the walk marks its arcs), which the recording
+        // then takes without checking.
+        s.arc(QPointF(2, 2), ArcSteps { 1, 2, 3, stepsDown.data(), int(stepsDown.size()), -1 }, b);
+        s.arc(QPointF(2, 2), ArcSteps { 1, 2, 0.5f, stepsUp.data(), int(stepsUp.size()), 1 }, a);
+        s.arc(QPointF(2, 2), ArcSteps { 1, 2, 0.5f, stepsUp.data(), 1, 1 }, a);
         s.arc(QPointF(4, 4), ArcSteps { 0, 0, 0, nullptr, 0 }, a);
         s.arc(QPointF(4, 4), ArcSteps { 0, 0, 0, stepsDown.data(), 1 }, a);
         s.line(QPointF(4, 4), QPointF(6, 6), a);
