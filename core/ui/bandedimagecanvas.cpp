@@ -129,6 +129,9 @@ private:
     double m_width = 1;
     bool m_hasPen = false;
     std::shared_ptr<Block> m_block;
+    // The size of the block handed to the bands last.
+    size_t m_lastOps = 0;
+    size_t m_lastPoints = 0;
     // Each band's copy of the image, once lines that a clip changes come; the copies' rows
     // outside their band are scratch. Stale once the image is painted whole.
     bool m_copies = false;
@@ -203,8 +206,11 @@ void BandedImageCanvas::Work::beginBlock()
         m_block->ops.clear();
         m_block->points.clear();
     } else {
+        // As much room as the last block took: a drawing's blocks are much alike, and a block
+        // that grows call by call copies itself over and over into fresh memory.
         m_block = std::make_shared<Block>();
-        m_block->ops.reserve(64);
+        m_block->ops.reserve(std::max<size_t>(64, m_lastOps));
+        m_block->points.reserve(m_lastPoints);
     }
     m_block->copies = m_copies;
     if (m_hasPen)
@@ -331,6 +337,8 @@ void BandedImageCanvas::Work::submit()
     }
     std::shared_ptr<Block> block = std::move(m_block);
     block->remaining = m_bands;
+    m_lastOps = block->ops.size();
+    m_lastPoints = std::min(block->points.size(), 2 * m_blockPoints);
     {
         std::unique_lock lock(m_mutex);
         m_done.wait(lock, [this] { return m_waiting.size() < MaxWaiting; });
