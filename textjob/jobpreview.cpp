@@ -136,6 +136,7 @@ void JobPreview::drawAll(Canvas &canvas, QSizeF pixels)
         lockedImage(m_job->fileName(), m_settings);
     SetPreviewExtents(pixels);
     m_fontsThisRedraw.clear();
+    m_gcodeThisRedraw.clear();
     Inputs inputs;
     QList<JobObject> objects;
     const QSize size = pixels.toSize();
@@ -220,7 +221,7 @@ bool JobPreview::inputsOf(QSizeF pixels, Inputs &inputs, QList<JobObject> &objec
         case JobImage:
         case JobClosedPath:
         case JobParkPath:
-            inputs.held.push_back(obj.Text.isEmpty() ? nullptr : m_gcode.steps(obj.Text));
+            inputs.held.push_back(obj.Text.isEmpty() ? nullptr : gcodeSteps(obj.Text).steps);
             break;
         case JobPanel:
         case JobDataMatrix:
@@ -268,6 +269,9 @@ void JobPreview::drawLines(Canvas &canvas, QSizeF pixels, const QList<JobObject>
 
     if (m_view.fixture && m_fixture.FixtureType == FixtureRecord::Clone)
         m_pen.setClone({ m_fixture.Cols, m_fixture.Rows, m_fixture.ColDist, m_fixture.RowDist, s.lColor3 });
+
+    if (!m_pen.picking())
+        prepareGcodeObjects(objects);
 
     m_items.clear();
     m_current = -1;
@@ -438,6 +442,7 @@ const QImage *JobPreview::picture(const QString &path)
 void JobPreview::DrawJobObject(int line, bool selected, JobObject obj)
 {
     m_pen.setCurrentLine(line);
+    const std::optional<GcodePlacement> gcode = gcodePlacement(obj, selected);
     const PreviewSettings &s = m_settings;
     const quint32 rgb = selected ? s.lColor1 : s.lColor0;
     if (selected && onSelectedLine)
@@ -456,17 +461,11 @@ void JobPreview::DrawJobObject(int line, bool selected, JobObject obj)
     auto track = [&] { m_pen.TrackNearestPoint(x, y, x, y); };
     switch (obj.Type) {
     case JobGraphic:
-        track();
-        DrawGcodeFile(rgb, x, y, obj.Compress, obj.Compress, 0, obj.Text);
-        break;
     case JobImage:
     case JobClosedPath:
-        track();
-        DrawGcodeFile(rgb, x, y, obj.ScaleX, obj.ScaleY, obj.Rotate, obj.Text);
-        break;
     case JobParkPath:
         track();
-        DrawGcodeFile(rgb, 0, 0, 1, 1, 0, obj.Text);
+        DrawGcodeFile(gcode->rgb, gcode->x, gcode->y, gcode->scaleX, gcode->scaleY, gcode->rotate, gcode->file);
         break;
     case JobPanel:
         track();

@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class Prompts;
@@ -105,6 +106,32 @@ private:
     void drawGrid();
 
     void DrawGcodeFile(quint32 rgb, float x, float y, float scaleX, float scaleY, float rotate, const QString &file);
+    // Where a G-code object draws its job: its pen, placement and file.
+    struct GcodePlacement
+    {
+        quint32 rgb = 0;
+        float x = 0;
+        float y = 0;
+        float scaleX = 1;
+        float scaleY = 1;
+        float rotate = 0;
+        QString file;
+    };
+    // Null for an object that names no G-code job.
+    std::optional<GcodePlacement> gcodePlacement(JobObject obj, bool selected) const;
+    // A job's steps, read (or found kept) once per name and redraw; whether its lines can be
+    // kept is worked out with them.
+    struct RedrawSteps
+    {
+        std::shared_ptr<const PreviewGcodeSteps> steps;
+        bool keepable = false;
+    };
+    const RedrawSteps &gcodeSteps(const QString &file);
+    // What a placed job's kept lines are found by; empty when they are not kept.
+    QByteArray placedKey(const GcodePlacement &p, const RedrawSteps &steps) const;
+    // The lines of the placed G-code objects that have none kept, worked out side by side on
+    // several threads before the drawing takes them in order.
+    void prepareGcodeObjects(const QList<JobObject> &objects);
     void DrawPanelObject(quint32 rgb, float x, float y, const QString &file);
     void AddMatrix(quint32 rgb, float x, float y, const QString &file);
     void DrawRasterObject(const QString &file, float x, float y, float width, float height);
@@ -143,6 +170,7 @@ private:
     };
     QHash<QString, KeptFont> m_fonts;
     QHash<QString, std::shared_ptr<const FontGlyphs>> m_fontsThisRedraw;
+    QHash<QString, RedrawSteps> m_gcodeThisRedraw;
     struct KeptPicture
     {
         QDateTime modified;

@@ -46,6 +46,7 @@ constexpr double RunPixels = 16.0;
 void PreviewPen::begin(Canvas *canvas, QPointF topLeft, double scale, QSizeF pixels)
 {
     m_canvas = canvas;
+    m_recordOnly = false;
     m_topLeft = topLeft;
     m_scale = scale > 0 && std::isfinite(scale) ? scale : 1;
     m_pixels = pixels;
@@ -56,6 +57,22 @@ void PreviewPen::begin(Canvas *canvas, QPointF topLeft, double scale, QSizeF pix
         set.clear();
     m_copies.clear();
     m_waitingCells.clear();
+}
+
+void PreviewPen::beginRecordingLike(const PreviewPen &drawing)
+{
+    m_canvas = nullptr;
+    m_recordOnly = true;
+    m_topLeft = drawing.m_topLeft;
+    m_scale = drawing.m_scale;
+    m_pixels = drawing.m_pixels;
+    m_lineWidth = drawing.m_lineWidth;
+    m_travelShown = drawing.m_travelShown;
+    m_travelRgb = drawing.m_travelRgb;
+    m_clone = Clone();
+    m_picking = false;
+    m_runKind = Kind::None;
+    m_coneSet = false;
 }
 
 void PreviewPen::end()
@@ -85,7 +102,7 @@ void PreviewPen::flush()
 
 void PreviewPen::segment(Kind kind, QPointF from, QPointF to, quint32 rgb)
 {
-    if (!m_canvas)
+    if (!m_canvas && !m_recordOnly)
         return;
     const QPointF a = toPixel(from);
     const QPointF b = toPixel(to);
@@ -267,6 +284,8 @@ void PreviewPen::emitLine(Kind kind, QPointF a, QPointF b, quint32 rgb)
 {
     if (m_recording)
         m_recording->append({ kind == Kind::Travel, rgb, a, b });
+    if (!m_canvas)
+        return;
     if (kind == Kind::Travel) {
         drawLine(a, b, rgb, 1);
         return;

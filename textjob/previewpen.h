@@ -37,6 +37,10 @@ public:
     // Starts drawing onto canvas with the top-left job point at pixel (0, 0) and scale pixels
     // a job unit. No clone replicas until setClone.
     void begin(Canvas *canvas, QPointF topLeft, double scale, QSizeF pixels);
+    // Starts a pen that draws nothing and only records what it would send, mapping as drawing
+    // maps (its scale, line width and travel): so that a stretch's lines can be worked out on
+    // another thread. No clone replicas, no picking; the pen stands at no run.
+    void beginRecordingLike(const PreviewPen &drawing);
     // Sends what is pending to the canvas; call before the canvas is used otherwise.
     void flush();
     void end();
@@ -132,6 +136,7 @@ private:
     void drawCopies();
 
     Canvas *m_canvas = nullptr;
+    bool m_recordOnly = false;
     QPointF m_topLeft;
     double m_scale = 1;
     QSizeF m_pixels;

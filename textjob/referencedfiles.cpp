@@ -8,10 +8,140 @@
 #include "core/vartext.h"
 #include "process/panelfile.h"
 #include "textjob/jobpreview.h"
+#include "textjob/textjob.h"
 
 #include <QDir>
+#include <QThread>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// A G-code job's points where an object puts them: scaled, then turned clockwise as seen by
+// rotate degrees about the file's origin, then moved to the object's position.
+class Placing
+{
+public:
+    Placing(float x, float y, float scaleX, float scaleY, float rotate)
+        : m_x(x)
+        , m_y(y)
+        , m_scaleX(scaleX)
+        , m_scaleY(scaleY)
+    {
+        const double r = double(rotate) * 3.14159265358979 / 180.0;
+        m_c = rotate != 0 ? float(std::cos(r)) : 1;
+        m_sn = rotate != 0 ? float(std::sin(r)) : 0;
+    }
+    void operator()(float px, float py, float &ox, float &oy) const
+    {
+        const float sx = px * m_scaleX;
+        const float sy = py * m_scaleY;
+        ox = sx * m_c - sy * m_sn + m_x;
+        oy = sy * m_c + sx * m_sn + m_y;
+    }
+
+private:
+    float m_x;
+    float m_y;
+    float m_scaleX;
+    float m_scaleY;
+    float m_c = 1;
+    float m_sn = 0;
+};
+
+// Walks the steps from the one at index from up to the one at to with pen; dots of markWidth.
+void walkSteps(PreviewPen &pen, const PreviewGcodeSteps &steps, qsizetype from, qsizetype to, const Placing &place,
+    quint32 rgb, int markWidth)
+{
+    for (qsizetype index = from; index < to; ++index) {
+        const PreviewGcodeStep &s = steps.at(index);
+        float px = 0, py = 0;
+        switch (s.kind) {
+        case PreviewGcodeStep::Rapid:
+        case PreviewGcodeStep::Feed:
+            place(s.x, s.y, px, py);
+            pen.MovePen(px, py, rgb, s.kind == PreviewGcodeStep::Feed);
+            break;
+        case PreviewGcodeStep::ArcCw:
+        case PreviewGcodeStep::ArcCcw: {
+            float cx = 0, cy = 0;
+            place(s.x, s.y, px, py);
+            place(s.i, s.j, cx, cy);
+            pen.moveArc(px, py, cx, cy, rgb, s.kind == PreviewGcodeStep::ArcCw);
+            break;
+        }
+        case PreviewGcodeStep::Turns: {
+            float cx = 0, cy = 0;
+            place(s.i, s.j, cx, cy);
+            const QPointF at = pen.position();
+            float angle = 0, dist = 0, ex = 0, ey = 0;
+            modTrig::PointAngleDistance(cx, cy, float(at.x()), float(at.y()), angle, dist);
+            modTrig::PolarPoint(cx, cy, angle - s.x * 360, dist, ex, ey);
+            const bool full = s.x < -1 || s.x > 1;
+            pen.moveArc(full ? float(at.x()) : ex, full ? float(at.y()) : ey, cx, cy, rgb, s.x >= 0);
+            pen.setPosition(QPointF(ex, ey));
+            break;
+        }
+        case PreviewGcodeStep::Mark:
+            pen.circle(pen.position(), 0.01f, rgb, markWidth);
+            break;
+        }
+    }
+}
+
+} // namespace
+
+std::optional<JobPreview::GcodePlacement> JobPreview::gcodePlacement(JobObject obj, bool selected) const
+{
+    const quint32 rgb = selected ? m_settings.lColor1 : m_settings.lColor0;
+    if (m_view.fixture && m_fixture.FixtureType == FixtureRecord::Index)
+        obj.YPos += float(obj.Side - 1) * m_fixture.Flat;
+    switch (obj.Type) {
+    case JobGraphic:
+        return GcodePlacement { rgb, obj.XPos, obj.YPos, obj.Compress, obj.Compress, 0, obj.Text };
+    case JobImage:
+    case JobClosedPath:
+        return GcodePlacement { rgb, obj.XPos, obj.YPos, obj.ScaleX, obj.ScaleY, obj.Rotate, obj.Text };
+    case JobParkPath:
+        return GcodePlacement { rgb, 0, 0, 1, 1, 0, obj.Text };
+    default:
+        return std::nullopt;
+    }
+}
+
+const JobPreview::RedrawSteps &JobPreview::gcodeSteps(const QString &file)
+{
+    if (const auto seen = m_gcodeThisRedraw.constFind(file); seen != m_gcodeThisRedraw.constEnd())
+        return *seen;
+    RedrawSteps found;
+    found.steps = m_gcode.steps(file);
+    // The first move starts from wherever the pen stands; the rest depends only on the job and
+    // its placement, so its lines can be kept. Jobs with dots are walked each time.
+    const PreviewGcodeSteps *steps = found.steps.get();
+    found.keepable = steps && steps->size() > 1
+        && (steps->first().kind == PreviewGcodeStep::Rapid || steps->first().kind == PreviewGcodeStep::Feed)
+        && std::none_of(
+            steps->cbegin(), steps->cend(), [](const PreviewGcodeStep &s) { return s.kind == PreviewGcodeStep::Mark; });
+    return *m_gcodeThisRedraw.insert(file, found);
+}
+
+QByteArray JobPreview::placedKey(const GcodePlacement &p, const RedrawSteps &steps) const
+{
+    // Picking walks every move.
+    if (m_pen.picking() || !steps.keepable)
+        return {};
+    const QPointF origin = m_pen.toPixel(QPointF(0, 0));
+    QByteArray key = p.file.toUtf8();
+    for (double v :
+        { double(p.x), double(p.y), double(p.scaleX), double(p.scaleY), double(p.rotate), double(p.rgb), m_pen.scale(),
+            origin.x(), origin.y(), double(m_pen.lineWidth()), double(m_view.toolPath), double(m_settings.lColor2) })
+        key += ' ' + QByteArray::number(v, 'g', 17);
+    return key;
+}
 
 void JobPreview::DrawGcodeFile(
     quint32 rgb, float x, float y, float scaleX, float scaleY, float rotate, const QString &file)
@@ -19,96 +149,95 @@ void JobPreview::DrawGcodeFile(
     if (file.isEmpty())
         return;
     m_pen.TrackNearestPoint(x, y, x, y);
-    const std::shared_ptr<const PreviewGcodeSteps> steps = m_gcode.steps(file);
+    const RedrawSteps &found = gcodeSteps(file);
+    const std::shared_ptr<const PreviewGcodeSteps> steps = found.steps;
     if (!steps)
         return;
-    // Scaled, then turned clockwise as seen by rotate degrees about the file's origin, then
-    // moved to the object's position.
-    const double r = double(rotate) * 3.14159265358979 / 180.0;
-    const float c = rotate != 0 ? float(std::cos(r)) : 1;
-    const float sn = rotate != 0 ? float(std::sin(r)) : 0;
-    auto place = [&](float px, float py, float &ox, float &oy) {
-        const float sx = px * scaleX;
-        const float sy = py * scaleY;
-        ox = sx * c - sy * sn + x;
-        oy = sy * c + sx * sn + y;
-    };
-    // The first move starts from wherever the pen stands; the rest depends only on the job and its
-    // placement, so its lines are kept and sent again while those stay the same. Picking walks
-    // every move, and jobs with dots are walked each time.
-    QByteArray key;
-    bool keep = !m_pen.picking() && steps->size() > 1
-        && (steps->first().kind == PreviewGcodeStep::Rapid || steps->first().kind == PreviewGcodeStep::Feed);
-    if (keep) {
-        for (const PreviewGcodeStep &s : *steps)
-            if (s.kind == PreviewGcodeStep::Mark) {
-                keep = false;
-                break;
-            }
+    const Placing place(x, y, scaleX, scaleY, rotate);
+    // The lines after the first move are kept and sent again while the job and its placement
+    // stay the same.
+    const QByteArray key = placedKey({ rgb, x, y, scaleX, scaleY, rotate, file }, found);
+    const bool keep = !key.isEmpty();
+    if (!keep) {
+        walkSteps(m_pen, *steps, 0, steps->size(), place, rgb, m_settings.iLineWidth);
+        return;
     }
-    if (keep) {
-        const QPointF origin = m_pen.toPixel(QPointF(0, 0));
-        key = file.toUtf8();
-        for (double v : { double(x), double(y), double(scaleX), double(scaleY), double(rotate), double(rgb),
-                 m_pen.scale(), origin.x(), origin.y(), double(m_pen.lineWidth()), double(m_view.toolPath),
-                 double(m_settings.lColor2) })
-            key += ' ' + QByteArray::number(v, 'g', 17);
+    m_placedUsed.insert(key);
+    walkSteps(m_pen, *steps, 0, 1, place, rgb, m_settings.iLineWidth);
+    const auto kept = m_placed.constFind(key);
+    if (kept != m_placed.constEnd() && kept->steps == steps) {
+        m_pen.replay(kept->lines);
+        m_pen.setPosition(kept->end);
+        return;
     }
-    const auto kept = keep ? m_placed.constFind(key) : m_placed.constEnd();
-    const bool reuse = kept != m_placed.constEnd() && kept->steps == steps;
-    if (keep)
-        m_placedUsed.insert(key);
     PlacedGcode record;
-    qsizetype index = 0;
-    for (const PreviewGcodeStep &s : *steps) {
-        if (index++ == 1 && keep) {
-            if (reuse) {
-                m_pen.replay(kept->lines);
-                m_pen.setPosition(kept->end);
-                return;
-            }
-            m_pen.flush();
-            m_pen.startRecording(&record.lines);
-        }
-        float px = 0, py = 0;
-        switch (s.kind) {
-        case PreviewGcodeStep::Rapid:
-        case PreviewGcodeStep::Feed:
-            place(s.x, s.y, px, py);
-            m_pen.MovePen(px, py, rgb, s.kind == PreviewGcodeStep::Feed);
-            break;
-        case PreviewGcodeStep::ArcCw:
-        case PreviewGcodeStep::ArcCcw: {
-            float cx = 0, cy = 0;
-            place(s.x, s.y, px, py);
-            place(s.i, s.j, cx, cy);
-            m_pen.moveArc(px, py, cx, cy, rgb, s.kind == PreviewGcodeStep::ArcCw);
-            break;
-        }
-        case PreviewGcodeStep::Turns: {
-            float cx = 0, cy = 0;
-            place(s.i, s.j, cx, cy);
-            const QPointF from = m_pen.position();
-            float angle = 0, dist = 0, ex = 0, ey = 0;
-            modTrig::PointAngleDistance(cx, cy, float(from.x()), float(from.y()), angle, dist);
-            modTrig::PolarPoint(cx, cy, angle - s.x * 360, dist, ex, ey);
-            const bool full = s.x < -1 || s.x > 1;
-            m_pen.moveArc(full ? float(from.x()) : ex, full ? float(from.y()) : ey, cx, cy, rgb, s.x >= 0);
-            m_pen.setPosition(QPointF(ex, ey));
-            break;
-        }
-        case PreviewGcodeStep::Mark:
-            m_pen.circle(m_pen.position(), 0.01f, rgb, m_settings.iLineWidth);
-            break;
-        }
+    m_pen.flush();
+    m_pen.startRecording(&record.lines);
+    walkSteps(m_pen, *steps, 1, steps->size(), place, rgb, m_settings.iLineWidth);
+    m_pen.flush();
+    m_pen.stopRecording();
+    record.steps = steps;
+    record.end = m_pen.position();
+    m_placed.insert(key, record);
+}
+
+void JobPreview::prepareGcodeObjects(const QList<JobObject> &objects)
+{
+    struct Work
+    {
+        QByteArray key;
+        GcodePlacement place;
+        std::shared_ptr<const PreviewGcodeSteps> steps;
+        PlacedGcode record;
+    };
+    std::vector<Work> work;
+    QSet<QByteArray> queued;
+    for (int n = 0; n < objects.size(); ++n) {
+        const std::optional<GcodePlacement> p = gcodePlacement(objects.at(n), m_job->selection().IsLineSelected(n));
+        if (!p || p->file.isEmpty())
+            continue;
+        const RedrawSteps &found = gcodeSteps(p->file);
+        QByteArray key = placedKey(*p, found);
+        if (key.isEmpty() || queued.contains(key))
+            continue;
+        if (const auto kept = m_placed.constFind(key); kept != m_placed.constEnd() && kept->steps == found.steps)
+            continue;
+        queued.insert(key);
+        work.push_back({ std::move(key), *p, found.steps, {} });
     }
-    if (keep) {
-        m_pen.flush();
-        m_pen.stopRecording();
-        record.steps = steps;
-        record.end = m_pen.position();
-        m_placed.insert(key, record);
-    }
+    // One job's lines are recorded as they are drawn.
+    if (work.size() < 2)
+        return;
+    // Each worker walks whole jobs with a pen of its own that only records, from the first move's
+    // end as drawing leaves the pen there: the same lines the drawing would record.
+    std::atomic<size_t> next { 0 };
+    const auto walk = [&] {
+        PreviewPen pen;
+        pen.beginRecordingLike(m_pen);
+        for (size_t k = next++; k < work.size(); k = next++) {
+            Work &w = work[k];
+            const Placing place(w.place.x, w.place.y, w.place.scaleX, w.place.scaleY, w.place.rotate);
+            const PreviewGcodeStep &first = w.steps->first();
+            float px = 0, py = 0;
+            place(first.x, first.y, px, py);
+            pen.setPosition(QPointF(px, py));
+            pen.startRecording(&w.record.lines);
+            walkSteps(pen, *w.steps, 1, w.steps->size(), place, w.place.rgb, m_settings.iLineWidth);
+            pen.flush();
+            pen.stopRecording();
+            w.record.steps = w.steps;
+            w.record.end = pen.position();
+        }
+    };
+    const int threads = int(std::min<size_t>(work.size(), size_t(std::max(QThread::idealThreadCount(), 1))));
+    std::vector<std::thread> workers;
+    for (int i = 1; i < threads; ++i)
+        workers.emplace_back(walk);
+    walk();
+    for (std::thread &t : workers)
+        t.join();
+    for (Work &w : work)
+        m_placed.insert(w.key, std::move(w.record));
 }
 
 void JobPreview::DrawPanelObject(quint32 rgb, float x, float y, const QString &file)
