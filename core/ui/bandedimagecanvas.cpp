@@ -45,6 +45,7 @@ struct Op
 struct Block
 {
     bool copies = false; // painted onto the bands' copies of the image
+    bool refresh = false; // each band first takes its rows of the image into its copy
     std::vector<Op> ops;
     std::vector<QPointF> points;
     int remaining = 0; // bands still to paint it
@@ -118,8 +119,8 @@ private:
     // From here on the bands paint onto copies of the whole image, unclipped.
     void useCopies();
     void bandRows(int index, int &top, int &bottom) const;
-    // Copies each band's rows from its copy onto the image, or back.
-    void copyRows(bool toImage);
+    // Copies a band's rows from its copy onto the image, or back.
+    void copyRows(int band, bool toImage);
 
     QImage &m_image;
     uchar *m_bits = nullptr; // the image's pixels, shared by every view of them
@@ -213,6 +214,7 @@ void BandedImageCanvas::Work::beginBlock()
         m_block->points.reserve(m_lastPoints);
     }
     m_block->copies = m_copies;
+    m_block->refresh = false;
     if (m_hasPen)
         m_block->ops.push_back({ Kind::Pen, false, m_rgb, m_width, 0, 0 });
 }
@@ -245,32 +247,28 @@ void BandedImageCanvas::Work::bandRows(int index, int &top, int &bottom) const
     bottom = int(qint64(height) * (index + 1) / m_bands);
 }
 
-void BandedImageCanvas::Work::copyRows(bool toImage)
+void BandedImageCanvas::Work::copyRows(int band, bool toImage)
 {
     const size_t bytes = size_t(m_image.bytesPerLine());
-    for (int i = 0; i < m_bands; ++i) {
-        int top = 0;
-        int bottom = 0;
-        bandRows(i, top, bottom);
-        QImage &copy = m_bandCopies[size_t(i)];
-        for (int y = top; y < bottom; ++y) {
-            uchar *image = m_bits + qsizetype(y) * m_image.bytesPerLine();
-            uchar *band = copy.scanLine(y);
-            std::memcpy(toImage ? image : band, toImage ? band : image, bytes);
-        }
+    int top = 0;
+    int bottom = 0;
+    bandRows(band, top, bottom);
+    QImage &copy = m_bandCopies[size_t(band)];
+    for (int y = top; y < bottom; ++y) {
+        uchar *image = m_bits + qsizetype(y) * m_image.bytesPerLine();
+        uchar *rows = copy.scanLine(y);
+        std::memcpy(toImage ? image : rows, toImage ? rows : image, bytes);
     }
 }
 
 void BandedImageCanvas::Work::useCopies()
 {
-    // Every block so far is painted first; the copies start from the image as it is then.
+    // Every block so far is painted first; the copies start from the image as it is then. Each
+    // band makes its copy and takes its rows on its own thread, at its first block of copies.
     finish();
-    m_bandCopies.clear();
-    for (int i = 0; i < m_bands; ++i)
-        m_bandCopies.emplace_back(m_image.size(), m_image.format());
-    copyRows(false);
+    m_bandCopies.assign(size_t(m_bands), QImage());
     m_copies = true;
-    m_copiesStale = false;
+    m_copiesStale = true;
     m_block->copies = true;
 }
 
@@ -330,9 +328,10 @@ void BandedImageCanvas::Work::submit()
         return;
     if (m_threads.empty())
         startBands();
-    if (m_copiesStale) {
-        // The bands are idle: nothing was handed to them since the image was painted whole.
-        copyRows(false);
+    if (m_copiesStale && m_block->copies) {
+        // The image was painted whole since the copies took it (or they never did): the bands
+        // take it again before this block.
+        m_block->refresh = true;
         m_copiesStale = false;
     }
     std::shared_ptr<Block> block = std::move(m_block);
@@ -369,8 +368,10 @@ void BandedImageCanvas::Work::finish()
         std::unique_lock lock(m_mutex);
         m_done.wait(lock, [this] { return m_waiting.empty(); });
     }
-    if (m_copies && !m_copiesStale)
-        copyRows(true);
+    if (m_copies && !m_copiesStale) {
+        for (int i = 0; i < m_bands; ++i)
+            copyRows(i, true);
+    }
 }
 
 void BandedImageCanvas::Work::band(int index)
@@ -391,12 +392,24 @@ void BandedImageCanvas::Work::band(int index)
         {
             std::unique_lock lock(m_mutex);
             m_more.wait(lock, [&] { return m_stopping || m_next[size_t(index)] < m_submitted; });
-            if (m_next[size_t(index)] >= m_submitted)
+            if (m_next[size_t(index)] >= m_submitted) {
+                // The band's copy is let go of here, beside the other bands'.
+                copy.reset();
+                if (!m_bandCopies.empty())
+                    m_bandCopies[size_t(index)] = QImage();
                 return;
+            }
             block = m_waiting[size_t(m_next[size_t(index)] - m_first)];
         }
-        if (block->copies && !copy)
-            copy.emplace(m_bandCopies[size_t(index)]);
+        if (block->copies) {
+            QImage &mine = m_bandCopies[size_t(index)];
+            if (mine.isNull())
+                mine = QImage(m_image.size(), m_image.format());
+            if (block->refresh)
+                copyRows(index, false);
+            if (!copy)
+                copy.emplace(mine);
+        }
         paint(block->copies ? *copy : canvas, *block, &area);
         {
             std::lock_guard lock(m_mutex);
