@@ -289,7 +289,7 @@ void PlotRecording::arc(QPointF from, const ArcSteps &steps, const PlotPen &pen)
             || (steps.step == 0
                 && std::bit_cast<quint32>(float(steps.angles[0] - 1.0f)) == std::bit_cast<quint32>(steps.angles[1]));
         // Angles stepped as the walk steps them need no checking.
-        if ((steps.step != 0 && count > 1) || stepped(steps.angles, count, down ? -1.0f : 1.0f))
+        if (steps.step != 0 || stepped(steps.angles, count, down ? -1.0f : 1.0f))
             angles = down ? SteppedDown : SteppedUp;
     }
     const bool on = m_hasLast && sameBits(from, m_last);

@@ -465,7 +465,7 @@ void JobPreview::DrawJobObject(int line, bool selected, JobObject obj)
     case JobClosedPath:
     case JobParkPath:
         track();
-        DrawGcodeFile(gcode->rgb, gcode->x, gcode->y, gcode->scaleX, gcode->scaleY, gcode->rotate, gcode->file);
+        DrawGcodeFile(*gcode);
         break;
     case JobPanel:
         track();

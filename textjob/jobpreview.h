@@ -105,7 +105,6 @@ private:
     void drawFixtureOutline();
     void drawGrid();
 
-    void DrawGcodeFile(quint32 rgb, float x, float y, float scaleX, float scaleY, float rotate, const QString &file);
     // Where a G-code object draws its job: its pen, placement and file.
     struct GcodePlacement
     {
@@ -117,6 +116,7 @@ private:
         float rotate = 0;
         QString file;
     };
+    void DrawGcodeFile(const GcodePlacement &p);
     // Null for an object that names no G-code job.
     std::optional<GcodePlacement> gcodePlacement(JobObject obj, bool selected) const;
     // A job's steps, read (or found kept) once per name and redraw; whether its lines can be
@@ -132,6 +132,11 @@ private:
     // The lines of the placed G-code objects that have none kept, worked out side by side on
     // several threads before the drawing takes them in order.
     void prepareGcodeObjects(const QList<JobObject> &objects);
+    struct PlacedGcode;
+    // The lines a placed job sends after its first move, recorded by a pen that only records
+    // (begun like the drawing's), from where that move leaves the pen.
+    static void recordPlaced(PreviewPen &recorder, const GcodePlacement &p,
+        const std::shared_ptr<const PreviewGcodeSteps> &steps, int markWidth, PlacedGcode &record);
     void DrawPanelObject(quint32 rgb, float x, float y, const QString &file);
     void AddMatrix(quint32 rgb, float x, float y, const QString &file);
     void DrawRasterObject(const QString &file, float x, float y, float width, float height);

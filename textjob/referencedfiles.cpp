@@ -143,42 +143,52 @@ QByteArray JobPreview::placedKey(const GcodePlacement &p, const RedrawSteps &ste
     return key;
 }
 
-void JobPreview::DrawGcodeFile(
-    quint32 rgb, float x, float y, float scaleX, float scaleY, float rotate, const QString &file)
+void JobPreview::recordPlaced(PreviewPen &recorder, const GcodePlacement &p,
+    const std::shared_ptr<const PreviewGcodeSteps> &steps, int markWidth, PlacedGcode &record)
 {
-    if (file.isEmpty())
+    const Placing place(p.x, p.y, p.scaleX, p.scaleY, p.rotate);
+    const PreviewGcodeStep &first = steps->first();
+    float px = 0, py = 0;
+    place(first.x, first.y, px, py);
+    recorder.setPosition(QPointF(px, py));
+    recorder.startRecording(&record.lines);
+    walkSteps(recorder, *steps, 1, steps->size(), place, p.rgb, markWidth);
+    recorder.flush();
+    recorder.stopRecording();
+    record.steps = steps;
+    record.end = recorder.position();
+}
+
+void JobPreview::DrawGcodeFile(const GcodePlacement &p)
+{
+    if (p.file.isEmpty())
         return;
-    m_pen.TrackNearestPoint(x, y, x, y);
-    const RedrawSteps &found = gcodeSteps(file);
+    m_pen.TrackNearestPoint(p.x, p.y, p.x, p.y);
+    const RedrawSteps &found = gcodeSteps(p.file);
     const std::shared_ptr<const PreviewGcodeSteps> steps = found.steps;
     if (!steps)
         return;
-    const Placing place(x, y, scaleX, scaleY, rotate);
+    const Placing place(p.x, p.y, p.scaleX, p.scaleY, p.rotate);
     // The lines after the first move are kept and sent again while the job and its placement
     // stay the same.
-    const QByteArray key = placedKey({ rgb, x, y, scaleX, scaleY, rotate, file }, found);
-    const bool keep = !key.isEmpty();
-    if (!keep) {
-        walkSteps(m_pen, *steps, 0, steps->size(), place, rgb, m_settings.iLineWidth);
+    const QByteArray key = placedKey(p, found);
+    if (key.isEmpty()) {
+        walkSteps(m_pen, *steps, 0, steps->size(), place, p.rgb, m_settings.iLineWidth);
         return;
     }
     m_placedUsed.insert(key);
-    walkSteps(m_pen, *steps, 0, 1, place, rgb, m_settings.iLineWidth);
-    const auto kept = m_placed.constFind(key);
-    if (kept != m_placed.constEnd() && kept->steps == steps) {
-        m_pen.replay(kept->lines);
-        m_pen.setPosition(kept->end);
-        return;
+    walkSteps(m_pen, *steps, 0, 1, place, p.rgb, m_settings.iLineWidth);
+    auto kept = m_placed.constFind(key);
+    if (kept == m_placed.constEnd() || kept->steps != steps) {
+        // The redraw prepares every placed job before it draws; this is for one it did not.
+        PreviewPen recorder;
+        recorder.beginRecordingLike(m_pen);
+        PlacedGcode record;
+        recordPlaced(recorder, p, steps, m_settings.iLineWidth, record);
+        kept = m_placed.insert(key, record);
     }
-    PlacedGcode record;
-    m_pen.flush();
-    m_pen.startRecording(&record.lines);
-    walkSteps(m_pen, *steps, 1, steps->size(), place, rgb, m_settings.iLineWidth);
-    m_pen.flush();
-    m_pen.stopRecording();
-    record.steps = steps;
-    record.end = m_pen.position();
-    m_placed.insert(key, record);
+    m_pen.replay(kept->lines);
+    m_pen.setPosition(kept->end);
 }
 
 void JobPreview::prepareGcodeObjects(const QList<JobObject> &objects)
@@ -205,29 +215,16 @@ void JobPreview::prepareGcodeObjects(const QList<JobObject> &objects)
         queued.insert(key);
         work.push_back({ std::move(key), *p, found.steps, {} });
     }
-    // One job's lines are recorded as they are drawn.
-    if (work.size() < 2)
+    if (work.empty())
         return;
-    // Each worker walks whole jobs with a pen of its own that only records, from the first move's
-    // end as drawing leaves the pen there: the same lines the drawing would record.
+    // Each worker records whole jobs with a pen of its own: the same lines the drawing would
+    // record, as they do not depend on what was drawn before.
     std::atomic<size_t> next { 0 };
     const auto walk = [&] {
-        PreviewPen pen;
-        pen.beginRecordingLike(m_pen);
-        for (size_t k = next++; k < work.size(); k = next++) {
-            Work &w = work[k];
-            const Placing place(w.place.x, w.place.y, w.place.scaleX, w.place.scaleY, w.place.rotate);
-            const PreviewGcodeStep &first = w.steps->first();
-            float px = 0, py = 0;
-            place(first.x, first.y, px, py);
-            pen.setPosition(QPointF(px, py));
-            pen.startRecording(&w.record.lines);
-            walkSteps(pen, *w.steps, 1, w.steps->size(), place, w.place.rgb, m_settings.iLineWidth);
-            pen.flush();
-            pen.stopRecording();
-            w.record.steps = w.steps;
-            w.record.end = pen.position();
-        }
+        PreviewPen recorder;
+        recorder.beginRecordingLike(m_pen);
+        for (size_t k = next++; k < work.size(); k = next++)
+            recordPlaced(recorder, work[k].place, work[k].steps, m_settings.iLineWidth, work[k].record);
     };
     const int threads = int(std::min<size_t>(work.size(), size_t(std::max(QThread::idealThreadCount(), 1))));
     std::vector<std::thread> workers;
