@@ -30,12 +30,13 @@ Result<Picture> read(QImageReader &reader, const Options &options)
     p.image = reader.read();
     if (p.image.isNull())
         return Result<Picture>::failure(reader.errorString());
-    // Some formats tell their size only once read.
-    if (!declared.isValid()) {
+    // The bounds hold for the picture as read too: some formats tell their size only once read,
+    // and a GIF's header can give another size than the screen it is drawn on.
+    if (p.scale == 1) {
         if (const auto refusal = sizeRefusal(p.image.width(), p.image.height()))
             return Result<Picture>::failure(*refusal);
     }
-    p.fileSize = declared.isValid() ? declared : p.image.size();
+    p.fileSize = declared.isEmpty() ? p.image.size() : declared;
     if (p.scale != 1)
         p.scale = double(p.image.width()) / double(p.fileSize.width());
     return p;

@@ -18,9 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QSize declared = QImageReader(&buffer).size();
     QtImage::sizeRefusal(declared.width(), declared.height());
     // Only images whose header states a small size are read: reading a large one is Qt's work
-    // and takes its time by right.
+    // and takes its time by right. A header size with a 0 in it states nothing (a GIF of 83 x 0
+    // can hold a screen of 28009 x 3431).
     constexpr qint64 kScanPixels = 128 * 128;
-    if (!declared.isValid() || qint64(declared.width()) * declared.height() > kScanPixels)
+    if (declared.isEmpty() || qint64(declared.width()) * declared.height() > kScanPixels)
         return 0;
     const QString image = FuzzHome::put(QStringLiteral("in.img"), bytes);
     DecodeImage(DecoderPaths { image, FuzzHome::path() + QStringLiteral("/out.txt") });

@@ -41,6 +41,22 @@ TEST(PictureFile, HeadersThatClaimTooMuchAreRefusedUnread)
     EXPECT_FALSE(PictureFile::load(QStringLiteral("/nonexistent/picture.png")).ok());
 }
 
+// A GIF whose header tells Qt a size of 83 x 100 but whose screen is 6000 x 100: the bounds hold
+// for the picture as read.
+TEST(PictureFile, ThePictureAsReadIsCheckedToo)
+{
+    QByteArray bytes = QByteArray::fromBase64("R0lGODdhaW1nDUlIRCxSAAAAAQAAAAEIAAAAADp+m1UAAGCC");
+    bytes[6] = char(6000 & 0xff);
+    bytes[7] = char(6000 >> 8);
+    bytes[8] = char(100);
+    bytes[9] = 0;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const Result<PictureFile::Picture> p = PictureFile::load(&buffer);
+    ASSERT_FALSE(p.ok());
+    EXPECT_EQ("The image is more than 50 times longer than wide.", p.error());
+}
+
 TEST(PictureFile, APictureAboveTheScaleBoundIsReadSmallerAndSaysHowMuch)
 {
     QImage image(400, 300, QImage::Format_RGB32);
