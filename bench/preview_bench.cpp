@@ -107,7 +107,8 @@ void keepPicture(JobPreview &preview)
 // What changes between two timed redraws.
 enum class Change {
     Nothing, // View > Refresh, a splitter moved back
-    Selection, // another line picked in the line list
+    Selection, // another text picked in the line list
+    GcodeSelection, // another G-code object picked
     Edit, // a text moved in the property grid
 };
 
@@ -135,6 +136,8 @@ void redraws(benchmark::State &state, Change change, bool keep)
         ++round;
         if (change == Change::Selection) {
             setup.job.selection().ToggleLineSelection((round * 37) % 900, false);
+        } else if (change == Change::GcodeSelection) {
+            setup.job.selection().ToggleLineSelection(900 + (round * 37) % 100, false);
         } else if (change == Change::Edit) {
             const int line = (round * 37) % 900;
             JobObject o = setup.job.GetJobObject(line);
@@ -169,6 +172,12 @@ void BM_RedrawAfterSelect(benchmark::State &state)
     redraws(state, Change::Selection, true);
 }
 BENCHMARK(BM_RedrawAfterSelect)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3);
+
+void BM_RedrawAfterGcodeSelect(benchmark::State &state)
+{
+    redraws(state, Change::GcodeSelection, true);
+}
+BENCHMARK(BM_RedrawAfterGcodeSelect)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3);
 
 void BM_RedrawAfterEdit(benchmark::State &state)
 {
@@ -283,11 +292,11 @@ public:
             build);
         const double read = ms("BM_ReadBigGcodeJob");
         std::printf("reading the 50,000-line job (anchor): %.1f ms\n", read);
-        for (const char *name : { "BM_RedrawFullJob", "BM_RedrawAfterSelect", "BM_RedrawAfterEdit",
-                 "BM_RedrawDrawnEachTime", "BM_FirstRedraw" }) {
+        for (const char *name : { "BM_RedrawFullJob", "BM_RedrawAfterSelect", "BM_RedrawAfterGcodeSelect",
+                 "BM_RedrawAfterEdit", "BM_RedrawDrawnEachTime", "BM_FirstRedraw" }) {
             const double t = ms(name);
             if (t >= 0)
-                std::printf("%-22s %7.1f ms (CPU %.1f ms)  goal < 50 ms (%s)  %.1fx the reading\n", name, t,
+                std::printf("%-25s %7.1f ms (CPU %.1f ms)  goal < 50 ms (%s)  %.1fx the reading\n", name, t,
                     ms(name, true), t < 50 ? "met" : "not met", read > 0 ? t / read : 0.0);
         }
     }

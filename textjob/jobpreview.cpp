@@ -152,6 +152,9 @@ void JobPreview::drawAll(Canvas &canvas, QSizeF pixels)
     }
     if (!viaPicture) {
         m_last.valid = false;
+        // A pick draws past the layers and leaves them; a job they cannot hold drops them.
+        if (!m_pen.picking())
+            m_layers.clear();
         drawLines(canvas, pixels, objects);
         return;
     }
@@ -178,7 +181,7 @@ void JobPreview::drawAll(Canvas &canvas, QSizeF pixels)
         m_last.image = QImage(size, QImage::Format_RGB32);
     {
         const std::unique_ptr<Canvas> own = pictureCanvas(m_last.image);
-        drawLines(*own, pixels, objects);
+        drawLines(*own, pixels, objects, &inputs);
     }
     canvas.image(whole, m_last.image);
     m_last.inputs = std::move(inputs);
@@ -212,6 +215,8 @@ bool JobPreview::inputsOf(QSizeF pixels, Inputs &inputs, QList<JobObject> &objec
     const int count = m_job ? m_job->iJobLineCount() : 0;
     objects.reserve(count);
     for (int n = 0; n < count; ++n) {
+        inputs.objectBytes.push_back(inputs.bytes.size());
+        inputs.objectHeld.push_back(inputs.held.size());
         objects << m_job->GetJobObject(n);
         const JobObject &obj = objects.constLast();
         add(m_job->selection().IsLineSelected(n));
@@ -244,10 +249,12 @@ bool JobPreview::inputsOf(QSizeF pixels, Inputs &inputs, QList<JobObject> &objec
             break;
         }
     }
+    inputs.objectBytes.push_back(inputs.bytes.size());
+    inputs.objectHeld.push_back(inputs.held.size());
     return known;
 }
 
-void JobPreview::drawLines(Canvas &canvas, QSizeF pixels, const QList<JobObject> &objects)
+void JobPreview::drawLines(Canvas &canvas, QSizeF pixels, const QList<JobObject> &objects, const Inputs *inputs)
 {
     m_redrawing = true;
     const PreviewSettings &s = m_settings;
@@ -273,13 +280,12 @@ void JobPreview::drawLines(Canvas &canvas, QSizeF pixels, const QList<JobObject>
     if (!m_pen.picking())
         prepareGcodeObjects(objects);
 
+    drawObjects(objects, inputs);
     m_items.clear();
     m_current = -1;
     for (int n = 0; n < objects.size(); ++n) {
-        const bool selected = m_job->selection().IsLineSelected(n);
-        DrawJobObject(n, selected, objects.at(n));
         m_items << QStringLiteral("Line %1: %2").arg(n + 1).arg(labelOf(objects.at(n)));
-        if (selected)
+        if (m_job->selection().IsLineSelected(n))
             m_current = n;
     }
     if (m_view.toolPath)
@@ -295,6 +301,153 @@ void JobPreview::drawLines(Canvas &canvas, QSizeF pixels, const QList<JobObject>
     m_textsUsed.clear();
     m_canvas = nullptr;
     m_redrawing = false;
+}
+
+void JobPreview::drawObject(int line, const JobObject &object)
+{
+    DrawJobObject(line, m_job->selection().IsLineSelected(line), object);
+}
+
+namespace {
+
+// A layer's pixels are kept in tiles of this size, those where it painted: small enough that a
+// layer of a few texts keeps little, and that their memory comes from the heap as it is freed.
+constexpr int TileWidth = 256;
+constexpr int TileHeight = 32;
+
+} // namespace
+
+void JobPreview::takeTiles(QImage &layer, std::vector<LayerTile> &tiles)
+{
+    const int width = layer.width();
+    const int height = layer.height();
+    for (int top = 0; top < height; top += TileHeight) {
+        const int rows = std::min(TileHeight, height - top);
+        for (int left = 0; left < width; left += TileWidth) {
+            const int columns = std::min(TileWidth, width - left);
+            bool painted = false;
+            for (int y = top; y < top + rows && !painted; ++y) {
+                const auto *row = reinterpret_cast<const quint32 *>(layer.constScanLine(y)) + left;
+                painted = std::any_of(row, row + columns, [](quint32 p) { return p != 0; });
+            }
+            if (!painted)
+                continue;
+            LayerTile tile { QPoint(left, top), QImage(columns, rows, layer.format()) };
+            for (int y = 0; y < rows; ++y) {
+                auto *row = reinterpret_cast<quint32 *>(layer.scanLine(top + y)) + left;
+                std::copy_n(row, columns, reinterpret_cast<quint32 *>(tile.pixels.scanLine(y)));
+                std::fill_n(row, columns, 0u);
+            }
+            tiles.push_back(std::move(tile));
+        }
+    }
+}
+
+void JobPreview::layTiles(const std::vector<LayerTile> &tiles)
+{
+    for (const LayerTile &tile : tiles)
+        m_canvas->image(QRectF(tile.at, tile.pixels.size()), tile.pixels);
+}
+
+namespace {
+
+// A layer ends once it has asked this many questions of the lines already drawn: a few layers for
+// a big job, each painted by every processor.
+constexpr size_t LayerQuestions = 131072;
+
+} // namespace
+
+void JobPreview::drawObjects(const QList<JobObject> &objects, const Inputs *inputs)
+{
+    if (!inputs || !pictureCanvas || objects.isEmpty()) {
+        for (int n = 0; n < objects.size(); ++n)
+            drawObject(n, objects.at(n));
+        return;
+    }
+    // Every layer depends on the inputs before the objects (the settings, the view, the size, the
+    // mapping, the fixture and the background); a layer is also kept by where its objects stand.
+    Inputs before;
+    before.bytes = inputs->bytes.left(inputs->objectBytes.front());
+    before.settings = inputs->settings;
+    before.view = inputs->view;
+    const qsizetype count = objects.size();
+    before.bytes.append(reinterpret_cast<const char *>(&count), sizeof count);
+    std::vector<Layer> kept;
+    if (m_layersFor == before)
+        kept = std::move(m_layers);
+    m_layers.clear();
+    m_layersFor = std::move(before);
+
+    const QSize size = m_last.image.size();
+    if (m_layerScratch.size() != size) {
+        m_layerScratch = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        m_layerScratch.fill(0);
+    }
+    const auto keyOf = [&](const QByteArray &state, int first, int end) {
+        const qsizetype from = inputs->objectBytes[size_t(first)];
+        return state + inputs->bytes.sliced(from, inputs->objectBytes[size_t(end)] - from);
+    };
+    const auto heldOf = [&](int first, int end) {
+        return std::vector<std::shared_ptr<const void>>(
+            inputs->held.begin() + qsizetype(inputs->objectHeld[size_t(first)]),
+            inputs->held.begin() + qsizetype(inputs->objectHeld[size_t(end)]));
+    };
+    size_t next = 0;
+    for (int n = 0; n < objects.size();) {
+        QByteArray state;
+        m_pen.addStateTo(state);
+        const QPointF lastEnd = m_pen.stretch().lastDrawnEnd;
+        state.append(reinterpret_cast<const char *>(&lastEnd), sizeof lastEnd);
+        Layer *was = next < kept.size() && kept[next].first == n ? &kept[next] : nullptr;
+        ++next;
+        if (was && was->key == keyOf(state, n, was->end) && was->held == heldOf(n, was->end)
+            && m_pen.touchesHold(was->touches)) {
+            m_pen.applyTouches(was->touches);
+            m_pen.setStretch(was->after);
+            layTiles(was->tiles);
+            for (const QByteArray &key : std::as_const(was->texts))
+                m_textsUsed.insert(key);
+            for (const QByteArray &key : std::as_const(was->placed))
+                m_placedUsed.insert(key);
+            if (onSelectedLine) {
+                for (int k = n; k < was->end; ++k) {
+                    if (m_job->selection().IsLineSelected(k))
+                        onSelectedLine(k, objects.at(k));
+                }
+            }
+            n = was->end;
+            m_layers.push_back(std::move(*was));
+            continue;
+        }
+        // Drawn again: over as many objects as before, so that the layers after it can be kept,
+        // or, when none were kept, until the layer is big enough.
+        Layer layer;
+        layer.first = n;
+        const int end = was ? was->end : int(objects.size());
+        m_drawingLayer = &layer;
+        m_pen.startTouches();
+        {
+            const std::unique_ptr<Canvas> paint = pictureCanvas(m_layerScratch);
+            m_pen.switchCanvas(paint.get());
+            do {
+                drawObject(n, objects.at(n));
+                ++n;
+            } while (n < end && (was || (n - layer.first < layerObjects && m_pen.touchCount() < LayerQuestions)));
+            m_pen.switchCanvas(m_canvas);
+        }
+        m_drawingLayer = nullptr;
+        layer.end = n;
+        layer.key = keyOf(state, layer.first, n);
+        layer.held = heldOf(layer.first, n);
+        layer.touches = m_pen.takeTouches();
+        layer.after = m_pen.stretch();
+        takeTiles(m_layerScratch, layer.tiles);
+        layTiles(layer.tiles);
+        m_layers.push_back(std::move(layer));
+        // Once the layers part differently, the rest are painted afresh.
+        if (!was)
+            kept.clear();
+    }
 }
 
 void JobPreview::drawBackground()
@@ -407,6 +560,8 @@ QPointF JobPreview::drawText(
     m_pen.addStateTo(key);
     key.append(reinterpret_cast<const char *>(text.constData()), text.size() * qsizetype(sizeof(QChar)));
     m_textsUsed.insert(key);
+    if (m_drawingLayer)
+        m_drawingLayer->texts.append(key);
     if (const auto kept = m_texts.constFind(key); kept != m_texts.constEnd()) {
         m_pen.resend(kept->lines, kept->after);
         return kept->centre;

@@ -93,13 +93,24 @@ public:
     // (settings, view, size, fixture, pen, every job line, the selection, expanded texts, the
     // fonts and G-code jobs as read) hands on the same picture without drawing.
     std::function<std::unique_ptr<Canvas>(QImage &image)> pictureCanvas;
+    // With a picture of its own, the preview paints the job's objects in stretches, each onto a
+    // layer of its own that it lays on the picture and keeps. A later redraw lays a kept layer
+    // again without drawing it when the stretch's objects, the pen's state where it begins and
+    // the lines drawn before it that it depends on are as they were: after a change, only the
+    // stretch that holds it is drawn again. A stretch ends after this many objects (or sooner,
+    // once it has sent many lines).
+    int layerObjects = 128;
 
     // Label of a line for the list: "MOVE", "START" or the text as stored.
     static QString labelOf(const JobObject &object);
 
 private:
     void drawAll(Canvas &canvas, QSizeF pixels);
-    void drawLines(Canvas &canvas, QSizeF pixels, const QList<JobObject> &objects);
+    struct Inputs;
+    // inputs: what the objects depend on, when the picture is the preview's own.
+    void drawLines(Canvas &canvas, QSizeF pixels, const QList<JobObject> &objects, const Inputs *inputs = nullptr);
+    void drawObjects(const QList<JobObject> &objects, const Inputs *inputs);
+    void drawObject(int line, const JobObject &object);
     void DrawJobObject(int line, bool selected, JobObject obj);
     void drawBackground();
     void drawFixtureOutline();
@@ -227,6 +238,9 @@ private:
         PreviewSettings settings;
         PreviewView view;
         std::vector<std::shared_ptr<const void>> held;
+        // Where each object's part of bytes and of held begins, and where the last ends.
+        std::vector<qsizetype> objectBytes;
+        std::vector<size_t> objectHeld;
         bool operator==(const Inputs &) const = default;
     };
     // Parses every job line into objects; false when some line draws from what inputs cannot
@@ -240,6 +254,38 @@ private:
         QPointF penEnd;
     };
     LastPicture m_last;
+
+    // A part of a layer's pixels: at is where its top-left corner goes on the picture.
+    struct LayerTile
+    {
+        QPoint at;
+        QImage pixels;
+    };
+    // Moves the parts of a layer where it painted into tiles, leaving it cleared.
+    static void takeTiles(QImage &layer, std::vector<LayerTile> &tiles);
+    // Lays them on the picture.
+    void layTiles(const std::vector<LayerTile> &tiles);
+    // A stretch of objects as its layer was painted: the objects [first, end), what its lines
+    // depended on, and its pixels (those it painted, as a picture of their bounds).
+    struct Layer
+    {
+        int first = 0;
+        int end = 0;
+        QByteArray key;
+        std::vector<std::shared_ptr<const void>> held;
+        PreviewPen::Touches touches;
+        PreviewPen::Stretch after;
+        std::vector<LayerTile> tiles;
+        // The kept lines of texts and placed jobs it drew from, kept as long as it is.
+        QList<QByteArray> texts;
+        QList<QByteArray> placed;
+    };
+    // The layers of the last redraw and what they all depend on (the inputs before the objects).
+    std::vector<Layer> m_layers;
+    Inputs m_layersFor;
+    // The layer being painted, while one is.
+    Layer *m_drawingLayer = nullptr;
+    QImage m_layerScratch;
 
     static FixtureRecord zeroFixture();
 };

@@ -9,6 +9,7 @@
 #include <bit>
 #include <cmath>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -50,7 +51,9 @@ void PreviewPen::begin(Canvas *canvas, QPointF topLeft, double scale, QSizeF pix
     m_topLeft = topLeft;
     m_scale = scale > 0 && std::isfinite(scale) ? scale : 1;
     m_pixels = pixels;
-    m_runKind = Kind::None;
+    // Every redraw starts from the same state but for the pen's position: what the last one left
+    // of its runs would only make the same stretches look different.
+    setState({ m_pos });
     m_penSet = false;
     m_lastDrawnEnd = m_pos;
     for (LineSet &set : m_drawn)
@@ -176,16 +179,96 @@ bool PreviewPen::drawnAlready(QPointF a, QPointF b, quint32 rgb, int width)
         m_drawnPens.append(pen);
         m_drawn.emplace_back();
     }
-    return !m_drawn[size_t(index)].insert(key);
+    // The table keeps the newest line of each slot: a line it has forgotten is drawn again.
+    const quint32 at = LineSet::slotOf(key);
+    quint64 &slot = m_drawn[size_t(index)].at(at);
+    const bool held = slot == key;
+    if (m_noteTouches)
+        noteTouch(quint32(index) << LineSet::Bits | at, key, held);
+    slot = key;
+    return held;
 }
 
-bool PreviewPen::LineSet::insert(quint64 key)
+void PreviewPen::startTouches()
 {
-    quint64 &slot = m_slots[size_t(((key ^ (key >> 29)) * 0x9E3779B97F4A7C15ull) >> (64 - Bits))];
-    if (slot == key)
-        return false;
-    slot = key;
+    // A new mark for the slots asked about: the marks of earlier stretches need no clearing.
+    if (++m_touchMark == 0) {
+        std::fill(m_touchMarks.begin(), m_touchMarks.end(), 0);
+        m_touchMark = 1;
+    }
+    const size_t reserve = m_touches.first.capacity();
+    m_touches = Touches();
+    m_touches.first.reserve(reserve);
+    m_touchQuestions = 0;
+    m_noteTouches = true;
+}
+
+void PreviewPen::noteTouch(quint32 at, quint64 key, bool held)
+{
+    ++m_touchQuestions;
+    if (at >= m_touchMarks.size())
+        m_touchMarks.resize(m_drawn.size() << LineSet::Bits, 0);
+    if (m_touchMarks[at] == m_touchMark)
+        return;
+    m_touchMarks[at] = m_touchMark;
+    m_touches.first.push_back({ key, at, held });
+}
+
+PreviewPen::Touches PreviewPen::takeTouches()
+{
+    m_noteTouches = false;
+    // Every question leaves its line in the slot, so the table holds each slot's last one.
+    constexpr quint32 Slots = (1u << LineSet::Bits) - 1;
+    m_touches.last.reserve(m_touches.first.size());
+    for (const Touches::First &t : m_touches.first)
+        m_touches.last.push_back(m_drawn[t.at >> LineSet::Bits].at(t.at & Slots));
+    return std::exchange(m_touches, Touches());
+}
+
+bool PreviewPen::touchesHold(const Touches &touches) const
+{
+    constexpr quint32 Slots = (1u << LineSet::Bits) - 1;
+    for (const Touches::First &t : touches.first) {
+        const size_t set = t.at >> LineSet::Bits;
+        if (set >= m_drawn.size() || (m_drawn[set].at(t.at & Slots) == t.key) != t.held)
+            return false;
+    }
     return true;
+}
+
+void PreviewPen::applyTouches(const Touches &touches)
+{
+    constexpr quint32 Slots = (1u << LineSet::Bits) - 1;
+    for (size_t i = 0; i < touches.first.size(); ++i) {
+        const quint32 at = touches.first[i].at;
+        m_drawn[at >> LineSet::Bits].at(at & Slots) = touches.last[i];
+    }
+}
+
+void PreviewPen::switchCanvas(Canvas *canvas)
+{
+    drawCopies();
+    m_canvas = canvas;
+    m_penSet = false;
+}
+
+void PreviewPen::setStretch(const Stretch &s)
+{
+    setState(s.state);
+    m_lastDrawnEnd = s.lastDrawnEnd;
+}
+
+void PreviewPen::setState(const State &s)
+{
+    m_pos = s.pos;
+    m_runKind = Kind(s.runKind);
+    m_runRgb = s.runRgb;
+    m_runStart = s.runStart;
+    m_runEnd = s.runEnd;
+    m_coneSet = s.coneSet;
+    m_coneTheta = s.coneTheta;
+    m_coneLo = s.coneLo;
+    m_coneHi = s.coneHi;
 }
 
 void PreviewPen::drawLine(QPointF a, QPointF b, quint32 rgb, int width)
@@ -269,15 +352,7 @@ void PreviewPen::resend(const QList<Recorded> &lines, const State &after)
 {
     for (const Recorded &r : lines)
         emitLine(r.travel ? Kind::Travel : Kind::Stroke, r.a, r.b, r.rgb);
-    m_pos = after.pos;
-    m_runKind = Kind(after.runKind);
-    m_runRgb = after.runRgb;
-    m_runStart = after.runStart;
-    m_runEnd = after.runEnd;
-    m_coneSet = after.coneSet;
-    m_coneTheta = after.coneTheta;
-    m_coneLo = after.coneLo;
-    m_coneHi = after.coneHi;
+    setState(after);
 }
 
 void PreviewPen::emitLine(Kind kind, QPointF a, QPointF b, quint32 rgb)

@@ -125,8 +125,47 @@ public:
     // pen in after, as that stretch left it.
     void resend(const QList<Recorded> &lines, const State &after);
 
+    // A stretch of drawing sent onto a canvas of its own (a layer), so that a later redraw can
+    // reuse its pixels. The pen goes on onto canvas from where it stands; the clone copies still
+    // waiting go to the canvas they were drawn for first.
+    void switchCanvas(Canvas *canvas);
+    // All that the lines a stretch sends depend on besides the moves and the lines drawn before.
+    struct Stretch
+    {
+        State state;
+        QPointF lastDrawnEnd;
+    };
+    Stretch stretch() const { return { state(), m_lastDrawnEnd }; }
+    void setStretch(const Stretch &s);
+
+    // What a stretch asked of the lines already drawn: for each slot of the table it read, the
+    // line it asked about first and whether the slot held it, and the line the slot held when the
+    // stretch was through. A stretch that finds the same answers sends the same lines.
+    struct Touches
+    {
+        struct First
+        {
+            quint64 key = 0;
+            quint32 at = 0; // the pen's set in the upper bits, the slot in the lower
+            bool held = false;
+        };
+        std::vector<First> first;
+        // The line each slot of first held at the end.
+        std::vector<quint64> last;
+    };
+    // Notes every question asked of the table from now until takeTouches.
+    void startTouches();
+    Touches takeTouches();
+    // Whether the table gives every first question of the stretch the answer it gave then.
+    bool touchesHold(const Touches &touches) const;
+    // Leaves the table as the stretch left it, without sending its lines.
+    void applyTouches(const Touches &touches);
+    // How many questions were asked since startTouches.
+    size_t touchCount() const { return m_touchQuestions; }
+
 private:
     enum class Kind { None, Stroke, Travel };
+    void setState(const State &s);
     void segment(Kind kind, QPointF from, QPointF to, quint32 rgb);
     void emitLine(Kind kind, QPointF a, QPointF b, quint32 rgb);
     void usePen(quint32 rgb, int width);
@@ -164,20 +203,32 @@ private:
     class LineSet
     {
     public:
-        // False when the line was drawn already.
-        bool insert(quint64 key);
+        static constexpr int Bits = 16;
+        static quint32 slotOf(quint64 key)
+        {
+            return quint32(((key ^ (key >> 29)) * 0x9E3779B97F4A7C15ull) >> (64 - Bits));
+        }
+        quint64 &at(quint32 slot) { return m_slots[slot]; }
+        quint64 at(quint32 slot) const { return m_slots[slot]; }
         void clear() { std::fill(m_slots.begin(), m_slots.end(), Empty); }
 
     private:
         // No line has this key: a whole pixel of its ends is never 32767 (they are kept within
         // 32000 of the origin). Slots of eight bytes keep the table small enough to stay in cache.
         static constexpr quint64 Empty = 0x7fff7fff7fff7fffull;
-        static constexpr int Bits = 16;
         std::vector<quint64> m_slots = std::vector<quint64>(size_t(1) << Bits, Empty);
     };
     // Lines drawn in this redraw, one set per pen (colour and width).
     QList<quint64> m_drawnPens;
     std::vector<LineSet> m_drawn;
+    // The questions asked of the table while touches are noted, and for each slot where its
+    // question is in them.
+    void noteTouch(quint32 at, quint64 key, bool held);
+    bool m_noteTouches = false;
+    Touches m_touches;
+    size_t m_touchQuestions = 0;
+    quint32 m_touchMark = 0;
+    std::vector<quint32> m_touchMarks;
 
     QList<Recorded> *m_recording = nullptr;
 

@@ -177,6 +177,8 @@ void JobPreview::DrawGcodeFile(const GcodePlacement &p)
         return;
     }
     m_placedUsed.insert(key);
+    if (m_drawingLayer)
+        m_drawingLayer->placed.append(key);
     walkSteps(m_pen, *steps, 0, 1, place, p.rgb, m_settings.iLineWidth);
     auto kept = m_placed.constFind(key);
     if (kept == m_placed.constEnd() || kept->steps != steps) {

@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -432,20 +433,45 @@ const Change Changes[] = {
         } },
 };
 
-class KeptPicture : public ::testing::TestWithParam<Change>
+// The change, and the most objects a layer of the kept picture holds: the preview's own choice
+// (the whole job on one layer), or one object a layer, so that after a change the layers before
+// and after it are laid again as they were.
+class KeptPicture : public ::testing::TestWithParam<std::tuple<Change, int>>
 {
 };
+
+// The picture a preview that keeps none draws of the job as it stands.
+QImage drawnAfresh(PreviewHarness &h, QPointF penStart, JobPreview *shown = nullptr)
+{
+    JobPreview fresh(h.prompts, h.gcode, h.symbols, h.run);
+    fresh.setJob(&h.job);
+    fresh.setView(h.preview.view());
+    fresh.setPenPosition(penStart);
+    QImage drawn(h.pixels.toSize(), QImage::Format_RGB32);
+    {
+        ImageCanvas canvas(drawn);
+        fresh.RedrawJobPreview(canvas, h.pixels);
+    }
+    if (shown) {
+        EXPECT_EQ(shown->penPosition(), fresh.penPosition());
+        EXPECT_EQ(shown->lineItems(), fresh.lineItems());
+        EXPECT_EQ(shown->currentItem(), fresh.currentItem());
+    }
+    return drawn;
+}
 
 // After any change the kept picture gives way to a new one, pixel for pixel the one a preview that
 // keeps no picture draws; without one the same picture is handed on, drawing nothing.
 TEST_P(KeptPicture, FollowsEveryChange)
 {
-    const Change &change = GetParam();
+    const auto &[change, layerObjects] = GetParam();
     PreviewHarness h;
     // The preview draws its picture with this canvas.
     int lineCalls = 0;
     h.preview.pictureCanvas
         = [&lineCalls](QImage &image) { return std::make_unique<CountingCanvas>(image, lineCalls); };
+    if (layerObjects > 0)
+        h.preview.layerObjects = layerObjects;
     writeFiles(h);
     h.setting("Fixture", "CLONE.FIX");
     QStringList lines;
@@ -461,27 +487,74 @@ TEST_P(KeptPicture, FollowsEveryChange)
     const QPointF penStart = h.preview.penPosition();
     lineCalls = 0;
     const QImage kept = redraw(h);
-
-    JobPreview fresh(h.prompts, h.gcode, h.symbols, h.run);
-    fresh.setJob(&h.job);
-    fresh.setView(h.preview.view());
-    fresh.setPenPosition(penStart);
-    QImage drawn(h.pixels.toSize(), QImage::Format_RGB32);
-    {
-        ImageCanvas canvas(drawn);
-        fresh.RedrawJobPreview(canvas, h.pixels);
-    }
-    EXPECT_EQ(kept, drawn) << "the picture after the change is not the one drawn afresh";
-    EXPECT_EQ(h.preview.penPosition(), fresh.penPosition());
-    EXPECT_EQ(h.preview.lineItems(), fresh.lineItems());
-    EXPECT_EQ(h.preview.currentItem(), fresh.currentItem());
+    EXPECT_EQ(kept, drawnAfresh(h, penStart, &h.preview)) << "the picture after the change is not the one drawn afresh";
     if (change.handedOn)
         EXPECT_EQ(lineCalls, 0) << "nothing changed, yet the preview drew again";
     else
         EXPECT_GT(lineCalls, 0) << "the kept picture was handed on after a change";
+    // And once more, the change taken back where it can be: the layers kept from before it fit.
+    if (QByteArray(change.name) == "selection") {
+        h.job.selection().ToggleLineSelection(3, true);
+        EXPECT_EQ(redraw(h), drawnAfresh(h, h.preview.penPosition()));
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Changes, KeptPicture, ::testing::ValuesIn(Changes),
-    [](const ::testing::TestParamInfo<Change> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Changes, KeptPicture,
+    ::testing::Combine(::testing::ValuesIn(Changes), ::testing::Values(0, 1)),
+    [](const ::testing::TestParamInfo<std::tuple<Change, int>> &info) {
+        const int layerObjects = std::get<1>(info.param);
+        return std::string(std::get<0>(info.param).name) + (layerObjects ? "_layer_each" : "");
+    });
+
+// The travel from A to B goes twice, across a text: the second time it is left out, as drawn
+// already, and the text stays on top. Once the first goes elsewhere, the second's layer, kept from
+// before, lacks a line it must now draw: it is drawn again, though its object and the pen's state
+// where it begins are as they were. The text, whose lines nothing before it answers otherwise, is
+// laid as it was. And a layer laid again leaves its lines drawn for the layers after it.
+TEST(KeptLayers, DrawnAgainOnlyWhenTheLinesBeforeThemAnswerOtherwise)
+{
+    PreviewHarness h;
+    int lineCalls = 0;
+    h.preview.pictureCanvas
+        = [&lineCalls](QImage &image) { return std::make_unique<CountingCanvas>(image, lineCalls); };
+    h.preview.layerObjects = 1;
+    writeFiles(h);
+    const auto move = [](float x, float y) {
+        JobObject o;
+        o.Type = JobMove;
+        o.XPos = x;
+        o.YPos = y;
+        return PreviewHarness::line(o);
+    };
+    JobObject text;
+    text.Type = JobNormal;
+    text.Font = "SEG16.fnt";
+    text.Height = 0.4f;
+    text.Compress = 1;
+    text.XPos = 1.03f;
+    text.YPos = 1.57f;
+    text.Text = "A8W";
+    h.lines({ move(0.5f, 1.77f), move(3.5f, 1.77f), move(5.5f, 3.5f), PreviewHarness::line(text), move(0.5f, 1.77f),
+        move(3.5f, 1.77f) });
+    h.preview.setView(view(true, false, false, false));
+    redraw(h);
+    redraw(h);
+
+    lineCalls = 0;
+    h.job.setLine(1, move(3.3f, 0.7f));
+    EXPECT_EQ(redraw(h), drawnAfresh(h, h.preview.penPosition()))
+        << "the travel left out as drawn already is missing now that the first goes elsewhere";
+    // The changed move, the one after it (from another place), the last (its line no longer drawn
+    // before it) and the way home; not the text.
+    EXPECT_EQ(lineCalls, 4);
+
+    h.job.setLine(1, move(3.5f, 1.77f));
+    EXPECT_EQ(redraw(h), drawnAfresh(h, h.preview.penPosition()));
+    // The first travel laid again from its layer: the last still finds it drawn, and the text stays
+    // on top.
+    h.job.setLine(2, move(5.4f, 3.5f));
+    EXPECT_EQ(redraw(h), drawnAfresh(h, h.preview.penPosition()))
+        << "the travel laid again was drawn again over the text";
+}
 
 } // namespace
