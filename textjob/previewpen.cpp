@@ -74,8 +74,7 @@ void PreviewPen::beginRecordingLike(const PreviewPen &drawing)
     m_travelRgb = drawing.m_travelRgb;
     m_clone = Clone();
     m_picking = false;
-    m_runKind = Kind::None;
-    m_coneSet = false;
+    setState({ m_pos });
 }
 
 void PreviewPen::end()
