@@ -395,9 +395,7 @@ void JobPreview::drawObjects(const QList<JobObject> &objects, const Inputs *inpu
     size_t next = 0;
     for (int n = 0; n < objects.size();) {
         QByteArray state;
-        m_pen.addStateTo(state);
-        const QPointF lastEnd = m_pen.stretch().lastDrawnEnd;
-        state.append(reinterpret_cast<const char *>(&lastEnd), sizeof lastEnd);
+        m_pen.addStretchTo(state);
         Layer *was = next < kept.size() && kept[next].first == n ? &kept[next] : nullptr;
         ++next;
         if (was && was->key == keyOf(state, n, was->end) && was->held == heldOf(n, was->end)

@@ -266,7 +266,7 @@ private:
     // Lays them on the picture.
     void layTiles(const std::vector<LayerTile> &tiles);
     // A stretch of objects as its layer was painted: the objects [first, end), what its lines
-    // depended on, and its pixels (those it painted, as a picture of their bounds).
+    // depended on, and its pixels (the tiles where it painted).
     struct Layer
     {
         int first = 0;

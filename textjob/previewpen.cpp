@@ -53,7 +53,7 @@ void PreviewPen::begin(Canvas *canvas, QPointF topLeft, double scale, QSizeF pix
     m_pixels = pixels;
     // Every redraw starts from the same state but for the pen's position: what the last one left
     // of its runs would only make the same stretches look different.
-    setState({ m_pos });
+    clearRun();
     m_penSet = false;
     m_lastDrawnEnd = m_pos;
     for (LineSet &set : m_drawn)
@@ -74,7 +74,7 @@ void PreviewPen::beginRecordingLike(const PreviewPen &drawing)
     m_travelRgb = drawing.m_travelRgb;
     m_clone = Clone();
     m_picking = false;
-    setState({ m_pos });
+    clearRun();
 }
 
 void PreviewPen::end()
@@ -217,19 +217,16 @@ PreviewPen::Touches PreviewPen::takeTouches()
 {
     m_noteTouches = false;
     // Every question leaves its line in the slot, so the table holds each slot's last one.
-    constexpr quint32 Slots = (1u << LineSet::Bits) - 1;
     m_touches.last.reserve(m_touches.first.size());
     for (const Touches::First &t : m_touches.first)
-        m_touches.last.push_back(m_drawn[t.at >> LineSet::Bits].at(t.at & Slots));
+        m_touches.last.push_back(slotAt(t.at));
     return std::exchange(m_touches, Touches());
 }
 
 bool PreviewPen::touchesHold(const Touches &touches) const
 {
-    constexpr quint32 Slots = (1u << LineSet::Bits) - 1;
     for (const Touches::First &t : touches.first) {
-        const size_t set = t.at >> LineSet::Bits;
-        if (set >= m_drawn.size() || (m_drawn[set].at(t.at & Slots) == t.key) != t.held)
+        if ((t.at >> LineSet::Bits) >= m_drawn.size() || (slotAt(t.at) == t.key) != t.held)
             return false;
     }
     return true;
@@ -237,11 +234,8 @@ bool PreviewPen::touchesHold(const Touches &touches) const
 
 void PreviewPen::applyTouches(const Touches &touches)
 {
-    constexpr quint32 Slots = (1u << LineSet::Bits) - 1;
-    for (size_t i = 0; i < touches.first.size(); ++i) {
-        const quint32 at = touches.first[i].at;
-        m_drawn[at >> LineSet::Bits].at(at & Slots) = touches.last[i];
-    }
+    for (size_t i = 0; i < touches.first.size(); ++i)
+        slotAt(touches.first[i].at) = touches.last[i];
 }
 
 void PreviewPen::switchCanvas(Canvas *canvas)
@@ -255,6 +249,19 @@ void PreviewPen::setStretch(const Stretch &s)
 {
     setState(s.state);
     m_lastDrawnEnd = s.lastDrawnEnd;
+}
+
+void PreviewPen::addStretchTo(QByteArray &key) const
+{
+    addStateTo(key);
+    key.append(reinterpret_cast<const char *>(&m_lastDrawnEnd), sizeof m_lastDrawnEnd);
+}
+
+void PreviewPen::clearRun()
+{
+    State cleared;
+    cleared.pos = m_pos;
+    setState(cleared);
 }
 
 void PreviewPen::setState(const State &s)

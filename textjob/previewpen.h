@@ -137,6 +137,8 @@ public:
     };
     Stretch stretch() const { return { state(), m_lastDrawnEnd }; }
     void setStretch(const Stretch &s);
+    // Appends the stretch's state (as addStateTo, and where the last line drawn ended) to key.
+    void addStretchTo(QByteArray &key) const;
 
     // What a stretch asked of the lines already drawn: for each slot of the table it read, the
     // line it asked about first and whether the slot held it, and the line the slot held when the
@@ -166,6 +168,8 @@ public:
 private:
     enum class Kind { None, Stroke, Travel };
     void setState(const State &s);
+    // No run pending, and nothing of the last one left: only the position stays.
+    void clearRun();
     void segment(Kind kind, QPointF from, QPointF to, quint32 rgb);
     void emitLine(Kind kind, QPointF a, QPointF b, quint32 rgb);
     void usePen(quint32 rgb, int width);
@@ -204,6 +208,7 @@ private:
     {
     public:
         static constexpr int Bits = 16;
+        static constexpr quint32 Mask = (1u << Bits) - 1;
         static quint32 slotOf(quint64 key)
         {
             return quint32(((key ^ (key >> 29)) * 0x9E3779B97F4A7C15ull) >> (64 - Bits));
@@ -221,8 +226,11 @@ private:
     // Lines drawn in this redraw, one set per pen (colour and width).
     QList<quint64> m_drawnPens;
     std::vector<LineSet> m_drawn;
-    // The questions asked of the table while touches are noted, and for each slot where its
-    // question is in them.
+    // A slot of the tables by its place in Touches: the pen's set in the upper bits.
+    quint64 &slotAt(quint32 at) { return m_drawn[at >> LineSet::Bits].at(at & LineSet::Mask); }
+    quint64 slotAt(quint32 at) const { return m_drawn[at >> LineSet::Bits].at(at & LineSet::Mask); }
+    // The first questions asked of each slot while touches are noted: a slot is marked with the
+    // stretch's number once asked.
     void noteTouch(quint32 at, quint64 key, bool held);
     bool m_noteTouches = false;
     Touches m_touches;
