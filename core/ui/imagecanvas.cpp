@@ -8,6 +8,13 @@ ImageCanvas::ImageCanvas(QImage &image, bool antialias)
     m_painter.setRenderHint(QPainter::Antialiasing, antialias);
 }
 
+void ImageCanvas::restorePen()
+{
+    m_painter.setPen(m_pen);
+    m_painter.setBrush(Qt::NoBrush);
+    m_filling = false;
+}
+
 void ImageCanvas::setPen(quint32 rgb, double width)
 {
     QPen pen { QColor(QRgb(rgb)) };
@@ -17,34 +24,51 @@ void ImageCanvas::setPen(quint32 rgb, double width)
     const bool thin = width <= 2;
     pen.setCapStyle(thin ? Qt::SquareCap : Qt::RoundCap);
     pen.setJoinStyle(thin ? Qt::MiterJoin : Qt::RoundJoin);
-    m_painter.setPen(pen);
-    m_painter.setBrush(Qt::NoBrush);
+    m_pen = pen;
+    restorePen();
+    // A pen of one pixel or less takes the painter's thin-line path, which no outline matches.
+    m_outlines = thin && width > 1 && !m_painter.testRenderHint(QPainter::Antialiasing);
 }
 
 void ImageCanvas::line(QPointF from, QPointF to)
 {
+    stroking();
     m_painter.drawLine(from, to);
 }
 
 void ImageCanvas::polyline(const QPointF *points, int count)
 {
+    if (m_outlines && m_painter.worldTransform().type() == QTransform::TxNone
+        && m_outline.build(points, count, m_pen.widthF(), m_pen.miterLimit())) {
+        if (!m_filling) {
+            m_painter.setPen(Qt::NoPen);
+            m_painter.setBrush(m_pen.color());
+            m_filling = true;
+        }
+        m_painter.drawPolygon(m_outline.data(), m_outline.size(), Qt::WindingFill);
+        return;
+    }
+    stroking();
     // One stroke for a whole run: a wide pen costs a path per call, not per segment.
     m_painter.drawPolyline(points, count);
 }
 
 void ImageCanvas::arc(QPointF centre, double radius, double startDeg, double sweepDeg)
 {
+    stroking();
     const QRectF box(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
     m_painter.drawArc(box, qRound(startDeg * 16), qRound(sweepDeg * 16));
 }
 
 void ImageCanvas::circle(QPointF centre, double radius)
 {
+    stroking();
     m_painter.drawEllipse(centre, radius, radius);
 }
 
 void ImageCanvas::cross(QPointF at, double half)
 {
+    stroking();
     m_painter.drawLine(QPointF(at.x() - half, at.y()), QPointF(at.x() + half, at.y()));
     m_painter.drawLine(QPointF(at.x(), at.y() - half), QPointF(at.x(), at.y() + half));
 }
@@ -56,6 +80,7 @@ void ImageCanvas::fillRect(const QRectF &rect, quint32 rgb)
 
 void ImageCanvas::text(QPointF topLeft, const QString &text, quint32 rgb)
 {
+    stroking();
     const QPen old = m_painter.pen();
     m_painter.setPen(QColor(QRgb(rgb)));
     const QFontMetricsF fm(m_painter.font());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/canvas.h"
+#include "core/ui/miteroutline.h"
 
 #include <QImage>
 #include <QPainter>
@@ -23,8 +24,26 @@ public:
     void text(QPointF topLeft, const QString &text, quint32 rgb) override;
     void image(const QRectF &target, const QImage &img) override;
 
-    QPainter &painter() { return m_painter; }
+    // The painter, with the canvas's pen on it.
+    QPainter &painter()
+    {
+        stroking();
+        return m_painter;
+    }
 
 private:
+    // The pen back on the painter after polylines filled as outlines.
+    void stroking()
+    {
+        if (m_filling)
+            restorePen();
+    }
+    void restorePen();
+
     QPainter m_painter;
+    QPen m_pen;
+    // A polyline of the pen is filled as its outline: the painter's own pixels, for less work.
+    bool m_outlines = false;
+    bool m_filling = false; // the painter holds no pen and the pen's colour as its brush
+    MiterOutline m_outline;
 };
