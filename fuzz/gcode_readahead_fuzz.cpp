@@ -1,7 +1,9 @@
 // A job file (or the text a window holds) read and split on other threads while it is drawn, on
 // arbitrary bytes: it draws
-// what reading it line by line draws, to the bit, with the same line count and outcome.
+// what reading it line by line draws, to the bit, with the same line count and outcome. So does
+// the measuring walk that shares the file out among threads into a recording.
 #include "fuzz/support/fuzzhome.h"
+#include "gcode/plotrecording.h"
 #include "gcode/toolpathplot.h"
 
 #include <bit>
@@ -42,16 +44,25 @@ struct Walk
     int lines = 0;
 };
 
-Walk walk(const QString &path, GcodeReader reader, bool ahead, int batchLines)
+enum class How { LineByLine, ReadAhead, Recorded };
+
+Walk walk(const QString &path, GcodeReader reader, How how, int batchLines)
 {
     PlotStyle style;
     style.reader = reader;
     style.vpLineWidth = reader == GcodeReader::Editor;
     style.currentLine = 3;
     ToolpathPlot plot(style);
-    plot.setReadAhead(ahead ? 0 : qint64(1) << 62, batchLines);
+    plot.setReadAhead(how == How::LineByLine ? qint64(1) << 62 : 0, batchLines);
     BitSink sink;
-    const Status s = plot.drawFile(path, sink);
+    Status s;
+    if (how == How::Recorded) {
+        PlotRecording recording(64);
+        s = plot.recordFile(path, recording);
+        recording.replayInto(sink);
+    } else {
+        s = plot.drawFile(path, sink);
+    }
     return { std::move(sink.bits), s.ok(), s.error(), plot.lineCount() };
 }
 
@@ -63,11 +74,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Small batches, so that a short input crosses many of their borders.
     const int batchLines = 1 + int(size % 7);
     for (const GcodeReader reader : { GcodeReader::ToolViewer, GcodeReader::Optimizer, GcodeReader::Editor }) {
-        const Walk serial = walk(path, reader, false, batchLines);
-        const Walk ahead = walk(path, reader, true, batchLines);
-        if (serial.ok != ahead.ok || serial.error != ahead.error || serial.lines != ahead.lines
-            || serial.bits != ahead.bits)
-            std::abort();
+        const Walk serial = walk(path, reader, How::LineByLine, batchLines);
+        for (const How how : { How::ReadAhead, How::Recorded }) {
+            const Walk other = walk(path, reader, how, batchLines);
+            if (serial.ok != other.ok || serial.error != other.error || serial.lines != other.lines
+                || serial.bits != other.bits)
+                std::abort();
+        }
     }
     return 0;
 }

@@ -231,6 +231,29 @@ void PlotRecording::clear()
     m_trail = {};
 }
 
+void PlotRecording::append(PlotRecording &&part)
+{
+    // A part starts afresh: its first call names its pen and writes its points out in full, so
+    // its bytes read the same after anything. Only what its chunks went on from changes: until
+    // the part has drawn, that is what was drawn here.
+    for (std::unique_ptr<Chunk> &chunk : part.m_chunks) {
+        if (!chunk)
+            continue;
+        if (!chunk->trail.hasPen)
+            chunk->trail = m_trail;
+        m_chunks.push_back(std::move(chunk));
+    }
+    if (part.m_trail.hasPen)
+        m_trail = part.m_trail;
+    if (part.m_hasPen) {
+        m_pen = part.m_pen;
+        m_hasPen = true;
+    }
+    m_last = part.m_last;
+    m_hasLast = part.m_hasLast;
+    part.clear();
+}
+
 void PlotRecording::usePen(const PlotPen &pen)
 {
     if (m_hasPen && pen == m_pen)

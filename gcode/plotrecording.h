@@ -66,6 +66,11 @@ public:
     void circle(QPointF centre, double radius, const PlotPen &pen) override;
     void arc(QPointF from, const ArcSteps &steps, const PlotPen &pen) override;
 
+    // Takes every call of part after those recorded here, as if they had been recorded here in
+    // turn: a replay hands on the same calls, and what is recorded later goes on from them.
+    // part is left empty.
+    void append(PlotRecording &&part);
+
     // Hands every call recorded on to sink, in order, and leaves the recording empty; the memory
     // of what was handed on is given back as the replay goes.
     void replayInto(PlotSink &sink);

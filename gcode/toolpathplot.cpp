@@ -5,6 +5,7 @@
 #include "core/settingkeys.h"
 #include "core/settings.h"
 #include "gcode/jobfile.h"
+#include "gcode/plotrecording.h"
 
 #include <QFileInfo>
 #include <QThread>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -354,6 +356,143 @@ template <typename Lines> Status ToolpathPlot::drawReadAhead(Lines &lines, PlotS
             return batch->readFailure;
         ahead.recycle(std::move(batch));
     }
+}
+
+Status ToolpathPlot::recordFile(const QString &path, PlotRecording &recording)
+{
+    // The editor's width follows the lines, and callbacks see every line in turn: those walks
+    // stay on one thread.
+    if (editsLike(m_style.reader) || m_style.reader == GcodeReader::PreviewPane || afterLine || checkDistance
+        || QFileInfo(path).size() < m_readAheadFrom)
+        return drawFile(path, recording);
+    reset();
+    JobFile::LineReader reader(path);
+    if (!reader.open())
+        return Status::failure(reader.error(), ErrorKind::NotFound);
+    return recordReadAhead(reader, recording);
+}
+
+Status ToolpathPlot::recordReadAhead(JobFile::LineReader &lines, PlotRecording &recording)
+{
+    // A line's drawing depends on the state before it only through the pen's place and the
+    // tool, which this thread works out for every batch by applying its lines in turn, a small
+    // part of the work. Each batch is then drawn from the state it starts in, on a thread of its
+    // own, into a recording of its own; the recordings are added in order.
+    struct Part
+    {
+        std::unique_ptr<ReadBatch> batch;
+        GcodeState start;
+        PlotRecording recording;
+        Extents extents;
+        Status status;
+        bool done = false;
+    };
+    struct Steppers
+    {
+        std::mutex mutex;
+        std::condition_variable work;
+        std::condition_variable done;
+        std::deque<Part *> queue;
+        bool stop = false;
+        std::vector<std::thread> threads;
+        ~Steppers()
+        {
+            {
+                std::lock_guard lock(mutex);
+                stop = true;
+            }
+            work.notify_all();
+            for (std::thread &t : threads)
+                t.join();
+        }
+    };
+    ReadAhead<JobFile::LineReader> ahead(lines, m_style.reader, size_t(m_readAheadLines));
+    std::deque<std::unique_ptr<Part>> inFlight; // in the file's order; outlives the threads
+    Steppers steppers;
+    const int threads = std::clamp(QThread::idealThreadCount() / 2, 1, 4);
+    for (int i = 0; i < threads; ++i) {
+        steppers.threads.emplace_back([this, &steppers] {
+            ToolpathPlot plot(m_style);
+            for (;;) {
+                Part *part = nullptr;
+                {
+                    std::unique_lock lock(steppers.mutex);
+                    steppers.work.wait(lock, [&] { return steppers.stop || !steppers.queue.empty(); });
+                    if (steppers.queue.empty())
+                        return;
+                    part = steppers.queue.front();
+                    steppers.queue.pop_front();
+                }
+                plot.m_state = part->start;
+                plot.m_extents = Extents {};
+                for (const GcodeLine &line : part->batch->lines) {
+                    // Only the editor's lines can fail here, and the editor's walks are not
+                    // shared out.
+                    part->status = plot.drawParsed(line, part->recording);
+                    if (!part->status)
+                        break;
+                }
+                part->extents = plot.m_extents;
+                {
+                    std::lock_guard lock(steppers.mutex);
+                    part->done = true;
+                }
+                steppers.done.notify_all();
+            }
+        });
+    }
+
+    const auto finishOldest = [&] {
+        std::unique_ptr<Part> part = std::move(inFlight.front());
+        inFlight.pop_front();
+        {
+            std::unique_lock lock(steppers.mutex);
+            steppers.done.wait(lock, [&] { return part->done; });
+        }
+        recording.append(std::move(part->recording));
+        const Extents &e = part->extents;
+        m_extents.maxX = std::max(m_extents.maxX, e.maxX);
+        m_extents.maxY = std::max(m_extents.maxY, e.maxY);
+        m_extents.minX = std::min(m_extents.minX, e.minX);
+        m_extents.minY = std::min(m_extents.minY, e.minY);
+        const Status status = part->status;
+        ahead.recycle(std::move(part->batch));
+        return status;
+    };
+    Status outcome;
+    Status stepped;
+    for (bool ended = false; !ended;) {
+        auto part = std::make_unique<Part>();
+        part->batch = ahead.next();
+        part->start = m_state;
+        for (const GcodeLine &line : part->batch->lines)
+            GcodeDialect::apply(line, m_state);
+        m_line += int(part->batch->lines.size());
+        if (!part->batch->failure) {
+            ++m_line; // counted, as every line read is
+            outcome = part->batch->failure;
+            ended = true;
+        } else if (part->batch->last) {
+            outcome = part->batch->readFailure;
+            ended = true;
+        }
+        {
+            std::lock_guard lock(steppers.mutex);
+            steppers.queue.push_back(part.get());
+        }
+        steppers.work.notify_one();
+        inFlight.push_back(std::move(part));
+        while (inFlight.size() > size_t(threads) * 2 && stepped)
+            stepped = finishOldest();
+        if (!stepped)
+            break;
+    }
+    while (!inFlight.empty()) {
+        const Status s = finishOldest();
+        if (stepped)
+            stepped = s;
+    }
+    return stepped ? outcome : stepped;
 }
 
 Status ToolpathPlot::drawLine(QByteArrayView line, PlotSink &sink)

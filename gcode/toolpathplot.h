@@ -17,6 +17,7 @@
 namespace JobFile {
 class LineReader;
 }
+class PlotRecording;
 
 // How one view draws a job: the reader it uses, its colours and widths, and its switches.
 struct PlotStyle
@@ -84,6 +85,11 @@ public:
     // The same for a file, read line by line in blocks by the readers that take a file that way.
     Status drawFile(const QString &path, PlotSink &sink);
 
+    // drawFile into a recording. A large job walked by a reader other than the editor's, with no
+    // callbacks, is walked on several threads at once, a batch of lines each: the recording, the
+    // state, the extents, the line count and the outcome are those of drawFile.
+    Status recordFile(const QString &path, PlotRecording &recording);
+
     // Jobs of at least fromBytes are read and split on other threads, batchLines lines at a
     // time, while this one draws; what is drawn is the same.
     void setReadAhead(qint64 fromBytes, int batchLines = 2048)
@@ -113,6 +119,7 @@ public:
 private:
     Status startWidth() const;
     template <typename Lines> Status drawReadAhead(Lines &lines, PlotSink &sink);
+    Status recordReadAhead(JobFile::LineReader &lines, PlotRecording &recording);
     Status drawParsed(const GcodeLine &line, PlotSink &sink);
     Status step(const GcodeStep &s, PlotSink &sink);
     Status moveTo(QPointF from, QPointF to, bool feed, bool selected, PlotSink &sink);

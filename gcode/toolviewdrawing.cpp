@@ -51,7 +51,7 @@ Status ToolViewDrawing::drawFitted(const QString &path, Canvas &canvas, QSizeF p
     // The file is read once: the measuring walk keeps what it would draw, and after the fit that
     // is drawn, the same calls with the same coordinates as a second walk would make.
     PlotRecording recording;
-    const Status drawn = m_plot.drawFile(path, recording);
+    const Status drawn = m_plot.recordFile(path, recording);
     fit(pixels);
     m_scale.pixels = pixels;
     {

@@ -92,7 +92,8 @@ std::ostream &operator<<(std::ostream &os, const Case &c)
 }
 
 class MiterOutlineCases : public ::testing::TestWithParam<Case>
-{ };
+{
+};
 
 TEST_P(MiterOutlineCases, IsTheStrokersOwn)
 {

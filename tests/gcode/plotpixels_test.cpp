@@ -321,6 +321,40 @@ TEST_P(PlotPixels, ThreadedReplayPaintsTheSamePixels)
     }
 }
 
+// The viewer's measuring walk shares a large job out among threads, a batch of lines each, and
+// adds up their recordings: in batches of a few lines, replayed whole and on several threads,
+// the same pixels again.
+TEST_P(PlotPixels, WalkSharedOutPaintsTheSamePixels)
+{
+    const Case &c = GetParam();
+    TempHome home;
+    home.write(QStringLiteral("JOB.JOB"), c.job());
+    const QString file = home.file(QStringLiteral("JOB.JOB"));
+    const QImage want = draw(c, file);
+    const PlotStyle style = styleOf(c);
+    for (const bool threaded : { false, true }) {
+        PlotRecording recording(300);
+        ToolpathPlot walk(style);
+        walk.setReadAhead(0, 7);
+        ASSERT_TRUE(walk.recordFile(file, recording));
+        const PlotScale scale = c.view
+            ? PlotScale { c.view->left(), c.view->top(), c.view->width(), c.view->height(), QSizeF(c.size) }
+            : PlotFit::toExtents(walk.extents(), QSizeF(c.size));
+        QImage got(c.size, QImage::Format_RGB32);
+        got.fill(0x123456);
+        {
+            BandedImageCanvas canvas(got, 3, 64);
+            CanvasPlotSink sink(canvas, scale);
+            sink.clear(style.background);
+            if (threaded)
+                sink.replay(recording, { 4, 0, 50, 200 });
+            else
+                recording.replayInto(sink);
+        }
+        EXPECT_TRUE(got == want) << (threaded ? "replayed on threads" : "replayed whole");
+    }
+}
+
 const Case Cases[] = {
     { "lines-viewer-w2", linesJob, GcodeReader::ToolViewer, {} },
     { "lines-viewer-w1", linesJob, GcodeReader::ToolViewer, [](PlotStyle &s) { s.lineWidth = 1; } },

@@ -1,5 +1,6 @@
 // A job file read and split on other threads while the walk draws: every call the sink gets, the
 // state, the extents, the line count and the outcome are those of reading the file line by line.
+#include "gcode/plotrecording.h"
 #include "gcode/toolpathplot.h"
 #include "support/temphome.h"
 
@@ -283,6 +284,75 @@ INSTANTIATE_TEST_SUITE_P(Jobs, ReadAhead,
         ReadAheadCase { "EditorTextStop", GcodeReader::Editor, 3000, 0, {}, 1234, 5, true },
         ReadAheadCase { "PreviewPaneText", GcodeReader::PreviewPane, 12000, 0, {}, 0, 4096, true },
         ReadAheadCase { "ToolViewerText", GcodeReader::ToolViewer, 3000, 0, {}, 0, 3, true }),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// The measuring walk into a recording, shared out among threads a batch each: the recording
+// hands on what walking the file line by line hands its sink, with the same state, extents, line
+// count and outcome, across batch borders, tool changes, moves that keep X, turns that start from
+// the pen, and a line that cannot be read.
+struct SharedCase
+{
+    const char *name;
+    GcodeReader reader;
+    int lines;
+    int batchLines;
+    int badAt = 0;
+    QByteArray bad;
+};
+
+void PrintTo(const SharedCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class WalkSharedOut : public ::testing::TestWithParam<SharedCase>
+{
+};
+
+TEST_P(WalkSharedOut, RecordsWhatReadingLineByLineDraws)
+{
+    const SharedCase &c = GetParam();
+    TempHome home;
+    QByteArray job
+        = mixedJob(c.lines, quint32(c.lines) * 7 + quint32(c.batchLines), c.reader == GcodeReader::ToolViewer);
+    if (c.badAt > 0) {
+        QList<QByteArray> lines = job.replace("\r\n", "\r").replace('\n', '\r').split('\r');
+        lines[c.badAt - 1] = c.bad;
+        job = lines.join("\r\n");
+    }
+    home.write("MIXED.JOB", job);
+    const QString path = home.file("MIXED.JOB");
+    const Walked serial = walkFile(path, c.reader, false);
+
+    PlotStyle style;
+    style.reader = c.reader;
+    style.vpLineWidth = c.reader == GcodeReader::Editor;
+    style.currentLine = 77;
+    style.drawColour = 0x102030;
+    style.moveColour = 0x405060;
+    ToolpathPlot plot(style);
+    plot.setReadAhead(0, c.batchLines);
+    PlotRecording recording(200);
+    const Status s = plot.recordFile(path, recording);
+    BitSink sink;
+    recording.replayInto(sink);
+    const Walked shared { std::move(sink.calls), s.ok(), s.error(), s.kind(), plot.lineCount(), plot.state(),
+        plot.extents(), serial.seen };
+    if (c.badAt > 0)
+        EXPECT_EQ(c.badAt, serial.lines) << "the case must reach its bad line";
+    expectSame(serial, shared);
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, WalkSharedOut,
+    ::testing::Values(SharedCase { "ToolViewer", GcodeReader::ToolViewer, 30000, 4096 },
+        SharedCase { "ToolViewerBatchesOfOne", GcodeReader::ToolViewer, 2000, 1 },
+        SharedCase { "ToolViewerBatchesOfSeven", GcodeReader::ToolViewer, 5000, 7 },
+        SharedCase { "Optimizer", GcodeReader::Optimizer, 12000, 100 },
+        SharedCase { "TextJobPreview", GcodeReader::TextJobPreview, 12000, 33 },
+        SharedCase { "BadArcMidBatch", GcodeReader::ToolViewer, 9000, 64, 3000, "G02X1Y1I1" },
+        SharedCase { "BadLineFirst", GcodeReader::ToolViewer, 900, 5, 1, "G03X1" },
+        SharedCase { "BadLineLastOfABatch", GcodeReader::ToolViewer, 900, 10, 500, "M06T40000" },
+        SharedCase { "EditorStaysOnOneThread", GcodeReader::Editor, 3000, 5 }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ReadAheadFiles, EmptyAndUnendedFilesAndNoFile)
