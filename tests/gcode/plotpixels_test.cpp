@@ -225,12 +225,18 @@ class PlotPixels : public ::testing::TestWithParam<Case>
 {
 };
 
+// The case's job as a file in home.
+QString jobFile(TempHome &home, const Case &c)
+{
+    home.write(QStringLiteral("JOB.JOB"), c.job());
+    return home.file(QStringLiteral("JOB.JOB"));
+}
+
 TEST_P(PlotPixels, SameAsThePinnedPicture)
 {
     const Case &c = GetParam();
     TempHome home;
-    home.write(QStringLiteral("JOB.JOB"), c.job());
-    const QImage got = draw(c, home.file(QStringLiteral("JOB.JOB")));
+    const QImage got = draw(c, jobFile(home, c));
     const QString name = QStringLiteral("%1.png").arg(QLatin1String(c.name));
     if (const QByteArray out = qgetenv("TORVANE_PLOT_PICTURES_OUT"); !out.isEmpty()) {
         ASSERT_TRUE(got.save(QDir(QString::fromLocal8Bit(out)).filePath(name)));
@@ -245,8 +251,7 @@ TEST_P(PlotPixels, BandedCanvasPaintsTheSamePixels)
 {
     const Case &c = GetParam();
     TempHome home;
-    home.write(QStringLiteral("JOB.JOB"), c.job());
-    const QString file = home.file(QStringLiteral("JOB.JOB"));
+    const QString file = jobFile(home, c);
     const QImage want = draw(c, file);
     for (const int bands : { 2, 5, 0 }) {
         for (const int block : { 3, 64, 0 }) {
@@ -263,8 +268,7 @@ TEST_P(PlotPixels, BandedCanvasPaintsTheSamePixels)
 QImage drawnFromFile(const Case &c)
 {
     TempHome home;
-    home.write(QStringLiteral("JOB.JOB"), c.job());
-    return draw(c, home.file(QStringLiteral("JOB.JOB")));
+    return draw(c, jobFile(home, c));
 }
 
 // The case's job walked in its style into recording, and the scale it is drawn at: the case's
@@ -328,8 +332,7 @@ TEST_P(PlotPixels, WalkSharedOutPaintsTheSamePixels)
 {
     const Case &c = GetParam();
     TempHome home;
-    home.write(QStringLiteral("JOB.JOB"), c.job());
-    const QString file = home.file(QStringLiteral("JOB.JOB"));
+    const QString file = jobFile(home, c);
     const QImage want = draw(c, file);
     const PlotStyle style = styleOf(c);
     for (const bool threaded : { false, true }) {
