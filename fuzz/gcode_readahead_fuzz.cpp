@@ -76,6 +76,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const GcodeReader reader : { GcodeReader::ToolViewer, GcodeReader::Optimizer, GcodeReader::Editor }) {
         const Walk serial = walk(path, reader, How::LineByLine, batchLines);
         for (const How how : { How::ReadAhead, How::Recorded }) {
+            // The shared-out walk depends on the reader only through the tool's colour, which
+            // the tool viewer's reader alone draws: the others would repeat it, at the cost of
+            // its threads.
+            if (how == How::Recorded && reader != GcodeReader::ToolViewer)
+                continue;
             const Walk other = walk(path, reader, how, batchLines);
             if (serial.ok != other.ok || serial.error != other.error || serial.lines != other.lines
                 || serial.bits != other.bits)
