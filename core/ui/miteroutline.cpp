@@ -9,36 +9,14 @@
 
 namespace {
 
-// Farther out than this the painter clips what it strokes; such polylines are left to it.
+// Polylines reaching farther out are left to the painter, whose handling of far coordinates is
+// its own; drawings stay far within it.
 constexpr double CoordinateLimit = 1e5;
 
 // Qt's test of two points for "the same": each coordinate the same to 12 digits.
 bool fuzzySame(QPointF a, QPointF b)
 {
     return qFuzzyCompare(a.x(), b.x()) && qFuzzyCompare(a.y(), b.y());
-}
-
-// Where the lines through two segments meet, as QLineF::intersects works it out.
-QLineF::IntersectionType intersection(const QLineF &l1, const QLineF &l2, QPointF &at)
-{
-    const double ax = l1.x2() - l1.x1();
-    const double ay = l1.y2() - l1.y1();
-    const double bx = l2.x1() - l2.x2();
-    const double by = l2.y1() - l2.y2();
-    const double cx = l1.x1() - l2.x1();
-    const double cy = l1.y1() - l2.y1();
-    const double denominator = ay * bx - ax * by;
-    if (denominator == 0 || !std::isfinite(denominator))
-        return QLineF::NoIntersection;
-    const double reciprocal = 1 / denominator;
-    const double na = (by * cx - bx * cy) * reciprocal;
-    at = QPointF(l1.x1() + ax * na, l1.y1() + ay * na);
-    if (na < 0 || na > 1)
-        return QLineF::UnboundedIntersection;
-    const double nb = (ax * cy - ay * cx) * reciprocal;
-    if (nb < 0 || nb > 1)
-        return QLineF::UnboundedIntersection;
-    return QLineF::BoundedIntersection;
 }
 
 } // namespace
@@ -144,7 +122,7 @@ void MiterOutline::join(QPointF focal, const QLineF &next)
         return;
     const QLineF prevLine(m_back2, m_back1);
     QPointF isect;
-    const QLineF::IntersectionType type = intersection(prevLine, next, isect);
+    const QLineF::IntersectionType type = prevLine.intersects(next, &isect);
     bool inside = type == QLineF::BoundedIntersection;
     if (!inside) {
         // The inside of the turn: the angle from the short cut between the two offset lines to

@@ -16,7 +16,7 @@ public:
     // Builds the outline of points[0..count) for a pen of width (more than 1) and miterLimit;
     // false for a polyline the painter must stroke itself: fewer than two distinct points, its
     // ends together (a closed path has two outlines), points so near one another that Qt's own
-    // tolerances decide, or coordinates that are not finite.
+    // tolerances decide, or coordinates beyond 100,000 pixels or not finite.
     bool build(const QPointF *points, int count, double width, double miterLimit);
 
     const QPointF *data() const { return m_out.data(); }
