@@ -11,8 +11,11 @@
 #include "textjob/textjob.h"
 
 #include <QFileInfo>
+#include <QThread>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -278,7 +281,7 @@ void JobPreview::drawLines(Canvas &canvas, QSizeF pixels, const QList<JobObject>
         m_pen.setClone({ m_fixture.Cols, m_fixture.Rows, m_fixture.ColDist, m_fixture.RowDist, s.lColor3 });
 
     if (!m_pen.picking())
-        prepareGcodeObjects(objects);
+        prepareObjects(objects);
 
     drawObjects(objects, inputs);
     m_items.clear();
@@ -541,22 +544,81 @@ std::shared_ptr<const FontGlyphs> JobPreview::lookUpFont(const QString &name)
     return kept.glyphs;
 }
 
-QPointF JobPreview::drawText(
-    const std::shared_ptr<const FontGlyphs> &glyphs, const StrokeTextParams &p, int style, const QString &text)
+bool JobPreview::drawsText(qint32 type)
 {
-    // Picking measures every stroke against the click, so it walks them.
-    if (m_pen.picking())
-        return DrawTextObject(m_pen, *glyphs, p, style, text);
+    // Every kind of line that names no file and moves no pen is a text.
+    switch (type) {
+    case JobGraphic:
+    case JobImage:
+    case JobClosedPath:
+    case JobParkPath:
+    case JobPanel:
+    case JobDataMatrix:
+    case JobRaster:
+    case JobMove:
+    case JobFill:
+    case JobCap:
+    case JobScale:
+    case JobPressure:
+    case JobStartPosition:
+        return false;
+    default:
+        return true;
+    }
+}
+
+std::optional<JobPreview::TextDraw> JobPreview::textDraw(const JobObject &obj, bool selected)
+{
+    TextDraw t;
+    t.glyphs = font(obj.Font);
+    if (!t.glyphs)
+        return std::nullopt;
+    t.text = obj.Text;
+    if (obj.Type == JobNormal || obj.Type == JobVariable)
+        t.text = modMain::ExpandVariableText(t.text);
+    else if (obj.Type == JobDateCode)
+        t.text = modMain::ExpandDateCodes(t.text);
+    StrokeTextParams &p = t.params;
+    p.x = obj.XPos;
+    p.y = obj.YPos;
+    p.height = obj.Height;
+    p.compress = obj.Compress;
+    p.angle = obj.Angle;
+    p.radius = obj.Radius;
+    p.width = obj.Width;
+    p.spacing = obj.Spacing;
+    p.justify = obj.Justify;
+    p.location = obj.Location;
+    p.rgb = selected ? m_settings.lColor1 : m_settings.lColor0;
+    t.style = obj.Style;
+    // A reference mark sends the pen's run on, and so does a construction circle.
+    t.flushBefore = m_view.referenceMarks || selected;
+    t.flushAfter = obj.Style == 1 && m_view.referenceMarks;
+    return t;
+}
+
+QByteArray JobPreview::textKey(const TextDraw &t, const PreviewPen &pen)
+{
     QByteArray key;
     key.reserve(256);
     const auto add = [&key](const auto &v) { key.append(reinterpret_cast<const char *>(&v), sizeof v); };
-    add(glyphs.get());
+    const StrokeTextParams &p = t.params;
+    add(t.glyphs.get());
     for (const float v : { p.x, p.y, p.height, p.compress, p.angle, p.radius, p.width, p.spacing })
         add(v);
-    for (const qint32 v : { qint32(p.justify), qint32(p.location), qint32(p.rgb), qint32(style) })
+    for (const qint32 v : { qint32(p.justify), qint32(p.location), qint32(p.rgb), qint32(t.style) })
         add(v);
-    m_pen.addStateTo(key);
-    key.append(reinterpret_cast<const char *>(text.constData()), text.size() * qsizetype(sizeof(QChar)));
+    pen.addStateTo(key);
+    key.append(reinterpret_cast<const char *>(t.text.constData()), t.text.size() * qsizetype(sizeof(QChar)));
+    return key;
+}
+
+QPointF JobPreview::drawText(const TextDraw &t)
+{
+    // Picking measures every stroke against the click, so it walks them.
+    if (m_pen.picking())
+        return DrawTextObject(m_pen, *t.glyphs, t.params, t.style, t.text);
+    const QByteArray key = textKey(t, m_pen);
     m_textsUsed.insert(key);
     if (m_drawingLayer)
         m_drawingLayer->texts.append(key);
@@ -565,14 +627,136 @@ QPointF JobPreview::drawText(
         return kept->centre;
     }
     KeptText record;
-    record.glyphs = glyphs;
+    record.glyphs = t.glyphs;
     m_pen.startRecording(&record.lines);
-    record.centre = DrawTextObject(m_pen, *glyphs, p, style, text);
+    record.centre = DrawTextObject(m_pen, *t.glyphs, t.params, t.style, t.text);
     m_pen.stopRecording();
     record.after = m_pen.state();
     const QPointF centre = record.centre;
     m_texts.insert(key, std::move(record));
     return centre;
+}
+
+QByteArray JobPreview::textsMapping() const
+{
+    QByteArray mapping;
+    const QPointF origin = m_pen.toPixel(QPointF(0, 0));
+    for (const double v :
+        { m_pen.scale(), origin.x(), origin.y(), double(m_view.toolPath), double(m_settings.lColor2) })
+        mapping.append(reinterpret_cast<const char *>(&v), sizeof v);
+    return mapping;
+}
+
+namespace {
+
+// Texts a thread walks at a time, and the texts before a run it walks first to learn where the
+// pen stands: which way a text is drawn depends on where the one before it left the pen.
+constexpr size_t TextsPerWork = 24;
+constexpr size_t WarmTexts = 2;
+
+} // namespace
+
+std::vector<JobPreview::TextWork> JobPreview::textWork(const QList<JobObject> &objects)
+{
+    // Only on the first redraw at a mapping: after it, most texts are kept and drawn again from
+    // what they sent, and the few that changed are walked as they come.
+    std::vector<TextWork> work;
+    const QByteArray mapping = textsMapping();
+    if (!m_texts.isEmpty() && mapping == m_textsMapping)
+        return work;
+    m_textsMapping = mapping;
+    std::vector<std::optional<TextDraw>> texts(size_t(objects.size()));
+    for (int n = 0; n < objects.size(); ++n) {
+        JobObject obj = objects.at(n);
+        if (!drawsText(obj.Type))
+            continue;
+        if (m_view.fixture && m_fixture.FixtureType == FixtureRecord::Index)
+            obj.YPos += float(obj.Side - 1) * m_fixture.Flat;
+        texts[size_t(n)] = textDraw(obj, m_job->selection().IsLineSelected(n));
+    }
+    // Runs of texts one after another: the pen's state where a text begins is the one the text
+    // before it left, which its own walk finds. Where the object before the run is no text, the
+    // run starts from a guess, and a text that finds its state otherwise is walked when drawn.
+    for (size_t n = 0; n < texts.size();) {
+        if (!texts[n]) {
+            ++n;
+            continue;
+        }
+        TextWork w;
+        size_t first = n;
+        while (first > 0 && n - first < WarmTexts && texts[first - 1])
+            --first;
+        w.warm = n - first;
+        if (n == 0)
+            w.start = m_pen.state();
+        for (size_t k = first; k < n; ++k)
+            w.texts.push_back(*texts[k]);
+        const size_t end = n + TextsPerWork;
+        for (; n < texts.size() && n < end && texts[n]; ++n)
+            w.texts.push_back(*texts[n]);
+        work.push_back(std::move(w));
+    }
+    return work;
+}
+
+void JobPreview::recordTexts(PreviewPen &recorder, TextWork &work)
+{
+    recorder.setStretch({ work.start, QPointF() });
+    for (size_t k = 0; k < work.texts.size(); ++k) {
+        const TextDraw &t = work.texts[k];
+        if (t.flushBefore)
+            recorder.flush();
+        if (k < work.warm) {
+            DrawTextObject(recorder, *t.glyphs, t.params, t.style, t.text);
+        } else {
+            QByteArray key = textKey(t, recorder);
+            KeptText record;
+            record.glyphs = t.glyphs;
+            recorder.startRecording(&record.lines);
+            record.centre = DrawTextObject(recorder, *t.glyphs, t.params, t.style, t.text);
+            recorder.stopRecording();
+            record.after = recorder.state();
+            work.kept.emplace_back(std::move(key), std::move(record));
+        }
+        if (t.flushAfter)
+            recorder.flush();
+    }
+}
+
+void JobPreview::prepareObjects(const QList<JobObject> &objects)
+{
+    std::vector<GcodeWork> gcode = gcodeWork(objects);
+    std::vector<TextWork> texts = textWork(objects);
+    const size_t count = gcode.size() + texts.size();
+    if (count == 0)
+        return;
+    // Each worker takes whole pieces of work with a pen of its own, begun like the drawing's; the
+    // big G-code jobs go first, the short runs of texts fill in after them.
+    std::atomic<size_t> next { 0 };
+    const int markWidth = m_settings.iLineWidth;
+    const auto walk = [&] {
+        PreviewPen recorder;
+        recorder.beginRecordingLike(m_pen);
+        for (size_t k = next++; k < count; k = next++) {
+            if (k < gcode.size())
+                recordPlaced(recorder, gcode[k].place, gcode[k].steps, markWidth, gcode[k].record);
+            else
+                recordTexts(recorder, texts[k - gcode.size()]);
+        }
+    };
+    const int threads = int(std::min<size_t>(count, size_t(std::max(QThread::idealThreadCount(), 1))));
+    std::vector<std::thread> workers;
+    for (int i = 1; i < threads; ++i)
+        workers.emplace_back(walk);
+    walk();
+    for (std::thread &t : workers)
+        t.join();
+    for (GcodeWork &w : gcode)
+        m_placed.insert(w.key, std::move(w.record));
+    for (TextWork &w : texts) {
+        for (auto &[key, record] : w.kept)
+            m_texts.insert(key, std::move(record));
+    }
 }
 
 const QImage *JobPreview::picture(const QString &path)
@@ -611,6 +795,17 @@ void JobPreview::DrawJobObject(int line, bool selected, JobObject obj)
             m_pen.DrawReferenceMark(s.lColor1, x, y, s.sngReferenceLength);
     }
 
+    if (drawsText(obj.Type)) {
+        const std::optional<TextDraw> t = textDraw(obj, selected);
+        if (!t)
+            return;
+        if (obj.Style == 3 && m_view.referenceMarks)
+            m_pen.circle(QPointF(x, y), std::fabs(obj.Radius), s.lColor5, 1);
+        const QPointF centre = drawText(*t);
+        if (obj.Style == 1 && m_view.referenceMarks)
+            m_pen.circle(centre, std::fabs(obj.Radius), s.lColor5, 1);
+        return;
+    }
     auto track = [&] { m_pen.TrackNearestPoint(x, y, x, y); };
     switch (obj.Type) {
     case JobGraphic:
@@ -640,36 +835,8 @@ void JobPreview::DrawJobObject(int line, bool selected, JobObject obj)
         track();
         m_pen.MovePen(x, y, rgb, false);
         break;
-    case JobStartPosition:
+    default:
         break;
-    default: {
-        QString text = obj.Text;
-        if (obj.Type == JobNormal || obj.Type == JobVariable)
-            text = modMain::ExpandVariableText(text);
-        else if (obj.Type == JobDateCode)
-            text = modMain::ExpandDateCodes(text);
-        const std::shared_ptr<const FontGlyphs> glyphs = font(obj.Font);
-        if (!glyphs)
-            break;
-        StrokeTextParams p;
-        p.x = x;
-        p.y = y;
-        p.height = obj.Height;
-        p.compress = obj.Compress;
-        p.angle = obj.Angle;
-        p.radius = obj.Radius;
-        p.width = obj.Width;
-        p.spacing = obj.Spacing;
-        p.justify = obj.Justify;
-        p.location = obj.Location;
-        p.rgb = rgb;
-        if (obj.Style == 3 && m_view.referenceMarks)
-            m_pen.circle(QPointF(x, y), std::fabs(obj.Radius), s.lColor5, 1);
-        const QPointF centre = drawText(glyphs, p, obj.Style, text);
-        if (obj.Style == 1 && m_view.referenceMarks)
-            m_pen.circle(centre, std::fabs(obj.Radius), s.lColor5, 1);
-        break;
-    }
     }
 }
 

@@ -140,10 +140,14 @@ private:
     const RedrawSteps &gcodeSteps(const QString &file);
     // What a placed job's kept lines are found by; empty when they are not kept.
     QByteArray placedKey(const GcodePlacement &p, const RedrawSteps &steps) const;
-    // The lines of the placed G-code objects that have none kept, worked out side by side on
-    // several threads before the drawing takes them in order.
-    void prepareGcodeObjects(const QList<JobObject> &objects);
+    // The lines of the placed G-code objects that have none kept, and on a first redraw at a
+    // mapping those of the texts, worked out side by side on several threads before the drawing
+    // takes them in order.
+    void prepareObjects(const QList<JobObject> &objects);
     struct PlacedGcode;
+    struct GcodeWork;
+    // The placed G-code objects whose lines are not kept.
+    std::vector<GcodeWork> gcodeWork(const QList<JobObject> &objects);
     // The lines a placed job sends after its first move, recorded by a pen that only records
     // (begun like the drawing's), from where that move leaves the pen.
     static void recordPlaced(PreviewPen &recorder, const GcodePlacement &p,
@@ -152,10 +156,25 @@ private:
     void AddMatrix(quint32 rgb, float x, float y, const QString &file);
     void DrawRasterObject(const QString &file, float x, float y, float width, float height);
 
+    // What a text line draws: its font, where and how, the text as shown, and whether the pen's
+    // run is sent on before it (a reference mark, a construction circle) and after it.
+    struct TextDraw
+    {
+        std::shared_ptr<const FontGlyphs> glyphs;
+        StrokeTextParams params;
+        int style = 0;
+        QString text;
+        bool flushBefore = false;
+        bool flushAfter = false;
+    };
+    static bool drawsText(qint32 type);
+    // obj as placed (an index fixture's side applied); null when its font cannot be had.
+    std::optional<TextDraw> textDraw(const JobObject &obj, bool selected);
+    // What a text's lines are kept by: all they depend on, the pen's state where it begins included.
+    static QByteArray textKey(const TextDraw &t, const PreviewPen &pen);
     std::shared_ptr<const FontGlyphs> font(const QString &name);
     std::shared_ptr<const FontGlyphs> lookUpFont(const QString &name);
-    QPointF drawText(
-        const std::shared_ptr<const FontGlyphs> &glyphs, const StrokeTextParams &p, int style, const QString &text);
+    QPointF drawText(const TextDraw &t);
     const QImage *picture(const QString &path);
     // Shows a message about a file once, until that file's date changes.
     void reportOnce(const QString &file, const QString &text);
@@ -213,6 +232,14 @@ private:
         QList<PreviewPen::Recorded> lines;
         QPointF end;
     };
+    // A placed job whose lines are to be worked out, and then are.
+    struct GcodeWork
+    {
+        QByteArray key;
+        GcodePlacement place;
+        std::shared_ptr<const PreviewGcodeSteps> steps;
+        PlacedGcode record;
+    };
     QHash<QByteArray, PlacedGcode> m_placed;
     // The kept objects this redraw used; the others are dropped at its end.
     QSet<QByteArray> m_placedUsed;
@@ -229,6 +256,20 @@ private:
     };
     QHash<QByteArray, KeptText> m_texts;
     QSet<QByteArray> m_textsUsed;
+    // The mapping the kept texts were drawn at: at another, none of them serves.
+    QByteArray m_textsMapping;
+    QByteArray textsMapping() const;
+    // A run of texts one after another, walked by one thread; the first `warm` are walked only for
+    // the state they leave the pen in.
+    struct TextWork
+    {
+        std::vector<TextDraw> texts;
+        size_t warm = 0;
+        PreviewPen::State start;
+        std::vector<std::pair<QByteArray, KeptText>> kept;
+    };
+    std::vector<TextWork> textWork(const QList<JobObject> &objects);
+    static void recordTexts(PreviewPen &recorder, TextWork &work);
 
     // All a redraw's pixels depend on besides the code: equal inputs, equal pictures. The fonts
     // and jobs count by identity and are held, so that no newer one can take the same address.

@@ -349,8 +349,9 @@ void PreviewPen::addStateTo(QByteArray &key) const
     for (const double v : { m_pos.x(), m_pos.y(), m_runStart.x(), m_runStart.y(), m_runEnd.x(), m_runEnd.y(),
              m_coneTheta, m_coneLo, m_coneHi, m_scale, m_topLeft.x(), m_topLeft.y() })
         add(v);
+    // A pen that records sends what a drawing one sends: only a pen with neither sends nothing.
     for (const quint32 v : { quint32(m_runKind), m_runRgb, quint32(m_coneSet), quint32(m_travelShown), m_travelRgb,
-             quint32(m_canvas != nullptr) })
+             quint32(m_canvas != nullptr || m_recordOnly) })
         add(v);
 }
 

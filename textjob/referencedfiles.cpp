@@ -11,12 +11,9 @@
 #include "textjob/textjob.h"
 
 #include <QDir>
-#include <QThread>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -193,16 +190,9 @@ void JobPreview::DrawGcodeFile(const GcodePlacement &p)
     m_pen.setPosition(kept->end);
 }
 
-void JobPreview::prepareGcodeObjects(const QList<JobObject> &objects)
+std::vector<JobPreview::GcodeWork> JobPreview::gcodeWork(const QList<JobObject> &objects)
 {
-    struct Work
-    {
-        QByteArray key;
-        GcodePlacement place;
-        std::shared_ptr<const PreviewGcodeSteps> steps;
-        PlacedGcode record;
-    };
-    std::vector<Work> work;
+    std::vector<GcodeWork> work;
     QSet<QByteArray> queued;
     for (int n = 0; n < objects.size(); ++n) {
         const std::optional<GcodePlacement> p = gcodePlacement(objects.at(n), m_job->selection().IsLineSelected(n));
@@ -217,26 +207,7 @@ void JobPreview::prepareGcodeObjects(const QList<JobObject> &objects)
         queued.insert(key);
         work.push_back({ std::move(key), *p, found.steps, {} });
     }
-    if (work.empty())
-        return;
-    // Each worker records whole jobs with a pen of its own: the same lines the drawing would
-    // record, as they do not depend on what was drawn before.
-    std::atomic<size_t> next { 0 };
-    const auto walk = [&] {
-        PreviewPen recorder;
-        recorder.beginRecordingLike(m_pen);
-        for (size_t k = next++; k < work.size(); k = next++)
-            recordPlaced(recorder, work[k].place, work[k].steps, m_settings.iLineWidth, work[k].record);
-    };
-    const int threads = int(std::min<size_t>(work.size(), size_t(std::max(QThread::idealThreadCount(), 1))));
-    std::vector<std::thread> workers;
-    for (int i = 1; i < threads; ++i)
-        workers.emplace_back(walk);
-    walk();
-    for (std::thread &t : workers)
-        t.join();
-    for (Work &w : work)
-        m_placed.insert(w.key, std::move(w.record));
+    return work;
 }
 
 void JobPreview::DrawPanelObject(quint32 rgb, float x, float y, const QString &file)

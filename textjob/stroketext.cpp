@@ -96,12 +96,13 @@ const QList<FontSegment> &FontGlyphs::segments(int code, bool forward, bool fixe
     static const QList<FontSegment> none;
     if (code < 0 || code >= StrokeFont::TableSize)
         return none;
-    std::optional<QList<FontSegment>> &slot = m_cache[code * 4 + (forward ? 0 : 1) + (fixedWidth ? 2 : 0)];
-    if (!slot) {
+    const int at = code * 4 + (forward ? 0 : 1) + (fixedWidth ? 2 : 0);
+    std::call_once(m_parsed[size_t(at)], [&] {
         const Result<QList<FontSegment>> segs = m_font.GetCharSegments(code, forward, fixedWidth ? 1.0f : 0.0f);
-        slot = segs ? *segs : QList<FontSegment>();
-    }
-    return *slot;
+        if (segs)
+            m_cache[size_t(at)] = *segs;
+    });
+    return m_cache[size_t(at)];
 }
 
 float DrawStrokeText(PreviewPen &pen, const FontGlyphs &font, const StrokeTextParams &p, const QString &text,

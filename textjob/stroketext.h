@@ -9,10 +9,10 @@
 
 #include <array>
 #include <memory>
-#include <optional>
+#include <mutex>
 
 // A stroke font's characters parsed once, in the four forms the renderers ask for (forwards or
-// reversed, proportional or fixed width).
+// reversed, proportional or fixed width). Several threads may draw with one font at once.
 class FontGlyphs
 {
 public:
@@ -24,7 +24,8 @@ public:
 
 private:
     StrokeFont m_font;
-    mutable std::array<std::optional<QList<FontSegment>>, 4 * StrokeFont::TableSize> m_cache;
+    mutable std::array<QList<FontSegment>, 4 * StrokeFont::TableSize> m_cache;
+    mutable std::array<std::once_flag, 4 * StrokeFont::TableSize> m_parsed;
 };
 
 // What a text line hands the renderers (already shifted for an index-fixture side).
