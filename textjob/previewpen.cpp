@@ -190,11 +190,8 @@ bool PreviewPen::drawnAlready(QPointF a, QPointF b, quint32 rgb, int width)
 
 void PreviewPen::startTouches()
 {
-    // A new mark for the slots asked about: the marks of earlier stretches need no clearing.
-    if (++m_touchMark == 0) {
-        std::fill(m_touchMarks.begin(), m_touchMarks.end(), 0);
-        m_touchMark = 1;
-    }
+    // A bit a slot, small enough to stay near the processor, unlike the tables themselves.
+    std::fill(m_asked.begin(), m_asked.end(), 0);
     const size_t reserve = m_touches.first.capacity();
     m_touches = Touches();
     m_touches.first.reserve(reserve);
@@ -205,11 +202,13 @@ void PreviewPen::startTouches()
 void PreviewPen::noteTouch(quint32 at, quint64 key, bool held)
 {
     ++m_touchQuestions;
-    if (at >= m_touchMarks.size())
-        m_touchMarks.resize(m_drawn.size() << LineSet::Bits, 0);
-    if (m_touchMarks[at] == m_touchMark)
+    if (size_t(at >> 6) >= m_asked.size())
+        m_asked.resize((m_drawn.size() << LineSet::Bits) / 64, 0);
+    quint64 &word = m_asked[at >> 6];
+    const quint64 bit = quint64(1) << (at & 63);
+    if (word & bit)
         return;
-    m_touchMarks[at] = m_touchMark;
+    word |= bit;
     m_touches.first.push_back({ key, at, held });
 }
 

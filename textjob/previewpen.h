@@ -229,14 +229,13 @@ private:
     // A slot of the tables by its place in Touches: the pen's set in the upper bits.
     quint64 &slotAt(quint32 at) { return m_drawn[at >> LineSet::Bits].at(at & LineSet::Mask); }
     quint64 slotAt(quint32 at) const { return m_drawn[at >> LineSet::Bits].at(at & LineSet::Mask); }
-    // The first questions asked of each slot while touches are noted: a slot is marked with the
-    // stretch's number once asked.
+    // The first questions asked of each slot while touches are noted: a slot's bit is set once
+    // asked.
     void noteTouch(quint32 at, quint64 key, bool held);
     bool m_noteTouches = false;
     Touches m_touches;
     size_t m_touchQuestions = 0;
-    quint32 m_touchMark = 0;
-    std::vector<quint32> m_touchMarks;
+    std::vector<quint64> m_asked;
 
     QList<Recorded> *m_recording = nullptr;
 
