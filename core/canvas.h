@@ -36,4 +36,7 @@ public:
     virtual void text(QPointF topLeft, const QString &text, quint32 rgb) = 0;
     // An image scaled into target.
     virtual void image(const QRectF &target, const QImage &img) = 0;
+    // Waits until everything drawn so far is on the surface, for a surface that paints on other
+    // threads. The caller may then change the surface's pixels itself before drawing on.
+    virtual void finish() { }
 };

@@ -395,6 +395,7 @@ void JobPreview::drawObjects(const QList<JobObject> &objects, const Inputs *inpu
             inputs->held.begin() + qsizetype(inputs->objectHeld[size_t(first)]),
             inputs->held.begin() + qsizetype(inputs->objectHeld[size_t(end)]));
     };
+    std::unique_ptr<Canvas> paint;
     size_t next = 0;
     for (int n = 0; n < objects.size();) {
         QByteArray state;
@@ -427,15 +428,17 @@ void JobPreview::drawObjects(const QList<JobObject> &objects, const Inputs *inpu
         const int end = was ? was->end : int(objects.size());
         m_drawingLayer = &layer;
         m_pen.startTouches();
-        {
-            const std::unique_ptr<Canvas> paint = pictureCanvas(m_layerScratch);
-            m_pen.switchCanvas(paint.get());
-            do {
-                drawObject(n, objects.at(n));
-                ++n;
-            } while (n < end && (was || (n - layer.first < layerObjects && m_pen.touchCount() < LayerQuestions)));
-            m_pen.switchCanvas(m_canvas);
-        }
+        // One canvas paints every layer of the redraw, so that a canvas painting on several
+        // threads starts them once.
+        if (!paint)
+            paint = pictureCanvas(m_layerScratch);
+        m_pen.switchCanvas(paint.get());
+        do {
+            drawObject(n, objects.at(n));
+            ++n;
+        } while (n < end && (was || (n - layer.first < layerObjects && m_pen.touchCount() < LayerQuestions)));
+        m_pen.switchCanvas(m_canvas);
+        paint->finish();
         m_drawingLayer = nullptr;
         layer.end = n;
         layer.key = keyOf(state, layer.first, n);

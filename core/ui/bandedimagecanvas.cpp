@@ -109,6 +109,8 @@ public:
     // Painted whole, in order: the bands catch up first.
     ImageCanvas &whole();
     void finish();
+    // The image may change between finish() and the next drawing: the bands' copies take it again.
+    void imageMayChange() { m_copiesStale = m_copies; }
 
 private:
     void beginBlock();
@@ -576,4 +578,5 @@ void BandedImageCanvas::image(const QRectF &target, const QImage &img)
 void BandedImageCanvas::finish()
 {
     m_work->finish();
+    m_work->imageMayChange();
 }

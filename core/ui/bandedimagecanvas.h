@@ -35,8 +35,9 @@ public:
     void text(QPointF topLeft, const QString &text, quint32 rgb) override;
     void image(const QRectF &target, const QImage &img) override;
 
-    // Waits until everything drawn so far is on the image.
-    void finish();
+    // Waits until everything drawn so far is on the image; the caller may then change the image
+    // before drawing on, and the bands take it as it is then.
+    void finish() override;
 
     class Work;
 

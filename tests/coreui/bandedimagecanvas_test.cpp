@@ -173,4 +173,44 @@ TEST(BandedCanvas, FinishPutsEverythingOnTheImage)
     EXPECT_TRUE(got == want);
 }
 
+// Between finish() and the next drawing the caller may change the image itself (the preview takes
+// each layer's pixels off and clears it): the bands go on from the image as it is then, also
+// those painting onto copies of it (lines of width 2).
+TEST(BandedCanvas, GoesOnFromTheImageAsTheCallerLeftIt)
+{
+    const QSize size(240, 180);
+    const Scene lines { "lines", -1, 2, false, true };
+    for (const int clearing : { 0, 1, 2 }) {
+        QImage want(size, QImage::Format_ARGB32_Premultiplied);
+        QImage got(size, QImage::Format_ARGB32_Premultiplied);
+        ImageCanvas whole(want);
+        BandedImageCanvas banded(got, 4, 50);
+        for (quint32 seed = 1; seed <= 6; ++seed) {
+            for (Canvas *c : { static_cast<Canvas *>(&whole), static_cast<Canvas *>(&banded) }) {
+                // Only lines after the first scene, so that the copies go on from the last one.
+                if (seed == 1)
+                    play(*c, lines, seed, size);
+                for (int k = 0; k < 300; ++k) {
+                    c->setPen(0x10000 * seed + quint32(k), 2);
+                    const double x = (k * 37 + seed * 11) % size.width();
+                    const double y = (k * 53 + seed * 7) % size.height();
+                    c->line(QPointF(x, y), QPointF(x + 2.5, y + 1.25));
+                }
+            }
+            banded.finish();
+            ASSERT_TRUE(got == want) << "scene " << seed << ", clearing " << clearing;
+            // The caller's own change: all of it, a part, or nothing.
+            if (clearing == 1) {
+                want.fill(0);
+                got.fill(0);
+            } else if (clearing == 2) {
+                for (QImage *image : { &want, &got }) {
+                    for (int y = 40; y < 130; ++y)
+                        std::fill_n(reinterpret_cast<quint32 *>(image->scanLine(y)) + 30, 150, 0xff00ff00u);
+                }
+            }
+        }
+    }
+}
+
 } // namespace
