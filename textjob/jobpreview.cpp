@@ -330,8 +330,12 @@ void JobPreview::takeTiles(QImage &layer, std::vector<LayerTile> &tiles)
             const int columns = std::min(TileWidth, width - left);
             bool painted = false;
             for (int y = top; y < top + rows && !painted; ++y) {
+                // All of a row at once, which the compiler does many pixels a step.
                 const auto *row = reinterpret_cast<const quint32 *>(layer.constScanLine(y)) + left;
-                painted = std::any_of(row, row + columns, [](quint32 p) { return p != 0; });
+                quint32 any = 0;
+                for (int x = 0; x < columns; ++x)
+                    any |= row[x];
+                painted = any != 0;
             }
             if (!painted)
                 continue;

@@ -326,6 +326,9 @@ void BandedImageCanvas::Work::startBands()
 
 void BandedImageCanvas::Work::submit()
 {
+    // What was painted whole goes before what the bands paint next.
+    if (m_whole)
+        m_whole->finish();
     if (m_block->ops.empty())
         return;
     if (m_threads.empty())
@@ -352,6 +355,8 @@ void BandedImageCanvas::Work::submit()
 
 void BandedImageCanvas::Work::finish()
 {
+    if (m_whole)
+        m_whole->finish();
     if (m_threads.empty()) {
         // Nothing went to the bands yet: a small drawing is painted here, whole.
         if (m_block->ops.empty())
@@ -514,9 +519,10 @@ void BandedImageCanvas::Work::paint(ImageCanvas &canvas, const Block &block, con
         }
         }
     }
-    // The canvas ends with the block's last pen, set or not.
+    // The canvas ends with the block's last pen, set or not, and the block painted.
     if (havePen)
         usePen();
+    canvas.finish();
 }
 
 BandedImageCanvas::BandedImageCanvas(QImage &image, int bands, int blockPoints)

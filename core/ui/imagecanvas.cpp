@@ -8,6 +8,18 @@ ImageCanvas::ImageCanvas(QImage &image, bool antialias)
     m_painter.setRenderHint(QPainter::Antialiasing, antialias);
 }
 
+ImageCanvas::~ImageCanvas()
+{
+    sendLines();
+}
+
+void ImageCanvas::paintLines()
+{
+    stroking();
+    m_painter.drawLines(m_lines.data(), int(m_lines.size()));
+    m_lines.clear();
+}
+
 void ImageCanvas::restorePen()
 {
     m_painter.setPen(m_pen);
@@ -17,6 +29,7 @@ void ImageCanvas::restorePen()
 
 void ImageCanvas::setPen(quint32 rgb, double width)
 {
+    sendLines();
     QPen pen { QColor(QRgb(rgb)) };
     pen.setWidthF(width);
     // Round ends show only on wide pens; on thin ones they look like square ends and make every
@@ -28,16 +41,24 @@ void ImageCanvas::setPen(quint32 rgb, double width)
     restorePen();
     // A pen of one pixel or less takes the painter's thin-line path, which no outline matches.
     m_outlines = thin && width > 1 && !m_painter.testRenderHint(QPainter::Antialiasing);
+    m_batchLines = thin && !m_painter.testRenderHint(QPainter::Antialiasing);
 }
 
 void ImageCanvas::line(QPointF from, QPointF to)
 {
+    if (m_batchLines) {
+        m_lines.emplace_back(from, to);
+        if (m_lines.size() >= 1024)
+            paintLines();
+        return;
+    }
     stroking();
     m_painter.drawLine(from, to);
 }
 
 void ImageCanvas::polyline(const QPointF *points, int count)
 {
+    sendLines();
     if (m_outlines && m_painter.worldTransform().type() == QTransform::TxNone
         && m_outline.build(points, count, m_pen.widthF(), m_pen.miterLimit())) {
         if (!m_filling) {
@@ -55,6 +76,7 @@ void ImageCanvas::polyline(const QPointF *points, int count)
 
 void ImageCanvas::arc(QPointF centre, double radius, double startDeg, double sweepDeg)
 {
+    sendLines();
     stroking();
     const QRectF box(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
     m_painter.drawArc(box, qRound(startDeg * 16), qRound(sweepDeg * 16));
@@ -62,12 +84,14 @@ void ImageCanvas::arc(QPointF centre, double radius, double startDeg, double swe
 
 void ImageCanvas::circle(QPointF centre, double radius)
 {
+    sendLines();
     stroking();
     m_painter.drawEllipse(centre, radius, radius);
 }
 
 void ImageCanvas::cross(QPointF at, double half)
 {
+    sendLines();
     stroking();
     m_painter.drawLine(QPointF(at.x() - half, at.y()), QPointF(at.x() + half, at.y()));
     m_painter.drawLine(QPointF(at.x(), at.y() - half), QPointF(at.x(), at.y() + half));
@@ -75,11 +99,13 @@ void ImageCanvas::cross(QPointF at, double half)
 
 void ImageCanvas::fillRect(const QRectF &rect, quint32 rgb)
 {
+    sendLines();
     m_painter.fillRect(rect, QColor(QRgb(rgb)));
 }
 
 void ImageCanvas::text(QPointF topLeft, const QString &text, quint32 rgb)
 {
+    sendLines();
     stroking();
     const QPen old = m_painter.pen();
     m_painter.setPen(QColor(QRgb(rgb)));
@@ -90,5 +116,6 @@ void ImageCanvas::text(QPointF topLeft, const QString &text, quint32 rgb)
 
 void ImageCanvas::image(const QRectF &target, const QImage &img)
 {
+    sendLines();
     m_painter.drawImage(target, img);
 }

@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <vector>
+
 // A canvas that paints onto an image kept by its owner (a widget shows the image in its
 // paintEvent; a command-line tool saves it).
 class ImageCanvas : public Canvas
@@ -13,6 +15,7 @@ class ImageCanvas : public Canvas
 public:
     // Paints onto image, which must outlive the canvas; antialias smooths lines and arcs.
     explicit ImageCanvas(QImage &image, bool antialias = false);
+    ~ImageCanvas() override;
 
     void setPen(quint32 rgb, double width) override;
     void line(QPointF from, QPointF to) override;
@@ -23,10 +26,12 @@ public:
     void fillRect(const QRectF &rect, quint32 rgb) override;
     void text(QPointF topLeft, const QString &text, quint32 rgb) override;
     void image(const QRectF &target, const QImage &img) override;
+    void finish() override { sendLines(); }
 
-    // The painter, with the canvas's pen on it.
+    // The painter, with the canvas's pen on it and every line drawn so far painted.
     QPainter &painter()
     {
+        sendLines();
         stroking();
         return m_painter;
     }
@@ -39,6 +44,13 @@ private:
             restorePen();
     }
     void restorePen();
+    // Paints the lines waiting to go to the painter together.
+    void sendLines()
+    {
+        if (!m_lines.empty())
+            paintLines();
+    }
+    void paintLines();
 
     QPainter m_painter;
     QPen m_pen;
@@ -46,4 +58,9 @@ private:
     bool m_outlines = false;
     bool m_filling = false; // the painter holds no pen and the pen's colour as its brush
     MiterOutline m_outline;
+    // Single lines of a thin pen wait here and go to the painter in one call, which strokes each
+    // of them as drawing it alone would, for less work a line. Wider pens are not kept waiting:
+    // the painter joins the round ends of lines drawn together.
+    bool m_batchLines = false;
+    std::vector<QLineF> m_lines;
 };

@@ -197,6 +197,7 @@ TEST(BandedCanvas, GoesOnFromTheImageAsTheCallerLeftIt)
                     c->line(QPointF(x, y), QPointF(x + 2.5, y + 1.25));
                 }
             }
+            whole.finish();
             banded.finish();
             ASSERT_TRUE(got == want) << "scene " << seed << ", clearing " << clearing;
             // The caller's own change: all of it, a part, or nothing.

@@ -193,9 +193,10 @@ TEST(MiterOutline, LeavesToThePainterWhatItDoesNotTake)
     EXPECT_FALSE(outline.build(fine.data(), 2, 1, 2)) << "a pen of one pixel takes the thin-line path";
 }
 
-// The canvas fills outlines in place of stroking, and gives the painter its pen back for what
-// comes after: the same scene through ImageCanvas and through a painter stroking every
-// polyline, clipped as a band clips, must give the same pixels.
+// The canvas fills outlines in place of stroking, sends single lines of a thin pen to the painter
+// together, and gives the painter its pen back for what comes after: the same scene through
+// ImageCanvas and through a painter stroking every polyline and drawing every line alone, clipped
+// as a band clips, must give the same pixels.
 TEST(ImageCanvasOutlines, PaintTheStrokesPixels)
 {
     QRandomGenerator g(77);
@@ -226,6 +227,21 @@ TEST(ImageCanvasOutlines, PaintTheStrokesPixels)
                 p = QPointF(std::fmod(p.x(), size.width()), std::fmod(p.y(), size.height()));
             canvas.polyline(points.data(), int(points.size()));
             painter.drawPolyline(points.data(), int(points.size()));
+            // Lines: short, of no length, far out and at no place.
+            const int lines = int(g.bounded(3)) == 0 ? int(g.bounded(1500)) : 0;
+            for (int k = 0; k < lines; ++k) {
+                const QPointF a(g.bounded(320.0) - 10, g.bounded(220.0) - 10);
+                QPointF b = a + QPointF(g.bounded(6.0) - 3, g.bounded(6.0) - 3);
+                const int odd = int(g.bounded(40));
+                if (odd == 0)
+                    b = a;
+                else if (odd == 1)
+                    b = QPointF(g.bounded(4e4) - 2e4, g.bounded(4e4) - 2e4);
+                else if (odd == 2)
+                    b = QPointF(std::nan(""), a.y());
+                canvas.line(a, b);
+                painter.drawLine(a, b);
+            }
             // A circle after a filled outline is still only its ring.
             if (g.bounded(4) == 0) {
                 const QPointF centre(g.bounded(300.0), g.bounded(200.0));
