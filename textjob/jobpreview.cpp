@@ -224,6 +224,12 @@ bool JobPreview::inputsOf(QSizeF pixels, Inputs &inputs, QList<JobObject> &objec
         const JobObject &obj = objects.constLast();
         add(m_job->selection().IsLineSelected(n));
         addText(m_job->strJobLines().value(n));
+        if (drawsText(obj.Type)) {
+            // The text as shown: variables and date codes as they read now.
+            addText(shownText(obj));
+            inputs.held.push_back(font(obj.Font));
+            continue;
+        }
         switch (obj.Type) {
         case JobGraphic:
         case JobImage:
@@ -236,19 +242,7 @@ bool JobPreview::inputsOf(QSizeF pixels, Inputs &inputs, QList<JobObject> &objec
         case JobRaster:
             known = false;
             break;
-        case JobMove:
-        case JobFill:
-        case JobCap:
-        case JobScale:
-        case JobPressure:
-        case JobStartPosition:
-            break;
         default:
-            if (obj.Type == JobNormal || obj.Type == JobVariable)
-                addText(modMain::ExpandVariableText(obj.Text));
-            else if (obj.Type == JobDateCode)
-                addText(modMain::ExpandDateCodes(obj.Text));
-            inputs.held.push_back(font(obj.Font));
             break;
         }
     }
@@ -574,17 +568,22 @@ bool JobPreview::drawsText(qint32 type)
     }
 }
 
+QString JobPreview::shownText(const JobObject &obj)
+{
+    if (obj.Type == JobNormal || obj.Type == JobVariable)
+        return modMain::ExpandVariableText(obj.Text);
+    if (obj.Type == JobDateCode)
+        return modMain::ExpandDateCodes(obj.Text);
+    return obj.Text;
+}
+
 std::optional<JobPreview::TextDraw> JobPreview::textDraw(const JobObject &obj, bool selected)
 {
     TextDraw t;
     t.glyphs = font(obj.Font);
     if (!t.glyphs)
         return std::nullopt;
-    t.text = obj.Text;
-    if (obj.Type == JobNormal || obj.Type == JobVariable)
-        t.text = modMain::ExpandVariableText(t.text);
-    else if (obj.Type == JobDateCode)
-        t.text = modMain::ExpandDateCodes(t.text);
+    t.text = shownText(obj);
     StrokeTextParams &p = t.params;
     p.x = obj.XPos;
     p.y = obj.YPos;

@@ -168,6 +168,7 @@ private:
         bool flushAfter = false;
     };
     static bool drawsText(qint32 type);
+    static QString shownText(const JobObject &obj);
     // obj as placed (an index fixture's side applied); null when its font cannot be had.
     std::optional<TextDraw> textDraw(const JobObject &obj, bool selected);
     // What a text's lines are kept by: all they depend on, the pen's state where it begins included.
