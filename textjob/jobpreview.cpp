@@ -38,6 +38,11 @@ JobPreview::JobPreview(Prompts &prompts, GcodeSource &gcode, SymbolCache &symbol
     , m_run(std::move(run))
 { }
 
+JobPreview::~JobPreview()
+{
+    finishPreparing();
+}
+
 FixtureRecord JobPreview::zeroFixture()
 {
     FixtureRecord f;
@@ -278,6 +283,7 @@ void JobPreview::drawLines(Canvas &canvas, QSizeF pixels, const QList<JobObject>
         prepareObjects(objects);
 
     drawObjects(objects, inputs);
+    finishPreparing();
     m_items.clear();
     m_current = -1;
     for (int n = 0; n < objects.size(); ++n) {
@@ -729,40 +735,65 @@ void JobPreview::recordTexts(PreviewPen &recorder, TextWork &work)
     }
 }
 
+void JobPreview::Preparing::walk(PreviewPen &pen, bool textsOnly)
+{
+    const size_t count = texts.size() + gcode.size();
+    for (size_t k = next++; k < count; k = next++) {
+        if (k < texts.size()) {
+            recordTexts(pen, texts[k]);
+            if (++textsDone == texts.size())
+                textsDone.notify_all();
+            continue;
+        }
+        GcodeWork &w = gcode[k - texts.size()];
+        recordPlaced(pen, w.place, w.steps, markWidth, w.record);
+        if (textsOnly)
+            return;
+    }
+}
+
 void JobPreview::prepareObjects(const QList<JobObject> &objects)
 {
-    std::vector<GcodeWork> gcode = gcodeWork(objects);
-    std::vector<TextWork> texts = textWork(objects);
-    const size_t count = gcode.size() + texts.size();
+    finishPreparing();
+    auto p = std::make_unique<Preparing>();
+    p->gcode = gcodeWork(objects);
+    p->texts = textWork(objects);
+    p->markWidth = m_settings.iLineWidth;
+    const size_t count = p->gcode.size() + p->texts.size();
     if (count == 0)
         return;
-    // Each worker takes whole pieces of work with a pen of its own, begun like the drawing's; the
-    // big G-code jobs go first, the short runs of texts fill in after them.
-    std::atomic<size_t> next { 0 };
-    const int markWidth = m_settings.iLineWidth;
-    const auto walk = [&] {
-        PreviewPen recorder;
-        recorder.beginRecordingLike(m_pen);
-        for (size_t k = next++; k < count; k = next++) {
-            if (k < gcode.size())
-                recordPlaced(recorder, gcode[k].place, gcode[k].steps, markWidth, gcode[k].record);
-            else
-                recordTexts(recorder, texts[k - gcode.size()]);
-        }
-    };
+    // Each thread takes whole pieces of work with a pen of its own, begun like the drawing's: the
+    // lines a piece sends depend only on the pen's state where it begins. The texts go first, as
+    // the drawing needs them first; this thread draws once they are through.
     const int threads = int(std::min<size_t>(count, size_t(std::max(QThread::idealThreadCount(), 1))));
-    std::vector<std::thread> workers;
-    for (int i = 1; i < threads; ++i)
-        workers.emplace_back(walk);
-    walk();
-    for (std::thread &t : workers)
-        t.join();
-    for (GcodeWork &w : gcode)
-        m_placed.insert(w.key, std::move(w.record));
-    for (TextWork &w : texts) {
+    Preparing *work = p.get();
+    for (int i = 1; i < threads; ++i) {
+        PreviewPen pen;
+        pen.beginRecordingLike(m_pen);
+        work->workers.emplace_back([work, pen = std::move(pen)]() mutable { work->walk(pen, false); });
+    }
+    PreviewPen pen;
+    pen.beginRecordingLike(m_pen);
+    work->walk(pen, true);
+    const size_t texts = work->texts.size();
+    for (size_t done = work->textsDone.load(); done < texts; done = work->textsDone.load())
+        work->textsDone.wait(done);
+    for (TextWork &w : work->texts) {
         for (auto &[key, record] : w.kept)
             m_texts.insert(key, std::move(record));
     }
+    m_preparing = std::move(p);
+}
+
+void JobPreview::finishPreparing()
+{
+    if (!m_preparing)
+        return;
+    for (std::thread &t : m_preparing->workers)
+        t.join();
+    for (GcodeWork &w : m_preparing->gcode)
+        m_placed.insert(w.key, std::move(w.record));
+    m_preparing.reset();
 }
 
 const QImage *JobPreview::picture(const QString &path)

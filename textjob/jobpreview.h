@@ -17,9 +17,12 @@
 #include <QSizeF>
 #include <QStringList>
 
+#include <atomic>
+
 #include <functional>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 class Prompts;
@@ -45,6 +48,9 @@ class JobPreview
 {
 public:
     JobPreview(Prompts &prompts, GcodeSource &gcode, SymbolCache &symbols, ProgramRunner run = defaultProgramRunner());
+    ~JobPreview();
+    JobPreview(const JobPreview &) = delete;
+    JobPreview &operator=(const JobPreview &) = delete;
 
     void setJob(const TextJob *job) { m_job = job; }
     void setView(const PreviewView &view) { m_view = view; }
@@ -271,6 +277,23 @@ private:
     };
     std::vector<TextWork> textWork(const QList<JobObject> &objects);
     static void recordTexts(PreviewPen &recorder, TextWork &work);
+    // The work of prepareObjects while it goes on: the texts first, then the G-code jobs, each
+    // piece taken by the next thread free. The drawing begins once the texts are through, while
+    // the other threads go on with the jobs.
+    struct Preparing
+    {
+        std::vector<TextWork> texts;
+        std::vector<GcodeWork> gcode;
+        int markWidth = 0;
+        std::atomic<size_t> next { 0 };
+        std::atomic<size_t> textsDone { 0 };
+        std::vector<std::thread> workers;
+        // Walks pieces of work with pen until none is left, or (once) until it took a G-code job.
+        void walk(PreviewPen &pen, bool textsOnly);
+    };
+    std::unique_ptr<Preparing> m_preparing;
+    // Waits for the G-code jobs still being worked out and keeps their lines.
+    void finishPreparing();
 
     // All a redraw's pixels depend on besides the code: equal inputs, equal pictures. The fonts
     // and jobs count by identity and are held, so that no newer one can take the same address.

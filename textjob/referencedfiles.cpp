@@ -147,7 +147,10 @@ void JobPreview::recordPlaced(PreviewPen &recorder, const GcodePlacement &p,
     const PreviewGcodeStep &first = steps->first();
     float px = 0, py = 0;
     place(first.x, first.y, px, py);
-    recorder.setPosition(QPointF(px, py));
+    // From where the first move leaves the pen, with nothing of what the recorder walked before.
+    PreviewPen::State start;
+    start.pos = QPointF(px, py);
+    recorder.setStretch({ start, QPointF() });
     recorder.startRecording(&record.lines);
     walkSteps(recorder, *steps, 1, steps->size(), place, p.rgb, markWidth);
     recorder.flush();
@@ -161,6 +164,7 @@ void JobPreview::DrawGcodeFile(const GcodePlacement &p)
     if (p.file.isEmpty())
         return;
     m_pen.TrackNearestPoint(p.x, p.y, p.x, p.y);
+    finishPreparing();
     const RedrawSteps &found = gcodeSteps(p.file);
     const std::shared_ptr<const PreviewGcodeSteps> steps = found.steps;
     if (!steps)
