@@ -638,15 +638,21 @@ QPointF JobPreview::drawText(const TextDraw &t)
         m_pen.resend(kept->lines, kept->after);
         return kept->centre;
     }
-    KeptText record;
-    record.glyphs = t.glyphs;
-    m_pen.startRecording(&record.lines);
-    record.centre = DrawTextObject(m_pen, *t.glyphs, t.params, t.style, t.text);
-    m_pen.stopRecording();
-    record.after = m_pen.state();
+    KeptText record = recordText(m_pen, t);
     const QPointF centre = record.centre;
     m_texts.insert(key, std::move(record));
     return centre;
+}
+
+JobPreview::KeptText JobPreview::recordText(PreviewPen &pen, const TextDraw &t)
+{
+    KeptText record;
+    record.glyphs = t.glyphs;
+    pen.startRecording(&record.lines);
+    record.centre = DrawTextObject(pen, *t.glyphs, t.params, t.style, t.text);
+    pen.stopRecording();
+    record.after = pen.state();
+    return record;
 }
 
 QByteArray JobPreview::textsMapping() const
@@ -722,13 +728,7 @@ void JobPreview::recordTexts(PreviewPen &recorder, TextWork &work)
             DrawTextObject(recorder, *t.glyphs, t.params, t.style, t.text);
         } else {
             QByteArray key = textKey(t, recorder);
-            KeptText record;
-            record.glyphs = t.glyphs;
-            recorder.startRecording(&record.lines);
-            record.centre = DrawTextObject(recorder, *t.glyphs, t.params, t.style, t.text);
-            recorder.stopRecording();
-            record.after = recorder.state();
-            work.kept.emplace_back(std::move(key), std::move(record));
+            work.kept.emplace_back(std::move(key), recordText(recorder, t));
         }
         if (t.flushAfter)
             recorder.flush();

@@ -277,6 +277,8 @@ private:
     };
     std::vector<TextWork> textWork(const QList<JobObject> &objects);
     static void recordTexts(PreviewPen &recorder, TextWork &work);
+    // A text walked by pen, its lines recorded as they are sent.
+    static KeptText recordText(PreviewPen &pen, const TextDraw &t);
     // The work of prepareObjects while it goes on: the texts first, then the G-code jobs, each
     // piece taken by the next thread free. The drawing begins once the texts are through, while
     // the other threads go on with the jobs.
