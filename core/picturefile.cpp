@@ -20,6 +20,10 @@ Result<Picture> read(QImageReader &reader, const Options &options)
     const QSize declared = reader.size();
     if (const auto refusal = sizeRefusal(declared.width(), declared.height()))
         return Result<Picture>::failure(*refusal);
+    // An MNG tells its size only once decoded: 70 bytes can make a picture of 60 megapixels, a
+    // second's work before the bounds can refuse it. None of the machine's pictures is one.
+    if (!declared.isValid() && reader.format() == "mng")
+        return Result<Picture>::failure(QStringLiteral("MNG pictures are not read: their size is not known before."));
     const qint64 pixels = qint64(declared.width()) * declared.height();
     // Formats that cannot decode smaller are scaled once read.
     if (options.scaleAbovePixels > 0 && pixels > options.scaleAbovePixels) {

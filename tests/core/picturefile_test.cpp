@@ -4,6 +4,7 @@
 #include "support/testpaths.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <gtest/gtest.h>
 
@@ -55,6 +56,20 @@ TEST(PictureFile, ThePictureAsReadIsCheckedToo)
     const Result<PictureFile::Picture> p = PictureFile::load(&buffer);
     ASSERT_FALSE(p.ok());
     EXPECT_EQ("The image is more than 50 times longer than wide.", p.error());
+}
+
+// An MNG stream of 70 bytes (a PNG whose first bytes the fuzzer turned into MNG's) that decodes to
+// 327,681 x 182 pixels: its reader tells no size before decoding, so it is refused unread.
+TEST(PictureFile, AnMngIsRefusedBeforeItIsDecoded)
+{
+    QFile f(kSeeds + "picturefile/mng-no-size.mng");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray bytes = f.readAll();
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const Result<PictureFile::Picture> p = PictureFile::load(&buffer);
+    ASSERT_FALSE(p.ok());
+    EXPECT_EQ("MNG pictures are not read: their size is not known before.", p.error());
 }
 
 TEST(PictureFile, APictureAboveTheScaleBoundIsReadSmallerAndSaysHowMuch)
