@@ -1,5 +1,6 @@
 #include "core/picturefile.h"
 
+#include <QImageIOHandler>
 #include <QImageReader>
 
 #include <cmath>
@@ -20,10 +21,12 @@ Result<Picture> read(QImageReader &reader, const Options &options)
     const QSize declared = reader.size();
     if (const auto refusal = sizeRefusal(declared.width(), declared.height()))
         return Result<Picture>::failure(*refusal);
-    // An MNG tells its size only once decoded: 70 bytes can make a picture of 60 megapixels, a
-    // second's work before the bounds can refuse it. None of the machine's pictures is one.
-    if (!declared.isValid() && reader.format() == "mng")
-        return Result<Picture>::failure(QStringLiteral("MNG pictures are not read: their size is not known before."));
+    // A format whose reader tells no size before decoding (MNG, ICNS) escapes the bounds until it
+    // is read: 70 bytes of MNG can make a picture of 60 megapixels, a second's work before they
+    // can refuse it. None of the machine's pictures is of such a kind.
+    if (!declared.isValid() && !reader.format().isEmpty() && !reader.supportsOption(QImageIOHandler::Size))
+        return Result<Picture>::failure(QStringLiteral("%1 pictures are not read: their size is not known before.")
+                                            .arg(QString::fromLatin1(reader.format()).toUpper()));
     const qint64 pixels = qint64(declared.width()) * declared.height();
     // Formats that cannot decode smaller are scaled once read.
     if (options.scaleAbovePixels > 0 && pixels > options.scaleAbovePixels) {

@@ -574,6 +574,13 @@ bool JobPreview::drawsText(qint32 type)
     }
 }
 
+JobObject JobPreview::onFixture(JobObject obj) const
+{
+    if (m_view.fixture && m_fixture.FixtureType == FixtureRecord::Index)
+        obj.YPos += float(obj.Side - 1) * m_fixture.Flat;
+    return obj;
+}
+
 QString JobPreview::shownText(const JobObject &obj)
 {
     if (obj.Type == JobNormal || obj.Type == JobVariable)
@@ -685,12 +692,8 @@ std::vector<JobPreview::TextWork> JobPreview::textWork(const QList<JobObject> &o
     m_textsMapping = mapping;
     std::vector<std::optional<TextDraw>> texts(size_t(objects.size()));
     for (int n = 0; n < objects.size(); ++n) {
-        JobObject obj = objects.at(n);
-        if (!drawsText(obj.Type))
-            continue;
-        if (m_view.fixture && m_fixture.FixtureType == FixtureRecord::Index)
-            obj.YPos += float(obj.Side - 1) * m_fixture.Flat;
-        texts[size_t(n)] = textDraw(obj, m_job->selection().IsLineSelected(n));
+        if (drawsText(objects.at(n).Type))
+            texts[size_t(n)] = textDraw(onFixture(objects.at(n)), m_job->selection().IsLineSelected(n));
     }
     // Runs of texts one after another: the pen's state where a text begins is the one the text
     // before it left, which its own walk finds. Where the object before the run is no text, the
@@ -821,8 +824,7 @@ void JobPreview::DrawJobObject(int line, bool selected, JobObject obj)
     const quint32 rgb = selected ? s.lColor1 : s.lColor0;
     if (selected && onSelectedLine)
         onSelectedLine(line, obj);
-    if (m_view.fixture && m_fixture.FixtureType == FixtureRecord::Index)
-        obj.YPos += float(obj.Side - 1) * m_fixture.Flat;
+    obj = onFixture(obj);
     const float x = obj.XPos;
     const float y = obj.YPos;
     if (obj.Type != JobStartPosition) {

@@ -18,7 +18,6 @@
 #include <QStringList>
 
 #include <atomic>
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -174,6 +173,8 @@ private:
         bool flushAfter = false;
     };
     static bool drawsText(qint32 type);
+    // obj where the fixture puts it: an index fixture's side moves it down by whole flats.
+    JobObject onFixture(JobObject obj) const;
     static QString shownText(const JobObject &obj);
     // obj as placed (an index fixture's side applied); null when its font cannot be had.
     std::optional<TextDraw> textDraw(const JobObject &obj, bool selected);

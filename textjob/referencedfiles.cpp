@@ -95,8 +95,7 @@ void walkSteps(PreviewPen &pen, const PreviewGcodeSteps &steps, qsizetype from, 
 std::optional<JobPreview::GcodePlacement> JobPreview::gcodePlacement(JobObject obj, bool selected) const
 {
     const quint32 rgb = selected ? m_settings.lColor1 : m_settings.lColor0;
-    if (m_view.fixture && m_fixture.FixtureType == FixtureRecord::Index)
-        obj.YPos += float(obj.Side - 1) * m_fixture.Flat;
+    obj = onFixture(obj);
     switch (obj.Type) {
     case JobGraphic:
         return GcodePlacement { rgb, obj.XPos, obj.YPos, obj.Compress, obj.Compress, 0, obj.Text };
