@@ -5,6 +5,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <memory>
+
 class QImage;
 
 // The small drawing surface every view of a job draws on: the tool viewer, the job editor,
@@ -39,4 +41,8 @@ public:
     // Waits until everything drawn so far is on the surface, for a surface that paints on other
     // threads. The caller may then change the surface's pixels itself before drawing on.
     virtual void finish() { }
+    // A canvas that paints onto this surface what this one would, pixel for pixel, but on several
+    // threads, for a big drawing; null where there is none. This canvas is not drawn on while the
+    // other lives; once it is gone, drawing goes on here with a pen set anew.
+    virtual std::unique_ptr<Canvas> onThreads() { return nullptr; }
 };

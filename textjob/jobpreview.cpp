@@ -163,7 +163,9 @@ void JobPreview::drawAll(Canvas &canvas, QSizeF pixels)
         // A pick draws past the layers and leaves them; a job they cannot hold drops them.
         if (!m_pen.picking())
             m_layers.clear();
-        drawLines(canvas, pixels, objects);
+        // Painted on several threads where the canvas can.
+        const std::unique_ptr<Canvas> threads = canvas.onThreads();
+        drawLines(threads ? *threads : canvas, pixels, objects);
         return;
     }
     const QRectF whole(QPointF(0, 0), pixels);

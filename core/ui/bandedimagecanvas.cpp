@@ -18,9 +18,9 @@
 namespace {
 
 // Vertices gathered before the bands get them, and how many such blocks may wait at once.
-constexpr size_t DefaultBlockPoints = 16384;
+constexpr size_t DefaultBlockPoints = 65536;
 constexpr size_t BlockOps = 16384;
-constexpr size_t MaxWaiting = 16;
+constexpr size_t MaxWaiting = 8;
 // The fewest rows a band has.
 constexpr int MinBandRows = 24;
 // A polyline with a vertex beyond this many pixels from the origin is stroked whole in every
@@ -39,7 +39,7 @@ struct Op
     double value = 0; // a pen's width, a circle's radius
     quint32 first = 0; // into the block's points: the shape's points; after a polyline's, the box
                        // its stroke can reach; a fill's rectangle as its corner and size
-    int count = 0;
+    int count = 0; // a polyline's points; the lines of a run of single lines, two points each
 };
 
 struct Block
@@ -289,6 +289,18 @@ void BandedImageCanvas::Work::shape(Kind kind, const QPointF *points, int count,
         return;
     }
     Block &b = *m_block;
+    if (kind == Kind::Line) {
+        // Lines one after another are one op, so that each costs only its points.
+        b.points.push_back(points[0]);
+        b.points.push_back(points[1]);
+        if (!b.ops.empty() && b.ops.back().kind == Kind::Line)
+            ++b.ops.back().count;
+        else
+            b.ops.push_back({ kind, false, 0, 0, quint32(b.points.size() - 2), 1 });
+        if (b.points.size() >= m_blockPoints)
+            submit();
+        return;
+    }
     Op op { kind, false, 0, radius, quint32(b.points.size()), count };
     b.points.insert(b.points.end(), points, points + count);
     if (kind == Kind::Polyline) {
@@ -467,12 +479,17 @@ void BandedImageCanvas::Work::paint(ImageCanvas &canvas, const Block &block, con
                 canvas.fillRect(rect, op.rgb);
             break;
         }
-        case Kind::Line:
-            if (area && !meets(boxOf(points + op.first, 2, reachOf(width)), *area))
-                break;
-            usePen();
-            canvas.line(points[op.first], points[op.first + 1]);
+        case Kind::Line: {
+            const double reach = reachOf(width);
+            for (int i = 0; i < op.count; ++i) {
+                const QPointF *ends = points + op.first + 2 * i;
+                if (area && !meets(boxOf(ends, 2, reach), *area))
+                    continue;
+                usePen();
+                canvas.line(ends[0], ends[1]);
+            }
             break;
+        }
         case Kind::Circle:
             if (area && !meets(boxOf(points + op.first, 1, reachOf(width) + std::fabs(op.value)), *area))
                 break;
@@ -528,6 +545,18 @@ void BandedImageCanvas::Work::paint(ImageCanvas &canvas, const Block &block, con
 BandedImageCanvas::BandedImageCanvas(QImage &image, int bands, int blockPoints)
     : m_work(std::make_unique<Work>(image, bands, blockPoints))
 { }
+
+BandedImageCanvas::BandedImageCanvas(uchar *bits, const QImage &like, int bands, int blockPoints)
+    : m_view(bits, like.width(), like.height(), like.bytesPerLine(), like.format())
+    , m_work(std::make_unique<Work>(m_view, bands, blockPoints))
+{ }
+
+std::unique_ptr<BandedImageCanvas> BandedImageCanvas::overPixelsOf(const QImage &image, int bands, int blockPoints)
+{
+    // The pixels as the other painter paints them: not detached from any image sharing them.
+    return std::unique_ptr<BandedImageCanvas>(
+        new BandedImageCanvas(const_cast<uchar *>(image.constBits()), image, bands, blockPoints));
+}
 
 BandedImageCanvas::~BandedImageCanvas() = default;
 

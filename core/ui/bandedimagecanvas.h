@@ -23,6 +23,9 @@ public:
     // bands 0: one per processor. The bands start once a drawing has more than blockPoints
     // vertices (0: a default of several thousand), and get them in blocks of that many.
     explicit BandedImageCanvas(QImage &image, int bands = 0, int blockPoints = 0);
+    // Paints onto image's pixels while another painter holds image open, through an image of
+    // its own over the same pixels; that painter must not paint until this canvas is gone.
+    static std::unique_ptr<BandedImageCanvas> overPixelsOf(const QImage &image, int bands = 0, int blockPoints = 0);
     ~BandedImageCanvas() override;
 
     void setPen(quint32 rgb, double width) override;
@@ -42,5 +45,8 @@ public:
     class Work;
 
 private:
+    BandedImageCanvas(uchar *bits, const QImage &like, int bands, int blockPoints);
+    // The image painted on, when the canvas keeps one of its own.
+    QImage m_view;
     std::unique_ptr<Work> m_work;
 };

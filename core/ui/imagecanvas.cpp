@@ -1,5 +1,7 @@
 #include "core/ui/imagecanvas.h"
 
+#include "core/ui/bandedimagecanvas.h"
+
 #include <QFontMetricsF>
 
 ImageCanvas::ImageCanvas(QImage &image, bool antialias)
@@ -11,6 +13,15 @@ ImageCanvas::ImageCanvas(QImage &image, bool antialias)
 ImageCanvas::~ImageCanvas()
 {
     sendLines();
+}
+
+std::unique_ptr<Canvas> ImageCanvas::onThreads()
+{
+    if (m_handedOut || m_painter.testRenderHint(QPainter::Antialiasing) || !m_painter.isActive()
+        || m_painter.device()->devType() != QInternal::Image)
+        return nullptr;
+    sendLines();
+    return BandedImageCanvas::overPixelsOf(*static_cast<QImage *>(m_painter.device()));
 }
 
 void ImageCanvas::paintLines()

@@ -27,10 +27,14 @@ public:
     void text(QPointF topLeft, const QString &text, quint32 rgb) override;
     void image(const QRectF &target, const QImage &img) override;
     void finish() override { sendLines(); }
+    // Bands over the image, as long as the painter is as this canvas began it (not antialiased, no
+    // clip, transform or font of the caller's) and paints on an image.
+    std::unique_ptr<Canvas> onThreads() override;
 
     // The painter, with the canvas's pen on it and every line drawn so far painted.
     QPainter &painter()
     {
+        m_handedOut = true;
         sendLines();
         stroking();
         return m_painter;
@@ -54,6 +58,8 @@ private:
 
     QPainter m_painter;
     QPen m_pen;
+    // The painter was handed out: what the caller set on it is not known.
+    bool m_handedOut = false;
     // A polyline of the pen is filled as its outline: the painter's own pixels, for less work.
     bool m_outlines = false;
     bool m_filling = false; // the painter holds no pen and the pen's colour as its brush

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -212,6 +213,70 @@ TEST(BandedCanvas, GoesOnFromTheImageAsTheCallerLeftIt)
             }
         }
     }
+}
+
+// A plain canvas hands a big drawing to bands over its own image and goes on after them: the
+// lines it still held go first, the bands paint what it would, and it paints on over them.
+TEST(ImageCanvasOnThreads, PaintsAsTheCanvasItself)
+{
+    const QSize size(320, 240);
+    // Enough short lines (widths 1 and 2, many pens, crosses and fills between) for the bands
+    // to start.
+    const auto many = [&size](Canvas &c, quint32 seed) {
+        QRandomGenerator g(seed);
+        for (int k = 0; k < 60000; ++k) {
+            if (k % 500 == 0)
+                c.setPen(g.bounded(0x1000000), 1 + g.bounded(2));
+            const QPointF p(g.generateDouble() * size.width(), g.generateDouble() * size.height());
+            if (k % 997 == 0)
+                c.fillRect(QRectF(p, QSizeF(9, 7)), g.bounded(0x1000000));
+            else if (k % 331 == 0)
+                c.cross(p, 4);
+            else
+                c.line(p, p + QPointF(g.generateDouble() * 6 - 3, g.generateDouble() * 6 - 3));
+        }
+    };
+    const auto few = [](Canvas &c, quint32 rgb, double x) {
+        c.setPen(rgb, 1);
+        for (int k = 0; k < 40; ++k)
+            c.line(QPointF(x + k * 7, 3), QPointF(x + k * 7 + 5, 200));
+    };
+    for (const QImage::Format format : { QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied }) {
+        QImage want(size, format);
+        QImage got(size, format);
+        {
+            ImageCanvas canvas(want);
+            canvas.fillRect(QRectF(QPointF(0, 0), QSizeF(size)), 0xffffff);
+            few(canvas, 0xff0000, 0);
+            many(canvas, 7);
+            few(canvas, 0x0000ff, 3);
+        }
+        {
+            ImageCanvas canvas(got);
+            canvas.fillRect(QRectF(QPointF(0, 0), QSizeF(size)), 0xffffff);
+            // These lines still wait in the canvas when the bands take over.
+            few(canvas, 0xff0000, 0);
+            {
+                const std::unique_ptr<Canvas> bands = canvas.onThreads();
+                ASSERT_TRUE(bands);
+                many(*bands, 7);
+            }
+            few(canvas, 0x0000ff, 3);
+        }
+        EXPECT_TRUE(got == want) << format;
+    }
+}
+
+// Where the bands could not paint what the canvas would, there are none.
+TEST(ImageCanvasOnThreads, NoneForAnAntialiasedCanvasOrAPainterHandedOut)
+{
+    QImage image(64, 64, QImage::Format_RGB32);
+    ImageCanvas smooth(image, true);
+    EXPECT_FALSE(smooth.onThreads());
+    smooth.painter().end();
+    ImageCanvas plain(image);
+    plain.painter().setClipRect(0, 0, 10, 10);
+    EXPECT_FALSE(plain.onThreads());
 }
 
 } // namespace

@@ -237,19 +237,49 @@ class PreviewPixels : public ::testing::TestWithParam<Case>
 {
 };
 
-QImage redraw(PreviewHarness &h)
+// The window's canvas, whose big drawings go to bands over its image: here in blocks small enough
+// that even these small jobs go through the bands.
+class SmallBlocksCanvas : public ImageCanvas
+{
+public:
+    explicit SmallBlocksCanvas(QImage &image)
+        : ImageCanvas(image)
+        , m_image(image)
+    { }
+    std::unique_ptr<Canvas> onThreads() override
+    {
+        return ImageCanvas::onThreads() ? BandedImageCanvas::overPixelsOf(m_image, 3, 97) : nullptr;
+    }
+
+private:
+    QImage &m_image;
+};
+
+enum class Picture { None, Kept, KeptBanded, DrawnInBands };
+
+QImage redraw(PreviewHarness &h, Picture picture = Picture::None)
 {
     QImage image(h.pixels.toSize(), QImage::Format_RGB32);
-    ImageCanvas canvas(image);
-    h.preview.RedrawJobPreview(canvas, h.pixels);
+    if (picture == Picture::DrawnInBands) {
+        SmallBlocksCanvas canvas(image);
+        h.preview.RedrawJobPreview(canvas, h.pixels);
+    } else {
+        ImageCanvas canvas(image);
+        h.preview.RedrawJobPreview(canvas, h.pixels);
+    }
     return image;
 }
 
-QImage pick(PreviewHarness &h, QPointF click)
+QImage pick(PreviewHarness &h, QPointF click, Picture picture)
 {
     QImage image(h.pixels.toSize(), QImage::Format_RGB32);
-    ImageCanvas canvas(image);
-    h.preview.PickNearestObject(canvas, h.pixels, click, true, h.job);
+    if (picture == Picture::DrawnInBands) {
+        SmallBlocksCanvas canvas(image);
+        h.preview.PickNearestObject(canvas, h.pixels, click, true, h.job);
+    } else {
+        ImageCanvas canvas(image);
+        h.preview.PickNearestObject(canvas, h.pixels, click, true, h.job);
+    }
     return image;
 }
 
@@ -266,8 +296,6 @@ void keepBandedPicture(JobPreview &preview)
 {
     preview.pictureCanvas = [](QImage &image) { return std::make_unique<BandedImageCanvas>(image, 3, 97); };
 }
-
-enum class Picture { None, Kept, KeptBanded };
 
 // The job files every case draws from.
 void writeFiles(PreviewHarness &h)
@@ -323,19 +351,19 @@ void checkCase(const Case &c, Picture picture)
         EXPECT_TRUE(PinnedPicture::same(got, TestPaths::data("/preview/") + name, h.home.file(name)));
     };
 
-    const QImage first = redraw(h);
+    const QImage first = redraw(h, picture);
     check(first, "drawn");
     // The next redraw reuses what the first one prepared; it starts from where the first one left
     // the pen, which is home only while the travel is shown.
-    const QImage second = redraw(h);
+    const QImage second = redraw(h, picture);
     check(second, "redrawn");
-    EXPECT_EQ(second, redraw(h)) << "a third redraw differs from the second";
+    EXPECT_EQ(second, redraw(h, picture)) << "a third redraw differs from the second";
     if (c.view.toolPath) {
         EXPECT_EQ(first, second) << "the pen goes home, so every redraw is the same";
     }
     // A pick redraws twice: once measuring, once with the picked line toggled.
-    check(pick(h, c.click), "picked");
-    check(redraw(h), "picked");
+    check(pick(h, c.click, picture), "picked");
+    check(redraw(h, picture), "picked");
 }
 
 TEST_P(PreviewPixels, SameAsThePinnedPicture)
@@ -353,6 +381,12 @@ TEST_P(PreviewPixels, SameThroughTheKeptPicture)
 TEST_P(PreviewPixels, SameThroughABandedPicture)
 {
     checkCase(GetParam(), Picture::KeptBanded);
+}
+
+// Without a picture of its own, the preview paints in bands over the window's canvas.
+TEST_P(PreviewPixels, SameInBandsOverTheCanvas)
+{
+    checkCase(GetParam(), Picture::DrawnInBands);
 }
 
 INSTANTIATE_TEST_SUITE_P(
