@@ -12,9 +12,11 @@
 
 #include <QFileInfo>
 #include <QThread>
+#include <QThreadPool>
 
 #include <atomic>
 #include <cmath>
+#include <latch>
 #include <thread>
 
 namespace {
@@ -326,30 +328,51 @@ void JobPreview::takeTiles(QImage &layer, std::vector<LayerTile> &tiles)
 {
     const int width = layer.width();
     const int height = layer.height();
-    for (int top = 0; top < height; top += TileHeight) {
-        const int rows = std::min(TileHeight, height - top);
-        for (int left = 0; left < width; left += TileWidth) {
-            const int columns = std::min(TileWidth, width - left);
-            bool painted = false;
-            for (int y = top; y < top + rows && !painted; ++y) {
-                // All of a row at once, which the compiler does many pixels a step.
-                const auto *row = reinterpret_cast<const quint32 *>(layer.constScanLine(y)) + left;
-                quint32 any = 0;
-                for (int x = 0; x < columns; ++x)
-                    any |= row[x];
-                painted = any != 0;
+    // The rows of tiles [first, end) into found, in order.
+    const auto take = [&](int first, int end, std::vector<LayerTile> &found) {
+        for (int top = first * TileHeight; top < std::min(end * TileHeight, height); top += TileHeight) {
+            const int rows = std::min(TileHeight, height - top);
+            for (int left = 0; left < width; left += TileWidth) {
+                const int columns = std::min(TileWidth, width - left);
+                bool painted = false;
+                for (int y = top; y < top + rows && !painted; ++y) {
+                    // All of a row at once, which the compiler does many pixels a step.
+                    const auto *row = reinterpret_cast<const quint32 *>(layer.constScanLine(y)) + left;
+                    quint32 any = 0;
+                    for (int x = 0; x < columns; ++x)
+                        any |= row[x];
+                    painted = any != 0;
+                }
+                if (!painted)
+                    continue;
+                LayerTile tile { QPoint(left, top), QImage(columns, rows, layer.format()) };
+                for (int y = 0; y < rows; ++y) {
+                    auto *row = reinterpret_cast<quint32 *>(layer.scanLine(top + y)) + left;
+                    std::copy_n(row, columns, reinterpret_cast<quint32 *>(tile.pixels.scanLine(y)));
+                    std::fill_n(row, columns, 0u);
+                }
+                found.push_back(std::move(tile));
             }
-            if (!painted)
-                continue;
-            LayerTile tile { QPoint(left, top), QImage(columns, rows, layer.format()) };
-            for (int y = 0; y < rows; ++y) {
-                auto *row = reinterpret_cast<quint32 *>(layer.scanLine(top + y)) + left;
-                std::copy_n(row, columns, reinterpret_cast<quint32 *>(tile.pixels.scanLine(y)));
-                std::fill_n(row, columns, 0u);
-            }
-            tiles.push_back(std::move(tile));
         }
+    };
+    // A picture's worth of rows is looked through on several threads, each its own rows of tiles.
+    layer.bits(); // detached here, once, not by every thread
+    const int tileRows = (height + TileHeight - 1) / TileHeight;
+    const int parts = std::clamp(std::min(QThread::idealThreadCount(), tileRows / 2), 1, 8);
+    std::vector<std::vector<LayerTile>> found;
+    found.resize(size_t(parts));
+    // On the threads Qt keeps waiting: a redraw takes tiles once a layer, too often to start threads.
+    std::latch done(parts - 1);
+    for (int part = 1; part < parts; ++part) {
+        QThreadPool::globalInstance()->start([&, part] {
+            take(tileRows * part / parts, tileRows * (part + 1) / parts, found[size_t(part)]);
+            done.count_down();
+        });
     }
+    take(0, tileRows / parts, found[0]);
+    done.wait();
+    for (std::vector<LayerTile> &part : found)
+        std::move(part.begin(), part.end(), std::back_inserter(tiles));
 }
 
 void JobPreview::layTiles(const std::vector<LayerTile> &tiles)
