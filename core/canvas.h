@@ -41,6 +41,9 @@ public:
     // Waits until everything drawn so far is on the surface, for a surface that paints on other
     // threads. The caller may then change the surface's pixels itself before drawing on.
     virtual void finish() { }
+    // Hands everything drawn so far on to the threads painting it, without waiting for them, for
+    // a surface that paints on other threads.
+    virtual void flush() { }
     // A canvas that paints onto this surface what this one would, pixel for pixel, but on several
     // threads, for a big drawing; null where there is none. This canvas is not drawn on while the
     // other lives; once it is gone, drawing goes on here with a pen set anew.

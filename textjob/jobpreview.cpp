@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <deque>
 #include <latch>
 #include <thread>
 
@@ -411,9 +412,11 @@ void JobPreview::drawObjects(const QList<JobObject> &objects, const Inputs *inpu
     m_layersFor = std::move(before);
 
     const QSize size = m_last.image.size();
-    if (m_layerScratch.size() != size) {
-        m_layerScratch = QImage(size, QImage::Format_ARGB32_Premultiplied);
-        m_layerScratch.fill(0);
+    for (QImage &scratch : m_layerScratch) {
+        if (scratch.size() != size) {
+            scratch = QImage(size, QImage::Format_ARGB32_Premultiplied);
+            scratch.fill(0);
+        }
     }
     const auto keyOf = [&](const QByteArray &state, int first, int end) {
         const qsizetype from = inputs->objectBytes[size_t(first)];
@@ -424,7 +427,24 @@ void JobPreview::drawObjects(const QList<JobObject> &objects, const Inputs *inpu
             inputs->held.begin() + qsizetype(inputs->objectHeld[size_t(first)]),
             inputs->held.begin() + qsizetype(inputs->objectHeld[size_t(end)]));
     };
-    std::unique_ptr<Canvas> paint;
+    // Two canvases take turns: while one paints a layer on its threads, this thread sends the next
+    // layer's lines to the other. A layer's pixels go on the picture once it is painted, in order.
+    std::unique_ptr<Canvas> paint[2];
+    struct Painting
+    {
+        int canvas = 0;
+        size_t layer = 0;
+    };
+    std::deque<Painting> painting;
+    const auto landOldest = [&] {
+        const Painting p = painting.front();
+        painting.pop_front();
+        paint[p.canvas]->finish();
+        std::vector<LayerTile> &tiles = m_layers[p.layer].tiles;
+        takeTiles(m_layerScratch[p.canvas], tiles);
+        layTiles(tiles);
+    };
+    int turn = 0;
     size_t next = 0;
     for (int n = 0; n < objects.size();) {
         QByteArray state;
@@ -433,6 +453,8 @@ void JobPreview::drawObjects(const QList<JobObject> &objects, const Inputs *inpu
         ++next;
         if (was && was->key == keyOf(state, n, was->end) && was->held == heldOf(n, was->end)
             && m_pen.touchesHold(was->touches)) {
+            while (!painting.empty())
+                landOldest();
             m_pen.applyTouches(was->touches);
             m_pen.setStretch(was->after);
             layTiles(was->tiles);
@@ -457,30 +479,35 @@ void JobPreview::drawObjects(const QList<JobObject> &objects, const Inputs *inpu
         const int end = was ? was->end : int(objects.size());
         m_drawingLayer = &layer;
         m_pen.startTouches();
-        // One canvas paints every layer of the redraw, so that a canvas painting on several
+        // The two canvases paint every layer of the redraw, so that a canvas painting on several
         // threads starts them once.
-        if (!paint)
-            paint = pictureCanvas(m_layerScratch);
-        m_pen.switchCanvas(paint.get());
+        const int canvas = turn;
+        turn = 1 - turn;
+        while (std::any_of(painting.begin(), painting.end(), [&](const Painting &p) { return p.canvas == canvas; }))
+            landOldest();
+        if (!paint[canvas])
+            paint[canvas] = pictureCanvas(m_layerScratch[canvas]);
+        m_pen.switchCanvas(paint[canvas].get());
         do {
             drawObject(n, objects.at(n));
             ++n;
         } while (n < end && (was || (n - layer.first < layerObjects && m_pen.touchCount() < LayerQuestions)));
         m_pen.switchCanvas(m_canvas);
-        paint->finish();
+        paint[canvas]->flush();
         m_drawingLayer = nullptr;
         layer.end = n;
         layer.key = keyOf(state, layer.first, n);
         layer.held = heldOf(layer.first, n);
         layer.touches = m_pen.takeTouches();
         layer.after = m_pen.stretch();
-        takeTiles(m_layerScratch, layer.tiles);
-        layTiles(layer.tiles);
+        painting.push_back({ canvas, m_layers.size() });
         m_layers.push_back(std::move(layer));
         // Once the layers part differently, the rest are painted afresh.
         if (!was)
             kept.clear();
     }
+    while (!painting.empty())
+        landOldest();
 }
 
 void JobPreview::drawBackground()

@@ -353,7 +353,8 @@ private:
     Inputs m_layersFor;
     // The layer being painted, while one is.
     Layer *m_drawingLayer = nullptr;
-    QImage m_layerScratch;
+    // What two layers are painted on, in turn.
+    QImage m_layerScratch[2];
 
     static FixtureRecord zeroFixture();
 };

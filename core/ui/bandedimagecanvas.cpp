@@ -109,6 +109,12 @@ public:
     // Painted whole, in order: the bands catch up first.
     ImageCanvas &whole();
     void finish();
+    // The bands get what waits, once they run.
+    void flush()
+    {
+        if (!m_threads.empty())
+            submit();
+    }
     // The image may change between finish() and the next drawing: the bands' copies take it again.
     void imageMayChange() { m_copiesStale = m_copies; }
 
@@ -608,6 +614,11 @@ void BandedImageCanvas::text(QPointF topLeft, const QString &text, quint32 rgb)
 void BandedImageCanvas::image(const QRectF &target, const QImage &img)
 {
     m_work->whole().image(target, img);
+}
+
+void BandedImageCanvas::flush()
+{
+    m_work->flush();
 }
 
 void BandedImageCanvas::finish()

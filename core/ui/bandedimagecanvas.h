@@ -41,6 +41,7 @@ public:
     // Waits until everything drawn so far is on the image; the caller may then change the image
     // before drawing on, and the bands take it as it is then.
     void finish() override;
+    void flush() override;
 
     class Work;
 
