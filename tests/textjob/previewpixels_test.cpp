@@ -320,8 +320,11 @@ void checkCase(const Case &c, Picture picture)
     PreviewHarness h;
     if (picture == Picture::Kept)
         keepPicture(h.preview);
-    if (picture == Picture::KeptBanded)
+    if (picture == Picture::KeptBanded) {
         keepBandedPicture(h.preview);
+        // Layers of a few objects, which two canvases paint in turn.
+        h.preview.layerObjects = 3;
+    }
     writeFiles(h);
     ASSERT_FALSE(h.home.read("SEG16.fnt").isEmpty());
     ASSERT_FALSE(h.home.read("FONT1.fnt").isEmpty());
