@@ -16,7 +16,7 @@
 
 #include <atomic>
 #include <cmath>
-#include <deque>
+#include <future>
 #include <latch>
 #include <thread>
 
@@ -428,21 +428,26 @@ void JobPreview::drawObjects(const QList<JobObject> &objects, const Inputs *inpu
             inputs->held.begin() + qsizetype(inputs->objectHeld[size_t(end)]));
     };
     // Two canvases take turns: while one paints a layer on its threads, this thread sends the next
-    // layer's lines to the other. A layer's pixels go on the picture once it is painted, in order.
+    // layer's lines to the other. Another thread waits for a painted layer and lays its pixels on
+    // the picture, one layer after another, in order; meanwhile this thread draws on neither that
+    // layer's canvas nor the picture.
     std::unique_ptr<Canvas> paint[2];
-    struct Painting
-    {
-        int canvas = 0;
-        size_t layer = 0;
+    std::future<std::vector<LayerTile>> landing;
+    size_t landingLayer = 0;
+    const auto landed = [&] {
+        if (landing.valid())
+            m_layers[landingLayer].tiles = landing.get();
     };
-    std::deque<Painting> painting;
-    const auto landOldest = [&] {
-        const Painting p = painting.front();
-        painting.pop_front();
-        paint[p.canvas]->finish();
-        std::vector<LayerTile> &tiles = m_layers[p.layer].tiles;
-        takeTiles(m_layerScratch[p.canvas], tiles);
-        layTiles(tiles);
+    const auto land = [&](int canvas, size_t layer) {
+        landed();
+        landingLayer = layer;
+        landing = std::async(std::launch::async, [this, canvas, &paint] {
+            std::vector<LayerTile> tiles;
+            paint[canvas]->finish();
+            takeTiles(m_layerScratch[canvas], tiles);
+            layTiles(tiles);
+            return tiles;
+        });
     };
     int turn = 0;
     size_t next = 0;
@@ -453,8 +458,7 @@ void JobPreview::drawObjects(const QList<JobObject> &objects, const Inputs *inpu
         ++next;
         if (was && was->key == keyOf(state, n, was->end) && was->held == heldOf(n, was->end)
             && m_pen.touchesHold(was->touches)) {
-            while (!painting.empty())
-                landOldest();
+            landed();
             m_pen.applyTouches(was->touches);
             m_pen.setStretch(was->after);
             layTiles(was->tiles);
@@ -483,8 +487,6 @@ void JobPreview::drawObjects(const QList<JobObject> &objects, const Inputs *inpu
         // threads starts them once.
         const int canvas = turn;
         turn = 1 - turn;
-        while (std::any_of(painting.begin(), painting.end(), [&](const Painting &p) { return p.canvas == canvas; }))
-            landOldest();
         if (!paint[canvas])
             paint[canvas] = pictureCanvas(m_layerScratch[canvas]);
         m_pen.switchCanvas(paint[canvas].get());
@@ -500,14 +502,14 @@ void JobPreview::drawObjects(const QList<JobObject> &objects, const Inputs *inpu
         layer.held = heldOf(layer.first, n);
         layer.touches = m_pen.takeTouches();
         layer.after = m_pen.stretch();
-        painting.push_back({ canvas, m_layers.size() });
         m_layers.push_back(std::move(layer));
+        // The layer before it, on the other canvas, is laid first.
+        land(canvas, m_layers.size() - 1);
         // Once the layers part differently, the rest are painted afresh.
         if (!was)
             kept.clear();
     }
-    while (!painting.empty())
-        landOldest();
+    landed();
 }
 
 void JobPreview::drawBackground()
