@@ -17,13 +17,11 @@
 
 namespace {
 
-// Vertices gathered before the bands get them, and how many such blocks may wait at once. The
-// first block of a drawing is small, so that the bands start early on a drawing of a few blocks;
-// the next ones grow, each twice the last, so that a long drawing wakes the bands less often.
-constexpr size_t FirstBlockPoints = 16384;
-constexpr size_t DefaultBlockPoints = 65536;
+// Vertices gathered before the bands get them, and how many such blocks may wait at once: what
+// waits is memory a long job's drawing holds besides the job.
+constexpr size_t DefaultBlockPoints = 16384;
 constexpr size_t BlockOps = 16384;
-constexpr size_t MaxWaiting = 8;
+constexpr size_t MaxWaiting = 16;
 // The fewest rows a band has.
 constexpr int MinBandRows = 24;
 // A polyline with a vertex beyond this many pixels from the origin is stroked whole in every
@@ -137,8 +135,6 @@ private:
     uchar *m_bits = nullptr; // the image's pixels, shared by every view of them
     int m_bands = 1;
     size_t m_blockPoints = DefaultBlockPoints;
-    // The size of the block being gathered.
-    size_t m_limit = FirstBlockPoints;
     quint32 m_rgb = 0;
     double m_width = 1;
     bool m_hasPen = false;
@@ -177,7 +173,6 @@ BandedImageCanvas::Work::Work(QImage &image, int bands, int blockPoints)
 {
     if (blockPoints > 0)
         m_blockPoints = size_t(blockPoints);
-    m_limit = std::min(m_blockPoints, FirstBlockPoints);
     const QImage::Format f = image.format();
     const bool paintable
         = f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied;
@@ -309,7 +304,7 @@ void BandedImageCanvas::Work::shape(Kind kind, const QPointF *points, int count,
             ++b.ops.back().count;
         else
             b.ops.push_back({ kind, false, 0, 0, quint32(b.points.size() - 2), 1 });
-        if (b.points.size() >= m_limit)
+        if (b.points.size() >= m_blockPoints)
             submit();
         return;
     }
@@ -323,7 +318,7 @@ void BandedImageCanvas::Work::shape(Kind kind, const QPointF *points, int count,
         b.points.push_back(box.bottomRight());
     }
     b.ops.push_back(op);
-    if (b.points.size() >= m_limit || b.ops.size() >= BlockOps)
+    if (b.points.size() >= m_blockPoints || b.ops.size() >= BlockOps)
         submit();
 }
 
@@ -337,7 +332,7 @@ void BandedImageCanvas::Work::fill(const QRectF &rect, quint32 rgb)
     b.ops.push_back({ Kind::Fill, false, rgb, 0, quint32(b.points.size()), 0 });
     b.points.push_back(rect.topLeft());
     b.points.emplace_back(rect.width(), rect.height());
-    if (b.points.size() >= m_limit || b.ops.size() >= BlockOps)
+    if (b.points.size() >= m_blockPoints || b.ops.size() >= BlockOps)
         submit();
 }
 
@@ -374,7 +369,6 @@ void BandedImageCanvas::Work::submit()
         ++m_submitted;
     }
     m_more.notify_all();
-    m_limit = std::min(2 * m_limit, m_blockPoints);
     beginBlock();
 }
 
@@ -396,7 +390,6 @@ void BandedImageCanvas::Work::finish()
         return;
     }
     submit();
-    m_limit = std::min(m_blockPoints, FirstBlockPoints);
     {
         std::unique_lock lock(m_mutex);
         m_done.wait(lock, [this] { return m_waiting.empty(); });

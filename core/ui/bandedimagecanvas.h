@@ -21,8 +21,7 @@ class BandedImageCanvas : public Canvas
 public:
     // Paints onto image, which must outlive the canvas and not be touched while it paints;
     // bands 0: one per processor. The bands start once a drawing has more than blockPoints
-    // vertices, and get them in blocks of that many (0: blocks of several thousand at first, and
-    // larger ones as a long drawing goes on).
+    // vertices (0: a default of several thousand), and get them in blocks of that many.
     explicit BandedImageCanvas(QImage &image, int bands = 0, int blockPoints = 0);
     // Paints onto image's pixels while another painter holds image open, through an image of
     // its own over the same pixels; that painter must not paint until this canvas is gone.
