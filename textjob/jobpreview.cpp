@@ -411,13 +411,6 @@ void JobPreview::drawObjects(const QList<JobObject> &objects, const Inputs *inpu
     m_layers.clear();
     m_layersFor = std::move(before);
 
-    const QSize size = m_last.image.size();
-    for (QImage &scratch : m_layerScratch) {
-        if (scratch.size() != size) {
-            scratch = QImage(size, QImage::Format_ARGB32_Premultiplied);
-            scratch.fill(0);
-        }
-    }
     const auto keyOf = [&](const QByteArray &state, int first, int end) {
         const qsizetype from = inputs->objectBytes[size_t(first)];
         return state + inputs->bytes.sliced(from, inputs->objectBytes[size_t(end)] - from);
@@ -487,8 +480,15 @@ void JobPreview::drawObjects(const QList<JobObject> &objects, const Inputs *inpu
         // threads starts them once.
         const int canvas = turn;
         turn = 1 - turn;
-        if (!paint[canvas])
-            paint[canvas] = pictureCanvas(m_layerScratch[canvas]);
+        if (!paint[canvas]) {
+            // The second is made only for a redraw of more than one layer.
+            QImage &scratch = m_layerScratch[canvas];
+            if (scratch.size() != m_last.image.size()) {
+                scratch = QImage(m_last.image.size(), QImage::Format_ARGB32_Premultiplied);
+                scratch.fill(0);
+            }
+            paint[canvas] = pictureCanvas(scratch);
+        }
         m_pen.switchCanvas(paint[canvas].get());
         do {
             drawObject(n, objects.at(n));
