@@ -101,7 +101,7 @@ struct Setup
 // several threads as the window's is.
 void keepPicture(JobPreview &preview)
 {
-    preview.pictureCanvas = [](QImage &image) { return std::make_unique<BandedImageCanvas>(image); };
+    preview.pictureCanvas = [](QImage &image, int bands) { return std::make_unique<BandedImageCanvas>(image, bands); };
 }
 
 // What changes between two timed redraws.

@@ -1,5 +1,6 @@
 #include "textjob/jobpreview.h"
 
+#include "core/bigimage.h"
 #include "core/files.h"
 #include "core/installfolder.h"
 #include "core/picturefile.h"
@@ -16,7 +17,6 @@
 
 #include <atomic>
 #include <cmath>
-#include <future>
 #include <latch>
 #include <thread>
 
@@ -191,9 +191,9 @@ void JobPreview::drawAll(Canvas &canvas, QSizeF pixels)
     }
     m_last.valid = false;
     if (m_last.image.size() != size)
-        m_last.image = QImage(size, QImage::Format_RGB32);
+        m_last.image = MakeBigImage(size, QImage::Format_RGB32);
     {
-        const std::unique_ptr<Canvas> own = pictureCanvas(m_last.image);
+        const std::unique_ptr<Canvas> own = pictureCanvas(m_last.image, 0);
         drawLines(*own, pixels, objects, &inputs);
     }
     canvas.image(whole, m_last.image);
@@ -325,7 +325,7 @@ constexpr int TileHeight = 32;
 
 } // namespace
 
-void JobPreview::takeTiles(QImage &layer, std::vector<LayerTile> &tiles)
+void JobPreview::takeTiles(QImage &layer, std::vector<LayerTile> &tiles, bool onThreads)
 {
     const int width = layer.width();
     const int height = layer.height();
@@ -359,7 +359,7 @@ void JobPreview::takeTiles(QImage &layer, std::vector<LayerTile> &tiles)
     // A picture's worth of rows is looked through on several threads, each its own rows of tiles.
     layer.bits(); // detached here, once, not by every thread
     const int tileRows = (height + TileHeight - 1) / TileHeight;
-    const int parts = std::clamp(std::min(QThread::idealThreadCount(), tileRows / 2), 1, 8);
+    const int parts = onThreads ? std::clamp(std::min(QThread::idealThreadCount(), tileRows / 2), 1, 8) : 1;
     std::vector<std::vector<LayerTile>> found;
     found.resize(size_t(parts));
     // On the threads Qt keeps waiting: a redraw takes tiles once a layer, too often to start threads.
@@ -389,6 +389,139 @@ namespace {
 constexpr size_t LayerQuestions = 131072;
 
 } // namespace
+
+namespace {
+
+// A canvas that paints nothing: a layer sent to it only asks its questions.
+class NoCanvas : public Canvas
+{
+public:
+    void setPen(quint32, double) override { }
+    void line(QPointF, QPointF) override { }
+    void arc(QPointF, double, double, double) override { }
+    void circle(QPointF, double) override { }
+    void cross(QPointF, double) override { }
+    void fillRect(const QRectF &, quint32) override { }
+    void text(QPointF, const QString &, quint32) override { }
+    void image(const QRectF &, const QImage &) override { }
+};
+
+// Runs work(thread, index) for every index below count, each taken by the next of threads free
+// (this one among them), and returns once all are through.
+void sideBySide(size_t count, const std::function<void(size_t thread, size_t index)> &work)
+{
+    const size_t threads = std::min<size_t>(count, size_t(std::max(QThread::idealThreadCount(), 1)));
+    std::atomic<size_t> next { 0 };
+    const auto take = [&](size_t thread) {
+        for (size_t k = next++; k < count; k = next++)
+            work(thread, k);
+    };
+    std::vector<std::thread> others;
+    for (size_t t = 1; t < threads; ++t)
+        others.emplace_back(take, t);
+    take(0);
+    for (std::thread &t : others)
+        t.join();
+}
+
+} // namespace
+
+QImage &JobPreview::layerScratch(size_t index, QSize size)
+{
+    QImage &scratch = m_layerScratch[index];
+    if (scratch.size() != size) {
+        scratch = MakeBigImage(size, QImage::Format_ARGB32_Premultiplied);
+        scratch.fill(0);
+    }
+    return scratch;
+}
+
+void JobPreview::walkLayer(Planned &plan, const QList<JobObject> &objects, int end, bool bounded)
+{
+    Layer &layer = plan.layer;
+    int n = layer.first;
+    m_drawingLayer = &layer;
+    m_pen.startSteps(&plan.steps);
+    do {
+        drawObject(n, objects.at(n));
+        ++n;
+    } while (n < end && (bounded || (n - layer.first < layerObjects && plan.steps.questions < LayerQuestions)));
+    m_pen.stopSteps();
+    m_drawingLayer = nullptr;
+    layer.end = n;
+}
+
+void JobPreview::paintHere(Planned &plan)
+{
+    if (m_layerScratch.empty())
+        m_layerScratch.resize(1);
+    QImage &scratch = layerScratch(0, m_last.image.size());
+    {
+        const std::unique_ptr<Canvas> paint = pictureCanvas(scratch, 0);
+        m_pen.switchCanvas(paint.get());
+        m_pen.startTouches();
+        m_pen.send(plan.steps, plan.start.lastDrawnEnd);
+        m_pen.switchCanvas(m_canvas);
+        plan.layer.touches = m_pen.takeTouches();
+        paint->finish();
+    }
+    plan.layer.tiles.clear();
+    takeTiles(scratch, plan.layer.tiles);
+}
+
+void JobPreview::askApart(std::vector<Planned> &plans)
+{
+    std::vector<size_t> walked;
+    for (size_t k = 0; k < plans.size(); ++k) {
+        if (!plans[k].kept)
+            walked.push_back(k);
+    }
+    // Each layer asks its questions of a table of its own, empty at its start: the first question
+    // of each slot is answered later, in order, by the lines the layers before it drew; every
+    // later one is answered by the layer's own lines already.
+    std::vector<PreviewPen> pens(std::min<size_t>(walked.size(), size_t(std::max(QThread::idealThreadCount(), 1))));
+    sideBySide(walked.size(), [&](size_t thread, size_t index) {
+        Planned &plan = plans[walked[index]];
+        NoCanvas none;
+        PreviewPen &pen = pens[thread];
+        pen.beginLike(m_pen, &none, plan.start.lastDrawnEnd);
+        pen.startTouches();
+        pen.send(plan.steps, plan.start.lastDrawnEnd);
+        plan.layer.touches = pen.takeTouches();
+        plan.asked = true;
+    });
+}
+
+void JobPreview::paintApart(std::vector<Planned> &plans, const std::vector<size_t> &listed)
+{
+    if (listed.empty())
+        return;
+    const size_t threads = std::min<size_t>(listed.size(), size_t(std::max(QThread::idealThreadCount(), 1)));
+    if (m_layerScratch.size() < threads)
+        m_layerScratch.resize(threads);
+    const QSize size = m_last.image.size();
+    // A few layers share the threads out: each canvas paints in bands on its share.
+    const int bands = std::max(1, QThread::idealThreadCount() / int(listed.size()));
+    std::vector<PreviewPen> pens(threads);
+    sideBySide(listed.size(), [&](size_t thread, size_t index) {
+        Planned &plan = plans[listed[index]];
+        // Made by the thread that paints on it, beside the others.
+        QImage &scratch = layerScratch(thread, size);
+        {
+            const std::unique_ptr<Canvas> paint = pictureCanvas(scratch, bands);
+            PreviewPen &pen = pens[thread];
+            pen.beginLike(m_pen, paint.get(), plan.start.lastDrawnEnd);
+            pen.holdAsAnswered(plan.layer.touches);
+            pen.send(plan.steps, plan.start.lastDrawnEnd);
+            paint->finish();
+        }
+        plan.layer.tiles.clear();
+        takeTiles(scratch, plan.layer.tiles, false);
+    });
+    // One is kept for the next redraw; the others are made again when wanted, which costs little
+    // next to the memory they would hold.
+    m_layerScratch.resize(1);
+}
 
 void JobPreview::drawObjects(const QList<JobObject> &objects, const Inputs *inputs)
 {
@@ -420,41 +553,22 @@ void JobPreview::drawObjects(const QList<JobObject> &objects, const Inputs *inpu
             inputs->held.begin() + qsizetype(inputs->objectHeld[size_t(first)]),
             inputs->held.begin() + qsizetype(inputs->objectHeld[size_t(end)]));
     };
-    // Two canvases take turns: while one paints a layer on its threads, this thread sends the next
-    // layer's lines to the other. Another thread waits for a painted layer and lays its pixels on
-    // the picture, one layer after another, in order; meanwhile this thread draws on neither that
-    // layer's canvas nor the picture.
-    std::unique_ptr<Canvas> paint[2];
-    std::future<std::vector<LayerTile>> landing;
-    size_t landingLayer = 0;
-    const auto landed = [&] {
-        if (landing.valid())
-            m_layers[landingLayer].tiles = landing.get();
-    };
-    const auto land = [&](int canvas, size_t layer) {
-        landed();
-        landingLayer = layer;
-        landing = std::async(std::launch::async, [this, canvas, &paint] {
-            std::vector<LayerTile> tiles;
-            paint[canvas]->finish();
-            takeTiles(m_layerScratch[canvas], tiles);
-            layTiles(tiles);
-            return tiles;
-        });
-    };
-    int turn = 0;
+    // First the objects are walked here, in order, the pen only noting what each layer sends: a
+    // layer kept from before whose objects are as they were, from the same state of the pen, is
+    // not walked.
+    std::vector<Planned> plans;
     size_t next = 0;
+    size_t walked = 0;
     for (int n = 0; n < objects.size();) {
         QByteArray state;
         m_pen.addStretchTo(state);
         Layer *was = next < kept.size() && kept[next].first == n ? &kept[next] : nullptr;
         ++next;
-        if (was && was->key == keyOf(state, n, was->end) && was->held == heldOf(n, was->end)
-            && m_pen.touchesHold(was->touches)) {
-            landed();
-            m_pen.applyTouches(was->touches);
+        Planned plan;
+        plan.start = m_pen.stretch();
+        if (was && was->key == keyOf(state, n, was->end) && was->held == heldOf(n, was->end)) {
+            plan.kept = true;
             m_pen.setStretch(was->after);
-            layTiles(was->tiles);
             for (const QByteArray &key : std::as_const(was->texts))
                 m_textsUsed.insert(key);
             for (const QByteArray &key : std::as_const(was->placed))
@@ -466,50 +580,66 @@ void JobPreview::drawObjects(const QList<JobObject> &objects, const Inputs *inpu
                 }
             }
             n = was->end;
-            m_layers.push_back(std::move(*was));
+            plan.layer = std::move(*was);
+            plans.push_back(std::move(plan));
             continue;
         }
-        // Drawn again: over as many objects as before, so that the layers after it can be kept,
+        // Walked again: over as many objects as before, so that the layers after it can be kept,
         // or, when none were kept, until the layer is big enough.
-        Layer layer;
-        layer.first = n;
-        const int end = was ? was->end : int(objects.size());
-        m_drawingLayer = &layer;
-        m_pen.startTouches();
-        // The two canvases paint every layer of the redraw, so that a canvas painting on several
-        // threads starts them once.
-        const int canvas = turn;
-        turn = 1 - turn;
-        if (!paint[canvas]) {
-            // The second is made only for a redraw of more than one layer.
-            QImage &scratch = m_layerScratch[canvas];
-            if (scratch.size() != m_last.image.size()) {
-                scratch = QImage(m_last.image.size(), QImage::Format_ARGB32_Premultiplied);
-                scratch.fill(0);
-            }
-            paint[canvas] = pictureCanvas(scratch);
-        }
-        m_pen.switchCanvas(paint[canvas].get());
-        do {
-            drawObject(n, objects.at(n));
-            ++n;
-        } while (n < end && (was || (n - layer.first < layerObjects && m_pen.touchCount() < LayerQuestions)));
-        m_pen.switchCanvas(m_canvas);
-        paint[canvas]->flush();
-        m_drawingLayer = nullptr;
-        layer.end = n;
+        plan.layer.first = n;
+        walkLayer(plan, objects, was ? was->end : int(objects.size()), was != nullptr);
+        Layer &layer = plan.layer;
+        n = layer.end;
         layer.key = keyOf(state, layer.first, n);
         layer.held = heldOf(layer.first, n);
-        layer.touches = m_pen.takeTouches();
         layer.after = m_pen.stretch();
-        m_layers.push_back(std::move(layer));
-        // The layer before it, on the other canvas, is laid first.
-        land(canvas, m_layers.size() - 1);
+        plans.push_back(std::move(plan));
+        ++walked;
         // Once the layers part differently, the rest are painted afresh.
         if (!was)
             kept.clear();
     }
-    landed();
+    const PreviewPen::Stretch end = m_pen.stretch();
+    // Several layers find their questions side by side; a single one is painted in order below.
+    if (walked > 1)
+        askApart(plans);
+    // In order, each layer's questions are answered by the lines the layers before it drew, and the
+    // table left as it left it. A layer kept from before that finds other answers than it did, or a
+    // single one walked, is painted here and now; the others walked are painted side by side once
+    // all are answered.
+    std::vector<size_t> apart;
+    for (size_t k = 0; k < plans.size(); ++k) {
+        Planned &plan = plans[k];
+        if (plan.kept) {
+            if (m_pen.touchesHold(plan.layer.touches)) {
+                m_pen.applyTouches(plan.layer.touches);
+                continue;
+            }
+            // Walked again from where it began, for the lines it sends; its objects, and so the
+            // kept lines it names, are the ones it had.
+            plan.kept = false;
+            m_pen.setStretch(plan.start);
+            const auto selected = std::exchange(onSelectedLine, nullptr);
+            plan.layer.texts.clear();
+            plan.layer.placed.clear();
+            walkLayer(plan, objects, plan.layer.end, true);
+            onSelectedLine = selected;
+            paintHere(plan);
+            continue;
+        }
+        if (plan.asked) {
+            m_pen.answerTouches(plan.layer.touches);
+            apart.push_back(k);
+            continue;
+        }
+        paintHere(plan);
+    }
+    m_pen.setStretch(end);
+    paintApart(plans, apart);
+    for (Planned &plan : plans) {
+        layTiles(plan.layer.tiles);
+        m_layers.push_back(std::move(plan.layer));
+    }
 }
 
 void JobPreview::drawBackground()

@@ -96,8 +96,10 @@ public:
     // same kind of canvas as the window's, so the pixels are the same) and hands the finished
     // picture to the redraw's canvas. A redraw whose inputs are all as they were at the last one
     // (settings, view, size, fixture, pen, every job line, the selection, expanded texts, the
-    // fonts and G-code jobs as read) hands on the same picture without drawing.
-    std::function<std::unique_ptr<Canvas>(QImage &image)> pictureCanvas;
+    // fonts and G-code jobs as read) hands on the same picture without drawing. bands: how many
+    // threads the canvas may paint on (1: the calling thread alone), as several layers are
+    // painted side by side; 0 when it may use as many as it likes.
+    std::function<std::unique_ptr<Canvas>(QImage &image, int bands)> pictureCanvas;
     // With a picture of its own, the preview paints the job's objects in stretches, each onto a
     // layer of its own that it lays on the picture and keeps. A later redraw lays a kept layer
     // again without drawing it when the stretch's objects, the pen's state where it begins and
@@ -329,8 +331,9 @@ private:
         QPoint at;
         QImage pixels;
     };
-    // Moves the parts of a layer where it painted into tiles, leaving it cleared.
-    static void takeTiles(QImage &layer, std::vector<LayerTile> &tiles);
+    // Moves the parts of a layer where it painted into tiles, leaving it cleared; on several
+    // threads, or on this one alone.
+    static void takeTiles(QImage &layer, std::vector<LayerTile> &tiles, bool onThreads = true);
     // Lays them on the picture.
     void layTiles(const std::vector<LayerTile> &tiles);
     // A stretch of objects as its layer was painted: the objects [first, end), what its lines
@@ -351,10 +354,35 @@ private:
     // The layers of the last redraw and what they all depend on (the inputs before the objects).
     std::vector<Layer> m_layers;
     Inputs m_layersFor;
-    // The layer being painted, while one is.
+    // The layer being walked, while one is.
     Layer *m_drawingLayer = nullptr;
-    // What two layers are painted on, in turn.
-    QImage m_layerScratch[2];
+    // A layer of a redraw while it is worked out: laid from before, or walked here and painted
+    // (on this thread or on another, beside other layers).
+    struct Planned
+    {
+        Layer layer;
+        // Where the pen stood at its start.
+        PreviewPen::Stretch start;
+        // Laid from before, if the lines before it answer its questions as they did then.
+        bool kept = false;
+        // Its questions found on another thread, to be answered in order here.
+        bool asked = false;
+        PreviewPen::Steps steps;
+    };
+    // Walks the objects from layer.first on, the pen only noting what it sends: up to end, or,
+    // unless bounded, until the layer is big enough.
+    void walkLayer(Planned &plan, const QList<JobObject> &objects, int end, bool bounded);
+    // Sends a walked layer with the drawing pen onto a layer canvas on this thread, its questions
+    // answered by the lines drawn before it.
+    void paintHere(Planned &plan);
+    // The questions of each walked layer not kept, found side by side on several threads.
+    void askApart(std::vector<Planned> &plans);
+    // The listed layers, their questions answered, painted side by side on several threads.
+    void paintApart(std::vector<Planned> &plans, const std::vector<size_t> &listed);
+    // What layers are painted on: one a thread while several paint, one between redraws.
+    std::vector<QImage> m_layerScratch;
+    // The one at index, cleared, made at size when it is not.
+    QImage &layerScratch(size_t index, QSize size);
 
     static FixtureRecord zeroFixture();
 };

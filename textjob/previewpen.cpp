@@ -42,6 +42,22 @@ constexpr double JoinPixels = 1.0;
 constexpr double ShortPixels = 2.0;
 constexpr double RunPixels = 16.0;
 
+// std::remainder(x, Turn) for the difference of two angles from atan2 (within one and a half turns
+// of 0), as exact: the nearest whole number of turns is -1, 0 or 1, ties to 0, and taking a turn
+// off a number between a half and two turns loses no bit.
+constexpr double Turn = 2 * 3.14159265358979;
+double turnRemainder(double x)
+{
+    if (x > Turn / 2)
+        return x - Turn;
+    if (x < -Turn / 2)
+        return x + Turn;
+    return x;
+}
+
+// The kind of a step that is no line: past the pen's own kinds of line.
+constexpr quint32 OtherStep = 3;
+
 } // namespace
 
 void PreviewPen::begin(Canvas *canvas, QPointF topLeft, double scale, QSizeF pixels)
@@ -148,7 +164,7 @@ void PreviewPen::segment(Kind kind, QPointF from, QPointF to, quint32 rgb)
         m_coneLo = -10;
         m_coneHi = 10;
     }
-    const double rel = std::remainder(theta - m_coneTheta, 2 * 3.14159265358979);
+    const double rel = turnRemainder(theta - m_coneTheta);
     const bool forward = (e.x() - s.x()) * (b.x() - e.x()) + (e.y() - s.y()) * (b.y() - e.y()) >= 0;
     if (rel >= m_coneLo && rel <= m_coneHi && forward && d <= RunPixels) {
         const double half = std::asin(std::min(1.0, 0.5 / d));
@@ -170,6 +186,19 @@ bool PreviewPen::drawnAlready(QPointF a, QPointF b, quint32 rgb, int width)
     const auto px
         = [](double v) { return quint64(quint16(qint16(std::clamp(Numbers::roundHalfAway(v), -32000L, 32000L)))); };
     const quint64 key = px(a.x()) | px(a.y()) << 16 | px(b.x()) << 32 | px(b.y()) << 48;
+    const size_t index = penIndex(rgb, width);
+    // The table keeps the newest line of each slot: a line it has forgotten is drawn again.
+    const quint32 at = LineSet::slotOf(key);
+    quint64 &slot = m_drawn[index].at(at);
+    const bool held = slot == key;
+    if (m_noteTouches)
+        noteTouch(quint32(index) << LineSet::Bits | at, key, held);
+    slot = key;
+    return held;
+}
+
+size_t PreviewPen::penIndex(quint32 rgb, int width)
+{
     const quint64 pen = quint64(rgb) << 8 | quint64(width & 0xff);
     qsizetype index = 0;
     while (index < m_drawnPens.size() && m_drawnPens.at(index) != pen)
@@ -178,14 +207,7 @@ bool PreviewPen::drawnAlready(QPointF a, QPointF b, quint32 rgb, int width)
         m_drawnPens.append(pen);
         m_drawn.emplace_back();
     }
-    // The table keeps the newest line of each slot: a line it has forgotten is drawn again.
-    const quint32 at = LineSet::slotOf(key);
-    quint64 &slot = m_drawn[size_t(index)].at(at);
-    const bool held = slot == key;
-    if (m_noteTouches)
-        noteTouch(quint32(index) << LineSet::Bits | at, key, held);
-    slot = key;
-    return held;
+    return size_t(index);
 }
 
 void PreviewPen::startTouches()
@@ -235,6 +257,125 @@ void PreviewPen::applyTouches(const Touches &touches)
 {
     for (size_t i = 0; i < touches.first.size(); ++i)
         slotAt(touches.first[i].at) = touches.last[i];
+}
+
+void PreviewPen::answerTouches(Touches &touches)
+{
+    // A slot is first asked once in a stretch, so each answer is the table's before the stretch.
+    for (size_t i = 0; i < touches.first.size(); ++i) {
+        Touches::First &t = touches.first[i];
+        quint64 &slot = slotAt(t.at);
+        t.held = slot == t.key;
+        slot = touches.last[i];
+    }
+}
+
+void PreviewPen::holdAsAnswered(const Touches &touches)
+{
+    for (const Touches::First &t : touches.first) {
+        if (t.held)
+            slotAt(t.at) = t.key;
+    }
+}
+
+void PreviewPen::beginLike(const PreviewPen &drawing, Canvas *canvas, QPointF lastDrawnEnd)
+{
+    m_canvas = canvas;
+    m_recordOnly = false;
+    m_steps = nullptr;
+    m_recording = nullptr;
+    m_topLeft = drawing.m_topLeft;
+    m_scale = drawing.m_scale;
+    m_pixels = drawing.m_pixels;
+    m_lineWidth = drawing.m_lineWidth;
+    m_travelShown = drawing.m_travelShown;
+    m_travelRgb = drawing.m_travelRgb;
+    m_clone = drawing.m_clone;
+    m_picking = false;
+    m_noteTouches = false;
+    clearRun();
+    m_penSet = false;
+    m_lastDrawnEnd = lastDrawnEnd;
+    // The same pens in the same order, so that touches name the same tables here and there.
+    m_drawnPens = drawing.m_drawnPens;
+    m_drawn.resize(drawing.m_drawn.size());
+    for (LineSet &set : m_drawn)
+        set.clear();
+    m_copies.clear();
+    m_waitingCells.clear();
+}
+
+void PreviewPen::send(const Steps &steps, QPointF lastDrawnEnd)
+{
+    // The runs were sent on where the stretch was worked out: none is pending here.
+    const Stretch was = stretch();
+    clearRun();
+    m_lastDrawnEnd = lastDrawnEnd;
+    for (const Steps::Step &step : steps.steps) {
+        if (step.kind != OtherStep) {
+            emitLine(Kind(step.kind), step.a, step.b, step.rgb);
+            continue;
+        }
+        const Steps::Other &o = steps.others[step.rgb];
+        switch (o.what) {
+        case Steps::Other::Mark:
+            DrawReferenceMark(o.rgb, float(o.a.x()), float(o.a.y()), float(o.value));
+            break;
+        case Steps::Other::Circle:
+            circle(o.a, float(o.value), o.rgb, o.width);
+            break;
+        case Steps::Other::PlainLine:
+            plainLine(o.a, o.b, o.rgb, o.width);
+            break;
+        case Steps::Other::FillRect:
+            fillRect(o.a, o.b, o.rgb);
+            break;
+        case Steps::Other::FillPixels:
+            fillPixels(QRectF(o.a, QSizeF(o.b.x(), o.b.y())), o.rgb);
+            break;
+        case Steps::Other::Image:
+            image(QRectF(o.a, QSizeF(o.b.x(), o.b.y())), o.image);
+            break;
+        case Steps::Other::Text:
+            textAtLastLine(o.text, o.rgb);
+            break;
+        }
+    }
+    drawCopies();
+    setStretch(was);
+}
+
+void PreviewPen::addStep(Kind kind, QPointF a, QPointF b, quint32 rgb)
+{
+    m_steps->steps.push_back({ a, b, rgb, quint32(kind) });
+    ++m_steps->questions;
+    if (kind == Kind::Travel) {
+        penIndex(rgb, 1);
+        return;
+    }
+    penIndex(rgb, m_lineWidth);
+    m_lastDrawnEnd = b;
+    int i0, i1, j0, j1;
+    if (!cloneCells(a, b, i0, i1, j0, j1))
+        return;
+    const double dx = m_clone.colDist * m_scale;
+    const double dy = m_clone.rowDist * m_scale;
+    for (int i = i0; i <= i1; ++i) {
+        for (int j = j0; j <= j1; ++j) {
+            if (i == 0 && j == 0)
+                continue;
+            penIndex(m_clone.rgb, m_lineWidth);
+            ++m_steps->questions;
+            const QPointF shift(i * dx, j * dy);
+            m_lastDrawnEnd = b + shift;
+        }
+    }
+}
+
+void PreviewPen::addOther(Steps::Other other)
+{
+    m_steps->steps.push_back({ QPointF(), QPointF(), quint32(m_steps->others.size()), OtherStep });
+    m_steps->others.push_back(std::move(other));
 }
 
 void PreviewPen::switchCanvas(Canvas *canvas)
@@ -361,20 +502,10 @@ void PreviewPen::resend(const QList<Recorded> &lines, const State &after)
     setState(after);
 }
 
-void PreviewPen::emitLine(Kind kind, QPointF a, QPointF b, quint32 rgb)
+bool PreviewPen::cloneCells(QPointF a, QPointF b, int &i0, int &i1, int &j0, int &j1) const
 {
-    if (m_recording)
-        m_recording->append({ kind == Kind::Travel, rgb, a, b });
-    if (!m_canvas)
-        return;
-    if (kind == Kind::Travel) {
-        drawLine(a, b, rgb, 1);
-        return;
-    }
-    drawLine(a, b, rgb, m_lineWidth);
-    m_lastDrawnEnd = b;
     if (m_clone.cols <= 0 || m_clone.rows <= 0 || (m_clone.cols == 1 && m_clone.rows == 1))
-        return;
+        return false;
     // Only the cells whose copy can reach the canvas are drawn: a fixture of thousands of
     // cells must not stall the preview, and copies off the picture show nothing.
     const double dx = m_clone.colDist * m_scale;
@@ -393,9 +524,32 @@ void PreviewPen::emitLine(Kind kind, QPointF a, QPointF b, quint32 rgb)
             last = std::min(last, 0); // every copy lies on the first
         }
     };
-    int i0, i1, j0, j1;
     range(std::min(a.x(), b.x()), std::max(a.x(), b.x()), dx, m_pixels.width(), m_clone.cols, i0, i1);
     range(std::min(a.y(), b.y()), std::max(a.y(), b.y()), dy, m_pixels.height(), m_clone.rows, j0, j1);
+    return true;
+}
+
+void PreviewPen::emitLine(Kind kind, QPointF a, QPointF b, quint32 rgb)
+{
+    if (m_recording)
+        m_recording->append({ kind == Kind::Travel, rgb, a, b });
+    if (m_steps) {
+        addStep(kind, a, b, rgb);
+        return;
+    }
+    if (!m_canvas)
+        return;
+    if (kind == Kind::Travel) {
+        drawLine(a, b, rgb, 1);
+        return;
+    }
+    drawLine(a, b, rgb, m_lineWidth);
+    m_lastDrawnEnd = b;
+    int i0, i1, j0, j1;
+    if (!cloneCells(a, b, i0, i1, j0, j1))
+        return;
+    const double dx = m_clone.colDist * m_scale;
+    const double dy = m_clone.rowDist * m_scale;
     for (int i = i0; i <= i1; ++i) {
         for (int j = j0; j <= j1; ++j) {
             if (i == 0 && j == 0)
@@ -453,6 +607,10 @@ void PreviewPen::moveArc(float endX, float endY, float centreX, float centreY, q
 void PreviewPen::DrawReferenceMark(quint32 rgb, float x, float y, float halfLength)
 {
     flush();
+    if (m_steps) {
+        addOther({ Steps::Other::Mark, rgb, 1, QPointF(x, y), QPointF(), halfLength, {}, {} });
+        return;
+    }
     usePen(rgb, 1);
     m_canvas->cross(toPixel(QPointF(x, y)), halfLength * m_scale);
 }
@@ -481,6 +639,10 @@ void PreviewPen::startPick(QPointF click)
 void PreviewPen::plainLine(QPointF a, QPointF b, quint32 rgb, int width)
 {
     flush();
+    if (m_steps) {
+        addOther({ Steps::Other::PlainLine, rgb, width, a, b, 0, {}, {} });
+        return;
+    }
     usePen(rgb, width);
     m_canvas->line(toPixel(a), toPixel(b));
 }
@@ -488,6 +650,10 @@ void PreviewPen::plainLine(QPointF a, QPointF b, quint32 rgb, int width)
 void PreviewPen::circle(QPointF centre, float radius, quint32 rgb, int width)
 {
     flush();
+    if (m_steps) {
+        addOther({ Steps::Other::Circle, rgb, width, centre, QPointF(), radius, {}, {} });
+        return;
+    }
     usePen(rgb, width);
     m_canvas->circle(toPixel(centre), std::fabs(radius) * m_scale);
 }
@@ -495,23 +661,42 @@ void PreviewPen::circle(QPointF centre, float radius, quint32 rgb, int width)
 void PreviewPen::fillRect(QPointF a, QPointF b, quint32 rgb)
 {
     flush();
+    if (m_steps) {
+        addOther({ Steps::Other::FillRect, rgb, 0, a, b, 0, {}, {} });
+        return;
+    }
     m_canvas->fillRect(QRectF(toPixel(a), toPixel(b)).normalized(), rgb);
 }
 
 void PreviewPen::fillPixels(const QRectF &pixelRect, quint32 rgb)
 {
     flush();
+    if (m_steps) {
+        const QSizeF size = pixelRect.size();
+        addOther(
+            { Steps::Other::FillPixels, rgb, 0, pixelRect.topLeft(), QPointF(size.width(), size.height()), 0, {}, {} });
+        return;
+    }
     m_canvas->fillRect(pixelRect, rgb);
 }
 
 void PreviewPen::image(const QRectF &jobRect, const QImage &img)
 {
     flush();
+    if (m_steps) {
+        const QSizeF size = jobRect.size();
+        addOther({ Steps::Other::Image, 0, 0, jobRect.topLeft(), QPointF(size.width(), size.height()), 0, img, {} });
+        return;
+    }
     m_canvas->image(QRectF(toPixel(jobRect.topLeft()), toPixel(jobRect.bottomRight())), img);
 }
 
 void PreviewPen::textAtLastLine(const QString &text, quint32 rgb)
 {
     flush();
+    if (m_steps) {
+        addOther({ Steps::Other::Text, rgb, 0, QPointF(), QPointF(), 0, {}, text });
+        return;
+    }
     m_canvas->text(m_lastDrawnEnd, text, rgb);
 }

@@ -3,6 +3,7 @@
 #include "core/canvas.h"
 
 #include <QByteArray>
+#include <QImage>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
@@ -164,6 +165,50 @@ public:
     void applyTouches(const Touches &touches);
     // How many questions were asked since startTouches.
     size_t touchCount() const { return m_touchQuestions; }
+    // Gives every first question of the stretch the answer the table gives it now, and leaves the
+    // table as the stretch left it.
+    void answerTouches(Touches &touches);
+
+    // A stretch of drawing worked out here and sent to a canvas elsewhere: the lines the pen sends
+    // on and the other things it draws, in order, before clone copies and lines drawn already are
+    // looked at. A stretch is worked out from where the pen stands, in the order of the objects;
+    // it may then be sent on another thread, while other stretches are sent on others.
+    struct Steps
+    {
+        struct Step
+        {
+            QPointF a;
+            QPointF b;
+            quint32 rgb = 0;
+            quint32 kind = 0; // a line's kind; Other: rgb is the index into others
+        };
+        struct Other
+        {
+            enum What { Mark, Circle, PlainLine, FillRect, FillPixels, Image, Text } what = Mark;
+            quint32 rgb = 0;
+            int width = 0;
+            QPointF a;
+            QPointF b;
+            double value = 0;
+            QImage image;
+            QString text;
+        };
+        std::vector<Step> steps;
+        std::vector<Other> others;
+        // The questions they ask of the lines already drawn.
+        size_t questions = 0;
+    };
+    // From now until stopSteps the pen draws nothing: it adds what it would send on to steps.
+    void startSteps(Steps *into) { m_steps = into; }
+    void stopSteps() { m_steps = nullptr; }
+    // Starts a pen drawing as drawing draws (mapping, widths, travel, clone fixture, pens) onto
+    // canvas, with no line drawn yet, at a stretch that begins where lastDrawnEnd says.
+    void beginLike(const PreviewPen &drawing, Canvas *canvas, QPointF lastDrawnEnd);
+    // The first questions of touches that the table held: they are held here too.
+    void holdAsAnswered(const Touches &touches);
+    // Sends a stretch worked out by startSteps from where the last line drawn before it ended;
+    // the copies still waiting go on at the end. The pen is left where it stands.
+    void send(const Steps &steps, QPointF lastDrawnEnd);
 
 private:
     enum class Kind { None, Stroke, Travel };
@@ -174,6 +219,14 @@ private:
     void emitLine(Kind kind, QPointF a, QPointF b, quint32 rgb);
     void usePen(quint32 rgb, int width);
     bool drawnAlready(QPointF a, QPointF b, quint32 rgb, int width);
+    // The table of a pen, made at its first use.
+    size_t penIndex(quint32 rgb, int width);
+    // The clone cells a stroke from a to b is copied to, on the canvas: [i0, i1] x [j0, j1]; none
+    // when there is no fixture.
+    bool cloneCells(QPointF a, QPointF b, int &i0, int &i1, int &j0, int &j1) const;
+    // A line as startSteps adds it.
+    void addStep(Kind kind, QPointF a, QPointF b, quint32 rgb);
+    void addOther(Steps::Other other);
     void drawLine(QPointF a, QPointF b, quint32 rgb, int width);
     void drawCopy(QPointF a, QPointF b, int cellX, int cellY);
     void drawCopies();
@@ -238,6 +291,7 @@ private:
     std::vector<quint64> m_asked;
 
     QList<Recorded> *m_recording = nullptr;
+    Steps *m_steps = nullptr;
 
     // The clone copies wait and go to the canvas together, in the fixture colour, so that the
     // pen does not change twice for every line. Lines of one opaque pen may go in any order; a

@@ -1,5 +1,6 @@
 #include "core/ui/bandedimagecanvas.h"
 
+#include "core/bigimage.h"
 #include "core/ui/imagecanvas.h"
 
 #include <QPainter>
@@ -430,7 +431,7 @@ void BandedImageCanvas::Work::band(int index)
         if (block->copies) {
             QImage &mine = m_bandCopies[size_t(index)];
             if (mine.isNull())
-                mine = QImage(m_image.size(), m_image.format());
+                mine = MakeBigImage(m_image.size(), m_image.format());
             if (block->refresh)
                 copyRows(index, false);
             if (!copy)

@@ -4,6 +4,8 @@
 
 #include <QFontMetricsF>
 
+#include <algorithm>
+
 ImageCanvas::ImageCanvas(QImage &image, bool antialias)
     : m_painter(&image)
 {
@@ -34,21 +36,34 @@ void ImageCanvas::paintLines()
 void ImageCanvas::restorePen()
 {
     m_painter.setPen(m_pen);
-    m_painter.setBrush(Qt::NoBrush);
+    // The painter holds no brush unless an outline was filled or the caller had it: a brush of
+    // none set for every pen shares one counter with every other painter, on every thread.
+    if (m_filling || m_handedOut)
+        m_painter.setBrush(Qt::NoBrush);
     m_filling = false;
 }
 
 void ImageCanvas::setPen(quint32 rgb, double width)
 {
     sendLines();
-    QPen pen { QColor(QRgb(rgb)) };
-    pen.setWidthF(width);
-    // Round ends show only on wide pens; on thin ones they look like square ends and make every
-    // line a curved outline, many times slower to fill.
     const bool thin = width <= 2;
-    pen.setCapStyle(thin ? Qt::SquareCap : Qt::RoundCap);
-    pen.setJoinStyle(thin ? Qt::MiterJoin : Qt::RoundJoin);
-    m_pen = pen;
+    // A drawing goes back and forth between a few pens (a job's and its clone copies'): each is
+    // made once. Making a pen touches a counter every painter shares, on every thread.
+    const auto kept = std::find_if(
+        m_pens.begin(), m_pens.end(), [&](const KeptPen &k) { return k.used && k.rgb == rgb && k.width == width; });
+    if (kept != m_pens.end()) {
+        m_pen = kept->pen;
+    } else {
+        QPen pen { QColor(QRgb(rgb)) };
+        pen.setWidthF(width);
+        // Round ends show only on wide pens; on thin ones they look like square ends and make every
+        // line a curved outline, many times slower to fill.
+        pen.setCapStyle(thin ? Qt::SquareCap : Qt::RoundCap);
+        pen.setJoinStyle(thin ? Qt::MiterJoin : Qt::RoundJoin);
+        m_pen = pen;
+        m_pens[m_nextPen] = { true, rgb, width, pen };
+        m_nextPen = (m_nextPen + 1) % m_pens.size();
+    }
     restorePen();
     // A pen of one pixel or less takes the painter's thin-line path, which no outline matches.
     m_outlines = thin && width > 1 && !m_painter.testRenderHint(QPainter::Antialiasing);

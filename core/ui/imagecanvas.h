@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <array>
 #include <vector>
 
 // A canvas that paints onto an image kept by its owner (a widget shows the image in its
@@ -58,6 +59,16 @@ private:
 
     QPainter m_painter;
     QPen m_pen;
+    // The pens lately set, made once each.
+    struct KeptPen
+    {
+        bool used = false;
+        quint32 rgb = 0;
+        double width = 0;
+        QPen pen;
+    };
+    std::array<KeptPen, 4> m_pens;
+    size_t m_nextPen = 0;
     // The painter was handed out: what the caller set on it is not known.
     bool m_handedOut = false;
     // A polyline of the pen is filled as its outline: the painter's own pixels, for less work.

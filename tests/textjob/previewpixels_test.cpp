@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -287,14 +288,15 @@ QImage pick(PreviewHarness &h, QPointF click, Picture picture)
 // of canvas, and hands it on when nothing changed.
 void keepPicture(JobPreview &preview)
 {
-    preview.pictureCanvas = [](QImage &image) { return std::make_unique<ImageCanvas>(image); };
+    preview.pictureCanvas = [](QImage &image, int) { return std::make_unique<ImageCanvas>(image); };
 }
 
 // The same with the picture painted in bands on several threads, in blocks small enough that
 // even these small jobs go through the bands.
 void keepBandedPicture(JobPreview &preview)
 {
-    preview.pictureCanvas = [](QImage &image) { return std::make_unique<BandedImageCanvas>(image, 3, 97); };
+    preview.pictureCanvas
+        = [](QImage &image, int bands) { return std::make_unique<BandedImageCanvas>(image, bands == 1 ? 1 : 3, 97); };
 }
 
 // The job files every case draws from.
@@ -397,11 +399,11 @@ INSTANTIATE_TEST_SUITE_P(
         return QString::fromLatin1(info.param.name).replace('-', '_').toStdString();
     });
 
-// A canvas that counts the lines it strokes.
+// A canvas that counts the lines it strokes (several of them may paint at once).
 class CountingCanvas : public ImageCanvas
 {
 public:
-    CountingCanvas(QImage &image, int &lines)
+    CountingCanvas(QImage &image, std::atomic<int> &lines)
         : ImageCanvas(image)
         , m_lines(lines)
     { }
@@ -412,7 +414,7 @@ public:
     }
 
 private:
-    int &m_lines;
+    std::atomic<int> &m_lines;
 };
 
 // Something that happens between two redraws of a preview that keeps its picture.
@@ -504,9 +506,9 @@ TEST_P(KeptPicture, FollowsEveryChange)
     const auto &[change, layerObjects] = GetParam();
     PreviewHarness h;
     // The preview draws its picture with this canvas.
-    int lineCalls = 0;
+    std::atomic<int> lineCalls = 0;
     h.preview.pictureCanvas
-        = [&lineCalls](QImage &image) { return std::make_unique<CountingCanvas>(image, lineCalls); };
+        = [&lineCalls](QImage &image, int) { return std::make_unique<CountingCanvas>(image, lineCalls); };
     if (layerObjects > 0)
         h.preview.layerObjects = layerObjects;
     writeFiles(h);
@@ -526,9 +528,9 @@ TEST_P(KeptPicture, FollowsEveryChange)
     const QImage kept = redraw(h);
     EXPECT_EQ(kept, drawnAfresh(h, penStart, &h.preview)) << "the picture after the change is not the one drawn afresh";
     if (change.handedOn)
-        EXPECT_EQ(lineCalls, 0) << "nothing changed, yet the preview drew again";
+        EXPECT_EQ(lineCalls.load(), 0) << "nothing changed, yet the preview drew again";
     else
-        EXPECT_GT(lineCalls, 0) << "the kept picture was handed on after a change";
+        EXPECT_GT(lineCalls.load(), 0) << "the kept picture was handed on after a change";
     // And once more, the change taken back where it can be: the layers kept from before it fit.
     if (QByteArray(change.name) == "selection") {
         h.job.selection().ToggleLineSelection(3, true);
@@ -551,9 +553,9 @@ INSTANTIATE_TEST_SUITE_P(Changes, KeptPicture,
 TEST(KeptLayers, DrawnAgainOnlyWhenTheLinesBeforeThemAnswerOtherwise)
 {
     PreviewHarness h;
-    int lineCalls = 0;
+    std::atomic<int> lineCalls = 0;
     h.preview.pictureCanvas
-        = [&lineCalls](QImage &image) { return std::make_unique<CountingCanvas>(image, lineCalls); };
+        = [&lineCalls](QImage &image, int) { return std::make_unique<CountingCanvas>(image, lineCalls); };
     h.preview.layerObjects = 1;
     writeFiles(h);
     const auto move = [](float x, float y) {
@@ -583,7 +585,7 @@ TEST(KeptLayers, DrawnAgainOnlyWhenTheLinesBeforeThemAnswerOtherwise)
         << "the travel left out as drawn already is missing now that the first goes elsewhere";
     // The changed move, the one after it (from another place), the last (its line no longer drawn
     // before it) and the way home; not the text.
-    EXPECT_EQ(lineCalls, 4);
+    EXPECT_EQ(lineCalls.load(), 4);
 
     h.job.setLine(1, move(3.5f, 1.77f));
     EXPECT_EQ(redraw(h), drawnAfresh(h, h.preview.penPosition()));

@@ -18,7 +18,8 @@ JobPreviewWidget::JobPreviewWidget(JobPreview &preview, QWidget *parent)
     // The preview keeps the picture it draws, so that a redraw that changes nothing (a splitter
     // moved back, View > Refresh) costs no drawing; it paints that picture in bands on several
     // threads, pixel for pixel as one canvas would.
-    m_preview.pictureCanvas = [](QImage &image) { return std::make_unique<BandedImageCanvas>(image); };
+    m_preview.pictureCanvas
+        = [](QImage &image, int bands) { return std::make_unique<BandedImageCanvas>(image, bands); };
 }
 
 void JobPreviewWidget::setJob(TextJob *job)
