@@ -29,7 +29,9 @@ QImage MakeBigImage(QSize size, QImage::Format format)
 #ifdef MADV_HUGEPAGE
     madvise(memory, rounded, MADV_HUGEPAGE);
 #endif
-    QImage image(static_cast<uchar *>(memory), size.width(), size.height(), bytesPerLine, format, [](void *p) { std::free(p); }, memory);
+    QImage image(
+        static_cast<uchar *>(memory), size.width(), size.height(), bytesPerLine, format, [](void *p) { std::free(p); },
+        memory);
     if (image.isNull())
         std::free(memory);
     return image;

@@ -478,16 +478,18 @@ void JobPreview::askApart(std::vector<Planned> &plans)
     }
     // Each layer asks its questions of a table of its own, empty at its start: the first question
     // of each slot is answered later, in order, by the lines the layers before it drew; every
-    // later one is answered by the layer's own lines already.
+    // later one is answered by the layer's own lines already. The answers are kept for the
+    // painting, which then asks nothing.
     std::vector<PreviewPen> pens(std::min<size_t>(walked.size(), size_t(std::max(QThread::idealThreadCount(), 1))));
     sideBySide(walked.size(), [&](size_t thread, size_t index) {
         Planned &plan = plans[walked[index]];
         NoCanvas none;
         PreviewPen &pen = pens[thread];
         pen.beginLike(m_pen, &none, plan.start.lastDrawnEnd);
-        pen.startTouches();
+        pen.startAnswers();
         pen.send(plan.steps, plan.start.lastDrawnEnd);
         plan.layer.touches = pen.takeTouches();
+        plan.answers = pen.takeAnswers();
         plan.asked = true;
     });
 }
@@ -511,7 +513,7 @@ void JobPreview::paintApart(std::vector<Planned> &plans, const std::vector<size_
             const std::unique_ptr<Canvas> paint = pictureCanvas(scratch, bands);
             PreviewPen &pen = pens[thread];
             pen.beginLike(m_pen, paint.get(), plan.start.lastDrawnEnd);
-            pen.holdAsAnswered(plan.layer.touches);
+            pen.answerWith(&plan.answers);
             pen.send(plan.steps, plan.start.lastDrawnEnd);
             paint->finish();
         }
@@ -629,6 +631,7 @@ void JobPreview::drawObjects(const QList<JobObject> &objects, const Inputs *inpu
         }
         if (plan.asked) {
             m_pen.answerTouches(plan.layer.touches);
+            plan.answers.setFirstAnswers(plan.layer.touches);
             apart.push_back(k);
             continue;
         }

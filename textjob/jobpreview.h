@@ -365,8 +365,9 @@ private:
         PreviewPen::Stretch start;
         // Laid from before, if the lines before it answer its questions as they did then.
         bool kept = false;
-        // Its questions found on another thread, to be answered in order here.
+        // Its questions found on another thread, to be answered in order here, and their answers.
         bool asked = false;
+        PreviewPen::Answers answers;
         PreviewPen::Steps steps;
     };
     // Walks the objects from layer.first on, the pen only noting what it sends: up to end, or,

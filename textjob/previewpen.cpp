@@ -186,6 +186,8 @@ bool PreviewPen::drawnAlready(QPointF a, QPointF b, quint32 rgb, int width)
     const auto px
         = [](double v) { return quint64(quint16(qint16(std::clamp(Numbers::roundHalfAway(v), -32000L, 32000L)))); };
     const quint64 key = px(a.x()) | px(a.y()) << 16 | px(b.x()) << 32 | px(b.y()) << 48;
+    if (m_given)
+        return m_givenNext < m_given->count && m_given->at(m_givenNext++);
     const size_t index = penIndex(rgb, width);
     // The table keeps the newest line of each slot: a line it has forgotten is drawn again.
     const quint32 at = LineSet::slotOf(key);
@@ -193,6 +195,12 @@ bool PreviewPen::drawnAlready(QPointF a, QPointF b, quint32 rgb, int width)
     const bool held = slot == key;
     if (m_noteTouches)
         noteTouch(quint32(index) << LineSet::Bits | at, key, held);
+    if (m_noteAnswers) {
+        Answers &a = m_answers;
+        if ((a.count >> 6) >= a.bits.size())
+            a.bits.push_back(0);
+        a.set(a.count++, held);
+    }
     slot = key;
     return held;
 }
@@ -221,6 +229,25 @@ void PreviewPen::startTouches()
     m_noteTouches = true;
 }
 
+void PreviewPen::startAnswers()
+{
+    startTouches();
+    m_answers = Answers();
+    m_noteAnswers = true;
+}
+
+PreviewPen::Answers PreviewPen::takeAnswers()
+{
+    m_noteAnswers = false;
+    return std::exchange(m_answers, Answers());
+}
+
+void PreviewPen::Answers::setFirstAnswers(const Touches &touches)
+{
+    for (size_t i = 0; i < touches.first.size() && i < firsts.size(); ++i)
+        set(firsts[i], touches.first[i].held);
+}
+
 void PreviewPen::noteTouch(quint32 at, quint64 key, bool held)
 {
     ++m_touchQuestions;
@@ -232,6 +259,8 @@ void PreviewPen::noteTouch(quint32 at, quint64 key, bool held)
         return;
     word |= bit;
     m_touches.first.push_back({ key, at, held });
+    if (m_noteAnswers)
+        m_answers.firsts.push_back(quint32(m_answers.count));
 }
 
 PreviewPen::Touches PreviewPen::takeTouches()
@@ -270,14 +299,6 @@ void PreviewPen::answerTouches(Touches &touches)
     }
 }
 
-void PreviewPen::holdAsAnswered(const Touches &touches)
-{
-    for (const Touches::First &t : touches.first) {
-        if (t.held)
-            slotAt(t.at) = t.key;
-    }
-}
-
 void PreviewPen::beginLike(const PreviewPen &drawing, Canvas *canvas, QPointF lastDrawnEnd)
 {
     m_canvas = canvas;
@@ -293,6 +314,8 @@ void PreviewPen::beginLike(const PreviewPen &drawing, Canvas *canvas, QPointF la
     m_clone = drawing.m_clone;
     m_picking = false;
     m_noteTouches = false;
+    m_noteAnswers = false;
+    m_given = nullptr;
     clearRun();
     m_penSet = false;
     m_lastDrawnEnd = lastDrawnEnd;

@@ -204,8 +204,33 @@ public:
     // Starts a pen drawing as drawing draws (mapping, widths, travel, clone fixture, pens) onto
     // canvas, with no line drawn yet, at a stretch that begins where lastDrawnEnd says.
     void beginLike(const PreviewPen &drawing, Canvas *canvas, QPointF lastDrawnEnd);
-    // The first questions of touches that the table held: they are held here too.
-    void holdAsAnswered(const Touches &touches);
+
+    // Every answer a stretch got, in the order of its questions: a stretch sent again with them
+    // sends the same lines without asking the table. A first question's answer is the one it got
+    // where it was asked; setFirstAnswers puts in the ones touches give.
+    struct Answers
+    {
+        std::vector<quint64> bits;
+        // The place of each first question of the stretch's touches among all its questions.
+        std::vector<quint32> firsts;
+        size_t count = 0;
+        bool at(size_t question) const { return (bits[question >> 6] >> (question & 63)) & 1; }
+        void set(size_t question, bool held)
+        {
+            const quint64 bit = quint64(1) << (question & 63);
+            bits[question >> 6] = held ? bits[question >> 6] | bit : bits[question >> 6] & ~bit;
+        }
+        void setFirstAnswers(const Touches &touches);
+    };
+    // From now until takeAnswers every answer is noted (with touches noted too).
+    void startAnswers();
+    Answers takeAnswers();
+    // From now on questions are not asked of the table: they get these answers, in turn.
+    void answerWith(const Answers *answers)
+    {
+        m_given = answers;
+        m_givenNext = 0;
+    }
     // Sends a stretch worked out by startSteps from where the last line drawn before it ended;
     // the copies still waiting go on at the end. The pen is left where it stands.
     void send(const Steps &steps, QPointF lastDrawnEnd);
@@ -286,6 +311,10 @@ private:
     // asked.
     void noteTouch(quint32 at, quint64 key, bool held);
     bool m_noteTouches = false;
+    bool m_noteAnswers = false;
+    Answers m_answers;
+    const Answers *m_given = nullptr;
+    size_t m_givenNext = 0;
     Touches m_touches;
     size_t m_touchQuestions = 0;
     std::vector<quint64> m_asked;
