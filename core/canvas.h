@@ -2,6 +2,7 @@
 
 #include <QPointF>
 #include <QRectF>
+#include <QSize>
 #include <QString>
 #include <QtGlobal>
 
@@ -48,4 +49,14 @@ public:
     // threads, for a big drawing; null where there is none. This canvas is not drawn on while the
     // other lives; once it is gone, drawing goes on here with a pen set anew.
     virtual std::unique_ptr<Canvas> onThreads() { return nullptr; }
+    // For a surface of pixels: its size, and a canvas onto another image of that size (a layer, to
+    // be laid on this surface) that paints what this one would, pixel for pixel, on at most bands
+    // threads (0: as many as it likes). An empty size and null elsewhere.
+    virtual QSize layerSize() const { return QSize(); }
+    virtual std::unique_ptr<Canvas> layerCanvas(QImage &layer, int bands)
+    {
+        Q_UNUSED(layer);
+        Q_UNUSED(bands);
+        return nullptr;
+    }
 };

@@ -166,9 +166,17 @@ void JobPreview::drawAll(Canvas &canvas, QSizeF pixels)
         // A pick draws past the layers and leaves them; a job they cannot hold drops them.
         if (!m_pen.picking())
             m_layers.clear();
-        // Painted on several threads where the canvas can.
+        // Painted on several threads where the canvas can: a canvas of pixels takes the objects'
+        // layers painted side by side, as a picture of the preview's own does, though none is
+        // kept. A pick walks every stroke in turn.
         const std::unique_ptr<Canvas> threads = canvas.onThreads();
-        drawLines(threads ? *threads : canvas, pixels, objects);
+        Canvas &target = threads ? *threads : canvas;
+        LayerCanvas layers;
+        if (!m_pen.picking() && !target.layerSize().isEmpty()
+            && std::none_of(
+                objects.cbegin(), objects.cend(), [](const JobObject &o) { return drawsOwnPictures(o.Type); }))
+            layers = [&target](QImage &layer, int bands) { return target.layerCanvas(layer, bands); };
+        drawLines(target, pixels, objects, nullptr, layers, target.layerSize());
         return;
     }
     const QRectF whole(QPointF(0, 0), pixels);
@@ -194,7 +202,7 @@ void JobPreview::drawAll(Canvas &canvas, QSizeF pixels)
         m_last.image = MakeBigImage(size, QImage::Format_RGB32);
     {
         const std::unique_ptr<Canvas> own = pictureCanvas(m_last.image, 0);
-        drawLines(*own, pixels, objects, &inputs);
+        drawLines(*own, pixels, objects, &inputs, pictureCanvas, m_last.image.size());
     }
     canvas.image(whole, m_last.image);
     m_last.inputs = std::move(inputs);
@@ -261,8 +269,11 @@ bool JobPreview::inputsOf(QSizeF pixels, Inputs &inputs, QList<JobObject> &objec
     return known;
 }
 
-void JobPreview::drawLines(Canvas &canvas, QSizeF pixels, const QList<JobObject> &objects, const Inputs *inputs)
+void JobPreview::drawLines(Canvas &canvas, QSizeF pixels, const QList<JobObject> &objects, const Inputs *inputs,
+    const LayerCanvas &layers, QSize layerSize)
 {
+    m_layerCanvas = layers ? &layers : nullptr;
+    m_layerSize = layerSize;
     m_redrawing = true;
     const PreviewSettings &s = m_settings;
     const PreviewExtents &e = m_extents;
@@ -308,6 +319,7 @@ void JobPreview::drawLines(Canvas &canvas, QSizeF pixels, const QList<JobObject>
     }
     m_textsUsed.clear();
     m_canvas = nullptr;
+    m_layerCanvas = nullptr;
     m_redrawing = false;
 }
 
@@ -386,7 +398,7 @@ namespace {
 
 // A layer ends once it has asked this many questions of the lines already drawn: a few layers for
 // a big job, each painted by every processor.
-constexpr size_t LayerQuestions = 131072;
+constexpr size_t LayerQuestions = 65536;
 
 } // namespace
 
@@ -440,6 +452,10 @@ void JobPreview::walkLayer(Planned &plan, const QList<JobObject> &objects, int e
 {
     Layer &layer = plan.layer;
     int n = layer.first;
+    if (plan.steps.steps.capacity() == 0 && !m_spareSteps.empty()) {
+        plan.steps = std::move(m_spareSteps.back());
+        m_spareSteps.pop_back();
+    }
     m_drawingLayer = &layer;
     m_pen.startSteps(&plan.steps);
     do {
@@ -455,9 +471,9 @@ void JobPreview::paintHere(Planned &plan)
 {
     if (m_layerScratch.empty())
         m_layerScratch.resize(1);
-    QImage &scratch = layerScratch(0, m_last.image.size());
+    QImage &scratch = layerScratch(0, m_layerSize);
     {
-        const std::unique_ptr<Canvas> paint = pictureCanvas(scratch, 0);
+        const std::unique_ptr<Canvas> paint = (*m_layerCanvas)(scratch, 0);
         m_pen.switchCanvas(paint.get());
         m_pen.startTouches();
         m_pen.send(plan.steps, plan.start.lastDrawnEnd);
@@ -501,7 +517,7 @@ void JobPreview::paintApart(std::vector<Planned> &plans, const std::vector<size_
     const size_t threads = std::min<size_t>(listed.size(), size_t(std::max(QThread::idealThreadCount(), 1)));
     if (m_layerScratch.size() < threads)
         m_layerScratch.resize(threads);
-    const QSize size = m_last.image.size();
+    const QSize size = m_layerSize;
     // A few layers share the threads out: each canvas paints in bands on its share.
     const int bands = std::max(1, QThread::idealThreadCount() / int(listed.size()));
     std::vector<PreviewPen> pens(threads);
@@ -510,7 +526,7 @@ void JobPreview::paintApart(std::vector<Planned> &plans, const std::vector<size_
         // Made by the thread that paints on it, beside the others.
         QImage &scratch = layerScratch(thread, size);
         {
-            const std::unique_ptr<Canvas> paint = pictureCanvas(scratch, bands);
+            const std::unique_ptr<Canvas> paint = (*m_layerCanvas)(scratch, bands);
             PreviewPen &pen = pens[thread];
             pen.beginLike(m_pen, paint.get(), plan.start.lastDrawnEnd);
             pen.answerWith(&plan.answers);
@@ -527,30 +543,40 @@ void JobPreview::paintApart(std::vector<Planned> &plans, const std::vector<size_
 
 void JobPreview::drawObjects(const QList<JobObject> &objects, const Inputs *inputs)
 {
-    if (!inputs || !pictureCanvas || objects.isEmpty()) {
+    if (!m_layerCanvas || objects.isEmpty()) {
         for (int n = 0; n < objects.size(); ++n)
             drawObject(n, objects.at(n));
         return;
     }
     // Every layer depends on the inputs before the objects (the settings, the view, the size, the
     // mapping, the fixture and the background); a layer is also kept by where its objects stand.
-    Inputs before;
-    before.bytes = inputs->bytes.left(inputs->objectBytes.front());
-    before.settings = inputs->settings;
-    before.view = inputs->view;
-    const qsizetype count = objects.size();
-    before.bytes.append(reinterpret_cast<const char *>(&count), sizeof count);
+    // Without inputs, none is kept.
     std::vector<Layer> kept;
-    if (m_layersFor == before)
-        kept = std::move(m_layers);
-    m_layers.clear();
-    m_layersFor = std::move(before);
+    if (inputs) {
+        Inputs before;
+        before.bytes = inputs->bytes.left(inputs->objectBytes.front());
+        before.settings = inputs->settings;
+        before.view = inputs->view;
+        const qsizetype count = objects.size();
+        before.bytes.append(reinterpret_cast<const char *>(&count), sizeof count);
+        if (m_layersFor == before)
+            kept = std::move(m_layers);
+        m_layers.clear();
+        m_layersFor = std::move(before);
+    } else {
+        m_layers.clear();
+        m_layersFor = Inputs();
+    }
 
     const auto keyOf = [&](const QByteArray &state, int first, int end) {
+        if (!inputs)
+            return QByteArray();
         const qsizetype from = inputs->objectBytes[size_t(first)];
         return state + inputs->bytes.sliced(from, inputs->objectBytes[size_t(end)] - from);
     };
     const auto heldOf = [&](int first, int end) {
+        if (!inputs)
+            return std::vector<std::shared_ptr<const void>>();
         return std::vector<std::shared_ptr<const void>>(
             inputs->held.begin() + qsizetype(inputs->objectHeld[size_t(first)]),
             inputs->held.begin() + qsizetype(inputs->objectHeld[size_t(end)]));
@@ -641,7 +667,14 @@ void JobPreview::drawObjects(const QList<JobObject> &objects, const Inputs *inpu
     paintApart(plans, apart);
     for (Planned &plan : plans) {
         layTiles(plan.layer.tiles);
-        m_layers.push_back(std::move(plan.layer));
+        if (inputs)
+            m_layers.push_back(std::move(plan.layer));
+        if (plan.steps.steps.capacity() > 0) {
+            plan.steps.steps.clear();
+            plan.steps.others.clear();
+            plan.steps.questions = 0;
+            m_spareSteps.push_back(std::move(plan.steps));
+        }
     }
 }
 
@@ -736,6 +769,11 @@ std::shared_ptr<const FontGlyphs> JobPreview::lookUpFont(const QString &name)
     }
     m_fonts.insert(path, kept);
     return kept.glyphs;
+}
+
+bool JobPreview::drawsOwnPictures(qint32 type)
+{
+    return type == JobPanel || type == JobDataMatrix || type == JobRaster;
 }
 
 bool JobPreview::drawsText(qint32 type)

@@ -99,7 +99,8 @@ public:
     // fonts and G-code jobs as read) hands on the same picture without drawing. bands: how many
     // threads the canvas may paint on (1: the calling thread alone), as several layers are
     // painted side by side; 0 when it may use as many as it likes.
-    std::function<std::unique_ptr<Canvas>(QImage &image, int bands)> pictureCanvas;
+    using LayerCanvas = std::function<std::unique_ptr<Canvas>(QImage &image, int bands)>;
+    LayerCanvas pictureCanvas;
     // With a picture of its own, the preview paints the job's objects in stretches, each onto a
     // layer of its own that it lays on the picture and keeps. A later redraw lays a kept layer
     // again without drawing it when the stretch's objects, the pen's state where it begins and
@@ -114,9 +115,14 @@ public:
 private:
     void drawAll(Canvas &canvas, QSizeF pixels);
     struct Inputs;
-    // inputs: what the objects depend on, when the picture is the preview's own.
-    void drawLines(Canvas &canvas, QSizeF pixels, const QList<JobObject> &objects, const Inputs *inputs = nullptr);
+    // inputs: what the objects depend on, when the picture is the preview's own and its layers are
+    // kept. layers: what the objects' layers are painted with, onto images of layerSize, when they
+    // are painted side by side and laid on canvas (null: the objects are drawn onto it in turn).
+    void drawLines(Canvas &canvas, QSizeF pixels, const QList<JobObject> &objects, const Inputs *inputs = nullptr,
+        const LayerCanvas &layers = {}, QSize layerSize = {});
     void drawObjects(const QList<JobObject> &objects, const Inputs *inputs);
+    // Objects that draw text and pictures of their own, which the layers leave to this thread.
+    static bool drawsOwnPictures(qint32 type);
     void drawObject(int line, const JobObject &object);
     void DrawJobObject(int line, bool selected, JobObject obj);
     void drawBackground();
@@ -380,6 +386,12 @@ private:
     void askApart(std::vector<Planned> &plans);
     // The listed layers, their questions answered, painted side by side on several threads.
     void paintApart(std::vector<Planned> &plans, const std::vector<size_t> &listed);
+    // The lists of steps the last redraw's layers were walked into, emptied: their memory serves
+    // the next, which would otherwise find it anew, a page at a time.
+    std::vector<PreviewPen::Steps> m_spareSteps;
+    // What this redraw paints its layers with, and their size.
+    const LayerCanvas *m_layerCanvas = nullptr;
+    QSize m_layerSize;
     // What layers are painted on: one a thread while several paint, one between redraws.
     std::vector<QImage> m_layerScratch;
     // The one at index, cleared, made at size when it is not.

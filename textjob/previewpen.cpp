@@ -379,20 +379,28 @@ void PreviewPen::addStep(Kind kind, QPointF a, QPointF b, quint32 rgb)
     penIndex(rgb, m_lineWidth);
     m_lastDrawnEnd = b;
     int i0, i1, j0, j1;
-    if (!cloneCells(a, b, i0, i1, j0, j1))
+    if (!cloneCells(a, b, i0, i1, j0, j1) || i0 > i1 || j0 > j1)
         return;
+    // Each copy asks once, and the last one drawn, in the order emitLine draws them (the cells by
+    // columns, the line's own left out), is where the last line ended.
+    const bool own = i0 <= 0 && 0 <= i1 && j0 <= 0 && 0 <= j1;
+    const size_t copies = size_t(i1 - i0 + 1) * size_t(j1 - j0 + 1) - (own ? 1 : 0);
+    if (copies == 0)
+        return;
+    m_steps->questions += copies;
+    penIndex(m_clone.rgb, m_lineWidth);
+    int i = i1;
+    int j = j1;
+    if (i == 0 && j == 0) {
+        if (j1 > j0)
+            j = j1 - 1;
+        else
+            i = i1 - 1;
+    }
     const double dx = m_clone.colDist * m_scale;
     const double dy = m_clone.rowDist * m_scale;
-    for (int i = i0; i <= i1; ++i) {
-        for (int j = j0; j <= j1; ++j) {
-            if (i == 0 && j == 0)
-                continue;
-            penIndex(m_clone.rgb, m_lineWidth);
-            ++m_steps->questions;
-            const QPointF shift(i * dx, j * dy);
-            m_lastDrawnEnd = b + shift;
-        }
-    }
+    const QPointF shift(i * dx, j * dy);
+    m_lastDrawnEnd = b + shift;
 }
 
 void PreviewPen::addOther(Steps::Other other)

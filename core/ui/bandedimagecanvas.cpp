@@ -119,6 +119,8 @@ public:
     }
     // The image may change between finish() and the next drawing: the bands' copies take it again.
     void imageMayChange() { m_copiesStale = m_copies; }
+    QSize size() const { return m_image.size(); }
+    int blockPoints() const { return int(m_blockPoints); }
 
 private:
     void beginBlock();
@@ -567,6 +569,16 @@ std::unique_ptr<BandedImageCanvas> BandedImageCanvas::overPixelsOf(const QImage 
 }
 
 BandedImageCanvas::~BandedImageCanvas() = default;
+
+QSize BandedImageCanvas::layerSize() const
+{
+    return m_work->size();
+}
+
+std::unique_ptr<Canvas> BandedImageCanvas::layerCanvas(QImage &layer, int bands)
+{
+    return std::make_unique<BandedImageCanvas>(layer, bands, m_work->blockPoints());
+}
 
 void BandedImageCanvas::setPen(quint32 rgb, double width)
 {

@@ -42,6 +42,8 @@ public:
     // before drawing on, and the bands take it as it is then.
     void finish() override;
     void flush() override;
+    QSize layerSize() const override;
+    std::unique_ptr<Canvas> layerCanvas(QImage &layer, int bands) override;
 
     class Work;
 

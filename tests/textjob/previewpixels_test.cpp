@@ -324,7 +324,11 @@ void checkCase(const Case &c, Picture picture)
         keepPicture(h.preview);
     if (picture == Picture::KeptBanded) {
         keepBandedPicture(h.preview);
-        // Layers of a few objects, which two canvases paint in turn.
+        // Layers of a few objects, painted side by side.
+        h.preview.layerObjects = 3;
+    }
+    if (picture == Picture::DrawnInBands) {
+        // The same over the window's canvas, though none is kept.
         h.preview.layerObjects = 3;
     }
     writeFiles(h);
@@ -388,7 +392,8 @@ TEST_P(PreviewPixels, SameThroughABandedPicture)
     checkCase(GetParam(), Picture::KeptBanded);
 }
 
-// Without a picture of its own, the preview paints in bands over the window's canvas.
+// Without a picture of its own, the preview paints its layers side by side and lays them on the window's
+// canvas, which paints in bands.
 TEST_P(PreviewPixels, SameInBandsOverTheCanvas)
 {
     checkCase(GetParam(), Picture::DrawnInBands);
