@@ -249,7 +249,9 @@ void BandedImageCanvas::Work::setPen(quint32 rgb, double width)
     m_width = width;
     m_hasPen = true;
     m_wholePen = false;
-    m_block->ops.push_back({ Kind::Pen, false, rgb, width, 0, 0 });
+    // A single band paints everything whole, which takes the pen as it draws.
+    if (m_bands > 1)
+        m_block->ops.push_back({ Kind::Pen, false, rgb, width, 0, 0 });
 }
 
 void BandedImageCanvas::Work::bandRows(int index, int &top, int &bottom) const
