@@ -448,6 +448,12 @@ QImage &JobPreview::layerScratch(size_t index, QSize size)
     return scratch;
 }
 
+void JobPreview::workerPens(size_t count)
+{
+    if (m_workerPens.size() < count)
+        m_workerPens.resize(count);
+}
+
 void JobPreview::walkLayer(Planned &plan, const QList<JobObject> &objects, int end, bool bounded)
 {
     Layer &layer = plan.layer;
@@ -496,11 +502,11 @@ void JobPreview::askApart(std::vector<Planned> &plans)
     // of each slot is answered later, in order, by the lines the layers before it drew; every
     // later one is answered by the layer's own lines already. The answers are kept for the
     // painting, which then asks nothing.
-    std::vector<PreviewPen> pens(std::min<size_t>(walked.size(), size_t(std::max(QThread::idealThreadCount(), 1))));
+    workerPens(std::min<size_t>(walked.size(), size_t(std::max(QThread::idealThreadCount(), 1))));
     sideBySide(walked.size(), [&](size_t thread, size_t index) {
         Planned &plan = plans[walked[index]];
         NoCanvas none;
-        PreviewPen &pen = pens[thread];
+        PreviewPen &pen = m_workerPens[thread];
         pen.beginLike(m_pen, &none, plan.start.lastDrawnEnd);
         pen.startAnswers();
         pen.send(plan.steps, plan.start.lastDrawnEnd);
@@ -520,15 +526,15 @@ void JobPreview::paintApart(std::vector<Planned> &plans, const std::vector<size_
     const QSize size = m_layerSize;
     // A few layers share the threads out: each canvas paints in bands on its share.
     const int bands = std::max(1, QThread::idealThreadCount() / int(listed.size()));
-    std::vector<PreviewPen> pens(threads);
+    workerPens(threads);
     sideBySide(listed.size(), [&](size_t thread, size_t index) {
         Planned &plan = plans[listed[index]];
         // Made by the thread that paints on it, beside the others.
         QImage &scratch = layerScratch(thread, size);
         {
             const std::unique_ptr<Canvas> paint = (*m_layerCanvas)(scratch, bands);
-            PreviewPen &pen = pens[thread];
-            pen.beginLike(m_pen, paint.get(), plan.start.lastDrawnEnd);
+            PreviewPen &pen = m_workerPens[thread];
+            pen.beginLike(m_pen, paint.get(), plan.start.lastDrawnEnd, false);
             pen.answerWith(&plan.answers);
             pen.send(plan.steps, plan.start.lastDrawnEnd);
             paint->finish();

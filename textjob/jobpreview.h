@@ -392,6 +392,9 @@ private:
     // What this redraw paints its layers with, and their size.
     const LayerCanvas *m_layerCanvas = nullptr;
     QSize m_layerSize;
+    // The pens of the threads that ask and paint layers, kept with their tables between redraws.
+    std::vector<PreviewPen> m_workerPens;
+    void workerPens(size_t count);
     // What layers are painted on: one a thread while several paint, one between redraws.
     std::vector<QImage> m_layerScratch;
     // The one at index, cleared, made at size when it is not.

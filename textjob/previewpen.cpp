@@ -299,7 +299,7 @@ void PreviewPen::answerTouches(Touches &touches)
     }
 }
 
-void PreviewPen::beginLike(const PreviewPen &drawing, Canvas *canvas, QPointF lastDrawnEnd)
+void PreviewPen::beginLike(const PreviewPen &drawing, Canvas *canvas, QPointF lastDrawnEnd, bool asking)
 {
     m_canvas = canvas;
     m_recordOnly = false;
@@ -321,9 +321,11 @@ void PreviewPen::beginLike(const PreviewPen &drawing, Canvas *canvas, QPointF la
     m_lastDrawnEnd = lastDrawnEnd;
     // The same pens in the same order, so that touches name the same tables here and there.
     m_drawnPens = drawing.m_drawnPens;
-    m_drawn.resize(drawing.m_drawn.size());
-    for (LineSet &set : m_drawn)
-        set.clear();
+    if (asking) {
+        m_drawn.resize(drawing.m_drawn.size());
+        for (LineSet &set : m_drawn)
+            set.clear();
+    }
     m_copies.clear();
     m_waitingCells.clear();
 }

@@ -202,8 +202,9 @@ public:
     void startSteps(Steps *into) { m_steps = into; }
     void stopSteps() { m_steps = nullptr; }
     // Starts a pen drawing as drawing draws (mapping, widths, travel, clone fixture, pens) onto
-    // canvas, with no line drawn yet, at a stretch that begins where lastDrawnEnd says.
-    void beginLike(const PreviewPen &drawing, Canvas *canvas, QPointF lastDrawnEnd);
+    // canvas, with no line drawn yet, at a stretch that begins where lastDrawnEnd says. A pen that
+    // will be given its answers (answerWith) needs no tables: asking is false.
+    void beginLike(const PreviewPen &drawing, Canvas *canvas, QPointF lastDrawnEnd, bool asking = true);
 
     // Every answer a stretch got, in the order of its questions: a stretch sent again with them
     // sends the same lines without asking the table. A first question's answer is the one it got
