@@ -17,7 +17,10 @@
 
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <latch>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -418,24 +421,6 @@ public:
     void image(const QRectF &, const QImage &) override { }
 };
 
-// Runs work(thread, index) for every index below count, each taken by the next of threads free
-// (this one among them), and returns once all are through.
-void sideBySide(size_t count, const std::function<void(size_t thread, size_t index)> &work)
-{
-    const size_t threads = std::min<size_t>(count, size_t(std::max(QThread::idealThreadCount(), 1)));
-    std::atomic<size_t> next { 0 };
-    const auto take = [&](size_t thread) {
-        for (size_t k = next++; k < count; k = next++)
-            work(thread, k);
-    };
-    std::vector<std::thread> others;
-    for (size_t t = 1; t < threads; ++t)
-        others.emplace_back(take, t);
-    take(0);
-    for (std::thread &t : others)
-        t.join();
-}
-
 } // namespace
 
 QImage &JobPreview::layerScratch(size_t index, QSize size)
@@ -491,60 +476,31 @@ void JobPreview::paintHere(Planned &plan)
     takeTiles(scratch, plan.layer.tiles);
 }
 
-void JobPreview::askApart(std::vector<Planned> &plans)
+void JobPreview::askLayer(PreviewPen &pen, Planned &plan)
 {
-    std::vector<size_t> walked;
-    for (size_t k = 0; k < plans.size(); ++k) {
-        if (!plans[k].kept)
-            walked.push_back(k);
-    }
-    // Each layer asks its questions of a table of its own, empty at its start: the first question
+    // The layer asks its questions of a table of its own, empty at its start: the first question
     // of each slot is answered later, in order, by the lines the layers before it drew; every
     // later one is answered by the layer's own lines already. The answers are kept for the
     // painting, which then asks nothing.
-    workerPens(std::min<size_t>(walked.size(), size_t(std::max(QThread::idealThreadCount(), 1))));
-    sideBySide(walked.size(), [&](size_t thread, size_t index) {
-        Planned &plan = plans[walked[index]];
-        NoCanvas none;
-        PreviewPen &pen = m_workerPens[thread];
-        pen.beginLike(m_pen, &none, plan.start.lastDrawnEnd);
-        pen.startAnswers();
-        pen.send(plan.steps, plan.start.lastDrawnEnd);
-        plan.layer.touches = pen.takeTouches();
-        plan.answers = pen.takeAnswers();
-        plan.asked = true;
-    });
+    NoCanvas none;
+    pen.beginLike(m_pen, plan.pens, &none, plan.start.lastDrawnEnd);
+    pen.startAnswers();
+    pen.send(plan.steps, plan.start.lastDrawnEnd);
+    plan.layer.touches = pen.takeTouches();
+    plan.answers = pen.takeAnswers();
 }
 
-void JobPreview::paintApart(std::vector<Planned> &plans, const std::vector<size_t> &listed)
+void JobPreview::paintLayer(PreviewPen &pen, Planned &plan, QImage &scratch, int bands)
 {
-    if (listed.empty())
-        return;
-    const size_t threads = std::min<size_t>(listed.size(), size_t(std::max(QThread::idealThreadCount(), 1)));
-    if (m_layerScratch.size() < threads)
-        m_layerScratch.resize(threads);
-    const QSize size = m_layerSize;
-    // A few layers share the threads out: each canvas paints in bands on its share.
-    const int bands = std::max(1, QThread::idealThreadCount() / int(listed.size()));
-    workerPens(threads);
-    sideBySide(listed.size(), [&](size_t thread, size_t index) {
-        Planned &plan = plans[listed[index]];
-        // Made by the thread that paints on it, beside the others.
-        QImage &scratch = layerScratch(thread, size);
-        {
-            const std::unique_ptr<Canvas> paint = (*m_layerCanvas)(scratch, bands);
-            PreviewPen &pen = m_workerPens[thread];
-            pen.beginLike(m_pen, paint.get(), plan.start.lastDrawnEnd, false);
-            pen.answerWith(&plan.answers);
-            pen.send(plan.steps, plan.start.lastDrawnEnd);
-            paint->finish();
-        }
-        plan.layer.tiles.clear();
-        takeTiles(scratch, plan.layer.tiles, false);
-    });
-    // One is kept for the next redraw; the others are made again when wanted, which costs little
-    // next to the memory they would hold.
-    m_layerScratch.resize(1);
+    {
+        const std::unique_ptr<Canvas> paint = (*m_layerCanvas)(scratch, bands);
+        pen.beginLike(m_pen, plan.pens, paint.get(), plan.start.lastDrawnEnd, false);
+        pen.answerWith(&plan.answers);
+        pen.send(plan.steps, plan.start.lastDrawnEnd);
+        paint->finish();
+    }
+    plan.layer.tiles.clear();
+    takeTiles(scratch, plan.layer.tiles, false);
 }
 
 void JobPreview::drawObjects(const QList<JobObject> &objects, const Inputs *inputs)
@@ -587,10 +543,78 @@ void JobPreview::drawObjects(const QList<JobObject> &objects, const Inputs *inpu
             inputs->held.begin() + qsizetype(inputs->objectHeld[size_t(first)]),
             inputs->held.begin() + qsizetype(inputs->objectHeld[size_t(end)]));
     };
-    // First the objects are walked here, in order, the pen only noting what each layer sends: a
-    // layer kept from before whose objects are as they were, from the same state of the pen, is
-    // not walked.
-    std::vector<Planned> plans;
+    // The objects are walked here, in order, the pen only noting what each layer sends: a layer
+    // kept from before whose objects are as they were, from the same state of the pen, is not
+    // walked. Once there are two walked layers, threads find each walked layer's questions while
+    // this one walks on; then this one answers them in order, and the threads paint each layer
+    // answered while it goes on. A single walked layer is painted here, in order.
+    std::deque<Planned> plans;
+    struct Shared
+    {
+        std::mutex mutex;
+        std::condition_variable work; // a layer to ask or paint, or the end
+        std::condition_variable asked; // a layer's questions found
+        std::deque<Planned *> toAsk;
+        std::deque<Planned *> toPaint;
+        int bands = 1;
+        bool done = false;
+    } shared;
+    std::vector<std::thread> threads;
+    const size_t threadCount = size_t(std::max(QThread::idealThreadCount(), 1));
+    const QSize size = m_layerSize;
+    const auto startThreads = [&] {
+        workerPens(threadCount);
+        // The first is this thread's.
+        if (m_layerScratch.size() < threadCount + 1)
+            m_layerScratch.resize(threadCount + 1);
+        for (size_t t = 0; t < threadCount; ++t) {
+            threads.emplace_back([this, &shared, t, size] {
+                PreviewPen &pen = m_workerPens[t];
+                for (;;) {
+                    Planned *plan = nullptr;
+                    bool ask = false;
+                    int bands = 1;
+                    {
+                        std::unique_lock lock(shared.mutex);
+                        shared.work.wait(
+                            lock, [&] { return shared.done || !shared.toAsk.empty() || !shared.toPaint.empty(); });
+                        // The questions first: this thread waits for them in order.
+                        if (!shared.toAsk.empty()) {
+                            plan = shared.toAsk.front();
+                            shared.toAsk.pop_front();
+                            ask = true;
+                        } else if (!shared.toPaint.empty()) {
+                            plan = shared.toPaint.front();
+                            shared.toPaint.pop_front();
+                            bands = shared.bands;
+                        } else {
+                            return;
+                        }
+                    }
+                    if (ask) {
+                        askLayer(pen, *plan);
+                        {
+                            std::lock_guard lock(shared.mutex);
+                            plan->asked = true;
+                        }
+                        shared.asked.notify_all();
+                    } else {
+                        // Made by the thread that paints on it, beside the others.
+                        paintLayer(pen, *plan, layerScratch(t + 1, size), bands);
+                    }
+                }
+            });
+        }
+    };
+    const auto ask = [&](Planned &plan) {
+        {
+            std::lock_guard lock(shared.mutex);
+            plan.asking = true;
+            shared.toAsk.push_back(&plan);
+        }
+        shared.work.notify_one();
+    };
+    Planned *firstWalked = nullptr;
     size_t next = 0;
     size_t walked = 0;
     for (int n = 0; n < objects.size();) {
@@ -627,23 +651,31 @@ void JobPreview::drawObjects(const QList<JobObject> &objects, const Inputs *inpu
         layer.key = keyOf(state, layer.first, n);
         layer.held = heldOf(layer.first, n);
         layer.after = m_pen.stretch();
+        plan.pens = m_pen.pens();
         plans.push_back(std::move(plan));
-        ++walked;
+        if (++walked == 1) {
+            firstWalked = &plans.back();
+        } else {
+            if (walked == 2) {
+                startThreads();
+                ask(*firstWalked);
+            }
+            ask(plans.back());
+        }
         // Once the layers part differently, the rest are painted afresh.
         if (!was)
             kept.clear();
     }
     const PreviewPen::Stretch end = m_pen.stretch();
-    // Several layers find their questions side by side; a single one is painted in order below.
-    if (walked > 1)
-        askApart(plans);
+    // A few layers share the threads out: each canvas paints in bands on its share.
+    {
+        std::lock_guard lock(shared.mutex);
+        shared.bands = std::max(1, int(threadCount / std::max<size_t>(walked, 1)));
+    }
     // In order, each layer's questions are answered by the lines the layers before it drew, and the
     // table left as it left it. A layer kept from before that finds other answers than it did, or a
-    // single one walked, is painted here and now; the others walked are painted side by side once
-    // all are answered.
-    std::vector<size_t> apart;
-    for (size_t k = 0; k < plans.size(); ++k) {
-        Planned &plan = plans[k];
+    // single one walked, is painted here and now; the others walked are painted by the threads.
+    for (Planned &plan : plans) {
         if (plan.kept) {
             if (m_pen.touchesHold(plan.layer.touches)) {
                 m_pen.applyTouches(plan.layer.touches);
@@ -661,16 +693,33 @@ void JobPreview::drawObjects(const QList<JobObject> &objects, const Inputs *inpu
             paintHere(plan);
             continue;
         }
-        if (plan.asked) {
+        if (plan.asking) {
+            {
+                std::unique_lock lock(shared.mutex);
+                shared.asked.wait(lock, [&] { return plan.asked; });
+            }
             m_pen.answerTouches(plan.layer.touches);
             plan.answers.setFirstAnswers(plan.layer.touches);
-            apart.push_back(k);
+            {
+                std::lock_guard lock(shared.mutex);
+                shared.toPaint.push_back(&plan);
+            }
+            shared.work.notify_one();
             continue;
         }
         paintHere(plan);
     }
     m_pen.setStretch(end);
-    paintApart(plans, apart);
+    {
+        std::lock_guard lock(shared.mutex);
+        shared.done = true;
+    }
+    shared.work.notify_all();
+    for (std::thread &t : threads)
+        t.join();
+    // One is kept for the next redraw; the others are made again when wanted, which costs little
+    // next to the memory they would hold.
+    m_layerScratch.resize(1);
     for (Planned &plan : plans) {
         layTiles(plan.layer.tiles);
         if (inputs)

@@ -371,9 +371,13 @@ private:
         PreviewPen::Stretch start;
         // Laid from before, if the lines before it answer its questions as they did then.
         bool kept = false;
-        // Its questions found on another thread, to be answered in order here, and their answers.
+        // Its questions found on another thread (asking: handed to one; asked: found), to be
+        // answered in order here, and their answers.
+        bool asking = false;
         bool asked = false;
         PreviewPen::Answers answers;
+        // The pens known when it was walked.
+        QList<quint64> pens;
         PreviewPen::Steps steps;
     };
     // Walks the objects from layer.first on, the pen only noting what it sends: up to end, or,
@@ -382,10 +386,11 @@ private:
     // Sends a walked layer with the drawing pen onto a layer canvas on this thread, its questions
     // answered by the lines drawn before it.
     void paintHere(Planned &plan);
-    // The questions of each walked layer not kept, found side by side on several threads.
-    void askApart(std::vector<Planned> &plans);
-    // The listed layers, their questions answered, painted side by side on several threads.
-    void paintApart(std::vector<Planned> &plans, const std::vector<size_t> &listed);
+    // A walked layer's questions found with pen, on a thread of its own.
+    void askLayer(PreviewPen &pen, Planned &plan);
+    // A layer, its questions answered, painted with pen onto scratch in bands, on a thread of its
+    // own.
+    void paintLayer(PreviewPen &pen, Planned &plan, QImage &scratch, int bands);
     // The lists of steps the last redraw's layers were walked into, emptied: their memory serves
     // the next, which would otherwise find it anew, a page at a time.
     std::vector<PreviewPen::Steps> m_spareSteps;

@@ -299,7 +299,8 @@ void PreviewPen::answerTouches(Touches &touches)
     }
 }
 
-void PreviewPen::beginLike(const PreviewPen &drawing, Canvas *canvas, QPointF lastDrawnEnd, bool asking)
+void PreviewPen::beginLike(
+    const PreviewPen &drawing, const QList<quint64> &pens, Canvas *canvas, QPointF lastDrawnEnd, bool asking)
 {
     m_canvas = canvas;
     m_recordOnly = false;
@@ -320,9 +321,9 @@ void PreviewPen::beginLike(const PreviewPen &drawing, Canvas *canvas, QPointF la
     m_penSet = false;
     m_lastDrawnEnd = lastDrawnEnd;
     // The same pens in the same order, so that touches name the same tables here and there.
-    m_drawnPens = drawing.m_drawnPens;
+    m_drawnPens = pens;
     if (asking) {
-        m_drawn.resize(drawing.m_drawn.size());
+        m_drawn.resize(size_t(pens.size()));
         for (LineSet &set : m_drawn)
             set.clear();
     }

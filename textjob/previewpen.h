@@ -204,7 +204,10 @@ public:
     // Starts a pen drawing as drawing draws (mapping, widths, travel, clone fixture, pens) onto
     // canvas, with no line drawn yet, at a stretch that begins where lastDrawnEnd says. A pen that
     // will be given its answers (answerWith) needs no tables: asking is false.
-    void beginLike(const PreviewPen &drawing, Canvas *canvas, QPointF lastDrawnEnd, bool asking = true);
+    // pens: the drawing pen's as pens() gave them, while it may add others on another thread.
+    void beginLike(const PreviewPen &drawing, const QList<quint64> &pens, Canvas *canvas, QPointF lastDrawnEnd,
+        bool asking = true);
+    QList<quint64> pens() const { return m_drawnPens; }
 
     // Every answer a stretch got, in the order of its questions: a stretch sent again with them
     // sends the same lines without asking the table. A first question's answer is the one it got
