@@ -554,21 +554,25 @@ void JobPreview::drawObjects(const QList<JobObject> &objects, const Inputs *inpu
         std::mutex mutex;
         std::condition_variable work; // a layer to ask or paint, or the end
         std::condition_variable asked; // a layer's questions found
+        std::condition_variable painted; // a layer painted
         std::deque<Planned *> toAsk;
         std::deque<Planned *> toPaint;
         int bands = 1;
         bool done = false;
     } shared;
-    std::vector<std::thread> threads;
+    // The threads are the preview's own, kept between redraws: others may be waited for here.
     const size_t threadCount = size_t(std::max(QThread::idealThreadCount(), 1));
     const QSize size = m_layerSize;
+    bool started = false;
     const auto startThreads = [&] {
+        started = true;
         workerPens(threadCount);
         // The first is this thread's.
         if (m_layerScratch.size() < threadCount + 1)
             m_layerScratch.resize(threadCount + 1);
+        m_layerThreads.setMaxThreadCount(int(threadCount));
         for (size_t t = 0; t < threadCount; ++t) {
-            threads.emplace_back([this, &shared, t, size] {
+            m_layerThreads.start([this, &shared, t, size] {
                 PreviewPen &pen = m_workerPens[t];
                 for (;;) {
                     Planned *plan = nullptr;
@@ -588,7 +592,7 @@ void JobPreview::drawObjects(const QList<JobObject> &objects, const Inputs *inpu
                             shared.toPaint.pop_front();
                             bands = shared.bands;
                         } else {
-                            return;
+                            break;
                         }
                     }
                     if (ask) {
@@ -601,8 +605,16 @@ void JobPreview::drawObjects(const QList<JobObject> &objects, const Inputs *inpu
                     } else {
                         // Made by the thread that paints on it, beside the others.
                         paintLayer(pen, *plan, layerScratch(t + 1, size), bands);
+                        {
+                            std::lock_guard lock(shared.mutex);
+                            plan->painted = true;
+                        }
+                        shared.painted.notify_all();
                     }
                 }
+                // Let go of here, beside the others: it is made again when wanted, which costs
+                // little next to the memory it would hold.
+                m_layerScratch[t + 1] = QImage();
             });
         }
     };
@@ -715,12 +727,12 @@ void JobPreview::drawObjects(const QList<JobObject> &objects, const Inputs *inpu
         shared.done = true;
     }
     shared.work.notify_all();
-    for (std::thread &t : threads)
-        t.join();
-    // One is kept for the next redraw; the others are made again when wanted, which costs little
-    // next to the memory they would hold.
-    m_layerScratch.resize(1);
+    // Each layer is laid on the picture, in order, as soon as it is painted.
     for (Planned &plan : plans) {
+        if (plan.asking) {
+            std::unique_lock lock(shared.mutex);
+            shared.painted.wait(lock, [&] { return plan.painted; });
+        }
         layTiles(plan.layer.tiles);
         if (inputs)
             m_layers.push_back(std::move(plan.layer));
@@ -731,6 +743,9 @@ void JobPreview::drawObjects(const QList<JobObject> &objects, const Inputs *inpu
             m_spareSteps.push_back(std::move(plan.steps));
         }
     }
+    if (started)
+        m_layerThreads.waitForDone();
+    m_layerScratch.resize(std::min<size_t>(m_layerScratch.size(), 1));
 }
 
 void JobPreview::drawBackground()

@@ -16,6 +16,7 @@
 #include <QSet>
 #include <QSizeF>
 #include <QStringList>
+#include <QThreadPool>
 
 #include <atomic>
 #include <functional>
@@ -375,6 +376,7 @@ private:
         // answered in order here, and their answers.
         bool asking = false;
         bool asked = false;
+        bool painted = false;
         PreviewPen::Answers answers;
         // The pens known when it was walked.
         QList<quint64> pens;
@@ -397,7 +399,9 @@ private:
     // What this redraw paints its layers with, and their size.
     const LayerCanvas *m_layerCanvas = nullptr;
     QSize m_layerSize;
-    // The pens of the threads that ask and paint layers, kept with their tables between redraws.
+    // The threads that ask and paint layers, and their pens, kept with their tables between
+    // redraws.
+    QThreadPool m_layerThreads;
     std::vector<PreviewPen> m_workerPens;
     void workerPens(size_t count);
     // What layers are painted on: one a thread while several paint, one between redraws.

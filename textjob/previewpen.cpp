@@ -291,7 +291,12 @@ void PreviewPen::applyTouches(const Touches &touches)
 void PreviewPen::answerTouches(Touches &touches)
 {
     // A slot is first asked once in a stretch, so each answer is the table's before the stretch.
-    for (size_t i = 0; i < touches.first.size(); ++i) {
+    // The slots lie all over the tables: a few are fetched ahead.
+    constexpr size_t Ahead = 8;
+    const size_t count = touches.first.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + Ahead < count)
+            __builtin_prefetch(&slotAt(touches.first[i + Ahead].at), 1);
         Touches::First &t = touches.first[i];
         quint64 &slot = slotAt(t.at);
         t.held = slot == t.key;
