@@ -60,18 +60,11 @@ void resetPeak()
 }
 
 // A canvas that takes every stroke and paints nothing: the cost of the walk and the sink alone.
-class DiscardingCanvas : public Canvas
+class DiscardingCanvas : public NullCanvas
 {
 public:
-    void setPen(quint32, double) override { }
     void line(QPointF, QPointF) override { ++strokes; }
     void polyline(const QPointF *, int count) override { vertices += count; }
-    void arc(QPointF, double, double, double) override { }
-    void circle(QPointF, double) override { }
-    void cross(QPointF, double) override { }
-    void fillRect(const QRectF &, quint32) override { }
-    void text(QPointF, const QString &, quint32) override { }
-    void image(const QRectF &, const QImage &) override { }
     qint64 strokes = 0;
     qint64 vertices = 0;
 };

@@ -192,8 +192,9 @@ void BM_RedrawDrawnEachTime(benchmark::State &state)
 }
 BENCHMARK(BM_RedrawDrawnEachTime)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3);
 
-// A canvas that draws nothing: what the preview's own work costs, without the painting.
-class NullCanvas : public Canvas
+// A canvas that draws nothing and counts the calls: what the preview's own work costs, without
+// the painting.
+class CountingCanvas : public Canvas
 {
 public:
     void setPen(quint32, double) override { ++calls; }
@@ -216,7 +217,7 @@ void BM_RedrawNotPainted(benchmark::State &state)
     JobPreview preview(prompts, gcode, symbols);
     preview.setJob(&setup.job);
     preview.setView(PreviewView());
-    NullCanvas canvas;
+    CountingCanvas canvas;
     preview.RedrawJobPreview(canvas, QSizeF(1200, 800));
     canvas.calls = 0;
     for (auto _ : state)

@@ -60,3 +60,17 @@ public:
         return nullptr;
     }
 };
+
+// A canvas that paints nothing: for a drawing walked only for what it asks or measures.
+class NullCanvas : public Canvas
+{
+public:
+    void setPen(quint32, double) override { }
+    void line(QPointF, QPointF) override { }
+    void arc(QPointF, double, double, double) override { }
+    void circle(QPointF, double) override { }
+    void cross(QPointF, double) override { }
+    void fillRect(const QRectF &, quint32) override { }
+    void text(QPointF, const QString &, quint32) override { }
+    void image(const QRectF &, const QImage &) override { }
+};

@@ -6,23 +6,6 @@
 
 #include <QString>
 
-namespace {
-
-class NullCanvas : public Canvas
-{
-public:
-    void setPen(quint32, double) override { }
-    void line(QPointF, QPointF) override { }
-    void arc(QPointF, double, double, double) override { }
-    void circle(QPointF, double) override { }
-    void cross(QPointF, double) override { }
-    void fillRect(const QRectF &, quint32) override { }
-    void text(QPointF, const QString &, quint32) override { }
-    void image(const QRectF &, const QImage &) override { }
-};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString line = QString::fromLatin1(reinterpret_cast<const char *>(data), qsizetype(size));

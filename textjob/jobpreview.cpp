@@ -405,23 +405,7 @@ constexpr size_t LayerQuestions = 65536;
 
 } // namespace
 
-namespace {
-
-// A canvas that paints nothing: a layer sent to it only asks its questions.
-class NoCanvas : public Canvas
-{
-public:
-    void setPen(quint32, double) override { }
-    void line(QPointF, QPointF) override { }
-    void arc(QPointF, double, double, double) override { }
-    void circle(QPointF, double) override { }
-    void cross(QPointF, double) override { }
-    void fillRect(const QRectF &, quint32) override { }
-    void text(QPointF, const QString &, quint32) override { }
-    void image(const QRectF &, const QImage &) override { }
-};
-
-} // namespace
+namespace { } // namespace
 
 QImage &JobPreview::layerScratch(size_t index, QSize size)
 {
@@ -482,7 +466,7 @@ void JobPreview::askLayer(PreviewPen &pen, Planned &plan)
     // of each slot is answered later, in order, by the lines the layers before it drew; every
     // later one is answered by the layer's own lines already. The answers are kept for the
     // painting, which then asks nothing.
-    NoCanvas none;
+    NullCanvas none;
     pen.beginLike(m_pen, plan.pens, &none, plan.start.lastDrawnEnd);
     pen.startAnswers();
     pen.send(plan.steps, plan.start.lastDrawnEnd);

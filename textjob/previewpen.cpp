@@ -82,15 +82,20 @@ void PreviewPen::beginRecordingLike(const PreviewPen &drawing)
 {
     m_canvas = nullptr;
     m_recordOnly = true;
+    mapLike(drawing);
+    m_clone = Clone();
+    clearRun();
+}
+
+void PreviewPen::mapLike(const PreviewPen &drawing)
+{
     m_topLeft = drawing.m_topLeft;
     m_scale = drawing.m_scale;
     m_pixels = drawing.m_pixels;
     m_lineWidth = drawing.m_lineWidth;
     m_travelShown = drawing.m_travelShown;
     m_travelRgb = drawing.m_travelRgb;
-    m_clone = Clone();
     m_picking = false;
-    clearRun();
 }
 
 void PreviewPen::end()
@@ -311,14 +316,8 @@ void PreviewPen::beginLike(
     m_recordOnly = false;
     m_steps = nullptr;
     m_recording = nullptr;
-    m_topLeft = drawing.m_topLeft;
-    m_scale = drawing.m_scale;
-    m_pixels = drawing.m_pixels;
-    m_lineWidth = drawing.m_lineWidth;
-    m_travelShown = drawing.m_travelShown;
-    m_travelRgb = drawing.m_travelRgb;
+    mapLike(drawing);
     m_clone = drawing.m_clone;
-    m_picking = false;
     m_noteTouches = false;
     m_noteAnswers = false;
     m_given = nullptr;

@@ -241,6 +241,8 @@ public:
 
 private:
     enum class Kind { None, Stroke, Travel };
+    // The mapping, the line width and the travel of drawing; no pick.
+    void mapLike(const PreviewPen &drawing);
     void setState(const State &s);
     // No run pending, and nothing of the last one left: only the position stays.
     void clearRun();
