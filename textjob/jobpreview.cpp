@@ -251,17 +251,14 @@ bool JobPreview::inputsOf(QSizeF pixels, Inputs &inputs, QList<JobObject> &objec
             inputs.held.push_back(font(obj.Font));
             continue;
         }
+        if (drawsOwnPictures(obj.Type))
+            known = false;
         switch (obj.Type) {
         case JobGraphic:
         case JobImage:
         case JobClosedPath:
         case JobParkPath:
             inputs.held.push_back(obj.Text.isEmpty() ? nullptr : gcodeSteps(obj.Text).steps);
-            break;
-        case JobPanel:
-        case JobDataMatrix:
-        case JobRaster:
-            known = false;
             break;
         default:
             break;
@@ -405,8 +402,6 @@ constexpr size_t LayerQuestions = 65536;
 
 } // namespace
 
-namespace { } // namespace
-
 QImage &JobPreview::layerScratch(size_t index, QSize size)
 {
     QImage &scratch = m_layerScratch[index];
@@ -544,12 +539,36 @@ void JobPreview::drawObjects(const QList<JobObject> &objects, const Inputs *inpu
         int bands = 1;
         bool done = false;
     } shared;
+    // Whichever way this function is left, the threads are told there is no more and are waited
+    // for before what they share goes.
+    struct Stop
+    {
+        Shared &shared;
+        QThreadPool &threads;
+        bool started = false;
+        void now()
+        {
+            {
+                std::lock_guard lock(shared.mutex);
+                shared.done = true;
+            }
+            shared.work.notify_all();
+        }
+        void wait()
+        {
+            if (!started)
+                return;
+            now();
+            threads.waitForDone();
+            started = false;
+        }
+        ~Stop() { wait(); }
+    } stop { shared, m_layerThreads };
     // The threads are the preview's own, kept between redraws: others may be waited for here.
     const size_t threadCount = size_t(std::max(QThread::idealThreadCount(), 1));
     const QSize size = m_layerSize;
-    bool started = false;
     const auto startThreads = [&] {
-        started = true;
+        stop.started = true;
         workerPens(threadCount);
         // The first is this thread's.
         if (m_layerScratch.size() < threadCount + 1)
@@ -706,11 +725,8 @@ void JobPreview::drawObjects(const QList<JobObject> &objects, const Inputs *inpu
         paintHere(plan);
     }
     m_pen.setStretch(end);
-    {
-        std::lock_guard lock(shared.mutex);
-        shared.done = true;
-    }
-    shared.work.notify_all();
+    // The threads paint what is handed to them and then stop.
+    stop.now();
     // Each layer is laid on the picture, in order, as soon as it is painted.
     for (Planned &plan : plans) {
         if (plan.asking) {
@@ -727,8 +743,8 @@ void JobPreview::drawObjects(const QList<JobObject> &objects, const Inputs *inpu
             m_spareSteps.push_back(std::move(plan.steps));
         }
     }
-    if (started)
-        m_layerThreads.waitForDone();
+    // Each thread lets go of its layer picture before it stops.
+    stop.wait();
     m_layerScratch.resize(std::min<size_t>(m_layerScratch.size(), 1));
 }
 
