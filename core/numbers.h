@@ -22,11 +22,8 @@ inline long roundHalfAway(double v)
         return std::lround(v);
     long whole = long(v); // towards zero
     const double rest = v - double(whole); // exact: whole and v lie within a factor of two
-    if (rest >= 0.5)
-        ++whole;
-    else if (rest <= -0.5)
-        --whole;
-    return whole;
+    // Without branches: drawings round millions of coordinates whose halves fall either way.
+    return whole + long(rest >= 0.5) - long(rest <= -0.5);
 }
 
 // The leading number of a text, read leniently: blanks, tabs and line feeds are skipped

@@ -64,6 +64,7 @@ void PreviewPen::begin(Canvas *canvas, QPointF topLeft, double scale, QSizeF pix
 {
     m_canvas = canvas;
     m_recordOnly = false;
+    m_askOnly = false;
     m_topLeft = topLeft;
     m_scale = scale > 0 && std::isfinite(scale) ? scale : 1;
     m_pixels = pixels;
@@ -188,11 +189,11 @@ bool PreviewPen::drawnAlready(QPointF a, QPointF b, quint32 rgb, int width)
 {
     // A line whose ends fall on the same whole pixels as one already drawn in the same pen
     // adds nothing: dense jobs (fills, serpentines) put many of them on top of each other.
+    if (m_given)
+        return m_givenNext < m_given->count && m_given->at(m_givenNext++);
     const auto px
         = [](double v) { return quint64(quint16(qint16(std::clamp(Numbers::roundHalfAway(v), -32000L, 32000L)))); };
     const quint64 key = px(a.x()) | px(a.y()) << 16 | px(b.x()) << 32 | px(b.y()) << 48;
-    if (m_given)
-        return m_givenNext < m_given->count && m_given->at(m_givenNext++);
     const size_t index = penIndex(rgb, width);
     // The table keeps the newest line of each slot: a line it has forgotten is drawn again.
     const quint32 at = LineSet::slotOf(key);
@@ -321,6 +322,7 @@ void PreviewPen::beginLike(
     m_noteTouches = false;
     m_noteAnswers = false;
     m_given = nullptr;
+    m_askOnly = asking;
     clearRun();
     m_penSet = false;
     m_lastDrawnEnd = lastDrawnEnd;
@@ -457,7 +459,7 @@ void PreviewPen::setState(const State &s)
 
 void PreviewPen::drawLine(QPointF a, QPointF b, quint32 rgb, int width)
 {
-    if (drawnAlready(a, b, rgb, width))
+    if (drawnAlready(a, b, rgb, width) || m_askOnly)
         return;
     if (!m_copies.empty()) {
         const std::optional<QRectF> r = reach(a, b, width);
@@ -474,7 +476,7 @@ void PreviewPen::drawLine(QPointF a, QPointF b, quint32 rgb, int width)
 
 void PreviewPen::drawCopy(QPointF a, QPointF b, int cellX, int cellY)
 {
-    if (drawnAlready(a, b, m_clone.rgb, m_lineWidth))
+    if (drawnAlready(a, b, m_clone.rgb, m_lineWidth) || m_askOnly)
         return;
     const std::optional<QRectF> r = reach(a, b, m_lineWidth);
     if (!r || (!m_copies.empty() && (m_copiesRgb != m_clone.rgb || m_copiesWidth != m_lineWidth)))

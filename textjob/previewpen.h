@@ -203,7 +203,8 @@ public:
     void stopSteps() { m_steps = nullptr; }
     // Starts a pen drawing as drawing draws (mapping, widths, travel, clone fixture, pens) onto
     // canvas, with no line drawn yet, at a stretch that begins where lastDrawnEnd says. A pen that
-    // will be given its answers (answerWith) needs no tables: asking is false.
+    // will be given its answers (answerWith) needs no tables: asking is false. An asking pen only
+    // asks: the lines it finds new go no further.
     // pens: the drawing pen's as pens() gave them, while it may add others on another thread.
     void beginLike(const PreviewPen &drawing, const QList<quint64> &pens, Canvas *canvas, QPointF lastDrawnEnd,
         bool asking = true);
@@ -320,6 +321,7 @@ private:
     bool m_noteAnswers = false;
     Answers m_answers;
     const Answers *m_given = nullptr;
+    bool m_askOnly = false;
     size_t m_givenNext = 0;
     Touches m_touches;
     size_t m_touchQuestions = 0;

@@ -5,11 +5,21 @@
 #include <QFontMetricsF>
 
 #include <algorithm>
+#include <cmath>
 
 ImageCanvas::ImageCanvas(QImage &image, bool antialias)
     : m_painter(&image)
 {
     m_painter.setRenderHint(QPainter::Antialiasing, antialias);
+    const QImage::Format format = image.format();
+    if (m_painter.isActive()
+        && (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
+            || format == QImage::Format_ARGB32_Premultiplied)) {
+        m_bits = image.constBits();
+        m_stride = image.bytesPerLine();
+        m_width = image.width();
+        m_height = image.height();
+    }
 }
 
 ImageCanvas::~ImageCanvas()
@@ -68,11 +78,71 @@ void ImageCanvas::setPen(quint32 rgb, double width)
     // A pen of one pixel or less takes the painter's thin-line path, which no outline matches.
     m_outlines = thin && width > 1 && !m_painter.testRenderHint(QPainter::Antialiasing);
     m_batchLines = thin && !m_painter.testRenderHint(QPainter::Antialiasing);
+    // The pen is opaque (a colour of 24 bits), so a pixel it paints holds exactly this.
+    m_skipCovered = m_batchLines && m_bits && !m_handedOut && std::isfinite(width);
+    m_penPixel = 0xff000000u | (rgb & 0xffffffu);
+}
+
+bool ImageCanvas::covered(QPointF from, QPointF to) const
+{
+    // The pixels a line can paint: those whose centres lie within its stroke, a rectangle of its
+    // width from end to end and half its width past each (square ends), the painter's rounding of
+    // the ends a little beyond it. Thin pens (a pixel or less) paint the pixels along the line,
+    // its ends rounded to whole pixels: up to a pixel and a half past them, and a pixel beside.
+    const double width = m_pen.widthF();
+    const bool thin = width <= 1;
+    const double half = thin ? 0.5 : width / 2;
+    const double pastEnds = half + (thin ? 1.25 : 0.125);
+    const double beside = half + (thin ? 0.625 : 0.125);
+    const double dx = to.x() - from.x();
+    const double dy = to.y() - from.y();
+    const double length = std::sqrt(dx * dx + dy * dy);
+    // Long lines are seldom covered whole: they are not worth the looking.
+    if (!(length <= 64) || !std::isfinite(from.x()) || !std::isfinite(from.y()))
+        return false;
+    const int imageWidth = m_width;
+    const int imageHeight = m_height;
+    const uchar *bits = m_bits;
+    const qsizetype stride = m_stride;
+    const auto pixel = [&](int x, int y) { return reinterpret_cast<const quint32 *>(bits + y * stride)[x]; };
+    // The pixel where the line ends is the likeliest to be new.
+    const double endX = std::floor(to.x());
+    const double endY = std::floor(to.y());
+    if (endX >= 0 && endX < imageWidth && endY >= 0 && endY < imageHeight && pixel(int(endX), int(endY)) != m_penPixel)
+        return false;
+    // A line of no length paints a square about its point. The stroke lies within the box of its
+    // corners: every pixel whose centre the box holds must be the pen's already.
+    const double over = length > 0 ? 1 / length : 0;
+    const double ux = length > 0 ? std::fabs(dx) * over : 1;
+    const double uy = std::fabs(dy) * over;
+    const double side = length > 0 ? beside : std::max(beside, pastEnds);
+    const double spreadX = ux * pastEnds + uy * side;
+    const double spreadY = uy * pastEnds + ux * side;
+    const double left = std::max(0.0, std::ceil(std::min(from.x(), to.x()) - spreadX - 0.5));
+    const double right = std::min(double(imageWidth - 1), std::floor(std::max(from.x(), to.x()) + spreadX - 0.5));
+    const double top = std::max(0.0, std::ceil(std::min(from.y(), to.y()) - spreadY - 0.5));
+    const double bottom = std::min(double(imageHeight - 1), std::floor(std::max(from.y(), to.y()) + spreadY - 0.5));
+    if (!(left <= right && top <= bottom))
+        return true;
+    const int x0 = int(left);
+    const int x1 = int(right);
+    for (int y = int(top); y <= int(bottom); ++y) {
+        const auto *row = reinterpret_cast<const quint32 *>(bits + y * stride);
+        bool same = true;
+        for (int x = x0; x <= x1; ++x)
+            same &= row[x] == m_penPixel;
+        if (!same)
+            return false;
+    }
+    return true;
 }
 
 void ImageCanvas::line(QPointF from, QPointF to)
 {
     if (m_batchLines) {
+        // The lines waiting are of the same pen: painted, they only set more pixels to its colour.
+        if (m_skipCovered && covered(from, to))
+            return;
         m_lines.emplace_back(from, to);
         if (m_lines.size() >= 1024)
             paintLines();

@@ -36,6 +36,7 @@ public:
     QPainter &painter()
     {
         m_handedOut = true;
+        m_skipCovered = false;
         sendLines();
         stroking();
         return m_painter;
@@ -80,4 +81,16 @@ private:
     // the painter joins the round ends of lines drawn together.
     bool m_batchLines = false;
     std::vector<QLineF> m_lines;
+    // Painting a line without antialiasing in an opaque pen only ever sets pixels to the pen's
+    // colour: where every pixel the line can reach holds that colour already, painting it changes
+    // nothing, and it is left out. Dense drawings (fills, serpentines, a job drawn small) paint
+    // most of their lines over their own. Only while the painter is as this canvas set it up.
+    bool covered(QPointF from, QPointF to) const;
+    // The painter's image, when it paints on one of 32 bits a pixel.
+    const uchar *m_bits = nullptr;
+    qsizetype m_stride = 0;
+    int m_width = 0;
+    int m_height = 0;
+    bool m_skipCovered = false;
+    quint32 m_penPixel = 0;
 };
