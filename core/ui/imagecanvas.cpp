@@ -100,15 +100,22 @@ bool ImageCanvas::covered(QPointF from, QPointF to) const
     // Long lines are seldom covered whole: they are not worth the looking.
     if (!(length <= 64) || !std::isfinite(from.x()) || !std::isfinite(from.y()))
         return false;
-    const int imageWidth = m_width;
-    const int imageHeight = m_height;
-    const uchar *bits = m_bits;
-    const qsizetype stride = m_stride;
-    const auto pixel = [&](int x, int y) { return reinterpret_cast<const quint32 *>(bits + y * stride)[x]; };
+    // Whole pixels of coordinates held near the image first, without the library's slower rounding.
+    const auto floorWithin = [](double v, double hi) {
+        v = std::clamp(v, -1.0, hi);
+        const int i = int(v);
+        return i - int(v < i);
+    };
+    const auto ceilWithin = [](double v, double hi) {
+        v = std::clamp(v, -1.0, hi);
+        const int i = int(v);
+        return i + int(v > i);
+    };
+    const auto pixel = [this](int x, int y) { return reinterpret_cast<const quint32 *>(m_bits + y * m_stride)[x]; };
     // The pixel where the line ends is the likeliest to be new.
-    const double endX = std::floor(to.x());
-    const double endY = std::floor(to.y());
-    if (endX >= 0 && endX < imageWidth && endY >= 0 && endY < imageHeight && pixel(int(endX), int(endY)) != m_penPixel)
+    const int endX = floorWithin(to.x(), m_width);
+    const int endY = floorWithin(to.y(), m_height);
+    if (endX >= 0 && endX < m_width && endY >= 0 && endY < m_height && pixel(endX, endY) != m_penPixel)
         return false;
     // A line of no length paints a square about its point. The stroke lies within the box of its
     // corners: every pixel whose centre the box holds must be the pen's already.
@@ -118,16 +125,15 @@ bool ImageCanvas::covered(QPointF from, QPointF to) const
     const double side = length > 0 ? beside : std::max(beside, pastEnds);
     const double spreadX = ux * pastEnds + uy * side;
     const double spreadY = uy * pastEnds + ux * side;
-    const double left = std::max(0.0, std::ceil(std::min(from.x(), to.x()) - spreadX - 0.5));
-    const double right = std::min(double(imageWidth - 1), std::floor(std::max(from.x(), to.x()) + spreadX - 0.5));
-    const double top = std::max(0.0, std::ceil(std::min(from.y(), to.y()) - spreadY - 0.5));
-    const double bottom = std::min(double(imageHeight - 1), std::floor(std::max(from.y(), to.y()) + spreadY - 0.5));
-    if (!(left <= right && top <= bottom))
+    const int x0 = std::max(0, ceilWithin(std::min(from.x(), to.x()) - spreadX - 0.5, m_width));
+    const int x1 = std::min(m_width - 1, floorWithin(std::max(from.x(), to.x()) + spreadX - 0.5, m_width));
+    const int y0 = std::max(0, ceilWithin(std::min(from.y(), to.y()) - spreadY - 0.5, m_height));
+    const int y1 = std::min(m_height - 1, floorWithin(std::max(from.y(), to.y()) + spreadY - 0.5, m_height));
+    // Wholly off the image (no pixel to change), or every pixel it can reach already the pen's.
+    if (x0 > x1 || y0 > y1)
         return true;
-    const int x0 = int(left);
-    const int x1 = int(right);
-    for (int y = int(top); y <= int(bottom); ++y) {
-        const auto *row = reinterpret_cast<const quint32 *>(bits + y * stride);
+    for (int y = y0; y <= y1; ++y) {
+        const auto *row = reinterpret_cast<const quint32 *>(m_bits + y * m_stride);
         bool same = true;
         for (int x = x0; x <= x1; ++x)
             same &= row[x] == m_penPixel;
