@@ -15,18 +15,13 @@ namespace {
 
 // The pixels a line can set: its ends' box grown by its width (square or round ends, rounding).
 // Null for a point at no finite place, which could be anywhere.
-std::optional<QRectF> reach(QPointF a, QPointF b, int width)
+std::optional<PreviewPen::Reach> reach(QPointF a, QPointF b, int width)
 {
     if (!std::isfinite(a.x()) || !std::isfinite(a.y()) || !std::isfinite(b.x()) || !std::isfinite(b.y()))
         return std::nullopt;
     const double m = std::max(width, 1) + 2.0;
-    return QRectF(QPointF(std::min(a.x(), b.x()) - m, std::min(a.y(), b.y()) - m),
-        QPointF(std::max(a.x(), b.x()) + m, std::max(a.y(), b.y()) + m));
-}
-
-bool apart(const QRectF &r, const QRectF &s)
-{
-    return r.right() < s.left() || s.right() < r.left() || r.bottom() < s.top() || s.bottom() < r.top();
+    return PreviewPen::Reach { std::min(a.x(), b.x()) - m, std::min(a.y(), b.y()) - m, std::max(a.x(), b.x()) + m,
+        std::max(a.y(), b.y()) + m };
 }
 
 float distance(QPointF a, QPointF b)
@@ -462,9 +457,9 @@ void PreviewPen::drawLine(QPointF a, QPointF b, quint32 rgb, int width)
     if (drawnAlready(a, b, rgb, width) || m_askOnly)
         return;
     if (!m_copies.empty()) {
-        const std::optional<QRectF> r = reach(a, b, width);
+        const std::optional<Reach> r = reach(a, b, width);
         for (const WaitingCell &cell : m_waitingCells) {
-            if (!r || !apart(*r, cell.reach)) {
+            if (!r || !r->apartFrom(cell.reach)) {
                 drawCopies();
                 break;
             }
@@ -478,7 +473,7 @@ void PreviewPen::drawCopy(QPointF a, QPointF b, int cellX, int cellY)
 {
     if (drawnAlready(a, b, m_clone.rgb, m_lineWidth) || m_askOnly)
         return;
-    const std::optional<QRectF> r = reach(a, b, m_lineWidth);
+    const std::optional<Reach> r = reach(a, b, m_lineWidth);
     if (!r || (!m_copies.empty() && (m_copiesRgb != m_clone.rgb || m_copiesWidth != m_lineWidth)))
         drawCopies();
     if (!r) {
@@ -489,7 +484,7 @@ void PreviewPen::drawCopy(QPointF a, QPointF b, int cellX, int cellY)
     const auto cell = std::find_if(m_waitingCells.begin(), m_waitingCells.end(),
         [&](const WaitingCell &c) { return c.x == cellX && c.y == cellY; });
     if (cell != m_waitingCells.end()) {
-        cell->reach |= *r;
+        cell->reach.add(*r);
     } else {
         if (m_waitingCells.size() == 16)
             drawCopies();

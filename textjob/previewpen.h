@@ -12,6 +12,7 @@
 #include <QLineF>
 #include <QList>
 
+#include <algorithm>
 #include <vector>
 
 // The job preview's drawing primitives in job units (y down, angles counter-clockwise as
@@ -240,6 +241,27 @@ public:
     // the copies still waiting go on at the end. The pen is left where it stands.
     void send(const Steps &steps, QPointF lastDrawnEnd);
 
+    // The pixels lines can set (the clone copies waiting to be sent), from the least coordinates to
+    // the greatest.
+    struct Reach
+    {
+        double left = 0;
+        double top = 0;
+        double right = 0;
+        double bottom = 0;
+        bool apartFrom(const Reach &o) const
+        {
+            return right < o.left || o.right < left || bottom < o.top || o.bottom < top;
+        }
+        void add(const Reach &o)
+        {
+            left = std::min(left, o.left);
+            top = std::min(top, o.top);
+            right = std::max(right, o.right);
+            bottom = std::max(bottom, o.bottom);
+        }
+    };
+
 private:
     enum class Kind { None, Stroke, Travel };
     // The mapping, the line width and the travel of drawing; no pick.
@@ -340,7 +362,7 @@ private:
     {
         int x = 0;
         int y = 0;
-        QRectF reach;
+        Reach reach;
     };
     std::vector<WaitingCell> m_waitingCells;
     std::vector<QLineF> m_copies;
