@@ -629,6 +629,64 @@ void JobPreview::drawObjects(const QList<JobObject> &objects, const Inputs *inpu
         }
         shared.work.notify_one();
     };
+    // In order, each layer's questions are answered by the lines the layers before it drew, and the
+    // table left as it left it. A layer kept from before that finds other answers than it did, or a
+    // single one walked, is painted here and now; the others walked are painted by the threads.
+    const auto answer = [&](Planned &plan) {
+        if (plan.kept) {
+            if (m_pen.touchesHold(plan.layer.touches)) {
+                m_pen.applyTouches(plan.layer.touches);
+                return;
+            }
+            // Walked again from where it began, for the lines it sends; its objects, and so the
+            // kept lines it names, are the ones it had.
+            plan.kept = false;
+            m_pen.setStretch(plan.start);
+            const auto selected = std::exchange(onSelectedLine, nullptr);
+            plan.layer.texts.clear();
+            plan.layer.placed.clear();
+            walkLayer(plan, objects, plan.layer.end, true);
+            onSelectedLine = selected;
+            paintHere(plan);
+            return;
+        }
+        if (plan.asking) {
+            {
+                std::unique_lock lock(shared.mutex);
+                shared.asked.wait(lock, [&] { return plan.asked; });
+            }
+            m_pen.answerTouches(plan.layer.touches);
+            plan.answers.setFirstAnswers(plan.layer.touches);
+            {
+                std::lock_guard lock(shared.mutex);
+                shared.toPaint.push_back(&plan);
+            }
+            shared.work.notify_one();
+            return;
+        }
+        paintHere(plan);
+    };
+    // While the walking goes on, each layer whose questions are found is answered straight away, so
+    // that the threads paint it beside the walking; a kept layer is answered then only when it
+    // holds, the others wait for the end of the walking, which is where the pen's state is wanted.
+    size_t answered = 0;
+    const auto answerFound = [&] {
+        for (; answered < plans.size(); ++answered) {
+            Planned &plan = plans[answered];
+            if (plan.kept) {
+                if (!m_pen.touchesHold(plan.layer.touches))
+                    return;
+                m_pen.applyTouches(plan.layer.touches);
+                continue;
+            }
+            {
+                std::lock_guard lock(shared.mutex);
+                if (!plan.asked)
+                    return;
+            }
+            answer(plan);
+        }
+    };
     Planned *firstWalked = nullptr;
     size_t next = 0;
     size_t walked = 0;
@@ -668,14 +726,19 @@ void JobPreview::drawObjects(const QList<JobObject> &objects, const Inputs *inpu
         layer.after = m_pen.stretch();
         plan.pens = m_pen.pens();
         plans.push_back(std::move(plan));
-        if (++walked == 1) {
-            firstWalked = &plans.back();
-        } else {
-            if (walked == 2) {
-                startThreads();
+        // The threads start once a second layer is sure to come: at the first layer when it was cut
+        // short with objects left that no kept layer holds.
+        ++walked;
+        if (!stop.started && (walked >= 2 || (!was && n < objects.size()))) {
+            startThreads();
+            if (firstWalked)
                 ask(*firstWalked);
-            }
+        }
+        if (stop.started) {
             ask(plans.back());
+            answerFound();
+        } else {
+            firstWalked = &plans.back();
         }
         // Once the layers part differently, the rest are painted afresh.
         if (!was)
@@ -687,43 +750,8 @@ void JobPreview::drawObjects(const QList<JobObject> &objects, const Inputs *inpu
         std::lock_guard lock(shared.mutex);
         shared.bands = std::max(1, int(threadCount / std::max<size_t>(walked, 1)));
     }
-    // In order, each layer's questions are answered by the lines the layers before it drew, and the
-    // table left as it left it. A layer kept from before that finds other answers than it did, or a
-    // single one walked, is painted here and now; the others walked are painted by the threads.
-    for (Planned &plan : plans) {
-        if (plan.kept) {
-            if (m_pen.touchesHold(plan.layer.touches)) {
-                m_pen.applyTouches(plan.layer.touches);
-                continue;
-            }
-            // Walked again from where it began, for the lines it sends; its objects, and so the
-            // kept lines it names, are the ones it had.
-            plan.kept = false;
-            m_pen.setStretch(plan.start);
-            const auto selected = std::exchange(onSelectedLine, nullptr);
-            plan.layer.texts.clear();
-            plan.layer.placed.clear();
-            walkLayer(plan, objects, plan.layer.end, true);
-            onSelectedLine = selected;
-            paintHere(plan);
-            continue;
-        }
-        if (plan.asking) {
-            {
-                std::unique_lock lock(shared.mutex);
-                shared.asked.wait(lock, [&] { return plan.asked; });
-            }
-            m_pen.answerTouches(plan.layer.touches);
-            plan.answers.setFirstAnswers(plan.layer.touches);
-            {
-                std::lock_guard lock(shared.mutex);
-                shared.toPaint.push_back(&plan);
-            }
-            shared.work.notify_one();
-            continue;
-        }
-        paintHere(plan);
-    }
+    for (; answered < plans.size(); ++answered)
+        answer(plans[answered]);
     m_pen.setStretch(end);
     // The threads paint what is handed to them and then stop.
     stop.now();
