@@ -524,9 +524,9 @@ void JobPreview::drawObjects(const QList<JobObject> &objects, const Inputs *inpu
     };
     // The objects are walked here, in order, the pen only noting what each layer sends: a layer
     // kept from before whose objects are as they were, from the same state of the pen, is not
-    // walked. Once there are two walked layers, threads find each walked layer's questions while
-    // this one walks on; then this one answers them in order, and the threads paint each layer
-    // answered while it goes on. A single walked layer is painted here, in order.
+    // walked. Once more than one layer is to be walked, threads find each walked layer's questions
+    // while this one walks on; this one answers them in order as they are found, and the threads
+    // paint each layer answered. A single walked layer is painted here, in order.
     std::deque<Planned> plans;
     struct Shared
     {

@@ -78,6 +78,7 @@ void PreviewPen::beginRecordingLike(const PreviewPen &drawing)
 {
     m_canvas = nullptr;
     m_recordOnly = true;
+    m_askOnly = false;
     mapLike(drawing);
     m_clone = Clone();
     clearRun();
