@@ -534,17 +534,18 @@ void JobPreview::drawObjects(const QList<JobObject> &objects, const Inputs *inpu
         std::condition_variable work; // a layer to ask or paint, or the end
         std::condition_variable asked; // a layer's questions found
         std::condition_variable painted; // a layer painted
+        std::condition_variable stopped; // a thread is through
         std::deque<Planned *> toAsk;
         std::deque<Planned *> toPaint;
         int bands = 1;
         bool done = false;
+        size_t running = 0;
     } shared;
     // Whichever way this function is left, the threads are told there is no more and are waited
     // for before what they share goes.
     struct Stop
     {
         Shared &shared;
-        QThreadPool &threads;
         bool started = false;
         void now()
         {
@@ -559,11 +560,14 @@ void JobPreview::drawObjects(const QList<JobObject> &objects, const Inputs *inpu
             if (!started)
                 return;
             now();
-            threads.waitForDone();
+            // Not the pool's own waiting, which ends its threads: the next redraw would start them
+            // again.
+            std::unique_lock lock(shared.mutex);
+            shared.stopped.wait(lock, [this] { return shared.running == 0; });
             started = false;
         }
         ~Stop() { wait(); }
-    } stop { shared, m_layerThreads };
+    } stop { shared };
     // The threads are the preview's own, kept between redraws: others may be waited for here.
     const size_t threadCount = size_t(std::max(QThread::idealThreadCount(), 1));
     const QSize size = m_layerSize;
@@ -574,6 +578,7 @@ void JobPreview::drawObjects(const QList<JobObject> &objects, const Inputs *inpu
         if (m_layerScratch.size() < threadCount + 1)
             m_layerScratch.resize(threadCount + 1);
         m_layerThreads.setMaxThreadCount(int(threadCount));
+        shared.running = threadCount;
         for (size_t t = 0; t < threadCount; ++t) {
             m_layerThreads.start([this, &shared, t, size] {
                 PreviewPen &pen = m_workerPens[t];
@@ -618,6 +623,10 @@ void JobPreview::drawObjects(const QList<JobObject> &objects, const Inputs *inpu
                 // Let go of here, beside the others: it is made again when wanted, which costs
                 // little next to the memory it would hold.
                 m_layerScratch[t + 1] = QImage();
+                // Told under the lock: what is shared may go as soon as the lock is let go of.
+                std::lock_guard lock(shared.mutex);
+                --shared.running;
+                shared.stopped.notify_all();
             });
         }
     };
@@ -964,8 +973,8 @@ QPointF JobPreview::drawText(const TextDraw &t)
     m_textsUsed.insert(key);
     if (m_drawingLayer)
         m_drawingLayer->texts.append(key);
-    if (const auto kept = m_texts.constFind(key); kept != m_texts.constEnd()) {
-        m_pen.resend(kept->lines, kept->after);
+    if (const auto kept = m_texts.find(key); kept != m_texts.end()) {
+        m_pen.resend(kept->lines, kept->after, &kept->tally);
         return kept->centre;
     }
     KeptText record = recordText(m_pen, t);

@@ -248,6 +248,7 @@ private:
         std::shared_ptr<const PreviewGcodeSteps> steps;
         QList<PreviewPen::Recorded> lines;
         QPointF end;
+        PreviewPen::Tally tally;
     };
     // A placed job whose lines are to be worked out, and then are.
     struct GcodeWork
@@ -270,6 +271,7 @@ private:
         QList<PreviewPen::Recorded> lines;
         PreviewPen::State after;
         QPointF centre;
+        PreviewPen::Tally tally;
     };
     QHash<QByteArray, KeptText> m_texts;
     QSet<QByteArray> m_textsUsed;

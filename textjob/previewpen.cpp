@@ -373,27 +373,47 @@ void PreviewPen::send(const Steps &steps, QPointF lastDrawnEnd)
     setStretch(was);
 }
 
+void PreviewPen::usesPen(quint32 rgb, int width)
+{
+    penIndex(rgb, width);
+    if (!m_tally)
+        return;
+    const quint64 pen = quint64(rgb) << 8 | quint64(width & 0xff);
+    if (std::find(m_tally->pens.begin(), m_tally->pens.end(), pen) == m_tally->pens.end())
+        m_tally->pens.push_back(pen);
+}
+
 void PreviewPen::addStep(Kind kind, QPointF a, QPointF b, quint32 rgb)
 {
     m_steps->steps.push_back({ a, b, rgb, quint32(kind) });
+    const size_t questions = m_steps->questions;
     ++m_steps->questions;
     if (kind == Kind::Travel) {
-        penIndex(rgb, 1);
+        usesPen(rgb, 1);
+        if (m_tally)
+            m_tally->questions += m_steps->questions - questions;
         return;
     }
-    penIndex(rgb, m_lineWidth);
+    usesPen(rgb, m_lineWidth);
     m_lastDrawnEnd = b;
+    const auto tallied = [&] {
+        if (!m_tally)
+            return;
+        m_tally->questions += m_steps->questions - questions;
+        m_tally->drew = true;
+        m_tally->lastDrawnEnd = m_lastDrawnEnd;
+    };
     int i0, i1, j0, j1;
     if (!cloneCells(a, b, i0, i1, j0, j1) || i0 > i1 || j0 > j1)
-        return;
+        return tallied();
     // Each copy asks once, and the last one drawn, in the order emitLine draws them (the cells by
     // columns, the line's own left out), is where the last line ended.
     const bool own = i0 <= 0 && 0 <= i1 && j0 <= 0 && 0 <= j1;
     const size_t copies = size_t(i1 - i0 + 1) * size_t(j1 - j0 + 1) - (own ? 1 : 0);
     if (copies == 0)
-        return;
+        return tallied();
     m_steps->questions += copies;
-    penIndex(m_clone.rgb, m_lineWidth);
+    usesPen(m_clone.rgb, m_lineWidth);
     int i = i1;
     int j = j1;
     if (i == 0 && j == 0) {
@@ -406,6 +426,47 @@ void PreviewPen::addStep(Kind kind, QPointF a, QPointF b, quint32 rgb)
     const double dy = m_clone.rowDist * m_scale;
     const QPointF shift(i * dx, j * dy);
     m_lastDrawnEnd = b + shift;
+    tallied();
+}
+
+bool PreviewPen::tallyHolds(const Tally &t) const
+{
+    const Clone &c = m_clone;
+    return t.found && t.lineWidth == m_lineWidth && t.clone.cols == c.cols && t.clone.rows == c.rows
+        && t.clone.colDist == c.colDist && t.clone.rowDist == c.rowDist && t.clone.rgb == c.rgb && t.scale == m_scale
+        && t.pixels == m_pixels;
+}
+
+void PreviewPen::sendRecorded(const QList<Recorded> &lines, Tally *tally)
+{
+    if (!m_steps || m_recording || !tally) {
+        for (const Recorded &r : lines)
+            emitLine(r.travel ? Kind::Travel : Kind::Stroke, r.a, r.b, r.rgb);
+        return;
+    }
+    if (tallyHolds(*tally)) {
+        // The same steps as sending each line, for a copy.
+        std::vector<Steps::Step> &steps = m_steps->steps;
+        steps.reserve(steps.size() + size_t(lines.size()));
+        for (const Recorded &r : lines)
+            steps.push_back({ r.a, r.b, r.rgb, quint32(r.travel ? Kind::Travel : Kind::Stroke) });
+        m_steps->questions += tally->questions;
+        for (const quint64 pen : tally->pens)
+            penIndex(quint32(pen >> 8), int(pen & 0xff));
+        if (tally->drew)
+            m_lastDrawnEnd = tally->lastDrawnEnd;
+        return;
+    }
+    *tally = Tally();
+    m_tally = tally;
+    for (const Recorded &r : lines)
+        emitLine(r.travel ? Kind::Travel : Kind::Stroke, r.a, r.b, r.rgb);
+    m_tally = nullptr;
+    tally->found = true;
+    tally->lineWidth = m_lineWidth;
+    tally->clone = m_clone;
+    tally->scale = m_scale;
+    tally->pixels = m_pixels;
 }
 
 void PreviewPen::addOther(Steps::Other other)
@@ -507,11 +568,10 @@ void PreviewPen::drawCopies()
     m_waitingCells.clear();
 }
 
-void PreviewPen::replay(const QList<Recorded> &lines)
+void PreviewPen::replay(const QList<Recorded> &lines, Tally *tally)
 {
     flush();
-    for (const Recorded &r : lines)
-        emitLine(r.travel ? Kind::Travel : Kind::Stroke, r.a, r.b, r.rgb);
+    sendRecorded(lines, tally);
 }
 
 PreviewPen::State PreviewPen::state() const
@@ -531,10 +591,9 @@ void PreviewPen::addStateTo(QByteArray &key) const
         add(v);
 }
 
-void PreviewPen::resend(const QList<Recorded> &lines, const State &after)
+void PreviewPen::resend(const QList<Recorded> &lines, const State &after, Tally *tally)
 {
-    for (const Recorded &r : lines)
-        emitLine(r.travel ? Kind::Travel : Kind::Stroke, r.a, r.b, r.rgb);
+    sendRecorded(lines, tally);
     setState(after);
 }
 

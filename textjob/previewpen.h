@@ -104,7 +104,24 @@ public:
     };
     void startRecording(QList<Recorded> *into) { m_recording = into; }
     void stopRecording() { m_recording = nullptr; }
-    void replay(const QList<Recorded> &lines);
+    // What sending a list of recorded lines adds to the steps (startSteps) besides the lines
+    // themselves: the questions their clone copies ask, the pens they use, where the last of them
+    // ended. Kept beside the lines, so that they go into the steps again for the cost of copying
+    // them; it holds for the mapping, width and clone fixture it was found with.
+    struct Tally
+    {
+        bool found = false;
+        int lineWidth = 0;
+        Clone clone;
+        double scale = 0;
+        QSizeF pixels;
+        size_t questions = 0;
+        std::vector<quint64> pens; // in the order of their first use
+        bool drew = false; // a stroke was among the lines: lastDrawnEnd is where the last ended
+        QPointF lastDrawnEnd;
+    };
+    // Sends the pending run on, then the lines. tally: found here (or used) when given.
+    void replay(const QList<Recorded> &lines, Tally *tally = nullptr);
 
     // Where the pen stands and the run of short strokes it has not drawn yet: with the mapping and
     // the travel switch, all that the lines of a stretch of moves depend on besides the moves.
@@ -125,7 +142,7 @@ public:
     void addStateTo(QByteArray &key) const;
     // A recorded stretch sent again as it went the first time (from the same state), leaving the
     // pen in after, as that stretch left it.
-    void resend(const QList<Recorded> &lines, const State &after);
+    void resend(const QList<Recorded> &lines, const State &after, Tally *tally = nullptr);
 
     // A stretch of drawing sent onto a canvas of its own (a layer), so that a later redraw can
     // reuse its pixels. The pen goes on onto canvas from where it stands; the clone copies still
@@ -280,6 +297,11 @@ private:
     bool cloneCells(QPointF a, QPointF b, int &i0, int &i1, int &j0, int &j1) const;
     // A line as startSteps adds it.
     void addStep(Kind kind, QPointF a, QPointF b, quint32 rgb);
+    // Sends recorded lines, into the steps from tally when it holds; otherwise finds it as they go.
+    void sendRecorded(const QList<Recorded> &lines, Tally *tally);
+    bool tallyHolds(const Tally &tally) const;
+    // A pen's table made, noted in the tally being found.
+    void usesPen(quint32 rgb, int width);
     void addOther(Steps::Other other);
     void drawLine(QPointF a, QPointF b, quint32 rgb, int width);
     void drawCopy(QPointF a, QPointF b, int cellX, int cellY);
@@ -351,6 +373,7 @@ private:
 
     QList<Recorded> *m_recording = nullptr;
     Steps *m_steps = nullptr;
+    Tally *m_tally = nullptr;
 
     // The clone copies wait and go to the canvas together, in the fixture colour, so that the
     // pen does not change twice for every line. Lines of one opaque pen may go in any order; a

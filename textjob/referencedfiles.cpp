@@ -180,8 +180,8 @@ void JobPreview::DrawGcodeFile(const GcodePlacement &p)
     if (m_drawingLayer)
         m_drawingLayer->placed.append(key);
     walkSteps(m_pen, *steps, 0, 1, place, p.rgb, m_settings.iLineWidth);
-    auto kept = m_placed.constFind(key);
-    if (kept == m_placed.constEnd() || kept->steps != steps) {
+    auto kept = m_placed.find(key);
+    if (kept == m_placed.end() || kept->steps != steps) {
         // The redraw prepares every placed job before it draws; this is for one it did not.
         PreviewPen recorder;
         recorder.beginRecordingLike(m_pen);
@@ -189,7 +189,7 @@ void JobPreview::DrawGcodeFile(const GcodePlacement &p)
         recordPlaced(recorder, p, steps, m_settings.iLineWidth, record);
         kept = m_placed.insert(key, record);
     }
-    m_pen.replay(kept->lines);
+    m_pen.replay(kept->lines, &kept->tally);
     m_pen.setPosition(kept->end);
 }
 

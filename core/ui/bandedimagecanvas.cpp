@@ -233,8 +233,11 @@ void BandedImageCanvas::Work::beginBlock()
 
 ImageCanvas &BandedImageCanvas::Work::whole()
 {
-    finish();
-    m_copiesStale = m_copies;
+    // A single band paints everything whole, in order: the lines it keeps waiting stay batched.
+    if (m_bands > 1 || !m_block->ops.empty()) {
+        finish();
+        m_copiesStale = m_copies;
+    }
     if (!m_whole)
         m_whole.emplace(m_bands > 1 ? m_wholeView : m_image);
     if (!m_wholePen && m_hasPen)

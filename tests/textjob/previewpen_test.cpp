@@ -1,0 +1,105 @@
+#include "core/canvas.h"
+#include "textjob/previewpen.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+// How the pen maps and replicates: what the steps of a line depend on besides the line.
+struct Setting
+{
+    int width = 2;
+    PreviewPen::Clone clone { 3, 2, 1.5f, 1.0f, 0x0000ff };
+    double scale = 100;
+    QSizeF pixels { 400, 300 };
+};
+
+struct Case
+{
+    const char *name;
+    std::function<void(Setting &)> change;
+};
+
+std::ostream &operator<<(std::ostream &os, const Case &c)
+{
+    return os << c.name;
+}
+
+void begin(PreviewPen &pen, Canvas &canvas, const Setting &s)
+{
+    pen.begin(&canvas, QPointF(0, 0), s.scale, s.pixels);
+    pen.setLineWidth(s.width);
+    pen.setClone(s.clone);
+}
+
+// Strokes of two colours and travel, in pixels: some whose copies all reach the picture, some
+// whose copies fall off it at one setting or another.
+QList<PreviewPen::Recorded> lines()
+{
+    return {
+        { false, 0xff0000, QPointF(10, 10), QPointF(12, 11) },
+        { false, 0xff0000, QPointF(12, 11), QPointF(90, 40) },
+        { true, 0x00ff00, QPointF(90, 40), QPointF(250, 20) },
+        { false, 0x00aa00, QPointF(250, 20), QPointF(260, 25) },
+        { false, 0xff0000, QPointF(380, 290), QPointF(395, 299) },
+        { true, 0x00ff00, QPointF(395, 299), QPointF(30, 200) },
+    };
+}
+
+class PreviewPenTally : public ::testing::TestWithParam<Case>
+{
+};
+
+// Lines sent into a layer's steps again with the tally found the first time add what sending them
+// line by line adds (the steps, the questions, the pens in their order, where the last line ended),
+// also once the width, the clone fixture or the mapping is no longer the one the tally was found at.
+TEST_P(PreviewPenTally, AddsWhatSendingEachLineAdds)
+{
+    NullCanvas canvas;
+    PreviewPen tallied;
+    PreviewPen plain;
+    PreviewPen::Tally tally;
+    Setting s;
+    const QList<PreviewPen::Recorded> recorded = lines();
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1)
+            GetParam().change(s);
+        PreviewPen::Steps viaTally;
+        PreviewPen::Steps lineByLine;
+        for (auto [pen, steps, t] : { std::tuple(&tallied, &viaTally, &tally),
+                 std::tuple(&plain, &lineByLine, static_cast<PreviewPen::Tally *>(nullptr)) }) {
+            begin(*pen, canvas, s);
+            pen->startSteps(steps);
+            // A pen of its own first, so that the order the pens are met in counts.
+            pen->plainLine(QPointF(0, 0), QPointF(1, 1), 0x123456, 1);
+            pen->MovePen(0.5f, 0.5f, 0x654321, true);
+            pen->flush();
+            pen->replay(recorded, t);
+            pen->stopSteps();
+        }
+        SCOPED_TRACE(round == 0 ? "the tally found" : "the tally used after the change");
+        ASSERT_EQ(viaTally.steps.size(), lineByLine.steps.size());
+        for (size_t i = 0; i < viaTally.steps.size(); ++i) {
+            const PreviewPen::Steps::Step &a = viaTally.steps[i];
+            const PreviewPen::Steps::Step &b = lineByLine.steps[i];
+            EXPECT_TRUE(a.a == b.a && a.b == b.b && a.rgb == b.rgb && a.kind == b.kind) << "step " << i;
+        }
+        EXPECT_EQ(viaTally.questions, lineByLine.questions);
+        EXPECT_EQ(tallied.pens(), plain.pens());
+        EXPECT_EQ(tallied.stretch().lastDrawnEnd, plain.stretch().lastDrawnEnd);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, PreviewPenTally,
+    ::testing::Values(Case { "nothing", [](Setting &) {} }, Case { "line_width", [](Setting &s) { s.width = 3; } },
+        Case { "clone_columns", [](Setting &s) { s.clone.cols = 1; } },
+        Case { "clone_distance", [](Setting &s) { s.clone.colDist = 3.5f; } },
+        Case { "clone_colour", [](Setting &s) { s.clone.rgb = 0x00ffff; } },
+        Case { "scale", [](Setting &s) { s.scale = 40; } },
+        Case { "picture_size", [](Setting &s) { s.pixels = QSizeF(120, 90); } }),
+    [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
+
+} // namespace
