@@ -193,6 +193,11 @@ bool PreviewPen::drawnAlready(QPointF a, QPointF b, quint32 rgb, int width)
     const size_t index = penIndex(rgb, width);
     // The table keeps the newest line of each slot: a line it has forgotten is drawn again.
     const quint32 at = LineSet::slotOf(key);
+    if (m_askOnly) {
+        // What it finds goes no further: the questions are put later, in this order.
+        m_deferred.emplace_back(quint32(index) << LineSet::Bits | at, key);
+        return true;
+    }
     quint64 &slot = m_drawn[index].at(at);
     const bool held = slot == key;
     if (m_noteTouches)
@@ -220,6 +225,29 @@ size_t PreviewPen::penIndex(quint32 rgb, int width)
     return size_t(index);
 }
 
+void PreviewPen::askDeferred()
+{
+    constexpr size_t Ahead = 16;
+    const size_t count = m_deferred.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + Ahead < count)
+            __builtin_prefetch(&slotAt(m_deferred[i + Ahead].first), 1);
+        const auto [at, key] = m_deferred[i];
+        quint64 &slot = slotAt(at);
+        const bool held = slot == key;
+        if (m_noteTouches)
+            noteTouch(at, key, held);
+        if (m_noteAnswers) {
+            Answers &a = m_answers;
+            if ((a.count >> 6) >= a.bits.size())
+                a.bits.push_back(0);
+            a.set(a.count++, held);
+        }
+        slot = key;
+    }
+    m_deferred.clear();
+}
+
 void PreviewPen::startTouches()
 {
     // A bit a slot, small enough to stay near the processor, unlike the tables themselves.
@@ -240,6 +268,7 @@ void PreviewPen::startAnswers()
 
 PreviewPen::Answers PreviewPen::takeAnswers()
 {
+    askDeferred();
     m_noteAnswers = false;
     return std::exchange(m_answers, Answers());
 }
@@ -267,6 +296,7 @@ void PreviewPen::noteTouch(quint32 at, quint64 key, bool held)
 
 PreviewPen::Touches PreviewPen::takeTouches()
 {
+    askDeferred();
     m_noteTouches = false;
     // Every question leaves its line in the slot, so the table holds each slot's last one.
     m_touches.last.reserve(m_touches.first.size());
@@ -319,6 +349,7 @@ void PreviewPen::beginLike(
     m_noteAnswers = false;
     m_given = nullptr;
     m_askOnly = asking;
+    m_deferred.clear();
     clearRun();
     m_penSet = false;
     m_lastDrawnEnd = lastDrawnEnd;

@@ -366,6 +366,10 @@ private:
     Answers m_answers;
     const Answers *m_given = nullptr;
     bool m_askOnly = false;
+    // An asking pen's questions, each a slot and the line asked about, put to the tables once the
+    // stretch is through: a few ahead are fetched from memory while one is answered.
+    std::vector<std::pair<quint32, quint64>> m_deferred;
+    void askDeferred();
     size_t m_givenNext = 0;
     Touches m_touches;
     size_t m_touchQuestions = 0;
