@@ -1070,18 +1070,21 @@ void JobPreview::recordTexts(PreviewPen &recorder, TextWork &work)
     }
 }
 
-void JobPreview::Preparing::walk(PreviewPen &pen, bool textsOnly)
+void JobPreview::Preparing::walk(PreviewPen &pen, PreviewPen &tallier, bool textsOnly)
 {
     const size_t count = texts.size() + gcode.size();
     for (size_t k = next++; k < count; k = next++) {
         if (k < texts.size()) {
             recordTexts(pen, texts[k]);
+            for (auto &[key, record] : texts[k].kept)
+                record.tally = tallier.tally(record.lines);
             if (++textsDone == texts.size())
                 textsDone.notify_all();
             continue;
         }
         GcodeWork &w = gcode[k - texts.size()];
         recordPlaced(pen, w.place, w.steps, markWidth, w.record);
+        w.record.tally = tallier.tally(w.record.lines);
         if (textsOnly)
             return;
     }
@@ -1102,14 +1105,17 @@ void JobPreview::prepareObjects(const QList<JobObject> &objects)
     // the drawing needs them first; this thread draws once they are through.
     const int threads = int(std::min<size_t>(count, size_t(std::max(QThread::idealThreadCount(), 1))));
     Preparing *work = p.get();
+    const auto pens = [this] {
+        std::pair<PreviewPen, PreviewPen> p;
+        p.first.beginRecordingLike(m_pen);
+        p.second.beginTallyingLike(m_pen);
+        return p;
+    };
     for (int i = 1; i < threads; ++i) {
-        PreviewPen pen;
-        pen.beginRecordingLike(m_pen);
-        work->workers.emplace_back([work, pen = std::move(pen)]() mutable { work->walk(pen, false); });
+        work->workers.emplace_back([work, p = pens()]() mutable { work->walk(p.first, p.second, false); });
     }
-    PreviewPen pen;
-    pen.beginRecordingLike(m_pen);
-    work->walk(pen, true);
+    auto [pen, tallier] = pens();
+    work->walk(pen, tallier, true);
     const size_t texts = work->texts.size();
     for (size_t done = work->textsDone.load(); done < texts; done = work->textsDone.load())
         work->textsDone.wait(done);

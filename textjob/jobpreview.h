@@ -302,8 +302,9 @@ private:
         std::atomic<size_t> next { 0 };
         std::atomic<size_t> textsDone { 0 };
         std::vector<std::thread> workers;
-        // Walks pieces of work with pen until none is left, or (once) until it took a G-code job.
-        void walk(PreviewPen &pen, bool textsOnly);
+        // Walks pieces of work with pen until none is left, or (once) until it took a G-code job;
+        // tallier finds what their lines add to a layer's steps.
+        void walk(PreviewPen &pen, PreviewPen &tallier, bool textsOnly);
     };
     std::unique_ptr<Preparing> m_preparing;
     // Waits for the G-code jobs still being worked out and keeps their lines.

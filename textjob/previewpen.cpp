@@ -60,6 +60,7 @@ void PreviewPen::begin(Canvas *canvas, QPointF topLeft, double scale, QSizeF pix
     m_canvas = canvas;
     m_recordOnly = false;
     m_askOnly = false;
+    m_tallyOnly = false;
     m_topLeft = topLeft;
     m_scale = scale > 0 && std::isfinite(scale) ? scale : 1;
     m_pixels = pixels;
@@ -74,11 +75,33 @@ void PreviewPen::begin(Canvas *canvas, QPointF topLeft, double scale, QSizeF pix
     m_waitingCells.clear();
 }
 
+void PreviewPen::beginTallyingLike(const PreviewPen &drawing)
+{
+    m_canvas = nullptr;
+    m_recordOnly = true;
+    m_askOnly = false;
+    mapLike(drawing);
+    m_clone = drawing.m_clone;
+    clearRun();
+    m_tallyOnly = true;
+}
+
+PreviewPen::Tally PreviewPen::tally(const QList<Recorded> &lines)
+{
+    Tally t;
+    m_tallySteps = Steps();
+    startSteps(&m_tallySteps);
+    sendRecorded(lines, &t);
+    stopSteps();
+    return t;
+}
+
 void PreviewPen::beginRecordingLike(const PreviewPen &drawing)
 {
     m_canvas = nullptr;
     m_recordOnly = true;
     m_askOnly = false;
+    m_tallyOnly = false;
     mapLike(drawing);
     m_clone = Clone();
     clearRun();
@@ -349,6 +372,7 @@ void PreviewPen::beginLike(
     m_noteAnswers = false;
     m_given = nullptr;
     m_askOnly = asking;
+    m_tallyOnly = false;
     m_deferred.clear();
     clearRun();
     m_penSet = false;
@@ -406,7 +430,8 @@ void PreviewPen::send(const Steps &steps, QPointF lastDrawnEnd)
 
 void PreviewPen::usesPen(quint32 rgb, int width)
 {
-    penIndex(rgb, width);
+    if (!m_tallyOnly)
+        penIndex(rgb, width);
     if (!m_tally)
         return;
     const quint64 pen = quint64(rgb) << 8 | quint64(width & 0xff);
@@ -416,7 +441,8 @@ void PreviewPen::usesPen(quint32 rgb, int width)
 
 void PreviewPen::addStep(Kind kind, QPointF a, QPointF b, quint32 rgb)
 {
-    m_steps->steps.push_back({ a, b, rgb, quint32(kind) });
+    if (!m_tallyOnly)
+        m_steps->steps.push_back({ a, b, rgb, quint32(kind) });
     const size_t questions = m_steps->questions;
     ++m_steps->questions;
     if (kind == Kind::Travel) {

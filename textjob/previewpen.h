@@ -122,6 +122,10 @@ public:
     };
     // Sends the pending run on, then the lines. tally: found here (or used) when given.
     void replay(const QList<Recorded> &lines, Tally *tally = nullptr);
+    // Starts a pen that only finds tallies, mapping and replicating as drawing does: so that they
+    // can be found on another thread, beside the recording.
+    void beginTallyingLike(const PreviewPen &drawing);
+    Tally tally(const QList<Recorded> &lines);
 
     // Where the pen stands and the run of short strokes it has not drawn yet: with the mapping and
     // the travel switch, all that the lines of a stretch of moves depend on besides the moves.
@@ -378,6 +382,9 @@ private:
     QList<Recorded> *m_recording = nullptr;
     Steps *m_steps = nullptr;
     Tally *m_tally = nullptr;
+    // Finding tallies alone: no steps kept, no tables made.
+    bool m_tallyOnly = false;
+    Steps m_tallySteps;
 
     // The clone copies wait and go to the canvas together, in the fixture colour, so that the
     // pen does not change twice for every line. Lines of one opaque pen may go in any order; a

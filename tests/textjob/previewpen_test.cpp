@@ -59,37 +59,50 @@ class PreviewPenTally : public ::testing::TestWithParam<Case>
 TEST_P(PreviewPenTally, AddsWhatSendingEachLineAdds)
 {
     NullCanvas canvas;
-    PreviewPen tallied;
-    PreviewPen plain;
-    PreviewPen::Tally tally;
     Setting s;
     const QList<PreviewPen::Recorded> recorded = lines();
+    // Line by line; with the tally the pen found the round before; with one a pen that only
+    // tallies found apart, as the threads that record lines do.
+    enum Way { LineByLine, KeptTally, FoundApart };
+    PreviewPen pens[3];
+    PreviewPen::Tally kept;
+    PreviewPen tallier;
+    const auto send = [&](Way way, PreviewPen::Steps &steps) {
+        PreviewPen &pen = pens[way];
+        begin(pen, canvas, s);
+        pen.startSteps(&steps);
+        // A pen of its own first, so that the order the pens are met in counts.
+        pen.plainLine(QPointF(0, 0), QPointF(1, 1), 0x123456, 1);
+        pen.MovePen(0.5f, 0.5f, 0x654321, true);
+        pen.flush();
+        PreviewPen::Tally apart;
+        if (way == FoundApart) {
+            tallier.beginTallyingLike(pen);
+            apart = tallier.tally(recorded);
+        }
+        pen.replay(recorded, way == LineByLine ? nullptr : way == KeptTally ? &kept : &apart);
+        pen.stopSteps();
+    };
     for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "the first round" : "after the change");
         if (round == 1)
             GetParam().change(s);
-        PreviewPen::Steps viaTally;
-        PreviewPen::Steps lineByLine;
-        for (auto [pen, steps, t] : { std::tuple(&tallied, &viaTally, &tally),
-                 std::tuple(&plain, &lineByLine, static_cast<PreviewPen::Tally *>(nullptr)) }) {
-            begin(*pen, canvas, s);
-            pen->startSteps(steps);
-            // A pen of its own first, so that the order the pens are met in counts.
-            pen->plainLine(QPointF(0, 0), QPointF(1, 1), 0x123456, 1);
-            pen->MovePen(0.5f, 0.5f, 0x654321, true);
-            pen->flush();
-            pen->replay(recorded, t);
-            pen->stopSteps();
+        PreviewPen::Steps expected;
+        send(LineByLine, expected);
+        for (const Way way : { KeptTally, FoundApart }) {
+            SCOPED_TRACE(way == KeptTally ? "the tally kept" : "the tally found apart");
+            PreviewPen::Steps steps;
+            send(way, steps);
+            ASSERT_EQ(steps.steps.size(), expected.steps.size());
+            for (size_t i = 0; i < steps.steps.size(); ++i) {
+                const PreviewPen::Steps::Step &a = steps.steps[i];
+                const PreviewPen::Steps::Step &b = expected.steps[i];
+                EXPECT_TRUE(a.a == b.a && a.b == b.b && a.rgb == b.rgb && a.kind == b.kind) << "step " << i;
+            }
+            EXPECT_EQ(steps.questions, expected.questions);
+            EXPECT_EQ(pens[way].pens(), pens[LineByLine].pens());
+            EXPECT_EQ(pens[way].stretch().lastDrawnEnd, pens[LineByLine].stretch().lastDrawnEnd);
         }
-        SCOPED_TRACE(round == 0 ? "the tally found" : "the tally used after the change");
-        ASSERT_EQ(viaTally.steps.size(), lineByLine.steps.size());
-        for (size_t i = 0; i < viaTally.steps.size(); ++i) {
-            const PreviewPen::Steps::Step &a = viaTally.steps[i];
-            const PreviewPen::Steps::Step &b = lineByLine.steps[i];
-            EXPECT_TRUE(a.a == b.a && a.b == b.b && a.rgb == b.rgb && a.kind == b.kind) << "step " << i;
-        }
-        EXPECT_EQ(viaTally.questions, lineByLine.questions);
-        EXPECT_EQ(tallied.pens(), plain.pens());
-        EXPECT_EQ(tallied.stretch().lastDrawnEnd, plain.stretch().lastDrawnEnd);
     }
 }
 
