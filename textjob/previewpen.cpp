@@ -213,18 +213,22 @@ bool PreviewPen::drawnAlready(QPointF a, QPointF b, quint32 rgb, int width)
     const auto px
         = [](double v) { return quint64(quint16(qint16(std::clamp(Numbers::roundHalfAway(v), -32000L, 32000L)))); };
     const quint64 key = px(a.x()) | px(a.y()) << 16 | px(b.x()) << 32 | px(b.y()) << 48;
-    const size_t index = penIndex(rgb, width);
-    // The table keeps the newest line of each slot: a line it has forgotten is drawn again.
-    const quint32 at = LineSet::slotOf(key);
+    const quint32 at = quint32(penIndex(rgb, width)) << LineSet::Bits | LineSet::slotOf(key);
     if (m_askOnly) {
         // What it finds goes no further: the questions are put later, in this order.
-        m_deferred.emplace_back(quint32(index) << LineSet::Bits | at, key);
+        m_deferred.emplace_back(at, key);
         return true;
     }
-    quint64 &slot = m_drawn[index].at(at);
+    return ask(at, key);
+}
+
+bool PreviewPen::ask(quint32 at, quint64 key)
+{
+    // The table keeps the newest line of each slot: a line it has forgotten is drawn again.
+    quint64 &slot = slotAt(at);
     const bool held = slot == key;
     if (m_noteTouches)
-        noteTouch(quint32(index) << LineSet::Bits | at, key, held);
+        noteTouch(at, key, held);
     if (m_noteAnswers) {
         Answers &a = m_answers;
         if ((a.count >> 6) >= a.bits.size())
@@ -255,18 +259,7 @@ void PreviewPen::askDeferred()
     for (size_t i = 0; i < count; ++i) {
         if (i + Ahead < count)
             __builtin_prefetch(&slotAt(m_deferred[i + Ahead].first), 1);
-        const auto [at, key] = m_deferred[i];
-        quint64 &slot = slotAt(at);
-        const bool held = slot == key;
-        if (m_noteTouches)
-            noteTouch(at, key, held);
-        if (m_noteAnswers) {
-            Answers &a = m_answers;
-            if ((a.count >> 6) >= a.bits.size())
-                a.bits.push_back(0);
-            a.set(a.count++, held);
-        }
-        slot = key;
+        ask(m_deferred[i].first, m_deferred[i].second);
     }
     m_deferred.clear();
 }

@@ -294,6 +294,8 @@ private:
     void emitLine(Kind kind, QPointF a, QPointF b, quint32 rgb);
     void usePen(quint32 rgb, int width);
     bool drawnAlready(QPointF a, QPointF b, quint32 rgb, int width);
+    // Whether the slot at holds the line key, which it holds from now on.
+    bool ask(quint32 at, quint64 key);
     // The table of a pen, made at its first use.
     size_t penIndex(quint32 rgb, int width);
     // The clone cells a stroke from a to b is copied to, on the canvas: [i0, i1] x [j0, j1]; none
