@@ -497,7 +497,6 @@ void PreviewPen::sendRecorded(const QList<Recorded> &lines, Tally *tally)
     if (tallyHolds(*tally)) {
         // The same steps as sending each line, for a copy.
         std::vector<Steps::Step> &steps = m_steps->steps;
-        steps.reserve(steps.size() + size_t(lines.size()));
         for (const Recorded &r : lines)
             steps.push_back({ r.a, r.b, r.rgb, quint32(r.travel ? Kind::Travel : Kind::Stroke) });
         m_steps->questions += tally->questions;
