@@ -248,6 +248,7 @@ private:
         std::shared_ptr<const PreviewGcodeSteps> steps;
         QList<PreviewPen::Recorded> lines;
         QPointF end;
+        // What the lines add to a layer's steps besides themselves.
         PreviewPen::Tally tally;
     };
     // A placed job whose lines are to be worked out, and then are.
@@ -271,6 +272,7 @@ private:
         QList<PreviewPen::Recorded> lines;
         PreviewPen::State after;
         QPointF centre;
+        // What the lines add to a layer's steps besides themselves.
         PreviewPen::Tally tally;
     };
     QHash<QByteArray, KeptText> m_texts;
