@@ -204,6 +204,23 @@ void PreviewPen::segment(Kind kind, QPointF from, QPointF to, quint32 rgb)
     m_coneSet = false;
 }
 
+inline bool PreviewPen::ask(quint32 at, quint64 key)
+{
+    // The table keeps the newest line of each slot: a line it has forgotten is drawn again.
+    quint64 &slot = slotAt(at);
+    const bool held = slot == key;
+    if (m_noteTouches)
+        noteTouch(at, key, held);
+    if (m_noteAnswers) {
+        Answers &a = m_answers;
+        if ((a.count >> 6) >= a.bits.size())
+            a.bits.push_back(0);
+        a.set(a.count++, held);
+    }
+    slot = key;
+    return held;
+}
+
 bool PreviewPen::drawnAlready(QPointF a, QPointF b, quint32 rgb, int width)
 {
     // A line whose ends fall on the same whole pixels as one already drawn in the same pen
@@ -220,23 +237,6 @@ bool PreviewPen::drawnAlready(QPointF a, QPointF b, quint32 rgb, int width)
         return true;
     }
     return ask(at, key);
-}
-
-bool PreviewPen::ask(quint32 at, quint64 key)
-{
-    // The table keeps the newest line of each slot: a line it has forgotten is drawn again.
-    quint64 &slot = slotAt(at);
-    const bool held = slot == key;
-    if (m_noteTouches)
-        noteTouch(at, key, held);
-    if (m_noteAnswers) {
-        Answers &a = m_answers;
-        if ((a.count >> 6) >= a.bits.size())
-            a.bits.push_back(0);
-        a.set(a.count++, held);
-    }
-    slot = key;
-    return held;
 }
 
 size_t PreviewPen::penIndex(quint32 rgb, int width)
@@ -658,12 +658,22 @@ bool PreviewPen::cloneCells(QPointF a, QPointF b, int &i0, int &i1, int &j0, int
     auto range = [margin](double lo, double hi, double step, double extent, int count, int &first, int &last) {
         first = 0;
         last = count - 1;
+        // Most lines have every copy on the picture: that the quotients below reach past both
+        // ends (and stay within an int) is found without dividing, with room for the product's
+        // rounding. Every other line takes the division.
+        const double span = (count - 1) * step * (1 + 1e-12);
+        const double before = -margin - hi;
+        const double after = extent + margin - lo;
         if (step > 0) {
-            first = std::max(0, int(std::ceil((-margin - hi) / step)));
-            last = std::min(count - 1, int(std::floor((extent + margin - lo) / step)));
+            if (before <= 0 && after >= span && after < 2e9 * step)
+                return;
+            first = std::max(0, int(std::ceil(before / step)));
+            last = std::min(count - 1, int(std::floor(after / step)));
         } else if (step < 0) {
-            first = std::max(0, int(std::ceil((extent + margin - lo) / step)));
-            last = std::min(count - 1, int(std::floor((-margin - hi) / step)));
+            if (after >= 0 && before <= span && before > 2e9 * step)
+                return;
+            first = std::max(0, int(std::ceil(after / step)));
+            last = std::min(count - 1, int(std::floor(before / step)));
         } else {
             last = std::min(last, 0); // every copy lies on the first
         }
