@@ -89,8 +89,8 @@ void PreviewPen::beginTallyingLike(const PreviewPen &drawing)
 PreviewPen::Tally PreviewPen::tally(const QList<Recorded> &lines)
 {
     Tally t;
-    m_tallySteps = Steps();
-    startSteps(&m_tallySteps);
+    Steps counted; // the questions alone: a tallying pen keeps no steps
+    startSteps(&counted);
     sendRecorded(lines, &t);
     stopSteps();
     return t;
@@ -241,7 +241,7 @@ bool PreviewPen::drawnAlready(QPointF a, QPointF b, quint32 rgb, int width)
 
 size_t PreviewPen::penIndex(quint32 rgb, int width)
 {
-    const quint64 pen = quint64(rgb) << 8 | quint64(width & 0xff);
+    const quint64 pen = penKey(rgb, width);
     qsizetype index = 0;
     while (index < m_drawnPens.size() && m_drawnPens.at(index) != pen)
         ++index;
@@ -427,7 +427,7 @@ void PreviewPen::usesPen(quint32 rgb, int width)
         penIndex(rgb, width);
     if (!m_tally)
         return;
-    const quint64 pen = quint64(rgb) << 8 | quint64(width & 0xff);
+    const quint64 pen = penKey(rgb, width);
     if (std::find(m_tally->pens.begin(), m_tally->pens.end(), pen) == m_tally->pens.end())
         m_tally->pens.push_back(pen);
 }

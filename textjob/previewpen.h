@@ -298,6 +298,8 @@ private:
     bool ask(quint32 at, quint64 key);
     // The table of a pen, made at its first use.
     size_t penIndex(quint32 rgb, int width);
+    // A pen as the tables and tallies name it: its colour, and its width in the low byte.
+    static quint64 penKey(quint32 rgb, int width) { return quint64(rgb) << 8 | quint64(width & 0xff); }
     // The clone cells a stroke from a to b is copied to, on the canvas: [i0, i1] x [j0, j1]; none
     // when there is no fixture.
     bool cloneCells(QPointF a, QPointF b, int &i0, int &i1, int &j0, int &j1) const;
@@ -386,7 +388,6 @@ private:
     Tally *m_tally = nullptr;
     // Finding tallies alone: no steps kept, no tables made.
     bool m_tallyOnly = false;
-    Steps m_tallySteps;
 
     // The clone copies wait and go to the canvas together, in the fixture colour, so that the
     // pen does not change twice for every line. Lines of one opaque pen may go in any order; a
