@@ -776,6 +776,7 @@ void JobPreview::drawObjects(const QList<JobObject> &objects, const Inputs *inpu
         if (plan.steps.steps.capacity() > 0) {
             plan.steps.steps.clear();
             plan.steps.others.clear();
+            plan.steps.kept.clear();
             plan.steps.questions = 0;
             m_spareSteps.push_back(std::move(plan.steps));
         }

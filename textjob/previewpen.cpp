@@ -50,9 +50,6 @@ double turnRemainder(double x)
     return x;
 }
 
-// The kind of a step that is no line: past the pen's own kinds of line.
-constexpr quint32 OtherStep = 3;
-
 } // namespace
 
 void PreviewPen::begin(Canvas *canvas, QPointF topLeft, double scale, QSizeF pixels)
@@ -388,8 +385,13 @@ void PreviewPen::send(const Steps &steps, QPointF lastDrawnEnd)
     clearRun();
     m_lastDrawnEnd = lastDrawnEnd;
     for (const Steps::Step &step : steps.steps) {
-        if (step.kind != OtherStep) {
+        if (step.kind < Steps::OtherStep) {
             emitLine(Kind(step.kind), step.a, step.b, step.rgb);
+            continue;
+        }
+        if (step.kind == Steps::KeptStep) {
+            for (const Recorded &r : steps.kept[step.rgb])
+                emitLine(r.travel ? Kind::Travel : Kind::Stroke, r.a, r.b, r.rgb);
             continue;
         }
         const Steps::Other &o = steps.others[step.rgb];
@@ -495,10 +497,12 @@ void PreviewPen::sendRecorded(const QList<Recorded> &lines, Tally *tally)
         return;
     }
     if (tallyHolds(*tally)) {
-        // The same steps as sending each line, for a copy.
-        std::vector<Steps::Step> &steps = m_steps->steps;
-        for (const Recorded &r : lines)
-            steps.push_back({ r.a, r.b, r.rgb, quint32(r.travel ? Kind::Travel : Kind::Stroke) });
+        // Sent on as sending each line would send them, the lines shared: a tally holds while its
+        // lines are kept as they are.
+        if (!m_tallyOnly) {
+            m_steps->steps.push_back({ QPointF(), QPointF(), quint32(m_steps->kept.size()), Steps::KeptStep });
+            m_steps->kept.push_back(lines);
+        }
         m_steps->questions += tally->questions;
         for (const quint64 pen : tally->pens)
             penIndex(quint32(pen >> 8), int(pen & 0xff));
@@ -520,7 +524,7 @@ void PreviewPen::sendRecorded(const QList<Recorded> &lines, Tally *tally)
 
 void PreviewPen::addOther(Steps::Other other)
 {
-    m_steps->steps.push_back({ QPointF(), QPointF(), quint32(m_steps->others.size()), OtherStep });
+    m_steps->steps.push_back({ QPointF(), QPointF(), quint32(m_steps->others.size()), Steps::OtherStep });
     m_steps->others.push_back(std::move(other));
 }
 

@@ -195,6 +195,7 @@ public:
     // on and the other things it draws, in order, before clone copies and lines drawn already are
     // looked at. A stretch is worked out from where the pen stands, in the order of the objects;
     // it may then be sent on another thread, while other stretches are sent on others.
+    enum class Kind { None, Stroke, Travel };
     struct Steps
     {
         struct Step
@@ -202,8 +203,11 @@ public:
             QPointF a;
             QPointF b;
             quint32 rgb = 0;
-            quint32 kind = 0; // a line's kind; Other: rgb is the index into others
+            quint32 kind = 0; // a line's kind; Other: rgb is the index into others; Kept: into kept
         };
+        // Past the pen's own kinds of line.
+        static constexpr quint32 OtherStep = 3;
+        static constexpr quint32 KeptStep = 4;
         struct Other
         {
             enum What { Mark, Circle, PlainLine, FillRect, FillPixels, Image, Text } what = Mark;
@@ -217,6 +221,8 @@ public:
         };
         std::vector<Step> steps;
         std::vector<Other> others;
+        // Kept lines sent as they are, each list in one step: shared, not copied.
+        std::vector<QList<Recorded>> kept;
         // The questions they ask of the lines already drawn.
         size_t questions = 0;
     };
@@ -284,7 +290,6 @@ public:
     };
 
 private:
-    enum class Kind { None, Stroke, Travel };
     // The mapping, the line width and the travel of drawing; no pick.
     void mapLike(const PreviewPen &drawing);
     void setState(const State &s);

@@ -49,6 +49,21 @@ QList<PreviewPen::Recorded> lines()
     };
 }
 
+// The steps with the kept lines they share written out, as sending them sends them.
+std::vector<PreviewPen::Steps::Step> writtenOut(const PreviewPen::Steps &steps)
+{
+    std::vector<PreviewPen::Steps::Step> out;
+    for (const PreviewPen::Steps::Step &step : steps.steps) {
+        if (step.kind != PreviewPen::Steps::KeptStep) {
+            out.push_back(step);
+            continue;
+        }
+        for (const PreviewPen::Recorded &r : steps.kept[step.rgb])
+            out.push_back({ r.a, r.b, r.rgb, quint32(r.travel ? PreviewPen::Kind::Travel : PreviewPen::Kind::Stroke) });
+    }
+    return out;
+}
+
 class PreviewPenTally : public ::testing::TestWithParam<Case>
 {
 };
@@ -93,10 +108,12 @@ TEST_P(PreviewPenTally, AddsWhatSendingEachLineAdds)
             SCOPED_TRACE(way == KeptTally ? "the tally kept" : "the tally found apart");
             PreviewPen::Steps steps;
             send(way, steps);
-            ASSERT_EQ(steps.steps.size(), expected.steps.size());
-            for (size_t i = 0; i < steps.steps.size(); ++i) {
-                const PreviewPen::Steps::Step &a = steps.steps[i];
-                const PreviewPen::Steps::Step &b = expected.steps[i];
+            const std::vector<PreviewPen::Steps::Step> got = writtenOut(steps);
+            const std::vector<PreviewPen::Steps::Step> want = writtenOut(expected);
+            ASSERT_EQ(got.size(), want.size());
+            for (size_t i = 0; i < got.size(); ++i) {
+                const PreviewPen::Steps::Step &a = got[i];
+                const PreviewPen::Steps::Step &b = want[i];
                 EXPECT_TRUE(a.a == b.a && a.b == b.b && a.rgb == b.rgb && a.kind == b.kind) << "step " << i;
             }
             EXPECT_EQ(steps.questions, expected.questions);
