@@ -179,19 +179,9 @@ void PreviewPen::segment(Kind kind, QPointF from, QPointF to, quint32 rgb)
     // the line from its start to the new end (the directions that allow it narrow with each
     // point), the run goes on forwards and stays short.
     const double d = std::sqrt(d2);
-    const double theta = std::atan2(b.y() - s.y(), b.x() - s.x());
-    if (!m_coneSet) {
-        m_coneSet = true;
-        m_coneTheta = theta;
-        m_coneLo = -10;
-        m_coneHi = 10;
-    }
-    const double rel = turnRemainder(theta - m_coneTheta);
+    const ConePoint p { b.x() - s.x(), b.y() - s.y(), d2, d };
     const bool forward = (e.x() - s.x()) * (b.x() - e.x()) + (e.y() - s.y()) * (b.y() - e.y()) >= 0;
-    if (rel >= m_coneLo && rel <= m_coneHi && forward && d <= RunPixels) {
-        const double half = std::asin(std::min(1.0, 0.5 / d));
-        m_coneLo = std::max(m_coneLo, rel - half);
-        m_coneHi = std::min(m_coneHi, rel + half);
+    if (forward && d <= RunPixels && extendsCone(p)) {
         m_runEnd = b;
         return;
     }
@@ -199,6 +189,112 @@ void PreviewPen::segment(Kind kind, QPointF from, QPointF to, quint32 rgb)
     m_runStart = e;
     m_runEnd = b;
     m_coneSet = false;
+}
+
+namespace {
+
+// A point within this of an edge of the cone, as the sine of the angle between them, is looked
+// at with the angles themselves. The directions are good to a few units in the last place: far
+// finer than this, and far coarser than the angles' own rounding.
+double coneMargin = 1e-9;
+
+} // namespace
+
+void PreviewPen::setConeMarginForTest(double margin)
+{
+    coneMargin = margin;
+}
+
+bool PreviewPen::extendsCone(const ConePoint &p)
+{
+    // Where the point's direction must lie: the angles from atan2, narrowed at each point by the
+    // half-angle asin(0.5 / d) the half pixel takes at its distance. The same cone is kept as
+    // directions, which need neither an angle nor a division; they decide wherever a point is
+    // clearly in or out, and the angles are worked out only for a point near an edge.
+    // A direction is kept at its length, which the margins take in.
+    const auto narrow = [&] {
+        // The point turned by the half-angle one way and the other, at d times its length:
+        // cos = k / d, sin = 0.5 / d.
+        const double k = std::sqrt(p.d2 - 0.25);
+        const double lx = p.dx * k + 0.5 * p.dy;
+        const double ly = p.dy * k - 0.5 * p.dx;
+        const double hx = p.dx * k - 0.5 * p.dy;
+        const double hy = p.dy * k + 0.5 * p.dx;
+        const double length = p.d2;
+        Sector &c = m_sector;
+        if (!m_coneSet) {
+            c = { p.dx, p.dy, p.d, lx, ly, length, hx, hy, length };
+            return;
+        }
+        // Each edge turns inwards only.
+        if (c.lx * ly - c.ly * lx > 0) {
+            c.lx = lx;
+            c.ly = ly;
+            c.lLength = length;
+        }
+        if (hx * c.hy - hy * c.hx > 0) {
+            c.hx = hx;
+            c.hy = hy;
+            c.hLength = length;
+        }
+    };
+    if (!m_coneSet) {
+        // The first point is the cone's middle: in it whatever its width.
+        narrow();
+        m_coneSet = true;
+        m_coneByAngles = false;
+        m_conePoints.clear();
+        m_conePoints.push_back(p);
+        return true;
+    }
+    if (!m_coneByAngles) {
+        const Sector &c = m_sector;
+        // The cone is never wider than a twelfth of a turn each way (the half-angle at a pixel):
+        // a point past a sixth of a turn from its middle is out.
+        if (p.dx * c.ux + p.dy * c.uy <= 0.5 * c.uLength * p.d)
+            return false;
+        // The sines of the angles past the low edge and short of the high one, times the lengths.
+        const double pastLo = c.lx * p.dy - c.ly * p.dx;
+        const double beforeHi = p.dx * c.hy - p.dy * c.hx;
+        const double loMargin = coneMargin * c.lLength * p.d;
+        const double hiMargin = coneMargin * c.hLength * p.d;
+        if (pastLo < -loMargin || beforeHi < -hiMargin)
+            return false;
+        if (pastLo > loMargin && beforeHi > hiMargin) {
+            narrow();
+            m_conePoints.push_back(p);
+            return true;
+        }
+        // Near an edge: the angles of the points so far, and from here on for this run.
+        coneAngles(m_coneTheta, m_coneLo, m_coneHi);
+        m_coneByAngles = true;
+    }
+    const double rel = turnRemainder(std::atan2(p.dy, p.dx) - m_coneTheta);
+    if (!(rel >= m_coneLo && rel <= m_coneHi))
+        return false;
+    const double half = std::asin(std::min(1.0, 0.5 / p.d));
+    m_coneLo = std::max(m_coneLo, rel - half);
+    m_coneHi = std::min(m_coneHi, rel + half);
+    return true;
+}
+
+void PreviewPen::coneAngles(double &theta, double &lo, double &hi) const
+{
+    if (m_coneByAngles) {
+        theta = m_coneTheta;
+        lo = m_coneLo;
+        hi = m_coneHi;
+        return;
+    }
+    theta = std::atan2(m_conePoints.front().dy, m_conePoints.front().dx);
+    lo = -10;
+    hi = 10;
+    for (const ConePoint &p : m_conePoints) {
+        const double rel = turnRemainder(std::atan2(p.dy, p.dx) - theta);
+        const double half = std::asin(std::min(1.0, 0.5 / p.d));
+        lo = std::max(lo, rel - half);
+        hi = std::min(hi, rel + half);
+    }
 }
 
 inline bool PreviewPen::ask(quint32 at, quint64 key)
@@ -562,6 +658,7 @@ void PreviewPen::setState(const State &s)
     m_runStart = s.runStart;
     m_runEnd = s.runEnd;
     m_coneSet = s.coneSet;
+    m_coneByAngles = true;
     m_coneTheta = s.coneTheta;
     m_coneLo = s.coneLo;
     m_coneHi = s.coneHi;
@@ -629,14 +726,19 @@ void PreviewPen::replay(const QList<Recorded> &lines, Tally *tally)
 
 PreviewPen::State PreviewPen::state() const
 {
-    return { m_pos, int(m_runKind), m_runRgb, m_runStart, m_runEnd, m_coneSet, m_coneTheta, m_coneLo, m_coneHi };
+    // Without a run, the cone it had is left out: it no longer counts.
+    State s { m_pos, int(m_runKind), m_runRgb, m_runStart, m_runEnd, m_coneSet };
+    if (m_coneSet)
+        coneAngles(s.coneTheta, s.coneLo, s.coneHi);
+    return s;
 }
 
 void PreviewPen::addStateTo(QByteArray &key) const
 {
     const auto add = [&key](const auto &v) { key.append(reinterpret_cast<const char *>(&v), sizeof v); };
+    const State s = state();
     for (const double v : { m_pos.x(), m_pos.y(), m_runStart.x(), m_runStart.y(), m_runEnd.x(), m_runEnd.y(),
-             m_coneTheta, m_coneLo, m_coneHi, m_scale, m_topLeft.x(), m_topLeft.y() })
+             s.coneTheta, s.coneLo, s.coneHi, m_scale, m_topLeft.x(), m_topLeft.y() })
         add(v);
     // A pen that records sends what a drawing one sends: only a pen with neither sends nothing.
     for (const quint32 v : { quint32(m_runKind), m_runRgb, quint32(m_coneSet), quint32(m_travelShown), m_travelRgb,

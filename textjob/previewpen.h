@@ -142,6 +142,9 @@ public:
         double coneHi = 0;
     };
     State state() const;
+    // How near an edge of its cone a point of a run must come for the run test to work out the
+    // angles: for tests, which set it wide to see the angles decide everywhere.
+    static void setConeMarginForTest(double margin);
     // Appends the state, the mapping and the travel switch to key, bit for bit.
     void addStateTo(QByteArray &key) const;
     // A recorded stretch sent again as it went the first time (from the same state), leaving the
@@ -337,11 +340,31 @@ private:
     QPointF m_runStart;
     QPointF m_runEnd;
     QPointF m_lastDrawnEnd;
-    // The directions from the run's start that keep every point of the run on the line.
+    // The directions from the run's start that keep every point of the run on the line: as
+    // angles (the middle, and the edges about it) or, until a point comes near an edge, as the
+    // points so far and the directions of the middle and the edges.
     bool m_coneSet = false;
+    bool m_coneByAngles = true;
     double m_coneTheta = 0;
     double m_coneLo = 0;
     double m_coneHi = 0;
+    struct ConePoint
+    {
+        double dx; // from the run's start, in pixels
+        double dy;
+        double d2; // the distance, squared
+        double d;
+    };
+    std::vector<ConePoint> m_conePoints;
+    struct Sector
+    {
+        double ux, uy, uLength; // the middle
+        double lx, ly, lLength; // the low edge
+        double hx, hy, hLength; // the high edge
+    } m_sector {};
+    // Whether the point extends the cone, which it then narrows; the first point starts it.
+    bool extendsCone(const ConePoint &p);
+    void coneAngles(double &theta, double &lo, double &hi) const;
 
     // The lines lately drawn with one pen, as their ends' whole pixels: a table of fixed size
     // where a newer line takes the place of an older one, so that it stays small enough to be
