@@ -178,10 +178,11 @@ void PreviewPen::segment(Kind kind, QPointF from, QPointF to, quint32 rgb)
     // A short stroke extends the run while every point of the run stays within half a pixel of
     // the line from its start to the new end (the directions that allow it narrow with each
     // point), the run goes on forwards and stays short.
-    const double d = std::sqrt(d2);
-    const ConePoint p { b.x() - s.x(), b.y() - s.y(), d2, d };
     const bool forward = (e.x() - s.x()) * (b.x() - e.x()) + (e.y() - s.y()) * (b.y() - e.y()) >= 0;
-    if (forward && d <= RunPixels && extendsCone(p)) {
+    // sqrt(d2) <= RunPixels, without the root where the square decides it: the root is exact.
+    const bool near = d2 <= RunPixels * RunPixels
+        || (d2 <= RunPixels * RunPixels * (1 + 1e-12) && std::sqrt(d2) <= RunPixels);
+    if (forward && near && extendsCone({ b.x() - s.x(), b.y() - s.y(), d2 })) {
         m_runEnd = b;
         return;
     }
@@ -223,7 +224,7 @@ bool PreviewPen::extendsCone(const ConePoint &p)
         const double length = p.d2;
         Sector &c = m_sector;
         if (!m_coneSet) {
-            c = { p.dx, p.dy, p.d, lx, ly, length, hx, hy, length };
+            c = { p.dx, p.dy, p.d2, lx, ly, length, hx, hy, length };
             return;
         }
         // Each edge turns inwards only.
@@ -251,13 +252,16 @@ bool PreviewPen::extendsCone(const ConePoint &p)
         const Sector &c = m_sector;
         // The cone is never wider than a twelfth of a turn each way (the half-angle at a pixel):
         // a point past a sixth of a turn from its middle is out.
-        if (p.dx * c.ux + p.dy * c.uy <= 0.5 * c.uLength * p.d)
+        const double along = p.dx * c.ux + p.dy * c.uy;
+        if (along <= 0 || along * along <= 0.25 * c.uLength * p.d2)
             return false;
-        // The sines of the angles past the low edge and short of the high one, times the lengths.
+        // The sines of the angles past the low edge and short of the high one, times the lengths;
+        // the margins take the point's length as its square, which is no less (it is a pixel or
+        // more away).
         const double pastLo = c.lx * p.dy - c.ly * p.dx;
         const double beforeHi = p.dx * c.hy - p.dy * c.hx;
-        const double loMargin = coneMargin * c.lLength * p.d;
-        const double hiMargin = coneMargin * c.hLength * p.d;
+        const double loMargin = coneMargin * c.lLength * p.d2;
+        const double hiMargin = coneMargin * c.hLength * p.d2;
         if (pastLo < -loMargin || beforeHi < -hiMargin)
             return false;
         if (pastLo > loMargin && beforeHi > hiMargin) {
@@ -272,7 +276,7 @@ bool PreviewPen::extendsCone(const ConePoint &p)
     const double rel = turnRemainder(std::atan2(p.dy, p.dx) - m_coneTheta);
     if (!(rel >= m_coneLo && rel <= m_coneHi))
         return false;
-    const double half = std::asin(std::min(1.0, 0.5 / p.d));
+    const double half = std::asin(std::min(1.0, 0.5 / std::sqrt(p.d2)));
     m_coneLo = std::max(m_coneLo, rel - half);
     m_coneHi = std::min(m_coneHi, rel + half);
     return true;
@@ -291,7 +295,7 @@ void PreviewPen::coneAngles(double &theta, double &lo, double &hi) const
     hi = 10;
     for (const ConePoint &p : m_conePoints) {
         const double rel = turnRemainder(std::atan2(p.dy, p.dx) - theta);
-        const double half = std::asin(std::min(1.0, 0.5 / p.d));
+        const double half = std::asin(std::min(1.0, 0.5 / std::sqrt(p.d2)));
         lo = std::max(lo, rel - half);
         hi = std::min(hi, rel + half);
     }

@@ -353,12 +353,11 @@ private:
         double dx; // from the run's start, in pixels
         double dy;
         double d2; // the distance, squared
-        double d;
     };
     std::vector<ConePoint> m_conePoints;
     struct Sector
     {
-        double ux, uy, uLength; // the middle
+        double ux, uy, uLength; // the middle; its length squared
         double lx, ly, lLength; // the low edge
         double hx, hy, hLength; // the high edge
     } m_sector {};
