@@ -180,8 +180,8 @@ void PreviewPen::segment(Kind kind, QPointF from, QPointF to, quint32 rgb)
     // point), the run goes on forwards and stays short.
     const bool forward = (e.x() - s.x()) * (b.x() - e.x()) + (e.y() - s.y()) * (b.y() - e.y()) >= 0;
     // sqrt(d2) <= RunPixels, without the root where the square decides it: the root is exact.
-    const bool near = d2 <= RunPixels * RunPixels
-        || (d2 <= RunPixels * RunPixels * (1 + 1e-12) && std::sqrt(d2) <= RunPixels);
+    const bool near
+        = d2 <= RunPixels * RunPixels || (d2 <= RunPixels * RunPixels * (1 + 1e-12) && std::sqrt(d2) <= RunPixels);
     if (forward && near && extendsCone({ b.x() - s.x(), b.y() - s.y(), d2 })) {
         m_runEnd = b;
         return;
