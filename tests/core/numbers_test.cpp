@@ -2,6 +2,7 @@
 #include "core/plainnumbers.h"
 
 #include <QLocale>
+#include <QPointF>
 
 #include <gtest/gtest.h>
 
@@ -324,3 +325,25 @@ TEST(Numbers, FloatsOfEveryUsualSizeKeepTheirTextUnderPlainPatterns)
 }
 
 } // namespace
+
+namespace {
+
+// A point put on the values single precision holds, as the decoder's corners and the font
+// editor's grid points are.
+[[gnu::noinline]] void toSingle(QPointF &p)
+{
+    p = QPointF(float(p.x()), float(p.y()));
+}
+
+} // namespace
+
+// GCC 12's straight-line vectorizer packed such a pair into one register and dropped the
+// rounding: the point came back as it went in. The build leaves that vectorizer off.
+TEST(Numbers, APairOfCoordinatesRoundsToSinglePrecision)
+{
+    QPointF p(0.1, 0.2);
+    toSingle(p);
+    // 0.1 and 0.2 as single precision holds them.
+    EXPECT_EQ(p.x(), 0.100000001490116119384765625);
+    EXPECT_EQ(p.y(), 0.20000000298023223876953125);
+}

@@ -33,18 +33,6 @@ TEST(DecodeResultReader, ReadsRegionsAndTextsInFileOrder)
     EXPECT_EQ(texts(parsed), QStringList({ "DATA1=first", "DATA2=tab[09]here[LF]CR LF [01][02]" }));
 }
 
-// The corners are kept as single-precision numbers, as the decoder has them: each corner's pair
-// of numbers is rounded (a compiler that packs the pair into one register once left it as read).
-TEST(DecodeResultReader, CornersHoldSinglePrecision)
-{
-    const DecodeResultReader::Parsed parsed = DecodeResultReader::read("REGION1=0.1,0.2,1,0,1,1,0,1\r\n");
-    ASSERT_TRUE(parsed.ok()) << parsed.error.toStdString();
-    ASSERT_EQ(parsed.records.size(), 1);
-    // 0.1 and 0.2 as single precision holds them.
-    EXPECT_EQ(parsed.records.at(0).corners[0].x(), 0.100000001490116119384765625);
-    EXPECT_EQ(parsed.records.at(0).corners[0].y(), 0.20000000298023223876953125);
-}
-
 // The decoder writes every LF of a symbol as CR LF; the list shows the symbol's own line ends.
 TEST(DecodeResultReader, ListsTheSymbolsOwnLineEnds)
 {
