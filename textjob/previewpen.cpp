@@ -276,10 +276,15 @@ bool PreviewPen::extendsCone(const ConePoint &p)
     const double rel = turnRemainder(std::atan2(p.dy, p.dx) - m_coneTheta);
     if (!(rel >= m_coneLo && rel <= m_coneHi))
         return false;
-    const double half = std::asin(std::min(1.0, 0.5 / std::sqrt(p.d2)));
-    m_coneLo = std::max(m_coneLo, rel - half);
-    m_coneHi = std::min(m_coneHi, rel + half);
+    narrowAngles(p, rel, m_coneLo, m_coneHi);
     return true;
+}
+
+void PreviewPen::narrowAngles(const ConePoint &p, double rel, double &lo, double &hi)
+{
+    const double half = std::asin(std::min(1.0, 0.5 / std::sqrt(p.d2)));
+    lo = std::max(lo, rel - half);
+    hi = std::min(hi, rel + half);
 }
 
 void PreviewPen::coneAngles(double &theta, double &lo, double &hi) const
@@ -293,12 +298,8 @@ void PreviewPen::coneAngles(double &theta, double &lo, double &hi) const
     theta = std::atan2(m_conePoints.front().dy, m_conePoints.front().dx);
     lo = -10;
     hi = 10;
-    for (const ConePoint &p : m_conePoints) {
-        const double rel = turnRemainder(std::atan2(p.dy, p.dx) - theta);
-        const double half = std::asin(std::min(1.0, 0.5 / std::sqrt(p.d2)));
-        lo = std::max(lo, rel - half);
-        hi = std::min(hi, rel + half);
-    }
+    for (const ConePoint &p : m_conePoints)
+        narrowAngles(p, turnRemainder(std::atan2(p.dy, p.dx) - theta), lo, hi);
 }
 
 inline bool PreviewPen::ask(quint32 at, quint64 key)

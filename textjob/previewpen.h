@@ -357,13 +357,16 @@ private:
     std::vector<ConePoint> m_conePoints;
     struct Sector
     {
-        double ux, uy, uLength; // the middle; its length squared
-        double lx, ly, lLength; // the low edge
-        double hx, hy, hLength; // the high edge
+        double ux, uy, uLength; // the middle, and its length squared
+        double lx, ly, lLength; // the low edge, and its length
+        double hx, hy, hLength; // the high edge, and its length
     } m_sector {};
     // Whether the point extends the cone, which it then narrows; the first point starts it.
     bool extendsCone(const ConePoint &p);
+    // The cone's angles, worked out from its points where they are not kept.
     void coneAngles(double &theta, double &lo, double &hi) const;
+    // The edges narrowed by a point at the angle rel from the middle and its half pixel.
+    static void narrowAngles(const ConePoint &p, double rel, double &lo, double &hi);
 
     // The lines lately drawn with one pen, as their ends' whole pixels: a table of fixed size
     // where a newer line takes the place of an older one, so that it stays small enough to be
