@@ -294,12 +294,18 @@ public:
         const double read = ms("BM_ReadBigGcodeJob");
         std::printf("reading the 50,000-line job (anchor): %.1f ms\n", read);
         for (const char *name : { "BM_RedrawFullJob", "BM_RedrawAfterSelect", "BM_RedrawAfterGcodeSelect",
-                 "BM_RedrawAfterEdit", "BM_RedrawDrawnEachTime", "BM_FirstRedraw" }) {
+                 "BM_RedrawAfterEdit", "BM_RedrawDrawnEachTime" }) {
             const double t = ms(name);
             if (t >= 0)
                 std::printf("%-25s %7.1f ms (CPU %.1f ms)  goal < 50 ms (%s)  %.1fx the reading\n", name, t,
                     ms(name, true), t < 50 ? "met" : "not met", read > 0 ? t / read : 0.0);
         }
+        // The drawing once per job and scale that the redraws above reuse: shown beside them, its
+        // own figure.
+        if (const double t = ms("BM_FirstRedraw"); t >= 0)
+            std::printf("%-25s %7.1f ms (CPU %.1f ms)  the first drawing at a scale, which the redraws reuse  "
+                        "%.1fx the reading\n",
+                "BM_FirstRedraw", t, ms("BM_FirstRedraw", true), read > 0 ? t / read : 0.0);
     }
 
 private:
