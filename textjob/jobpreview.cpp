@@ -115,6 +115,9 @@ PreviewExtents JobPreview::SetPreviewExtents(QSizeF pixels)
         // A fixture of no size would leave no scale at all.
         e.width = positiveOr1(e.width);
         e.height = positiveOr1(e.height);
+    } else if (s.fixture.isEmpty()) {
+        // No fixture chosen: nothing of one chosen before (its sides, its offsets) stays.
+        m_fixture = zeroFixture();
     }
     m_extents = e;
     const double pw = pixels.width() > 0 ? pixels.width() : 1;

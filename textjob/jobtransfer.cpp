@@ -223,6 +223,13 @@ bool JobTransfer::send(const QList<JobTransferStep> &steps)
 bool JobTransfer::download(
     const QStringList &lines, const QString &entry, const JobTransferSettings &settings, bool run)
 {
+    // With the fixture switch on, the fixture goes with the job: without a name there is none to
+    // send, and nothing goes at all rather than a job without its fixture.
+    if (settings.fixtureOn && settings.fixture.isEmpty()) {
+        m_prompts.show(QStringLiteral("No fixture is chosen. Choose one under Options > Fixture, or turn View > "
+                                      "Fixture off. Nothing was sent."));
+        return false;
+    }
     if (!send(JobTransferPlan::download(lines, entry, settings, run)))
         return false;
     m_screens.closeWait();

@@ -135,14 +135,16 @@ CommitResult refused(const QString &why, const QList<PropertyRow> &rows)
 
 } // namespace
 
-qint32 CodeFromLabel(const QStringList &table, const QString &label)
+std::optional<qint32> CodeFromLabel(const QStringList &table, const QString &label)
 {
     const qsizetype i = table.indexOf(label);
     if (i >= 0)
         return qint32(i);
     bool ok = false;
     const int code = label.toInt(&ok);
-    return ok ? code : 0;
+    if (!ok)
+        return std::nullopt;
+    return code;
 }
 
 QString GetGridProperty(const QList<PropertyRow> &rows, const QString &label)
@@ -170,6 +172,15 @@ CommitResult CommitProperty(
     const bool hasEdited = edit.valueColumn && edit.editedRow >= 0 && edit.editedRow < rows.size();
     const QString editedLabel = hasEdited ? rows[edit.editedRow].label : QString();
     const QString editedValue = hasEdited ? rows[edit.editedRow].value : QString();
+    // A list row holds one of its entries (or the number of a code outside them); anything else
+    // there is no choice the operator made, and the line stays as it is.
+    for (const PropertyRow &row : rows) {
+        const PropertySpec *spec = FindProperty(row.label);
+        if (spec && spec->kind == PropertyKind::Choice && !CodeFromLabel(spec->names(), row.value))
+            return refused(QStringLiteral("%1 \"%2\" is not one of its entries; the line is left as it was.")
+                               .arg(row.label, row.value),
+                edit.rows);
+    }
     const auto units = [&context](float v) { return Numbers::format(v, context.unitsFormat); };
 
     // The choices a list makes besides its own field.
@@ -181,7 +192,7 @@ CommitResult CommitProperty(
     const PropertySpec *editedRow = FindProperty(editedLabel);
     const PropertyRule editedRule = editedRow ? editedRow->rule : PropertyRule::None;
     if (editedRule == PropertyRule::TypeChange) {
-        newType = CodeFromLabel(JobTypeNames(), editedValue);
+        newType = CodeFromLabel(JobTypeNames(), editedValue).value_or(0);
         if (!rows.isEmpty() && IsNameRowLabel(rows[0].label)) {
             const NameSource source = nameSource(*newType, sources);
             if (source.search) {
@@ -219,7 +230,7 @@ CommitResult CommitProperty(
     const QString typeRow = GetGridProperty(rows, typeLabel());
     const bool keepsType = !multi && !rows.isEmpty()
         && std::any_of(rows.cbegin(), rows.cend(), [](const PropertyRow &r) { return r.label == typeLabel(); })
-        && CodeFromLabel(JobTypeNames(), typeRow) == line.Type;
+        && CodeFromLabel(JobTypeNames(), typeRow) == std::optional<qint32>(line.Type);
     JobObject rec = keepsType ? line : emptyRecord();
     std::optional<QString> fontName;
 
@@ -254,9 +265,9 @@ CommitResult CommitProperty(
             break;
         case PropertyKind::Choice:
             if (const auto *code = std::get_if<qint16 JobObject::*>(&row->member))
-                rec.**code = qint16(CodeFromLabel(row->names(), value));
+                rec.**code = qint16(CodeFromLabel(row->names(), value).value_or(0));
             else
-                rec.*std::get<qint32 JobObject::*>(row->member) = CodeFromLabel(row->names(), value);
+                rec.*std::get<qint32 JobObject::*>(row->member) = CodeFromLabel(row->names(), value).value_or(0);
             break;
         case PropertyKind::Number:
             rec.*std::get<float JobObject::*>(row->member) = number(value);
@@ -315,10 +326,8 @@ CommitResult CommitProperty(
         rec.Angle = arc ? 90 : 0;
         rec.Radius = arc ? 1 : 0;
     }
-    if (fontName)
-        rec.Font = *fontName + QStringLiteral(".fnt");
-    else if (!keepsType)
-        rec.Font = QStringLiteral(".fnt");
+    // The font column is the Font row's: without one it is ".fnt" alone, however it was read.
+    rec.Font = fontName.value_or(QString()) + QStringLiteral(".fnt");
 
     // Every line is formatted before any is written, so a refusal leaves the job as it was.
     QList<QPair<int, QString>> writes;

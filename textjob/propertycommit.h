@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class TextJob;
 
 // Writing the property grid back into the selected lines of the open job, without a window.
@@ -35,9 +37,11 @@ struct CommitResult
 
 // Converts every row into the field its label names and rewrites the selected line or lines.
 // One line: a commit that keeps the object's type starts from the parsed line, so that fields
-// without a row keep their values; a change of type starts from an empty record, so the line
-// holds only what the new type's rows show. Several lines: only the edited row's field is
-// copied into each of them. A Text or Prompt that holds "@@," or a line break is refused.
+// without a row keep their values (but for the font column, ".fnt" alone without a Font row);
+// a change of type starts from an empty record, so the line holds only what the new type's rows
+// show. Several lines: only the edited row's field is copied into each of them. A Text or Prompt
+// that holds "@@," or a line break is refused, and so is a list row (Type, Style, Justify,
+// Location, Keep Ratio) holding a text that is none of its entries.
 CommitResult CommitProperty(
     TextJob &job, const PropertyEdit &edit, const PropertyContext &context, const PropertySources &sources);
 
@@ -52,8 +56,8 @@ QString GetGridProperty(const QList<PropertyRow> &rows, const QString &label);
 void SetGridProperty(QList<PropertyRow> &rows, const QString &label, const QString &value);
 
 // The code of a label in a name table; a label that is a plain number stands for that code (a
-// code outside the table is shown as its number), anything else for 0.
-qint32 CodeFromLabel(const QStringList &table, const QString &label);
+// code outside the table is shown as its number); anything else is no code.
+std::optional<qint32> CodeFromLabel(const QStringList &table, const QString &label);
 
 // The text typed into the row of that label, checked as its field holds it once the operator
 // leaves the cell: a Number or Depth row must hold a number (Depth optionally "M" and a second

@@ -237,13 +237,18 @@ void GridCellEditor::focusGridIfEditorHasFocus()
         m_grid->setFocus(Qt::OtherFocusReason);
 }
 
-void GridCellEditor::hide()
+void GridCellEditor::hideEditors()
 {
     focusGridIfEditorHasFocus();
     m_text->hide();
     m_list->hide();
     m_picker->hide();
     m_openKind = Kind::None;
+}
+
+void GridCellEditor::hide()
+{
+    hideEditors();
     colourCell(currentRow(), currentColumn(), false);
 }
 
@@ -253,11 +258,7 @@ void GridCellEditor::open()
     const int column = currentColumn();
     ++m_openings;
     // A hidden editor must not keep the keys.
-    focusGridIfEditorHasFocus();
-    m_text->hide();
-    m_list->hide();
-    m_picker->hide();
-    m_openKind = Kind::None;
+    hideEditors();
     if (!editable(row, column) || (m_config.clipboard && block().size() != QSize(1, 1)))
         return;
     colourCell(row, column, false);
@@ -311,6 +312,10 @@ void GridCellEditor::open()
     reposition();
     if (QWidget *shown = visibleEditor()) {
         shown->setFocus(Qt::OtherFocusReason);
+        // What is typed into a filled cell replaces its text, as in a text box opened with
+        // its text selected.
+        if (m_openKind == Kind::EditableList && m_list->lineEdit())
+            m_list->lineEdit()->selectAll();
         colourCell(row, column, true);
     } else {
         m_grid->setFocus(Qt::OtherFocusReason);
@@ -370,7 +375,8 @@ void GridCellEditor::writeCell(const QString &text)
 
 void GridCellEditor::textChanged(const QString &text)
 {
-    if (m_loading)
+    // The box edits the cell it lies over, never another one that became current meanwhile.
+    if (m_loading || m_openKind != Kind::Text || !openedHere())
         return;
     writeCell(text);
     emit cellEdited(currentRow(), currentColumn(), false);
@@ -445,9 +451,13 @@ void GridCellEditor::currentChanged(int row, int column, int previousRow, int pr
         m_grid->setCurrentCell(row, m_config.fixedColumns);
         return;
     }
+    // An open editor edits the cell it was opened on: when another cell becomes current by any
+    // way but the editor's own moves and the window's fills (which reopen or place it), it
+    // closes, so that it never lies over one cell while writing into another.
+    if (!filling() && !m_loading && !m_ownMove && m_openKind != Kind::None && QPoint(column, row) != m_openedAt)
+        hideEditors();
     colourCell(previousRow, previousColumn, false);
     colourCell(row, column, true);
-    m_undo.clear();
 }
 
 void GridCellEditor::scrolled()
@@ -465,7 +475,11 @@ void GridCellEditor::moveTo(int row, int column)
     // An editable list that loses the focus takes the entry matching its text as a choice: that
     // choice belongs to the cell being left, so the focus goes before the cell changes.
     focusGridIfEditorHasFocus();
-    m_grid->setCurrentCell(row, column);
+    {
+        ++m_ownMove;
+        m_grid->setCurrentCell(row, column);
+        --m_ownMove;
+    }
     requestOpen();
 }
 
@@ -493,6 +507,16 @@ bool GridCellEditor::eventFilter(QObject *watched, QEvent *event)
         m_editorKey = nullptr;
         return handleKey(static_cast<QWidget *>(watched), static_cast<QKeyEvent *>(event));
     }
+    // The right button never makes another cell current: the open editor stays over its own
+    // cell (and a grid with a clipboard keeps its block selected for the menu).
+    if (type != QEvent::ContextMenu && watched == m_grid->viewport()
+        && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+        // The press has given the grid the focus on its way here: the keys belong to the open
+        // editor still.
+        if (QWidget *shown = visibleEditor(); shown && type == QEvent::MouseButtonPress)
+            shown->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
     if (!m_menu)
         return QObject::eventFilter(watched, event);
     const bool comboField = m_list->lineEdit() && watched == m_list->lineEdit();
@@ -508,11 +532,6 @@ bool GridCellEditor::eventFilter(QObject *watched, QEvent *event)
             return false;
         return true;
     }
-    // The grid's right button keeps the block selected for the menu.
-    if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease
-            || event->type() == QEvent::MouseButtonDblClick)
-        && watched == m_grid->viewport() && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton)
-        return true;
     return QObject::eventFilter(watched, event);
 }
 
@@ -603,7 +622,7 @@ bool GridCellEditor::handleKey(QWidget *source, QKeyEvent *event)
         return true;
     }
 
-    if (source == m_grid && m_config.typeIntoGrid)
+    if (source == m_grid && m_config.chooseFromGrid)
         return gridKey(event);
     return false;
 }
@@ -614,36 +633,40 @@ bool GridCellEditor::gridKey(QKeyEvent *event)
     const int column = currentColumn();
     if (!editable(row, column))
         return false;
-    const QTableWidgetItem *item = m_grid->item(row, column);
-    const QString text = item ? item->text() : QString();
     switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
     case Qt::Key_Delete:
-        m_undo = text;
-        writeCell(QString());
-        return true;
     case Qt::Key_Backspace:
-        if (!text.isEmpty())
-            writeCell(text.left(text.size() - 1));
-        emit cellEdited(row, column, false);
-        return true;
-    case Qt::Key_Escape:
-        if (!m_undo.isEmpty())
-            writeCell(m_undo);
-        emit cellEdited(row, column, false);
+        // A value never holds a line break, and a cell changes only through its editor or a
+        // choice among its entries.
         return true;
     default:
         break;
     }
-    // Every key that gives a character, Enter included; control shortcuts are not characters.
     const QString typed = event->text();
-    if (typed.isEmpty() || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+    if (typed.isEmpty() || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || !typed.at(0).isPrint())
         return false;
-    for (const QChar c : typed)
-        if (c.unicode() < 0x20 && c != QLatin1Char('\r'))
-            return false;
-    writeCell(text + typed);
-    emit cellEdited(row, column, false);
-    growIfUsed();
+    const Cell cell = m_chooser ? m_chooser(row, column) : Cell {};
+    if (cell.kind != Kind::List)
+        return true;
+    // The next entry after the cell's own that starts with the character, round to the first.
+    const QString text = cellText(row, column);
+    const int count = int(cell.entries.size());
+    int own = -1;
+    for (int i = 0; i < count; ++i)
+        if (cell.entries[i].compare(text, Qt::CaseInsensitive) == 0)
+            own = i;
+    for (int step = 1; step <= count; ++step) {
+        const int i = (own + step) % count;
+        if (!cell.entries[i].startsWith(typed, Qt::CaseInsensitive))
+            continue;
+        if (i != own) {
+            writeCell(cell.entries[i]);
+            emit cellEdited(row, column, true);
+        }
+        break;
+    }
     return true;
 }
 
@@ -729,8 +752,10 @@ void GridCellEditor::insertRow()
     column = qMax(column, m_config.fixedColumns);
     if (row > m_grid->rowCount())
         return;
+    ++m_ownMove;
     m_grid->insertRow(row);
     m_grid->setCurrentCell(row, column);
+    --m_ownMove;
     if (m_defaults)
         m_defaults(row, -1);
     renumber();
@@ -746,14 +771,17 @@ void GridCellEditor::deleteRow()
     const int dataEnd = m_grid->rowCount() - (m_config.newEntryRow ? 1 : 0);
     if (row < m_config.fixedRows || row >= dataEnd)
         return;
+    ++m_ownMove;
     m_grid->removeRow(row);
     const int newDataEnd = m_grid->rowCount() - (m_config.newEntryRow ? 1 : 0);
     if (row >= newDataEnd) {
         // The last data row went: the new last data row, or the heading row, is current.
         m_grid->setCurrentCell(qMax(0, newDataEnd - 1), column);
+        --m_ownMove;
         requestOpen();
     } else {
         m_grid->setCurrentCell(row, column);
+        --m_ownMove;
     }
     renumber();
     if (newDataEnd > m_config.fixedRows) {

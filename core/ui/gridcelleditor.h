@@ -86,10 +86,10 @@ public:
         // Left and Right move to the neighbouring column when the text box's caret stands at
         // its start or end.
         bool leftRightAtEdges = false;
-        // While the grid itself has the focus: Delete empties the cell and keeps its text to
-        // undo, Escape puts it back, Backspace removes the last character and every character
-        // typed is appended; each but Delete is an edit.
-        bool typeIntoGrid = false;
+        // While the grid itself has the focus (no editor open), a character typed on a list cell
+        // chooses the next entry that starts with it, as the list would. No key typed into the
+        // grid ever writes text into a cell: Enter, Delete and Backspace change nothing.
+        bool chooseFromGrid = false;
         // Scrolling the grid hides the editors (otherwise they follow their cell).
         bool hideOnScroll = true;
         // The steps that F1, F2, ... raise in the text box (stepRequested); Shift alone negates.
@@ -209,8 +209,6 @@ public:
     ucComboButton *picker() const { return m_picker; }
     // The editor laid over the current cell, or nullptr.
     QWidget *visibleEditor() const;
-    // The text that Delete last took out of the current cell.
-    const QString &undoText() const { return m_undo; }
 
     // The current cell, for windows that keep it across a refill.
     int currentRow() const;
@@ -232,6 +230,8 @@ protected:
 private:
     bool handleKey(QWidget *source, QKeyEvent *event);
     bool gridKey(QKeyEvent *event);
+    // Hides the editors without touching the current cell's colour.
+    void hideEditors();
     void moveTo(int row, int column);
     void requestOpen();
     void textChanged(const QString &text);
@@ -279,5 +279,7 @@ private:
     // A key that an editor did not take, on its way up through the viewport to the grid: no
     // key typed into the grid.
     const QEvent *m_editorKey = nullptr;
-    QString m_undo;
+    // Set while the editor itself changes the current cell (a key move, a row inserted or
+    // removed), which keeps the open editor; any other change closes it.
+    int m_ownMove = 0;
 };

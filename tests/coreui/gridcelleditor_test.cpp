@@ -111,9 +111,10 @@ TEST_F(GridCellEditorTest, EveryChangeIsWrittenIntoTheCell)
     openAt(3, 3);
     EXPECT_EQ(QStringLiteral("r3c3"), editor->list()->currentText()) << "an editable list keeps any text";
     QTest::keyClicks(editor->list()->lineEdit(), QStringLiteral("X"));
-    EXPECT_EQ(QStringLiteral("r3c3X"), text(3, 3));
+    EXPECT_EQ(QStringLiteral("X"), text(3, 3)) << "what is typed into a filled cell replaces its text";
     EXPECT_EQ(1, edited.size());
-
+    QTest::keyClicks(editor->list()->lineEdit(), QStringLiteral("Y"));
+    EXPECT_EQ(QStringLiteral("XY"), text(3, 3));
     edited.clear();
     {
         GridCellEditor::Filling filling(*editor);
@@ -123,9 +124,11 @@ TEST_F(GridCellEditorTest, EveryChangeIsWrittenIntoTheCell)
     EXPECT_EQ(QStringLiteral("FIX2"), text(3, 3)) << "a choice while filling writes the cell";
     EXPECT_EQ(0, edited.size()) << "but is no edit";
 
+    openAt(2, 2);
     edited.clear();
     editor->setEditorText(QStringLiteral("7"));
     EXPECT_EQ(1, edited.size()) << "a text set as if typed is an edit";
+    EXPECT_EQ(QStringLiteral("7"), text(2, 2));
 }
 
 TEST_F(GridCellEditorTest, LimitHoldsForTypingNotForLoading)
@@ -177,7 +180,7 @@ protected:
         table->item(0, 1)->setText(QStringLiteral("B"));
         GridCellEditor::Config config;
         config.fixedColumns = 1;
-        config.typeIntoGrid = true;
+        config.chooseFromGrid = true;
         editor = new GridCellEditor(table, config);
         editor->setCellEditor([](int row, int) {
             if (row == 0)
@@ -221,12 +224,127 @@ TEST_F(TypingGrid, EnterAndEscapeInAnEditorAreNoTypingIntoTheGrid)
         }
     }
     EXPECT_EQ(0, edited.size());
+}
 
-    // Typed into the grid itself, Enter is a character of the cell.
-    table->setFocus();
-    table->setCurrentCell(2, 1);
-    key(Qt::Key_Return);
-    EXPECT_EQ(QStringLiteral("r2c1\r"), table->item(2, 1)->text());
+// Keys typed into the grid itself (no editor open) never write text into a cell: Enter, Delete
+// and Backspace change nothing, and a character on a list cell chooses the next entry that
+// starts with it, as the list would, or nothing.
+TEST_F(TypingGrid, KeysOnTheGridWriteNoTextIntoACell)
+{
+    QList<QList<QVariant>> reports;
+    QObject::connect(editor, &GridCellEditor::cellEdited, [&](int row, int column, bool fromList) {
+        reports << QList<QVariant> { row, column, fromList };
+    });
+    struct Case
+    {
+        int row;
+        QList<Qt::Key> keys;
+        const char *after;
+        bool edited;
+    };
+    const Case cases[] = {
+        { 0, { Qt::Key_Return }, "B", false },
+        { 0, { Qt::Key_Enter }, "B", false },
+        { 0, { Qt::Key_Delete }, "B", false },
+        { 0, { Qt::Key_Backspace }, "B", false },
+        { 0, { Qt::Key_X }, "B", false },
+        { 0, { Qt::Key_B }, "B", false }, // the cell's own entry is the only one with B
+        { 0, { Qt::Key_C }, "C", true },
+        { 0, { Qt::Key_A }, "A", true },
+        { 0, { Qt::Key_Delete, Qt::Key_Return }, "B", false },
+        { 2, { Qt::Key_Return }, "r2c1", false },
+        { 2, { Qt::Key_Delete }, "r2c1", false },
+        { 2, { Qt::Key_Backspace }, "r2c1", false },
+        { 2, { Qt::Key_X }, "r2c1", false },
+        { 2, { Qt::Key_Delete, Qt::Key_X }, "r2c1", false },
+    };
+    for (const Case &c : cases) {
+        table->item(0, 1)->setText(QStringLiteral("B"));
+        table->setCurrentCell(c.row, 1);
+        table->setFocus();
+        ASSERT_EQ(table, QApplication::focusWidget());
+        reports.clear();
+        for (const Qt::Key k : c.keys)
+            key(k);
+        EXPECT_EQ(QString::fromLatin1(c.after), table->item(c.row, 1)->text())
+            << "row " << c.row << " key " << c.keys[0];
+        EXPECT_EQ(c.edited ? 1 : 0, reports.size()) << "row " << c.row << " key " << c.keys[0];
+        if (c.edited && !reports.isEmpty()) {
+            EXPECT_EQ((QList<QVariant> { c.row, 1, true }), reports.first()) << "a choice, as from the list";
+        }
+        for (int r = 0; r < table->rowCount(); ++r)
+            EXPECT_EQ(r == c.row ? QString::fromLatin1(c.after)
+                    : r == 0     ? QStringLiteral("B")
+                                 : QStringLiteral("r%1c1").arg(r),
+                table->item(r, 1)->text())
+                << "row " << r << " after key " << c.keys[0] << " on row " << c.row;
+    }
+}
+
+// One row per editor kind: with the editor open on one row, a right click on another row and
+// Escape leave the editor over its own cell, and "9" typed then changes that cell alone, into
+// what was typed (the list's entry "9"; the picker takes no typing).
+TEST(GridCellEditorRightClick, TheOpenEditorStaysOverItsOwnCell)
+{
+    using Kind = GridCellEditor::Kind;
+    struct Case
+    {
+        const char *name;
+        Kind kind;
+        const char *typed; // the cell afterwards; nullptr: unchanged
+    };
+    const Case cases[] = {
+        // The box keeps its text (opened selected, the caret behind it) and takes the key.
+        { "text", Kind::Text, "119" },
+        { "list", Kind::List, "9" },
+        { "picker", Kind::Picker, nullptr },
+    };
+    for (const Case &c : cases) {
+        for (const int other : { 0, 3 }) {
+            QWidget window;
+            auto *table = new QTableWidget(5, 2, &window);
+            for (int r = 0; r < table->rowCount(); ++r)
+                for (int col = 0; col < table->columnCount(); ++col)
+                    table->setItem(r, col, new QTableWidgetItem(QStringLiteral("%1").arg(r * 10 + col)));
+            GridCellEditor::Config config;
+            config.fixedColumns = 1;
+            config.chooseFromGrid = true;
+            auto *editor = new GridCellEditor(table, config);
+            editor->setCellEditor([&c](int, int) { return GridCellEditor::Cell { c.kind, { "1", "5", "9" }, true }; });
+            table->setGeometry(0, 0, 300, 200);
+            window.resize(300, 200);
+            window.show();
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            const int own = 1;
+            const auto centre = [table](int row) { return table->visualRect(table->model()->index(row, 1)).center(); };
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, centre(own));
+            ASSERT_NE(nullptr, editor->visibleEditor()) << c.name;
+            const QString why = QStringLiteral("%1, right click on row %2").arg(c.name).arg(other);
+
+            QTest::mouseClick(table->viewport(), Qt::RightButton, {}, centre(other));
+            EXPECT_EQ(own, table->currentRow()) << why.toStdString();
+            ASSERT_NE(nullptr, editor->visibleEditor()) << why.toStdString();
+            EXPECT_TRUE(
+                editor->visibleEditor()->geometry().intersects(table->visualRect(table->model()->index(own, 1))))
+                << why.toStdString();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("9"));
+
+            for (int r = 0; r < table->rowCount(); ++r) {
+                const QString before = QString::number(r * 10 + 1);
+                const QString expected = r == own && c.typed ? QString::fromLatin1(c.typed) : before;
+                EXPECT_EQ(expected, table->item(r, 1)->text()) << why.toStdString() << ", row " << r;
+            }
+            if (QWidget *shown = editor->visibleEditor()) {
+                EXPECT_EQ(own, table->currentRow()) << why.toStdString();
+                if (shown == editor->textBox())
+                    EXPECT_EQ(editor->textBox()->text(), table->item(own, 1)->text()) << why.toStdString();
+                EXPECT_TRUE(shown->geometry().intersects(table->visualRect(table->model()->index(own, 1))))
+                    << why.toStdString();
+            }
+        }
+    }
 }
 
 // Escape in the text box puts back the text it was opened with, as an edit.

@@ -314,7 +314,7 @@ TEST_F(GridRowsTest, PasteThatDoesNotGrowDropsTheLinesWithoutARow)
     EXPECT_EQ(QStringLiteral("1"), text(1, 0));
 
     // Typing into the new-entry row makes it a numbered data row.
-    openAt(3, 2);
+    openAt(3, 3);
     QTest::keyClick(editor->textBox(), Qt::Key_X);
     ASSERT_EQ(5, table.rowCount());
     EXPECT_EQ(QStringLiteral("3"), text(3, 0));

@@ -246,15 +246,24 @@ TEST_F(JobTransferSim, FirstFailureStopsEverything)
     EXPECT_TRUE(sim.runs().isEmpty());
 }
 
-TEST_F(JobTransferSim, FixtureSwitchWithoutFixtureNameSendsNoRun)
+// The fixture switch on without a fixture chosen: nothing is sent, and the message says where
+// the fixture is chosen.
+TEST_F(JobTransferSim, FixtureSwitchWithoutFixtureNameSendsNothing)
 {
     writeFiles({ "PART.JOB" });
     const QStringList lines { jobLine(JobGraphic, "PART.JOB") };
     home.write("PART.TJB", WriteTjb("", lines));
-    EXPECT_FALSE(transfer.download(lines, "PART.TJB", JobTransferSettings::read(true), true));
+    for (const bool run : { false, true }) {
+        prompts.clear();
+        EXPECT_FALSE(transfer.download(lines, "PART.TJB", JobTransferSettings::read(true), run));
+        ASSERT_EQ(1, prompts.messages().size()) << "run " << run;
+        EXPECT_TRUE(prompts.messages().first().contains("Options > Fixture"))
+            << prompts.messages().first().toStdString();
+    }
     ASSERT_TRUE(sentinel());
-    EXPECT_EQ((QStringList { "JOB PART", kSentinel }), commands());
+    EXPECT_EQ((QStringList { kSentinel }), commands());
     EXPECT_TRUE(sim.runs().isEmpty());
+    EXPECT_FALSE(sim.hasFile("PART.TJB"));
 }
 
 class JobUpload : public JobTransferSim

@@ -136,13 +136,13 @@ TEST_F(PropertyCommitTest, ColumnsWithoutARowKeepTheirValues)
     EXPECT_EQ(0.05f, line().Spacing);
     EXPECT_EQ(1.0f, line().ScaleX);
 
-    // A Graphic keeps its scale and its font column.
+    // A Graphic keeps its scale; its font column, which no row shows, is ".fnt" alone.
     load({ "2,0,0,0,FONT1.FNT,0,0,0,0,LOGO.JOB@@,1,1,1,0,0,@@,2,3,0" });
     ASSERT_TRUE(commit("X pos", "4").status.ok());
     EXPECT_EQ(4.0f, line().XPos);
     EXPECT_EQ(2.0f, line().ScaleX);
     EXPECT_EQ(3.0f, line().ScaleY);
-    EXPECT_EQ(QStringLiteral("FONT1.FNT"), line().Font);
+    EXPECT_EQ(QStringLiteral(".fnt"), job.strJobLines()[0].section(QLatin1Char(','), 4, 4));
 
     // A code outside the type table stays as it is.
     load({ "17,1,1" });
@@ -383,6 +383,34 @@ TEST_F(PropertyCommitTest, TerminatorOrLineBreakInAFreeTextIsRefused)
         EXPECT_EQ(QString::fromLatin1(c.line), job.strJobLines()[0]);
         EXPECT_FALSE(job.bJobChanged());
     }
+    // A list row holding a text that is none of its entries (a line break typed after the
+    // choice, an emptied cell) is no choice: the line stays as it was.
+    const struct
+    {
+        const char *line;
+        const char *label;
+        QString value;
+    } lists[] = {
+        { "5,3.5,0.3,0.1,.fnt,0,0,0,0,P1.pan@@,1,1,1,0,0,@@,2,2,0", "Type", QStringLiteral("Panel\r") },
+        { "0,0,0,0.1,FONT1.fnt,1,0,90,1,A@@,", "Style", QStringLiteral("ArcText\r") },
+        { "0,0,0,0.1,FONT1.fnt,0,0,0,0,A@@,", "Justify", QString() },
+        { "0,0,0,0.1,FONT1.fnt,3,0,90,1,A@@,", "Location", QStringLiteral("x") },
+        { "16,0,0,0,,0,0,0,0,R.ras@@,1", "Keep Ratio", QStringLiteral("Yes\r") },
+    };
+    for (const auto &c : lists) {
+        load({ QString::fromLatin1(c.line) });
+        const QString before = job.strJobLines()[0];
+        const CommitResult r = commit(QString::fromLatin1(c.label), c.value, true);
+        EXPECT_FALSE(r.status.ok()) << c.label;
+        EXPECT_FALSE(r.written) << c.label;
+        EXPECT_EQ(before, job.strJobLines()[0]) << c.label;
+        EXPECT_FALSE(job.bJobChanged()) << c.label;
+    }
+    // A code outside the table, shown as its number, is read back as that code.
+    load({ "0,0,0,0.1,FONT1.fnt,7,0,0,0,A@@," });
+    ASSERT_TRUE(commit("Style", "7").status.ok());
+    EXPECT_EQ(7, line().Style);
+
     // A name row that several lines share is refused the same way, for all of them.
     load({ "7,0,0,0,,0,0,0,0,A.FIL@@,", "7,0,0,0,,0,0,0,0,B.FIL@@," }, { 0, 1 });
     EXPECT_FALSE(commit("Fill", "X@@,").status.ok());

@@ -226,33 +226,31 @@ TEST_F(PropertyGridTest, FunctionKeysStepNumbers)
     }
 }
 
-TEST_F(PropertyGridTest, DeleteEscapeAndBackspaceInTheGrid)
+// Keys typed into the grid itself (after a list choice, or with the editor closed) change a
+// value only by a choice: a letter on a list row picks the next entry starting with it. Enter,
+// Delete, Backspace, Escape and letters elsewhere change nothing.
+TEST_F(PropertyGridTest, KeysOnTheGridChangeAValueOnlyByAChoice)
 {
     QSignalSpy changed(&grid, &PropertyGrid::linesChanged);
     load({ kNormal });
-    table()->setCurrentCell(rowOf("Text"), 1);
-    QTest::keyClick(table(), Qt::Key_Delete);
-    EXPECT_EQ(QString(), cell("Text"));
-    EXPECT_EQ(0, changed.size()) << "Delete commits nothing";
-    EXPECT_EQ(QStringLiteral("A1"), line().Text);
+    const QString before = job.strJobLines().at(0);
+    for (const char *label : { "Text", "Type", "Style", "Justify", "Font", "Height" }) {
+        table()->setCurrentCell(rowOf(QLatin1String(label)), 1);
+        for (const Qt::Key k :
+            { Qt::Key_Delete, Qt::Key_Return, Qt::Key_Backspace, Qt::Key_Escape, Qt::Key_X, Qt::Key_Enter })
+            QTest::keyClick(table(), k);
+        EXPECT_EQ(before, job.strJobLines().at(0)) << label;
+        EXPECT_NE(QString(), cell(QLatin1String(label))) << label;
+    }
+    EXPECT_EQ(0, changed.size());
+    EXPECT_FALSE(job.bJobChanged());
 
-    QTest::keyClick(table(), Qt::Key_Escape);
-    EXPECT_EQ(QStringLiteral("A1"), cell("Text"));
-    EXPECT_EQ(1, changed.size()) << "Escape puts the text back and commits it";
-    EXPECT_TRUE(job.bJobChanged());
-
-    job.setChanged(false);
-    QTest::keyClick(table(), Qt::Key_Escape);
-    EXPECT_EQ(2, changed.size()) << "Escape with nothing deleted commits the cell as it is";
-
-    QTest::keyClicks(table(), QStringLiteral("Z"));
-    EXPECT_EQ(QStringLiteral("A1Z"), line().Text);
-    QTest::keyClick(table(), Qt::Key_Backspace);
-    EXPECT_EQ(QStringLiteral("A1"), line().Text);
-
-    QTest::keyClick(table(), Qt::Key_Delete);
-    QTest::keyClick(table(), Qt::Key_Backspace);
-    EXPECT_EQ(QString(), line().Text) << "Backspace on an empty cell commits the empty value";
+    table()->setCurrentCell(rowOf("Justify"), 1);
+    QTest::keyClicks(table(), QStringLiteral("r"));
+    EXPECT_EQ(2, line().Justify) << "r: Right";
+    EXPECT_EQ(QStringLiteral("Right"), cell("Justify"));
+    EXPECT_EQ(1, changed.size());
+    EXPECT_TRUE(prompts.messages().isEmpty());
 }
 
 TEST_F(PropertyGridTest, UpAndDownMoveBetweenRows)
@@ -316,11 +314,11 @@ TEST_F(PropertyGridTest, TerminatorTypedIntoTextIsRefused)
     ASSERT_EQ(1, prompts.messages().size());
     EXPECT_TRUE(prompts.lastMessage().contains(QStringLiteral("@@,"))) << prompts.lastMessage().toStdString();
 
-    // Enter typed into the grid would be a line break in the text.
+    // Enter typed into the grid is no line break in the text: nothing is written.
     table()->setCurrentCell(rowOf("Text"), 1);
     QTest::keyClick(table(), Qt::Key_Return);
     EXPECT_EQ(QStringLiteral("A1@@"), line().Text);
-    EXPECT_EQ(2, prompts.messages().size());
+    EXPECT_EQ(1, prompts.messages().size());
 }
 
 TEST_F(PropertyGridTest, OpeningEditorsOnSeveralLinesChangesNone)

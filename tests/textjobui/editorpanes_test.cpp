@@ -113,12 +113,12 @@ TEST_F(EditorPanes, APickFillsTheGridAndACommitRedrawsThePreview)
     ASSERT_EQ(QStringLiteral("1"), job.selection().strSelectedLines());
     const int before = pane().preview().redraws();
     const QImage picture = pane().picture().picture();
-    QTableWidget *t = grid().grid();
-    for (int r = 0; r < t->rowCount(); ++r)
-        if (t->item(r, 0)->text() == QLatin1String("X pos"))
-            t->setCurrentCell(r, 1);
-    QTest::keyClick(t, Qt::Key_Delete);
-    QTest::keyClicks(t, QStringLiteral("5"));
+    activate();
+    clickCell(QStringLiteral("X pos"));
+    key(Qt::Key_End);
+    for (int i = 0; i < 5; ++i)
+        key(Qt::Key_Backspace);
+    keys(QStringLiteral("5"));
     EXPECT_FLOAT_EQ(5.0f, job.GetJobObject(1).XPos) << "the grid commits into the job";
     EXPECT_TRUE(job.bJobChanged());
     EXPECT_GT(pane().preview().redraws(), before) << "the commit redraws the preview";

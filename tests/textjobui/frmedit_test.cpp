@@ -390,8 +390,6 @@ public:
     void openFirstRowEditor() override { calls << "first"; }
     void openCurrentRowEditor() override { calls << "current"; }
     void setIndexFixtureShown(bool shown) override { indexFixture = shown; }
-    void moveCurrentRow(int delta) override { calls << QString("move %1").arg(delta); }
-    bool ownsFocusWidget(const QWidget *w) const override { return w == &box; }
     void SetPositionFromClick(float x, float y, qint16 side) override
     {
         calls << QString("position %1 %2 %3").arg(qRound(x)).arg(qRound(y)).arg(side);
@@ -402,7 +400,7 @@ public:
     bool indexFixture = false;
 };
 
-TEST_F(Editor, GridPaneGetsTheKeysTheMoveAndTheFirstRow)
+TEST_F(Editor, GridPaneGetsTheMoveAndTheFirstRow)
 {
     job.setLines({ "0,1,1,0,,0,0,0,0,A@@," });
     modMain::WriteSetting("Settings", "PromptMove", "0");
@@ -410,19 +408,7 @@ TEST_F(Editor, GridPaneGetsTheKeysTheMoveAndTheFirstRow)
     auto grid = std::make_unique<RecordingGrid>();
     RecordingGrid *g = grid.get();
     editor->setPropertyGrid(std::move(grid));
-    editor->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(editor.get()));
-    g->box.setFocus();
-    ASSERT_EQ(&g->box, QApplication::focusWidget());
     g->calls.clear();
-    QTest::keyClick(&g->box, Qt::Key_Up);
-    QTest::keyClick(&g->box, Qt::Key_Down);
-    QTest::keyClick(&g->box, Qt::Key_Left);
-    EXPECT_EQ(QStringList({ "move -1", "move 1" }), g->calls) << "only Up and Down move the grid's row";
-    g->calls.clear();
-    QTest::keyClick(editor->txtComments, Qt::Key_Up);
-    EXPECT_TRUE(g->calls.isEmpty()) << "keys of other controls are not the grid's";
-
     press(Qt::RightButton, {}, pixelOf(3, 2));
     EXPECT_EQ("close", g->calls.value(0));
     EXPECT_EQ("position 3 2 1", g->calls.value(1));

@@ -123,20 +123,6 @@ void GridPane::setIndexFixtureShown(bool shown)
     m_grid->setIndexFixtureShown(shown);
 }
 
-void GridPane::moveCurrentRow(int delta)
-{
-    const int row = m_grid->currentRow() + delta;
-    if (row < 0 || row >= m_grid->rows().size())
-        return;
-    m_grid->setCurrentRow(row);
-    m_grid->ShowPropertyEditor();
-}
-
-bool GridPane::ownsFocusWidget(const QWidget *w) const
-{
-    return w && (w == m_grid || m_grid->isAncestorOf(w));
-}
-
 void GridPane::SetPositionFromClick(float x, float y, qint16 side)
 {
     m_grid->SetPositionFromClick(x, y, side);
@@ -155,8 +141,7 @@ void InstallEditorPanes(frmEdit &editor, TextJob &job, Prompts &prompts)
     editor.setPreview(std::move(preview));
     editor.setPropertyGrid(std::move(grid));
     QObject::connect(g, &PropertyGrid::linesChanged, &editor, [&editor] { editor.Refresh(); });
-    QObject::connect(g, &PropertyGrid::openFileVisibleChanged, &editor, [&editor](bool visible) {
-        if (visible)
-            editor.cmdOpenFile->setVisible(true);
-    });
+    // The grid knows which rows name a file; the editor, which of those files it can open.
+    QObject::connect(
+        g, &PropertyGrid::openFileVisibleChanged, &editor, [&editor](bool) { editor.updateOpenFileButton(); });
 }

@@ -53,8 +53,6 @@ public:
     void openFirstRowEditor() override;
     void openCurrentRowEditor() override;
     void setIndexFixtureShown(bool shown) override;
-    void moveCurrentRow(int delta) override;
-    bool ownsFocusWidget(const QWidget *w) const override;
     void SetPositionFromClick(float x, float y, qint16 side) override;
     bool typedNumbersMayBeWritten() override;
 

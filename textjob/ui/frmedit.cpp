@@ -59,31 +59,6 @@ QPushButton *button(QWidget *parent, const char *name, const QString &caption)
     return b;
 }
 
-// Sees every key of the application before the focused control does, as the editor previews
-// its keys; the editor's own widgets have filters of their own.
-class KeyPreview : public QObject
-{
-public:
-    KeyPreview(QObject *parent, std::function<void(QObject *, QKeyEvent *)> handler)
-        : QObject(parent)
-        , m_handler(std::move(handler))
-    {
-        qApp->installEventFilter(this);
-    }
-    ~KeyPreview() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress)
-            m_handler(watched, static_cast<QKeyEvent *>(event));
-        return false;
-    }
-
-private:
-    std::function<void(QObject *, QKeyEvent *)> m_handler;
-};
-
 } // namespace
 
 frmEdit::frmEdit(Shell &shell, TextJob &job, QWidget *parent)
@@ -97,14 +72,6 @@ frmEdit::frmEdit(Shell &shell, TextJob &job, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     buildControls();
     setPreview(std::make_unique<PlainJobPreview>(m_job));
-    new KeyPreview(this, [this](QObject *watched, QKeyEvent *event) {
-        // A key goes to the focused control first; the same event handed on to its parents is
-        // not a second key.
-        auto *target = qobject_cast<QWidget *>(watched);
-        const QWidget *focus = QApplication::focusWidget();
-        if (m_grid && target && (!focus || focus == target) && isAncestorOf(target) && m_grid->ownsFocusWidget(target))
-            previewKey(event);
-    });
 
     // Loading the window.
     ClearPropertyEditor();
@@ -678,19 +645,6 @@ bool frmEdit::eventFilter(QObject *watched, QEvent *event)
         return false;
     }
     return QWidget::eventFilter(watched, event);
-}
-
-bool frmEdit::previewKey(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Up) {
-        m_grid->moveCurrentRow(-1);
-        return true;
-    }
-    if (event->key() == Qt::Key_Down) {
-        m_grid->moveCurrentRow(1);
-        return true;
-    }
-    return false;
 }
 
 void frmEdit::previewMouse(QEvent *event)

@@ -90,6 +90,9 @@ public:
     void cmdDeleteLine_Click();
     void cmdReorder_Click();
     void OpenObjectFileEditor();
+    // Shows "&Open File" while one selected line names a file that has an editor (a raster
+    // has none).
+    void updateOpenFileButton();
     // Before the job is replaced or closed: "Do you want to save this job?" with Yes, No and
     // Cancel when it has changes; false when the operator cancelled, or answered Yes and the
     // job could not be saved (it stays changed and open). No leaves the changed mark alone.
@@ -137,9 +140,7 @@ private:
     void transferClicked(Transfer which);
     void setTransferButtonsEnabled(bool on);
     void previewMouse(QEvent *event);
-    bool previewKey(QKeyEvent *event);
     void fillLegend();
-    void updateOpenFileButton();
     void closeValueEditor();
     void showList();
     int twipsToPixels(int twips, bool vertical) const;

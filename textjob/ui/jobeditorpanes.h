@@ -58,11 +58,6 @@ public:
     // Whether the preview shows an Index fixture, so that every object has a "Side" row;
     // handed over before every fill.
     virtual void setIndexFixtureShown(bool shown) = 0;
-    // Up (-1) or Down (+1) while the grid or one of its value editors has the focus: moves the
-    // current row when there is one that way and opens its editor.
-    virtual void moveCurrentRow(int delta) = 0;
-    // Whether w is the grid or one of its value editors (txtSelect, cmbSelect, cmbSelectJob).
-    virtual bool ownsFocusWidget(const QWidget *w) const = 0;
     // Writes a position picked on the preview into the selected line(s) through the grid.
     virtual void SetPositionFromClick(float x, float y, qint16 side) = 0;
     // Before the job is saved or sent: false when a value cell holds typed text its field

@@ -23,7 +23,7 @@ GridCellEditor::Config gridConfig()
     GridCellEditor::Config c;
     c.fixedColumns = 1;
     c.maxLength = 64;
-    c.typeIntoGrid = true;
+    c.chooseFromGrid = true;
     c.hideOnScroll = true;
     c.functionKeySteps = { 10.0f, 1.0f, 0.1f, 0.01f, 0.001f };
     // The text box sits on the line where the grid draws the value (left and bottom).
@@ -105,7 +105,8 @@ bool PropertyGrid::eventFilter(QObject *watched, QEvent *event)
 {
     // The text box loses the focus to another control or window: the cell is left. A menu
     // opening over it is no leaving (Save and Download check for themselves).
-    if (watched == m_editor->textBox() && event->type() == QEvent::FocusOut
+    // Nor is the box reopened on another row by the grid's own commit.
+    if (watched == m_editor->textBox() && event->type() == QEvent::FocusOut && !m_committing
         && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
         refuseTypedText(true);
     return QWidget::eventFilter(watched, event);
@@ -204,6 +205,15 @@ void PropertyGrid::FillPropertyGrid()
     if (!m_editor->visibleEditor())
         return;
     if (m_committing) {
+        // A commit that changed the object's type or style may put another property under the
+        // open editor: a text box reopens on that row's value, so the next key edits the row it
+        // lies over; a list or picker, which closes after its choice anyway, closes now.
+        if (currentLabel() != m_openedLabel) {
+            if (m_editor->visibleEditor() == m_editor->textBox() && m_grid->currentRow() >= 0)
+                ShowPropertyEditor();
+            else
+                m_editor->hide();
+        }
         m_editedPlace = editedPlace();
         return;
     }
@@ -226,9 +236,14 @@ QString PropertyGrid::editedPlace() const
             if (m_job->selection().IsLineSelected(i))
                 place += QLatin1Char('\n') + m_job->strJobLines().at(i);
     }
+    return place + QStringLiteral("\n%1 ").arg(m_grid->currentRow()) + currentLabel();
+}
+
+QString PropertyGrid::currentLabel() const
+{
     const int row = m_grid->currentRow();
     const QTableWidgetItem *label = row >= 0 ? m_grid->item(row, 0) : nullptr;
-    return place + QStringLiteral("\n%1 ").arg(row) + (label ? label->text() : QString());
+    return label ? label->text() : QString();
 }
 
 void PropertyGrid::ShowPropertyEditor()
@@ -242,6 +257,7 @@ void PropertyGrid::ShowPropertyEditor()
     }
     m_showingEditor = false;
     m_editedPlace = editedPlace();
+    m_openedLabel = currentLabel();
 }
 
 void PropertyGrid::ClearPropertyEditor()
@@ -269,8 +285,11 @@ void PropertyGrid::NudgeProperty(double step)
     const QTableWidgetItem *label = m_grid->item(m_grid->currentRow(), 0);
     const std::optional<QString> value
         = NudgedValue(label ? label->text() : QString(), m_editor->textBox()->text(), step, context().unitsFormat);
-    if (value)
+    if (value) {
+        m_stepping = true;
         m_editor->setEditorText(*value);
+        m_stepping = false;
+    }
 }
 
 bool PropertyGrid::CommitProperty(bool fromList)
@@ -303,6 +322,12 @@ bool PropertyGrid::CommitProperty(bool fromList)
         const Status check = CheckTypedProperty(label, edit.rows[edit.editedRow].value);
         m_cellEdit->refusal = check ? std::nullopt : std::optional<Status>(check);
         m_cellEdit->written = selectedLines();
+        // A step of F1 to F5 is a whole value, which a text typed afterwards and refused goes
+        // back to (rather than to the value before the steps).
+        if (check && m_stepping) {
+            m_cellEdit->before = m_cellEdit->written;
+            m_cellEdit->changedBefore = m_job->bJobChanged();
+        }
     }
     afterCommit(result.written, result.status);
     m_committing = false;

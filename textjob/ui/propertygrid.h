@@ -86,6 +86,8 @@ private:
     void afterCommit(bool written, const Status &status);
     // What an open editor edits: the selected lines as they stand and the current row.
     QString editedPlace() const;
+    // The label of the current row.
+    QString currentLabel() const;
     // The selected lines of the job that exist, with their indices.
     QList<QPair<int, QString>> selectedLines() const;
     // The operator left the edited cell (or pressed Enter, or is saving): the edit ends, and a
@@ -105,11 +107,14 @@ private:
     // edits and is no reason to reload it.
     bool m_committing = false;
     QString m_editedPlace;
+    // The row label the open editor was opened on.
+    QString m_openedLabel;
     bool m_openFile = false;
     // The edit of one cell, from its first commit to the operator leaving it: the selected
-    // lines before it (and whether the job was changed then), and, while the cell's text is no
-    // number its field can take (read leniently while typing), the refusal and the lines as the
-    // last commit wrote them. Leaving the cell so puts the lines back as they were before.
+    // lines as they were before it or after its last step with F1 to F5 (and whether the job
+    // was changed then), and, while the cell's text is no number its field can take (read
+    // leniently while typing), the refusal and the lines as the last commit wrote them. Leaving
+    // the cell so puts the lines back to that value.
     struct CellEdit
     {
         QString label;
@@ -119,6 +124,8 @@ private:
         QList<QPair<int, QString>> written;
     };
     std::optional<CellEdit> m_cellEdit;
+    // Set while F1 to F5 step the open text box's number.
+    bool m_stepping = false;
     // A refusal's message is on its way.
     bool m_messagePending = false;
 };
