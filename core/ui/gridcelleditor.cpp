@@ -57,6 +57,34 @@ public:
     }
 };
 
+namespace {
+
+// The entry a typed character chooses in a list: the next one after the current entry that
+// starts with it, round to the first; -1 when none does.
+int entryForKey(const QStringList &entries, const QString &current, const QString &typed)
+{
+    const int count = int(entries.size());
+    int own = -1;
+    for (int i = 0; i < count; ++i)
+        if (entries[i].compare(current, Qt::CaseInsensitive) == 0)
+            own = i;
+    for (int step = 1; step <= count; ++step) {
+        const int i = (own + step) % count;
+        if (entries[i].startsWith(typed, Qt::CaseInsensitive))
+            return i;
+    }
+    return -1;
+}
+
+// A key that types a character of its own (no Ctrl or Alt).
+bool typesCharacter(const QKeyEvent *event)
+{
+    const QString typed = event->text();
+    return !typed.isEmpty() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && typed.at(0).isPrint();
+}
+
+} // namespace
+
 GridCellEditor::GridCellEditor(QTableWidget *grid, const Config &config, QObject *parent)
     : QObject(parent ? parent : grid)
     , m_grid(grid)
@@ -622,6 +650,20 @@ bool GridCellEditor::handleKey(QWidget *source, QKeyEvent *event)
         return true;
     }
 
+    // A character in an open list chooses as on the grid: the next entry that starts with it,
+    // each key a search of its own, however quickly the keys follow one another.
+    if (source == m_list && m_openKind == Kind::List && typesCharacter(event)) {
+        QStringList entries;
+        for (int i = 0; i < m_list->count(); ++i)
+            entries << m_list->itemText(i);
+        const int i = entryForKey(entries, m_list->currentText(), event->text());
+        if (i >= 0 && i != m_list->currentIndex()) {
+            m_list->setCurrentIndex(i);
+            listChosen(i);
+        }
+        return true;
+    }
+
     if (source == m_grid && m_config.chooseFromGrid)
         return gridKey(event);
     return false;
@@ -644,28 +686,16 @@ bool GridCellEditor::gridKey(QKeyEvent *event)
     default:
         break;
     }
-    const QString typed = event->text();
-    if (typed.isEmpty() || (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) || !typed.at(0).isPrint())
+    if (!typesCharacter(event))
         return false;
     const Cell cell = m_chooser ? m_chooser(row, column) : Cell {};
     if (cell.kind != Kind::List)
         return true;
-    // The next entry after the cell's own that starts with the character, round to the first.
     const QString text = cellText(row, column);
-    const int count = int(cell.entries.size());
-    int own = -1;
-    for (int i = 0; i < count; ++i)
-        if (cell.entries[i].compare(text, Qt::CaseInsensitive) == 0)
-            own = i;
-    for (int step = 1; step <= count; ++step) {
-        const int i = (own + step) % count;
-        if (!cell.entries[i].startsWith(typed, Qt::CaseInsensitive))
-            continue;
-        if (i != own) {
-            writeCell(cell.entries[i]);
-            emit cellEdited(row, column, true);
-        }
-        break;
+    const int i = entryForKey(cell.entries, text, event->text());
+    if (i >= 0 && cell.entries[i].compare(text, Qt::CaseInsensitive) != 0) {
+        writeCell(cell.entries[i]);
+        emit cellEdited(row, column, true);
     }
     return true;
 }

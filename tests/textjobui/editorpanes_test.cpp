@@ -11,11 +11,14 @@
 #include "textjob/ui/jobpreviewwidget.h"
 #include "textjob/ui/propertygrid.h"
 
+#include "core/numbers.h"
 #include "core/settings.h"
 #include "core/ui/gridcelleditor.h"
 #include "textjob/ui/frmreorder.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -62,12 +65,20 @@ protected:
     void clickCell(const QString &label) { GridCells::click(grid(), label); }
     static void key(Qt::Key k) { GridCells::key(k); }
     static void keys(const QString &text) { GridCells::keys(text); }
-    void click(QPointF jobPoint, Qt::KeyboardModifiers modifiers = {})
+    void click(QPointF jobPoint, Qt::KeyboardModifiers modifiers = {}, Qt::MouseButton button = Qt::LeftButton)
     {
         QWidget *w = editor->preview().widget();
         const QPointF at = pane().preview().toPixel(jobPoint);
-        QMouseEvent event(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, modifiers);
+        QMouseEvent event(QEvent::MouseButtonPress, at, w->mapToGlobal(at), button, button, modifiers);
         QApplication::sendEvent(w, &event);
+    }
+    // The current row's label, and whether the open editor (if any) lies over that row.
+    QString currentLabel() { return grid().grid()->item(grid().currentRow(), 0)->text(); }
+    bool editorOverCurrentRow()
+    {
+        const QWidget *shown = grid().cellEditor()->visibleEditor();
+        QTableWidget *t = grid().grid();
+        return shown && shown->geometry().intersects(t->visualRect(t->model()->index(t->currentRow(), 1)));
     }
 };
 
@@ -247,6 +258,205 @@ TEST_F(EditorPanes, EnterAndEscapeInTheValueEditorsLeaveTheLineAsItWas)
         EXPECT_TRUE(shell.scripted().messages().isEmpty())
             << why.toStdString() << ": " << shell.scripted().messages().join('|').toStdString();
     }
+}
+
+JobObject rasterObject()
+{
+    JobObject o;
+    o.Type = JobRaster;
+    o.XPos = 1;
+    o.YPos = 1;
+    o.Width = 2;
+    o.Height = 1;
+    o.Text = QStringLiteral("R.ras");
+    o.KeepRatio = 0;
+    return o;
+}
+
+// Whatever way the focus came back to the grid itself (a choice in a list, the preview's
+// move question answered No, Delete on the row), Enter, a letter that begins no entry and
+// Delete leave the line as it was and show nothing: no key is typed into a cell.
+TEST_F(EditorPanes, KeysReachingTheGridLeaveTheLineAsItWas)
+{
+    home.write("FONT1.fnt", "\r\n");
+    home.write("FONT2.fnt", "\r\n");
+    // The raster's picture, as the preview draws it.
+    ASSERT_TRUE(QDir().mkpath(home.file("Temp")));
+    QImage picture(4, 2, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    ASSERT_TRUE(picture.save(home.file("Temp/R.BMP"), "BMP"));
+    modMain::WriteSetting(QStringLiteral("Settings"), QStringLiteral("PromptMove"), QStringLiteral("1"));
+    enum class Path { ListChoice, RightClickNo, Delete };
+    const std::pair<Path, const char *> paths[] = { { Path::ListChoice, "after a list choice" },
+        { Path::RightClickNo, "after a right click answered No" }, { Path::Delete, "after Delete on the row" } };
+    const std::pair<const char *, JobObject> rows[] = { { "Type", textObject(0, 1) }, { "Style", textObject(0, 1) },
+        { "Justify", textObject(0, 1) }, { "Location", textObject(3, 0) }, { "Keep Ratio", rasterObject() },
+        { "Font", textObject(0, 1) }, { "Text", textObject(0, 1) } };
+    const std::pair<Qt::Key, const char *> keysSent[]
+        = { { Qt::Key_Return, "Enter" }, { Qt::Key_X, "x" }, { Qt::Key_Delete, "Delete" } };
+    for (const auto &[path, pathName] : paths) {
+        for (const auto &[label, object] : rows) {
+            for (const auto &[k, keyName] : keysSent) {
+                const std::string why = std::string(pathName) + ", row " + label + ", key " + keyName;
+                job.setLines({ FormatJobLine(object, QStringLiteral("0.000")).value() });
+                job.setChanged(false);
+                if (!editor)
+                    open();
+                activate();
+                job.selection().ToggleLineSelection(0, false);
+                editor->Refresh();
+                switch (path) {
+                case Path::ListChoice: {
+                    // A choice by its first letter in the list of another row (the font, or for
+                    // a raster its Keep Ratio), then the row of the case made current.
+                    const bool raster = object.Type == JobRaster;
+                    clickCell(QLatin1String(raster ? "Keep Ratio" : "Font"));
+                    ASSERT_EQ(grid().cellEditor()->list(), QApplication::focusWidget()) << why;
+                    keys(QLatin1String(raster ? "Y" : "F")); // Keep Ratio Yes, FONT2
+                    ASSERT_TRUE(job.bJobChanged()) << why << ": the choice is made";
+                    grid().setCurrentRow(rowOf(QLatin1String(label)));
+                    break;
+                }
+                case Path::RightClickNo:
+                case Path::Delete:
+                    clickCell(QLatin1String(label));
+                    shell.scripted().answer(Prompts::Answer::No);
+                    click({ 3, 3 }, {}, Qt::RightButton);
+                    ASSERT_EQ(1, shell.scripted().messages().size()) << why << ": the move is asked";
+                    if (path == Path::Delete)
+                        key(Qt::Key_Delete);
+                    break;
+                }
+                ASSERT_EQ(grid().grid(), QApplication::focusWidget()) << why;
+                ASSERT_EQ(QString::fromLatin1(label), currentLabel()) << why;
+                const QStringList saved = job.strJobLines();
+                const QString shown = cell(QLatin1String(label));
+                shell.scripted().clear();
+                key(k);
+                EXPECT_EQ(saved, job.strJobLines()) << why;
+                EXPECT_EQ(shown, cell(QLatin1String(label))) << why;
+                EXPECT_TRUE(shell.scripted().messages().isEmpty())
+                    << why << ": " << shell.scripted().messages().join('|').toStdString();
+            }
+        }
+    }
+
+    // Several lines of differing heights: Enter on their common Height row leaves both.
+    JobObject high = textObject(0, 0);
+    high.Height = 0.5f;
+    job.setLines({ FormatJobLine(textObject(0, 0), QStringLiteral("0.000")).value(),
+        FormatJobLine(high, QStringLiteral("0.000")).value() });
+    job.selection().ToggleLineSelection(0, false);
+    job.selection().ToggleLineSelection(1, true);
+    editor->Refresh();
+    clickCell(QStringLiteral("Height"));
+    shell.scripted().answer(Prompts::Answer::No);
+    click({ 3, 3 }, {}, Qt::RightButton);
+    ASSERT_EQ(grid().grid(), QApplication::focusWidget());
+    ASSERT_EQ(QStringLiteral("Height"), currentLabel());
+    key(Qt::Key_Return);
+    EXPECT_FLOAT_EQ(0.25f, job.GetJobObject(0).Height);
+    EXPECT_FLOAT_EQ(0.5f, job.GetJobObject(1).Height);
+}
+
+// Up and Down move the current row by one, from the first, a middle and the last row, with
+// the keys going where the operator's go.
+TEST_F(EditorPanes, UpAndDownMoveOneRow)
+{
+    home.write("FONT1.fnt", "\r\n");
+    const QString line = FormatJobLine(textObject(0, 0), QStringLiteral("0.000")).value();
+    job.setLines({ line });
+    open();
+    activate();
+    const int last = grid().grid()->rowCount() - 1;
+    ASSERT_GT(last, 4);
+    const struct
+    {
+        const char *start;
+        int row;
+    } starts[] = { { "first", 0 }, { "middle", last / 2 }, { "last", last } };
+    for (const auto &start : starts) {
+        for (const Qt::Key k : { Qt::Key_Up, Qt::Key_Down }) {
+            const std::string why = std::string(start.start) + (k == Qt::Key_Up ? ", Up" : ", Down");
+            editor->Refresh();
+            clickCell(grid().grid()->item(start.row, 0)->text());
+            ASSERT_EQ(start.row, grid().currentRow()) << why;
+            key(k);
+            const int expected = qBound(0, start.row + (k == Qt::Key_Up ? -1 : 1), last);
+            EXPECT_EQ(expected, grid().currentRow()) << why;
+            EXPECT_TRUE(editorOverCurrentRow()) << why << ": the row's editor is open";
+            EXPECT_EQ(grid().cellEditor()->visibleEditor(), QApplication::focusWidget()) << why;
+            EXPECT_EQ(QStringList { line }, job.strJobLines()) << why << ": a move changes no value";
+        }
+    }
+}
+
+// A commit that changes the object's type while the text box is open puts another property
+// under the box: it reopens on that row's own value, so the next key changes that row alone.
+TEST_F(EditorPanes, TheTextBoxOverARowOfAnotherPropertyShowsThatProperty)
+{
+    JobObject graphic;
+    graphic.Type = JobGraphic;
+    graphic.XPos = 1.5f;
+    graphic.YPos = 2;
+    graphic.Text = QStringLiteral("L.JOB");
+    home.write("L.JOB", "G00X0Y0\r\n");
+    job.setLines({ FormatJobLine(graphic, QStringLiteral("0.000")).value() });
+    open();
+    activate();
+    clickCell(QStringLiteral("X pos"));
+    const int row = grid().currentRow();
+    ASSERT_EQ(grid().cellEditor()->textBox(), QApplication::focusWidget());
+    // The Type cell holds another type when the X pos box commits.
+    grid().grid()->item(rowOf(QStringLiteral("Type")), 1)->setText(QStringLiteral("Normal"));
+    grid().cellEditor()->textBox()->selectAll();
+    keys(QStringLiteral("2"));
+    ASSERT_EQ(JobNormal, job.GetJobObject(0).Type);
+    EXPECT_FLOAT_EQ(2, job.GetJobObject(0).XPos) << "the typed key went into X pos";
+
+    ASSERT_EQ(row, grid().currentRow());
+    const QString label = currentLabel();
+    ASSERT_NE(QStringLiteral("X pos"), label) << "another property is under the box now";
+    ASSERT_EQ(QStringLiteral("Height"), label);
+    QLineEdit *box = grid().cellEditor()->textBox();
+    ASSERT_EQ(box, QApplication::focusWidget());
+    EXPECT_TRUE(editorOverCurrentRow());
+    EXPECT_EQ(cell(label), box->text()) << "the box holds the row's own value";
+
+    const QStringList before = job.strJobLines();
+    box->selectAll();
+    keys(QStringLiteral("7"));
+    EXPECT_EQ(QStringLiteral("7.000"), cell(label));
+    EXPECT_FLOAT_EQ(7, job.GetJobObject(0).Height);
+    EXPECT_FLOAT_EQ(2, job.GetJobObject(0).XPos) << "X pos keeps its value";
+    EXPECT_EQ(ParseJobLine(before.first()).Font, job.GetJobObject(0).Font);
+}
+
+// Steps made with F1 to F5 are values of their own: a text typed after them that is no number
+// goes back to the last step, not to the value before the steps.
+TEST_F(EditorPanes, ARefusedTextGoesBackToTheLastStep)
+{
+    JobObject move;
+    move.Type = JobMove;
+    move.XPos = 4.2f;
+    job.setLines({ FormatJobLine(move, QStringLiteral("0.000")).value() });
+    open();
+    activate();
+    clickCell(QStringLiteral("X pos"));
+    QLineEdit *box = grid().cellEditor()->textBox();
+    ASSERT_EQ(QStringLiteral("4.200"), box->text());
+    key(Qt::Key_F3);
+    ASSERT_EQ(QStringLiteral("4.300"), box->text());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2, Qt::ShiftModifier);
+    ASSERT_EQ(QStringLiteral("3.300"), box->text());
+    box->selectAll();
+    keys(QStringLiteral("abc"));
+    shell.scripted().clear();
+    key(Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FLOAT_EQ(3.3f, job.GetJobObject(0).XPos);
+    EXPECT_EQ(QStringLiteral("3.300"), cell(QStringLiteral("X pos")));
+    EXPECT_EQ(1, shell.scripted().messages().size()) << "the refusal is said once";
 }
 
 // Whether any pixel near p (pixels) differs from the background colour.

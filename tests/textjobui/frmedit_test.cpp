@@ -238,6 +238,24 @@ TEST_F(Editor, YesWithACancelledSaveDialogKeepsTheEdits)
     EXPECT_TRUE(home.exists("NEWJOB.TJB"));
 }
 
+// The save dialog answers with a path: a job saved into the installation folder is listed
+// once, by its name.
+TEST_F(Editor, AJobSavedThroughTheDialogIsListedOnce)
+{
+    job.setLines({ "0,1,1,0,,0,0,0,0,A@@," });
+    open();
+    prompts().chooseFile(home.file("NEWJOB.TJB"));
+    QString name;
+    ASSERT_TRUE(editor->SaveTjbFile(name));
+    QStringList entries;
+    for (int i = 0; i < editor->cmbFile->count(); ++i)
+        entries << editor->cmbFile->itemText(i);
+    EXPECT_EQ(QStringList { "NEWJOB.TJB" }, entries.filter("NEWJOB", Qt::CaseInsensitive))
+        << entries.join('|').toStdString();
+    EXPECT_EQ("NEWJOB.TJB", editor->cmbFile->currentText());
+    EXPECT_EQ("NEWJOB.TJB", job.fileName());
+}
+
 TEST_F(Editor, EnterIsDroppedInTheComment)
 {
     open();

@@ -22,6 +22,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -387,6 +388,12 @@ bool frmEdit::SaveTjbFile(QString &name)
     }
     if (!m_job.SaveTjbFile(name))
         return false;
+    // The list names the installation folder's jobs bare: one saved there through the dialog
+    // (which answers with a path) is that entry, not a second one.
+    const QFileInfo saved(InstallFolder::normalise(name));
+    if (saved.isAbsolute()
+        && QFileInfo(saved.absolutePath()).canonicalFilePath() == QFileInfo(InstallFolder::path()).canonicalFilePath())
+        name = saved.fileName();
     FillJobFileList(name);
     return true;
 }
