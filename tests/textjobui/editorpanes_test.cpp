@@ -2,6 +2,7 @@
 #include "textjob/ui/editorpanes.h"
 
 #include "fakeshell.h"
+#include "process/fixturefile.h"
 #include "propertygridcells.h"
 #include "support/temphome.h"
 #include "textjob/jobline.h"
@@ -550,10 +551,47 @@ TEST_F(EditorPanes, IndexFixtureSideRowAndRightClick)
     EXPECT_NEAR(2, job.GetJobObject(0).XPos, 0.01);
     EXPECT_EQ(QStringLiteral("3."), cell(QStringLiteral("Side")));
 
+    // With no fixture chosen any more there is no side either, and no offsets of one.
+    modMain::WriteSetting(QStringLiteral("Settings"), QStringLiteral("Fixture"), QString());
+    editor->Refresh();
+    EXPECT_EQ(-1, rowOf(QStringLiteral("Side")));
+    EXPECT_NE(FixtureRecord::Index, pane().preview().PreviewFixture().FixtureType);
+    EXPECT_FALSE(pane().indexFixtureFlat().has_value());
+
     // Without the switch there is no side.
+    modMain::WriteSetting(QStringLiteral("Settings"), QStringLiteral("Fixture"), QStringLiteral("I.FIX"));
     editor->setViewSwitches([] { return PreviewView { true, true, true, true, false }; });
     editor->Refresh();
     EXPECT_EQ(-1, rowOf(QStringLiteral("Side")));
+}
+
+// "&Open File" shows for an object whose file has an editor, also after a commit, and never for
+// a raster, whose picture has none.
+TEST_F(EditorPanes, OpenFileShowsOnlyForFilesWithAnEditor)
+{
+    JobObject graphic;
+    graphic.Type = JobGraphic;
+    graphic.Text = QStringLiteral("L.JOB");
+    home.write("L.JOB", "G00X0Y0\r\n");
+    ASSERT_TRUE(QDir().mkpath(home.file("Temp")));
+    QImage picture(4, 2, QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    ASSERT_TRUE(picture.save(home.file("Temp/R.BMP"), "BMP"));
+    const std::pair<JobObject, bool> cases[] = { { graphic, true }, { rasterObject(), false } };
+    for (const auto &[object, shown] : cases) {
+        job.setLines({ FormatJobLine(object, QStringLiteral("0.000")).value() });
+        if (!editor)
+            open();
+        activate();
+        job.selection().ToggleLineSelection(0, false);
+        editor->Refresh();
+        EXPECT_EQ(shown, editor->cmdOpenFile->isVisible()) << object.Type;
+        clickCell(QStringLiteral("X pos"));
+        grid().cellEditor()->textBox()->selectAll();
+        keys(QStringLiteral("2"));
+        ASSERT_FLOAT_EQ(2, job.GetJobObject(0).XPos);
+        EXPECT_EQ(shown, editor->cmdOpenFile->isVisible()) << object.Type << " after a commit";
+    }
 }
 
 // A choice from a list of the grid is committed while the list still has the focus, and the
