@@ -234,7 +234,7 @@ TEST_F(QueueAddWindow, SetupTabLoadsWarnsAndSavesTheColumns)
     EXPECT_EQ(1, prompts.messages().size()) << "the warning is shown each time the tab is, nothing else";
 }
 
-TEST_F(QueueAddWindow, TypedFixtureAndEnterLeaveTheJobCellAsItWas)
+TEST_F(QueueAddWindow, TypedNamesAndEnterLeaveTheCellsAsTyped)
 {
     home.write("PLATE.FIX", "x");
     home.write("PART1.TJB", "x");
@@ -256,24 +256,12 @@ TEST_F(QueueAddWindow, TypedFixtureAndEnterLeaveTheJobCellAsItWas)
     EXPECT_EQ(2, grid().currentColumn()) << "Enter goes on to the Job cell";
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(QStringLiteral("PART1.TJB"), grid().item(1, 2)->text()) << "Enter in the Job cell keeps the job";
-}
 
-// A name typed into a Job cell that already holds one replaces it, as in every grid; Enter
-// keeps what was typed.
-TEST_F(QueueAddWindow, ANameTypedIntoAFilledJobCellReplacesIt)
-{
-    home.write("PART1.TJB", "x");
+    // A name typed into the filled Job cell replaces it, as in every grid; Enter keeps it.
     home.write("LABEL.TJB", "x");
-    window().activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
-    typeInto(1, 2, QStringLiteral("PART1.TJB"));
-    ASSERT_EQ(QStringLiteral("PART1.TJB"), grid().item(1, 2)->text());
-
     QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, grid().visualRect(grid().model()->index(1, 2)).center());
     ASSERT_EQ(window().cellEditor().list(), window().cellEditor().visibleEditor());
-    QWidget *focus = QApplication::focusWidget();
-    ASSERT_NE(nullptr, focus);
-    QTest::keyClicks(focus, QStringLiteral("LABEL.TJB"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("LABEL.TJB"));
     EXPECT_EQ(QStringLiteral("LABEL.TJB"), grid().item(1, 2)->text());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_EQ(QStringLiteral("LABEL.TJB"), grid().item(1, 2)->text()) << "Enter keeps the typed job";
