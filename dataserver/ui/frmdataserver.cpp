@@ -364,8 +364,10 @@ void frmDataServer::cmdDelete_Click()
     // Here the row number stays where it was and names the row that moved up into its place,
     // the new-row line when the last data row went.
     if (grid->rowCount() < rows && row < grid->rowCount() && grid->currentRow() != row) {
+        // Another current cell closes the open editor: it opens again over that cell.
+        const bool editing = m_cellEditor->visibleEditor() != nullptr;
         grid->setCurrentCell(row, column);
-        if (m_cellEditor->visibleEditor())
+        if (editing)
             m_cellEditor->open();
     }
 }
