@@ -27,6 +27,11 @@ class CellLengthLimit;
 // cell (at once, or when it saves). Each grid configures it: its fixed rows and columns, the
 // editor of each cell, the text limit, the keys that move the current cell, the colours and
 // the placement of the editors in the cell.
+//
+// An open editor always edits the cell it lies over: when another cell becomes current by any
+// way but the editor's own moves and the window's fills, it closes; the right button never
+// makes another cell current; a character typed into an open list chooses the next entry that
+// starts with it (a list holds nothing but its entries).
 class GridCellEditor : public QObject
 {
     Q_OBJECT
