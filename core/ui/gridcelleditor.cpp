@@ -76,11 +76,12 @@ int entryForKey(const QStringList &entries, const QString &current, const QStrin
     return -1;
 }
 
-// A key that types a character of its own (no Ctrl or Alt).
+// A key that types a character of its own (no Ctrl or Alt); Space, which opens a list, is none.
 bool typesCharacter(const QKeyEvent *event)
 {
     const QString typed = event->text();
-    return !typed.isEmpty() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && typed.at(0).isPrint();
+    return !typed.isEmpty() && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && typed.at(0).isPrint()
+        && !typed.at(0).isSpace();
 }
 
 } // namespace
