@@ -73,6 +73,14 @@ protected:
         QMouseEvent event(QEvent::MouseButtonPress, at, w->mapToGlobal(at), button, button, modifiers);
         QApplication::sendEvent(w, &event);
     }
+    // The picture of rasterObject(), as the preview draws it.
+    void writeRasterPicture()
+    {
+        ASSERT_TRUE(QDir().mkpath(home.file("Temp")));
+        QImage picture(4, 2, QImage::Format_RGB32);
+        picture.fill(Qt::black);
+        ASSERT_TRUE(picture.save(home.file("Temp/R.BMP"), "BMP"));
+    }
     // The current row's label, and whether the open editor (if any) lies over that row.
     QString currentLabel() { return grid().grid()->item(grid().currentRow(), 0)->text(); }
     bool editorOverCurrentRow()
@@ -281,11 +289,7 @@ TEST_F(EditorPanes, KeysReachingTheGridLeaveTheLineAsItWas)
 {
     home.write("FONT1.fnt", "\r\n");
     home.write("FONT2.fnt", "\r\n");
-    // The raster's picture, as the preview draws it.
-    ASSERT_TRUE(QDir().mkpath(home.file("Temp")));
-    QImage picture(4, 2, QImage::Format_RGB32);
-    picture.fill(Qt::black);
-    ASSERT_TRUE(picture.save(home.file("Temp/R.BMP"), "BMP"));
+    writeRasterPicture();
     modMain::WriteSetting(QStringLiteral("Settings"), QStringLiteral("PromptMove"), QStringLiteral("1"));
     enum class Path { ListChoice, RightClickNo, Delete };
     const std::pair<Path, const char *> paths[] = { { Path::ListChoice, "after a list choice" },
@@ -573,10 +577,7 @@ TEST_F(EditorPanes, OpenFileShowsOnlyForFilesWithAnEditor)
     graphic.Type = JobGraphic;
     graphic.Text = QStringLiteral("L.JOB");
     home.write("L.JOB", "G00X0Y0\r\n");
-    ASSERT_TRUE(QDir().mkpath(home.file("Temp")));
-    QImage picture(4, 2, QImage::Format_RGB32);
-    picture.fill(Qt::black);
-    ASSERT_TRUE(picture.save(home.file("Temp/R.BMP"), "BMP"));
+    writeRasterPicture();
     const std::pair<JobObject, bool> cases[] = { { graphic, true }, { rasterObject(), false } };
     for (const auto &[object, shown] : cases) {
         job.setLines({ FormatJobLine(object, QStringLiteral("0.000")).value() });
