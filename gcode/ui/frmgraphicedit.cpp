@@ -1189,7 +1189,7 @@ void frmGraphicEdit::showMouseHelp()
 {
     // Alt+click is often the window manager's; Ctrl+Shift+click does the same here.
     labHelp->setText(m_drawMode
-            ? QStringLiteral("Click: line  Right: move  Shift: circle  Ctrl: centre  Alt or Ctrl+Shift: arc")
+            ? QStringLiteral("Click: line  Right: rapid  Shift: circle  Ctrl: centre  Alt or Ctrl+Shift: arc")
             : QStringLiteral("Click: pick line  Right: move its end  Alt or Ctrl+Shift+Right: break arc"));
 }
 

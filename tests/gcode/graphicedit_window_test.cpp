@@ -11,6 +11,7 @@
 #include "gcode/ui/jobtextview.h"
 #include "gcode/ui/plotview.h"
 #include "support/fakeclock.h"
+#include "support/screenshot.h"
 #include "support/scriptedprompts.h"
 #include "support/simulatedcontroller.h"
 #include "support/temphome.h"
@@ -160,6 +161,16 @@ TEST_F(EditorWindow, CtrlShiftClickIsTheArcOfAltClick)
     EXPECT_NEAR(arc.mid(i + 1, j - i - 1).toDouble(), 15, 0.5) << arc.constData();
     EXPECT_NEAR(arc.mid(j + 1).toDouble(), 0, 0.5) << arc.constData();
     EXPECT_EQ(editor->current(), 3);
+}
+
+// For screenshots (run under shot with --gtest_also_run_disabled_tests and
+// TORVANE_SHOW_SECONDS): the editor's mouse bindings in the status panel, in Draw mode when
+// TORVANE_SHOW_DRAW is set.
+TEST_F(EditorWindow, DISABLED_ShowMouseHelp)
+{
+    frmGraphicEdit *editor = open("HELP.JOB", twentyLines());
+    editor->optDraw->setChecked(qEnvironmentVariableIsSet("TORVANE_SHOW_DRAW"));
+    showForScreenshot(editor);
 }
 
 TEST_F(EditorWindow, SaveKeepsTheBytesAndAddsOnlyAMissingLineEnd)
