@@ -329,6 +329,8 @@ QByteArray runTool(const QString &program, const QStringList &args, const QByteA
     return p.readAllStandardOutput();
 }
 
+// pstoedit's HPGL of a square is that square, and its HP-GL/2 (the same between PCL escapes)
+// the same job.
 TEST(HpglFromOutsideTools, PstoeditSquareImportsAsThatSquare)
 {
     if (QStandardPaths::findExecutable("pstoedit").isEmpty())
@@ -339,34 +341,18 @@ TEST(HpglFromOutsideTools, PstoeditSquareImportsAsThatSquare)
         "%!PS\nnewpath 72 72 moveto 144 72 lineto 144 144 lineto 72 144 lineto closepath stroke\n"
         "showpage\n");
     runTool("pstoedit", { "-f", "hpgl", home.file("sq.ps"), home.file("sq.plt") });
+    runTool("pstoedit", { "-f", "hpgl:-hpgl2", home.file("sq.ps"), home.file("sq2.plt") });
     ASSERT_TRUE(home.exists("sq.plt"));
+    ASSERT_TRUE(home.read("sq2.plt").startsWith("\x1b"
+                                                "E\x1b%0B"))
+        << "HP-GL/2 behind PCL escapes";
     ImportSettings s;
     s.stepsPerUnit = 1016; // the driver's plotter units per inch
     const QByteArray job = imported(home.read("sq.plt"), s);
     EXPECT_EQ(
         feedPoints(job), (QSet<QString> { "G01X1.000Y0.000", "G01X1.000Y1.000", "G01X0.000Y1.000", "G01X0.000Y0.000" }))
         << job.constData();
-}
-
-// pstoedit's HP-GL/2 is its HPGL between PCL escapes: the same job.
-TEST(HpglFromOutsideTools, PstoeditHpgl2IsTheSameJobAsItsHpgl)
-{
-    if (QStandardPaths::findExecutable("pstoedit").isEmpty())
-        GTEST_SKIP() << "pstoedit is not installed";
-    TempHome home;
-    home.write("sq.ps",
-        "%!PS\nnewpath 72 72 moveto 144 72 lineto 144 144 lineto 72 144 lineto closepath stroke\n"
-        "showpage\n");
-    runTool("pstoedit", { "-f", "hpgl", home.file("sq.ps"), home.file("sq.plt") });
-    runTool("pstoedit", { "-f", "hpgl:-hpgl2", home.file("sq.ps"), home.file("sq2.plt") });
-    ASSERT_TRUE(home.read("sq2.plt").startsWith("\x1b"
-                                                "E\x1b%0B"))
-        << "HP-GL/2 behind PCL escapes";
-    ImportSettings s;
-    s.stepsPerUnit = 1016;
-    const QByteArray job = imported(home.read("sq2.plt"), s);
-    EXPECT_EQ(job, imported(home.read("sq.plt"), s));
-    EXPECT_TRUE(job.contains("G01X1.000Y1.000")) << job.constData();
+    EXPECT_EQ(imported(home.read("sq2.plt"), s), job);
 }
 
 TEST(HpglFromOutsideTools, PlotutilsPolylineKeepsEveryVertex)

@@ -15,13 +15,18 @@
 
 namespace {
 
-QList<frmGraphic *> viewers()
+template <typename Window> QList<Window *> shownWindows()
 {
-    QList<frmGraphic *> out;
+    QList<Window *> out;
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *v = qobject_cast<frmGraphic *>(w); v && v->isVisible())
+        if (auto *v = qobject_cast<Window *>(w); v && v->isVisible())
             out << v;
     return out;
+}
+
+QList<frmGraphic *> viewers()
+{
+    return shownWindows<frmGraphic>();
 }
 
 TEST(GraphicMenu, ViewOpensTheChosenJobInANewToolViewer)
@@ -191,15 +196,6 @@ TEST(GraphicMenu, ImportAsksBeforeReplacingAJob)
 
 namespace {
 
-QList<frmGraphicEdit *> jobEditors()
-{
-    QList<frmGraphicEdit *> out;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *e = qobject_cast<frmGraphicEdit *>(w))
-            out << e;
-    return out;
-}
-
 // An editor open on the job an import replaces shows the import: it is brought forward and
 // reloaded, no second editor opens beside it, and edits it holds unsaved are lost only when
 // the operator says so.
@@ -238,7 +234,7 @@ TEST(GraphicMenu, ImportOverAJobOpenInTheEditorReloadsThatEditor)
     importOnce(Prompts::Answer::Yes);
     const QByteArray job = home.read("PART.JOB");
     EXPECT_TRUE(job.contains("G01X1.000Y0.000")) << job.constData();
-    ASSERT_EQ(jobEditors(), QList<frmGraphicEdit *> { editor }) << "no second editor on the same job";
+    ASSERT_EQ(shownWindows<frmGraphicEdit>(), QList<frmGraphicEdit *> { editor }) << "no second editor on the same job";
     EXPECT_EQ(editor->jobText(), job) << "the editor shows the import";
     EXPECT_TRUE(editor->isVisible());
     EXPECT_FALSE(editor->holdsChanges());
