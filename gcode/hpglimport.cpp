@@ -236,7 +236,7 @@ public:
     void finish()
     {
         penUp();
-        if (!m_points && at(m_x, m_y) != std::pair<double, double>(0, 0))
+        if (!m_points && m_map(m_x, m_y) != std::pair<double, double>(0, 0))
             m_lines.move(false, 0, 0);
         if (m_scaleNotTaken)
             ++m_left[QStringLiteral("SC (scaling without IP points; drawn one user unit a plotter step)")];

@@ -426,7 +426,9 @@ INSTANTIATE_TEST_SUITE_P(Scaling, HpglPlacement,
         PlacementCase { "IN;IP0,0,4000,2000;SC0,100,0,100;SP1;PU50,50;CI25;", 2, 1, 4.8442, "" },
         // Without the scaling points, the scale is not known: said, and drawn unscaled.
         PlacementCase { "IN;SC0,100,0,100;" SQUARE, 0.1, 0.1, 0.4,
-            "Left out of the import: 1 SC (scaling without IP points; drawn one user unit a plotter step)" }));
+            "Left out of the import: 1 SC (scaling without IP points; drawn one user unit a plotter step)" },
+        // Set and ended before anything is drawn, it is no matter.
+        PlacementCase { "IN;SC0,100,0,100;SC;SP1;PU0,0;PD1000,0,1000,1000;", 1, 1, 2, "" }));
 #undef SQUARE
 
 // plotutils scales its HPGL with IP and SC: the job has the size the pic source gives, in
