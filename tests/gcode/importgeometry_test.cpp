@@ -391,6 +391,11 @@ struct PlacementCase
     const char *dropped;
 };
 
+void PrintTo(const PlacementCase &c, std::ostream *os)
+{
+    *os << c.plt;
+}
+
 class HpglPlacement : public ::testing::TestWithParam<PlacementCase>
 {
 };
