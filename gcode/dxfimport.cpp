@@ -118,6 +118,58 @@ struct Vertex
     double x = 0, y = 0, bulge = 0;
 };
 
+// An entity's object coordinate system, made from its extrusion direction by the arbitrary-axis
+// rule, and the projection of its points onto the drawing's XY plane. A normal along Z keeps
+// the plane flat: x mirrored when it points down, y kept.
+struct Ocs
+{
+    double ax[3] = { 1, 0, 0 }, ay[3] = { 0, 1, 0 }, n[3] = { 0, 0, 1 };
+    bool flat = true;
+    double flip = 1;
+
+    static Ocs of(double nx, double ny, double nz)
+    {
+        Ocs o;
+        const double len = std::sqrt(nx * nx + ny * ny + nz * nz);
+        if (!std::isfinite(len) || len == 0)
+            return o;
+        nx /= len;
+        ny /= len;
+        nz /= len;
+        if (std::fabs(nx) < 1e-10 && std::fabs(ny) < 1e-10) {
+            o.flip = nz < 0 ? -1 : 1;
+            o.ax[0] = o.flip;
+            o.n[2] = o.flip;
+            return o;
+        }
+        o.flat = false;
+        o.n[0] = nx;
+        o.n[1] = ny;
+        o.n[2] = nz;
+        double a[3];
+        if (std::fabs(nx) < 1.0 / 64 && std::fabs(ny) < 1.0 / 64) {
+            a[0] = nz; // world Y x N
+            a[1] = 0;
+            a[2] = -nx;
+        } else {
+            a[0] = -ny; // world Z x N
+            a[1] = nx;
+            a[2] = 0;
+        }
+        const double la = std::sqrt(a[0] * a[0] + a[1] * a[1] + a[2] * a[2]);
+        for (int k = 0; k < 3; ++k)
+            o.ax[k] = a[k] / la;
+        o.ay[0] = ny * o.ax[2] - nz * o.ax[1];
+        o.ay[1] = nz * o.ax[0] - nx * o.ax[2];
+        o.ay[2] = nx * o.ax[1] - ny * o.ax[0];
+        return o;
+    }
+    std::pair<double, double> xy(double x, double y, double z) const
+    {
+        return { x * ax[0] + y * ay[0] + z * n[0], x * ax[1] + y * ay[1] + z * n[1] };
+    }
+};
+
 // The point of a NURBS curve at parameter u (de Boor in homogeneous coordinates).
 std::pair<double, double> nurbsPoint(
     const std::vector<Vertex> &cp, const std::vector<double> &w, const std::vector<double> &knots, int p, double u)
@@ -321,6 +373,10 @@ public:
                 return fail(s.error());
         }
         if (m_dropped) {
+            // A bare run of entities, as some programs copy out of a drawing, is no drawing:
+            // saying so beats an empty job.
+            if (!inEntities)
+                *m_dropped << QStringLiteral("no ENTITIES section");
             for (const auto &[type, count] : m_unknown)
                 *m_dropped << QStringLiteral("%1 %2").arg(count).arg(QString::fromLatin1(type));
             for (const auto &[layer, count] : m_skippedLayers)
@@ -351,10 +407,14 @@ private:
             m_entity = entityOf(type);
             if (m_entity == Entity::Other)
                 m_type = type.toByteArray().toUpper();
-            // What belongs to one entity only: its flags, its normal, its own lists.
-            m_has41 = m_has42 = false;
+            // What belongs to one entity only: its flags, its normal, its text placement, its
+            // elevation, its own lists.
+            m_has41 = m_has42 = m_has11 = m_has50 = m_has51 = m_has71 = false;
             m_70 = 0;
             m_71 = 3;
+            m_72 = m_73 = 0;
+            m_30 = m_31 = m_38 = 0;
+            m_210 = m_220 = 0;
             m_230 = 1;
             m_vertices.clear();
             m_fit.clear();
@@ -382,6 +442,7 @@ private:
             break;
         case 11:
             m_11 = num(value);
+            m_has11 = true;
             if (m_entity == Entity::Spline)
                 m_fit.push_back({ m_11, 0, 0 });
             break;
@@ -412,11 +473,22 @@ private:
             if (m_entity == Entity::LwPolyline && !m_vertices.empty())
                 m_vertices.back().bulge = m_42;
             break;
+        case 30:
+            m_30 = num(value);
+            break;
+        case 31:
+            m_31 = num(value);
+            break;
+        case 38:
+            m_38 = num(value);
+            break;
         case 50:
             m_50 = num(value);
+            m_has50 = true;
             break;
         case 51:
             m_51 = num(value);
+            m_has51 = true;
             break;
         case 70: {
             const Result<qint16> v = Numbers::toInt16(num(value));
@@ -427,13 +499,24 @@ private:
         }
         case 71:
             m_71 = int(qBound(-1.0, num(value), 99.0));
+            m_has71 = true;
+            break;
+        case 72:
+            m_72 = int(qBound(-1.0, num(value), 99.0));
             break;
         case 73: {
             const Result<qint16> v = Numbers::toInt16(num(value));
             if (!v)
                 return Status::failure(QStringLiteral("Group 73: ") + v.error());
+            m_73 = *v;
             break;
         }
+        case 210:
+            m_210 = num(value);
+            break;
+        case 220:
+            m_220 = num(value);
+            break;
         case 230:
             m_230 = num(value);
             break;
@@ -490,6 +573,35 @@ private:
         }
         circleOrArc(x, y, cx, cy, bulge > 0);
     }
+    // A polyline segment of a tilted plane from a to b with a's bulge, in the plane's own
+    // coordinates: its arc drawn as feeds of at most a degree.
+    void tiltedSegment(const Ocs &ocs, double z, const Vertex &a, const Vertex &b)
+    {
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        const double bulge = a.bulge;
+        int steps = 1;
+        double cx = 0, cy = 0, sweep = 0;
+        if (bulge != 0 && std::isfinite(bulge) && (dx != 0 || dy != 0)) {
+            const double f = (1 - bulge * bulge) / (4 * bulge);
+            cx = (a.x + b.x) / 2 - f * dy;
+            cy = (a.y + b.y) / 2 + f * dx;
+            sweep = 4 * std::atan(bulge);
+            if (std::isfinite(cx) && std::isfinite(cy))
+                steps = std::max(1, int(std::ceil(std::fabs(sweep) * 180 / M_PI)));
+        }
+        const double a0 = std::atan2(a.y - cy, a.x - cx), r = std::hypot(a.x - cx, a.y - cy);
+        for (int k = 1; k <= steps; ++k) {
+            double x = b.x, y = b.y;
+            if (k < steps) {
+                const double t = a0 + sweep * k / steps;
+                x = cx + r * std::cos(t);
+                y = cy + r * std::sin(t);
+            }
+            const auto [px, py] = ocs.xy(x, y, z);
+            feed(px, py);
+        }
+    }
+    void pointLine(std::pair<double, double> p) { pointLine(p.first, p.second); }
     void pointLine(double x, double y)
     {
         if (m_points)
@@ -523,9 +635,36 @@ private:
                 m_lines.toolChange(m_tool);
         }
         // An entity whose normal points down (extrusion 0, 0, -1) lies mirrored in X, its arcs
-        // turning the other way.
-        const double flip = m_230 < 0 ? -1 : 1;
-        if (type == Entity::Arc) {
+        // turning the other way; one in a tilted plane is drawn as its projection, its curves as
+        // feeds.
+        const Ocs ocs = Ocs::of(m_210, m_220, m_230);
+        const double flip = ocs.flip;
+        if (!ocs.flat && (type == Entity::Arc || type == Entity::Circle)) {
+            if (type == Entity::Circle)
+                pointLine(ocs.xy(m_10, m_20, m_30));
+            if (m_points)
+                return;
+            double a = 0, b = 360;
+            if (type == Entity::Arc) {
+                a = std::fmod(m_50, 360.0);
+                b = std::fmod(m_51, 360.0);
+                if (b <= a)
+                    b += 360;
+            }
+            if (!std::isfinite(a + b + m_10 + m_20 + m_30 + m_40)) {
+                ++m_unknown[type == Entity::Arc ? "ARC (not finite)" : "CIRCLE (not finite)"];
+                return;
+            }
+            const int steps = std::max(1, int(std::ceil(b - a)));
+            for (int k = 0; k <= steps; ++k) {
+                const double t = (a + (b - a) * k / steps) * M_PI / 180;
+                const auto [x, y] = ocs.xy(m_10 + m_40 * std::cos(t), m_20 + m_40 * std::sin(t), m_30);
+                if (k == 0)
+                    moveTo(x, y);
+                else
+                    feed(x, y);
+            }
+        } else if (type == Entity::Arc) {
             const double a = m_50 * M_PI / 180, b = m_51 * M_PI / 180;
             const double cx = flip * m_10, cy = m_20;
             const double sx = cx + flip * m_40 * std::cos(a), sy = cy + m_40 * std::sin(a);
@@ -552,11 +691,27 @@ private:
             m_inPolyline = true;
             m_firstPoint = true;
             m_closed = (m_70 & 1) != 0;
-            m_polyFlip = flip;
+            // A 3D polyline's vertices are the drawing's own points.
+            m_polyOcs = m_70 & 8 ? Ocs {} : ocs;
+            m_polyZ = m_30;
+            m_polyFlip = m_polyOcs.flip;
             m_bulge = 0;
         } else if (type == Entity::Vertex) {
             if (m_70 & 16)
                 return; // a spline frame's control point, not on the curve
+            if (!m_polyOcs.flat) {
+                const Vertex v { m_10, m_20, m_has42 ? m_42 : 0 };
+                if (m_firstPoint) {
+                    const auto [x, y] = m_polyOcs.xy(v.x, v.y, m_polyZ);
+                    rapid(x, y);
+                    m_firstOcs = v;
+                } else {
+                    tiltedSegment(m_polyOcs, m_polyZ, m_lastOcs, v);
+                }
+                m_lastOcs = v;
+                m_firstPoint = false;
+                return;
+            }
             const double x = m_polyFlip * m_10, y = m_20;
             if (m_firstPoint) {
                 rapid(x, y);
@@ -568,13 +723,24 @@ private:
             m_bulge = m_has42 ? m_polyFlip * m_42 : 0;
             m_firstPoint = false;
         } else if (type == Entity::Seqend) {
-            if (m_closed && !m_firstPoint)
+            if (m_closed && !m_firstPoint && !m_polyOcs.flat)
+                tiltedSegment(m_polyOcs, m_polyZ, m_lastOcs, m_firstOcs);
+            else if (m_closed && !m_firstPoint)
                 segment(m_firstX, m_firstY, m_bulge);
             m_closed = false;
             m_inPolyline = false;
         } else if (type == Entity::LwPolyline) {
             if (m_points || m_vertices.empty())
                 return;
+            if (!ocs.flat) {
+                const auto [x, y] = ocs.xy(m_vertices[0].x, m_vertices[0].y, m_38);
+                rapid(x, y);
+                for (size_t k = 1; k < m_vertices.size(); ++k)
+                    tiltedSegment(ocs, m_38, m_vertices[k - 1], m_vertices[k]);
+                if (m_70 & 1)
+                    tiltedSegment(ocs, m_38, m_vertices.back(), m_vertices[0]);
+                return;
+            }
             rapid(flip * m_vertices[0].x, m_vertices[0].y);
             for (size_t k = 1; k < m_vertices.size(); ++k)
                 segment(flip * m_vertices[k].x, m_vertices[k].y, flip * m_vertices[k - 1].bulge);
@@ -593,18 +759,25 @@ private:
             feed(m_10, m_20);
         } else if (type == Entity::Text) {
             if (!m_points)
-                strokeText(flip * m_10, m_20, m_40, m_text);
+                strokeText(ocs);
         } else if (type == Entity::Ellipse) {
             if (m_points)
                 return;
-            ellipse(m_230 < 0 ? -1 : 1);
+            ellipse();
         } else if (type == Entity::Spline) {
             if (!m_points)
                 spline();
         }
     }
 
-    void strokeText(double x, double y, double h, const QByteArray &text)
+    // A TEXT as strokes of the stroke font. Its cells are h wide (times the width factor, 41)
+    // and its capitals stand h tall on the baseline (the font's y 1), which passes through the
+    // insertion point (10, 20); 50 turns it about that point, 51 slants it, 71 writes it
+    // backwards (2) or upside down (4). 72 and 73 align it on the point 11, 21 instead: left,
+    // centre, right, aligned between the two points, middle, fitted between them; baseline,
+    // bottom, middle, top. Mirror X Text and Mirror Y Text mirror the strokes about the
+    // baseline's start.
+    void strokeText(const Ocs &ocs)
     {
         if (!m_fontLoaded) {
             m_font = m_fontSource ? m_fontSource() : nullptr;
@@ -614,52 +787,98 @@ private:
             ++m_textsWithoutFont;
             return;
         }
-        double ox = x;
-        const double oy = y;
+        const QByteArray &text = m_text;
+        const double h = m_40;
+        const double width = m_has41 && m_41 > 0 && std::isfinite(m_41) ? m_41 : 1;
+        const double slant = m_has51 && std::isfinite(m_51) ? std::tan(m_51 * M_PI / 180) : 0;
+        const int flags = m_has71 ? m_71 : 0;
+        const double sx = (m_s.mirrorXText ? -1 : 1) * (flags & 2 ? -1 : 1);
+        const double sy = (m_s.mirrorYText ? 1 : -1) * (flags & 4 ? -1 : 1);
+        const double length = double(text.size()) * h * width; // along the baseline
+        double rotation = m_has50 ? m_50 * M_PI / 180 : 0;
+        double scaleX = 1, scaleY = 1;
+        double anchorX = 0, anchorY = 0; // the aligned point, in the text's own axes
+        double px = m_10, py = m_20;
+        const bool between = (m_72 == 3 || m_72 == 5) && m_has11 && (m_11 != m_10 || m_21 != m_20);
+        if (between) {
+            // Aligned or fitted from the first point to the second: the text's direction and
+            // length come from them; aligned keeps its proportions.
+            rotation = std::atan2(m_21 - m_20, m_11 - m_10);
+            if (length > 0) {
+                scaleX = std::hypot(m_11 - m_10, m_21 - m_20) / length;
+                scaleY = m_72 == 3 ? scaleX : 1;
+            }
+        } else if (m_72 != 0 || m_73 != 0) {
+            static const double along[] = { 0, 0.5, 1, 0, 0.5, 0 };
+            anchorX = sx * length * (m_72 >= 0 && m_72 <= 5 ? along[m_72] : 0);
+            static const double up[] = { 0, -0.5, 0.5, 1 };
+            anchorY = sy * h * (m_72 == 4 ? 0.5 : m_73 >= 0 && m_73 <= 3 ? up[m_73] : 0);
+            if (m_has11) {
+                px = m_11;
+                py = m_21;
+            }
+        }
+        const double c = std::cos(rotation), s = std::sin(rotation);
+        const auto place = [&](double lx, double ly) {
+            lx = lx + ly * slant;
+            lx = lx * scaleX - anchorX;
+            ly = ly * scaleY - anchorY;
+            return ocs.xy(px + lx * c - ly * s, py + lx * s + ly * c, m_30);
+        };
+        const double advance = h * width;
+        double ox = 0;
         for (const char ch : text) {
             const Result<QList<FontSegment>> segs = m_font->GetCharSegments(uchar(ch), true, 0);
             if (segs && !segs->isEmpty()) {
-                double px = 0, py = 0;
+                double lastX = 0, lastY = 0;
                 bool first = true;
-                for (FontSegment s : *segs) {
-                    if (m_s.mirrorXText) {
-                        s.x1 = -s.x1;
-                        s.x2 = -s.x2;
+                for (const FontSegment &g : *segs) {
+                    const double x1 = ox + sx * g.x1 * advance, y1 = sy * (1 - g.y1) * h;
+                    const double x2 = ox + sx * g.x2 * advance, y2 = sy * (1 - g.y2) * h;
+                    if (first || x1 != lastX || y1 != lastY) {
+                        const auto [x, y] = place(x1, y1);
+                        rapid(x, y);
                     }
-                    if (m_s.mirrorYText) {
-                        s.y1 = -s.y1;
-                        s.y2 = -s.y2;
-                    }
-                    if (first || s.x1 != px || s.y1 != py)
-                        rapid(ox + s.x1 * h, oy + s.y1 * h);
-                    feed(ox + s.x2 * h, oy + s.y2 * h);
-                    px = s.x2;
-                    py = s.y2;
+                    const auto [x, y] = place(x2, y2);
+                    feed(x, y);
+                    lastX = x2;
+                    lastY = y2;
                     first = false;
                 }
             }
-            ox += m_s.mirrorXText ? -h : h;
+            ox += sx * advance;
         }
     }
 
-    // normal -1: the ellipse's normal points down, so its parameter runs clockwise.
-    void ellipse(double normal)
+    // An ELLIPSE: centre 10, 20, 30 and the end of its major axis 11, 21, 31 relative to it, in
+    // the drawing's own axes; the minor axis runs along the normal times the major axis, the
+    // ratio (40) of its length, so that the parameter turns counter-clockwise about the normal. Drawn from the start
+    // parameter (41) to the end parameter (42) by steps of at most a degree, a whole ellipse
+    // ending where it began; a whole circle in the drawing's plane is one arc.
+    void ellipse()
     {
-        const double cx = m_10, cy = m_20;
-        const double sx = cx + m_11, sy = cy + m_21;
+        const Ocs plane = Ocs::of(m_210, m_220, m_230);
+        const double *n = plane.n;
         const double ratio = m_40;
-        const double a = std::hypot(m_11, m_21);
-        const double theta = std::atan2(m_21, m_11);
-        const double b = a * ratio * normal;
-        if (!std::isfinite(sx) || !std::isfinite(sy) || !std::isfinite(b) || !std::isfinite(cx + cy)) {
+        const double major[3] = { m_11, m_21, m_31 };
+        double minor[3] = { n[1] * major[2] - n[2] * major[1], n[2] * major[0] - n[0] * major[2],
+            n[0] * major[1] - n[1] * major[0] };
+        const double across = std::sqrt(minor[0] * minor[0] + minor[1] * minor[1] + minor[2] * minor[2]);
+        const double scale = across > 0
+            ? ratio * std::sqrt(major[0] * major[0] + major[1] * major[1] + major[2] * major[2]) / across
+            : 0;
+        for (double &v : minor)
+            v *= scale;
+        const double cx = m_10, cy = m_20;
+        const double sx = cx + major[0], sy = cy + major[1];
+        if (!std::isfinite(sx) || !std::isfinite(sy) || !std::isfinite(minor[0] + minor[1])
+            || !std::isfinite(cx + cy)) {
             ++m_unknown["ELLIPSE (not finite)"];
             return;
         }
-        const double cosTheta = std::cos(theta), sinTheta = std::sin(theta);
         const auto at = [&](double t) {
             const double c = std::cos(t), s = std::sin(t);
-            return std::pair<double, double> { cx + a * c * cosTheta - b * s * sinTheta,
-                cy + a * c * sinTheta + b * s * cosTheta };
+            return std::pair<double, double> { cx + c * major[0] + s * minor[0], cy + c * major[1] + s * minor[1] };
         };
         // The parameters bounded to one turn: start in 0..2 pi, the part at most a whole turn.
         constexpr double turn = 2 * M_PI;
@@ -675,28 +894,19 @@ private:
             sweep = turn;
         t0 = std::fmod(t0, turn);
         const bool whole = sweep == turn;
-        if (whole && (!m_has41 || t0 == 0)) {
-            if (ratio == 1) {
-                moveTo(sx, sy);
-                circleOrArc(sx, sy, cx, cy, normal > 0);
-                return;
-            }
+        if (whole && (!m_has41 || t0 == 0) && ratio == 1 && plane.flat) {
             moveTo(sx, sy);
-            float t = 0;
-            const float step = float(turn / 360);
-            while (t < float(turn)) {
-                t += step;
-                const auto [x, y] = at(t);
-                feed(x, y);
-            }
-            feed(sx, sy);
+            circleOrArc(sx, sy, cx, cy, plane.flip > 0);
             return;
         }
-        // The part from the start parameter to the end parameter by steps of at most one degree.
         const int steps = std::max(1, int(std::ceil(sweep / (turn / 360))));
         const auto [x0, y0] = at(t0);
         moveTo(x0, y0);
         for (int k = 1; k <= steps; ++k) {
+            if (whole && k == steps) {
+                feed(x0, y0);
+                break;
+            }
             const auto [x, y] = at(t0 + sweep * k / steps);
             feed(x, y);
         }
@@ -807,8 +1017,10 @@ private:
     int m_layer = -1;
     int m_tool = 1;
     double m_10 = 0, m_20 = 0, m_11 = 0, m_21 = 0, m_40 = 0, m_41 = 0, m_42 = 0, m_50 = 0, m_51 = 0;
-    double m_230 = 1;
-    bool m_has41 = false, m_has42 = false;
+    double m_30 = 0, m_31 = 0, m_38 = 0;
+    double m_210 = 0, m_220 = 0, m_230 = 1;
+    bool m_has41 = false, m_has42 = false, m_has11 = false, m_has50 = false, m_has51 = false, m_has71 = false;
+    int m_72 = 0, m_73 = 0;
     int m_70 = 0;
     int m_71 = 3;
     std::vector<Vertex> m_vertices; // of a LWPOLYLINE; the control points of a SPLINE
@@ -818,6 +1030,9 @@ private:
     bool m_closed = false;
     bool m_firstPoint = false;
     double m_polyFlip = 1;
+    Ocs m_polyOcs;
+    double m_polyZ = 0;
+    Vertex m_firstOcs, m_lastOcs; // of a polyline in a tilted plane, in its own coordinates
     double m_bulge = 0;
     double m_firstX = 0, m_firstY = 0;
     double m_x = 0, m_y = 0;
@@ -870,7 +1085,7 @@ Result<Outcome> importText(QByteArrayView source, const ImportSettings &settings
     if (const Status s = reader.run(source); !s)
         return Result<Outcome>::failure(s.error(), s.kind());
     if (points) {
-        const Result<QByteArray> list = ImportPasses::RefactorPoints(reader.pointList(), settings);
+        const Result<QByteArray> list = ImportPasses::RefactorPoints(reader.pointList(), settings, &outcome.dropped);
         if (!list)
             return Result<Outcome>::failure(list.error(), list.kind());
         outcome.bytes = *list;

@@ -12,10 +12,12 @@ class StrokeFont;
 
 // ASCII DXF drawings to G-code jobs or point lists. The entities section is read as pairs of
 // group-code and value lines; LINE, ARC, CIRCLE, POINT, POLYLINE with its VERTEX and SEQEND,
-// TEXT (stroked with the installation's stroke font), ELLIPSE (whole or the part between its
-// start and end parameters) and SPLINE (the path through its control points) are drawn. Layers
-// select tools: the number a layer name starts with (0 gives 1; a name without a number gives 0,
-// taken only with every layer imported). What is not drawn is counted and named afterwards.
+// LWPOLYLINE, TEXT (stroked with the installation's stroke font, on its baseline, turned and
+// aligned as the drawing has it), ELLIPSE (whole or the part between its start and end
+// parameters) and SPLINE (its curve) are drawn. Entities in a tilted plane are drawn as their
+// projection onto the drawing's XY plane. Layers select tools: the number a layer name starts
+// with (0 gives 1; a name without a number gives 0, taken only with every layer imported). What
+// is not drawn is counted and named afterwards; a file without an ENTITIES section says so.
 namespace DxfImport {
 
 struct Outcome

@@ -139,7 +139,9 @@ EditPoint orthoSnap(EditPoint p, EditPoint r)
 
 MouseDispatch dispatchMouse(bool drawMode, int button, int shift, bool pending, bool selectStartPoint)
 {
-    const bool alt = shift & 4;
+    // Ctrl+Shift stands for Alt, which many window managers keep for moving windows, so that
+    // the arc and Break Arc are reached under any of them.
+    const bool alt = (shift & 4) || (shift & 3) == 3;
     const bool shiftKey = shift & 1;
     const bool ctrl = shift & 2;
     if (!drawMode) {
@@ -512,14 +514,19 @@ Result<std::optional<QByteArray>> offsetLine(QByteArrayView line, float dx, floa
     const QByteArray upper = line.toByteArray().toUpper();
     const QByteArrayView prefix = left(upper, 4);
     const auto f = [&](float v) { return Numbers::format(v, format).toLatin1(); };
-    if (prefix == "G00Y" || prefix == "G01Y") {
+    // A move along one axis keeps the words after its number (a Z, a feed) as they stand.
+    const auto alongOneAxis = [&](float moved) {
         const QByteArrayView rest = mid(upper, 4);
-        const auto zAt = splitAt(rest, 'Z');
-        QByteArray out = prefix.toByteArray() + f(number(rest) + dy);
-        if (zAt)
-            out += 'Z' + zAt->after.toByteArray();
-        return Out(std::optional<QByteArray>(out));
-    }
+        qsizetype k = 0;
+        while (k < rest.size()
+            && ((rest[k] >= '0' && rest[k] <= '9') || rest[k] == '.' || rest[k] == '-' || rest[k] == '+'
+                || rest[k] == ' '))
+            ++k;
+        return Out(
+            std::optional<QByteArray>(prefix.toByteArray() + f(number(rest) + moved) + rest.sliced(k).toByteArray()));
+    };
+    if (prefix == "G00Y" || prefix == "G01Y")
+        return alongOneAxis(dy);
     if (prefix == "G05T") {
         const auto iAt = splitAt(mid(upper, 4), 'I');
         const auto jAt = iAt ? splitAt(iAt->after, 'J') : std::nullopt;
@@ -532,10 +539,8 @@ Result<std::optional<QByteArray>> offsetLine(QByteArrayView line, float dx, floa
             out += 'P' + pAt->after.toByteArray();
         return Out(std::optional<QByteArray>(out));
     }
-    if ((prefix == "G00X" || prefix == "G01X") && !splitAt(mid(upper, 4), 'Y')) {
-        // A move along X alone, as the editor writes one.
-        return Out(std::optional<QByteArray>(prefix.toByteArray() + f(number(mid(upper, 4)) + dx)));
-    }
+    if ((prefix == "G00X" || prefix == "G01X") && !splitAt(mid(upper, 4), 'Y'))
+        return alongOneAxis(dx);
     ParsedMove move;
     const auto parsed = ParseMoveLine(upper, move);
     if (!parsed)

@@ -42,7 +42,8 @@ EditPoint orthoSnap(EditPoint p, EditPoint r);
 } // namespace EditGeometry
 
 // What a button press on the drawing does (buttons: left 1, right 2, middle 4; shift bits:
-// Shift 1, Ctrl 2, Alt 4, tested in the order Alt, Shift, Ctrl).
+// Shift 1, Ctrl 2, Alt 4, tested in the order Alt, Shift, Ctrl; Ctrl and Shift together count
+// as Alt).
 enum class MouseAction {
     None,
     OptimiseStartPoint,

@@ -415,7 +415,7 @@ Result<QByteArray> ImportLines::refactorAndSort(const ImportSettings &settings, 
     return out;
 }
 
-Result<QByteArray> RefactorPoints(QByteArrayView list, const ImportSettings &settings)
+Result<QByteArray> RefactorPoints(QByteArrayView list, const ImportSettings &settings, QStringList *dropped)
 {
     struct Point
     {
@@ -477,6 +477,14 @@ Result<QByteArray> RefactorPoints(QByteArrayView list, const ImportSettings &set
             cx = float(chosen->x);
             cy = float(chosen->y);
         }
+    }
+    if (dropped) {
+        std::map<int, int> left;
+        for (const Point &p : points)
+            if (!p.taken)
+                ++left[p.tool];
+        for (const auto &[tool, count] : left)
+            *dropped << QStringLiteral("tool %1 (%2 %3)").arg(tool).arg(count).arg(count == 1 ? "point" : "points");
     }
     return out;
 }

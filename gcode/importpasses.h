@@ -104,8 +104,9 @@ private:
 Result<int> stepsFromText(const QString &text);
 
 // Mirrors and moves a point list "x,y,tool" and orders it by tool and nearest point; lines
-// "x,y". At most 10001 points.
-Result<QByteArray> RefactorPoints(QByteArrayView list, const ImportSettings &settings);
+// "x,y". At most 10001 points. Points of tools outside 1 to 16 are left out and named in dropped
+// ("tool 0 (3 points)").
+Result<QByteArray> RefactorPoints(QByteArrayView list, const ImportSettings &settings, QStringList *dropped = nullptr);
 
 // The text with its lines ended by CR LF: lines end at LF, CR is dropped, and one more CR LF
 // ends it.

@@ -7,12 +7,14 @@
 
 namespace PointImport {
 
-Result<QStringList> importPoints(const QString &source, const ImportSettings &settings)
+Result<QStringList> importPoints(const QString &source, const ImportSettings &settings, QStringList *dropped)
 {
     const QString target = InstallFolder::filePath(QStringLiteral("fiximport.csv"));
     const auto imported = DrawingImport::importFile(source, target, settings, true);
     if (!imported)
         return Result<QStringList>::failure(imported.error());
+    if (dropped)
+        *dropped = imported->dropped;
     const auto bytes = TextFile::readBytes(target);
     if (!bytes)
         return Result<QStringList>::failure(bytes.error());

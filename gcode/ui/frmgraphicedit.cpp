@@ -250,7 +250,8 @@ void frmGraphicEdit::buildControls()
     fraStatus = new QFrame(this);
     fraStatus->setObjectName(QStringLiteral("fraStatus"));
     fraStatus->setFrameShape(QFrame::Box);
-    fraStatus->resize(tx(3015), tx(1275));
+    // Below the designed panel, a help line with the drawing's mouse bindings.
+    fraStatus->resize(tx(3015), tx(1275 + 540));
     QFont arial(QStringLiteral("Arial"));
     arial.setPointSizeF(9.75);
     fraStatus->setFont(arial);
@@ -282,6 +283,13 @@ void frmGraphicEdit::buildControls()
     labCursor->setFont(bold);
     labCursor->setStyleSheet(QStringLiteral("color: red"));
     labCursor->setGeometry(tx(120), tx(960), tx(2800), tx(255));
+    labHelp = new QLabel(fraStatus);
+    labHelp->setObjectName(QStringLiteral("labHelp"));
+    QFont small = arial;
+    small.setPointSizeF(8);
+    labHelp->setFont(small);
+    labHelp->setWordWrap(true);
+    labHelp->setGeometry(tx(120), tx(1230), tx(2835), tx(540));
     txtDelay = new QLineEdit(QStringLiteral("10"), fraStatus);
     txtDelay->setObjectName(QStringLiteral("txtDelay"));
     txtDelay->setGeometry(tx(2400), tx(720), tx(495), tx(285));
@@ -297,10 +305,14 @@ void frmGraphicEdit::buildControls()
     connect(chkBackgroundImage, &QCheckBox::clicked, this, &frmGraphicEdit::RequestRedraw);
     connect(chkVP, &QCheckBox::clicked, this, &frmGraphicEdit::RequestRedraw);
     connect(txtLineWidth, &QLineEdit::textChanged, this, &frmGraphicEdit::RequestRedraw);
+    showMouseHelp();
     connect(cmbZoom, &QComboBox::activated, this, &frmGraphicEdit::zoomChosen);
     connect(HScroll1, &QScrollBar::valueChanged, this, &frmGraphicEdit::scrolled);
     connect(VScroll1, &QScrollBar::valueChanged, this, &frmGraphicEdit::scrolled);
-    connect(optDraw, &QRadioButton::toggled, this, [this](bool on) { m_drawMode = on; });
+    connect(optDraw, &QRadioButton::toggled, this, [this](bool on) {
+        m_drawMode = on;
+        showMouseHelp();
+    });
     connect(Splitter1, &Splitter::Moved, this, [this](int x) {
         if (width() > 0)
             splitFraction = double(Splitter1->x() + x) / width();
@@ -391,6 +403,17 @@ void frmGraphicEdit::startUp()
     drawTimer->start();
     m_started = true;
     layoutWindow();
+}
+
+void frmGraphicEdit::reload()
+{
+    setJobText({});
+    startUp();
+}
+
+bool frmGraphicEdit::holdsChanges()
+{
+    return jobText() != m_job.bytes();
 }
 
 void frmGraphicEdit::LoadFile()
@@ -1114,8 +1137,7 @@ void frmGraphicEdit::cmdOptimize_Click()
     }
     if (done.outcome == JobOptimise::Outcome::OptimiserFailed)
         m_shell.prompts().show(QStringLiteral("Optimize Failed"));
-    setJobText({});
-    startUp();
+    reload();
 }
 
 bool frmGraphicEdit::printTo(QPrinter &printer)
@@ -1161,6 +1183,14 @@ void frmGraphicEdit::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     layoutWindow();
+}
+
+void frmGraphicEdit::showMouseHelp()
+{
+    // Alt+click is often the window manager's; Ctrl+Shift+click does the same here.
+    labHelp->setText(m_drawMode
+            ? QStringLiteral("Click: line  Right: rapid  Shift: circle  Ctrl: centre  Alt or Ctrl+Shift: arc")
+            : QStringLiteral("Click: pick line  Right: move its end  Alt or Ctrl+Shift+Right: break arc"));
 }
 
 void frmGraphicEdit::layoutWindow()

@@ -66,6 +66,10 @@ public:
 
     // The window's loading (also run again after an optimisation).
     void startUp();
+    // The job read again from its file, as at start-up, for a file replaced under the editor.
+    void reload();
+    // The text differs from the job's file as last read or saved.
+    bool holdsChanges();
     void LoadFile();
     // Writes the text (CR LF added only when it does not end with one); false after reporting.
     bool SaveFile();
@@ -155,6 +159,7 @@ public:
     QLabel *labSpeed;
     QLabel *labPosition;
     QLabel *labCursor;
+    QLabel *labHelp; // the drawing's mouse bindings in the present mode
     QLineEdit *txtDelay;
     double splitFraction = 0.67;
 
@@ -171,6 +176,7 @@ private:
     int tx(int twips) const;
     void buildControls();
     void layoutWindow();
+    void showMouseHelp();
     // A whole drawing pass, the view fitted to what it visited, and a redraw at that scale.
     void fitToJob();
     void restoreCheckpoint(CheckpointFile::Direction direction);

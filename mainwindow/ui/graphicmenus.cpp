@@ -10,6 +10,7 @@
 #include "gcode/drawingimport.h"
 #include "gcode/ui/frmgenerate.h"
 #include "gcode/ui/frmgraphic.h"
+#include "gcode/ui/frmgraphicedit.h"
 #include "gcode/ui/frmimport.h"
 #include "gcode/ui/frmoptimize.h"
 #include "mainwindow/graphiccommands.h"
@@ -17,6 +18,7 @@
 #include "production/measurementexchange.h"
 #include "production/ui/frmcheckmeasurements.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
@@ -106,6 +108,21 @@ void optimize(frmMain &main)
         showJob(main, *job, dlg.bUseToolViewer);
 }
 
+// The job editors open on the job at path (Jog and Teach receives, it edits no file).
+QList<frmGraphicEdit *> editorsOn(const QString &path)
+{
+    const auto same = [](const QString &a, const QString &b) {
+        const QString ca = QFileInfo(a).canonicalFilePath(), cb = QFileInfo(b).canonicalFilePath();
+        return ca.isEmpty() || cb.isEmpty() ? QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath()
+                                            : ca == cb;
+    };
+    QList<frmGraphicEdit *> out;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *e = qobject_cast<frmGraphicEdit *>(w); e && !e->bJogAndTeach && same(e->filename, path))
+            out << e;
+    return out;
+}
+
 void importDrawing(frmMain &main)
 {
     const QString path = modMain::OpenFileDialog(false, QString(), QStringLiteral("plt"),
@@ -125,10 +142,21 @@ void importDrawing(frmMain &main)
     if (!dlg.bImportOk)
         return;
     // The target is found without regard to case, so an edited BRACKET.JOB is the target of
-    // bracket.dxf too: replacing it is the operator's choice.
-    if (QFileInfo::exists(target)
-        && main.prompts().message(QStringLiteral("The job %1 already exists. Replace it with the import of %2?")
-                                      .arg(QFileInfo(target).fileName(), QFileInfo(path).fileName()),
+    // bracket.dxf too: replacing it is the operator's choice, and so is losing what an editor
+    // open on it holds unsaved.
+    const QList<frmGraphicEdit *> open = editorsOn(target);
+    bool unsaved = false;
+    for (frmGraphicEdit *e : open)
+        unsaved = unsaved || e->holdsChanges();
+    const QString job = QFileInfo(target).fileName(), drawing = QFileInfo(path).fileName();
+    if ((unsaved || QFileInfo::exists(target))
+        && main.prompts().message(unsaved ? QStringLiteral("The job %1 is open in the job editor with changes that "
+                                                           "are not saved. Replace it and those changes with the "
+                                                           "import of %2?")
+                                                .arg(job, drawing)
+                                          : QStringLiteral("The job %1 already exists. Replace it with the import "
+                                                           "of %2?")
+                                                .arg(job, drawing),
                Prompts::Buttons::YesNo, Prompts::Icon::Question, QStringLiteral("Import"), Prompts::Answer::No,
                Prompts::Answer::No)
             != Prompts::Answer::Yes)
@@ -145,7 +173,19 @@ void importDrawing(frmMain &main)
     const QString dropped = DrawingImport::droppedMessage(out->dropped);
     if (!dropped.isEmpty())
         main.prompts().show(dropped);
-    showJob(main, target, dlg.bUseToolViewer);
+    // An editor open on the job shows the import, rather than a second editor beside one whose
+    // Save would write the old text back.
+    for (frmGraphicEdit *e : open)
+        e->reload();
+    if (dlg.bUseToolViewer || open.isEmpty()) {
+        showJob(main, target, dlg.bUseToolViewer);
+        return;
+    }
+    frmGraphicEdit *editor = open.first();
+    editor->setWindowState(editor->windowState() & ~Qt::WindowMinimized);
+    editor->show();
+    editor->raise();
+    editor->activateWindow();
 }
 
 void generate(frmMain &main)

@@ -165,8 +165,11 @@ void PointListWindow::askImport()
 void PointListWindow::importFrom(const QString &path, const ImportSettings &settings)
 {
     m_shell.transferScreens().showWait(QStringLiteral("Importing ") + path + QStringLiteral("\r\n\r\nPlease Wait ..."));
-    const auto imported = PointImport::importPoints(path, settings);
+    QStringList dropped;
+    const auto imported = PointImport::importPoints(path, settings, &dropped);
     m_shell.transferScreens().closeWait();
+    if (const QString left = DrawingImport::droppedMessage(dropped); !left.isEmpty())
+        m_shell.prompts().show(left);
     if (!imported) {
         m_shell.prompts().show(imported.error());
         if (imported.error() != QLatin1String("Unknown File Format") && imported.error() != PointImport::NoPoints)

@@ -85,7 +85,8 @@ TEST_F(DxfFromEzdxf, EllipsesAndSplines)
 {
     EXPECT_EQ(raw("ellipse_round_R2000.dxf"), (QStringList { "G00X2.000Y0.000", "G02X2.000Y0.000I0.000J0.000" }));
     const QStringList whole = raw("ellipse_half_ratio_R2000.dxf");
-    ASSERT_EQ(whole.size(), 1 + 362);
+    // Feeds of a degree each, the last one at the start: nothing is drawn twice.
+    ASSERT_EQ(whole.size(), 1 + 360);
     EXPECT_EQ(whole.first(), "G00X2.000Y0.000");
     EXPECT_EQ(whole.last(), "G01X2.000Y0.000");
     EXPECT_TRUE(whole.contains("G01X0.000Y1.000")) << "the minor semi-axis is half the major one";
@@ -109,8 +110,9 @@ TEST_F(DxfFromEzdxf, EllipsesAndSplines)
 TEST_F(DxfFromEzdxf, TextsAreStrokedCellByCell)
 {
     StrokeFont font;
-    font.setEntry('A', QStringLiteral("65:0,0,1,0"));
-    font.setEntry('B', QStringLiteral("66:0,0,1,0"));
+    // Each letter a stroke along its cell's baseline, which passes through the insertion point.
+    font.setEntry('A', QStringLiteral("65:0,1,1,1"));
+    font.setEntry('B', QStringLiteral("66:0,1,1,1"));
     for (const char *version : { "R12", "R2000" }) {
         const QString name = QStringLiteral("text_%1.dxf").arg(QLatin1String(version));
         EXPECT_EQ(raw(name, {}, &font),

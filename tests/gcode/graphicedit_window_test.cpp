@@ -11,6 +11,7 @@
 #include "gcode/ui/jobtextview.h"
 #include "gcode/ui/plotview.h"
 #include "support/fakeclock.h"
+#include "support/screenshot.h"
 #include "support/scriptedprompts.h"
 #include "support/simulatedcontroller.h"
 #include "support/temphome.h"
@@ -133,6 +134,43 @@ TEST_F(EditorWindow, AClickInTheDrawingPicksTheNearestEndPoint)
     EXPECT_EQ(editor->txtLine->text(), "12");
     EXPECT_EQ(redLines(*editor), QList<int> { 12 });
     EXPECT_EQ(editor->jobText(), twentyLines()) << "Select/Edit picks, it does not edit";
+}
+
+// Where the window manager takes Alt+click for moving windows, Ctrl+Shift+click does what
+// Alt+click does: two of them in Draw mode make an arc from the current line's end, and the
+// status panel says so.
+TEST_F(EditorWindow, CtrlShiftClickIsTheArcOfAltClick)
+{
+    frmGraphicEdit *editor = open("ARC.JOB", "G00X0Y0\r\nG01X10Y0\r\n");
+    QTest::mouseClick(editor->picture(), Qt::LeftButton, {}, editor->scale().toPixels({ 10, 0 }).toPoint());
+    ASSERT_EQ(editor->current(), 2);
+    EXPECT_TRUE(editor->labHelp->text().contains("Ctrl+Shift+Right: break arc"))
+        << editor->labHelp->text().toStdString();
+    QTest::mouseClick(editor->optDraw, Qt::LeftButton);
+    ASSERT_TRUE(editor->optDraw->isChecked());
+    EXPECT_TRUE(editor->labHelp->text().contains("Ctrl+Shift: arc")) << editor->labHelp->text().toStdString();
+    const Qt::KeyboardModifiers ctrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+    QTest::mouseClick(editor->picture(), Qt::LeftButton, ctrlShift, editor->scale().toPixels({ 15, 5 }).toPoint());
+    EXPECT_EQ(editor->jobText(), QByteArray("G00X0Y0\r\nG01X10Y0\r\n")) << "the first click is the arc's middle point";
+    QTest::mouseClick(editor->picture(), Qt::LeftButton, ctrlShift, editor->scale().toPixels({ 20, 0 }).toPoint());
+    const QByteArray arc = JobText::lineBody(editor->jobText(), 3);
+    ASSERT_TRUE(arc.startsWith("G02X") || arc.startsWith("G03X")) << arc.constData();
+    // The arc runs from (10, 0) through (15, 5) to (20, 0): its centre is (15, 0), as near as
+    // the clicks' pixels allow.
+    const qsizetype i = arc.indexOf('I'), j = arc.indexOf('J');
+    EXPECT_NEAR(arc.mid(i + 1, j - i - 1).toDouble(), 15, 0.5) << arc.constData();
+    EXPECT_NEAR(arc.mid(j + 1).toDouble(), 0, 0.5) << arc.constData();
+    EXPECT_EQ(editor->current(), 3);
+}
+
+// For screenshots (run under shot with --gtest_also_run_disabled_tests and
+// TORVANE_SHOW_SECONDS): the editor's mouse bindings in the status panel, in Draw mode when
+// TORVANE_SHOW_DRAW is set.
+TEST_F(EditorWindow, DISABLED_ShowMouseHelp)
+{
+    frmGraphicEdit *editor = open("HELP.JOB", twentyLines());
+    editor->optDraw->setChecked(qEnvironmentVariableIsSet("TORVANE_SHOW_DRAW"));
+    showForScreenshot(editor);
 }
 
 TEST_F(EditorWindow, SaveKeepsTheBytesAndAddsOnlyAMissingLineEnd)

@@ -53,7 +53,8 @@ TEST(HpglImport, StatementForms)
         { "PD1000,0;PU;PD1000,0;", { "G00X0.000Y0.000", "G01X1.000Y0.000", "G00X0.000Y0.000" } },
         { "PD1000,0;PU1000,0;PD1000,0;",
             { "G00X0.000Y0.000", "G01X1.000Y0.000", "G00X1.000Y0.000", "G01X1.000Y0.000", "G00X0.000Y0.000" } },
-        { "PU100,100", {} },
+        // The ";" after the last statement may be left out.
+        { "PU100,100", { "G00X0.100Y0.100", "G00X0.000Y0.000" } },
         { "pu100,100;", {} },
         { "PD100;", {} },
         { "SP;", { "G00X0.000Y0.000" } },
@@ -148,6 +149,67 @@ INSTANTIATE_TEST_SUITE_P(Modes, HpglEncoded,
         return std::string(info.param.base32 ? "Base32" : "Base64") + "Fraction"
             + std::to_string(info.param.fractionBits);
     });
+
+// One square, written as plotters and their drivers write it, is one job: statements ended by
+// ";", the same without any ";", and HP-GL/2 between PCL escapes with the square in PE.
+TEST(HpglForms, TheSameSquareInEveryFormIsTheSameJob)
+{
+    const QByteArray pe = "PE<=" + encodePE(0, false) + encodePE(0, false) + encodePE(1000, false) + encodePE(0, false)
+        + encodePE(0, false) + encodePE(1000, false) + encodePE(-1000, false) + encodePE(0, false) + encodePE(0, false)
+        + encodePE(-1000, false) + ";";
+    const QByteArray forms[] = {
+        "IN;SP1;PU0,0;PD1000,0;PD1000,1000;PD0,1000;PD0,0;PU;SP0;",
+        "INSP1PU0,0PD1000,0PD1000,1000PD0,1000PD0,0PUSP0",
+        "IN SP1 PU 0 0 PD 1000 0 1000 1000 0 1000 0 0 PU SP0",
+        "\x1b"
+        "E\x1b%0BBPINPS11056,7977ECRO0IP0,0,1016,1016SC0,1016,0,1016SP1PUPA0,0PW0.254000SP1"
+            + pe
+            + "PUSP0;PG;\x1b%0A\x1b"
+              "E",
+    };
+    // The driver selects its pen twice and moves to the start twice: a move repeated is the
+    // same job.
+    const auto moves = [](const QByteArray &job) {
+        QList<QByteArray> out;
+        for (const QByteArray &line : job.split('\n'))
+            if (out.isEmpty() || out.last() != line)
+                out << line;
+        return out;
+    };
+    const QByteArray square = imported(forms[0]);
+    ASSERT_TRUE(square.contains("G01X1.000Y1.000")) << square.constData();
+    for (const QByteArray &form : forms) {
+        const Result<HpglImport::Outcome> out = HpglImport::importText(form, {}, false);
+        ASSERT_TRUE(out.ok()) << form.constData();
+        EXPECT_EQ(moves(out->bytes), moves(square)) << form.constData() << "\n" << out->bytes.constData();
+        EXPECT_TRUE(out->dropped.isEmpty()) << form.constData();
+    }
+}
+
+// Label text is no statement: a ";" or a mnemonic in it draws nothing, up to its terminator,
+// ETX or the one DT sets.
+TEST(HpglForms, LabelTextRunsToItsTerminator)
+{
+    const QByteArray line = imported("SP1;PU0,0;PD1000,0;PU;");
+    for (const QByteArray plt : { QByteArray("SP1;PU0,0;LBR1;PD5000,5000;OK\x03PD1000,0;PU;"),
+             QByteArray("SP1;PU0,0;DT*,1;LBA;PD5000,5000;\x03*PD1000,0;PU;"),
+             QByteArray("SP1;DT*;DT;PU0,0;LBPD5000,5000\x03PD1000,0;PU;") }) {
+        const Result<HpglImport::Outcome> out = HpglImport::importText(plt, {}, false);
+        ASSERT_TRUE(out.ok()) << plt.constData();
+        EXPECT_EQ(out->bytes, line) << plt.constData();
+        EXPECT_EQ(HpglImport::droppedMessage(out->dropped), "Left out of the import: 1 LB (labels)") << plt.constData();
+    }
+}
+
+// In points mode a pen outside 1 to 16 keeps no point, and says so as the job's tools do.
+TEST(HpglForms, PointsOfPensOutsideTheToolsAreNamed)
+{
+    const Result<HpglImport::Outcome> out
+        = HpglImport::importText("SP1;PD1000,0;SP0;PD2000,0;SP17;PD3000,0;PD4000,0;", {}, true);
+    ASSERT_TRUE(out.ok());
+    EXPECT_EQ(out->bytes, lines({ "0.000,0.000" }));
+    EXPECT_EQ(HpglImport::droppedMessage(out->dropped), "Left out of the import: tool 0 (1 point), tool 17 (2 points)");
+}
 
 TEST(HpglEncoded, ANumberBeyond32BitsFails)
 {
@@ -267,6 +329,8 @@ QByteArray runTool(const QString &program, const QStringList &args, const QByteA
     return p.readAllStandardOutput();
 }
 
+// pstoedit's HPGL of a square is that square, and its HP-GL/2 (the same between PCL escapes)
+// the same job.
 TEST(HpglFromOutsideTools, PstoeditSquareImportsAsThatSquare)
 {
     if (QStandardPaths::findExecutable("pstoedit").isEmpty())
@@ -277,13 +341,18 @@ TEST(HpglFromOutsideTools, PstoeditSquareImportsAsThatSquare)
         "%!PS\nnewpath 72 72 moveto 144 72 lineto 144 144 lineto 72 144 lineto closepath stroke\n"
         "showpage\n");
     runTool("pstoedit", { "-f", "hpgl", home.file("sq.ps"), home.file("sq.plt") });
+    runTool("pstoedit", { "-f", "hpgl:-hpgl2", home.file("sq.ps"), home.file("sq2.plt") });
     ASSERT_TRUE(home.exists("sq.plt"));
+    ASSERT_TRUE(home.read("sq2.plt").startsWith("\x1b"
+                                                "E\x1b%0B"))
+        << "HP-GL/2 behind PCL escapes";
     ImportSettings s;
     s.stepsPerUnit = 1016; // the driver's plotter units per inch
     const QByteArray job = imported(home.read("sq.plt"), s);
     EXPECT_EQ(
         feedPoints(job), (QSet<QString> { "G01X1.000Y0.000", "G01X1.000Y1.000", "G01X0.000Y1.000", "G01X0.000Y0.000" }))
         << job.constData();
+    EXPECT_EQ(imported(home.read("sq2.plt"), s), job);
 }
 
 TEST(HpglFromOutsideTools, PlotutilsPolylineKeepsEveryVertex)

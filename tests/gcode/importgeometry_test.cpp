@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include "printers.h"
@@ -155,7 +156,73 @@ TEST_P(DxfGeometry, FeedLengthAndSizeAreTheDrawingsOwn)
 
 INSTANTIATE_TEST_SUITE_P(Ezdxf, DxfGeometry,
     ::testing::Values("origin_plate", "tool_sort", "bulge_lwpolyline", "bulge_polyline", "spline_control",
-        "spline_rational", "spline_fit", "extrusion_down", "far_away", "ellipse_part", "mixed_r12"));
+        "spline_rational", "spline_fit", "extrusion_down", "far_away", "ellipse_part", "mixed_r12",
+        // A whole ellipse ends where it began; entities in a tilted plane are their projection.
+        "ellipse_full", "polyline_tilted", "curves_tilted"));
+
+// Texts stand where the drawing has them: the strokes lie in the box the text occupies as
+// ezdxf reads it (baseline through the insertion point, capitals one height tall, turned and
+// aligned), and fill most of it. The import window's defaults for DXF: Y and Y Text mirrored.
+class DxfTextPlacement : public DxfGeometry
+{
+protected:
+    static std::map<QByteArray, std::array<double, 5>> boxes()
+    {
+        std::map<QByteArray, std::array<double, 5>> out;
+        QFile tsv(QDir(folder->path()).filePath(QStringLiteral("texts.tsv")));
+        if (!tsv.open(QIODevice::ReadOnly))
+            return out;
+        for (const QByteArray &row : tsv.readAll().split('\n')) {
+            const QList<QByteArray> f = row.split('\t');
+            if (f.size() == 6)
+                out[f[0]] = { f[1].toDouble(), f[2].toDouble(), f[3].toDouble(), f[4].toDouble(), f[5].toDouble() };
+        }
+        return out;
+    }
+};
+
+TEST_P(DxfTextPlacement, StrokesFillTheTextsBox)
+{
+    const char *name = GetParam();
+    const auto all = boxes();
+    if (all.empty())
+        GTEST_SKIP() << "python3-ezdxf is not installed";
+    ASSERT_TRUE(all.count(name)) << name;
+    const auto [minX, minY, maxX, maxY, h] = all.at(name);
+    StrokeFont font;
+    ASSERT_TRUE(font.LoadFont(TestPaths::install("/FONT1.fnt"))) << "the installation ships FONT1.fnt";
+    ImportSettings s;
+    s.mirrorY = s.mirrorYText = true;
+    QStringList dropped;
+    // Before the passes the job is in the drawing's own coordinates.
+    const Result<QByteArray> raw = DxfImport::ImportDXF(drawing(name), s, false, &font, &dropped);
+    ASSERT_TRUE(raw.ok()) << raw.error().toStdString();
+    EXPECT_TRUE(dropped.isEmpty()) << dropped.join(QStringLiteral(", ")).toStdString();
+    const JobGeometry g = measure(*raw);
+    const double tolerance = 0.01 * h;
+    EXPECT_GE(g.minX, minX - tolerance) << name;
+    EXPECT_GE(g.minY, minY - tolerance) << name;
+    EXPECT_LE(g.maxX, maxX + tolerance) << name;
+    EXPECT_LE(g.maxY, maxY + tolerance) << name;
+    EXPECT_GE(g.width(), 0.6 * (maxX - minX)) << name;
+    EXPECT_GE(g.height(), 0.6 * (maxY - minY)) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ezdxf, DxfTextPlacement, ::testing::Values("text_plain", "text_rotated", "text_centred"));
+
+// Entities copied out of a drawing without their section are no drawing: the import says so
+// rather than giving an empty job without a word.
+TEST_F(DxfGeometry, AFragmentWithoutEntitiesSectionIsNamed)
+{
+    if (expected.empty())
+        GTEST_SKIP() << "python3-ezdxf is not installed";
+    const QByteArray fragment = drawing("fragment");
+    ASSERT_TRUE(fragment.contains("LINE"));
+    const Result<DxfImport::Outcome> job = DxfImport::importText(fragment, {}, false);
+    ASSERT_TRUE(job.ok()) << job.error().toStdString();
+    EXPECT_EQ(job->dropped, QStringList { "no ENTITIES section" });
+    EXPECT_EQ(measure(job->bytes).length, 0);
+}
 
 QByteArray entities(const QByteArray &body)
 {
@@ -234,7 +301,7 @@ TEST(DxfTexts, TheShippedFontIsFoundWhateverTheTypesSpelling)
 }
 
 // HPGL of pic2plot: a box 2 x 1, a circle of radius 0.5, a quarter arc of radius 1 and a line
-// of 2, spanning 6 x 2 inches; the job is the same drawing at the plotter's scale.
+// of 2, spanning 6 x 2 inches; the job is the same drawing as plotted, in inches.
 TEST(HpglGeometry, Pic2plotShapesKeepTheirLengthsAndSize)
 {
     if (QStandardPaths::findExecutable(QStringLiteral("pic2plot")).isEmpty())
@@ -249,11 +316,13 @@ TEST(HpglGeometry, Pic2plotShapesKeepTheirLengthsAndSize)
     ASSERT_TRUE(plt.contains("CI") && plt.contains("AA") && plt.contains("EA")) << plt.constData();
     ImportSettings s;
     s.mirrorY = true;
+    s.stepsPerUnit = 1016; // the plotter's steps an inch
     const Result<HpglImport::Outcome> job = HpglImport::importText(plt, s, false);
     ASSERT_TRUE(job.ok()) << job.error().toStdString();
     EXPECT_TRUE(job->dropped.isEmpty()) << job->dropped.join(QStringLiteral(", ")).toStdString();
     const JobGeometry g = measure(job->bytes);
-    const double unit = g.width() / 6; // job units a pic inch
+    const double unit = 1; // a pic inch is plotted an inch
+    expectNear(g.width(), 6 * unit, "width", "pic2plot");
     expectNear(g.height(), 2 * unit, "height", "pic2plot");
     expectNear(g.length, (6 + M_PI + M_PI / 2 + 2) * unit, "feed length", "pic2plot");
 }
@@ -312,6 +381,91 @@ INSTANTIATE_TEST_SUITE_P(Statements, HpglStatements,
         // PE data that stops inside a number draws nothing and is named.
         HpglCase { "IN;SP1;PU0,0;PE<=_p;LBtext\x03;", 0, 0,
             "Left out of the import: 1 LB (labels), 1 PE (unfinished encoded data)" }));
+
+// Scaling and turning place the drawing as the plotter draws it: IP's points in plotter steps,
+// SC's user units onto them, RO's quarter turns. Sizes are the plotted ones (1000 steps a unit).
+struct PlacementCase
+{
+    const char *plt;
+    double width, height, length;
+    const char *dropped;
+};
+
+void PrintTo(const PlacementCase &c, std::ostream *os)
+{
+    *os << c.plt;
+}
+
+class HpglPlacement : public ::testing::TestWithParam<PlacementCase>
+{
+};
+
+TEST_P(HpglPlacement, PlottedSize)
+{
+    const PlacementCase &c = GetParam();
+    ImportSettings s;
+    s.mirrorY = true;
+    const Result<HpglImport::Outcome> job = HpglImport::importText(c.plt, s, false);
+    ASSERT_TRUE(job.ok()) << c.plt << ": " << job.error().toStdString();
+    const JobGeometry g = measure(job->bytes);
+    expectNear(g.width(), c.width, "width", c.plt);
+    expectNear(g.height(), c.height, "height", c.plt);
+    expectNear(g.length, c.length, "feed length", c.plt);
+    EXPECT_EQ(HpglImport::droppedMessage(job->dropped), QString::fromLatin1(c.dropped)) << c.plt;
+}
+
+#define SQUARE "SP1;PU0,0;PD100,0,100,100,0,100,0,0;PU;"
+INSTANTIATE_TEST_SUITE_P(Scaling, HpglPlacement,
+    ::testing::Values(PlacementCase { "IN;IP0,0,4000,4000;SC0,100,0,100;" SQUARE, 4, 4, 16, "" },
+        // One scale for both axes, the smaller.
+        PlacementCase { "IN;IP0,0,4000,2000;SC0,100,0,100,1;" SQUARE, 2, 2, 8, "" },
+        // Point factor: two plotter steps a user unit, from P1.
+        PlacementCase { "IN;SC0,2,0,2,2;" SQUARE, 0.2, 0.2, 0.8, "" },
+        // P1 moved alone keeps P2 as far from it.
+        PlacementCase { "IN;IP0,0,4000,4000;IP1000,1000;SC0,100,0,100;" SQUARE, 4, 4, 16, "" },
+        // Turned a quarter: a 2 x 1 rectangle stands 1 wide and 2 tall; a circle stays round.
+        PlacementCase { "IN;RO90;SP1;PU0,0;PD2000,0,2000,1000,0,1000,0,0;", 1, 2, 6, "" },
+        PlacementCase { "IN;RO180;SP1;PU0,0;PD2000,0,2000,1000,0,1000,0,0;", 2, 1, 6, "" },
+        PlacementCase { "IN;IP0,0,4000,4000;SC0,100,0,100;SP1;PU50,50;CI25;", 2, 2, 2 * M_PI, "" },
+        // Scaled unevenly, a circle is an ellipse: drawn as feeds.
+        PlacementCase { "IN;IP0,0,4000,2000;SC0,100,0,100;SP1;PU50,50;CI25;", 2, 1, 4.8442, "" },
+        // Without the scaling points, the scale is not known: said, and drawn unscaled.
+        PlacementCase { "IN;SC0,100,0,100;" SQUARE, 0.1, 0.1, 0.4,
+            "Left out of the import: 1 SC (scaling without IP points; drawn one user unit a plotter step)" },
+        // Set and ended before anything is drawn, it is no matter.
+        PlacementCase { "IN;SC0,100,0,100;SC;SP1;PU0,0;PD1000,0,1000,1000;", 1, 1, 2, "" }));
+#undef SQUARE
+
+// plotutils scales its HPGL with IP and SC: the job has the size the pic source gives, in
+// inches at the plotter's 1016 steps an inch, turned on the page when HPGL_ROTATE asks.
+TEST(HpglGeometry, PlotutilsBoxHasItsPlottedSize)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pic2plot")).isEmpty())
+        GTEST_SKIP() << "plotutils is not installed";
+    for (const char *rotate : { "0", "90", "180" }) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HPGL_ROTATE"), QLatin1String(rotate));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral("pic2plot"), { QStringLiteral("-T"), QStringLiteral("hpgl") });
+        p.write(".PS\nbox wid 2 ht 1\n.PE\n");
+        p.closeWriteChannel();
+        ASSERT_TRUE(p.waitForFinished(60000));
+        const QByteArray plt = p.readAllStandardOutput();
+        ASSERT_TRUE(plt.contains("IP") && plt.contains("SC")) << plt.constData();
+        ImportSettings s;
+        s.mirrorY = true;
+        s.stepsPerUnit = 1016;
+        const Result<HpglImport::Outcome> job = HpglImport::importText(plt, s, false);
+        ASSERT_TRUE(job.ok()) << job.error().toStdString();
+        EXPECT_TRUE(job->dropped.isEmpty()) << job->dropped.join(QStringLiteral(", ")).toStdString();
+        const JobGeometry g = measure(job->bytes);
+        const bool turned = QByteArray(rotate) == "90";
+        expectNear(g.width(), turned ? 1 : 2, "width", rotate);
+        expectNear(g.height(), turned ? 2 : 1, "height", rotate);
+        expectNear(g.length, 6, "feed length", rotate);
+    }
+}
 
 TEST(HpglPoints, PointsBeforeTheFirstPenBelongToToolOne)
 {

@@ -196,7 +196,11 @@ TEST(MouseProtocol, ModifierPrecedenceAndModes)
         { true, Right, Alt, true, false, { A::AddRapid, true, true } },
         { true, Left, Alt | Shift, false, false, { A::SetPending, false, false } }, // Alt wins over Shift
         { true, Left, Alt | Ctrl, true, false, { A::AddArc, true, true } },
-        { true, Left, Shift | Ctrl, false, false, { A::CircleThroughClick, true, true } }, // Shift wins over Ctrl
+        { true, Left, Shift, false, false, { A::CircleThroughClick, true, true } },
+        // Ctrl+Shift is Alt where a window manager takes Alt+click for itself.
+        { true, Left, Shift | Ctrl, false, false, { A::SetPending, false, false } },
+        { true, Left, Shift | Ctrl, true, false, { A::AddArc, true, true } },
+        { false, Right, Shift | Ctrl, false, false, { A::BreakArc, false, false } },
         { true, Left, Ctrl, false, false, { A::CircleAboutClick, true, true } },
         { true, Middle, 0, true, false, { A::RedrawPending, false, false } },
         { true, Middle, 0, false, false, { A::None, true, false } },
@@ -567,6 +571,9 @@ TEST(JobOffset, MovesArcsAndOtherLines)
         { "G01Y3", "G01Y1.000" },
         { "G00Y3Z1", "G00Y1.000Z1" },
         { "G00X1", "G00X2.000" },
+        // The words after the number of a move along one axis stay as they were.
+        { "G01X5Z0.25", "G01X6.000Z0.25" },
+        { "G01Y3F10", "G01Y1.000F10" },
         { "G05T0.25I0J0P1", "G05T0.25I1.000J-2.000P1" },
         { "g01x1y1", "G01X2.000Y-1.000" },
         { "g03x0y0i1j1", "G03X1.000Y-2.000I2.000J-1.000" },

@@ -15,13 +15,18 @@
 
 namespace {
 
-QList<frmGraphic *> viewers()
+template <typename Window> QList<Window *> shownWindows()
 {
-    QList<frmGraphic *> out;
+    QList<Window *> out;
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *v = qobject_cast<frmGraphic *>(w); v && v->isVisible())
+        if (auto *v = qobject_cast<Window *>(w); v && v->isVisible())
             out << v;
     return out;
+}
+
+QList<frmGraphic *> viewers()
+{
+    return shownWindows<frmGraphic>();
 }
 
 TEST(GraphicMenu, ViewOpensTheChosenJobInANewToolViewer)
@@ -178,6 +183,69 @@ TEST(GraphicMenu, ImportAsksBeforeReplacingAJob)
                 v->close();
         }
     }
+}
+
+} // namespace
+
+#include "core/ui/editorregistry.h"
+#include "gcode/ui/frmgraphicedit.h"
+#include "gcode/ui/jobtextview.h"
+#include "mainwindow/ui/mainwiring.h"
+
+#include <QTest>
+
+namespace {
+
+// An editor open on the job an import replaces shows the import: it is brought forward and
+// reloaded, no second editor opens beside it, and edits it holds unsaved are lost only when
+// the operator says so.
+TEST(GraphicMenu, ImportOverAJobOpenInTheEditorReloadsThatEditor)
+{
+    TempHome home;
+    ScriptedPrompts prompts;
+    home.write("part.dxf", "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n0\n0\nENDSEC\n0\nEOF\n");
+    home.write("PART.JOB", "G01X9Y9\r\n");
+    frmMain main(false);
+    connectMainWindow(main);
+    main.load();
+    auto *editor = qobject_cast<frmGraphicEdit *>(main.editors().open(main, FileKind::GcodeJob, home.file("PART.JOB")));
+    ASSERT_NE(editor, nullptr);
+    editor->activateWindow();
+    editor->txtJob->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "W5");
+    const QByteArray typed = editor->jobText();
+    ASSERT_NE(typed, QByteArray("G01X9Y9\r\n")) << "the editor holds an edit";
+
+    const auto importOnce = [&](Prompts::Answer answer) {
+        prompts.clear();
+        prompts.chooseFile(home.file("part.dxf"));
+        prompts.answer(answer);
+        whenShown<frmImport>([](frmImport &d) { d.cmdImport->click(); });
+        main.mnuGraphicImport->trigger();
+    };
+    importOnce(Prompts::Answer::No);
+    ASSERT_FALSE(prompts.messages().isEmpty());
+    EXPECT_TRUE(prompts.messages().first().startsWith("The job PART.JOB is open in the job editor with changes"))
+        << prompts.messages().first().toStdString();
+    EXPECT_EQ(home.read("PART.JOB"), "G01X9Y9\r\n") << "No keeps the job";
+    EXPECT_EQ(editor->jobText(), typed) << "and the edits";
+
+    importOnce(Prompts::Answer::Yes);
+    const QByteArray job = home.read("PART.JOB");
+    EXPECT_TRUE(job.contains("G01X1.000Y0.000")) << job.constData();
+    ASSERT_EQ(shownWindows<frmGraphicEdit>(), QList<frmGraphicEdit *> { editor }) << "no second editor on the same job";
+    EXPECT_EQ(editor->jobText(), job) << "the editor shows the import";
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_FALSE(editor->holdsChanges());
+
+    // Unchanged, the editor is reloaded after the usual question about replacing the job.
+    home.write("PART.JOB", "G01X7Y7\r\n");
+    editor->reload();
+    importOnce(Prompts::Answer::Yes);
+    EXPECT_TRUE(prompts.messages().first().startsWith("The job PART.JOB already exists."));
+    EXPECT_EQ(editor->jobText(), home.read("PART.JOB"));
+    delete editor;
 }
 
 } // namespace

@@ -148,6 +148,11 @@ TEST_F(Pallet, ImportThroughTheButton)
         { "nopen.plt", "PU0,0;PD1000,0;", { "0.000,0.000" }, {} },
         // A drawing that yields no point keeps the list.
         { "nopoint.plt", "IN;SP1;PU100,100;", { "1,2,1", "3,3" }, { "The drawing holds no points" } },
+        // Points of pens that are no tool are left out, and the operator is told.
+        { "pens.plt", "SP1;PD1000,0;SP0;PD2000,0;SP17;PD3000,0;PD4000,0;", { "0.000,0.000" },
+            { "Left out of the import: tool 0 (1 point), tool 17 (2 points)" } },
+        { "pen0.plt", "SP0;PD1000,0;", { "1,2,1", "3,3" },
+            { "Left out of the import: tool 0 (1 point)", "The drawing holds no points" } },
     };
     for (const Case &c : cases) {
         home.write("C.PAL", custom);
@@ -176,7 +181,7 @@ TEST_F(Pallet, ImportThroughTheButton)
             shell.scripted().shown().first().request.filter);
         EXPECT_EQ(c.points, window.pallet().Points) << c.file;
         EXPECT_EQ(c.messages, shell.scripted().messages()) << c.file;
-        EXPECT_EQ(c.messages.isEmpty(), window.document().changed()) << c.file;
+        EXPECT_EQ(c.points != QStringList({ "1,2,1", "3,3" }), window.document().changed()) << c.file;
     }
 }
 

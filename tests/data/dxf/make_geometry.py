@@ -1,15 +1,21 @@
 #!/usr/bin/env python3
 """Writes the DXF drawings of the import's geometry table with Debian's python3-ezdxf, and beside
 them geometry.tsv: per drawing its name, total length, width and height as ezdxf itself reads
-the drawing (every entity made a path with ezdxf.path and flattened to a millionth).
+the drawing (every entity made a path with ezdxf.path in the drawing's own coordinates,
+flattened to a millionth and seen from above, on the XY plane). Drawings of texts go with
+texts.tsv: per drawing its name, the box the texts occupy as ezdxf.bbox reads it (min x, min y,
+max x, max y) and the text height. fragment.dxf holds a LINE alone, without any section.
 
 Usage: make_geometry.py OUTDIR
 """
+import io
 import math
 import sys
 
 import ezdxf
-from ezdxf import path
+from ezdxf import bbox, path
+from ezdxf.enums import TextEntityAlignment
+from ezdxf.lldxf.tagwriter import TagWriter
 
 out = sys.argv[1]
 rows = []
@@ -20,7 +26,7 @@ def measure(msp):
     total, xs, ys = 0.0, [], []
     for e in msp:
         p = path.make_path(e)
-        pts = list(p.flattening(distance=1e-6))
+        pts = [v.vec2 for v in p.flattening(distance=1e-6)]
         total += sum(pts[k].distance(pts[k + 1]) for k in range(len(pts) - 1))
         xs += [v.x for v in pts]
         ys += [v.y for v in pts]
@@ -110,6 +116,78 @@ def _(msp, doc):
     msp.add_line((-3, -5), (12, 4))
 
 
+@case("ellipse_full")
+def _(msp, doc):
+    msp.add_ellipse((0, 0), major_axis=(4, 0), ratio=0.5)
+
+
+TILTED = {"extrusion": (0.021, 0.324, 0.946)}
+
+
+@case("polyline_tilted", "R12")
+def _(msp, doc):
+    # A closed outline in a plane tilted as CAD programs leave a part drawn on a sloped face.
+    msp.add_polyline2d([(0, 0), (10, 0), (10, 5), (0, 5)], close=True, dxfattribs=TILTED)
+
+
+@case("curves_tilted")
+def _(msp, doc):
+    msp.add_lwpolyline([(0, 0, 0, 0, 0.5), (10, 0, 0, 0, 0), (10, 5)], format="xyseb",
+                       dxfattribs=dict(TILTED, elevation=2))
+    msp.add_circle((20, 5, 3), 4, dxfattribs={"extrusion": (0.6, 0.0, 0.8)})
+    msp.add_arc((0, 20, 1), 5, 30, 250, dxfattribs={"extrusion": (0.0, -0.01, 0.99995)})
+    # The major axis lies in the plane the normal gives.
+    msp.add_ellipse((30, 30, 2), major_axis=(3, 0, -0.3 / 0.97), ratio=0.4,
+                    dxfattribs={"extrusion": (0.1, -0.2, 0.97)})
+
+
+text_rows = []
+
+
+def text_case(name):
+    def wrap(build):
+        doc = ezdxf.new("R2000")
+        msp = doc.modelspace()
+        height = build(msp)
+        doc.saveas(f"{out}/{name}.dxf")
+        box = bbox.extents(msp)
+        text_rows.append((name, box.extmin.x, box.extmin.y, box.extmax.x, box.extmax.y, height))
+        return build
+    return wrap
+
+
+@text_case("text_plain")
+def _(msp):
+    msp.add_text("H", dxfattribs={"height": 10}).set_placement((0, 0))
+    return 10
+
+
+@text_case("text_rotated")
+def _(msp):
+    msp.add_text("AB", dxfattribs={"height": 10, "rotation": 90}).set_placement((0, 0))
+    return 10
+
+
+@text_case("text_centred")
+def _(msp):
+    msp.add_text("AB", dxfattribs={"height": 2}).set_placement((10, 5), align=TextEntityAlignment.MIDDLE_CENTER)
+    return 2
+
+
+def fragment():
+    doc = ezdxf.new("R12")
+    line = doc.modelspace().add_line((0, 0), (5, 0))
+    text = io.StringIO()
+    line.export_dxf(TagWriter(text, write_handles=False, dxfversion=doc.dxfversion))
+    with open(f"{out}/fragment.dxf", "w") as f:
+        f.write(text.getvalue() + "  0\nEOF\n")
+
+
+fragment()
+
 with open(f"{out}/geometry.tsv", "w") as f:
     for name, length, w, h in rows:
         f.write(f"{name}\t{length!r}\t{w!r}\t{h!r}\n")
+with open(f"{out}/texts.tsv", "w") as f:
+    for row in text_rows:
+        f.write("\t".join(str(v) for v in row) + "\n")
