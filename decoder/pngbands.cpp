@@ -62,7 +62,8 @@ void endBand(State &s, int y, png_uint_32 width, int factor, int rows)
 {
     auto *line = reinterpret_cast<QRgb *>(s.out.scanLine(y));
     for (int x = 0; x < s.out.width(); ++x) {
-        const int columns = int(std::min<png_uint_32>(png_uint_32(factor), width - png_uint_32(x) * png_uint_32(factor)));
+        const int columns
+            = int(std::min<png_uint_32>(png_uint_32(factor), width - png_uint_32(x) * png_uint_32(factor)));
         const quint32 n = quint32(columns * rows);
         const quint32 *sum = &s.sums[size_t(x) * 3];
         line[x] = qRgb(int((sum[0] + n / 2) / n), int((sum[1] + n / 2) / n), int((sum[2] + n / 2) / n));

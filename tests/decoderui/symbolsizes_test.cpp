@@ -76,7 +76,8 @@ TEST(SymbolSizes, EverySizeIsReadBackAtItsOwnSizeByTheDecodeWindowAndDmtxread)
         // The next size, as the operator picks it: the symbol is made at once.
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         ASSERT_EQ(size, editor.cmbDensity->currentText());
-        ASSERT_EQ(QString::number(editor.moduleRows().size()) + "x" + QString::number(editor.moduleRows().last().size()),
+        ASSERT_EQ(
+            QString::number(editor.moduleRows().size()) + "x" + QString::number(editor.moduleRows().last().size()),
             size);
         // A button's key presses it as a click does, the release following a moment later.
         QGuiApplication::clipboard()->clear();
