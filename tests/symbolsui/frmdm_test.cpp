@@ -323,6 +323,8 @@ TEST_F(DataMatrixEditor, ShownForALook)
     modMain::WriteSetting("Settings", "Validate15434", "1");
     auto w = open(home.file("PART.DM"));
     w->show();
+    // An escape the controller cannot take, typed after the symbol was drawn: marked, not drawn.
+    w->setInputText(w->inputText() + "\\x1A");
     QTest::qWait(seconds * 1000);
 }
 
