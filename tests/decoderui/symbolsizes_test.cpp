@@ -44,18 +44,25 @@ QByteArray dmtxread(const QString &image)
     return p.readAllStandardOutput();
 }
 
-} // namespace
-
-TEST(SymbolSizes, EverySizeIsReadBackAtItsOwnSizeByTheDecodeWindowAndDmtxread)
+// The windows' shell with scripted prompts, in a folder of its own.
+class SymbolSizes : public ::testing::Test
 {
-    if (QStandardPaths::findExecutable("dmtxread").isEmpty())
-        GTEST_SKIP() << "dmtxread (dmtx-utils) is not installed";
+protected:
+    SymbolSizes() { Temp::ensure(); }
+
     TempHome home;
     ScriptedPrompts prompts;
     FakeClock clock;
     ControllerLink link;
-    DmShell shell(link, prompts, clock);
-    Temp::ensure();
+    DmShell shell { link, prompts, clock };
+};
+
+} // namespace
+
+TEST_F(SymbolSizes, EverySizeIsReadBackAtItsOwnSizeByTheDecodeWindowAndDmtxread)
+{
+    if (QStandardPaths::findExecutable("dmtxread").isEmpty())
+        GTEST_SKIP() << "dmtxread (dmtx-utils) is not installed";
 
     frmDM editor(shell, installed("/Gemlar"));
     editor.Form_Load(QString());
@@ -104,14 +111,8 @@ TEST(SymbolSizes, EverySizeIsReadBackAtItsOwnSizeByTheDecodeWindowAndDmtxread)
 
 // The Load dialog offers every picture the program reads, PNG among them, and a PNG chosen
 // there is decoded.
-TEST(SymbolSizes, LoadOffersThePictureKindsAndDecodesAPng)
+TEST_F(SymbolSizes, LoadOffersThePictureKindsAndDecodesAPng)
 {
-    TempHome home;
-    ScriptedPrompts prompts;
-    FakeClock clock;
-    ControllerLink link;
-    DmShell shell(link, prompts, clock);
-    Temp::ensure();
     frmDecode decode(shell, installed("/Orlidex"), ScannerCapture());
     decode.show();
     decode.activateWindow();
