@@ -535,24 +535,23 @@ bool ControllerLink::uploadTcp(
         }
         m_unfinished.sent = true;
         QByteArray received;
-        switch (receiveBytes(received, timeoutSeconds)) {
+        const ReplyEnd ended = receiveBytes(received, timeoutSeconds);
+        switch (ended) {
         case ReplyEnd::Aborted:
             return false;
         case ReplyEnd::Silence:
             closeWait();
-            showTimeout(localPath);
+            m_unfinished.why = unfinishedText(ended);
+            if (!m_quietWhenUnfinished)
+                showTimeout(localPath);
             break;
         case ReplyEnd::TooLong:
-            closeWait();
-            Prompts::current().show(prefix + tooLongText(m_limits.seconds));
-            break;
         case ReplyEnd::TooLarge:
-            closeWait();
-            Prompts::current().show(prefix + tooLargeText(m_limits.bytes));
-            break;
         case ReplyEnd::Lost:
             closeWait();
-            Prompts::current().show(prefix + connectionLostText());
+            m_unfinished.why = unfinishedText(ended);
+            if (!m_quietWhenUnfinished)
+                Prompts::current().show(prefix + m_unfinished.why);
             break;
         case ReplyEnd::Complete:
             result = true;
@@ -578,6 +577,20 @@ bool ControllerLink::uploadTcp(
     }
     closeWait();
     return result;
+}
+
+QString ControllerLink::unfinishedText(ReplyEnd end) const
+{
+    switch (end) {
+    case ReplyEnd::TooLong:
+        return tooLongText(m_limits.seconds);
+    case ReplyEnd::TooLarge:
+        return tooLargeText(m_limits.bytes);
+    case ReplyEnd::Lost:
+        return connectionLostText();
+    default:
+        return timeoutText();
+    }
 }
 
 bool ControllerLink::UploadFileQuiet(const QString &command, const QString &localPath, int &timeoutSeconds)
@@ -611,8 +624,10 @@ bool ControllerLink::uploadQuietSerial(const QString &command, const QString &lo
     }
     m_unfinished.sent = true;
     const ReplyEnd end = receiveLines(out.device(), timeoutSeconds, true);
-    if (end != ReplyEnd::Complete)
+    if (end != ReplyEnd::Complete) {
         m_unfinished.reply = out.data();
+        m_unfinished.why = unfinishedText(end);
+    }
     if (end == ReplyEnd::Aborted) {
         m_serial->close();
         return false;

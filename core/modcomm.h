@@ -119,8 +119,13 @@ public:
     {
         bool sent = false;
         QByteArray reply;
+        QString why; // how it ended: "Timeout waiting for controller", the connection lost, ...
     };
     const Unfinished &lastUnfinished() const { return m_unfinished; }
+    // For a caller that reads what arrived of an unfinished reply and tells the operator once,
+    // with both what arrived and why it ended (the queue's "SUCCESS" before a lost end line):
+    // the link then shows nothing of a reply that broke off after its command went out.
+    void setQuietWhenUnfinished(bool quiet) { m_quietWhenUnfinished = quiet; }
 
     // --- Operations: each one exchange, true on success ------------------------------------
     // True when a controller answers a file listing within 5 s on the serial line (at once
@@ -188,6 +193,8 @@ private:
     bool onChosenCarrier(const QString &busyPrefix, const std::function<bool(const QString &address)> &tcp,
         const std::function<bool()> &serial);
     ReplyEnd receiveLines(QIODevice &out, int limitSeconds, bool pauseEveryPass);
+    // What the link says of a reply that ended so.
+    QString unfinishedText(ReplyEnd end) const;
     ReplyEnd receiveBytes(QByteArray &received, int limitSeconds);
     // True, after reporting it, when command holds CR or LF or a character the 8-bit set cannot
     // hold.
@@ -233,6 +240,7 @@ private:
     bool m_heard = false;
     bool m_fileMissing = false;
     bool m_quietWhenMissing = false;
+    bool m_quietWhenUnfinished = false;
     Unfinished m_unfinished;
     // Set while a download sends: what the controller sends meanwhile is dropped.
     bool m_discarding = false;

@@ -146,10 +146,15 @@ inline bool readWhole(const QString &path, QByteArray &bytes, QString &error)
     return true;
 }
 
+inline QString timeoutText()
+{
+    return QStringLiteral("Timeout waiting for controller");
+}
+
 inline void showTimeout(const QString &localPath)
 {
-    Prompts::current().message(QStringLiteral("Timeout waiting for controller\r\n\r\n") + localPath,
-        Prompts::Buttons::Ok, Prompts::Icon::None, QStringLiteral("Upload"));
+    Prompts::current().message(timeoutText() + QStringLiteral("\r\n\r\n") + localPath, Prompts::Buttons::Ok,
+        Prompts::Icon::None, QStringLiteral("Upload"));
 }
 
 inline void showStuck(qint64 bytes)

@@ -267,9 +267,10 @@ int ReadJobLines(const QString &path, QStringList &lines)
     return int(lines.size());
 }
 
-QString ExpandEscapes(const QString &text)
+EscapeExpansion ExpandEscapesChecked(const QString &text)
 {
-    QString s = text;
+    EscapeExpansion out { text };
+    QString &s = out.text;
     for (;;) {
         const qsizetype at = s.indexOf(QStringLiteral("\\x"));
         if (at < 0 || at + 4 > s.size())
@@ -282,12 +283,25 @@ QString ExpandEscapes(const QString &text)
             code = code * 16 + digit;
         }
         if (code == 0 || code == 26) {
-            Prompts::current().message(EscapeRefused, Prompts::Buttons::Ok);
+            out.refusedAt = at;
             break;
         }
         s.replace(s.mid(at, 4), QString(Text8::fromByte(uchar(code))));
     }
-    return s;
+    return out;
+}
+
+QString EscapeRefusedText()
+{
+    return EscapeRefused;
+}
+
+QString ExpandEscapes(const QString &text)
+{
+    const EscapeExpansion expanded = ExpandEscapesChecked(text);
+    if (expanded.refusedAt >= 0)
+        Prompts::current().message(EscapeRefused, Prompts::Buttons::Ok);
+    return expanded.text;
 }
 
 } // namespace modMain

@@ -37,7 +37,17 @@ QString GetJobSerialText(const QString &job, const QString &number);
 int ReadJobLines(const QString &path, QStringList &lines);
 
 // Each "\x" with two hexadecimal digits replaced by that character (Latin-1). Codes 0 and 26
-// are refused with a message box, and the expansion stops there.
+// (and a "\x" followed by no hexadecimal digit, which reads as 0) are refused: the expansion
+// stops there, and that escape and every one after it stay as typed.
+struct EscapeExpansion
+{
+    QString text;
+    qsizetype refusedAt = -1; // where the refused escape begins in text; -1 when none was
+};
+EscapeExpansion ExpandEscapesChecked(const QString &text);
+// "Escape sequence code NULL(\x00) and ^Z(\x1A) are not supported."
+QString EscapeRefusedText();
+// The expansion with the refusal told in a message box.
 QString ExpandEscapes(const QString &text);
 
 } // namespace modMain

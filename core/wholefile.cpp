@@ -1,8 +1,17 @@
 #include "core/wholefile.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRegularExpression>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include <unistd.h>
 
 namespace {
 
@@ -26,17 +35,49 @@ QString readOnlyText(const QString &folder)
     return QStringLiteral("The folder is read-only: ") + folder;
 }
 
+// ".<name>.torvane-<pid>-XXXXXX": hidden, and marked with the writing program's process id.
+QString temporaryTemplate(const QString &finalPath)
+{
+    const QFileInfo f(finalPath);
+    return f.absolutePath() + QStringLiteral("/.") + f.fileName() + QStringLiteral(".torvane-")
+        + QString::number(QCoreApplication::applicationPid()) + QStringLiteral("-XXXXXX");
+}
+
+const QRegularExpression &temporaryName()
+{
+    static const QRegularExpression name(QStringLiteral("^\\.(.+)\\.torvane-([0-9]{1,10})-[A-Za-z0-9]{6}$"));
+    return name;
+}
+
+// A process that has ended cannot be signalled; one of another user can (EPERM) and still runs.
+bool isRunning(qint64 pid)
+{
+    if (pid <= 0)
+        return false;
+    if (pid == QCoreApplication::applicationPid())
+        return true;
+    return ::kill(pid_t(pid), 0) == 0 || errno == EPERM;
+}
+
 } // namespace
 
 Status WriteWholeFile(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    // Unbuffered, so that write() reports what reached the file, not what reached a buffer.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        if (const QString folder = readOnlyFolderFor(path); !folder.isEmpty())
+    // Through a link to the file it names, as an editor saving that file would.
+    QFileInfo target(path);
+    if (target.isSymLink())
+        target = QFileInfo(target.symLinkTarget());
+    const QString finalPath = target.absoluteFilePath();
+    QTemporaryFile file(temporaryTemplate(finalPath));
+    if (!file.open()) {
+        if (const QString folder = readOnlyFolderFor(finalPath); !folder.isEmpty())
             return Status::failure(readOnlyText(folder));
         return Status::failure(file.errorString());
     }
+    // The file keeps its permissions; a new one gets those every program here gives its files.
+    file.setPermissions(target.exists() ? target.permissions()
+                                        : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     qint64 done = 0;
     while (done < bytes.size()) {
         const qint64 n = file.write(bytes.constData() + done, bytes.size() - done);
@@ -44,18 +85,52 @@ Status WriteWholeFile(const QString &path, const QByteArray &bytes)
             break;
         done += n;
     }
-    if (done != bytes.size()) {
+    const bool flushed = done == bytes.size() && file.flush();
+    if (!flushed) {
         QString why = file.errorString();
         if (file.error() == QFileDevice::NoError)
             why = QStringLiteral("Only %1 of %2 bytes could be written.").arg(done).arg(bytes.size());
-        file.cancelWriting();
-        file.commit(); // removes the temporary file; the old file is untouched
-        return Status::failure(why);
+        return Status::failure(why); // the temporary goes with file; the old file is untouched
     }
-    if (!file.commit())
-        return Status::failure(file.errorString());
+    // On the disk before it takes the file's place: a power cut leaves the old file or the new.
+    if (::fdatasync(file.handle()) != 0)
+        return Status::failure(QString::fromLocal8Bit(std::strerror(errno)));
+    // Asking for the name gives a temporary made without one (Linux's O_TMPFILE) its name.
+    const QString temporary = file.fileName();
+    file.close();
+    if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(finalPath).constData()) != 0)
+        return Status::failure(QString::fromLocal8Bit(std::strerror(errno)));
+    file.setAutoRemove(false);
     return {};
 }
+
+namespace WholeFile {
+
+bool isTemporary(const QString &fileName, qint64 *writer)
+{
+    const QRegularExpressionMatch m = temporaryName().match(fileName);
+    if (!m.hasMatch())
+        return false;
+    if (writer)
+        *writer = m.captured(2).toLongLong();
+    return true;
+}
+
+QStringList removeLeftovers(const QString &folder)
+{
+    QStringList removed;
+    const QDir dir(folder);
+    for (const QFileInfo &f : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        qint64 writer = 0;
+        if (f.isSymLink() || !isTemporary(f.fileName(), &writer) || isRunning(writer))
+            continue;
+        if (QFile::remove(f.absoluteFilePath()))
+            removed << f.fileName();
+    }
+    return removed;
+}
+
+} // namespace WholeFile
 
 Result<QByteArray> ReadWholeFile(const QString &path)
 {

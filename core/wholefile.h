@@ -5,11 +5,26 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // Writes the bytes to path whole or not at all: the old file stays as it was on any failure.
-// QSaveFile alone is not enough: after a short write (disk full, file-size limit) its commit
-// still succeeds and puts the cut file in place, so every write is counted here.
+// The bytes go to a temporary beside the file, are synced and then renamed over it; every write
+// is counted, so a short write (disk full, file-size limit) never puts a cut file in place. The
+// temporary is named ".<name>.torvane-<process id>-<6 letters or digits>", a form no operator's
+// file takes, so that what a killed write leaves can be told from the operator's own files.
 Status WriteWholeFile(const QString &path, const QByteArray &bytes);
+
+namespace WholeFile {
+
+// True when fileName (no folder) is a temporary of WriteWholeFile; *writer receives the
+// process id of the program that made it.
+bool isTemporary(const QString &fileName, qint64 *writer = nullptr);
+// Removes the temporaries in folder whose writing program has ended: what a write cut short
+// by a kill or a crash left. A temporary of a program still running is its write under way and
+// stays. Gives the names removed.
+QStringList removeLeftovers(const QString &folder);
+
+} // namespace WholeFile
 
 // The bytes of a file, or why they cannot be had ("File not found" for a missing file, as the
 // controller's documents word it).

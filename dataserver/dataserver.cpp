@@ -17,7 +17,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <mutex>
 
 class DataServer::Connection : public QObject
 {
@@ -44,12 +43,6 @@ public:
     QByteArray body;
     qsizetype sent = 0;
     QByteArray endLine;
-};
-
-struct DataServer::SummaryQueue
-{
-    std::mutex lock;
-    QList<DsBatch::Request> pending;
 };
 
 struct DataServer::Waiting
@@ -85,15 +78,10 @@ DataServer::DataServer(const DsConfig &config, DsNotifier *notifier, QObject *pa
     , m_notifier(notifier)
     , m_server(new QTcpServer(this))
     , m_disk(new QObject)
-    , m_summary(new QObject)
-    , m_summaryQueue(std::make_shared<SummaryQueue>())
 {
     m_disk->moveToThread(&m_diskThread);
     connect(&m_diskThread, &QThread::finished, m_disk, &QObject::deleteLater);
     m_diskThread.start();
-    m_summary->moveToThread(&m_summaryThread);
-    connect(&m_summaryThread, &QThread::finished, m_summary, &QObject::deleteLater);
-    m_summaryThread.start();
     connect(m_server, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError) {
         if (m_notifier)
             m_notifier->notify(QStringLiteral("Socket Error: ") + m_server->errorString());
@@ -107,8 +95,6 @@ DataServer::~DataServer()
     // A group being written is finished first: its files are then whole.
     m_diskThread.quit();
     m_diskThread.wait();
-    m_summaryThread.quit();
-    m_summaryThread.wait();
     // Closing sockets would otherwise call back into a half-destroyed server.
     const QList<Connection *> connections(m_connections.begin(), m_connections.end());
     m_connections.clear();
@@ -278,31 +264,13 @@ void DataServer::startCommit()
     }
     const DsConfig config = m_config;
     QPointer<DataServer> self(this);
-    QObject *summary = m_summary;
-    const std::shared_ptr<SummaryQueue> queue = m_summaryQueue;
-    QMetaObject::invokeMethod(m_disk, [self, group, servable, all, config, summary, queue] {
-        const QList<DsBatch::Served> served = DsBatch::serve(servable, config, false);
+    QMetaObject::invokeMethod(m_disk, [self, group, servable, all, config] {
+        const QList<DsBatch::Served> served = DsBatch::serve(servable, config, all);
         QMetaObject::invokeMethod(self, [self, group, served] {
-            if (self)
+            if (self) {
                 self->finishCommit(group, served);
-        });
-        {
-            const std::lock_guard<std::mutex> hold(queue->lock);
-            queue->pending += all;
-        }
-        QMetaObject::invokeMethod(summary, [self, queue] {
-            QList<DsBatch::Request> counted;
-            {
-                const std::lock_guard<std::mutex> hold(queue->lock);
-                counted = std::exchange(queue->pending, {});
+                emit self->summaryChanged();
             }
-            if (counted.isEmpty())
-                return; // an earlier round took them
-            DsBatch::count(counted);
-            QMetaObject::invokeMethod(self, [self] {
-                if (self)
-                    emit self->summaryChanged();
-            });
         });
     });
 }
@@ -360,7 +328,8 @@ void DataServer::reply(Connection *c, const QString &job, const QByteArray &body
 void DataServer::clearSummary()
 {
     QPointer<DataServer> self(this);
-    QMetaObject::invokeMethod(m_summary, [self] {
+    // On the file thread, between two groups of requests.
+    QMetaObject::invokeMethod(m_disk, [self] {
         DsSummary::Clear();
         QMetaObject::invokeMethod(self, [self] {
             if (self)

@@ -37,8 +37,9 @@ struct DsPacing
 // connection has its own receive buffer and its own reply, so a stalled or vanished client
 // never holds up another. The file work runs on a thread of its own, in groups: the requests
 // that arrive while one group is written wait and go together as the next (DsBatch), and no
-// byte of a reply is sent before its group's files are on disk. Only text jobs are served;
-// when the options list network machines, only they are served.
+// byte of a reply is sent before its group's files, the summary among them, are on disk. Only
+// text jobs and G-code jobs are served; when the options list network machines, only they are
+// served.
 class DataServer : public QObject
 {
     Q_OBJECT
@@ -84,7 +85,6 @@ signals:
 private:
     class Connection;
     struct Waiting;
-    struct SummaryQueue;
 
     void acceptPending();
     void onNewConnection(QTcpSocket *socket, const QString &ip);
@@ -113,10 +113,7 @@ private:
     QList<Waiting> m_waiting; // requests taken while a group was being written
     bool m_committing = false;
     QThread m_diskThread;
-    QObject *m_disk; // lives on m_diskThread: the file work of the requests is queued to it
-    // The summary is no part of what must be on disk before a reply: it is counted on a thread
-    // of its own, the requests of several groups with one write when they come quickly.
-    QThread m_summaryThread;
-    QObject *m_summary;
-    std::shared_ptr<SummaryQueue> m_summaryQueue;
+    // Lives on m_diskThread: the file work of the requests, their count in the summary
+    // included, is queued to it.
+    QObject *m_disk;
 };

@@ -1,5 +1,6 @@
 #include "dataserver/dsbatch.h"
 
+#include "core/filekind.h"
 #include "dataserver/dsfileset.h"
 #include "dataserver/dssummary.h"
 
@@ -22,7 +23,9 @@ Served serveOne(
         s.outcome.messages << QStringLiteral("Save(") + request.job + QStringLiteral(") ") + *it;
         return s;
     }
-    if (const Result<QByteArray> bytes = files.read(request.job); bytes) {
+    // A G-code job is free text; a name with a text job's extension must hold one.
+    const bool textJob = FileKinds::fromPath(request.job) == FileKind::TextJob;
+    if (const Result<QByteArray> bytes = files.read(request.job); bytes && textJob) {
         s.refusal = modDS::textJobProblem(*bytes);
         if (!s.refusal.isEmpty())
             return s;
@@ -33,6 +36,8 @@ Served serveOne(
 
 void countIn(const QList<Request> &requests, DsFileSet &files)
 {
+    if (requests.isEmpty())
+        return;
     const QString name = DsSummary::fileName();
     const Result<QByteArray> old = files.read(name);
     if (!old && old.kind() != ErrorKind::NotFound)
@@ -41,14 +46,18 @@ void countIn(const QList<Request> &requests, DsFileSet &files)
     for (const Request &r : requests)
         bytes = DsSummary::updated(bytes, r.ip, r.job);
     files.write(name, bytes);
-    files.commit({ name });
 }
 
 } // namespace
 
-QList<Served> serve(const QList<Request> &requests, const DsConfig &config, bool countInSummary)
+QList<Served> serve(const QList<Request> &requests, const DsConfig &config)
 {
-    if (requests.isEmpty())
+    return serve(requests, config, requests);
+}
+
+QList<Served> serve(const QList<Request> &requests, const DsConfig &config, const QList<Request> &counted)
+{
+    if (requests.isEmpty() && counted.isEmpty())
         return {};
     DsFileSet files;
     QStringList jobs;
@@ -65,9 +74,12 @@ QList<Served> serve(const QList<Request> &requests, const DsConfig &config, bool
     for (;;) {
         out.clear();
         files.dropChanges();
+        countIn(counted, files);
         for (const Request &r : requests)
             out << serveOne(r, config, files, unwritableJobs);
-        failed = files.commit();
+        // The count first: a kill between the writes leaves the summary ahead, never behind.
+        failed = files.commit({ DsSummary::fileName() });
+        failed.insert(files.commit());
         bool more = false;
         for (const QString &job : jobs) {
             const QString path = files.pathOf(job);
@@ -96,17 +108,7 @@ QList<Served> serve(const QList<Request> &requests, const DsConfig &config, bool
             + varName + crlf + *it;
     }
 
-    if (countInSummary)
-        countIn(requests, files);
     return out;
-}
-
-void count(const QList<Request> &requests)
-{
-    if (requests.isEmpty())
-        return;
-    DsFileSet files;
-    countIn(requests, files);
 }
 
 } // namespace DsBatch

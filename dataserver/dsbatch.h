@@ -13,7 +13,7 @@ namespace DsBatch {
 
 struct Request
 {
-    QString job; // a plain name with the extension of a text job (modDS::parseRequest)
+    QString job; // a plain name with the extension of a text job or a G-code job (modDS::parseRequest)
     QString ip; // counted in the summary under this address
 };
 
@@ -23,12 +23,14 @@ struct Served
     QString refusal; // why the job was refused (its bytes are no text job), or ""
 };
 
-// Serves the requests and counts each in DSSUM.TXT (unless countInSummary is false). A job
-// file that cannot be written is not served and its variable-text file does not advance for
-// it; a variable-text file that cannot be written serves none of the requests that advanced it.
-QList<Served> serve(const QList<Request> &requests, const DsConfig &config, bool countInSummary = true);
-
-// Counts the requests in DSSUM.TXT, in their order, with one write.
-void count(const QList<Request> &requests);
+// Serves the requests and counts every one of counted (the whole group, refused requests
+// included) in DSSUM.TXT, in their order. The summary is written in the group's round of
+// durable writes and ahead of the other files, so that whenever the program is killed it counts
+// at least every request whose record was consumed. A job file that cannot be written is not
+// served and its variable-text file does not advance for it; a variable-text file that cannot
+// be written serves none of the requests that advanced it.
+QList<Served> serve(const QList<Request> &requests, const DsConfig &config, const QList<Request> &counted);
+// The same, counting the requests served.
+QList<Served> serve(const QList<Request> &requests, const DsConfig &config);
 
 } // namespace DsBatch

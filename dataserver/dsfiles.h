@@ -13,13 +13,9 @@ QString folder();
 // A plain name in that folder, found without regard to case.
 QString pathOf(const QString &name);
 
-} // namespace DsFiles
-
-namespace DsFiles {
-
-// Removes what a save that was cut short (the program killed) left beside the server's files:
-// "<job>.TJB.xxxxxx", "<name>.csv.xxxxxx" and "DSSUM.TXT.xxxxxx", where xxxxxx are six letters
-// or digits. Gives the names removed.
+// Removes the temporaries that writes cut short (a program killed) left in the folder; they
+// carry a marker of their own, so the operator's files ("Global.csv.backup") are never touched.
+// Gives the names removed.
 QStringList removeSaveLeftovers();
 
 } // namespace DsFiles

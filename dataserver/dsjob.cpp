@@ -1,5 +1,6 @@
 #include "dataserver/dsjob.h"
 
+#include "core/textfile.h"
 #include "textjob/jobline.h"
 #include "textjob/textjob.h"
 
@@ -27,6 +28,14 @@ QList<int> DsJob::variableLines() const
         if (GetJobRecord(m_lines.at(i)) == JobVariable)
             out << i;
     return out;
+}
+
+bool DsJob::holdsVariableText(const QByteArray &bytes)
+{
+    for (const QString &line : SplitTextLines(bytes))
+        if (!line.startsWith(QLatin1String("COMMENT,")) && !line.isEmpty() && GetJobRecord(line) == JobVariable)
+            return true;
+    return false;
 }
 
 QString DsJob::FormatJobRecord(const QString &line, const QString &text)

@@ -23,6 +23,8 @@ public:
     static int GetJobRecord(const QString &line);
     // Indices of the variable-text lines (type 8), in file order.
     QList<int> variableLines() const;
+    // Whether any object line of the bytes, however many there are, is a variable-text line.
+    static bool holdsVariableText(const QByteArray &bytes);
 
     // The line with its Text column replaced: up to the ninth "," as it stands, the text,
     // "@@," and whatever followed the old text's "@@,". Missing columns are added.

@@ -63,8 +63,8 @@ Request parseRequest(const QByteArray &strippedLine)
     req.job = Text8::decode(strippedLine.mid(6));
     if (!InstallFolder::isPlainName(req.job))
         req.refusal = QStringLiteral("not a plain file name");
-    else if (FileKinds::fromPath(req.job) != FileKind::TextJob)
-        req.refusal = QStringLiteral("not a text job");
+    else if (const auto kind = FileKinds::fromPath(req.job); kind != FileKind::TextJob && kind != FileKind::GcodeJob)
+        req.refusal = QStringLiteral("neither a text job nor a G-code job");
     req.refused = !req.refusal.isEmpty();
     return req;
 }
@@ -89,19 +89,24 @@ Outcome InsertVtext(const QString &sFile, const DsConfig &config, DsFileSet &fil
     const Result<QByteArray> bytes = files.read(sFile);
     if (!bytes)
         return failedJob(sFile, bytes.error());
-    Result<DsJob> parsed = DsJob::read(*bytes);
-    if (!parsed)
-        return failedJob(sFile, parsed.error());
-    DsJob job = parsed.value();
-
-    const QList<int> variable = job.variableLines();
-    if (variable.isEmpty()) {
+    const auto unchanged = [&] {
         Outcome o;
         o.r = 0;
         o.lastVtext = QStringLiteral("No variable text in this file.");
         o.body = *bytes;
         return o;
+    };
+    Result<DsJob> parsed = DsJob::read(*bytes);
+    if (!parsed) {
+        // A job longer than a text job may be (a G-code job, as a rule) goes out as it stands
+        // when it has nothing to fill; one that has is never written back shortened.
+        return DsJob::holdsVariableText(*bytes) ? failedJob(sFile, parsed.error()) : unchanged();
     }
+    DsJob job = parsed.value();
+
+    const QList<int> variable = job.variableLines();
+    if (variable.isEmpty())
+        return unchanged();
 
     const QString varName = varFileName(sFile, config);
     const Result<QByteArray> varBytes = files.read(varName);

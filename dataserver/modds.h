@@ -23,7 +23,10 @@ struct Request
 {
     bool isRequest = false; // the line begins with "DSGET" (letter case counts)
     QString job; // from the seventh character on
-    bool refused = false; // the job is no plain file name in the program folder, or no text job
+    // The job is no plain file name in the program folder, or has the extension of neither a
+    // text job (.TJB) nor a G-code job (.JOB): settings, events, the summary and the variable
+    // texts are never served.
+    bool refused = false;
     QString refusal; // why it was refused
 };
 Request parseRequest(const QByteArray &strippedLine);
@@ -44,8 +47,9 @@ struct Outcome
 // The routines below read and change the files in files; nothing reaches the disk until
 // the caller commits them, so a request is served only once its changes are durable.
 
-// Writes the next variable texts into the job file (replaced whole). 1 / 0 / -1 as Outcome;
-// a job that is missing, unreadable or too long gives -1 and changes nothing.
+// Writes the next variable texts into the job file (replaced whole), a text job or a G-code job
+// alike. 1 / 0 / -1 as Outcome; a job that is missing or unreadable, or too long and holding
+// variable texts, gives -1 and changes nothing; a job without variable texts goes out unchanged.
 Outcome InsertVtext(const QString &sFile, const DsConfig &config, DsFileSet &files);
 // Single-line mode: steps the serial tokens of the file's record and writes it back as the
 // one line. On failure the file keeps its content and the description comes back.

@@ -28,7 +28,8 @@ constexpr qint64 kScanPixels = 8'000'000;
 // the scanner reads: opaque 32-bit pixels, with transparent parts laid onto white. An image
 // that sizeRefusal() refuses is a failure, found from the header where the format gives it.
 // With scale given, an image above kScanPixels is read scaled down and *scale tells by how
-// much (image pixels per file pixel); without it, the image is read whole.
+// much (image pixels per file pixel); a PNG that large is read in bands (PngBands), so that
+// neither its kind nor its size makes it be held whole. Without scale, the image is read whole.
 Result<QImage> load(const QString &path, double *scale = nullptr);
 
 // The same form for an image already in memory.

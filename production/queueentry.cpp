@@ -150,24 +150,37 @@ EnqueueOutcome Enqueue(ControllerLink &link, const QList<QueueEntry> &entries)
     const bool refusedByLink = link.busy();
     const bool network = ControllerLink::transportChoice().network;
     int timeout = 0;
-    if (!link.UploadFileQuiet(EnqueueBlock(entries), reply, timeout)) {
+    // A reply that breaks off is told once, here, with what arrived of it. (Not while another
+    // exchange runs: its own failures are its own to tell.)
+    if (!refusedByLink)
+        link.setQuietWhenUnfinished(true);
+    const bool received = link.UploadFileQuiet(EnqueueBlock(entries), reply, timeout);
+    if (!refusedByLink)
+        link.setQuietWhenUnfinished(false);
+    if (!received && !refusedByLink) {
         // The block went out and the reply did not end: the controller may have queued the
         // entries. A reply that says so counts; otherwise sending them again could queue them
         // twice, so the operator looks first.
         if (const ControllerLink::Unfinished &u = link.lastUnfinished(); u.sent) {
             const QStringList partial = SplitTextLines(u.reply);
             if (!partial.isEmpty() && partial.first().trimmed() == QLatin1String("SUCCESS"))
-                return ReadEnqueueReply({ QStringLiteral("SUCCESS") });
+                return { true,
+                    ReadEnqueueReply({ QStringLiteral("SUCCESS") }).message
+                        + QStringLiteral("\r\n\r\nThe controller answered SUCCESS, but its reply did not end: ") + u.why
+                        + QLatin1Char('.') };
             return { false,
                 QStringLiteral("Queue Error: the controller did not finish its reply, so it is not known whether the "
-                               "job(s) were queued. Look in Queue > View before adding them again.") };
+                               "job(s) were queued. Look in Queue > View before adding them again.\r\n\r\n")
+                    + u.why + QLatin1Char('.') };
         }
         // Over the network the link has reported the failure; the serial line's quiet
         // exchange reports nothing, and the operator must not take silence for success.
-        if (network || refusedByLink)
+        if (network)
             return { false, QString() };
         return { false, QStringLiteral("Queue Error: no reply from controller") };
     }
+    if (!received)
+        return { false, QString() }; // the link said it was busy
     QStringList lines;
     if (!modComm::ReadLinesToArray(reply, lines))
         return { false, QStringLiteral("Queue Error: no status returned") };

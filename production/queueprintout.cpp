@@ -80,13 +80,21 @@ QString body(const QList<QStringList> &rows, const std::array<bool, kColumnCount
         for (int c = 0; c < kColumnCount; ++c) {
             if (!printed[c] || width[c] == 0)
                 continue;
-            if (line.size() + width[c] > charsPerLine) {
+            // The two blanks in front of a column count too: no line runs past the page.
+            const int separator = line.isEmpty() ? 0 : 2;
+            if (line.size() + separator + width[c] > charsPerLine) {
                 text += line + kCrLf;
                 line.clear();
             }
             if (!line.isEmpty())
                 line += QStringLiteral("  ");
-            line += modMain::PadRight(c < row.size() ? row.at(c) : QString(), QStringLiteral(" "), width[c]);
+            QString cell = modMain::PadRight(c < row.size() ? row.at(c) : QString(), QStringLiteral(" "), width[c]);
+            // A column wider than a whole line goes on over further lines, a line's width each.
+            while (line.size() + cell.size() > charsPerLine && charsPerLine > 0) {
+                text += cell.left(charsPerLine) + kCrLf;
+                cell.remove(0, charsPerLine);
+            }
+            line += cell;
         }
         if (!line.isEmpty())
             text += line + kCrLf;

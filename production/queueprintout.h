@@ -38,8 +38,9 @@ int fontSize(const QString &stored);
 QString header(const QDateTime &now);
 
 // The lines of the rows (rows.first() the title row), each ended by CR LF, for N characters
-// a line. A printed column begins a new line when the line so far and its width exceed N;
-// the line so far is ended even when it is empty.
+// a line; no line is longer than N. A printed column begins a new line when the line so far,
+// the two blanks before the column and its width exceed N; the line so far is ended even when
+// it is empty. A column wider than N goes on over further lines of N characters.
 QString body(const QList<QStringList> &rows, const std::array<bool, kColumnCount> &printed, int charsPerLine);
 
 } // namespace QueuePrintout

@@ -28,9 +28,29 @@ int columnOf(const QString &title)
 QueueStatusRow QueueStatusRow::parse(const QString &line)
 {
     QueueStatusRow row;
-    const QStringList fields = line.split(QLatin1Char(','));
-    for (int c = 0; c < kColumnCount && c < fields.size(); ++c)
-        row.cells[c] = modMain::StripQuotes(fields.at(c));
+    qsizetype at = 0;
+    for (int c = 0; c < kColumnCount && at <= line.size(); ++c) {
+        // A quoted field runs to the quote that stands before a comma or at the line's end, so
+        // the comma of a variable text stays in it.
+        if (at < line.size() && line.at(at) == QLatin1Char('"')) {
+            qsizetype close = at + 1;
+            while ((close = line.indexOf(QLatin1Char('"'), close)) >= 0) {
+                if (close + 1 == line.size() || line.at(close + 1) == QLatin1Char(','))
+                    break;
+                ++close;
+            }
+            if (close > at) {
+                row.cells[c] = line.mid(at + 1, close - at - 1);
+                at = close + 2;
+                continue;
+            }
+        }
+        qsizetype end = line.indexOf(QLatin1Char(','), at);
+        if (end < 0)
+            end = line.size();
+        row.cells[c] = modMain::StripQuotes(line.mid(at, end - at));
+        at = end + 1;
+    }
     return row;
 }
 

@@ -24,9 +24,10 @@ struct QueueStatusRow
 {
     QStringList cells = QStringList(kColumnCount);
 
-    // A field ends at every comma, quoted or not, so a quoted comma moves every later field
-    // one column to the right; one leading and one trailing quote are dropped; fields past
-    // the 14th are ignored and missing ones stay empty.
+    // A field that begins with a double quote runs to the quote standing before a comma or at
+    // the line's end and is taken without those quotes, commas and all (a variable text "x,y"
+    // stays one value); any other field ends at the next comma and loses one leading and one
+    // trailing quote. Fields past the 14th are ignored and missing ones stay empty.
     static QueueStatusRow parse(const QString &line);
     // The cell under the column with this title; "" when no column has it.
     QString value(const QString &title) const;

@@ -6,7 +6,7 @@ pkgs=(
   qt6-base-dev qt6-base-dev-tools qt6-serialport-dev qt6-charts-dev qt6-image-formats-plugins
   libqt6opengl6-dev libxkbcommon-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libdmtx-dev dmtx-utils imagemagick
+  libdmtx-dev libpng-dev dmtx-utils imagemagick
   pstoedit plotutils python3-ezdxf
   socat xdg-utils poppler-utils sane-utils
   clang libclang-rt-14-dev

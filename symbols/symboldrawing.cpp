@@ -2,6 +2,7 @@
 
 #include "core/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace SymbolDrawing {
@@ -17,24 +18,24 @@ QSize pictureTwips(const QStringList &rows)
     return { n.width() * TwipsPerModule, n.height() * TwipsPerModule };
 }
 
-namespace {
-
-int edge(int unit, int units, int pixels)
+int modulePixels(QSize grid, QSize pixels)
 {
-    return int(std::lround(double(unit) * pixels / units));
+    if (grid.isEmpty())
+        return 1;
+    const long across = std::lround(double(pixels.width()) / (grid.width() + 2));
+    const long down = std::lround(double(pixels.height()) / (grid.height() + 2));
+    return int(std::max(1L, std::min(across, down)));
 }
 
-} // namespace
+QSize picturePixels(QSize grid, int modulePixels)
+{
+    return { (grid.width() + 2) * modulePixels, (grid.height() + 2) * modulePixels };
+}
 
 QRect moduleRect(int r, int c, QSize grid, QSize pixels)
 {
-    const int units_x = grid.width() + 2;
-    const int units_y = grid.height() + 2;
-    const int left = edge(c, units_x, pixels.width());
-    const int right = edge(c + 1, units_x, pixels.width());
-    const int top = edge(r, units_y, pixels.height());
-    const int bottom = edge(r + 1, units_y, pixels.height());
-    return { left, top, right - left, bottom - top };
+    const int m = modulePixels(grid, pixels);
+    return { c * m, r * m, m, m };
 }
 
 void draw(Canvas &canvas, const QStringList &rows, bool reverse, QSize pixels)

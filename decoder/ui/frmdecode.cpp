@@ -1,6 +1,7 @@
 #include "decoder/ui/frmdecode.h"
 
 #include "core/filedialogs.h"
+#include "core/filefilter.h"
 #include "core/files.h"
 #include "core/installfolder.h"
 #include "core/prompts.h"
@@ -238,7 +239,7 @@ void frmDecode::closeEvent(QCloseEvent *event)
 void frmDecode::cmdLoad_Click()
 {
     const QString path = modMain::OpenFileDialog(
-        false, QString(), QString(), QStringLiteral("Image Files|*.bmp;*.jpg;*.gif|All Files|*.*"), false);
+        false, QString(), QString(), FileFilter::pictureFilter(QStringLiteral("Image Files")), false);
     if (!path.isEmpty())
         showImage(path);
 }

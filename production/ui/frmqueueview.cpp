@@ -549,26 +549,39 @@ void frmQueueView::cmdRequeue_Click()
     }
     if (m_exchange.busy())
         return;
+    QueueEntry entry = historyEntry(row);
+    // A value that would not travel as one field (a variable text holding a comma) is refused,
+    // naming the field, before a count is asked for: sent, it would shift into the next fields.
+    entry.count = S("1");
+    if (const Status fields = QueueAdd::CheckFields(entry); !fields.ok()) {
+        prompts().show(S("This job cannot be queued again: ") + fields.error());
+        return;
+    }
     const int count = QueueView::wholeNumber(prompts().input(S("Enter count to queue up")).value_or(QString()));
     if (count < 1)
         return;
-    requeue(row, count);
+    entry.count = QString::number(count);
+    requeue(entry);
 }
 
-void frmQueueView::requeue(int row, int count)
+QueueEntry frmQueueView::historyEntry(int row) const
 {
     // Queued anew in the name of this computer and user; the row's ID, time, computer, user
     // and counts stay behind.
     QueueEntry entry;
     entry.computer = modMain::LocalComputerName();
     entry.user = modMain::LocalUserName();
-    entry.count = QString::number(count);
     entry.fixture = GetHistoryValue(S("Fixture"), row);
     entry.job = GetHistoryValue(S("Job"), row);
     entry.vtext = { GetHistoryValue(S("V Text #1"), row), GetHistoryValue(S("V Text #2"), row),
         GetHistoryValue(S("V Text #3"), row), GetHistoryValue(S("V Text #4"), row) };
     entry.before = GetHistoryValue(S("Before"), row);
     entry.after = GetHistoryValue(S("After"), row);
+    return entry;
+}
+
+void frmQueueView::requeue(const QueueEntry &entry)
+{
     const auto running = m_guard.run();
     QueueAdd::EnqueueOutcome outcome;
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/commandguard.h"
+#include "production/queueentry.h"
 #include "production/queueexchange.h"
 #include "production/queueview.h"
 
@@ -89,8 +90,10 @@ private:
     void loadPrintSetup();
     void paintSelection();
     void currentClicked(int row, int column, Qt::KeyboardModifiers modifiers);
-    // Queues the history row again with count: one entry in the name of this computer and user.
-    void requeue(int row, int count);
+    // The history row's entry in the name of this computer and user, without a count.
+    QueueEntry historyEntry(int row) const;
+    // Queues the entry again: one enqueue exchange.
+    void requeue(const QueueEntry &entry);
 
     Shell &m_shell;
     class CursorFreePrompts;

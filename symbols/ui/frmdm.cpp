@@ -103,7 +103,8 @@ frmDM::frmDM(Shell &shell, ProgramRunner run, QWidget *parent)
     txtDelay = new QLineEdit(this);
     cmdUpdate = new QPushButton(QStringLiteral("&Update Data/Image"), this);
     cmdcopy = new QPushButton(QStringLiteral("Copy &Image to Clipboard"), this);
-    cmdUpload = new QPushButton(QStringLiteral("&Upload"), this);
+    // Alt+U is Update's: Upload takes Alt+P.
+    cmdUpload = new QPushButton(QStringLiteral("U&pload"), this);
     cmdDownload = new QPushButton(QStringLiteral("&Download"), this);
     cmdOk = new QPushButton(QStringLiteral("&OK"), this);
     cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
@@ -312,9 +313,17 @@ void frmDM::inputEdited()
         m_input = fromBoxText(box);
         edited();
     }
-    m_data = modMain::ExpandEscapes(modMain::ExpandVariableText(m_input));
+    expand();
     showData();
     CheckIso15434();
+}
+
+void frmDM::expand()
+{
+    // A refused escape is only marked while the operator types; Update, OK and Download refuse it.
+    const modMain::EscapeExpansion expanded = modMain::ExpandEscapesChecked(modMain::ExpandVariableText(m_input));
+    m_data = expanded.text;
+    m_refusedEscape = int(expanded.refusedAt);
 }
 
 void frmDM::showData()
@@ -332,7 +341,17 @@ void frmDM::showData()
         for (qsizetype k = 0; k < std::max<qsizetype>(1, shown.size()); ++k)
             m_dataIndex << i;
     }
+    // The refused escape stands in the data as typed: its four characters are marked.
+    const qsizetype markStart = m_refusedEscape < 0 ? -1 : m_dataIndex.indexOf(m_refusedEscape);
+    const qsizetype markEnd = m_refusedEscape < 0 ? -1 : m_dataIndex.lastIndexOf(m_refusedEscape + 3);
+    m_dataColours->setMark(int(markStart), markStart < 0 || markEnd < 0 ? 0 : int(markEnd - markStart + 1));
+    txtDM->setToolTip(m_refusedEscape < 0 ? QString() : modMain::EscapeRefusedText());
     txtDM->setPlainText(box);
+}
+
+bool frmDM::dataMarkedAt(int position) const
+{
+    return m_dataColours->markedAt(position);
 }
 
 void frmDM::CheckIso15434()
@@ -351,7 +370,12 @@ void frmDM::CheckIso15434()
     txtValidate->clear();
     if (chk15434->isChecked()) {
         QTextCursor cursor(txtValidate->document());
-        for (const Iso15434::Line &line : Iso15434::report(m_data)) {
+        QList<Iso15434::Line> lines = Iso15434::report(m_data);
+        if (m_refusedEscape >= 0)
+            lines.prepend({ Iso15434::Col1(m_data.mid(m_refusedEscape, 4)) + Iso15434::Col2(QStringLiteral("Escape"))
+                    + QStringLiteral("not supported"),
+                Iso15434::Red });
+        for (const Iso15434::Line &line : std::as_const(lines)) {
             cursor.movePosition(QTextCursor::End);
             QTextCharFormat format;
             format.setForeground(QColor::fromRgb(line.rgb));
@@ -379,13 +403,16 @@ bool frmDM::UpdateDM(bool quietWhenEmpty)
         txtSpacing->setText(QStringLiteral(".01"));
     if (txtDelay->text().isEmpty())
         txtDelay->setText(QStringLiteral("1"));
-    m_data = modMain::ExpandEscapes(modMain::ExpandVariableText(m_input));
+    expand();
     showData();
     CheckIso15434();
 
     // The symbol, the file and the controller get one byte a character: a character the 8-bit
-    // set cannot hold stops here, before the generator, a save or a download.
+    // set cannot hold stops here, before the generator, a save or a download, and so does an
+    // escape of a code the controller cannot take (it would go into the symbol as its text).
     Status held = Text8::check(m_input, QStringLiteral("Input Data"));
+    if (held && m_refusedEscape >= 0)
+        held = Status::failure(modMain::EscapeRefusedText());
     const Result<QByteArray> data
         = held ? Text8::encode(m_data, QStringLiteral("Data to Encode")) : Result<QByteArray>(QByteArray());
     if (held && !data)
@@ -423,8 +450,11 @@ bool frmDM::UpdateDM(bool quietWhenEmpty)
         return false;
     }
     m_rows = outcome->rows;
+    // About 50 twips a module, each module the same whole number of pixels.
     const QSize twips = SymbolDrawing::pictureTwips(m_rows);
-    picDraw->setPictureSize(QSize(px(twips.width()), px(twips.height())));
+    const QSize grid = SymbolDrawing::moduleCount(m_rows);
+    picDraw->setPictureSize(SymbolDrawing::picturePixels(
+        grid, SymbolDrawing::modulePixels(grid, QSize(px(twips.width()), px(twips.height())))));
     ImageCanvas canvas(picDraw->image());
     SymbolDrawing::draw(canvas, m_rows, chkReverse->isChecked(), picDraw->image().size());
     picDraw->update();

@@ -58,6 +58,8 @@ public:
     void setInputText(const QString &text);
     // The expanded data the symbol encodes.
     QString data() const { return m_data; }
+    // Whether the data box marks the character at a position of its text as refused.
+    bool dataMarkedAt(int position) const;
     // The module rows of the symbol drawn; empty when there is none.
     QStringList moduleRows() const { return m_rows; }
     const SymbolPicture &picture() const { return *picDraw; }
@@ -93,6 +95,8 @@ private:
     void setCaption();
     void applyResizeRule();
     void inputEdited();
+    // The data from the input: variable texts and escapes expanded (m_data, m_refusedEscape).
+    void expand();
     void showData();
     void copyImage();
     void save();
@@ -115,6 +119,9 @@ private:
     DataMatrixDocument m_document;
     QString m_input;
     QString m_data;
+    // Where in m_data the escape the controller cannot take stands (its four characters as
+    // typed), or -1.
+    int m_refusedEscape = -1;
     QStringList m_rows;
     SpanHighlighter *m_inputColours;
     SpanHighlighter *m_dataColours;

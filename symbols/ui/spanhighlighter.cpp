@@ -33,6 +33,12 @@ quint32 SpanHighlighter::colourAt(int position)
     return rgb;
 }
 
+void SpanHighlighter::setMark(int start, int length)
+{
+    m_markStart = start;
+    m_markLength = length;
+}
+
 void SpanHighlighter::highlightBlock(const QString &text)
 {
     const int start = currentBlock().position();
@@ -42,5 +48,12 @@ void SpanHighlighter::highlightBlock(const QString &text)
         const int to = std::min(span.start + span.length, end);
         if (from < to)
             setFormat(from - start, to - from, QColor::fromRgb(span.rgb));
+    }
+    for (int i = std::max(m_markStart, start); i < std::min(m_markStart + m_markLength, end); ++i) {
+        QTextCharFormat marked = format(i - start);
+        marked.setBackground(QColor(255, 210, 210));
+        marked.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+        marked.setUnderlineColor(Qt::red);
+        setFormat(i - start, 1, marked);
     }
 }

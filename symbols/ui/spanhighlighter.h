@@ -19,6 +19,10 @@ public:
     void refresh();
     // The colour shown at a position of the box's plain text.
     quint32 colourAt(int position);
+    // A run of the box's plain text marked as refused (a light red ground and a wavy red
+    // underline, whatever its colour); length 0 for none. Takes effect at the next refresh.
+    void setMark(int start, int length);
+    bool markedAt(int position) const { return position >= m_markStart && position < m_markStart + m_markLength; }
 
 protected:
     void highlightBlock(const QString &text) override;
@@ -29,4 +33,6 @@ private:
     Provider m_provider;
     QList<Iso15434::Span> m_spans;
     int m_revision = -1;
+    int m_markStart = 0;
+    int m_markLength = 0;
 };

@@ -132,6 +132,30 @@ TEST(TextFile, OwnerOnlyWriteLeavesNothingBehindOnFailure)
 
 namespace {
 
+// The temporary beside the file carries the program's own marker and is gone after the write;
+// the file keeps its permissions, and a link keeps pointing at the file it names.
+TEST(WriteWholeFile, ReplacesThroughAMarkedTemporaryAndKeepsThePermissions)
+{
+    TempHome home;
+    home.write("P.TJB", "old");
+    ASSERT_TRUE(QFile::setPermissions(home.file("P.TJB"),
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser
+            | QFileDevice::ReadGroup));
+    const QFileDevice::Permissions before = QFileInfo(home.file("P.TJB")).permissions();
+    ASSERT_TRUE(QFile::link(home.file("P.TJB"), home.file("link.TJB")));
+    ASSERT_TRUE(WriteWholeFile(home.file("link.TJB"), "new"));
+    EXPECT_EQ(QByteArray("new"), home.read("P.TJB"));
+    EXPECT_TRUE(QFileInfo(home.file("link.TJB")).isSymLink());
+    EXPECT_EQ(before, QFileInfo(home.file("P.TJB")).permissions());
+    EXPECT_EQ(
+        (QStringList { "P.TJB", "link.TJB" }), QDir(home.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name));
+
+    EXPECT_TRUE(WholeFile::isTemporary(".P.TJB.torvane-4242-aB3xY9"));
+    for (const char *name :
+        { "P.TJB.aB3xY9", "Global.csv.backup", ".P.TJB.torvane-x-aB3xY9", ".P.TJB.torvane-42-aB3x" })
+        EXPECT_FALSE(WholeFile::isTemporary(name)) << name;
+}
+
 TEST(WholeFileBuffer, PutInPlaceWholeOrNotAtAll)
 {
     QTemporaryDir dir;

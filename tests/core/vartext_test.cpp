@@ -231,7 +231,17 @@ TEST(Escapes, Table)
             EXPECT_EQ(QStringList { refusal }, prompts.messages()) << c.text;
         else
             EXPECT_TRUE(prompts.messages().isEmpty()) << c.text;
+        // The same expansion without a box: where the refused escape stands in the result.
+        prompts.clear();
+        const EscapeExpansion checked = ExpandEscapesChecked(QString::fromLatin1(c.text));
+        EXPECT_EQ(c.expanded, checked.text) << c.text;
+        EXPECT_EQ(c.refused, checked.refusedAt >= 0) << c.text;
+        if (c.refused)
+            EXPECT_TRUE(checked.text.mid(checked.refusedAt).startsWith("\\x")) << c.text;
+        EXPECT_TRUE(prompts.shown().isEmpty()) << c.text;
     }
+    EXPECT_EQ(3, ExpandEscapesChecked("LOT\\x007").refusedAt);
+    EXPECT_EQ(refusal, EscapeRefusedText());
 }
 
 } // namespace

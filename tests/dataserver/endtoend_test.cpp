@@ -1,7 +1,11 @@
 // The installed TorvaneDS, driven over loopback as the controller drives it.
+#include "core/wholefile.h"
 #include "dsharness.h"
 #include "support/temphome.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
@@ -104,30 +108,63 @@ TEST_F(DsEndToEnd, RefusedNamesGetNoByteAndChangeNothingButTheSummary)
     EXPECT_TRUE(home.read("DSSUM.TXT").contains("127.0.0.1,,1\r\n"));
 }
 
-TEST_F(DsEndToEnd, OnlyTextJobsAreServed)
+TEST_F(DsEndToEnd, JobsOfBothKindsAreServedAndNoOtherFile)
 {
     home.write("Torvane.ini", "[Settings]\r\nPassword=secret\r\n");
     home.write("DEFAULT.EVT", "1,Shift,secret\r\n");
     home.write("DSSUM.TXT", "10.0.0.1,P.TJB,3\r\n");
     home.write("PART1.csv", "\"SN %%0001.1%%\"\r\n");
-    home.write("G.JOB", "G01 X1\r\n");
     home.write("PLAIN", "0,1,2\r\n");
     // A text job by name whose bytes are something else.
     home.write("INI.TJB", "[Settings]\r\nPassword=secret\r\n");
     home.write("P.TJB", "0,1,2\r\n");
+    // G-code jobs: a short one, one far beyond the 1001 lines of a text job, and one whose
+    // lines hold a variable-text object.
+    home.write("G.JOB", "G01 X1\r\n");
+    QByteArray longJob;
+    for (int i = 0; i < 3000; ++i)
+        longJob += "G01 X" + QByteArray::number(i) + " Y0\n";
+    home.write("LONG.job", longJob);
+    home.write("V.JOB", "G90\r\n" + variableLine("old") + "\r\n");
+    home.write("V.csv", "\"SN %%0007.1%%\"\r\n");
     startServer();
+
     const QList<QByteArray> lines = { "DSGET Torvane.ini\n", "DSGET DEFAULT.EVT\n", "DSGET DSSUM.TXT\n",
-        "DSGET PART1.csv\n", "DSGET G.JOB\n", "DSGET PLAIN\n", "DSGET INI.TJB\n", "DSGET torvane.INI\n" };
+        "DSGET PART1.csv\n", "DSGET PLAIN\n", "DSGET INI.TJB\n", "DSGET torvane.INI\n" };
     EXPECT_EQ(QList<bool>(lines.size(), true), closedWithoutReply(port, lines));
     EXPECT_EQ("\"SN %%0001.1%%\"\r\n", home.read("PART1.csv"));
     EXPECT_EQ("[Settings]\r\nPassword=secret\r\n", home.read("INI.TJB"));
+
     EXPECT_EQ("ZX9100DFILE P.TJB\r\n0,1,2\r\nENDFILE\r\n", request(port, "DSGET P.TJB\n"));
+    EXPECT_EQ("ZX9100DFILE G.JOB\r\nG01 X1\r\nENDJOB\r\n", request(port, "DSGET G.JOB\n"));
+    EXPECT_EQ("ZX9100DFILE LONG.job\r\n" + longJob + "ENDJOB\r\n", request(port, "DSGET LONG.job\n"))
+        << "served as it stands";
+    const QByteArray filled = "COMMENT,\r\nG90\r\n" + variableLine("SN %%0007.1%%") + "\r\n";
+    EXPECT_EQ("ZX9100DFILE V.JOB\r\n" + filled + "ENDJOB\r\n", request(port, "DSGET V.JOB\n"));
+    EXPECT_EQ(filled, home.read("V.JOB"));
+    EXPECT_EQ("\"SN %%0008.1%%\",\"\",\"\",\"\"\r\n", home.read("V.csv"));
+    const QByteArray summary = home.read("DSSUM.TXT");
+    for (const char *counted :
+        { "127.0.0.1,G.JOB,1\r\n", "127.0.0.1,LONG.job,1\r\n", "127.0.0.1,V.JOB,1\r\n", "127.0.0.1,DSSUM.TXT,1\r\n" })
+        EXPECT_TRUE(summary.contains(counted)) << counted << " in " << summary.constData();
 }
 
-TEST_F(DsEndToEnd, WhatACutShortSaveLeftIsRemovedAtTheNextStart)
+TEST_F(DsEndToEnd, OnlyTemporariesOfEndedWritesAreRemovedAtTheNextStart)
 {
-    const QStringList left = { "PART1.csv.scZEkj", "P.TJB.AbC123", "DSSUM.TXT.x1y2z3", "global.CSV.000000" };
-    const QStringList kept = { "PART1.csv", "notes.txt.abcdef", "P.TJB.backup1", "P.TJB.ab" };
+    // The process id of a program that has ended: its temporaries are a killed write's twins.
+    QProcess gone;
+    gone.start("sleep", { "30" });
+    ASSERT_TRUE(gone.waitForStarted());
+    const QString dead = QString::number(gone.processId());
+    gone.kill();
+    gone.waitForFinished();
+    const QString alive = QString::number(QCoreApplication::applicationPid());
+
+    const QStringList left = { ".P.TJB.torvane-" + dead + "-AbC123", ".DSSUM.TXT.torvane-" + dead + "-x1y2z3",
+        ".Global.csv.torvane-" + dead + "-000000" };
+    // The operator's own files, named as temporaries once were, and a write under way.
+    const QStringList kept = { "Global.csv.backup", "PART1.TJB.backup", "Customer.csv.export", "PART1.csv.scZEkj",
+        "P.TJB.AbC123", "DSSUM.TXT.x1y2z3", "notes.txt.abcdef", ".P.TJB.torvane-" + alive + "-AbC123" };
     for (const QString &name : left + kept)
         home.write(name, "x");
     startServer();
@@ -268,9 +305,16 @@ TEST_F(DsEndToEnd, KillingTheServerAtAnyMomentNeverServesASerialTwice)
     ASSERT_TRUE(next.hasMatch()) << home.read("P.csv").constData();
     for (int s : served)
         EXPECT_LT(s, next.captured(1).toInt());
-    EXPECT_TRUE(QRegularExpression("^127\\.0\\.0\\.1,P\\.TJB,\\d+\\r\\n$")
-                    .match(QString::fromLatin1(home.read("DSSUM.TXT")))
-                    .hasMatch());
+    const QRegularExpressionMatch counted = QRegularExpression("^127\\.0\\.0\\.1,P\\.TJB,(\\d+)\\r\\n$")
+                                                .match(QString::fromLatin1(home.read("DSSUM.TXT")));
+    ASSERT_TRUE(counted.hasMatch()) << home.read("DSSUM.TXT").constData();
+    // The count is written ahead of the serials, so it never falls behind what was consumed.
+    const int consumed = next.captured(1).toInt() - 1;
+    EXPECT_GE(counted.captured(1).toInt(), consumed);
+    EXPECT_LE(counted.captured(1).toInt(), kRequests);
+    // No write was left half done: the killed programs' temporaries are gone with the restart.
+    for (const QString &name : QDir(home.path()).entryList(QDir::Files | QDir::Hidden))
+        EXPECT_FALSE(WholeFile::isTemporary(name)) << name.toStdString();
 }
 
 TEST_F(DsEndToEnd, ASecondServerInTheSameFolderEndsAtOnce)

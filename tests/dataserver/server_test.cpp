@@ -196,7 +196,7 @@ TEST_F(DsInProcess, AClientThatResetsAtOnceIsCountedUnderItsAddress)
     for (int waited = 0; server->requestCount() < kClients && waited < 10000; waited += 10)
         QTest::qWait(10);
     EXPECT_EQ(kClients, server->requestCount());
-    // The summary is written on the server's own thread, after the requests.
+    // The summary is written with the requests' group, on the server's file thread.
     for (int waited = 0; home.read("DSSUM.TXT") != "127.0.0.1,P.TJB,5\r\n" && waited < 10000; waited += 10)
         QTest::qWait(10);
     EXPECT_EQ("127.0.0.1,P.TJB,5\r\n", home.read("DSSUM.TXT"));
@@ -325,16 +325,22 @@ TEST_F(DsInProcess, EveryRefusalIsLoggedWithItsReason)
     home.write("Torvane.ini", "[Settings]\r\n");
     home.write("PART1.csv", "\"one\"\r\n");
     home.write("INI.TJB", "[Settings]\r\n");
+    home.write("DEFAULT.EVT", "1,Shift\r\n");
+    home.write("DSSUM.TXT", "10.0.0.1,P.TJB,3\r\n");
     start();
-    EXPECT_EQ(QList<bool>(3, true),
-        closedWithoutReply(port, { "DSGET Torvane.ini\n", "DSGET PART1.csv\n", "DSGET ../x.TJB\n" }));
+    EXPECT_EQ(QList<bool>(5, true),
+        closedWithoutReply(port,
+            { "DSGET Torvane.ini\n", "DSGET PART1.csv\n", "DSGET ../x.TJB\n", "DSGET DEFAULT.EVT\n",
+                "DSGET DSSUM.TXT\n" }));
     EXPECT_EQ(QList<bool> { true }, closedWithoutReply(port, { "DSGET INI.TJB\n" }));
     QStringList sorted = notifier.messages;
     sorted.sort();
-    EXPECT_EQ((QStringList { "Refused DSGET ../x.TJB from 127.0.0.1: not a plain file name",
-                  "Refused DSGET INI.TJB from 127.0.0.1: it is no text job (a line does not begin with an object type)",
-                  "Refused DSGET PART1.csv from 127.0.0.1: not a text job",
-                  "Refused DSGET Torvane.ini from 127.0.0.1: not a text job" }),
+    const QString notAJob = QStringLiteral(": neither a text job nor a G-code job");
+    EXPECT_EQ(
+        (QStringList { "Refused DSGET ../x.TJB from 127.0.0.1: not a plain file name",
+            "Refused DSGET DEFAULT.EVT from 127.0.0.1" + notAJob, "Refused DSGET DSSUM.TXT from 127.0.0.1" + notAJob,
+            "Refused DSGET INI.TJB from 127.0.0.1: it is no text job (a line does not begin with an object type)",
+            "Refused DSGET PART1.csv from 127.0.0.1" + notAJob, "Refused DSGET Torvane.ini from 127.0.0.1" + notAJob }),
         sorted);
     EXPECT_EQ("\"one\"\r\n", home.read("PART1.csv"));
 }
@@ -380,9 +386,9 @@ TEST(DsGroup, AGroupServesEachRequestInTurnAndWritesEachFileOnce)
     EXPECT_EQ("\"SN %%0006.1%%\",\"\",\"\",\"\"\r\n", home.read("P.csv"));
     EXPECT_EQ(served.at(8).outcome.body, home.read("P.TJB"));
     EXPECT_EQ("10.0.0.1,P.TJB,5\r\n10.0.0.2,M.TJB,5\r\n", home.read("DSSUM.TXT"));
-    EXPECT_EQ(
-        QStringList({ "M.TJB", "P.TJB", "P.csv", "DSSUM.TXT" }).size(), QDir(home.path()).entryList(QDir::Files).size())
-        << "no file is left beside them";
+    EXPECT_EQ(QStringList({ "M.TJB", "P.TJB", "P.csv", "DSSUM.TXT" }).size(),
+        QDir(home.path()).entryList(QDir::Files | QDir::Hidden).size())
+        << "no file is left beside them, no temporary either";
 }
 
 TEST(DsRequest, RequestLines)
@@ -403,7 +409,10 @@ TEST(DsRequest, RequestLines)
         { " DSGET P.TJB", false, "", false },
         { "DSGET Torvane.ini", true, "Torvane.ini", true },
         { "DSGET PART1.csv", true, "PART1.csv", true },
-        { "DSGET G.JOB", true, "G.JOB", true },
+        { "DSGET G.JOB", true, "G.JOB", false },
+        { "DSGET g.job", true, "g.job", false },
+        { "DSGET DEFAULT.EVT", true, "DEFAULT.EVT", true },
+        { "DSGET DSSUM.TXT", true, "DSSUM.TXT", true },
         { "DSGET p.tjb", true, "p.tjb", false },
     };
     for (const Case &c : cases) {

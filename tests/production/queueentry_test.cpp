@@ -235,27 +235,38 @@ TEST_P(EnqueueExchange, TheControllersRefusalIsShownWithItsFirstLine)
 }
 
 // Silence after the block went out: the controller may have queued it, so nothing is reported
-// as failed or done, and the operator is sent to look before adding the entries again.
+// as failed or done, and the operator is sent to look before adding the entries again, in one
+// message that also says why the reply ended.
 TEST_P(EnqueueExchange, SilenceIsNeverTakenForSuccessNorForFailure)
 {
     sim.faults().silent = true;
     const EnqueueOutcome out = Enqueue(link, oneEntry());
     EXPECT_FALSE(out.queued);
     EXPECT_EQ(QStringLiteral("Queue Error: the controller did not finish its reply, so it is not known whether the "
-                             "job(s) were queued. Look in Queue > View before adding them again."),
+                             "job(s) were queued. Look in Queue > View before adding them again.\r\n\r\n"
+                             "Timeout waiting for controller."),
         out.message);
-    EXPECT_EQ(tcp() ? 1 : 0, prompts.messages().size()) << "only the network link reports the time-out itself";
+    EXPECT_TRUE(prompts.messages().isEmpty()) << "the link adds no box of its own";
 }
 
 // A reply whose end line was lost still says SUCCESS: the entries count as queued, so the
-// window empties its grid and they are not sent a second time.
+// window empties its grid and they are not sent a second time. The operator hears it once,
+// with the time-out.
 TEST_P(EnqueueExchange, AReplyWithoutItsEndLineThatSaysSuccessCountsAsQueued)
 {
     sim.faults().noEndLine = true;
     const EnqueueOutcome out = Enqueue(link, oneEntry());
     EXPECT_TRUE(out.queued) << out.message.toStdString();
-    EXPECT_EQ(QStringLiteral("Job(s) successfully queued"), out.message);
+    EXPECT_EQ(QStringLiteral("Job(s) successfully queued\r\n\r\nThe controller answered SUCCESS, but its reply "
+                             "did not end: Timeout waiting for controller."),
+        out.message);
+    EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join('|').toStdString();
     EXPECT_EQ(1, sim.queue().size());
+
+    // The link speaks for itself again in the next exchange that breaks off.
+    int timeout = 0;
+    EXPECT_FALSE(link.UploadFileQuiet("ZX9100QSTATUS", home.file("Temp/q.ret"), timeout));
+    EXPECT_EQ(tcp() ? 1 : 0, prompts.messages().size()) << "only the network link reports the time-out itself";
 }
 
 INSTANTIATE_TEST_SUITE_P(Carriers, EnqueueExchange, ::testing::Bool(),

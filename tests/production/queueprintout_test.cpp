@@ -42,41 +42,52 @@ TEST(QueuePrintout, ColumnsPaddedAndWrappedAtTheSamePlaces)
         QString expected;
     };
     const Case cases[] = {
-        // Grid order, not the order asked for; the two blanks between columns are not counted
-        // against the width, so 21 characters fit 20.
+        // Grid order, not the order asked for; the two blanks between columns count against the
+        // width, so the 21 characters of ID, Count and Job do not fit 20.
         { "ID, Count, Job at 20", idCountJob, 20,
-            "ID  Count  Job       \r\n"
-            "3   5      PART1.TJB \r\n"
-            "12  1      PART22.TJB\r\n" },
+            "ID  Count\r\n"
+            "Job       \r\n"
+            "3   5    \r\n"
+            "PART1.TJB \r\n"
+            "12  1    \r\n"
+            "PART22.TJB\r\n" },
         { "ID, Count, Job at 80", idCountJob, 80,
             "ID  Count  Job       \r\n"
             "3   5      PART1.TJB \r\n"
             "12  1      PART22.TJB\r\n" },
+        // A column wider than the line (V Text #1, 25) goes on over the next line, which the
+        // following columns share.
         { "all at 20", all, 20,
-            "ID  Date / Time      \r\n"
-            "Computer  User  Remain\r\n"
-            "Count  Fixture  \r\n"
+            "ID\r\n"
+            "Date / Time      \r\n"
+            "Computer  User\r\n"
+            "Remain  Count\r\n"
+            "Fixture  \r\n"
             "Job       \r\n"
-            "V Text #1                \r\n"
-            "V Text #2  V Text #3\r\n"
-            "V Text #4  Before\r\n"
-            "After\r\n"
-            "3   12/15/26 09:00:00\r\n"
-            "PC1       op    2     \r\n"
-            "5      PLATE.FIX\r\n"
+            "V Text #1           \r\n"
+            "       V Text #2\r\n"
+            "V Text #3  V Text #4\r\n"
+            "Before  After\r\n"
+            "3 \r\n"
+            "12/15/26 09:00:00\r\n"
+            "PC1       op  \r\n"
+            "2       5    \r\n"
+            "PLATE.FIX\r\n"
             "PART1.TJB \r\n"
-            "Lot 2026-12-15 / Batch 07\r\n"
+            "Lot 2026-12-15 / Bat\r\n"
+            "ch 07           \r\n"
             "                    \r\n"
-            "                 \r\n"
-            "     \r\n"
-            "12  12/15/26 09:05:10\r\n"
-            "BENCH-PC  anna  1     \r\n"
-            "1               \r\n"
+            "             \r\n"
+            "12\r\n"
+            "12/15/26 09:05:10\r\n"
+            "BENCH-PC  anna\r\n"
+            "1       1    \r\n"
+            "         \r\n"
             "PART22.TJB\r\n"
-            "                         \r\n"
             "                    \r\n"
-            "           G0 X0 \r\n"
-            "     \r\n" },
+            "                \r\n"
+            "                    \r\n"
+            "G0 X0        \r\n" },
         { "all at 80", all, 80,
             "ID  Date / Time        Computer  User  Remain  Count  Fixture    Job       \r\n"
             "V Text #1                  V Text #2  V Text #3  V Text #4  Before  After\r\n"
@@ -87,14 +98,14 @@ TEST(QueuePrintout, ColumnsPaddedAndWrappedAtTheSamePlaces)
         // A first column wider than the line: every row starts with an empty line.
         { "texts at 20", textsOnly, 20,
             "\r\n"
-            "V Text #1                \r\n"
-            "Before  After\r\n"
+            "V Text #1           \r\n"
+            "       Before  After\r\n"
             "\r\n"
-            "Lot 2026-12-15 / Batch 07\r\n"
-            "             \r\n"
+            "Lot 2026-12-15 / Bat\r\n"
+            "ch 07               \r\n"
             "\r\n"
-            "                         \r\n"
-            "G0 X0        \r\n" },
+            "                    \r\n"
+            "       G0 X0        \r\n" },
         { "texts at 80", textsOnly, 80,
             "V Text #1                  Before  After\r\n"
             "Lot 2026-12-15 / Batch 07               \r\n"
@@ -159,4 +170,38 @@ TEST(QueuePrintout, HeaderThenAnEmptyLine)
     EXPECT_TRUE(header.startsWith("Torvane Queue ")) << header.toStdString();
     EXPECT_TRUE(header.endsWith("\r\n\r\n")) << header.toStdString();
     EXPECT_EQ(1, header.count("\r\n\r\n"));
+}
+
+// Column widths and the blanks between them adding up to just below, at and just past the
+// line's width: no printed line is longer than the line, and every cell's text is printed,
+// whole, in the grid's column order.
+TEST(QueuePrintout, NoLineRunsPastTheWidthWhateverTheColumnsAddUpTo)
+{
+    constexpr int N = 24;
+    const Columns idCountJob = only({ "ID", "Count", "Job" });
+    for (const int total : { N - 1, N, N + 1, N + 2 }) {
+        // ID, Count and Job; the two separators take 4 of the total.
+        const int id = 3;
+        const int count = 5;
+        const int job = total - 4 - id - count;
+        QList<QStringList> grid { QStringList(QueuePrintout::kColumnCount) };
+        grid[0][0] = QString(id, 'I');
+        grid[0][5] = QString(count, 'C');
+        grid[0][7] = QString(job, 'J');
+        const QStringList lines = QueuePrintout::body(grid, idCountJob, N).split("\r\n", Qt::SkipEmptyParts);
+        for (const QString &line : lines)
+            EXPECT_LE(line.size(), N) << total << ": " << line.toStdString();
+        EXPECT_EQ(total <= N ? 1 : 2, lines.size()) << total;
+        EXPECT_EQ(grid[0][0] + grid[0][5] + grid[0][7], lines.join("").remove(' ')) << total;
+    }
+    // One column wider than the line goes on over further lines.
+    for (const int width : { N - 1, N, N + 1, N + 2, 2 * N + 1 }) {
+        QList<QStringList> grid { QStringList(QueuePrintout::kColumnCount) };
+        for (int i = 0; i < width; ++i)
+            grid[0][8] += QChar('a' + i % 26);
+        const QStringList lines = QueuePrintout::body(grid, only({ "V Text #1" }), N).split("\r\n", Qt::SkipEmptyParts);
+        for (const QString &line : lines)
+            EXPECT_LE(line.size(), N) << width << ": " << line.toStdString();
+        EXPECT_EQ(grid[0][8], lines.join("")) << width;
+    }
 }

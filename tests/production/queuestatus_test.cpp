@@ -20,7 +20,7 @@ QStringList cells(std::initializer_list<const char *> first)
 
 } // namespace
 
-TEST(QueueStatusRow, FieldsSplitAtEveryCommaAndLoseOneQuoteEachSide)
+TEST(QueueStatusRow, QuotedFieldsKeepTheirCommasAndOthersLoseOneQuoteEachSide)
 {
     struct Case
     {
@@ -33,8 +33,13 @@ TEST(QueueStatusRow, FieldsSplitAtEveryCommaAndLoseOneQuoteEachSide)
             cells({ "12", "12/15/26 08:30:05", "PC1", "op", "0", "5", "PLATE.FIX", "PART1.TJB", "A1" }),
             "quotes go, the five empty pairs stay empty" },
         { "1,d,c,u,2,2,F,J,\"A,B\",\"\",\"\",\"\",\"\",\"last\"",
-            cells({ "1", "d", "c", "u", "2", "2", "F", "J", "A", "B" }),
-            "a quoted comma splits: B lands in column 9, the last field is dropped" },
+            cells({ "1", "d", "c", "u", "2", "2", "F", "J", "A,B", "", "", "", "", "last" }),
+            "a quoted comma stays in its field" },
+        { "1,d,c,u,2,2,F,J,\"x,\"y\",z\",\"\",\"\",\"\",\"\",\"\"",
+            cells({ "1", "d", "c", "u", "2", "2", "F", "J", "x,\"y", "z" }),
+            "a quoted field ends at the first quote before a comma" },
+        { "1,d,c,u,2,2,F,J,\"open,x", cells({ "1", "d", "c", "u", "2", "2", "F", "J", "open", "x" }),
+            "a quote never closed: the field ends at the comma" },
         { "7,d,c", cells({ "7", "d", "c" }), "a short line leaves the rest empty" },
         { "\"\"\"x\"\"\",  y ,\"", cells({ "\"\"x\"\"", "  y ", "" }), "one quote each side, blanks kept" },
         { "1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16",

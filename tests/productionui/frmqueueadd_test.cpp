@@ -150,7 +150,8 @@ TEST_F(QueueAddWindow, ABadRowOrAFailureKeepsTheGrid)
     sim.faults().silent = true;
     child<QPushButton>("cmdAdd")->click();
     EXPECT_EQ(QStringLiteral("Queue Error: the controller did not finish its reply, so it is not known whether the "
-                             "job(s) were queued. Look in Queue > View before adding them again."),
+                             "job(s) were queued. Look in Queue > View before adding them again.\r\n\r\n"
+                             "Timeout waiting for controller."),
         prompts.lastMessage());
     EXPECT_EQ(3, grid().rowCount());
     EXPECT_EQ(QStringLiteral("2"), rowText(1).at(0));

@@ -343,5 +343,36 @@ TEST_P(QueueViewWindow, RequeueSendsTheChosenRowAnewInOurName)
     EXPECT_EQ(QStringList { "Queue Error: Queue full" }, prompts.messages());
 }
 
+// A history entry whose variable text held a comma reads back as one value, and ReQueue
+// refuses it naming the field: sent, "x,y" would arrive as "x" and "y" in two fields.
+TEST_P(QueueViewWindow, RequeueOfATextHoldingACommaIsRefusedNamingTheField)
+{
+    useCarrier();
+    sim.addQueueEntry("PC9,someone,4,PLATE.FIX,PART1.TJB,\"x,y\",\"B\",\"\",\"\",\"\",\"\"");
+    sim.finishQueueEntry();
+    open();
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_H, Qt::AltModifier);
+    ASSERT_EQ(frmQueueView::HistoryTab, view->TabStrip1->currentIndex());
+    ASSERT_EQ(1, view->gridHistory->rowCount());
+    EXPECT_EQ("x,y", column(view->gridHistory, 8).first());
+    EXPECT_EQ("B", column(view->gridHistory, 9).first()) << "the next field stays in its column";
+
+    click(view->gridHistory, 0);
+    prompts.typeText(QStringLiteral("2"));
+    // A button's key presses it as a click does, the release following a moment later.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Q, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !prompts.shown().isEmpty(); }));
+    EXPECT_EQ(QStringList { "This job cannot be queued again: V Text #1 holds \",\", which would split it into "
+                            "the next field" },
+        prompts.messages());
+    EXPECT_EQ(1, prompts.shown().size()) << "no count is asked for";
+    ASSERT_TRUE(sentinel());
+    EXPECT_FALSE(sim.history().join(' ').contains("ENQUEUE")) << "nothing is sent";
+    EXPECT_TRUE(sim.queueState().blocks.isEmpty());
+    EXPECT_TRUE(sim.queue().isEmpty());
+}
+
 INSTANTIATE_TEST_SUITE_P(Carriers, QueueViewWindow, ::testing::Bool(),
     [](const auto &info) { return std::string(carrierName(info.param)); });

@@ -3,6 +3,7 @@
 #include "queueviewtest.h"
 
 #include <QCheckBox>
+#include <QPageLayout>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -34,10 +35,31 @@ QString pdfText(const QString &path)
     return QString::fromLatin1(text.readAllStandardOutput());
 }
 
+// The right edge of the rightmost word pdftotext finds in the PDF, in points from the page's
+// left edge; -1 when it finds none.
+double rightmostWord(const QString &path)
+{
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), path, QStringLiteral("-") });
+    if (!text.waitForFinished(30000))
+        return -1;
+    double right = -1;
+    const QRegularExpression word(QStringLiteral("<word [^>]*xMax=\"([0-9.]+)\""));
+    for (auto it = word.globalMatch(QString::fromUtf8(text.readAllStandardOutput())); it.hasNext();)
+        right = std::max(right, it.next().captured(1).toDouble());
+    return right;
+}
+
 class QueuePrint : public QueueViewTest
 {
 protected:
     QueuePrint() { use(Carrier::Tcp); }
+    // A printer that writes the PDF file path.
+    static void toPdf(QPrinter &printer, const QString &path)
+    {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+    }
 };
 
 } // namespace
@@ -55,8 +77,7 @@ TEST_F(QueuePrint, PrintsTheStoredColumnsInLandscapeAndPutsThePrinterBack)
 
     const QString pdf = home.file("queue.pdf");
     QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
+    toPdf(printer, pdf);
     printer.setPageOrientation(QPageLayout::Portrait);
     ASSERT_TRUE(view->printTo(printer));
     EXPECT_EQ(QPageLayout::Portrait, printer.pageLayout().orientation()) << "the printer's orientation comes back";
@@ -106,9 +127,31 @@ TEST_F(QueuePrint, ManyEntriesGoOnToFurtherPages)
     open();
     const QString pdf = home.file("long.pdf");
     QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
+    toPdf(printer, pdf);
     ASSERT_TRUE(view->printTo(printer));
     EXPECT_GE(pdfInfo(pdf, "Pages").toInt(), 3) << "124 lines at 10 points do not fit one landscape page";
     EXPECT_TRUE(pdfText(pdf).contains(QRegularExpression("\\b120 +12/15/26")));
+}
+
+// Long texts wrap within the printable area: no word of the printout reaches into the margin,
+// and the lines do reach near it, so that the check is not met by short lines alone.
+TEST_F(QueuePrint, NoWordRunsIntoTheMargin)
+{
+    for (int i = 0; i < 3; ++i) {
+        // V Text #1 longer than a whole line.
+        sim.addQueueEntry("PC1,op,1,PLATE.FIX,PART.TJB,\"" + QByteArray(300, char('A' + i)) + "\",\""
+            + QByteArray(61, char('a' + i)) + "\",\"x\",\"y\",\"G0 X0 Y0 Z0\",\"M5\"");
+    }
+    open();
+    const QString pdf = home.file("wide.pdf");
+    QPrinter printer(QPrinter::HighResolution);
+    toPdf(printer, pdf);
+    ASSERT_TRUE(view->printTo(printer));
+    QPageLayout landscape = printer.pageLayout();
+    landscape.setOrientation(QPageLayout::Landscape);
+    const QRectF printable = landscape.paintRect(QPageLayout::Point);
+    const double right = rightmostWord(pdf);
+    ASSERT_GT(right, 0) << "pdftotext found no word";
+    EXPECT_LE(right, printable.right() + 0.5) << "the printable area ends at " << printable.right() << " pt";
+    EXPECT_GT(right, printable.right() - 12) << "the lines fill the width";
 }

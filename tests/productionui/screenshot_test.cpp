@@ -17,7 +17,7 @@ TEST_F(QueueViewShot, DISABLED_ShowCurrentQueueWithEntries)
 {
     use(Carrier::Tcp);
     const char *const lines[] = {
-        "BENCH-PC,anna,5,PLATE.FIX,PART1.TJB,\"Lot 2026-12-15\",\"A1\",\"\",\"\",\"G0 X0 Y0\",\"\"",
+        "BENCH-PC,anna,5,PLATE.FIX,PART1.TJB,\"Lot 2026-12-15, shift 2\",\"A1\",\"\",\"\",\"G0 X0 Y0\",\"\"",
         "BENCH-PC,anna,2,PLATE.FIX,PART2.TJB,\"Lot 2026-12-15\",\"B7\",\"\",\"\",\"\",\"\"",
         "LINE2-PC,marc,10,TRAY.FIX,TRAYMARK.TJB,\"SN%%SERIAL%%\",\"\",\"\",\"\",\"\",\"M5\"",
         "LINE2-PC,marc,1,,CAPS.JOB,\"\",\"\",\"\",\"\",\"\",\"\"",

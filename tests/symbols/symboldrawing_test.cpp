@@ -69,14 +69,27 @@ TEST(SymbolDrawing, ReverseSwapsInsideTheSymbolOnlyAndShortRowsLeaveTheirEndWhit
     EXPECT_EQ(canvas.calls, expected);
 }
 
-TEST(SymbolDrawing, UnevenScalesRoundEdgesSoNeighboursMeet)
+// Whatever the picture's size in pixels, every module is the same whole number of pixels, so
+// that no module is drawn narrower than its neighbours (a reader then sees the grid it expects).
+TEST(SymbolDrawing, EveryModuleIsTheSameWholeNumberOfPixels)
 {
-    const QSize grid(10, 10);
-    const QSize pixels(33, 33);
-    for (int c = 1; c < 10; ++c) {
-        const QRect a = SymbolDrawing::moduleRect(1, c, grid, pixels);
-        const QRect b = SymbolDrawing::moduleRect(1, c + 1, grid, pixels);
-        EXPECT_EQ(a.x() + a.width(), b.x());
-        EXPECT_GE(a.width(), 2);
+    const QSize grids[] = { { 10, 10 }, { 14, 14 }, { 18, 8 }, { 48, 16 }, { 144, 144 } };
+    for (const QSize grid : grids) {
+        for (const double pixelsPerModule : { 50 / 15.0, 50 / 7.5, 50 / 10.0, 1.2 }) {
+            // The picture the editor asks for: 50 twips a module at this resolution.
+            const QSize asked(qRound(grid.width() * pixelsPerModule), qRound(grid.height() * pixelsPerModule));
+            const int m = SymbolDrawing::modulePixels(grid, asked);
+            const QSize picture = SymbolDrawing::picturePixels(grid, m);
+            EXPECT_GE(m, 1);
+            EXPECT_EQ(m, SymbolDrawing::modulePixels(grid, picture)) << "the picture keeps its module size";
+            for (int c = 1; c <= grid.width(); ++c) {
+                const QRect a = SymbolDrawing::moduleRect(1, c, grid, picture);
+                ASSERT_EQ(QRect(c * m, m, m, m), a)
+                    << grid.width() << "x" << grid.height() << " at " << pixelsPerModule;
+            }
+            const QRect last = SymbolDrawing::moduleRect(grid.height(), grid.width(), grid, picture);
+            EXPECT_EQ(picture.width() - m, last.x() + last.width()) << "a one-module margin stays";
+            EXPECT_EQ(picture.height() - m, last.y() + last.height());
+        }
     }
 }

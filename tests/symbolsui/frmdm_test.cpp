@@ -10,6 +10,7 @@
 #include "symbols/ui/frmdm.h"
 #include "symbols/ui/symbolpicture.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -17,7 +18,9 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QMap>
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -105,18 +108,18 @@ TEST_F(DataMatrixEditor, TheSymbolDrawnCopiedAndSavedIsReadBackByDmtxread)
     w->setInputText("[)>\\x1e12\\x1dABC\\x1d123\\x1e\\x04");
     ASSERT_TRUE(w->UpdateDM());
     EXPECT_EQ(w->data().toLatin1(), Message);
-    // 50 twips a module, one module of white margin around.
+    // About 50 twips a module (3.3 pixels at 96 dpi), every module 3 whole pixels, one module of
+    // white margin around.
     const QSize n(w->moduleRows().last().size(), w->moduleRows().size());
-    EXPECT_EQ(w->picDraw->size(), QSize(qRound(n.width() * 50 / 15.0), qRound(n.height() * 50 / 15.0)));
+    EXPECT_EQ(w->picDraw->size(), QSize((n.width() + 2) * 3, (n.height() + 2) * 3));
 
     QTest::mouseClick(w->cmdcopy, Qt::LeftButton);
     const QImage copied = QGuiApplication::clipboard()->image();
     ASSERT_FALSE(copied.isNull());
     EXPECT_EQ(copied.convertToFormat(QImage::Format_RGB32), w->picDraw->image().convertToFormat(QImage::Format_RGB32));
-    // dmtxread reads modules of two or more pixels; the picture is enlarged without
-    // smoothing so that it sees exactly the modules drawn.
+    // Read as copied, at its own size.
     const QString png = home.file("copied.png");
-    ASSERT_TRUE(copied.scaled(copied.size() * 4).save(png));
+    ASSERT_TRUE(copied.save(png));
     EXPECT_EQ(dmtxread(png), Message);
 
     prompts.chooseFile(home.file("SYMBOL.DM"));
@@ -320,6 +323,8 @@ TEST_F(DataMatrixEditor, ShownForALook)
     modMain::WriteSetting("Settings", "Validate15434", "1");
     auto w = open(home.file("PART.DM"));
     w->show();
+    // An escape the controller cannot take, typed after the symbol was drawn: marked, not drawn.
+    w->setInputText(w->inputText() + "\\x1A");
     QTest::qWait(seconds * 1000);
 }
 
@@ -381,6 +386,76 @@ TEST_F(DataMatrixEditor, TheDataBoxNamesTheControlCodes)
     EXPECT_EQ(colourAt(9), QColor(255, 0, 255)) << "<GS>";
     EXPECT_EQ(colourAt(13), QColor(Qt::black)) << "A";
     EXPECT_EQ(colourAt(19), QColor(0, 255, 255)) << "<EOT>";
+}
+
+// An escape of a code the controller cannot take (NUL, ^Z) is marked while it is typed, in the
+// data box and the report, without a box at each key; Update, OK and Download refuse it once
+// each, and it never reaches the symbol, the file or the controller as its text.
+TEST_F(DataMatrixEditor, ARefusedEscapeIsMarkedWhileTypedAndRefusedOnceByEachCommand)
+{
+    useTcp();
+    for (const QString escape : { QStringLiteral("\\x00"), QStringLiteral("\\x1A"), QStringLiteral("\\x1a") }) {
+        auto w = open(QString());
+        w->show();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        w->chk15434->setChecked(true);
+        const qsizetype runs = commandLines.size();
+        prompts.clear();
+        w->txtInput->setFocus();
+        ASSERT_EQ(w->txtInput, QApplication::focusWidget());
+        typeText(QApplication::focusWidget(), "LOT" + escape + "7");
+        EXPECT_TRUE(prompts.shown().isEmpty()) << "no box while typing";
+        EXPECT_EQ(w->txtDM->toPlainText(), "LOT" + escape + "7");
+        for (int i = 0; i < w->txtDM->toPlainText().size(); ++i)
+            EXPECT_EQ(w->dataMarkedAt(i), i >= 3 && i < 7) << i;
+        EXPECT_EQ(w->txtDM->toolTip(), "Escape sequence code NULL(\\x00) and ^Z(\\x1A) are not supported.");
+        EXPECT_TRUE(w->txtValidate->toPlainText().startsWith(escape.leftJustified(8) + "Escape     not supported\n"))
+            << w->txtValidate->toPlainText().toStdString();
+
+        const QString refusal = "Edit Data Matrix:Escape sequence code NULL(\\x00) and ^Z(\\x1A) are not supported.";
+        for (const Qt::Key key : { Qt::Key_U, Qt::Key_O, Qt::Key_D }) {
+            prompts.clear();
+            // A button's key presses it as a click does, the release following a moment later.
+            QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !prompts.shown().isEmpty(); })) << char(key);
+            EXPECT_EQ(prompts.messages(), QStringList { refusal }) << char(key);
+            EXPECT_EQ(prompts.shown().size(), 1) << "no save dialog either";
+        }
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(w->moduleRows().isEmpty());
+        EXPECT_EQ(commandLines.size(), runs) << "the generator never saw the escape";
+        EXPECT_FALSE(home.exists("in.txt") && home.read("in.txt").contains("\\x")) << home.read("in.txt").constData();
+
+        // Without it, the symbol is made again.
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        EXPECT_FALSE(w->dataMarkedAt(3));
+        prompts.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::AltModifier);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !w->moduleRows().isEmpty(); }));
+        EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.lastMessage().toStdString();
+        prompts.answer(Prompts::Answer::No); // the edits are not saved
+        w->close();
+    }
+    ASSERT_TRUE(sentinel());
+    EXPECT_EQ(sim.history().filter("DFILE").size(), 0);
+}
+
+// Every key of the window's buttons and boxes opens one thing only.
+TEST_F(DataMatrixEditor, EveryAltKeyIsTakenOnce)
+{
+    auto w = open(QString());
+    QMap<int, QString> taken;
+    for (const QAbstractButton *b : w->findChildren<QAbstractButton *>()) {
+        const QKeySequence key = QKeySequence::mnemonic(b->text());
+        if (key.isEmpty())
+            continue;
+        EXPECT_FALSE(taken.contains(key[0].toCombined()))
+            << b->text().toStdString() << " and " << taken.value(key[0].toCombined()).toStdString();
+        taken.insert(key[0].toCombined(), b->text());
+    }
+    EXPECT_EQ(taken.value(QKeySequence::mnemonic("&U")[0].toCombined()), "&Update Data/Image");
 }
 
 TEST_F(DataMatrixEditor, WindowsCharactersRoundTripAndACharacterOutsideTheSetIsRefused)
