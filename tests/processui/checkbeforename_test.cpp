@@ -73,9 +73,8 @@ TEST_P(CheckBeforeName, SaveRefusesBeforeItAsksAName)
 }
 
 INSTANTIATE_TEST_SUITE_P(NamedKinds, CheckBeforeName,
-    ::testing::Values(
-        Refusal { "FIL", [](Shell &s) { return std::make_unique<frmFill>(s); }, "txtAdvance", "x1",
-            "Advance must be a whole number" },
+    ::testing::Values(Refusal { "FIL", [](Shell &s) { return std::make_unique<frmFill>(s); }, "txtAdvance", "x1",
+                          "Advance must be a whole number" },
         Refusal { "TGT", [](Shell &s) { return std::make_unique<frmTarget>(s); }, "txtProgram2", "two",
             "Program # must be a whole number" },
         Refusal { "PAL", [](Shell &s) { return std::make_unique<frmPallet>(s); }, "txtRows", "40000",
