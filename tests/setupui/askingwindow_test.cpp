@@ -117,8 +117,8 @@ protected:
             } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
                 seen << Seen { box->text(), box->parentWidget() ? box->parentWidget()->window() : nullptr,
                     box->windowHandle() ? box->windowHandle()->transientParent() : nullptr };
-                QAbstractButton *go = box->button(QMessageBox::Yes) ? box->button(QMessageBox::Yes)
-                                                                    : box->button(QMessageBox::Ok);
+                QAbstractButton *go
+                    = box->button(QMessageBox::Yes) ? box->button(QMessageBox::Yes) : box->button(QMessageBox::Ok);
                 const bool question = box->buttons().size() > 1;
                 QTest::mouseClick(go, Qt::LeftButton);
                 if (question)
@@ -182,8 +182,8 @@ TEST_P(AskingWindow, EachBoxBelongsToTheToolWindowThatAsked)
         t->stop();
 
     // Two boxes in a row on Download: a question, then the next question or the completion.
-    const bool twice = row.step == Step::DownloadAsksTwice
-        && (row.tool.asksBeforeSending || !row.tool.unreadable.isEmpty());
+    const bool twice
+        = row.step == Step::DownloadAsksTwice && (row.tool.asksBeforeSending || !row.tool.unreadable.isEmpty());
     ASSERT_GE(seen.size(), twice ? 2 : 1) << "no message came up";
     for (const Seen &s : std::as_const(seen)) {
         EXPECT_EQ(window.get(), s.owner) << s.text.toStdString() << ": not the tool window's box";
