@@ -10,6 +10,7 @@
 #include "setup/ui/frmsetup.h"
 #include "setup/ui/frmtoolgrid.h"
 #include "setupshell.h"
+#include "support/screenshot.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -189,6 +190,36 @@ TEST_P(AskingWindow, EachBoxBelongsToTheToolWindowThatAsked)
         EXPECT_EQ(window.get(), s.owner) << s.text.toStdString() << ": not the tool window's box";
         EXPECT_EQ(window->windowHandle(), s.over) << s.text.toStdString();
     }
+}
+
+// For a look under a window manager (SHOT_WM=1 with the shot tool, QT_QPA_PLATFORM=xcb and
+// TORVANE_SHOW_SECONDS): the second question of Security's Download stands over Security, and
+// the main window stays behind it; once it is answered, Security is the active window again.
+TEST_F(AskingWindow, DISABLED_ShowTheSecondQuestionOverTheToolWindow)
+{
+    main.setGeometry(20, 20, 1200, 800);
+    std::unique_ptr<QWidget> window = loaded<frmSecurity>(shell);
+    window->move(300, 200);
+    window->show();
+    window->activateWindow();
+    int boxes = 0;
+    auto *timer = new QTimer(&main);
+    timer->setInterval(50);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, &boxes] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        if (++boxes == 1) {
+            box->button(QMessageBox::Ok)->click();
+            return;
+        }
+        timer->stop();
+        showForScreenshot();
+        box->button(QMessageBox::Cancel)->click();
+    });
+    timer->start();
+    QTest::mouseClick(window->findChild<QPushButton *>(QStringLiteral("cmdDownload")), Qt::LeftButton);
+    showForScreenshot();
 }
 
 const Tool tools[] = {
