@@ -183,6 +183,8 @@ void frmFixture::askGenerate()
     });
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     form->addRow(buttons);
+    // Wide enough for its caption beside the title bar's buttons.
+    dialog.setMinimumWidth(dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) * 2);
     dialog.exec();
 }
 

@@ -152,6 +152,24 @@ TEST_F(Fixture, TheGeneratorRefusesABoxAndStaysOpenWithWhatWasTyped)
     EXPECT_TRUE(window.document().changed());
 }
 
+// For a look (shot tool, TORVANE_SHOW_SECONDS): the generator after a refused Rows box.
+TEST_F(Fixture, DISABLED_ShowTheGeneratorAfterARefusal)
+{
+    home.write("A.FIX", customFile({ "0,0" }));
+    frmFixture window(shell);
+    window.show();
+    window.openOn("A.FIX");
+    onGenerator([](QDialog &dialog) {
+        auto *rows = dialog.findChild<QLineEdit *>("txtRows");
+        rows->setFocus();
+        rows->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), "2x");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        showForScreenshot(dialog);
+    });
+    window.cmdGenerate->click();
+}
+
 TEST_F(Fixture, CustomPointsGenerateAndManualPath)
 {
     home.write("A.FIX", customFile({ "0,0", "1,0", "2,0", "3,0" }));
