@@ -425,22 +425,32 @@ TEST_F(EditorWindow, PrintGivesALandscapePageAndThenTheText)
 
 // --- Jog and teach over the link -------------------------------------------------------------
 
-class JogAndTeach : public SimulatedController, public ::testing::WithParamInterface<bool>
+class TeachFixture : public SimulatedController
 {
 protected:
-    JogAndTeach()
+    TeachFixture()
         : shell(link, prompts, clock)
     { }
+    // The Jog and Teach Viewer, receiving.
+    std::unique_ptr<frmGraphicEdit> teachViewer()
+    {
+        auto editor = std::make_unique<frmGraphicEdit>(shell);
+        editor->setAttribute(Qt::WA_DeleteOnClose, false);
+        editor->bJogAndTeach = true;
+        editor->startUp();
+        return editor;
+    }
     EditorShell shell;
+};
+
+class JogAndTeach : public TeachFixture, public ::testing::WithParamInterface<bool>
+{
 };
 
 TEST_P(JogAndTeach, ATaughtJobArrivesLineByLine)
 {
     use(GetParam() ? Carrier::Tcp : Carrier::Serial);
-    auto editor = std::make_unique<frmGraphicEdit>(shell);
-    editor->setAttribute(Qt::WA_DeleteOnClose, false);
-    editor->bJogAndTeach = true;
-    editor->startUp();
+    auto editor = teachViewer();
     editor->show();
     EXPECT_EQ(editor->windowTitle(), "Jog and Teach Viewer");
     EXPECT_FALSE(editor->cmdSave->isVisibleTo(editor.get()));
@@ -469,10 +479,7 @@ TEST_P(JogAndTeach, ATaughtJobArrivesLineByLine)
 TEST_P(JogAndTeach, ANameThatIsNoPlainFileIsRefused)
 {
     use(GetParam() ? Carrier::Tcp : Carrier::Serial);
-    auto editor = std::make_unique<frmGraphicEdit>(shell);
-    editor->setAttribute(Qt::WA_DeleteOnClose, false);
-    editor->bJogAndTeach = true;
-    editor->startUp();
+    auto editor = teachViewer();
     if (GetParam()) {
         ASSERT_TRUE(settle([&] { return sim.connectionCount() == 1; }));
     }
@@ -502,13 +509,8 @@ std::ostream &operator<<(std::ostream &out, const TeachSave &row)
     return out << row.name;
 }
 
-class JogAndTeachSave : public SimulatedController, public ::testing::WithParamInterface<TeachSave>
+class JogAndTeachSave : public TeachFixture, public ::testing::WithParamInterface<TeachSave>
 {
-protected:
-    JogAndTeachSave()
-        : shell(link, prompts, clock)
-    { }
-    EditorShell shell;
 };
 
 TEST_P(JogAndTeachSave, AJobOfTheReceivedNameIsReplacedOnlyAfterYes)
@@ -518,10 +520,7 @@ TEST_P(JogAndTeachSave, AJobOfTheReceivedNameIsReplacedOnlyAfterYes)
     const QByteArray theirs = "G01X5Y5\r\nM30\r\n";
     if (row.present)
         home.write("part1.job", theirs);
-    auto editor = std::make_unique<frmGraphicEdit>(shell);
-    editor->setAttribute(Qt::WA_DeleteOnClose, false);
-    editor->bJogAndTeach = true;
-    editor->startUp();
+    auto editor = teachViewer();
     editor->show();
     ASSERT_TRUE(settle([&] { return sim.connectionCount() == 1; }));
     ASSERT_EQ(sim.teachJob("PART1", { "G01X1Y1" }), 1);
