@@ -168,7 +168,21 @@ QString Document::askSaveName()
     const QString fileName = QFileInfo(InstallFolder::normalise(chosen)).fileName();
     if (!m_kind.defaultExt.isEmpty() && !fileName.contains(QLatin1Char('.')))
         chosen += QLatin1Char('.') + m_kind.defaultExt;
-    return m_kind.bareNames ? QFileInfo(InstallFolder::normalise(chosen)).fileName() : chosen;
+    const QString name = m_kind.bareNames ? QFileInfo(InstallFolder::normalise(chosen)).fileName() : chosen;
+    // The dialog asked before replacing the file it showed. The one written may be another: a
+    // bare name lies in the installation folder, whatever folder was browsed, and is found there
+    // without regard to case. That one, unless it is this document's own, is replaced only
+    // after a Yes.
+    const QFileInfo target(pathOf(name));
+    const QFileInfo shown(InstallFolder::normalise(chosen));
+    if (target.exists() && target.absoluteFilePath() != shown.absoluteFilePath()
+        && (isNew() || target.absoluteFilePath() != QFileInfo(path()).absoluteFilePath())
+        && m_prompts.message(QStringLiteral("%1 already exists. Do you want to replace it?").arg(target.fileName()),
+               Prompts::Buttons::YesNo, Prompts::Icon::Question, request.title, Prompts::Answer::No,
+               Prompts::Answer::No)
+            != Prompts::Answer::Yes)
+        return {};
+    return name;
 }
 
 Status Document::saveForSending()

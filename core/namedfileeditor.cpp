@@ -114,8 +114,21 @@ Status NamedFileEditor::afterSave(const Status &saved)
     return saved;
 }
 
+Status NamedFileEditor::checkContent()
+{
+    const auto *checked = dynamic_cast<const CheckedContent *>(&m_document);
+    if (!checked)
+        return {};
+    const Status status = checked->checkContent();
+    if (!status)
+        m_prompts.message(status.error(), Prompts::Buttons::Ok, Prompts::Icon::Critical);
+    return status;
+}
+
 Status NamedFileEditor::Save()
 {
+    if (Status held = checkContent(); !held)
+        return held;
     if (m_selected != Document::newName() && m_document.isNew())
         m_document.setName(m_selected);
     return afterSave(m_document.save());
@@ -123,6 +136,8 @@ Status NamedFileEditor::Save()
 
 Status NamedFileEditor::SaveAs()
 {
+    if (Status held = checkContent(); !held)
+        return held;
     return afterSave(m_document.saveAs());
 }
 

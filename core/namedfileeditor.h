@@ -13,6 +13,24 @@ class ControllerLink;
 class Prompts;
 class TransferScreens;
 
+// A document that says, before any name is asked for it, whether its content may be written.
+class CheckedContent
+{
+public:
+    virtual ~CheckedContent() = default;
+    // The writer's refusal (a value its file cannot hold, naming the field), or success.
+    virtual Status checkContent() const = 0;
+};
+
+// The document D checked by its own writer: what Save would refuse is refused before the
+// save dialog, so that a name is never asked for content that cannot be written.
+template <typename D> class Checked : public D, public CheckedContent
+{
+public:
+    using D::D;
+    Status checkContent() const override { return Status::of(this->writeContent()); }
+};
+
 // The steps of an editor of files kept under many names (fills, targets, pressure profiles),
 // over its document: the name list with "<NEW>", the selection, Save and Save As, the save
 // question, Download of the selected file and Upload of files the operator picks from the
@@ -58,8 +76,9 @@ public:
     // on; false keeps the edits (Cancel, a cancelled name, a failed save).
     bool PromptSaveChanges();
     // Writes under the selected name ("<NEW>" asks one) and lists the folder again with the
-    // saved file selected and read back. A cancelled name or a failed write changes nothing:
-    // the fields and the changed flag stay.
+    // saved file selected and read back. The content is checked first (CheckedContent): a
+    // refusal is shown before any name is asked. A refusal, a cancelled name or a failed
+    // write changes nothing: the fields and the changed flag stay.
     Status Save();
     Status SaveAs();
     // Saves, then sends the saved file under its name; stops when nothing was saved.
@@ -72,6 +91,8 @@ public:
 
 private:
     Status afterSave(const Status &saved);
+    // The document's own check, shown when it refuses; success for documents without one.
+    Status checkContent();
     bool beginTransfer();
     void endTransfer();
 

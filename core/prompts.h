@@ -65,6 +65,28 @@ public:
     static Prompts &current();
     // Installs an implementation (nullptr restores the silent one); the caller keeps ownership.
     static void install(Prompts *prompts);
+
+    // The window whose command runs, declared for as long as the command runs (commands may
+    // nest): boxes and dialogs without an owner of their own belong to the innermost one still
+    // alive, whichever window is active then. Right after a dialog closed, a window manager
+    // may not have activated the window under it yet, and a box given to the main window
+    // would raise it over the window that asked.
+    class Asking
+    {
+    public:
+        explicit Asking(QObject *window);
+        ~Asking();
+        Asking(const Asking &) = delete;
+        Asking &operator=(const Asking &) = delete;
+
+    private:
+        QObject *m_window;
+    };
+    // The innermost declared window still alive, or nullptr.
+    static QObject *askingWindow();
+    // Declares window until the matching endAsking (Asking does both).
+    static void beginAsking(QObject *window);
+    static void endAsking(QObject *window);
 };
 
 // Answers every question as if the operator had cancelled, and shows nothing: for programs

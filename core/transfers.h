@@ -24,6 +24,9 @@ public:
         QString confirmText; // "" keeps "&Upload"
         std::function<bool(const QString &)> offer; // entries for which it is false are removed
         bool single = false; // one name may be picked, not several
+        // The first entry starts selected; false opens with nothing selected, so that Enter on
+        // a picker whose confirm deletes picks nothing.
+        bool preselect = true;
     };
 
     // Shows the wait window with the action over "Please Wait ..." and paints it now.

@@ -21,6 +21,7 @@ struct Contents
 {
     std::array<QString, 4> single; // single-line mode
     QList<VarTextFile::Record> rows; // multiple-lines mode, in file order
+    bool operator==(const Contents &) const = default;
 };
 
 // The file's bytes (Latin-1) read in mode and layout: lines end at LF, every CR is dropped, a

@@ -35,6 +35,7 @@ struct DsConfigChoice
     DsConfigFile::Mode mode = DsConfigFile::Mode::Single;
     bool count = false; // Count and Refno in multiple-lines mode
     QString job; // the chosen text job; unused while global
+    bool operator==(const DsConfigChoice &) const = default;
 };
 
 // The data-server configuration: the switches in Torvane.ini, the start-up entry and the

@@ -19,6 +19,7 @@ struct Record
     QString count;
     QString refno;
     std::array<QString, 4> vtext;
+    bool operator==(const Record &) const = default;
 };
 
 // "Global.csv", or the job name up to its first "." followed by ".csv".

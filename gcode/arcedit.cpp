@@ -87,7 +87,6 @@ ArcEdit::Applied ArcEdit::apply(const QString &typed, const QString &unitsFormat
             r = -Min;
         if ((r > 0 && r < Min) || (r < 0 && -r < Min)) {
             out.message = QStringLiteral("The minimum radius is ") + minShown;
-            out.resetText = minShown;
             return out;
         }
     }

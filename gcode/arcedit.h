@@ -42,8 +42,7 @@ public:
     {
         bool changed = false; // the centre moved and line holds the new arc line
         QString line; // the whole new line, ended by CR LF
-        QString message; // what to tell the operator, when not changed
-        QString resetText; // when not empty: the text the radius box is reset to
+        QString message; // what to tell the operator, when not changed; it names the radius
     };
     Applied apply(const QString &typed, const QString &unitsFormat);
 

@@ -149,8 +149,11 @@ void ControllerBackup::deleteFiles()
     picker.confirmText = QStringLiteral("&Delete");
     const bool developer = m_developer;
     picker.offer = [developer](const QString &name) { return developer || TransferNames::offeredForDeletion(name); };
+    // A habitual Enter on the opened listing deletes nothing, and what was picked is named
+    // before it goes: a deleted controller file cannot be fetched back.
+    picker.preselect = false;
     const QStringList picked = m_screens.pickControllerFiles(picker);
-    if (picked.isEmpty())
+    if (picked.isEmpty() || !confirmDelete(picked))
         return;
     int failed = 0;
     for (const QString &name : picked) {
@@ -162,6 +165,17 @@ void ControllerBackup::deleteFiles()
     Prompts::current().show(failed == 0
             ? QStringLiteral("Delete Complete")
             : TransferNames::incompleteText(QStringLiteral("Delete"), failed, int(picked.size())));
+}
+
+bool ControllerBackup::confirmDelete(const QStringList &names)
+{
+    const QString text = names.size() == 1 ? QStringLiteral("Delete %1 from the controller?").arg(names.first())
+                                           : QStringLiteral("Delete these %1 files from the controller?\r\n\r\n%2")
+                                                 .arg(names.size())
+                                                 .arg(names.join(QStringLiteral("\r\n")));
+    return Prompts::current().message(text, Prompts::Buttons::YesNo, Prompts::Icon::Question,
+               QStringLiteral("Delete Controller File"), Prompts::Answer::No, Prompts::Answer::No)
+        == Prompts::Answer::Yes;
 }
 
 void ControllerBackup::openFtp()

@@ -22,8 +22,9 @@ public:
     void uploadFiles();
     // Sends local files chosen in "Download File(s)" under their own names.
     void downloadFiles();
-    // Deletes picked controller files; outside developer mode only jobs, process files and
-    // DETAIL.TXT are offered.
+    // Deletes picked controller files once the operator said Yes to a question naming them
+    // (No is its default); the picker opens with nothing selected. Outside developer mode only
+    // jobs, process files and DETAIL.TXT are offered.
     void deleteFiles();
     // Opens "ftp://" and the controller's address when the machine is on the network.
     void openFtp();
@@ -35,6 +36,7 @@ private:
     // Asks for the folder; "" when cancelled.
     QString chooseFolder(const QString &caption);
     bool listAll();
+    bool confirmDelete(const QStringList &names);
 
     ControllerLink &m_link;
     TransferScreens &m_screens;

@@ -1,12 +1,13 @@
 #include "process/pointdocuments.h"
 
 #include "core/configkinds.h"
+#include "core/namedfileeditor.h"
 
 namespace PointDocuments {
 
 std::unique_ptr<FixtureDocument> fixture(Prompts &prompts)
 {
-    return std::make_unique<FixtureDocument>(
+    return std::make_unique<Checked<FixtureDocument>>(
         prompts, ConfigKinds::fixture().documentKind(), FieldsAndPoints { FixtureFile::table().defaults(), {} },
         [](const QByteArray &bytes, const FieldsAndPoints &) { return FixtureFile::readFields(bytes); },
         [](const FieldsAndPoints &fixture) { return FixtureFile::writeFields(fixture); });
@@ -14,7 +15,7 @@ std::unique_ptr<FixtureDocument> fixture(Prompts &prompts)
 
 std::unique_ptr<PalletDocument> pallet(Prompts &prompts)
 {
-    return std::make_unique<PalletDocument>(
+    return std::make_unique<Checked<PalletDocument>>(
         prompts, ConfigKinds::pallet().documentKind(), FieldsAndPoints { PalletFile::table().defaults(), {} },
         [](const QByteArray &bytes, const FieldsAndPoints &) { return PalletFile::readFields(bytes); },
         [](const FieldsAndPoints &pallet) { return PalletFile::writeFields(pallet); });

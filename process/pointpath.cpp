@@ -1,5 +1,7 @@
 #include "process/pointpath.h"
 
+#include <iterator>
+
 #include "core/canvas.h"
 #include "core/fieldtable.h"
 #include "core/modtrig.h"
@@ -197,20 +199,25 @@ GridResult generateGrid(const GridBoxes &b)
         const char *label;
     } boxes[] = { { b.offsetX, "Offset X" }, { b.offsetY, "Offset Y" }, { b.rows, "Rows" }, { b.cols, "Columns" },
         { b.rowDist, "Row Distance" }, { b.colDist, "Column Distance" } };
-    for (const auto &box : boxes) {
-        if (!isNumber(box.text)) {
-            out.error = QStringLiteral("%1 must be a number").arg(QLatin1String(box.label));
+    for (int i = 0; i < int(std::size(boxes)); ++i) {
+        if (!isNumber(boxes[i].text)) {
+            out.error = QStringLiteral("%1 must be a number").arg(QLatin1String(boxes[i].label));
+            out.box = i;
             return out;
         }
     }
+    constexpr int RowsBox = 2;
+    constexpr int ColumnsBox = 3;
     const auto rows = Numbers::toInt32(b.rows);
     const auto cols = Numbers::toInt32(b.cols);
     if (!rows || !cols) {
         out.error = QStringLiteral("Rows and Columns are too large");
+        out.box = rows ? ColumnsBox : RowsBox;
         return out;
     }
     if (*rows > 0 && *cols > 0 && qint64(*rows) * *cols > MaxPoints) {
         out.error = QStringLiteral("At most %1 positions can be generated").arg(MaxPoints);
+        out.box = RowsBox;
         return out;
     }
     out.points = generateGrid(Numbers::leadingNumber(b.offsetX), Numbers::leadingNumber(b.offsetY), *rows, *cols,

@@ -98,6 +98,9 @@ struct GridResult
 {
     QStringList points;
     QString error;
+    // The box the error names, in GridBoxes order (0 Offset X to 5 Column Distance); -1 when
+    // there is no error.
+    int box = -1;
 };
 GridResult generateGrid(const GridBoxes &boxes);
 

@@ -1,12 +1,13 @@
 #include "process/processdocuments.h"
 
+#include "core/namedfileeditor.h"
 #include "process/fieldtext.h"
 
 namespace ProcessDocuments {
 
 std::unique_ptr<PressureDocument> pressure(Prompts &prompts)
 {
-    return std::make_unique<PressureDocument>(
+    return std::make_unique<Checked<PressureDocument>>(
         prompts, ConfigKinds::pressure().documentKind(), PressureProfile::newProfile(),
         [](const QByteArray &bytes, const PressureProfile &previous) {
             return Loaded<PressureProfile> { PressureFile::read(bytes, previous), {} };
@@ -44,7 +45,7 @@ std::unique_ptr<ScaleDocument> scales(Prompts &prompts)
 
 std::unique_ptr<FieldsDocument> fields(Prompts &prompts, DocumentKind kind, const FieldTable &table, QStringList fresh)
 {
-    return std::make_unique<FieldsDocument>(
+    return std::make_unique<Checked<FieldsDocument>>(
         prompts, std::move(kind), std::move(fresh),
         [&table](const QByteArray &bytes, const QStringList &) { return FieldText::read(table, bytes); },
         [&table](const QStringList &typed) { return FieldText::write(table, typed); });
@@ -67,7 +68,7 @@ namespace ProcessDocuments {
 
 std::unique_ptr<PanelDocument> panel(Prompts &prompts)
 {
-    return std::make_unique<PanelDocument>(
+    return std::make_unique<Checked<PanelDocument>>(
         prompts, ConfigKinds::panel().documentKind(), PanelRecord {},
         [](const QByteArray &bytes, const PanelRecord &) {
             const PanelLoad read = ReadPanel(bytes);

@@ -1,5 +1,7 @@
 #include "core/ui/commandguard.h"
 
+#include "core/prompts.h"
+
 #include <QCloseEvent>
 #include <QMdiSubWindow>
 #include <QTimer>
@@ -39,12 +41,15 @@ CommandGuard::Running CommandGuard::run(std::function<void()> stop)
 void CommandGuard::begin(std::function<void()> stop)
 {
     watchFrame();
+    // What the command shows belongs to this window.
+    Prompts::beginAsking(m_window);
     if (m_depth++ == 0)
         m_stop = std::move(stop);
 }
 
 void CommandGuard::end()
 {
+    Prompts::endAsking(m_window);
     if (--m_depth > 0)
         return;
     m_stop = nullptr;

@@ -13,8 +13,9 @@ class QWidget;
 // window (or of the frame of the multiple-document area around it) is put off: the window
 // stays, the command may be asked to stop early, and the close is asked again once the last
 // command has returned to the event loop, so that the window's usual close steps (the save
-// question among them) still run. Every window with such a command holds one guard and runs
-// the command inside run():
+// question among them) still run. While a command runs, the window is the one that asks
+// (Prompts::Asking): the boxes and dialogs it shows belong to it. Every window with such a command holds one guard and
+// runs the command inside run():
 //
 //     const auto running = m_guard.run();
 //

@@ -90,6 +90,30 @@ void frmUploadFiles::loadList()
     }
 }
 
+QStringList frmUploadFiles::pick(
+    const TransferScreens::Picker &picker, QString &strUploadFile, qint16 &viewer, QWidget *parent)
+{
+    frmUploadFiles dialog(strUploadFile, viewer, parent);
+    if (picker.offer)
+        dialog.removeEntries(picker.offer);
+    if (!picker.caption.isEmpty())
+        dialog.setWindowTitle(picker.caption);
+    if (!picker.confirmText.isEmpty())
+        dialog.cmdUpload->setText(picker.confirmText);
+    if (picker.single)
+        dialog.List1->setSelectionMode(QAbstractItemView::SingleSelection);
+    if (!picker.preselect)
+        dialog.selectNothing();
+    dialog.exec();
+    return dialog.pickedNames();
+}
+
+void frmUploadFiles::selectNothing()
+{
+    List1->clearSelection();
+    List1->setCurrentItem(nullptr, QItemSelectionModel::Clear);
+}
+
 void frmUploadFiles::removeEntries(const std::function<bool(const QString &)> &keep)
 {
     for (int i = List1->count() - 1; i >= 0; --i) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/transfers.h"
+
 #include <QDialog>
 #include <QString>
 #include <QStringList>
@@ -24,10 +26,16 @@ public:
     // Loads the list at once; strUploadFile is set to "" and viewer is written on confirm.
     frmUploadFiles(QString &strUploadFile, qint16 &viewer, QWidget *parent = nullptr);
 
+    // A picker set up as picker says, shown modally over parent: the names picked.
+    static QStringList pick(
+        const TransferScreens::Picker &picker, QString &strUploadFile, qint16 &viewer, QWidget *parent);
+
     // Removes every entry for which keep is false.
     void removeEntries(const std::function<bool(const QString &)> &keep);
     // The entries in list order.
     QStringList entries() const;
+    // Leaves no entry selected nor current.
+    void selectNothing();
     // Shows or hides the three viewer options.
     void showViewerOptions(bool on);
     // The names picked on confirm, in list order; empty after cancel.

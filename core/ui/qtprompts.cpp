@@ -45,10 +45,14 @@ QMessageBox::StandardButton standardButton(Prompts::Answer a)
 
 QWidget *QtPrompts::askingWindow(QWidget *fallback)
 {
-    // A box shown from a dialog belongs to that dialog; one shown from a tool window (Setup,
-    // Security) to that window, so that the window manager keeps the window above the main one.
+    // A box shown from a dialog belongs to that dialog; one shown by a tool window's command
+    // (Setup, Security) to that window, so that the window manager keeps the window above the
+    // main one. The window is the one the command declared: right after a dialog closed the
+    // window manager may not have made it active again yet.
     if (QWidget *modal = QApplication::activeModalWidget())
         return modal;
+    if (auto *asking = qobject_cast<QWidget *>(Prompts::askingWindow()); asking && asking->isVisible())
+        return asking->window();
     if (QWidget *active = QApplication::activeWindow())
         return active;
     if (QWidget *focus = QApplication::focusWidget())

@@ -37,8 +37,9 @@ public:
     // "Description|*.a;*.b|Other|*.c" as Qt's "Description (*.a *.b);;Other (*.c)".
     static QString qtFilter(const QString &filter, int index, QString *selected);
 
-    // The window a box or dialog belongs to: the open dialog, else the active window, else the
-    // window holding the focus, else fallback.
+    // The window a box or dialog belongs to: the open dialog, else the window whose command
+    // runs (Prompts::Asking), else the active window, else the window holding the focus, else
+    // fallback.
     static QWidget *askingWindow(QWidget *fallback);
 
 private:

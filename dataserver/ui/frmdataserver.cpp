@@ -1,12 +1,15 @@
 #include "dataserver/ui/frmdataserver.h"
 
+#include "core/document.h"
 #include "core/prompts.h"
 #include "core/ui/gridcelleditor.h"
 #include "core/vartext.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -216,6 +219,19 @@ void frmDataServer::load()
     chkCount->setChecked(read.count);
     showMode();
     RefreshVarFile();
+    m_keptSwitches = switches();
+}
+
+DsConfigChoice frmDataServer::switches() const
+{
+    DsConfigChoice c = choice();
+    c.job.clear();
+    return c;
+}
+
+bool frmDataServer::edited() const
+{
+    return switches() != m_keptSwitches || contents() != m_keptContents;
 }
 
 void frmDataServer::showMode()
@@ -291,6 +307,7 @@ void frmDataServer::LoadFile(const DsConfigFile::Contents &contents)
     if (optSingle->isChecked()) {
         for (int i = 0; i < 4; ++i)
             txtData[i]->setText(contents.single[i]);
+        m_keptContents = this->contents();
         return;
     }
     GridCellEditor::Filling filling(*m_cellEditor);
@@ -313,6 +330,7 @@ void frmDataServer::LoadFile(const DsConfigFile::Contents &contents)
         setCellText(last, c, QString());
     setCellText(last, 0, S("*"));
     m_cellEditor->reposition();
+    m_keptContents = this->contents();
 }
 
 DsConfigFile::Contents frmDataServer::contents() const
@@ -397,5 +415,42 @@ void frmDataServer::cmdImport_Click()
 
 void frmDataServer::cmdSave_Click()
 {
-    m_save.save(choice(), contents(), m_program);
+    saveAll();
+}
+
+bool frmDataServer::saveAll()
+{
+    m_cellEditor->hide();
+    const DsConfigSave::Outcome outcome = m_save.save(choice(), contents(), m_program);
+    switch (outcome) {
+    case DsConfigSave::Outcome::Saved:
+        m_keptSwitches = switches();
+        m_keptContents = contents();
+        return true;
+    case DsConfigSave::Outcome::Kept:
+        // The file holds what the server left, not what this window showed: showing the old
+        // lines on would serve them again at the next Save.
+        m_keptSwitches = switches();
+        RefreshVarFile();
+        m_prompts.message(QStringLiteral("%1 was kept as the data server left it; the window shows it now.")
+                              .arg(QFileInfo(DsConfigSave::varFilePath(choice())).fileName()),
+            Prompts::Buttons::Ok, Prompts::Icon::Information);
+        return true;
+    case DsConfigSave::Outcome::FileFailed:
+        m_keptSwitches = switches();
+        return false;
+    case DsConfigSave::Outcome::Refused:
+    case DsConfigSave::Outcome::NotStopped:
+        return false;
+    }
+    return false;
+}
+
+void frmDataServer::closeEvent(QCloseEvent *event)
+{
+    m_cellEditor->hide();
+    if (MayDiscardEdits(m_prompts, edited(), QString(), [this] { return saveAll(); }))
+        event->accept();
+    else
+        event->ignore();
 }

@@ -34,6 +34,8 @@ public:
     void InitVarGrid();
     // Reads the variable-text file of the current choice into the editor of its mode.
     void RefreshVarFile();
+    // Switches or texts changed since they were read or saved.
+    bool edited() const;
 
     // What the controls show now.
     DsConfigChoice choice() const;
@@ -76,16 +78,29 @@ private:
     void chkCount_Click();
     void cmdImport_Click();
     void cmdSave_Click();
+    // Saves; true when nothing the operator typed is left unsaved by choice or failure (Saved,
+    // or Kept: the operator kept the file the server had changed).
+    bool saveAll();
     void cmdClear_Click();
     void cmdDelete_Click();
     QString cellText(int row, int column) const;
     void setCellText(int row, int column, const QString &text);
     int px(int twips) const;
     void place(QWidget *w, int left, int top, int width, int height) const;
+    // The switches as the settings keep them: the choice without its job.
+    DsConfigChoice switches() const;
 
+protected:
+    // Exit and the close box: edits are asked about first (Cancel keeps the window).
+    void closeEvent(QCloseEvent *event) override;
+
+private:
     Prompts &m_prompts;
     QString m_program;
     DsConfigSave m_save;
     GridCellEditor *m_cellEditor = nullptr;
     bool m_loading = false;
+    // What was last read or saved, to tell edits from it.
+    DsConfigChoice m_keptSwitches;
+    DsConfigFile::Contents m_keptContents;
 };

@@ -57,23 +57,31 @@ void frmEditArc::ShowData()
         m_prompts.show(shown.error());
 }
 
-void frmEditArc::cmdApply_Click()
+bool frmEditArc::applyRadius()
 {
     const ArcEdit::Applied applied = arc.apply(txtRadius->text(), modMain::GetUnitsFormat());
     if (!applied.changed) {
         m_prompts.show(applied.message);
-        if (!applied.resetText.isEmpty())
-            txtRadius->setText(applied.resetText);
-        return;
+        // What was typed stays, selected, for the operator to mend.
+        txtRadius->setFocus();
+        txtRadius->selectAll();
+        return false;
     }
     if (setLine)
         setLine(applied.line);
+    return true;
+}
+
+void frmEditArc::cmdApply_Click()
+{
+    applyRadius();
 }
 
 void frmEditArc::cmdOk_Click()
 {
-    cmdApply_Click();
-    accept();
+    // A refused radius keeps the dialog open: closing would drop what was typed unapplied.
+    if (applyRadius())
+        accept();
 }
 
 void frmEditArc::showEvent(QShowEvent *event)

@@ -18,7 +18,8 @@ class QPushButton;
 //   dlg.setLine = [&](const QString &line) { replace the current line; redraw; };
 //   dlg.ShowData(); dlg.exec();
 // Apply (and OK) hands the rewritten line, ended by CR LF, to setLine; Cancel closes. What an
-// earlier Apply changed stays changed.
+// earlier Apply changed stays changed. A refused radius is named in a message and stays in
+// the box, selected; OK then leaves the dialog open.
 class frmEditArc : public QDialog
 {
     Q_OBJECT
@@ -41,6 +42,8 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Applies the typed radius; false after the refusal was shown.
+    bool applyRadius();
     void cmdApply_Click();
     void cmdOk_Click();
 

@@ -303,9 +303,11 @@ void frmGenerate::cmdGenerate_Click()
     }
     const Status written = WriteWholeFile(path, *job);
     if (!written) {
+        // The dialog stays with what was typed, for another name.
         m_prompts.show(Patterns::writerName(k) + QLatin1Char('-') + written.error());
-    } else if (!optNone->isChecked() && showGenerated) {
-        showGenerated(path, optToolViewer->isChecked());
+        return;
     }
+    if (!optNone->isChecked() && showGenerated)
+        showGenerated(path, optToolViewer->isChecked());
     close();
 }

@@ -35,6 +35,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
@@ -428,7 +429,21 @@ void frmGraphicEdit::LoadFile()
     m_settingLine = was;
     m_model.text = bytes;
     m_textDirty = false;
+    m_ownFile = filename;
     m_shell.transferScreens().closeWait();
+}
+
+bool frmGraphicEdit::mayWriteOver(const QString &path)
+{
+    // A file of that name that this editor neither loaded nor wrote (the name a taught job
+    // arrives with may be a job of the folder) is replaced only when the operator says so.
+    if (path == m_ownFile || !QFileInfo::exists(path))
+        return true;
+    return m_shell.prompts().message(
+               QStringLiteral("The job %1 already exists. Replace it with this job?").arg(QFileInfo(path).fileName()),
+               Prompts::Buttons::YesNo, Prompts::Icon::Question, windowTitle(), Prompts::Answer::No,
+               Prompts::Answer::No)
+        == Prompts::Answer::Yes;
 }
 
 bool frmGraphicEdit::SaveFile()
@@ -437,9 +452,12 @@ bool frmGraphicEdit::SaveFile()
         m_shell.prompts().show(QStringLiteral("SaveFile() ") + held.error());
         return false;
     }
+    if (!mayWriteOver(filename))
+        return false;
     m_job.setBytes(jobText());
     if (!m_job.saveTo(filename))
         return false;
+    m_ownFile = filename;
     m_history.DeleteCheckpointFile();
     return true;
 }
@@ -450,6 +468,8 @@ void frmGraphicEdit::cmdSaveAs_Click()
     if (path.isEmpty())
         return;
     filename = path;
+    // The save dialog has asked before a file of that name is replaced.
+    m_ownFile = path;
     SaveFile();
     setWindowTitle(QStringLiteral("Job Editor - ") + filename);
 }

@@ -72,6 +72,7 @@ public:
     bool holdsChanges();
     void LoadFile();
     // Writes the text (CR LF added only when it does not end with one); false after reporting.
+    // Over a file the editor neither loaded nor wrote it asks first (No keeps that file).
     bool SaveFile();
     void DrawFile();
     void SetScale();
@@ -190,6 +191,8 @@ private:
     void zoomChosen(int index);
     void scrolled();
     void closeLinks();
+    // Whether the text may be written to path: asks before a file it did not load or write.
+    bool mayWriteOver(const QString &path);
 
     Shell &m_shell;
     GraphicEditServices m_services;
@@ -212,6 +215,8 @@ private:
     bool m_inCaretMove = false;
     bool m_drawMode = false;
     bool m_started = false;
+    // The file the editor loaded or last wrote: saving there asks nothing.
+    QString m_ownFile;
     PickState *m_pick = nullptr;
     SegmentIndex m_pickIndex; // the end points of the last whole walk, for picks
     EditPoint m_lastPoint; // where the last drawing pass ended

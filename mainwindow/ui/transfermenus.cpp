@@ -8,12 +8,9 @@
 #include "mainwindow/ui/frmmain.h"
 #include "mainwindow/ui/frmrungcode.h"
 
-#include <QAbstractItemView>
 #include <QAction>
 #include <QDesktopServices>
-#include <QListWidget>
 #include <QPointer>
-#include <QPushButton>
 
 void MainTransferScreens::showWait(const QString &action)
 {
@@ -27,17 +24,7 @@ void MainTransferScreens::closeWait()
 
 QStringList MainTransferScreens::pickControllerFiles(const Picker &picker)
 {
-    frmUploadFiles dialog(m_main.strUploadFile, m_main.viewer, &m_main);
-    if (picker.offer)
-        dialog.removeEntries(picker.offer);
-    if (!picker.caption.isEmpty())
-        dialog.setWindowTitle(picker.caption);
-    if (!picker.confirmText.isEmpty())
-        dialog.cmdUpload->setText(picker.confirmText);
-    if (picker.single)
-        dialog.List1->setSelectionMode(QAbstractItemView::SingleSelection);
-    dialog.exec();
-    return dialog.pickedNames();
+    return frmUploadFiles::pick(picker, m_main.strUploadFile, m_main.viewer, &m_main);
 }
 
 bool MainTransferScreens::openUrl(const QUrl &url)

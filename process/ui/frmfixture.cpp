@@ -153,40 +153,56 @@ int frmFixture::type() const
 void frmFixture::askGenerate()
 {
     QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("frmGenerateCustom"));
     dialog.setWindowTitle(QStringLiteral("Generate Custom Fixture"));
     auto *form = new QFormLayout(&dialog);
-    PointPaths::GridBoxes defaults;
+    PointPaths::GridBoxes typed;
     QLineEdit *boxes[6];
     const char *labels[] = { "Offset X", "Offset Y", "Rows", "Columns", "Row Distance", "Column Distance" };
-    QString *values[] = { &defaults.offsetX, &defaults.offsetY, &defaults.rows, &defaults.cols, &defaults.rowDist,
-        &defaults.colDist };
-    for (int i = 0; i < 6; ++i)
+    const char *names[] = { "txtOffsetX", "txtOffsetY", "txtRows", "txtCols", "txtRowDist", "txtColDist" };
+    QString *values[] = { &typed.offsetX, &typed.offsetY, &typed.rows, &typed.cols, &typed.rowDist, &typed.colDist };
+    for (int i = 0; i < 6; ++i) {
         form->addRow(QString::fromLatin1(labels[i]), boxes[i] = new QLineEdit(*values[i], &dialog));
+        boxes[i]->setObjectName(QString::fromLatin1(names[i]));
+    }
     auto *buttons = new QDialogButtonBox(&dialog);
     buttons->addButton(QStringLiteral("&Cancel"), QDialogButtonBox::RejectRole);
-    buttons->addButton(QStringLiteral("&Generate"), QDialogButtonBox::AcceptRole);
-    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    buttons->addButton(QStringLiteral("&Generate"), QDialogButtonBox::AcceptRole)->setDefault(true);
+    // The boxes are checked before the dialog closes: a refused one keeps what was typed, and
+    // the operator mends it in the box the message names.
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, [&] {
+        for (int i = 0; i < 6; ++i)
+            *values[i] = boxes[i]->text();
+        int refused = -1;
+        if (generate(typed, &refused)) {
+            dialog.accept();
+        } else if (refused >= 0 && refused < 6) {
+            boxes[refused]->setFocus();
+            boxes[refused]->selectAll();
+        }
+    });
     connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     form->addRow(buttons);
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    for (int i = 0; i < 6; ++i)
-        *values[i] = boxes[i]->text();
-    generate(defaults);
+    // Wide enough for its caption beside the title bar's buttons.
+    dialog.setMinimumWidth(dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) * 2);
+    dialog.exec();
 }
 
-void frmFixture::generate(const PointPaths::GridBoxes &boxes)
+bool frmFixture::generate(const PointPaths::GridBoxes &boxes, int *refusedBox)
 {
     const PointPaths::GridResult grid = PointPaths::generateGrid(boxes);
     if (!grid.error.isEmpty()) {
         m_shell.prompts().show(grid.error);
-        return;
+        if (refusedBox)
+            *refusedBox = grid.box;
+        return false;
     }
     fixture().Points = grid.points;
     fixture().values[FixtureFile::table().indexOf(QStringLiteral("CustomCounter"))] = QStringLiteral("0");
     // A new list is a change to keep: closing asks before it is lost.
     edited();
     drawfixture();
+    return true;
 }
 
 void frmFixture::showContent()

@@ -19,8 +19,9 @@ public:
 
     // The fields as the window holds them, in table order, and the point list.
     FieldsAndPoints &fixture() { return doc().record(); }
-    // The generator's boxes taken as they stand; an error is shown and nothing changes.
-    void generate(const PointPaths::GridBoxes &boxes);
+    // The generator's boxes taken as they stand; an error is shown, nothing changes, the box
+    // it names goes to refusedBox (GridBoxes order) and the result is false.
+    bool generate(const PointPaths::GridBoxes &boxes, int *refusedBox = nullptr);
 
     QRadioButton *optType[5];
     QLineEdit *txtRows, *txtCols, *txtRowDist, *txtColDist, *txtDiameter, *txtRotaryLength, *txtSides, *txtFlat,

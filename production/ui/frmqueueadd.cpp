@@ -22,6 +22,8 @@
 #include <QTabBar>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace {
 
 // The names of the installation folder's files of the patterns, upper-cased, after an empty
@@ -351,6 +353,29 @@ void frmQueueAdd::LoadFile(const QString &path)
             if (!fields[c].isEmpty())
                 m_grid->item(row, c)->setText(fields[c]);
     }
+}
+
+int frmQueueAdd::rowsNotQueued() const
+{
+    // The rows between the headings and the empty new-entry row.
+    return std::max(0, m_grid->rowCount() - 2);
+}
+
+void frmQueueAdd::reject()
+{
+    // Exit, Escape and the close box leave the same way: rows typed or imported but not yet
+    // added to the queue go only when the operator says so.
+    m_editor->hide();
+    const int rows = rowsNotQueued();
+    if (rows > 0
+        && m_shell.prompts().message(QStringLiteral("%1 row(s) have not been added to the queue. Leave without "
+                                                    "adding them?")
+                                         .arg(rows),
+               Prompts::Buttons::YesNo, Prompts::Icon::Question, windowTitle(), Prompts::Answer::No,
+               Prompts::Answer::No)
+            != Prompts::Answer::Yes)
+        return;
+    QDialog::reject();
 }
 
 void frmQueueAdd::AddToQueue()

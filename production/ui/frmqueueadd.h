@@ -44,10 +44,14 @@ public:
     GridCellEditor &cellEditor() const { return *m_editor; }
     QTableWidget *grid() const { return m_grid; }
 
+    // Exit, Escape and the close box: with rows not yet queued, asks first (No keeps them).
+    void reject() override;
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    int rowsNotQueued() const;
     QStringList comboEntries(const QString &heading) const;
     int px(int twips) const;
 

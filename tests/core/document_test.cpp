@@ -122,6 +122,48 @@ TEST_F(DocumentTest, SavingNewAsksANameAndKeepsOnlyItsFileName)
     EXPECT_FALSE(doc.changed());
 }
 
+TEST_F(DocumentTest, SaveAsOverAFileTheDialogDidNotShowAsksFirst)
+{
+    // Browsed elsewhere, or typed in other letter case: the file written is the installation
+    // folder's, which the save dialog never showed.
+    const struct
+    {
+        const char *chosen;
+        Prompts::Answer answer;
+        bool replaced;
+    } rows[] = {
+        { "sub/MIX.FIL", Prompts::Answer::No, false },
+        { "mix.fil", Prompts::Answer::No, false },
+        { "sub/MIX.FIL", Prompts::Answer::Yes, true },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.chosen);
+        home.write("MIX.FIL", "theirs\r\n");
+        LinesDocument mine(prompts);
+        mine.load(Document::newName());
+        mine.edit("3");
+        prompts.clear();
+        prompts.chooseFile(home.file(row.chosen));
+        prompts.answer(row.answer);
+        EXPECT_EQ(row.replaced, mine.save().ok());
+        ASSERT_EQ(2, prompts.shown().size());
+        const ScriptedPrompts::Shown &asked = prompts.shown().at(1);
+        EXPECT_EQ("MIX.FIL already exists. Do you want to replace it?", asked.text);
+        EXPECT_EQ(Prompts::Answer::No, asked.defaultButton);
+        EXPECT_EQ(Prompts::Answer::No, asked.escapeButton);
+        EXPECT_EQ(row.replaced ? QByteArray("0\r\n3\r\n") : QByteArray("theirs\r\n"), home.read("MIX.FIL"));
+        EXPECT_EQ(!row.replaced, mine.changed());
+    }
+    // Its own file, or one the dialog showed, asks nothing more.
+    prompts.clear();
+    prompts.chooseFile(home.file("MIX.FIL"));
+    LinesDocument own(prompts);
+    own.load("MIX.FIL");
+    own.edit("4");
+    ASSERT_TRUE(own.saveAs());
+    EXPECT_EQ(1, prompts.shown().size());
+}
+
 TEST_F(DocumentTest, SaveAsAlwaysAsksAndProposesTheName)
 {
     home.write("ONE.FIL", "1\r\n");

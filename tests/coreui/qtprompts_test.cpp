@@ -95,4 +95,36 @@ TEST_F(QtPromptsTest, WithoutAnActiveWindowTheMainWindowOwnsTheBox)
     EXPECT_EQ(&main, QtPrompts::askingWindow(&main));
 }
 
+TEST_F(QtPromptsTest, TheWindowWhoseCommandRunsOwnsTheBoxWhileNoWindowIsActive)
+{
+    // Right after a dialog closed, a window manager may not have made the asker active again.
+    QApplication::setActiveWindow(nullptr);
+    {
+        const Prompts::Asking asking(&this->asking);
+        ask(Buttons::Ok, {}, {}, Qt::Key_Return);
+        EXPECT_EQ(&this->asking, parent);
+        {
+            // A command of another window inside it (events run during an exchange) asks for
+            // that window while it runs, and the outer one asks again once it has ended.
+            QWidget other;
+            other.show();
+            const Prompts::Asking inner(&other);
+            QApplication::setActiveWindow(nullptr);
+            ask(Buttons::Ok, {}, {}, Qt::Key_Return);
+            EXPECT_EQ(&other, parent);
+        }
+        QApplication::setActiveWindow(nullptr);
+        ask(Buttons::Ok, {}, {}, Qt::Key_Return);
+        EXPECT_EQ(&this->asking, parent) << "the outer window asks again";
+
+        // A window deleted under its own command is passed over.
+        auto *gone = new QWidget;
+        Prompts::beginAsking(gone);
+        delete gone;
+        EXPECT_EQ(&this->asking, Prompts::askingWindow());
+        Prompts::endAsking(gone);
+    }
+    EXPECT_EQ(nullptr, Prompts::askingWindow());
+}
+
 } // namespace

@@ -113,10 +113,15 @@ TEST_F(DsConfigEndToEnd, SaveAsksBeforeUndoingTheServersStepsAndTheServerServesT
     w.txtData[1]->setText("LOT B");
     prompts.answer(Prompts::Answer::No);
     ASSERT_TRUE(saveAndWaitForRestart());
-    ASSERT_EQ(1, prompts.shown().size()) << prompts.messages().join(" | ").toStdString();
+    ASSERT_EQ(2, prompts.shown().size()) << prompts.messages().join(" | ").toStdString();
     EXPECT_EQ(Prompts::Buttons::YesNo, prompts.shown()[0].buttons);
-    EXPECT_TRUE(prompts.lastMessage().startsWith("P.csv has changed since this window loaded it"));
+    EXPECT_TRUE(prompts.messages().first().startsWith("P.csv has changed since this window loaded it"));
+    EXPECT_EQ("P.csv was kept as the data server left it; the window shows it now.", prompts.lastMessage());
     EXPECT_EQ("\"SN %%0002.1%%\",\"LOT A\",\"\",\"\"\r\n", home.read("P.csv"));
+    // Showing serial 1 on, a later Save answered Yes would serve it again.
+    EXPECT_EQ("SN %%0002.1%%", w.txtData[0]->text());
+    EXPECT_EQ("LOT A", w.txtData[1]->text());
+    EXPECT_FALSE(w.edited());
     EXPECT_EQ("SN %%0002.1%%", serve()) << "the server runs again and goes on where it was";
 
     // Opened anew, the window shows the file as the server left it; Save asks nothing and the

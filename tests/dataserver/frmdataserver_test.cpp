@@ -6,6 +6,7 @@
 #include "support/scriptedprompts.h"
 #include "support/temphome.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -398,6 +399,50 @@ TEST_F(frmDataServerGrid, TypingIntoTheNewRowLineMakesItADataRow)
         << "the typed row has an empty Count; a new \"*\" line follows";
     w.cmdSave->click();
     EXPECT_EQ("\"3\",\"R1\",\"a\",\"\",\"\",\"\"\r\n\"\",\"\",\"new\",\"\",\"\",\"\"\r\n", home.read("Global.csv"));
+}
+
+TEST_F(frmDataServerGrid, ExitWithTypedRowsAsksAndEachAnswerDoesWhatItSays)
+{
+    const QByteArray file = "\"3\",\"R1\",\"a\",\"\",\"\",\"\"\r\n";
+    const struct
+    {
+        const char *name;
+        Prompts::Answer answer;
+        bool closes;
+        bool written;
+    } rows[] = {
+        { "Cancel", Prompts::Answer::Cancel, false, false },
+        { "No", Prompts::Answer::No, true, false },
+        { "Yes", Prompts::Answer::Yes, true, true },
+    };
+    for (const auto &r : rows) {
+        SCOPED_TRACE(r.name);
+        frmDataServer &w = openWith(file, true);
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        EXPECT_FALSE(w.edited());
+        clickCell(2, 3);
+        ASSERT_EQ(w.txtSelect(), QApplication::focusWidget());
+        QTest::keyClicks(QApplication::focusWidget(), "new");
+        prompts.clear();
+        prompts.answer(r.answer);
+        QTest::mouseClick(w.cmdCancel, Qt::LeftButton);
+        ASSERT_FALSE(prompts.shown().isEmpty());
+        EXPECT_EQ("Do you want to save the changes?", prompts.shown().first().text);
+        EXPECT_EQ(Prompts::Answer::Cancel, prompts.shown().first().defaultButton);
+        EXPECT_EQ(!r.closes, w.isVisible());
+        EXPECT_EQ(
+            r.written ? QByteArray("\"3\",\"R1\",\"a\",\"\",\"\",\"\"\r\n\"\",\"\",\"new\",\"\",\"\",\"\"\r\n") : file,
+            home.read("Global.csv"));
+        if (!r.closes)
+            EXPECT_EQ((QStringList { "2", "", "", "new", "", "", "" }), row(2)) << "the typed row stays";
+    }
+    // Nothing typed: Exit asks nothing.
+    frmDataServer &w = openWith(file, true);
+    prompts.clear();
+    QTest::mouseClick(w.cmdCancel, Qt::LeftButton);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(prompts.shown().isEmpty());
 }
 
 TEST_F(frmDataServerGrid, InsertAndDeleteRowRenumber)

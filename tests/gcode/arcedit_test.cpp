@@ -51,7 +51,6 @@ struct ApplyCase
     bool changed;
     const char *line; // when changed
     const char *message; // when not
-    const char *reset;
 };
 
 class ArcApplyTest : public ::testing::TestWithParam<ApplyCase>
@@ -69,21 +68,20 @@ TEST_P(ArcApplyTest, ArcFromOriginToTwo)
         EXPECT_EQ(a.line, QString::fromLatin1(c.line)) << c.typed;
     } else {
         EXPECT_EQ(a.message, QString::fromLatin1(c.message)) << c.typed;
-        EXPECT_EQ(a.resetText, QString::fromLatin1(c.reset)) << c.typed;
         EXPECT_EQ(arc.ca, 1.0f) << "a refused radius leaves the centre";
         EXPECT_EQ(arc.cb, 0.0f);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ArcApplyTest,
-    ::testing::Values(ApplyCase { "1", true, "G02X2.000Y0.000I1.000J0.000\r\n", "", "" },
-        ApplyCase { "1.000", true, "G02X2.000Y0.000I1.000J0.000\r\n", "", "" },
-        ApplyCase { "-1.0004", true, "G02X2.000Y0.000I1.000J0.000\r\n", "", "" },
-        ApplyCase { "-2", true, "G02X2.000Y0.000I1.000J-1.732\r\n", "", "" },
-        ApplyCase { "2", true, "G02X2.000Y0.000I1.000J1.732\r\n", "", "" },
-        ApplyCase { "0.5", false, "", "The minimum radius is 1.000", "1.000" },
-        ApplyCase { "-0.9", false, "", "The minimum radius is 1.000", "1.000" },
-        ApplyCase { "0", false, "", "Error calculating center point!", "" }));
+    ::testing::Values(ApplyCase { "1", true, "G02X2.000Y0.000I1.000J0.000\r\n", "" },
+        ApplyCase { "1.000", true, "G02X2.000Y0.000I1.000J0.000\r\n", "" },
+        ApplyCase { "-1.0004", true, "G02X2.000Y0.000I1.000J0.000\r\n", "" },
+        ApplyCase { "-2", true, "G02X2.000Y0.000I1.000J-1.732\r\n", "" },
+        ApplyCase { "2", true, "G02X2.000Y0.000I1.000J1.732\r\n", "" },
+        ApplyCase { "0.5", false, "", "The minimum radius is 1.000" },
+        ApplyCase { "-0.9", false, "", "The minimum radius is 1.000" },
+        ApplyCase { "0", false, "", "Error calculating center point!" }));
 
 TEST(ArcEdit, TextThatIsNoNumberIsRefusedAndKeepsTheArc)
 {

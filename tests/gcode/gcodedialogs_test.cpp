@@ -4,6 +4,7 @@
 #include "support/scriptedprompts.h"
 #include "support/temphome.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -70,7 +71,7 @@ TEST(VpDialog, ValueHandedBack)
     }
 }
 
-TEST(EditArcDialog, ApplyRewritesTheLineAndARefusedRadiusResetsTheBox)
+TEST(EditArcDialog, ARefusedRadiusKeepsTheDialogOpenWithWhatWasTyped)
 {
     TempHome home;
     ScriptedPrompts prompts;
@@ -86,24 +87,46 @@ TEST(EditArcDialog, ApplyRewritesTheLineAndARefusedRadiusResetsTheBox)
     dlg.setLine = [&](const QString &line) { lines << line; };
     dlg.ShowData();
     dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
     EXPECT_EQ(dlg.txtRadius->text(), QStringLiteral("1.000"));
     EXPECT_EQ(dlg.labMin->text(), QStringLiteral("Min 1.000"));
 
-    dlg.txtRadius->setText(QStringLiteral("0.5"));
-    QTest::mouseClick(dlg.cmdApply, Qt::LeftButton);
-    EXPECT_EQ(prompts.lastMessage(), QStringLiteral("The minimum radius is 1.000"));
-    EXPECT_EQ(dlg.txtRadius->text(), QStringLiteral("1.000"));
-    EXPECT_TRUE(lines.isEmpty());
+    // Each radius typed into the box, then Enter (OK, the default button).
+    const struct
+    {
+        const char *typed;
+        const char *message; // "" when it is taken
+    } cases[] = {
+        { "0.5", "The minimum radius is 1.000" },
+        { "abc", "Radius must be a number; \"abc\" is not." },
+        { "0", "Error calculating center point!" },
+    };
+    for (const auto &c : cases) {
+        prompts.clear();
+        dlg.txtRadius->setFocus();
+        dlg.txtRadius->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.typed));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(prompts.lastMessage(), QString::fromLatin1(c.message)) << c.typed;
+        EXPECT_TRUE(dlg.isVisible()) << c.typed << ": the dialog closed on a refused radius";
+        EXPECT_EQ(dlg.txtRadius->text(), QString::fromLatin1(c.typed)) << "what was typed stays";
+        EXPECT_EQ(dlg.txtRadius->selectedText(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(QApplication::focusWidget(), dlg.txtRadius);
+        EXPECT_TRUE(lines.isEmpty());
+    }
 
-    dlg.txtRadius->setText(QStringLiteral("-2"));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("-2"));
     QTest::mouseClick(dlg.cmdApply, Qt::LeftButton);
     EXPECT_EQ(lines, QStringList { QStringLiteral("G03X2.000Y0.000I1.000J-1.732\r\n") });
+    EXPECT_TRUE(dlg.isVisible()) << "Apply leaves the dialog open";
 
-    // OK applies once more and closes, also when the radius is refused.
-    dlg.txtRadius->setText(QStringLiteral("0.1"));
-    QTest::mouseClick(dlg.cmdOK, Qt::LeftButton);
+    dlg.txtRadius->setFocus();
+    dlg.txtRadius->selectAll();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_FALSE(dlg.isVisible());
-    EXPECT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines.size(), 2);
 }
 
 } // namespace

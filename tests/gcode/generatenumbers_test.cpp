@@ -87,6 +87,31 @@ INSTANTIATE_TEST_SUITE_P(Boxes, GenerateNumbers,
         // The computed box and the boxes of the other patterns are not read.
         GenerateCase { 3, "txtCX", "x", "" }, GenerateCase { 0, "txtSkip", "abc", "" }));
 
+TEST(GenerateWrite, AFailedWriteKeepsTheDialogOpenWithWhatWasTyped)
+{
+    TempHome home;
+    ScriptedPrompts prompts;
+    frmGenerate dlg(prompts);
+    dlg.show();
+    dlg.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    dlg.txtLength->setFocus(Qt::MouseFocusReason);
+    retype(dlg.txtLength, QStringLiteral("3"));
+    home.write("plain.txt", "a file, no folder\r\n");
+    prompts.chooseFile(home.file("plain.txt") + QStringLiteral("/OUT.JOB"));
+    QTest::mouseClick(dlg.cmdGenerate, Qt::LeftButton);
+    ASSERT_EQ(1, prompts.messages().size());
+    EXPECT_TRUE(prompts.lastMessage().contains(QStringLiteral("Not a directory")))
+        << prompts.lastMessage().toStdString();
+    EXPECT_TRUE(dlg.isVisible()) << "the typed pattern is not lost with the failed write";
+    EXPECT_EQ(QStringLiteral("3"), dlg.txtLength->text());
+
+    prompts.chooseFile(home.file("OUT.JOB"));
+    QTest::mouseClick(dlg.cmdGenerate, Qt::LeftButton);
+    EXPECT_TRUE(home.exists("OUT.JOB"));
+    EXPECT_FALSE(dlg.isVisible());
+}
+
 // For screenshots (run under shot with --gtest_also_run_disabled_tests and
 // TORVANE_SHOW_SECONDS): a refusal's message over Generate Graphic and over the offset dialog.
 TEST(GenerateNumbersLook, DISABLED_ShowARefusal)

@@ -33,6 +33,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <optional>
+
 // Found by the test framework for its failure messages.
 void PrintTo(const PlotScale &s, std::ostream *os)
 {
@@ -461,22 +463,32 @@ TEST_F(EditorWindow, PrintGivesALandscapePageAndThenTheText)
 
 // --- Jog and teach over the link -------------------------------------------------------------
 
-class JogAndTeach : public SimulatedController, public ::testing::WithParamInterface<bool>
+class TeachFixture : public SimulatedController
 {
 protected:
-    JogAndTeach()
+    TeachFixture()
         : shell(link, prompts, clock)
     { }
+    // The Jog and Teach Viewer, receiving.
+    std::unique_ptr<frmGraphicEdit> teachViewer()
+    {
+        auto editor = std::make_unique<frmGraphicEdit>(shell);
+        editor->setAttribute(Qt::WA_DeleteOnClose, false);
+        editor->bJogAndTeach = true;
+        editor->startUp();
+        return editor;
+    }
     EditorShell shell;
+};
+
+class JogAndTeach : public TeachFixture, public ::testing::WithParamInterface<bool>
+{
 };
 
 TEST_P(JogAndTeach, ATaughtJobArrivesLineByLine)
 {
     use(GetParam() ? Carrier::Tcp : Carrier::Serial);
-    auto editor = std::make_unique<frmGraphicEdit>(shell);
-    editor->setAttribute(Qt::WA_DeleteOnClose, false);
-    editor->bJogAndTeach = true;
-    editor->startUp();
+    auto editor = teachViewer();
     editor->show();
     EXPECT_EQ(editor->windowTitle(), "Jog and Teach Viewer");
     EXPECT_FALSE(editor->cmdSave->isVisibleTo(editor.get()));
@@ -505,10 +517,7 @@ TEST_P(JogAndTeach, ATaughtJobArrivesLineByLine)
 TEST_P(JogAndTeach, ANameThatIsNoPlainFileIsRefused)
 {
     use(GetParam() ? Carrier::Tcp : Carrier::Serial);
-    auto editor = std::make_unique<frmGraphicEdit>(shell);
-    editor->setAttribute(Qt::WA_DeleteOnClose, false);
-    editor->bJogAndTeach = true;
-    editor->startUp();
+    auto editor = teachViewer();
     if (GetParam()) {
         ASSERT_TRUE(settle([&] { return sim.connectionCount() == 1; }));
     }
@@ -522,5 +531,67 @@ TEST_P(JogAndTeach, ANameThatIsNoPlainFileIsRefused)
 
 INSTANTIATE_TEST_SUITE_P(Carriers, JogAndTeach, ::testing::Bool(),
     [](const ::testing::TestParamInfo<bool> &info) { return std::string(carrierName(info.param)); });
+
+// Save of a taught job under the name it arrived with, where the folder may hold a job of that
+// name already: the operator's job is replaced only after a Yes.
+struct TeachSave
+{
+    const char *name;
+    bool present; // the folder holds PART1.JOB before the job is taught
+    std::optional<Prompts::Answer> answer; // to the question, when one is expected
+    bool written;
+};
+
+std::ostream &operator<<(std::ostream &out, const TeachSave &row)
+{
+    return out << row.name;
+}
+
+class JogAndTeachSave : public TeachFixture, public ::testing::WithParamInterface<TeachSave>
+{
+};
+
+TEST_P(JogAndTeachSave, AJobOfTheReceivedNameIsReplacedOnlyAfterYes)
+{
+    const TeachSave row = GetParam();
+    use(Carrier::Tcp);
+    const QByteArray theirs = "G01X5Y5\r\nM30\r\n";
+    if (row.present)
+        home.write("part1.job", theirs);
+    auto editor = teachViewer();
+    editor->show();
+    ASSERT_TRUE(settle([&] { return sim.connectionCount() == 1; }));
+    ASSERT_EQ(sim.teachJob("PART1", { "G01X1Y1" }), 1);
+    ASSERT_TRUE(settle([&] { return prompts.messages().contains("Jog and Teach Complete"); }));
+    prompts.clear();
+    if (row.answer)
+        prompts.answer(*row.answer);
+    QTest::mouseClick(editor->cmdSave, Qt::LeftButton);
+
+    const QString stored = row.present ? QStringLiteral("part1.job") : QStringLiteral("PART1.JOB");
+    EXPECT_EQ(home.read(stored), row.written ? QByteArray("G01X1Y1\r\n") : theirs);
+    if (row.present) {
+        ASSERT_EQ(prompts.shown().size(), 1);
+        const ScriptedPrompts::Shown &asked = prompts.shown().first();
+        EXPECT_EQ(asked.text, "The job part1.job already exists. Replace it with this job?");
+        EXPECT_EQ(asked.buttons, Prompts::Buttons::YesNo);
+        EXPECT_EQ(asked.defaultButton, Prompts::Answer::No);
+        EXPECT_EQ(asked.escapeButton, Prompts::Answer::No);
+    } else {
+        EXPECT_TRUE(prompts.shown().isEmpty()) << "nothing to ask about";
+    }
+    // Once the job is written there, saving again asks nothing.
+    if (row.written) {
+        prompts.clear();
+        QTest::mouseClick(editor->cmdSave, Qt::LeftButton);
+        EXPECT_TRUE(prompts.shown().isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, JogAndTeachSave,
+    ::testing::Values(TeachSave { "Absent", false, std::nullopt, true },
+        TeachSave { "PresentNo", true, Prompts::Answer::No, false },
+        TeachSave { "PresentYes", true, Prompts::Answer::Yes, true }),
+    [](const ::testing::TestParamInfo<TeachSave> &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -3,8 +3,10 @@
 // and Enter leaves everything as it was.
 #include "core/document.h"
 #include "core/transfers.h"
+#include "core/ui/frmuploadfiles.h"
 #include "dataserver/dsconfigsave.h"
 #include "gcode/graphicedit.h"
+#include "mainwindow/backup.h"
 #include "production/measurementexchange.h"
 #include "setup/securityeditor.h"
 #include "setup/setupeditor.h"
@@ -13,6 +15,9 @@
 #include "symbols/rasterconversion.h"
 #include "textjob/textjob.h"
 
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -23,6 +28,37 @@ using Answer = Prompts::Answer;
 using Buttons = Prompts::Buttons;
 
 using QuietScreens = FakeScreens;
+
+// The real controller file picker, which gets the keys queued for its use as the operator
+// types them: each to the widget that has the focus once the picker is up.
+class PickerScreens : public FakeScreens
+{
+public:
+    QStringList pickControllerFiles(const Picker &picker) override
+    {
+        const QList<Qt::Key> typed = keys.isEmpty() ? QList<Qt::Key>() : keys.dequeue();
+        auto *timer = new QTimer;
+        timer->setInterval(5);
+        QObject::connect(timer, &QTimer::timeout, timer, [timer, typed] {
+            auto *shown = qobject_cast<frmUploadFiles *>(QApplication::activeModalWidget());
+            QWidget *focus = QApplication::focusWidget();
+            if (!shown || !focus || !shown->isAncestorOf(focus))
+                return;
+            timer->stop();
+            timer->deleteLater();
+            for (Qt::Key key : typed)
+                QTest::keyClick(QApplication::focusWidget(), key);
+            if (shown->isVisible()) // keys that did not end it: the operator cancels
+                shown->reject();
+        });
+        timer->start();
+        QString joined;
+        qint16 viewer = 0;
+        return frmUploadFiles::pick(picker, joined, viewer, nullptr);
+    }
+
+    QQueue<QList<Qt::Key>> keys;
+};
 
 class NoServer : public DsServerSwitch
 {
@@ -201,6 +237,27 @@ const Question questions[] = {
             return RasterConversion::Import(t.prompts, run, QStringLiteral("logo.png"), QByteArray("BM"))
                 == RasterConversion::ImportResult::Cancelled
                 && runs == 0 && t.home.read("logo.ras") == "the operator's raster";
+        } },
+    { "DeleteControllerFile", "Delete B.JOB from the controller?", Buttons::YesNo, Answer::No, Answer::No,
+        [](SafeQuestions &t) {
+            t.sim.putFile(QStringLiteral("A.TJB"), "a\r\n");
+            t.sim.putFile(QStringLiteral("B.JOB"), "b\r\n");
+            PickerScreens screens;
+            ControllerBackup backup(t.link, screens, false);
+            // Enter alone on the opened listing picks nothing.
+            screens.keys.enqueue({ Qt::Key_Return });
+            backup.deleteFiles();
+            const bool nothingAsked = t.prompts.shown().isEmpty();
+            // A file picked with the arrow key: the question names it, Enter keeps it.
+            screens.keys.enqueue({ Qt::Key_Down, Qt::Key_Return });
+            t.prompts.pressEnter();
+            backup.deleteFiles();
+            bool deleted = false;
+            for (const QString &sent : t.sim.history())
+                deleted = deleted || sent.startsWith(QStringLiteral("ZX9100DELETE"));
+            return nothingAsked && !deleted
+                && t.sim.list(QStringLiteral("*.*"))
+                == (QStringList { QStringLiteral("A.TJB"), QStringLiteral("B.JOB") });
         } },
     { "SaveChanges", "Do you want to save this job?", Buttons::YesNoCancel, Answer::Cancel, Answer::Cancel,
         [](SafeQuestions &t) {

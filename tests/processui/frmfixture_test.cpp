@@ -4,14 +4,19 @@
 #include "process/ui/frmfixture.h"
 #include "support/temphome.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -83,6 +88,86 @@ TEST_F(Fixture, AtInStartPositionIsRefusedAndTheEditsStay)
     EXPECT_EQ(before, home.read("A.FIX"));
     EXPECT_TRUE(window.document().changed());
     EXPECT_FALSE(shell.scripted().messages().isEmpty());
+}
+
+// Runs act on the generator once it is up with the focus in one of its boxes.
+void onGenerator(const std::function<void(QDialog &)> &act)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(5);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!dialog || dialog->objectName() != QLatin1String("frmGenerateCustom") || !QApplication::focusWidget()
+            || !dialog->isAncestorOf(QApplication::focusWidget()))
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(*dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    timer->start();
+}
+
+TEST_F(Fixture, TheGeneratorRefusesABoxAndStaysOpenWithWhatWasTyped)
+{
+    home.write("A.FIX", customFile({ "0,0", "1,0" }));
+    frmFixture window(shell);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.openOn("A.FIX");
+    ASSERT_TRUE(window.optType[3]->isChecked());
+
+    struct Seen
+    {
+        bool open = false;
+        QString box, text, selected;
+    };
+    Seen refused, taken;
+    onGenerator([&](QDialog &dialog) {
+        auto *rows = dialog.findChild<QLineEdit *>("txtRows");
+        auto *cols = dialog.findChild<QLineEdit *>("txtCols");
+        rows->setFocus();
+        rows->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), "2x");
+        cols->setFocus();
+        cols->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), "3");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        refused = { dialog.isVisible(), QApplication::focusWidget()->objectName(), rows->text(), rows->selectedText() };
+        QTest::keyClicks(QApplication::focusWidget(), "2");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        taken.open = dialog.isVisible();
+    });
+    window.cmdGenerate->click();
+    EXPECT_TRUE(refused.open) << "the generator closed on a refused box";
+    EXPECT_EQ("txtRows", refused.box) << "the box the message names has the focus";
+    EXPECT_EQ("2x", refused.text);
+    EXPECT_EQ("2x", refused.selected);
+    ASSERT_FALSE(shell.scripted().messages().isEmpty());
+    EXPECT_EQ("Rows must be a number", shell.scripted().messages().first());
+    EXPECT_FALSE(taken.open);
+    EXPECT_EQ((QStringList { "0,0", "1,0", "2,0", "2,1", "1,1", "0,1" }), window.fixture().Points);
+    EXPECT_TRUE(window.document().changed());
+}
+
+// For a look (shot tool, TORVANE_SHOW_SECONDS): the generator after a refused Rows box.
+TEST_F(Fixture, DISABLED_ShowTheGeneratorAfterARefusal)
+{
+    home.write("A.FIX", customFile({ "0,0" }));
+    frmFixture window(shell);
+    window.show();
+    window.openOn("A.FIX");
+    onGenerator([](QDialog &dialog) {
+        auto *rows = dialog.findChild<QLineEdit *>("txtRows");
+        rows->setFocus();
+        rows->selectAll();
+        QTest::keyClicks(QApplication::focusWidget(), "2x");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        showForScreenshot(dialog);
+    });
+    window.cmdGenerate->click();
 }
 
 TEST_F(Fixture, CustomPointsGenerateAndManualPath)

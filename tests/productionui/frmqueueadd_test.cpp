@@ -10,6 +10,7 @@
 #include "support/simulatedcontroller.h"
 #include "support/typetext.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -18,6 +19,9 @@
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -132,6 +136,52 @@ TEST_F(QueueAddWindow, AddToQueueSendsEveryRowAndEmptiesTheGrid)
     EXPECT_EQ(who + ",3,PLATE.FIX,PART1.TJB,\"A1\",\"\",\"\",\"\",\"\",\"\"", sim.queue().at(0).line);
     EXPECT_EQ(who + ",1.5,PLATE.FIX,B.JOB,\"\",\"\",\"\",\"\",\"\",\"\"", sim.queue().at(1).line);
     EXPECT_EQ(2, grid().rowCount()) << "the queued rows are gone";
+}
+
+TEST_F(QueueAddWindow, LeavingWithRowsNotQueuedAsksAndNoKeepsThem)
+{
+    // Each way out, answered: No (Enter's answer) keeps the window and the rows, Yes leaves.
+    const struct
+    {
+        const char *way;
+        std::function<void(frmQueueAdd &)> leave;
+    } ways[] = {
+        { "Escape", [](frmQueueAdd &) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); } },
+        { "Exit", [](frmQueueAdd &w) { QTest::mouseClick(w.findChild<QPushButton *>("cmdExit"), Qt::LeftButton); } },
+        { "close box", [](frmQueueAdd &w) { w.close(); } },
+    };
+    window().activateWindow();
+    QApplication::setActiveWindow(&window());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    typeInto(1, 2, QStringLiteral("PART1.TJB"));
+    window().cellEditor().hide();
+    grid().setFocus();
+    ASSERT_EQ(3, grid().rowCount());
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.way);
+        prompts.clear();
+        prompts.pressEnter();
+        way.leave(window());
+        ASSERT_EQ(1, prompts.shown().size());
+        const ScriptedPrompts::Shown &asked = prompts.shown().first();
+        EXPECT_EQ(QStringLiteral("1 row(s) have not been added to the queue. Leave without adding them?"), asked.text);
+        EXPECT_EQ(Prompts::Answer::No, asked.defaultButton);
+        EXPECT_EQ(Prompts::Answer::No, asked.escapeButton);
+        EXPECT_TRUE(window().isVisible());
+        EXPECT_EQ(QStringLiteral("PART1.TJB"), rowText(1).at(2));
+    }
+    prompts.answer(Prompts::Answer::Yes);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_TRUE(sim.queue().isEmpty());
+
+    // With nothing typed the window closes without a question.
+    auto empty = std::make_unique<frmQueueAdd>(shell);
+    empty->show();
+    prompts.clear();
+    QTest::mouseClick(empty->findChild<QPushButton *>("cmdExit"), Qt::LeftButton);
+    EXPECT_FALSE(empty->isVisible());
+    EXPECT_TRUE(prompts.shown().isEmpty());
 }
 
 TEST_F(QueueAddWindow, ABadRowOrAFailureKeepsTheGrid)

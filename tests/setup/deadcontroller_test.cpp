@@ -1,6 +1,7 @@
 // Every setup-family editor against a controller that does not answer: the Upload fails with the
 // link's own message, the wait window closes, nothing counts as complete and the content the
 // editor held stays as it was.
+#include "core/document.h"
 #include "setup/scheduleeditor.h"
 #include "setup/securityeditor.h"
 #include "setup/setupeditor.h"
@@ -21,7 +22,7 @@ namespace {
 
 struct Editors
 {
-    Prompts &prompts;
+    ScriptedPrompts &prompts;
     ControllerLink &link;
     FakeScreens &screens;
 };
@@ -47,6 +48,8 @@ const DeadRow rows[] = {
             SetupEditor editor { e.prompts, e.link, e.screens };
             EXPECT_TRUE(editor.setField(QStringLiteral("txtVersion"), QStringLiteral("V:9")));
             const SetupRecord before = editor.record();
+            // The save question over the typed value: No, so that the fetch is tried.
+            e.prompts.answer(Prompts::Answer::No);
             const bool uploaded = bool(editor.Upload());
             return Outcome { uploaded, before == editor.record(), editor.caption(), SetupEditor::scratchPath() };
         },
@@ -119,7 +122,9 @@ TEST_P(DeadController, UploadFailsAndKeepsTheContent)
     const Outcome out = GetParam().upload(editors);
     EXPECT_FALSE(out.uploaded);
     EXPECT_TRUE(out.kept) << "the content stays as it was";
-    ASSERT_EQ(1, prompts.messages().size()) << "the link's own failure, and nothing else";
+    QStringList messages = prompts.messages();
+    messages.removeAll(DefaultSaveQuestion());
+    ASSERT_EQ(1, messages.size()) << "the link's own failure, and nothing else";
     EXPECT_FALSE(prompts.messages().contains(QStringLiteral("Upload Complete")));
     EXPECT_FALSE(prompts.lastMessage().contains(QStringLiteral("incompatible")));
     EXPECT_GE(screens.closed, 1) << "the wait window closes";

@@ -4,8 +4,10 @@
 #include "setup/setupeditor.h"
 #include "support/qtprinters.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -134,6 +137,56 @@ TEST_F(SetupWindowTest, UploadAndDownloadThroughTheButtons)
     EXPECT_EQ(QStringList({ QStringLiteral("Upload Complete") }), prompts.messages());
     EXPECT_EQ(QStringLiteral("0.25"), control<QLineEdit>(QStringLiteral("txtProbeTolerance"))->text());
     EXPECT_EQ(QStringLiteral("Setup - Default"), w.windowTitle());
+}
+
+TEST_F(SetupWindowTest, UploadAsksBeforeItReplacesTypedValues)
+{
+    sim.putFile(QStringLiteral("DEFAULT.SET"), canonicalSetup());
+    const QString fetched
+        = SetupFile::read(canonicalSetup(), SetupRecord::initial()).value.text(QStringLiteral("txtProbeTolerance"));
+    const struct
+    {
+        const char *name;
+        bool typed;
+        std::optional<Prompts::Answer> answer; // to the save question
+        bool replaced;
+        bool savedCopy;
+    } rows[] = {
+        { "nothing typed", false, std::nullopt, true, false },
+        { "Cancel", true, Prompts::Answer::Cancel, false, false },
+        { "No", true, Prompts::Answer::No, true, false },
+        { "Yes", true, Prompts::Answer::Yes, true, true },
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        open();
+        auto *box = control<QLineEdit>(QStringLiteral("txtProbeTolerance"));
+        if (row.typed) {
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0.75"));
+        }
+        const QString copy = home.file(QStringLiteral("kept-") + QLatin1String(row.name) + QStringLiteral(".set"));
+        if (row.answer)
+            prompts.answer(*row.answer);
+        if (row.savedCopy)
+            prompts.chooseFile(copy);
+        prompts.clear();
+        sim.clearLog();
+        QTest::mouseClick(control<QPushButton>(QStringLiteral("cmdUpload")), Qt::LeftButton);
+        const QList<ScriptedPrompts::Shown> shown = prompts.shown();
+        if (row.answer) {
+            ASSERT_FALSE(shown.isEmpty());
+            EXPECT_EQ(QStringLiteral("Do you want to save the changes?"), shown.first().text);
+            EXPECT_EQ(Prompts::Buttons::YesNoCancel, shown.first().buttons);
+        }
+        EXPECT_EQ(row.replaced ? fetched : QStringLiteral("0.75"), box->text());
+        EXPECT_EQ(row.replaced, prompts.messages().contains(QStringLiteral("Upload Complete")));
+        EXPECT_EQ(row.replaced, sim.history().contains(QLatin1String(SetupChecks::UploadCommand)))
+            << sim.history().join('|').toStdString();
+        if (row.savedCopy)
+            EXPECT_EQ(QStringLiteral("0.75"), SetupFile::ReadLines(home.read(QFileInfo(copy).fileName()))[372]);
+    }
 }
 
 TEST_F(SetupWindowTest, OpenAndSaveShowThePathInTheCaption)

@@ -212,7 +212,27 @@ TEST_F(Backup, DeleteOffersJobsAndProcessFilesOutsideDeveloperMode)
                   "ZX9100DELETE DETAIL.TXT", "ZX9100DELETE SETUP.SET" }),
         commands());
     ASSERT_TRUE(settle([&] { return sim.list("*.*").isEmpty(); }));
-    EXPECT_EQ(QStringList { "Delete Complete" }, prompts.messages());
+    EXPECT_EQ(
+        (QStringList { "Delete these 4 files from the controller?\r\n\r\nA.TJB\r\nB.JOB\r\nDETAIL.TXT\r\nSETUP.SET",
+            "Delete Complete" }),
+        prompts.messages());
+}
+
+TEST_F(Backup, DeleteAsksNamingTheFileAndNoKeepsIt)
+{
+    for (const char *name : { "A.TJB", "B.JOB" })
+        sim.putFile(name, "x");
+    for (const Prompts::Answer answer : { Prompts::Answer::No, Prompts::Answer::Yes }) {
+        prompts.clear();
+        screens.picks.enqueue({ "B.JOB" });
+        prompts.answer(answer);
+        backup.deleteFiles();
+        ASSERT_FALSE(prompts.shown().isEmpty());
+        EXPECT_EQ("Delete B.JOB from the controller?", prompts.shown().first().text);
+        const bool deleted = answer == Prompts::Answer::Yes;
+        EXPECT_EQ(deleted, commands().contains("ZX9100DELETE B.JOB"));
+        EXPECT_EQ(deleted ? QStringList { "A.TJB" } : (QStringList { "A.TJB", "B.JOB" }), sim.list("*.*"));
+    }
 }
 
 TEST_F(Backup, UploadFilesNeverOffersComOrExe)

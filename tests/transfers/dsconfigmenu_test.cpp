@@ -60,8 +60,10 @@ TEST_F(DsConfigMenu, ConfigureShowsOneWindowAndShowsItAgainWithoutReloading)
     ASSERT_EQ(1, windows().size());
     EXPECT_EQ("edited", windows().first()->txtData[0]->text()) << "shown again without reloading";
 
-    // Closed, it goes; the next Configure reads the file anew.
+    // Closed with No to the save question, it goes; the next Configure reads the file anew.
+    prompts.answer(Prompts::Answer::No);
     w->cmdCancel->click();
+    EXPECT_EQ("Do you want to save the changes?", prompts.lastMessage());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(windows().isEmpty());
     main->mnuDataServerConfig->trigger();

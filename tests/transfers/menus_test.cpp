@@ -237,7 +237,7 @@ TEST_F(Menus, DeletePickerCaptionDoesNotCarryOver)
     EXPECT_EQ("Select File to Delete", caption);
     EXPECT_EQ("&Delete", button);
     ASSERT_TRUE(settle([&] { return sim.list("*.*") == QStringList { "SETUP.SET" }; }));
-    EXPECT_EQ(QStringList { "Delete Complete" }, prompts.messages());
+    EXPECT_EQ("Delete Complete", prompts.lastMessage());
 
     onPicker([&](frmUploadFiles &picker) {
         caption = picker.windowTitle();

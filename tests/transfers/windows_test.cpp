@@ -3,7 +3,9 @@
 
 #include "core/ui/frmuploadfiles.h"
 #include "mainwindow/ui/frmrungcode.h"
+#include "support/screenshot.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,6 +15,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -58,6 +61,42 @@ TEST_F(Picker, HandsBackPickedNamesInListOrderWhateverTheClickOrder)
     EXPECT_EQ((QStringList { "A.TJB", "B.TJB" }), picker->pickedNames());
     EXPECT_EQ(2, viewer) << "the hidden options still give the graphic editor";
     EXPECT_EQ(QDialog::Accepted, picker->result());
+}
+
+TEST_F(Picker, OpenedToDeleteItSelectsNothingAndEnterPicksNothing)
+{
+    listing("A.TJB\r\nB.JOB\r\n");
+    QStringList picked { "not run" };
+    QTimer::singleShot(0, [&picked] {
+        auto *picker = qobject_cast<frmUploadFiles *>(QApplication::activeModalWidget());
+        ASSERT_NE(nullptr, picker);
+        EXPECT_TRUE(picker->List1->selectedItems().isEmpty());
+        EXPECT_TRUE(picker->cmdUpload->isDefault());
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : picker, Qt::Key_Return);
+        if (picker->isVisible())
+            picker->reject();
+    });
+    TransferScreens::Picker deleting;
+    deleting.preselect = false;
+    deleting.confirmText = QStringLiteral("&Delete");
+    picked = frmUploadFiles::pick(deleting, strUploadFile, viewer, nullptr);
+    EXPECT_TRUE(picked.isEmpty()) << picked.join(' ').toStdString();
+}
+
+// For a look (shot tool, TORVANE_SHOW_SECONDS): the delete picker, nothing selected.
+TEST_F(Picker, DISABLED_ShowTheDeletePicker)
+{
+    listing("A.TJB\r\nB.JOB\r\nDETAIL.TXT\r\n");
+    QTimer::singleShot(0, [] {
+        showForScreenshot();
+        if (QWidget *picker = QApplication::activeModalWidget())
+            picker->close();
+    });
+    TransferScreens::Picker deleting;
+    deleting.preselect = false;
+    deleting.caption = QStringLiteral("Select File to Delete");
+    deleting.confirmText = QStringLiteral("&Delete");
+    frmUploadFiles::pick(deleting, strUploadFile, viewer, nullptr);
 }
 
 TEST_F(Picker, CentredOnTheScreenNotOnItsOwner)
