@@ -251,26 +251,6 @@ bool ControllerLink::sendSocket(const QByteArray &bytes)
     return true;
 }
 
-// Waits up to ten seconds for the socket to pass on what it holds. False, after the message
-// "<n> bytes stuck in output buffer", when bytes are left.
-bool ControllerLink::drainSocket()
-{
-    WaitLoop wait;
-    for (;;) {
-        m_socket->flush(0);
-        m_sockSendRemaining = m_socket->bytesToWrite();
-        if (m_sockSendRemaining <= 0 || wait.silentSeconds() >= kSocketDrainSeconds)
-            break;
-        WaitLoop::letEventsRun();
-        WaitLoop::pause(100);
-    }
-    if (m_sockSendRemaining > 0) {
-        showStuck(m_sockSendRemaining);
-        return false;
-    }
-    return true;
-}
-
 void ControllerLink::closeSerialAfterPause()
 {
     if (m_serial->isOpen()) {
@@ -310,23 +290,25 @@ bool ControllerLink::comCheck()
         closeSerialAfterPause();
         return false;
     }
+    // The reply is a listing of one name at most: a device that answers with line after line, or
+    // takes longer than the check allows, is no controller that heard the check.
     bool result = false;
     WaitLoop wait(&m_abort);
-    // A controller that never stops sending lines is cut off as a reply without end is.
-    const qint64 deadline = Clock::current().steadyMs() + (qint64(kCheckSilence) + m_limits.seconds) * 1000;
+    int lines = 0;
     for (;;) {
         if (!wait.pass(1))
             return false;
-        if (wait.silenceExceeds(kCheckSilence) || Clock::current().steadyMs() > deadline)
+        if (wait.silenceExceeds(kCheckSilence))
             break;
         const QByteArray line = getCommLine();
         if (line.isEmpty())
             continue;
-        wait.mark();
         if (line.startsWith(kEndFile)) {
             result = true;
             break;
         }
+        if (++lines > kCheckLines)
+            break;
     }
     closeSerialAfterPause();
     return result;

@@ -123,8 +123,8 @@ public:
     const Unfinished &lastUnfinished() const { return m_unfinished; }
 
     // --- Operations: each one exchange, true on success ------------------------------------
-    // True when a controller answers a file listing within 5 s on the serial line (at once
-    // on the network).
+    // True when a controller answers a file listing with its end line within 5 s of the command
+    // and after at most three other lines, on the serial line (at once on the network).
     bool RS232ComCheck();
     // Sends command and writes the reply up to "ENDFILE" to localPath, which is replaced
     // only when the whole reply arrived. An empty reply to a file fetch ("ZX9100FILE <name>")
@@ -164,8 +164,10 @@ signals:
     // Emitted when an exchange starts (true) and when it ends (false); windows disable the
     // commands that reach the controller meanwhile.
     void busyChanged(bool busy);
-    // Emitted as a download's file goes out: done of total bytes of the file sent.
-    void sendProgress(qint64 done, qint64 total);
+    // Emitted as a download's file goes out: done of total bytes of the file sent (over TCP,
+    // taken by the controller). waiting: everything is handed over and the rest waits for the
+    // controller to take it.
+    void sendProgress(qint64 done, qint64 total, bool waiting = false);
     // Emitted as an upload's reply comes in: the bytes of it received so far (the controller
     // does not say how many are to come).
     void receiveProgress(qint64 received);
@@ -173,6 +175,8 @@ signals:
 private:
     class Exchange;
     friend class Exchange;
+    class SendQueue;
+    friend class SendQueue;
 
     // How a wait for a reply's lines ended.
     enum class ReplyEnd { Complete, Silence, Aborted, TooLarge, TooLong, Lost };
@@ -218,7 +222,6 @@ private:
 
     bool sendSerial(const QByteArray &bytes);
     bool sendSocket(const QByteArray &bytes);
-    bool drainSocket();
     void closeSerialAfterPause();
     void closeWait();
     void fail(const QString &prefix, const QString &description);

@@ -27,9 +27,14 @@ constexpr int kSerialBytesPerSecond = 3840;
 constexpr int kTcpBlock = 2900;
 constexpr int kSerialBlock = 1024;
 constexpr int kUploadSilence = 10;
+// The serial link check: its whole reply within these seconds of the command, and at most these
+// lines before its end line.
 constexpr int kCheckSilence = 5;
+constexpr int kCheckLines = 3;
 constexpr int kConnectLimit = 10;
-constexpr int kSocketDrainSeconds = 10;
+// A download whose send queue has not shrunk for this long is stopped: the controller takes
+// nothing more.
+constexpr int kStalledSeconds = 10;
 // Bytes of a reply without a line end that count as a line for the silence time-out.
 constexpr qint64 kLinelessBlock = 1024;
 
