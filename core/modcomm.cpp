@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 
 using namespace modComm::detail;
@@ -209,8 +210,8 @@ bool ControllerLink::ConnectController(const QString &address, bool showErrors)
     if (connected)
         return true;
     if (showErrors) {
-        Prompts::current().message(
-            QStringLiteral("Timeout waiting for controller IP=") + address + QStringLiteral("\r\n") + error,
+        Prompts::current().message(QStringLiteral("Timeout waiting for controller IP=") + address
+                + QStringLiteral("\r\n") + error + QStringLiteral("\r\n\r\n") + connectHintText(),
             Prompts::Buttons::Ok, Prompts::Icon::None, QStringLiteral("Connect"));
     }
     m_socket->close();
@@ -390,7 +391,7 @@ bool ControllerLink::uploadSerial(const QString &command, const QString &localPa
     }
     if (exact)
         out.write(received);
-    if (emptyFetch(prefix, command, out.size())) {
+    if (emptyFetch(prefix, command, localPath, out.size())) {
         closeSerialAfterPause();
         return false;
     }
@@ -540,7 +541,7 @@ bool ControllerLink::uploadTcp(
             result = true;
             break;
         }
-        if (result && emptyFetch(prefix, command, received.size()))
+        if (result && emptyFetch(prefix, command, localPath, received.size()))
             result = false;
         if (result) {
             out.write(exact ? received : modComm::fixCRLF(received));
@@ -628,14 +629,16 @@ bool ControllerLink::RunWait(const QString &job, int timeoutSeconds)
 
 // A file the controller does not hold comes back as an empty reply. It must not empty the local
 // file of that name (the operator's own), so the fetch fails, naming the file.
-bool ControllerLink::emptyFetch(const QString &prefix, const QString &command, qint64 replyBytes)
+bool ControllerLink::emptyFetch(
+    const QString &prefix, const QString &command, const QString &localPath, qint64 replyBytes)
 {
-    if (replyBytes > 0 || !command.startsWith(kFetchCommand))
+    const QString missing = missingThing(command);
+    if (replyBytes > 0 || missing.isEmpty())
         return false;
     m_fileMissing = true;
     closeWait();
     if (!m_quietWhenMissing)
-        Prompts::current().show(prefix + notHeldText(command.mid(kFetchCommand.size())));
+        Prompts::current().show(prefix + notHeldText(missing, QFileInfo(localFile(localPath)).size() > 0));
     return true;
 }
 

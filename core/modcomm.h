@@ -76,8 +76,8 @@ public:
     // Opens the serial port of the present ComPort setting; false with the error's text.
     bool openSerialPort(QString *error = nullptr);
     // Connects the socket to address on controllerPort() and waits up to 10 s. On failure
-    // with showErrors, shows "Timeout waiting for controller IP=<address>" CR LF and the
-    // error's description (title "Connect"). The socket stays connected on success.
+    // with showErrors, shows "Timeout waiting for controller IP=<address>" CR LF, the error's
+    // description and what to check (title "Connect"). The socket stays connected on success.
     bool ConnectController(const QString &address, bool showErrors);
     // Writes to whichever transport is open (socket first); false when neither is.
     bool send(const QByteArray &bytes);
@@ -127,8 +127,8 @@ public:
     // and after at most three other lines, on the serial line (at once on the network).
     bool RS232ComCheck();
     // Sends command and writes the reply up to "ENDFILE" to localPath, which is replaced
-    // only when the whole reply arrived. An empty reply to a file fetch ("ZX9100FILE <name>")
-    // fails and keeps localPath (see fileMissing()).
+    // only when the whole reply arrived. An empty reply to a file fetch ("ZX9100FILE <name>") or
+    // to the setup's ("ZX9100UPLOAD") fails and keeps localPath (see fileMissing()).
     bool UploadFile(const QString &command, const QString &localPath);
     // The same with the reply's bytes kept as the controller sent them, up to "ENDFILE": no
     // line end is rewritten, so a backup holds each file byte for byte.
@@ -196,8 +196,9 @@ private:
     // True, after reporting it, when command holds CR or LF or a character the 8-bit set cannot
     // hold.
     bool refuseLineBreak(const QString &prefix, const QString &command);
-    // True, after reporting it, when command fetches a stored file and its reply was empty.
-    bool emptyFetch(const QString &prefix, const QString &command, qint64 replyBytes);
+    // True, after reporting it, when command fetches a stored file or the setup and its reply was
+    // empty. The message says the local file was kept only when one held something.
+    bool emptyFetch(const QString &prefix, const QString &command, const QString &localPath, qint64 replyBytes);
     // Opens the serial port; false, after reporting why under prefix, when it cannot.
     bool openSerialOrFail(const QString &prefix);
     bool loadLocal(const QString &prefix, const QString &localPath, QByteArray &bytes);

@@ -39,7 +39,8 @@ public:
             look(true);
             if (unsent() <= 0)
                 return true;
-            if (stalled())
+            // A controller that ended the connection takes nothing more.
+            if (stalled() || m_link.m_socketLost)
                 return false;
             WaitLoop::letEventsRun();
             WaitLoop::pause(100);
@@ -217,6 +218,10 @@ bool ControllerLink::sendOverTcp(const QString &prefix, const QString &address, 
             return false;
         }
         result = !queue.stalled() && queue.drain();
+        if (!result && m_socketLost) {
+            fail(prefix, connectionLostText());
+            return false;
+        }
         if (!result) {
             closeWait();
             showStuck(queue.unsent());

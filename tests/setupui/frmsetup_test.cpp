@@ -94,6 +94,28 @@ TEST_F(SetupWindowTest, OpeningWithADeadLinkGivesEmptyFields)
     EXPECT_EQ(QStringLiteral(".005"), control<QLineEdit>(QStringLiteral("txtArcSegment"))->text());
 }
 
+// A controller that holds no setup answers its fetch with nothing: the window says which file is
+// missing, as the tool and security windows do, at its opening and at each Upload, and never
+// that an upload completed.
+TEST_F(SetupWindowTest, AControllerWithoutASetupIsSaidSo)
+{
+    const QString missing = QStringLiteral("UploadFileTcp-The controller does not hold a machine setup file");
+    frmSetup &w = open();
+    ASSERT_EQ(1, prompts.messages().size()) << prompts.messages().join('|').toStdString();
+    EXPECT_TRUE(prompts.lastMessage().startsWith(missing)) << prompts.lastMessage().toStdString();
+    EXPECT_EQ(QStringLiteral("Setup - Default"), w.windowTitle());
+    EXPECT_EQ(QString(), control<QLineEdit>(QStringLiteral("txtVersion"))->text());
+
+    prompts.clear();
+    auto *upload = control<QPushButton>(QStringLiteral("cmdUpload"));
+    upload->setFocus();
+    ASSERT_EQ(upload, QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_EQ(1, prompts.messages().size()) << prompts.messages().join('|').toStdString();
+    EXPECT_TRUE(prompts.lastMessage().startsWith(missing)) << prompts.lastMessage().toStdString();
+    EXPECT_FALSE(prompts.messages().contains(QStringLiteral("Upload Complete")));
+}
+
 TEST_F(SetupWindowTest, UploadAndDownloadThroughTheButtons)
 {
     sim.putFile(QStringLiteral("DEFAULT.SET"), canonicalSetup());
