@@ -120,7 +120,8 @@ QString expectedRefusal(const FieldTable &table, int index, const QString &typed
     }
     const QString kind = field.kind == FieldKind::Integer ? QStringLiteral("a whole number from -32768 to 32767")
                                                           : QStringLiteral("a number");
-    const QString said = typed.isEmpty() ? QStringLiteral("the box is empty") : QStringLiteral("\"%1\" is not").arg(typed);
+    const QString said
+        = typed.isEmpty() ? QStringLiteral("the box is empty") : QStringLiteral("\"%1\" is not").arg(typed);
     return QStringLiteral("%1 must be %2; %3.").arg(caption, kind, said);
 }
 
@@ -162,8 +163,8 @@ TEST_P(NumberRefusals, SaveRefusesInTheOneForm)
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     ASSERT_EQ(1, prompts.messages().size()) << prompts.messages().join('|').toStdString();
     EXPECT_TRUE(prompts.lastMessage().endsWith(expectedRefusal(table, row.field, row.typed)))
-        << prompts.lastMessage().toStdString() << "\nexpected: "
-        << expectedRefusal(table, row.field, row.typed).toStdString();
+        << prompts.lastMessage().toStdString()
+        << "\nexpected: " << expectedRefusal(table, row.field, row.typed).toStdString();
     EXPECT_EQ(file, home.read(name)) << "nothing written";
     EXPECT_TRUE(window->document().changed()) << "the edit stays to be mended";
 }

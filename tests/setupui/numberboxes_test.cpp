@@ -7,12 +7,14 @@
 #include "core/ui/gridcelleditor.h"
 #include "setup/setupeditor.h"
 #include "setup/ui/frmtoolgrid.h"
+#include "setup/ui/setupbinder.h"
 #include "support/screenshot.h"
 
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
@@ -258,6 +260,67 @@ TEST_F(NumberBoxTest, AFilesOwnValuesPassAndATypedValueIsChecked)
     const QStringList lines = SetupFile::ReadLines(home.read(QStringLiteral("c.set")));
     EXPECT_EQ(QStringLiteral("12"), lines.value(46));
     EXPECT_EQ(QStringLiteral("v1"), lines.value(0)) << "the file's own X/Y resolution is kept";
+}
+
+// Every number box of the setup, found from the setup's field table on whatever page shows it:
+// text that is no number is refused by Save in the one form (the box's caption, the range its
+// page gives, the text typed). An emptied box follows the one rule for a file that keeps the
+// boxes' text: it is saved empty, as the controller's own file may hold it.
+TEST_F(NumberBoxTest, EveryNumberBoxRefusesTextInTheOneForm)
+{
+    openOn(QStringLiteral("machine.set"), plainSetup());
+    auto *binder = window->findChild<SetupBinder *>();
+    ASSERT_NE(nullptr, binder);
+    // The only boxes whose pages give a range.
+    const QMap<QString, QString> ranges { { QStringLiteral("X/Y Resolution"), QStringLiteral(" from -32768 to 32767") },
+        { QStringLiteral("Show VText #"), QStringLiteral(" from 1 to 4") } };
+    const FieldTable &table = SetupFile::table();
+    int boxes = 0;
+    for (int i = 0; i < table.size(); ++i) {
+        const Field &field = table.at(i);
+        auto *box = qobject_cast<QLineEdit *>(binder->control(field.key));
+        if ((field.kind != FieldKind::Integer && field.kind != FieldKind::Number) || !box)
+            continue;
+        for (int tab = 1; tab <= 17 && !box->isVisible(); ++tab)
+            window->selectTab(tab);
+        if (!box->isVisible()) {
+            // The edge finder's program boxes that the program chosen does not use.
+            EXPECT_TRUE(field.key.startsWith(QLatin1String("ucEdgeFinder1.g_txtP"))) << field.key.toStdString();
+            continue;
+        }
+        const QString before = box->text();
+        typeInto(box, QStringLiteral("abc"));
+        prompts.clear();
+        prompts.chooseFile(home.file(QStringLiteral("typed.set")));
+        control<QPushButton>(QStringLiteral("cmdSaveAs"))->click();
+        const QString kind
+            = field.kind == FieldKind::Integer ? QStringLiteral("a whole number") : QStringLiteral("a number");
+        EXPECT_EQ(QStringList { QStringLiteral("SaveFile-%1 must be %2%3; \"abc\" is not.")
+                                    .arg(field.label, kind, ranges.value(field.label)) },
+            prompts.messages())
+            << field.key.toStdString();
+        EXPECT_FALSE(home.exists(QStringLiteral("typed.set")));
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        if (!before.isEmpty())
+            QTest::keyClicks(QApplication::focusWidget(), before);
+        ++boxes;
+    }
+    EXPECT_GT(boxes, 0);
+
+    // The one rule for an emptied box of this file: it is kept, and saved empty.
+    window->selectTab(9);
+    auto *idle = control<QLineEdit>(QStringLiteral("txtIdleTime"));
+    typeInto(idle, QStringLiteral("30"));
+    idle->selectAll();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    ASSERT_EQ(QString(), idle->text());
+    prompts.clear();
+    prompts.chooseFile(home.file(QStringLiteral("empty.set")));
+    control<QPushButton>(QStringLiteral("cmdSaveAs"))->click();
+    EXPECT_EQ(QStringList(), prompts.messages());
+    EXPECT_EQ(QString(), SetupFile::ReadLines(home.read(QStringLiteral("empty.set"))).value(182));
 }
 
 // A box refused while another tab shows: its tab comes forward and the box gets the focus.
