@@ -1,7 +1,9 @@
 #include "keyrun.h"
 #include "setupshell.h"
 
+#include "core/ui/placement.h"
 #include "setup/setupeditor.h"
+#include "setup/ui/frmtoolgrid.h"
 #include "support/qtprinters.h"
 
 #include <QCheckBox>
@@ -17,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ostream>
 #include <vector>
 
@@ -114,6 +117,39 @@ TEST_F(SetupWindowTest, AControllerWithoutASetupIsSaidSo)
     ASSERT_EQ(1, prompts.messages().size()) << prompts.messages().join('|').toStdString();
     EXPECT_TRUE(prompts.lastMessage().startsWith(missing)) << prompts.lastMessage().toStdString();
     EXPECT_FALSE(prompts.messages().contains(QStringLiteral("Upload Complete")));
+}
+
+// Setup and Tool Setup come up centred on the screen, not over the main window that opened them.
+TEST_F(SetupWindowTest, SetupAndToolSetupAreCentredOnTheScreen)
+{
+    QWidget main;
+    main.setGeometry(10, 10, 300, 200);
+    main.show();
+    const auto centredOnTheScreen = [](const QWidget &w) {
+        const QRect area = Placement::availableArea(&w);
+        const QRect frame = w.frameGeometry();
+        // A window wider or taller than the screen starts at its edge.
+        if (frame.width() < area.width())
+            EXPECT_LE(std::abs(frame.center().x() - area.center().x()), 1) << w.windowTitle().toStdString();
+        else
+            EXPECT_EQ(area.left(), frame.left()) << w.windowTitle().toStdString();
+        if (frame.height() < area.height())
+            EXPECT_LE(std::abs(frame.center().y() - area.center().y()), 1) << w.windowTitle().toStdString();
+        else
+            EXPECT_EQ(area.top(), frame.top()) << w.windowTitle().toStdString();
+    };
+    // As the menus open them: Setup shown, then loaded; Tool Setup loaded, then shown.
+    frmSetup setup(shell, &main);
+    setup.setAttribute(Qt::WA_DeleteOnClose, false);
+    setup.show();
+    setup.load();
+    centredOnTheScreen(setup);
+    frmToolGrid tools(shell, &main);
+    tools.setAttribute(Qt::WA_DeleteOnClose, false);
+    tools.load();
+    tools.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tools));
+    centredOnTheScreen(tools);
 }
 
 TEST_F(SetupWindowTest, UploadAndDownloadThroughTheButtons)
