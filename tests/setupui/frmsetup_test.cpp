@@ -5,6 +5,7 @@
 #include "setup/setupeditor.h"
 #include "setup/ui/frmtoolgrid.h"
 #include "support/qtprinters.h"
+#include "support/screenshot.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -150,6 +151,19 @@ TEST_F(SetupWindowTest, SetupAndToolSetupAreCentredOnTheScreen)
     tools.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&tools));
     centredOnTheScreen(tools);
+}
+
+// Look only: Tool Setup opened over a main window in the screen's corner comes up in the middle.
+TEST_F(SetupWindowTest, DISABLED_ShowToolSetupCentred)
+{
+    QWidget main;
+    main.setWindowTitle(QStringLiteral("Torvane"));
+    main.setGeometry(20, 40, 500, 350);
+    main.show();
+    frmToolGrid tools(shell, &main);
+    tools.setAttribute(Qt::WA_DeleteOnClose, false);
+    tools.load();
+    showForScreenshot(&tools);
 }
 
 TEST_F(SetupWindowTest, UploadAndDownloadThroughTheButtons)
