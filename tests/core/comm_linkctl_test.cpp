@@ -148,18 +148,24 @@ TEST_P(CommLinkctl, ARunWaitReplyThatStartsWithNulIsPrinted)
     EXPECT_EQ("[runwait] The controller answered: \\x00\\x1BFAULT 7\n", err) << err.toStdString();
 }
 
-// A download the controller cuts off is told by the link alone: no warning of Qt's about a
-// device that is not open comes before the link's own message.
-TEST_P(CommLinkctl, ACutDownloadShowsOnlyTheLinksMessage)
-{
-    // Over TCP the controller resets the connection once bytes arrive; on the serial line it
-    // drops the link check half-way.
-    start(GetParam() ? QStringList { "--reset" } : QStringList { "--fail", "1" });
-    home.write("BIG.TXT", QByteArray(256 * 1024, 'x'));
-    EXPECT_EQ(1, linkctl({ "download", "ZX9100DFILE BIG.TXT", home.file("BIG.TXT") }));
-    EXPECT_FALSE(err.contains("QIODevice")) << err.toStdString();
-    EXPECT_TRUE(err.startsWith(GetParam() ? "DownloadFileTcp-" : "DownloadFile-")) << err.toStdString();
-}
-
 INSTANTIATE_TEST_SUITE_P(Carriers, CommLinkctl, ::testing::Bool(),
     [](const auto &info) { return std::string(info.param ? "tcp" : "serial"); });
+
+// The network alone: the socket is what Qt warns about.
+class CommLinkctlTcp : public CommLinkctl
+{
+};
+
+// A download the controller cuts off is told by the link alone: no warning of Qt's about a
+// device that is not open comes before the link's own message.
+TEST_P(CommLinkctlTcp, ACutDownloadShowsOnlyTheLinksMessage)
+{
+    // The controller resets the connection once bytes arrive.
+    start({ "--reset" });
+    home.write("BIG.TXT", QByteArray(256 * 1024, 'x'));
+    EXPECT_EQ(1, linkctl({ "download", "ZX9100DFILE BIG.TXT", home.file("BIG.TXT") }));
+    EXPECT_EQ("DownloadFileTcp-The controller ended the connection before the transfer was complete.\n", err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Network, CommLinkctlTcp, ::testing::Values(true), [](const auto &) { return std::string("tcp"); });

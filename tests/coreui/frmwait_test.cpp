@@ -37,7 +37,8 @@ TEST(WaitWindow, TheLastStepSaysItWaitsForTheController)
         wait.Label1->text());
     EXPECT_GE(wait.Label1->height(), wait.Label1->heightForWidth(wait.Label1->width())) << "every line shows";
     wait.showProgress(20 * 1024 * 1024, 20 * 1024 * 1024, false);
-    EXPECT_EQ("Downloading VERY-LONG-JOB-NAME.JOB\n\n20.0 of 20.0 MB sent (100%)\nPlease Wait ...", wait.Label1->text());
+    EXPECT_EQ(
+        "Downloading VERY-LONG-JOB-NAME.JOB\n\n20.0 of 20.0 MB sent (100%)\nPlease Wait ...", wait.Label1->text());
 }
 
 // Look only: the last step of a long download.
