@@ -23,15 +23,25 @@ TEST(WaitWindow, ShowsTheShareSentAfterTheFirstSecond)
     EXPECT_FALSE(wait.isVisible()) << "progress after the wait ended shows nothing";
 }
 
+namespace {
+
+// A long download with everything handed over, a second and a half into its wait.
+void showLastStep(frmWait &wait, FakeClock &clock)
+{
+    wait.showWait(QStringLiteral("Downloading VERY-LONG-JOB-NAME.JOB"));
+    clock.advance(1500);
+    wait.showProgress(12 * 1024 * 1024, 20 * 1024 * 1024, true);
+}
+
+} // namespace
+
 // Once everything is handed over, the last step waits for the controller to take it, and says so
 // in full.
 TEST(WaitWindow, TheLastStepSaysItWaitsForTheController)
 {
     FakeClock clock;
     frmWait wait;
-    wait.showWait(QStringLiteral("Downloading VERY-LONG-JOB-NAME.JOB"));
-    clock.advance(1500);
-    wait.showProgress(12 * 1024 * 1024, 20 * 1024 * 1024, true);
+    showLastStep(wait, clock);
     EXPECT_EQ("Downloading VERY-LONG-JOB-NAME.JOB\n\n12.0 of 20.0 MB sent (60%), waiting for the controller to take "
               "it\nPlease Wait ...",
         wait.Label1->text());
@@ -46,8 +56,6 @@ TEST(WaitWindow, DISABLED_ShowTheLastStep)
 {
     FakeClock clock;
     frmWait wait;
-    wait.showWait(QStringLiteral("Downloading VERY-LONG-JOB-NAME.JOB"));
-    clock.advance(1500);
-    wait.showProgress(12 * 1024 * 1024, 20 * 1024 * 1024, true);
+    showLastStep(wait, clock);
     showForScreenshot(&wait);
 }
