@@ -19,7 +19,7 @@ bool storable(const QString &text)
     return true;
 }
 
-QString caption(const Field &field)
+QString fieldName(const Field &field)
 {
     return field.label.isEmpty() ? field.where() : field.label;
 }
@@ -192,8 +192,10 @@ Result<FieldCheck> FieldTable::check(const Field &field, const QString &typed)
         const Result<qint32> value = Numbers::toInt32(Numbers::leadingNumber(out.stored));
         const double lowest = field.minimum.value_or(-32768), highest = field.maximum.value_or(32767);
         if (!value || *value < lowest || *value > highest)
-            return Result<FieldCheck>::failure(
-                QStringLiteral("%1 must be a whole number from %2 to %3").arg(caption(field)).arg(lowest).arg(highest),
+            return Result<FieldCheck>::failure(QStringLiteral("%1 must be a whole number from %2 to %3")
+                                                   .arg(fieldName(field))
+                                                   .arg(lowest)
+                                                   .arg(highest),
                 ErrorKind::Refused);
         out.stored = QString::number(*value);
         break;
@@ -203,7 +205,7 @@ Result<FieldCheck> FieldTable::check(const Field &field, const QString &typed)
         if ((field.minimum && value < *field.minimum) || (field.maximum && value > *field.maximum))
             return Result<FieldCheck>::failure(
                 QStringLiteral("%1 must be from %2 to %3")
-                    .arg(caption(field), Numbers::general(field.minimum.value_or(-HUGE_VAL)),
+                    .arg(fieldName(field), Numbers::general(field.minimum.value_or(-HUGE_VAL)),
                         Numbers::general(field.maximum.value_or(HUGE_VAL))),
                 ErrorKind::Refused);
         out.stored = !field.format.isEmpty() ? Numbers::format(value, field.format)
@@ -221,22 +223,22 @@ Result<FieldCheck> FieldTable::check(const Field &field, const QString &typed)
     case FieldKind::Choice:
         if (!field.choices.contains(out.stored))
             return Result<FieldCheck>::failure(
-                QStringLiteral("%1 must be one of its choices").arg(caption(field)), ErrorKind::Refused);
+                QStringLiteral("%1 must be one of its choices").arg(fieldName(field)), ErrorKind::Refused);
         break;
     case FieldKind::Colour:
         break;
     }
     if (out.stored.contains(QLatin1Char('\r')) || out.stored.contains(QLatin1Char('\n')))
         return Result<FieldCheck>::failure(
-            caption(field) + QStringLiteral(" must not hold a line break"), ErrorKind::Refused);
+            fieldName(field) + QStringLiteral(" must not hold a line break"), ErrorKind::Refused);
     if (field.part >= 0 && !field.separator.isEmpty() && out.stored.contains(field.separator))
         return Result<FieldCheck>::failure(
-            QStringLiteral("%1 must not hold \"%2\"").arg(caption(field), field.separator), ErrorKind::Refused);
-    if (const Status held = Text8::check(out.stored, caption(field)); !held)
+            QStringLiteral("%1 must not hold \"%2\"").arg(fieldName(field), field.separator), ErrorKind::Refused);
+    if (const Status held = Text8::check(out.stored, fieldName(field)); !held)
         return Result<FieldCheck>::failure(held.error(), held.kind());
     if (!storable(out.stored))
         return Result<FieldCheck>::failure(
-            caption(field) + QStringLiteral(" holds a character the file cannot keep"), ErrorKind::Refused);
+            fieldName(field) + QStringLiteral(" holds a character the file cannot keep"), ErrorKind::Refused);
     return out;
 }
 
@@ -250,6 +252,61 @@ Result<QList<FieldCheck>> FieldTable::checkAll(const QStringList &typed) const
         out << *one;
     }
     return out;
+}
+
+QString FieldTable::caption(int index) const
+{
+    const Field &field = m_fields.at(index);
+    if (field.label.isEmpty())
+        return field.key.isEmpty() ? field.where() : field.key;
+    if (field.frame.isEmpty())
+        return field.label;
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (i != index && m_fields.at(i).label == field.label)
+            return field.frame + QLatin1Char(' ') + field.label;
+    }
+    return field.label;
+}
+
+std::optional<std::pair<double, double>> FieldTable::range(const Field &field)
+{
+    if (field.minimum || field.maximum)
+        return std::pair(field.minimum.value_or(-HUGE_VAL), field.maximum.value_or(HUGE_VAL));
+    if (field.kind == FieldKind::Integer && field.readRule != ReadRule::KeepText)
+        return std::pair(-32768.0, 32767.0);
+    return std::nullopt;
+}
+
+Status FieldTable::checkNumber(int index, const QString &typed) const
+{
+    return checkTyped(m_fields.at(index), caption(index), typed);
+}
+
+Status FieldTable::checkTyped(const Field &field, const QString &caption, const QString &typed)
+{
+    const bool whole = field.kind == FieldKind::Integer;
+    if (!whole && field.kind != FieldKind::Number)
+        return {};
+    const bool empty = typed.trimmed().isEmpty();
+    if (empty && field.readRule == ReadRule::KeepText)
+        return {};
+    const std::optional<std::pair<double, double>> allowed = range(field);
+    if (!empty && Numbers::isNumeric(typed)) {
+        double number = Numbers::leadingNumber(typed);
+        if (whole) {
+            const Result<qint32> rounded = Numbers::toInt32(number);
+            number = rounded ? double(*rounded) : HUGE_VAL;
+        }
+        const bool finite = field.single ? std::isfinite(float(number)) : std::isfinite(number);
+        if (finite && (!allowed || (number >= allowed->first && number <= allowed->second)))
+            return {};
+    }
+    QString text = caption + (whole ? QStringLiteral(" must be a whole number") : QStringLiteral(" must be a number"));
+    if (allowed)
+        text += QStringLiteral(" from %1 to %2")
+                    .arg(Numbers::general(allowed->first), Numbers::general(allowed->second));
+    text += empty ? QStringLiteral("; the box is empty.") : QStringLiteral("; \"%1\" is not.").arg(typed);
+    return Status::failure(text, ErrorKind::Refused);
 }
 
 QStringList FieldTable::readSettings() const

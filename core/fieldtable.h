@@ -13,6 +13,7 @@
 #include <initializer_list>
 #include <map>
 #include <optional>
+#include <utility>
 
 // What a field holds and how its text is stored.
 enum class FieldKind {
@@ -153,6 +154,26 @@ public:
     // Check of every value, in table order: the texts to store and the messages of replaced
     // values; the first refusal stops it, and nothing is to be stored then.
     Result<QList<FieldCheck>> checkAll(const QStringList &typed) const;
+
+    // The caption a message names field index by: its label, after the name of its frame where
+    // another field of the table has the same label ("Fiducial #1 X"); where it has no label, its
+    // key or place.
+    QString caption(int index) const;
+    // The range a number box of the field allows, when its declaration gives one: its limits,
+    // or for a whole number its file holds as a number (not as the text typed), the 16 bits its
+    // line is read into.
+    static std::optional<std::pair<double, double>> range(const Field &field);
+    // The one check of what the operator typed into the number box of field index (an Integer
+    // or a Number; other fields pass): a number of the field's kind (a whole number is rounded,
+    // halves to even; a single-precision number must fit a 32-bit float) inside its range.
+    // An empty box passes only where the file keeps the box's text as typed (ReadRule::KeepText);
+    // where it holds a number it would be written as 0, and is refused. One refusal form:
+    //   Fiducial #1 X must be a number; "abc" is not.
+    //   Rows must be a whole number from -32768 to 32767; "40000" is not.
+    //   Volume must be a number; the box is empty.
+    Status checkNumber(int index, const QString &typed) const;
+    // The same for a box outside a table, named by caption.
+    static Status checkTyped(const Field &field, const QString &caption, const QString &typed);
 
     // Settings: every keyed field read from the settings file (its default where missing).
     QStringList readSettings() const;

@@ -1,9 +1,6 @@
 #include "core/kindspec.h"
 
-#include "core/numbers.h"
 #include "core/text8.h"
-
-#include <cmath>
 
 namespace {
 
@@ -65,34 +62,7 @@ Status KindSpec::checkValue(int index, const QString &value) const
 {
     if (index < 0 || index >= fields->size())
         return Status::failure(QStringLiteral("No field %1").arg(index), ErrorKind::Refused);
-    const Field &field = fields->at(index);
-    if ((field.kind != FieldKind::Integer && field.kind != FieldKind::Number) || value.trimmed().isEmpty())
-        return {};
-    const bool numeric = Numbers::isNumeric(value);
-    const double number = numeric ? Numbers::leadingNumber(value) : 0;
-    if (field.kind == FieldKind::Integer) {
-        const double low = field.minimum.value_or(-32768), high = field.maximum.value_or(32767);
-        const Result<qint32> whole = Numbers::toInt32(number);
-        if (numeric && whole && *whole >= low && *whole <= high)
-            return {};
-        return Status::failure(QStringLiteral("%1 must be a whole number from %2 to %3; \"%4\" is not.")
-                                   .arg(caption(field))
-                                   .arg(low)
-                                   .arg(high)
-                                   .arg(value),
-            ErrorKind::Refused);
-    }
-    const bool finite = field.single ? std::isfinite(float(number)) : std::isfinite(number);
-    const bool inside = (!field.minimum || number >= *field.minimum) && (!field.maximum || number <= *field.maximum);
-    if (numeric && finite && inside)
-        return {};
-    if (field.minimum || field.maximum)
-        return Status::failure(QStringLiteral("%1 must be a number from %2 to %3; \"%4\" is not.")
-                                   .arg(caption(field), Numbers::general(field.minimum.value_or(-HUGE_VAL)),
-                                       Numbers::general(field.maximum.value_or(HUGE_VAL)), value),
-            ErrorKind::Refused);
-    return Status::failure(
-        QStringLiteral("%1 must be a number; \"%2\" is not.").arg(caption(field), value), ErrorKind::Refused);
+    return fields->checkNumber(index, value);
 }
 
 Status KindSpec::check(const QStringList &values, const QStringList &asRead, int *refused) const

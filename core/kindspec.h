@@ -49,10 +49,8 @@ struct KindSpec
     // a whole number inside its limits. A refusal names the field and, for numbers, the range.
     Result<QString> take(int index, const QString &value) const;
 
-    // Whether value may be saved or sent as field index: a whole-number or number field kept
-    // as text must be empty or a number its kind and limits allow (whole numbers -32768 to
-    // 32767 and numbers finite where the field names no limits). A refusal names the field,
-    // its range and the value: "Rows must be a whole number from -32768 to 32767; "40000" is not."
+    // Whether value may be saved or sent as field index: FieldTable::checkNumber, the one check
+    // of a number box ("Rows must be a whole number from -32768 to 32767; "40000" is not.").
     Status checkValue(int index, const QString &value) const;
     // checkValue of every field, in table order, the first refusal stopping it. Fields whose
     // value equals the one in asRead (when it fits the table) pass as they are: what a file held

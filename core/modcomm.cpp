@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 
 using namespace modComm::detail;
@@ -209,8 +210,8 @@ bool ControllerLink::ConnectController(const QString &address, bool showErrors)
     if (connected)
         return true;
     if (showErrors) {
-        Prompts::current().message(
-            QStringLiteral("Timeout waiting for controller IP=") + address + QStringLiteral("\r\n") + error,
+        Prompts::current().message(QStringLiteral("Timeout waiting for controller IP=") + address
+                + QStringLiteral("\r\n") + error + QStringLiteral("\r\n\r\n") + connectHintText(),
             Prompts::Buttons::Ok, Prompts::Icon::None, QStringLiteral("Connect"));
     }
     m_socket->close();
@@ -248,26 +249,6 @@ bool ControllerLink::sendSocket(const QByteArray &bytes)
         return false;
     m_socket->flush(0);
     m_sockSendRemaining = m_socket->bytesToWrite();
-    return true;
-}
-
-// Waits up to ten seconds for the socket to pass on what it holds. False, after the message
-// "<n> bytes stuck in output buffer", when bytes are left.
-bool ControllerLink::drainSocket()
-{
-    WaitLoop wait;
-    for (;;) {
-        m_socket->flush(0);
-        m_sockSendRemaining = m_socket->bytesToWrite();
-        if (m_sockSendRemaining <= 0 || wait.silentSeconds() >= kSocketDrainSeconds)
-            break;
-        WaitLoop::letEventsRun();
-        WaitLoop::pause(100);
-    }
-    if (m_sockSendRemaining > 0) {
-        showStuck(m_sockSendRemaining);
-        return false;
-    }
     return true;
 }
 
@@ -310,23 +291,25 @@ bool ControllerLink::comCheck()
         closeSerialAfterPause();
         return false;
     }
+    // The reply is a listing of one name at most: a device that answers with line after line, or
+    // takes longer than the check allows, is no controller that heard the check.
     bool result = false;
     WaitLoop wait(&m_abort);
-    // A controller that never stops sending lines is cut off as a reply without end is.
-    const qint64 deadline = Clock::current().steadyMs() + (qint64(kCheckSilence) + m_limits.seconds) * 1000;
+    int lines = 0;
     for (;;) {
         if (!wait.pass(1))
             return false;
-        if (wait.silenceExceeds(kCheckSilence) || Clock::current().steadyMs() > deadline)
+        if (wait.silenceExceeds(kCheckSilence))
             break;
         const QByteArray line = getCommLine();
         if (line.isEmpty())
             continue;
-        wait.mark();
         if (line.startsWith(kEndFile)) {
             result = true;
             break;
         }
+        if (++lines > kCheckLines)
+            break;
     }
     closeSerialAfterPause();
     return result;
@@ -408,7 +391,7 @@ bool ControllerLink::uploadSerial(const QString &command, const QString &localPa
     }
     if (exact)
         out.write(received);
-    if (emptyFetch(prefix, command, out.size())) {
+    if (emptyFetch(prefix, command, localPath, out.size())) {
         closeSerialAfterPause();
         return false;
     }
@@ -557,7 +540,7 @@ bool ControllerLink::uploadTcp(
             result = true;
             break;
         }
-        if (result && emptyFetch(prefix, command, received.size()))
+        if (result && emptyFetch(prefix, command, localPath, received.size()))
             result = false;
         if (result) {
             out.write(exact ? received : modComm::fixCRLF(received));
@@ -661,14 +644,16 @@ bool ControllerLink::RunWait(const QString &job, int timeoutSeconds)
 
 // A file the controller does not hold comes back as an empty reply. It must not empty the local
 // file of that name (the operator's own), so the fetch fails, naming the file.
-bool ControllerLink::emptyFetch(const QString &prefix, const QString &command, qint64 replyBytes)
+bool ControllerLink::emptyFetch(
+    const QString &prefix, const QString &command, const QString &localPath, qint64 replyBytes)
 {
-    if (replyBytes > 0 || !command.startsWith(kFetchCommand))
+    const QString missing = missingThing(command);
+    if (replyBytes > 0 || missing.isEmpty())
         return false;
     m_fileMissing = true;
     closeWait();
     if (!m_quietWhenMissing)
-        Prompts::current().show(prefix + notHeldText(command.mid(kFetchCommand.size())));
+        Prompts::current().show(prefix + notHeldText(missing, QFileInfo(localFile(localPath)).size() > 0));
     return true;
 }
 

@@ -76,8 +76,8 @@ public:
     // Opens the serial port of the present ComPort setting; false with the error's text.
     bool openSerialPort(QString *error = nullptr);
     // Connects the socket to address on controllerPort() and waits up to 10 s. On failure
-    // with showErrors, shows "Timeout waiting for controller IP=<address>" CR LF and the
-    // error's description (title "Connect"). The socket stays connected on success.
+    // with showErrors, shows "Timeout waiting for controller IP=<address>" CR LF, the error's
+    // description and what to check (title "Connect"). The socket stays connected on success.
     bool ConnectController(const QString &address, bool showErrors);
     // Writes to whichever transport is open (socket first); false when neither is.
     bool send(const QByteArray &bytes);
@@ -128,12 +128,12 @@ public:
     void setQuietWhenUnfinished(bool quiet) { m_quietWhenUnfinished = quiet; }
 
     // --- Operations: each one exchange, true on success ------------------------------------
-    // True when a controller answers a file listing within 5 s on the serial line (at once
-    // on the network).
+    // True when a controller answers a file listing with its end line within 5 s of the command
+    // and after at most three other lines, on the serial line (at once on the network).
     bool RS232ComCheck();
     // Sends command and writes the reply up to "ENDFILE" to localPath, which is replaced
-    // only when the whole reply arrived. An empty reply to a file fetch ("ZX9100FILE <name>")
-    // fails and keeps localPath (see fileMissing()).
+    // only when the whole reply arrived. An empty reply to a file fetch ("ZX9100FILE <name>") or
+    // to the setup's ("ZX9100UPLOAD") fails and keeps localPath (see fileMissing()).
     bool UploadFile(const QString &command, const QString &localPath);
     // The same with the reply's bytes kept as the controller sent them, up to "ENDFILE": no
     // line end is rewritten, so a backup holds each file byte for byte.
@@ -169,8 +169,10 @@ signals:
     // Emitted when an exchange starts (true) and when it ends (false); windows disable the
     // commands that reach the controller meanwhile.
     void busyChanged(bool busy);
-    // Emitted as a download's file goes out: done of total bytes of the file sent.
-    void sendProgress(qint64 done, qint64 total);
+    // Emitted as a download's file goes out: done of total bytes of the file sent (over TCP,
+    // taken by the controller). waiting: everything is handed over and the rest waits for the
+    // controller to take it.
+    void sendProgress(qint64 done, qint64 total, bool waiting = false);
     // Emitted as an upload's reply comes in: the bytes of it received so far (the controller
     // does not say how many are to come).
     void receiveProgress(qint64 received);
@@ -178,6 +180,8 @@ signals:
 private:
     class Exchange;
     friend class Exchange;
+    class SendQueue;
+    friend class SendQueue;
 
     // How a wait for a reply's lines ended.
     enum class ReplyEnd { Complete, Silence, Aborted, TooLarge, TooLong, Lost };
@@ -199,8 +203,9 @@ private:
     // True, after reporting it, when command holds CR or LF or a character the 8-bit set cannot
     // hold.
     bool refuseLineBreak(const QString &prefix, const QString &command);
-    // True, after reporting it, when command fetches a stored file and its reply was empty.
-    bool emptyFetch(const QString &prefix, const QString &command, qint64 replyBytes);
+    // True, after reporting it, when command fetches a stored file or the setup and its reply was
+    // empty. The message says the local file was kept only when one held something.
+    bool emptyFetch(const QString &prefix, const QString &command, const QString &localPath, qint64 replyBytes);
     // Opens the serial port; false, after reporting why under prefix, when it cannot.
     bool openSerialOrFail(const QString &prefix);
     bool loadLocal(const QString &prefix, const QString &localPath, QByteArray &bytes);
@@ -225,7 +230,6 @@ private:
 
     bool sendSerial(const QByteArray &bytes);
     bool sendSocket(const QByteArray &bytes);
-    bool drainSocket();
     void closeSerialAfterPause();
     void closeWait();
     void fail(const QString &prefix, const QString &description);

@@ -13,6 +13,66 @@
 
 using namespace modComm::detail;
 
+// What a download has handed to the socket and what the controller has taken of it: the file's
+// share taken is its progress, and a queue that has not shrunk for kStalledSeconds ends the
+// transfer.
+class ControllerLink::SendQueue
+{
+public:
+    SendQueue(ControllerLink &link, qint64 headBytes, qint64 fileBytes)
+        : m_link(link)
+        , m_head(headBytes)
+        , m_file(fileBytes)
+    { }
+
+    void handed(qint64 bytes)
+    {
+        m_handed += bytes;
+        look(false);
+    }
+    // Waits until the controller has taken everything, telling the wait window meanwhile that
+    // the rest waits for the controller; false when the queue stalled first.
+    bool drain()
+    {
+        for (;;) {
+            m_link.m_socket->flush(0);
+            look(true);
+            if (unsent() <= 0)
+                return true;
+            // A controller that ended the connection takes nothing more.
+            if (stalled() || m_link.m_socketLost)
+                return false;
+            WaitLoop::letEventsRun();
+            WaitLoop::pause(100);
+        }
+    }
+    bool stalled() const { return unsent() > 0 && m_wait.silentSeconds() >= kStalledSeconds; }
+    qint64 unsent() const { return m_unsent; }
+
+private:
+    void look(bool waiting)
+    {
+        m_unsent = m_link.m_socket->unsentBytes();
+        m_link.m_sockSendRemaining = m_unsent;
+        const qint64 taken = m_handed - m_unsent;
+        if (taken > m_taken || m_unsent == 0) {
+            m_taken = std::max(taken, m_taken);
+            m_wait.mark();
+        }
+        const qint64 fileTaken = std::clamp<qint64>(m_taken - m_head, 0, m_file);
+        // The last step reads as waiting for the controller until it has taken the whole file.
+        emit m_link.sendProgress(fileTaken, m_file, waiting && m_unsent > 0);
+    }
+
+    ControllerLink &m_link;
+    qint64 m_head;
+    qint64 m_file;
+    qint64 m_handed = 0;
+    qint64 m_taken = 0;
+    qint64 m_unsent = 0;
+    WaitLoop m_wait;
+};
+
 // --- Text downloads -----------------------------------------------------------------------------
 
 bool ControllerLink::DownloadFile(const QString &command, const QString &localPath)
@@ -136,20 +196,36 @@ bool ControllerLink::sendOverTcp(const QString &prefix, const QString &address, 
     bool result = false;
     if (ConnectController(address, true)) {
         const QScopedValueRollback<bool> deaf(m_discarding, true);
+        SendQueue queue(*this, head.size(), body.size());
         bool sent = sendSocket(head);
+        queue.handed(head.size());
         for (qsizetype at = 0; sent && at < body.size(); at += kTcpBlock) {
-            sent = sendSocket(body.mid(at, kTcpBlock));
-            emit sendProgress(std::min<qint64>(at + kTcpBlock, body.size()), body.size());
+            const QByteArray block = body.mid(at, kTcpBlock);
+            sent = sendSocket(block);
+            queue.handed(block.size());
             WaitLoop::letEventsRun();
             WaitLoop::pause(50);
+            // A controller that takes nothing more is found here, not after the whole paced send.
+            if (sent && queue.stalled())
+                break;
         }
-        if (sent && !tail.isEmpty())
+        if (sent && !queue.stalled() && !tail.isEmpty()) {
             sent = sendSocket(tail);
+            queue.handed(tail.size());
+        }
         if (!sent) {
             fail(prefix, m_socketLost ? connectionLostText() : m_socket->errorString());
             return false;
         }
-        result = drainSocket();
+        result = !queue.stalled() && queue.drain();
+        if (!result && m_socketLost) {
+            fail(prefix, connectionLostText());
+            return false;
+        }
+        if (!result) {
+            closeWait();
+            showStuck(queue.unsent());
+        }
         WaitLoop::letEventsRun();
         WaitLoop::pause(1000);
         WaitLoop::letEventsRun();

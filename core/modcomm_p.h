@@ -27,9 +27,14 @@ constexpr int kSerialBytesPerSecond = 3840;
 constexpr int kTcpBlock = 2900;
 constexpr int kSerialBlock = 1024;
 constexpr int kUploadSilence = 10;
+// The serial link check: its whole reply within these seconds of the command, and at most these
+// lines before its end line.
 constexpr int kCheckSilence = 5;
+constexpr int kCheckLines = 3;
 constexpr int kConnectLimit = 10;
-constexpr int kSocketDrainSeconds = 10;
+// A download whose send queue has not shrunk for this long is stopped: the controller takes
+// nothing more.
+constexpr int kStalledSeconds = 10;
 // Bytes of a reply without a line end that count as a line for the silence time-out.
 constexpr qint64 kLinelessBlock = 1024;
 
@@ -55,18 +60,37 @@ inline QString tooLongText(int limitSeconds)
     return QStringLiteral("The reply took longer than %1; the transfer was stopped.").arg(span);
 }
 
+// What the operator can check when the controller cannot be reached.
+inline QString connectHintText()
+{
+    return QStringLiteral("Is the controller switched on and on the network? Is its IP address in Options right?");
+}
+
 inline QString connectionLostText()
 {
     return QStringLiteral("The controller ended the connection before the transfer was complete.");
 }
 
-// The command that fetches one stored file: "ZX9100FILE " and its name.
+// The command that fetches one stored file: "ZX9100FILE " and its name; and the one that fetches
+// the machine setup, which the controller keeps under no name.
 inline const QString kFetchCommand = QStringLiteral("ZX9100FILE ");
+inline const QString kSetupCommand = QStringLiteral("ZX9100UPLOAD");
 
-inline QString notHeldText(const QString &name)
+// What an empty reply to command means, or "" when it means nothing missing (an empty listing).
+inline QString missingThing(const QString &command)
 {
-    return QStringLiteral("The controller does not hold the file %1 (its reply was empty); the local file was kept.")
-        .arg(name);
+    if (command.startsWith(kFetchCommand))
+        return QStringLiteral("the file ") + command.mid(kFetchCommand.size());
+    if (command == kSetupCommand)
+        return QStringLiteral("a machine setup file");
+    return QString();
+}
+
+// keptLocal: a local file of that name held something, and the failed fetch left it as it was.
+inline QString notHeldText(const QString &thing, bool keptLocal)
+{
+    const QString text = QStringLiteral("The controller does not hold %1 (its reply was empty)").arg(thing);
+    return text + (keptLocal ? QStringLiteral("; the local file was kept.") : QStringLiteral("."));
 }
 
 inline bool hasLineBreak(const QString &text)

@@ -7,8 +7,23 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+namespace {
+
+// What the operating system still holds of what was written to fd: on a terminal the bytes not
+// yet on the line, on a TCP connection those the peer has not acknowledged.
+qint64 heldByTheSystem(qintptr fd)
+{
+    int held = 0;
+    if (fd < 0 || ::ioctl(int(fd), TIOCOUTQ, &held) != 0)
+        return 0;
+    return qMax(0, held);
+}
+
+} // namespace
 
 SerialTransport::SerialTransport(QObject *parent)
     : Transport(parent)
@@ -84,6 +99,11 @@ bool SerialTransport::flush(int msecs)
     return m_port->bytesToWrite() == 0;
 }
 
+qint64 SerialTransport::unsentBytes() const
+{
+    return m_port->isOpen() ? m_port->bytesToWrite() + heldByTheSystem(m_port->handle()) : 0;
+}
+
 void SerialTransport::close()
 {
     if (m_port->isOpen())
@@ -113,10 +133,13 @@ TcpTransport::TcpTransport(QObject *parent)
         if (m_closing)
             return;
         m_lost = true;
-        // What arrived before the end belongs to the exchange.
-        const QByteArray bytes = m_socket->readAll();
-        if (!bytes.isEmpty())
-            emit dataReceived(bytes);
+        // What arrived before the end belongs to the exchange; a reset has closed the socket
+        // and dropped it already.
+        if (m_socket->isOpen()) {
+            const QByteArray bytes = m_socket->readAll();
+            if (!bytes.isEmpty())
+                emit dataReceived(bytes);
+        }
         emit connectionLost();
     });
     connect(m_socket, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
@@ -182,6 +205,12 @@ bool TcpTransport::flush(int msecs)
             break;
     }
     return m_socket->bytesToWrite() == 0;
+}
+
+qint64 TcpTransport::unsentBytes() const
+{
+    // The held descriptor still answers after the peer ended the connection.
+    return m_socket->bytesToWrite() + heldByTheSystem(m_hold >= 0 ? m_hold : m_socket->socketDescriptor());
 }
 
 void TcpTransport::close()

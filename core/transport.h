@@ -31,6 +31,9 @@ public:
     // most msecs of real time for room (0: only what fits now); true when none is left.
     // Needed wherever the window thread does not return to the event loop.
     virtual bool flush(int msecs) = 0;
+    // Bytes handed to send() that the other end has not taken yet: those still queued here and
+    // those the operating system holds (on a connection, what the peer has not acknowledged).
+    virtual qint64 unsentBytes() const { return bytesToWrite(); }
     virtual void close() = 0;
     virtual QString errorString() const = 0;
 
@@ -69,6 +72,7 @@ public:
     bool send(const QByteArray &bytes) override;
     qint64 bytesToWrite() const override;
     bool flush(int msecs) override;
+    qint64 unsentBytes() const override;
     void close() override;
     QString errorString() const override;
 
@@ -101,6 +105,7 @@ public:
     bool send(const QByteArray &bytes) override;
     qint64 bytesToWrite() const override;
     bool flush(int msecs) override;
+    qint64 unsentBytes() const override;
     void close() override;
     QString errorString() const override;
     PeerEnding peerEnding() const override;

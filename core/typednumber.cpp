@@ -1,17 +1,18 @@
 #include "core/typednumber.h"
 
+#include "core/fieldtable.h"
 #include "core/numbers.h"
-
-#include <cmath>
 
 namespace TypedNumber {
 
 Status check(const QString &field, const QString &text, bool mayBeEmpty)
 {
-    if ((mayBeEmpty && text.trimmed().isEmpty())
-        || (Numbers::isNumeric(text) && std::isfinite(float(Numbers::leadingNumber(text)))))
+    if (mayBeEmpty && text.trimmed().isEmpty())
         return {};
-    return Status::failure(QStringLiteral("%1 must be a number; \"%2\" is not.").arg(field, text), ErrorKind::Refused);
+    Field box;
+    box.kind = FieldKind::Number;
+    box.single = true;
+    return FieldTable::checkTyped(box, field, text);
 }
 
 Result<float> value(const QString &field, const QString &text, bool mayBeEmpty)

@@ -9,9 +9,10 @@
 // read their columns.
 namespace TypedNumber {
 
-// A refusal (ErrorKind::Refused) naming the field, "Width must be a number; "abc" is not.",
-// when the text is not one number (blanks around it allowed) that a 32-bit float holds. An
-// empty text passes when mayBeEmpty.
+// A refusal (ErrorKind::Refused) naming the field in the one form of every number box
+// (FieldTable::checkTyped), "Width must be a number; "abc" is not.", when the text is not one
+// number (blanks around it allowed) that a 32-bit float holds. An empty text passes when
+// mayBeEmpty, and is refused otherwise ("Width must be a number; the box is empty.").
 Status check(const QString &field, const QString &text, bool mayBeEmpty = true);
 
 // The number of a text that check() passes (an empty one is 0), or check()'s refusal.

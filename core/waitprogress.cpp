@@ -36,9 +36,9 @@ std::optional<QString> WaitProgress::shown(const QString &line)
     return line;
 }
 
-std::optional<QString> WaitProgress::update(qint64 done, qint64 total)
+std::optional<QString> WaitProgress::update(qint64 done, qint64 total, bool waiting)
 {
-    return shown(text(done, total));
+    return shown(text(done, total, waiting));
 }
 
 std::optional<QString> WaitProgress::updateReceived(qint64 done)
@@ -56,7 +56,7 @@ QString WaitProgress::receivedText(qint64 done)
     return QStringLiteral("%1 MB received").arg(amount(done, 1024 * 1024, 1));
 }
 
-QString WaitProgress::text(qint64 done, qint64 total)
+QString WaitProgress::text(qint64 done, qint64 total, bool waiting)
 {
     total = std::max<qint64>(total, 0);
     done = std::clamp<qint64>(done, 0, total);
@@ -68,5 +68,6 @@ QString WaitProgress::text(qint64 done, qint64 total)
         figures = QStringLiteral("%1 of %2 KB").arg(amount(done, 1024, 0), amount(total, 1024, 0));
     else
         figures = QStringLiteral("%1 of %2 MB").arg(amount(done, 1024 * 1024, 1), amount(total, 1024 * 1024, 1));
-    return QStringLiteral("%1 sent (%2%)").arg(figures).arg(percent);
+    const QString line = QStringLiteral("%1 sent (%2%)").arg(figures).arg(percent);
+    return waiting ? line + QStringLiteral(", waiting for the controller to take it") : line;
 }

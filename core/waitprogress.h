@@ -17,13 +17,15 @@ public:
     // A wait begins (the wait window is shown).
     void start();
     // done of total bytes sent: the line to show now, or nullopt (within the first second, or
-    // when the line shown last still holds).
-    std::optional<QString> update(qint64 done, qint64 total);
+    // when the line shown last still holds). waiting: everything is handed over, and the rest
+    // waits for the controller to take it.
+    std::optional<QString> update(qint64 done, qint64 total, bool waiting = false);
     // The same for a transfer whose total is not known: done bytes received.
     std::optional<QString> updateReceived(qint64 done);
 
-    // "1.2 of 1.7 MB sent (70%)"; bytes below 10 KB, KB below 10 MB.
-    static QString text(qint64 done, qint64 total);
+    // "1.2 of 1.7 MB sent (70%)"; bytes below 10 KB, KB below 10 MB. Waiting adds
+    // ", waiting for the controller to take it".
+    static QString text(qint64 done, qint64 total, bool waiting = false);
     // "850 KB received"; bytes below 10 KB, KB below 10 MB.
     static QString receivedText(qint64 done);
 

@@ -316,7 +316,8 @@ QString machineRefusal(const QString &name, const QString &address)
     if (const Status held = Text8::check(name, QStringLiteral("The Machine Name")); !held)
         return held.error();
     if (!isHostAddress(address))
-        return QStringLiteral("The IP Address must be a host name or an IP address");
+        return QStringLiteral("The IP Address must be a host name or an IP address, without a port: the "
+                              "controller is always reached on its own port, 2000");
     return QString();
 }
 

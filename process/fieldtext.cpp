@@ -37,11 +37,9 @@ Result<qint16> strictInt16(const QString &text)
 
 Status checkWhole(const QString &field, const QString &text)
 {
-    if (strictInt16(text))
-        return {};
-    return Status::failure(
-        QStringLiteral("%1 must be a whole number from -32768 to 32767; \"%2\" is not.").arg(field, text),
-        ErrorKind::Refused);
+    Field box;
+    box.kind = FieldKind::Integer;
+    return FieldTable::checkTyped(box, field, text);
 }
 
 Status checkNumber(const QString &field, const QString &text, bool mayBeEmpty)
@@ -68,24 +66,8 @@ Result<QStringList> checked(const FieldTable &table, const QStringList &typed)
 {
     // A number box holding text that is no number is refused here: the table's own check would
     // read its leading number and store "abc" as 0.
-    for (int i = 0; i < table.size(); ++i) {
-        const Field &f = table.at(i);
-        const QString text = typed.value(i);
-        if (!table.inUse(i, typed) || text.trimmed().isEmpty())
-            continue;
-        if (f.kind == FieldKind::Number) {
-            if (const Status s = checkNumber(f.label, text); !s)
-                return Result<QStringList>::failure(s.error(), s.kind());
-        } else if (f.kind == FieldKind::Integer && !Numbers::isNumeric(text)) {
-            return Result<QStringList>::failure(
-                QStringLiteral("%1 must be a whole number from %2 to %3; \"%4\" is not.")
-                    .arg(f.label)
-                    .arg(f.minimum.value_or(-32768))
-                    .arg(f.maximum.value_or(32767))
-                    .arg(text),
-                ErrorKind::Refused);
-        }
-    }
+    if (const Status numbers = checkNumbers(table, typed); !numbers)
+        return Result<QStringList>::failure(numbers.error(), numbers.kind());
     const Result<QList<FieldCheck>> all = table.checkAll(typed);
     if (!all)
         return Result<QStringList>::failure(all.error(), all.kind());
@@ -106,13 +88,9 @@ Result<QByteArray> write(const FieldTable &table, const QStringList &typed)
 Status checkNumbers(const FieldTable &table, const QStringList &typed)
 {
     for (int i = 0; i < table.size(); ++i) {
-        const Field &f = table.at(i);
         if (!table.inUse(i, typed))
             continue;
-        const Status s = f.kind == FieldKind::Integer ? checkWhole(f.label, typed.value(i))
-            : f.kind == FieldKind::Number             ? checkNumber(f.label, typed.value(i))
-                                                      : Status();
-        if (!s)
+        if (const Status s = table.checkNumber(i, typed.value(i)); !s)
             return s;
     }
     return {};

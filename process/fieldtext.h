@@ -38,12 +38,10 @@ QString fromBoolean(bool value);
 // to even into 16 bits; "Type mismatch" or "Overflow" otherwise.
 Result<qint16> strictInt16(const QString &text);
 
-// A box the file holds as a 16-bit whole number: refused, naming the field and the range,
-// when its text is no number or does not fit (it would be written as 0).
+// A box outside a table that holds a 16-bit whole number, or a number (a 32-bit float), named
+// field, in the one form of every number box (FieldTable::checkTyped); an empty number box passes
+// when mayBeEmpty.
 Status checkWhole(const QString &field, const QString &text);
-// A box the file holds as a number: refused, naming the field, when its text is not empty and
-// no number, or beyond a 32-bit float. Without mayBeEmpty an empty text is refused too (a file
-// that holds the number itself would get 0 for it).
 Status checkNumber(const QString &field, const QString &text, bool mayBeEmpty = true);
 
 // A read error of the given line (from 1), ErrorKind::Format.
@@ -58,16 +56,16 @@ Status lineError(qsizetype line, const QString &why);
 // lacks, without error.
 Loaded<QStringList> readLines(const FieldTable &table, const QStringList &lines);
 Loaded<QStringList> read(const FieldTable &table, const QByteArray &bytes);
-// What the window holds as the texts to store, in table order (FieldTable::checkAll); the first
-// refusal fails the whole.
+// What the window holds as the texts to store, in table order: the number boxes in use first
+// (checkNumbers), then FieldTable::checkAll; the first refusal fails the whole.
 Result<QStringList> checked(const FieldTable &table, const QStringList &typed);
 // The file of the table's line fields from what the window holds: every value checked as
 // typed (FieldTable::checkAll; the first refusal writes nothing), then each line ended CR LF.
 Result<QByteArray> write(const FieldTable &table, const QStringList &typed);
 
-// The number boxes of the fields in use checked as the file will hold them (checkWhole for an
-// Integer, checkNumber for a Number), in table order, each named by its label: a text that is
-// no number is refused rather than written as 0.
+// The number boxes of the fields in use, in table order, through the table's one check
+// (FieldTable::checkNumber): named by their caption, with their range and what was typed; an
+// empty box refused where the file holds a number.
 Status checkNumbers(const FieldTable &table, const QStringList &typed);
 
 // A kind kept under many names whose file is the table's lines, read and written as above.

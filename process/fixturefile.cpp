@@ -115,11 +115,25 @@ Loaded<FieldsAndPoints> readFields(const QByteArray &bytes)
     return FieldText::readWithPoints(table(), bytes, FixtureRecord::MaxPoints, always);
 }
 
+FieldsAndPoints withTypeRule(FieldsAndPoints fixture)
+{
+    QStringList &values = fixture.values;
+    const int type = values.value(TypeField).toInt();
+    const int length = table().indexOf(QStringLiteral("txtRotaryLength"));
+    const int turnsWithY = table().indexOf(QStringLiteral("optRotaryY"));
+    if (type != FixtureRecord::Rotary && type != FixtureRecord::RotaryClone && type != FixtureRecord::Index)
+        values[length] = QStringLiteral("0");
+    if (type != FixtureRecord::RotaryClone)
+        values[turnsWithY] = QStringLiteral("False");
+    return fixture;
+}
+
 Result<QByteArray> writeFields(const FieldsAndPoints &fixture)
 {
-    if (const Status numbers = FieldText::checkNumbers(table(), fixture.values); !numbers)
+    const FieldsAndPoints written = withTypeRule(fixture);
+    if (const Status numbers = FieldText::checkNumbers(table(), written.values); !numbers)
         return Result<QByteArray>::failure(numbers.error(), numbers.kind());
-    return FieldText::writeWithPoints(table(), fixture, FixtureRecord::MaxPoints, always);
+    return FieldText::writeWithPoints(table(), written, FixtureRecord::MaxPoints, always);
 }
 
 } // namespace FixtureFile

@@ -66,9 +66,12 @@ constexpr int TypeField = 0;
 
 // Lines 1 to 15 as stored texts and the points, read as ReadFixture reads them.
 Loaded<FieldsAndPoints> readFields(const QByteArray &bytes);
-// The file from what the window holds; a number box that is no number, a whole number beyond
-// 16 bits, a text holding a line break, a character the file cannot hold or a separator of its
-// line is refused, naming the field, and nothing is written.
+// The fields as the type keeps them, whatever the window left in the others: a Length only for
+// Rotary, Rotary-Clone and Index ("0" otherwise), a turn with Y only for Rotary-Clone.
+FieldsAndPoints withTypeRule(FieldsAndPoints fixture);
+// The file from what the window holds, through withTypeRule on every save; a number box that is
+// no number, a whole number beyond 16 bits, a text holding a line break, a character the file
+// cannot hold or a separator of its line is refused, naming the field, and nothing is written.
 Result<QByteArray> writeFields(const FieldsAndPoints &fixture);
 
 } // namespace FixtureFile

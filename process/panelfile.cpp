@@ -88,21 +88,38 @@ Status SavePanelFile(const QString &path, const PanelRecord &record)
 
 namespace PanelFile {
 
+const FieldTable &boxes()
+{
+    static const FieldTable table = [] {
+        const char *const boxes[][2] = { { "Width", "txtWidth" }, { "Height", "txtHeight" },
+            { "Spacing", "txtSpacing" }, { "X Low Speed", "txtXLow" }, { "X High Speed", "txtXHigh" },
+            { "X Acceleration", "txtXAccel" }, { "Y Low Speed", "txtYLow" }, { "Y High Speed", "txtYHigh" },
+            { "Y Acceleration", "txtYAccel" }, { "Margin", "txtMargin" }, { "Backlash", "txtBacklash" } };
+        QList<Field> fields;
+        for (const auto &box : boxes) {
+            Field f = Field::fileLine(int(fields.size()) + 1, FieldKind::Number, "0", box[0], box[1]);
+            f.single = true;
+            fields << f;
+        }
+        return FieldTable(fields);
+    }();
+    return table;
+}
+
 QStringList numberLabels()
 {
-    return { QStringLiteral("Width"), QStringLiteral("Height"), QStringLiteral("Spacing"),
-        QStringLiteral("X Low Speed"), QStringLiteral("X High Speed"), QStringLiteral("X Acceleration"),
-        QStringLiteral("Y Low Speed"), QStringLiteral("Y High Speed"), QStringLiteral("Y Acceleration"),
-        QStringLiteral("Margin"), QStringLiteral("Backlash") };
+    QStringList labels;
+    for (const Field &f : boxes().fields())
+        labels << f.label;
+    return labels;
 }
 
 Status checkTyped(const QStringList &numbers, const QStringList &levels, int *refused)
 {
     if (refused)
         *refused = -1;
-    const QStringList labels = numberLabels();
-    for (int i = 0; i < labels.size(); ++i) {
-        if (Status s = FieldText::checkNumber(labels[i], numbers.value(i), false); !s) {
+    for (int i = 0; i < boxes().size(); ++i) {
+        if (Status s = boxes().checkNumber(i, numbers.value(i)); !s) {
             if (refused)
                 *refused = i;
             return s;
@@ -116,20 +133,14 @@ Status checkTyped(const QStringList &numbers, const QStringList &levels, int *re
         level.maximum = 100;
         return FieldTable { level };
     }();
-    KindSpec levelKind;
-    levelKind.fields = &levelTable;
     for (int p = 0; p < levels.size(); ++p) {
         // A number passes: a level a file held beyond the range is shown and sent as stored.
         if (Numbers::isNumeric(levels[p]))
             continue;
-        Status s = levelKind.checkValue(0, levels[p]);
-        if (s)
-            s = FieldText::checkNumber(levelTable.at(0).label, levels[p], false);
-        if (!s) {
-            if (refused)
-                *refused = int(labels.size()) + p;
-            return Status::failure(QStringLiteral("Position %1 ").arg(p) + s.error(), s.kind());
-        }
+        const Status s = levelTable.checkNumber(0, levels[p]);
+        if (refused)
+            *refused = int(boxes().size()) + p;
+        return Status::failure(QStringLiteral("Position %1 ").arg(p) + s.error(), s.kind());
     }
     return {};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/fieldtable.h"
 #include "core/result.h"
 
 #include <QByteArray>
@@ -56,6 +57,8 @@ Status SavePanelFile(const QString &path, const PanelRecord &record);
 // 0 to 100; "abc" is not.". refused, when given, gets the index of the box
 // refused (0 to 10), or 11 and on for the position 0 and on; -1 when nothing is.
 namespace PanelFile {
+// The eleven number boxes, in the record's order: their captions and controls.
+const FieldTable &boxes();
 // The captions of the eleven boxes, in the record's order.
 QStringList numberLabels();
 Status checkTyped(const QStringList &numbers, const QStringList &levels, int *refused = nullptr);

@@ -7,8 +7,11 @@ namespace PointDocuments {
 
 std::unique_ptr<FixtureDocument> fixture(Prompts &prompts)
 {
+    DocumentKind kind = ConfigKinds::fixture().documentKind();
+    // A fixture that cannot be read is named, as every reader of fixtures names it.
+    kind.loadFailed = QStringLiteral("Error loading fixture [%1]\r\n%2");
     return std::make_unique<Checked<FixtureDocument>>(
-        prompts, ConfigKinds::fixture().documentKind(), FieldsAndPoints { FixtureFile::table().defaults(), {} },
+        prompts, kind, FieldsAndPoints { FixtureFile::table().defaults(), {} },
         [](const QByteArray &bytes, const FieldsAndPoints &) { return FixtureFile::readFields(bytes); },
         [](const FieldsAndPoints &fixture) { return FixtureFile::writeFields(fixture); });
 }

@@ -83,7 +83,8 @@ public:
         single(n, LineForm::Text, f);
     }
     // A box that holds a whole number, kept as typed: saving and sending refuse what is not
-    // one (-32768 to 32767 unless low and high say less), naming the box by its label.
+    // one, naming the box by its label; only wholeIn gives a range (the controller's own file
+    // may hold any whole number, an idle time of 86400 seconds).
     void whole(int n, const QString &key, const QString &label, Def def = {}, const QString &initial = {})
     {
         text(n, key, def, 0, initial);
@@ -248,7 +249,8 @@ private:
 Layout build()
 {
     Builder b;
-    b.whole(1, Adv + "g_txtSettings(0)", "X/Y Resolution");
+    // Sent only when it reads as a 16-bit number.
+    b.wholeIn(1, Adv + "g_txtSettings(0)", "X/Y Resolution", -32768, 32767);
     b.whole(2, Adv + "g_txtSettings(1)", "Z Resolution");
     b.whole(3, "txtSettings(2)", "Dwell Time (ms)");
     b.number(4, Adv + "g_txtSettings(3)", "X Origin");

@@ -31,11 +31,15 @@ const KindSpec &gridKind()
         for (int c = 0; c < headings.size(); ++c) {
             Field f;
             f.label = headings[c];
+            // The table keeps what is typed, and an unused tool's cells are empty.
+            f.readRule = ReadRule::KeepText;
             if (c >= 2 && c != ToolFile::PassColumn && c != ToolFile::PauseColumn) {
                 f.kind = FieldKind::Number;
                 f.single = true;
             } else if (c == ToolFile::PauseColumn) {
                 f.kind = FieldKind::Integer;
+                f.minimum = -32768;
+                f.maximum = 32767;
             }
             fields << f;
         }

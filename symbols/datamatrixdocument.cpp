@@ -24,7 +24,7 @@ Status DataMatrixDocument::readContent(const QByteArray &bytes)
     const DataMatrixFile::Loaded loaded = DataMatrixFile::read(bytes);
     m_contents = loaded.contents();
     if (!loaded.ok())
-        return Status::failure(loaded.error);
+        return Status::failure(loaded.error, ErrorKind::Format);
     return {};
 }
 
@@ -32,7 +32,12 @@ Status DataMatrixDocument::open(const QString &path)
 {
     const Status read = load(path.isEmpty() ? newName() : path);
     if (!read) {
-        prompts().show(QStringLiteral("Load-") + read.error());
+        // A file that is there but no symbol (a text job picked under "All Files") is named,
+        // with the kind the editor reads.
+        const QString what = read.kind() == ErrorKind::Format
+            ? QStringLiteral("\r\n\r\n%1 could not be read as a Data Matrix file (.DM).").arg(path)
+            : QString();
+        prompts().show(QStringLiteral("Load-") + read.error() + what);
         setName(newName());
     }
     return read;

@@ -68,11 +68,11 @@ void frmWait::refresh()
     repaint();
 }
 
-void frmWait::showProgress(qint64 done, qint64 total)
+void frmWait::showProgress(qint64 done, qint64 total, bool waiting)
 {
     if (!isVisible())
         return;
-    if (const std::optional<QString> line = m_progress.update(done, total)) {
+    if (const std::optional<QString> line = m_progress.update(done, total, waiting)) {
         Label1->setText(progressText(m_action, *line));
         refresh();
     }

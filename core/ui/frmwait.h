@@ -28,7 +28,7 @@ public:
     void refresh();
     // done of total bytes sent: once the wait has lasted a second, the window shows how far
     // the work is between the action and "Please Wait ...".
-    void showProgress(qint64 done, qint64 total);
+    void showProgress(qint64 done, qint64 total, bool waiting = false);
     // The same for an upload: the bytes received so far.
     void showReceived(qint64 done);
     // The action, two line breaks, the progress line, a line break and "Please Wait ...".

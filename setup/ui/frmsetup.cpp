@@ -6,6 +6,7 @@
 #include "core/ui/gridcelleditor.h"
 #include "core/ui/machinefilebuttons.h"
 #include "core/ui/modprintutils.h"
+#include "core/ui/placement.h"
 #include "core/ui/printchoice.h"
 #include "core/ui/shell.h"
 #include "setup/ui/setupbinder.h"
@@ -27,7 +28,6 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTableWidget>
@@ -125,8 +125,8 @@ void frmSetup::showRecord()
 void frmSetup::load()
 {
     const auto running = m_guard.run();
-    if (const QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    // Centred on the screen, frame and all, not over the main window that opened it.
+    Placement::centre(this);
     setWindowTitle(m_editor.caption());
     showTab(1);
     m_editor.Upload(true);

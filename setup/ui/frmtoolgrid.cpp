@@ -3,6 +3,7 @@
 #include "core/twips.h"
 #include "core/ui/gridcelleditor.h"
 #include "core/ui/machinefilebuttons.h"
+#include "core/ui/placement.h"
 #include "core/ui/shell.h"
 
 #include <QEvent>
@@ -11,11 +12,13 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -140,6 +143,14 @@ frmToolGrid::frmToolGrid(Shell &shell, QWidget *parent)
     m_editor.setChanged([this] { showGrid(); });
     showGrid();
     setFixedSize(px(14565), px(8670));
+}
+
+void frmToolGrid::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Centred on the screen, not over the main window that opened it.
+    if (!std::exchange(m_placed, true))
+        Placement::centre(this);
 }
 
 void frmToolGrid::load()

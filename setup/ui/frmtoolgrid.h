@@ -36,8 +36,11 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The first showing centres the window on the screen, at the size it is shown at.
+    void showEvent(QShowEvent *event) override;
 
 private:
+    bool m_placed = false;
     void showGrid();
     void openCell();
     // The cell a Save or Download refused gets the cell editor, its text selected.

@@ -17,10 +17,17 @@ const QString kInstall = TestPaths::install();
 class CommLinkctl : public ::testing::TestWithParam<bool>
 {
 protected:
-    void SetUp() override
+    void SetUp() override { start({}); }
+    // Starts the simulator program with further arguments and points the settings at it.
+    void start(const QStringList &more)
     {
+        if (sim.state() != QProcess::NotRunning) {
+            sim.kill();
+            sim.waitForFinished(5000);
+        }
         sim.setProgram(kInstall + "/ControllerSim");
-        sim.setArguments({ "--port", "0", "--pty", "--store", store.path(), "--log", store.filePath("log.txt") });
+        sim.setArguments(
+            QStringList { "--port", "0", "--pty", "--store", store.path(), "--log", store.filePath("log.txt") } + more);
         sim.start();
         ASSERT_TRUE(sim.waitForStarted(30000));
         QString port;
@@ -128,5 +135,37 @@ TEST_P(CommLinkctl, EveryOperation)
         EXPECT_TRUE(log.contains(QByteArray(line) + "\r\n")) << line << " not in\n" << log.toStdString();
 }
 
+// The controller's answer is told whatever its first byte: a reply that starts with NUL (or holds
+// another control character) is printed with the character written out.
+TEST_P(CommLinkctl, ARunWaitReplyThatStartsWithNulIsPrinted)
+{
+    put("reply.bin",
+        QByteArray("\0\x1b"
+                   "FAULT 7\r\n",
+            11));
+    start({ "--runwait-reply", store.filePath("reply.bin") });
+    EXPECT_EQ(1, linkctl({ "runwait", "PART1.JOB", "3" }));
+    EXPECT_EQ("[runwait] The controller answered: \\x00\\x1BFAULT 7\n", err) << err.toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Carriers, CommLinkctl, ::testing::Bool(),
     [](const auto &info) { return std::string(info.param ? "tcp" : "serial"); });
+
+// The network alone: the socket is what Qt warns about.
+class CommLinkctlTcp : public CommLinkctl
+{
+};
+
+// A download the controller cuts off is told by the link alone: no warning of Qt's about a
+// device that is not open comes before the link's own message.
+TEST_P(CommLinkctlTcp, ACutDownloadShowsOnlyTheLinksMessage)
+{
+    // The controller resets the connection once bytes arrive.
+    start({ "--reset" });
+    home.write("BIG.TXT", QByteArray(256 * 1024, 'x'));
+    EXPECT_EQ(1, linkctl({ "download", "ZX9100DFILE BIG.TXT", home.file("BIG.TXT") }));
+    EXPECT_EQ("DownloadFileTcp-The controller ended the connection before the transfer was complete.\n", err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Network, CommLinkctlTcp, ::testing::Values(true), [](const auto &) { return std::string("tcp"); });

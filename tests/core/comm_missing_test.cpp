@@ -48,6 +48,30 @@ TEST_P(CommMissing, AFileTheControllerLacksKeepsTheLocalFile)
     EXPECT_EQ("new\r\n", home.read("FILL1.FIL"));
 }
 
+// Without a local file of that name there is nothing to keep, and the message says no such thing.
+TEST_P(CommMissing, WithoutALocalFileNothingIsSaidToBeKept)
+{
+    use(GetParam().tcp ? Carrier::Tcp : Carrier::Serial);
+    EXPECT_FALSE(fetch("FILL2.FIL"));
+    EXPECT_EQ(QStringList { prefix() + "The controller does not hold the file FILL2.FIL (its reply was empty)." },
+        prompts.messages());
+    EXPECT_FALSE(home.exists("FILL2.FIL"));
+}
+
+// A controller that holds no setup answers its fetch with an empty reply too: no setup arrived.
+TEST_P(CommMissing, AnEmptySetupIsNoSetup)
+{
+    use(GetParam().tcp ? Carrier::Tcp : Carrier::Serial);
+    home.write("Temp/temp.set", "the last setup\r\n");
+    EXPECT_FALSE(link.UploadFile("ZX9100UPLOAD", local("Temp/temp.set")));
+    EXPECT_TRUE(link.fileMissing());
+    EXPECT_EQ(
+        QStringList { prefix()
+            + "The controller does not hold a machine setup file (its reply was empty); the local file was kept." },
+        prompts.messages());
+    EXPECT_EQ("the last setup\r\n", home.read("Temp/temp.set"));
+}
+
 TEST_P(CommMissing, AnEmptyListingIsNoMissingFile)
 {
     use(GetParam().tcp ? Carrier::Tcp : Carrier::Serial);

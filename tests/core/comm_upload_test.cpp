@@ -191,8 +191,9 @@ TEST_F(CommUploadTcp, RefusedConnectionGivesTheConnectTimeout)
     home.write("A.TXT", "kept");
     EXPECT_FALSE(link.UploadFile("ZX9100FILE A.TXT", local("A.TXT")));
     ASSERT_EQ(1, prompts.messages().size()) << prompts.messages().join("|").toStdString();
-    EXPECT_TRUE(prompts.lastMessage().startsWith("Timeout waiting for controller IP=127.0.0.1\r\n"))
-        << prompts.lastMessage().toStdString();
+    EXPECT_EQ("Timeout waiting for controller IP=127.0.0.1\r\nConnection refused\r\n\r\nIs the controller switched on "
+              "and on the network? Is its IP address in Options right?",
+        prompts.lastMessage());
     EXPECT_EQ("Connect", prompts.shown().last().title);
     EXPECT_GE(wait.closed, 1);
     EXPECT_EQ("kept", home.read("A.TXT"));

@@ -6,6 +6,8 @@
 
 #include <QSignalSpy>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -33,6 +35,12 @@ INSTANTIATE_TEST_SUITE_P(WaitProgress, ProgressText,
         TextCase { 12 * 1024 * 1024, 24 * 1024 * 1024, "12.0 of 24.0 MB sent (50%)" },
         TextCase { 9000, 5800, "5800 of 5800 bytes sent (100%)" }, TextCase { -5, 100, "0 of 100 bytes sent (0%)" }));
 
+TEST(WaitProgress, TheLastStepWaitsForTheController)
+{
+    EXPECT_EQ(
+        "5700 of 5800 bytes sent (98%), waiting for the controller to take it", WaitProgress::text(5700, 5800, true));
+}
+
 TEST(WaitProgress, NothingDuringTheFirstSecondThenEachNewLine)
 {
     FakeClock clock;
@@ -54,18 +62,76 @@ class DownloadProgress : public LinkTest
 {
 };
 
-TEST_F(DownloadProgress, EveryBlockOfATcpDownloadIsReportedUpToTheWholeFile)
+TEST_F(DownloadProgress, ATcpDownloadIsReportedUpToTheWholeFile)
 {
     use(Carrier::Tcp);
     QSignalSpy spy(&link, &ControllerLink::sendProgress);
     home.write("BIG.TXT", QByteArray(7000, 'x'));
     ASSERT_TRUE(link.DownloadFile("ZX9100DFILE BIG.TXT", local("BIG.TXT"))) << prompts.lastMessage().toStdString();
-    QList<qint64> done;
+    ASSERT_FALSE(spy.isEmpty());
+    qint64 last = 0;
     for (const QList<QVariant> &args : std::as_const(spy)) {
         EXPECT_EQ(7000, args.at(1).toLongLong());
-        done << args.at(0).toLongLong();
+        EXPECT_GE(args.at(0).toLongLong(), last) << "the count never goes back";
+        last = args.at(0).toLongLong();
     }
-    EXPECT_EQ((QList<qint64> { 2900, 5800, 7000 }), done);
+    EXPECT_EQ(7000, last);
+    EXPECT_FALSE(spy.last().at(2).toBool()) << "the whole file taken: nothing waits any more";
+}
+
+// A controller that reads slowly: what is handed to the socket is not yet the controller's.
+// The whole file counts as sent only once the send queue is empty; until then the last step
+// says it waits for the controller.
+TEST_F(DownloadProgress, TheWholeFileCountsOnlyOnceTheControllerHasTakenIt)
+{
+    use(Carrier::Tcp);
+    sim.faults().slowReadMs = 1;
+    sim.faults().slowReadBytes = 1024;
+    const qint64 size = 1024 * 1024;
+    struct Step
+    {
+        qint64 done;
+        bool waiting;
+        qint64 unsent;
+    };
+    QList<Step> steps;
+    QObject::connect(&link, &ControllerLink::sendProgress, &link, [&](qint64 done, qint64 total, bool waiting) {
+        EXPECT_EQ(size, total);
+        steps.append({ done, waiting, link.socket().unsentBytes() });
+    });
+    bool completeWhileHeld = false;
+    QObject::connect(&link, &ControllerLink::sendProgress, &link, [&](qint64 done, qint64 total, bool) {
+        completeWhileHeld = completeWhileHeld || (done == total && link.socket().unsentBytes() > 0);
+    });
+    home.write("BIG.TXT", QByteArray(size, 'x'));
+    ASSERT_TRUE(link.DownloadFile("ZX9100DFILE BIG.TXT", local("BIG.TXT"))) << prompts.lastMessage().toStdString();
+    ASSERT_FALSE(steps.isEmpty());
+    EXPECT_FALSE(completeWhileHeld) << "100 % only once the controller has taken every byte";
+    EXPECT_TRUE(std::any_of(steps.begin(), steps.end(), [&](const Step &s) { return s.waiting && s.done < size; }))
+        << "the last step waits for the controller";
+    EXPECT_EQ(size, steps.last().done);
+    EXPECT_FALSE(steps.last().waiting);
+    EXPECT_EQ(0, steps.last().unsent);
+    ASSERT_TRUE(settle([&] { return sim.hasFile("BIG.TXT"); }));
+    EXPECT_EQ(size, sim.file("BIG.TXT").size());
+}
+
+// A controller that accepts the connection and never reads: the queue stops shrinking, and the
+// transfer fails ten seconds later instead of after the whole paced send (4 MB in blocks of
+// 2900 bytes 50 ms apart: 72 seconds).
+TEST_F(DownloadProgress, AControllerThatTakesNothingFailsTheTransferSoon)
+{
+    use(Carrier::Tcp);
+    sim.faults().slowReadMs = 3600 * 1000;
+    sim.faults().slowReadBytes = 1;
+    home.write("BIG.TXT", QByteArray(4 * 1024 * 1024, 'x'));
+    const qint64 start = clock.steadyMs();
+    EXPECT_FALSE(link.DownloadFile("ZX9100DFILE BIG.TXT", local("BIG.TXT")));
+    EXPECT_LT(clock.steadyMs() - start, 40000);
+    ASSERT_EQ(1, prompts.messages().size()) << prompts.messages().join("|").toStdString();
+    EXPECT_TRUE(prompts.lastMessage().endsWith(" bytes stuck in output buffer")) << prompts.lastMessage().toStdString();
+    EXPECT_FALSE(link.socket().isOpen());
+    EXPECT_GE(wait.closed, 1);
 }
 
 TEST_F(DownloadProgress, ASerialDownloadReportsItsLines)

@@ -91,7 +91,9 @@ TEST(ArcEdit, TextThatIsNoNumberIsRefusedAndKeepsTheArc)
         const float radius = arc.r;
         const ArcEdit::Applied a = arc.apply(QString::fromLatin1(typed), Units);
         EXPECT_FALSE(a.changed) << typed;
-        EXPECT_EQ(QStringLiteral("Radius must be a number; \"%1\" is not.").arg(QLatin1String(typed)), a.message);
+        EXPECT_EQ(*typed ? QStringLiteral("Radius must be a number; \"%1\" is not.").arg(QLatin1String(typed))
+                         : QStringLiteral("Radius must be a number; the box is empty."),
+            a.message);
         EXPECT_EQ(radius, arc.r) << "the radius stays";
         EXPECT_EQ(1.0f, arc.ca);
         EXPECT_EQ(1.0f, arc.cb);

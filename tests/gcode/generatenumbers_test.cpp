@@ -79,7 +79,7 @@ TEST_P(GenerateNumbers, EachBoxOfThePatternMustHoldANumber)
 
 INSTANTIATE_TEST_SUITE_P(Boxes, GenerateNumbers,
     ::testing::Values(GenerateCase { 0, "txtLength", "abc", "Length must be a number; \"abc\" is not." },
-        GenerateCase { 1, "txtSpacing", "", "Line Spacing must be a number; \"\" is not." },
+        GenerateCase { 1, "txtSpacing", "", "Line Spacing must be a number; the box is empty." },
         GenerateCase { 2, "txtHeight", "5x", "Height must be a number; \"5x\" is not." },
         GenerateCase { 3, "txtRowDist", "1,5", "Row Distance must be a number; \"1,5\" is not." },
         GenerateCase { 4, "txtCX", "x", "Center X must be a number; \"x\" is not." },

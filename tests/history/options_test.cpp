@@ -174,6 +174,9 @@ TEST(MachineRefusal, NamesAndAddressesThatWouldBreakTheFileAreRefused)
         EXPECT_EQ(Options::addMachine(c.name, c.address), c.ok) << c.name << " / " << c.address;
     }
     EXPECT_EQ(modMain::ReadSettingSection("Machines").size(), 3);
+    EXPECT_EQ("The IP Address must be a host name or an IP address, without a port: the controller is always "
+              "reached on its own port, 2000",
+        Options::machineRefusal("a", "127.0.0.1:46001"));
 }
 
 TEST_F(OptionsTest, AddMachineRefusesABadNameWithAMessageAndWritesNothing)

@@ -51,9 +51,9 @@ INSTANTIATE_TEST_SUITE_P(ProcessFiles, NumberText,
         TypedNumber { "Fill", "txtQuantity", "2.5", "" },
         TypedNumber {
             "Fill", "txtAdvance", "x1", "Advance must be a whole number from -32768 to 32767; \"x1\" is not." },
-        TypedNumber { "Target", "txtFid1x", "abc", "X must be a number; \"abc\" is not." },
-        TypedNumber {
-            "Target", "txtProgram2", "two", "Program # must be a whole number from -32768 to 32767; \"two\" is not." },
+        TypedNumber { "Target", "txtFid1x", "abc", "Fiducial #1 X must be a number; \"abc\" is not." },
+        TypedNumber { "Target", "txtProgram2", "two",
+            "Fiducial #2 Program # must be a whole number from -32768 to 32767; \"two\" is not." },
         TypedNumber { "Target", "txtFid2y", "-12.25", "" }));
 
 // The pump table's steps: text that is no number is refused as a number out of range is.

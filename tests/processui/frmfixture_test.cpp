@@ -345,3 +345,52 @@ TEST_F(Fixture, DISABLED_ShowTypePicture)
 }
 
 } // namespace
+
+namespace {
+
+// A fixture file another program wrote: a clone whose length line still holds a rotary's length
+// and a turn with Y.
+const QByteArray kCloneWithRotaryLine
+    = "0\r\n1\r\n2\r\n1\r\n3\r\n1\r\n1\r\n1\r\n0\r\n0\r\n\r\n\r\n\r\n5,True\r\n0,0@@\r\n";
+
+} // namespace
+
+// The type's rule holds on every Save, also when no type option was touched: a clone keeps no
+// length and no turn with Y, an Index no turn with Y.
+TEST_F(Fixture, EverySaveKeepsTheTypesRule)
+{
+    home.write("OLD.FIX", kCloneWithRotaryLine);
+    QByteArray index = kCloneWithRotaryLine;
+    index[0] = '2';
+    home.write("IDX.FIX", index);
+    frmFixture window(shell);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.openOn("OLD.FIX");
+    // Saved as it was read, with no box or option touched.
+    window.cmdSave->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QStringList lines = QString::fromLatin1(home.read("OLD.FIX")).split("\r\n");
+    ASSERT_GE(lines.size(), 15);
+    EXPECT_EQ("2", lines[2]);
+    EXPECT_EQ("0,False", lines[13]) << "a clone has no length and does not turn with Y";
+
+    window.openOn("IDX.FIX");
+    ASSERT_EQ("IDX.FIX", window.cmbFile->currentText());
+    window.cmdSave->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    lines = QString::fromLatin1(home.read("IDX.FIX")).split("\r\n");
+    ASSERT_GE(lines.size(), 15);
+    EXPECT_EQ("5,False", lines[13]) << "an Index keeps its length, but only Rotary-Clone turns with Y";
+}
+
+// A fixture that cannot be read is named as the fixture readers name it.
+TEST_F(Fixture, ALoadFailureNamesTheFixture)
+{
+    home.write("BAD.FIX", "0\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n0\r\n0\r\n\r\n\r\n\r\n0,False\r\n0,x@@\r\n");
+    frmFixture window(shell);
+    window.openOn("BAD.FIX");
+    ASSERT_FALSE(shell.scripted().messages().isEmpty());
+    EXPECT_TRUE(shell.scripted().lastMessage().startsWith("Error loading fixture [BAD.FIX]\r\n"))
+        << shell.scripted().lastMessage().toStdString();
+}

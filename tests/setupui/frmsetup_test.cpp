@@ -1,8 +1,11 @@
 #include "keyrun.h"
 #include "setupshell.h"
 
+#include "core/ui/placement.h"
 #include "setup/setupeditor.h"
+#include "setup/ui/frmtoolgrid.h"
 #include "support/qtprinters.h"
+#include "support/screenshot.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 #include <ostream>
 #include <vector>
@@ -95,6 +99,74 @@ TEST_F(SetupWindowTest, OpeningWithADeadLinkGivesEmptyFields)
     EXPECT_EQ(QStringLiteral("10"), control<QLineEdit>(QStringLiteral("txtVoltage"))->text());
     EXPECT_EQ(QStringLiteral("100"), control<QLineEdit>(QStringLiteral("txtMILLISEC"))->text());
     EXPECT_EQ(QStringLiteral(".005"), control<QLineEdit>(QStringLiteral("txtArcSegment"))->text());
+}
+
+// A controller that holds no setup answers its fetch with nothing: the window says which file is
+// missing, as the tool and security windows do, at its opening and at each Upload, and never
+// that an upload completed.
+TEST_F(SetupWindowTest, AControllerWithoutASetupIsSaidSo)
+{
+    const QString missing = QStringLiteral("UploadFileTcp-The controller does not hold a machine setup file");
+    frmSetup &w = open();
+    ASSERT_EQ(1, prompts.messages().size()) << prompts.messages().join('|').toStdString();
+    EXPECT_TRUE(prompts.lastMessage().startsWith(missing)) << prompts.lastMessage().toStdString();
+    EXPECT_EQ(QStringLiteral("Setup - Default"), w.windowTitle());
+    EXPECT_EQ(QString(), control<QLineEdit>(QStringLiteral("txtVersion"))->text());
+
+    prompts.clear();
+    auto *upload = control<QPushButton>(QStringLiteral("cmdUpload"));
+    upload->setFocus();
+    ASSERT_EQ(upload, QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    ASSERT_EQ(1, prompts.messages().size()) << prompts.messages().join('|').toStdString();
+    EXPECT_TRUE(prompts.lastMessage().startsWith(missing)) << prompts.lastMessage().toStdString();
+    EXPECT_FALSE(prompts.messages().contains(QStringLiteral("Upload Complete")));
+}
+
+// Setup and Tool Setup come up centred on the screen, not over the main window that opened them.
+TEST_F(SetupWindowTest, SetupAndToolSetupAreCentredOnTheScreen)
+{
+    QWidget main;
+    main.setGeometry(10, 10, 300, 200);
+    main.show();
+    const auto centredOnTheScreen = [](const QWidget &w) {
+        const QRect area = Placement::availableArea(&w);
+        const QRect frame = w.frameGeometry();
+        // A window wider or taller than the screen starts at its edge.
+        if (frame.width() < area.width())
+            EXPECT_LE(std::abs(frame.center().x() - area.center().x()), 1) << w.windowTitle().toStdString();
+        else
+            EXPECT_EQ(area.left(), frame.left()) << w.windowTitle().toStdString();
+        if (frame.height() < area.height())
+            EXPECT_LE(std::abs(frame.center().y() - area.center().y()), 1) << w.windowTitle().toStdString();
+        else
+            EXPECT_EQ(area.top(), frame.top()) << w.windowTitle().toStdString();
+    };
+    // As the menus open them: Setup shown, then loaded; Tool Setup loaded, then shown.
+    frmSetup setup(shell, &main);
+    setup.setAttribute(Qt::WA_DeleteOnClose, false);
+    setup.show();
+    setup.load();
+    centredOnTheScreen(setup);
+    frmToolGrid tools(shell, &main);
+    tools.setAttribute(Qt::WA_DeleteOnClose, false);
+    tools.load();
+    tools.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tools));
+    centredOnTheScreen(tools);
+}
+
+// Look only: Tool Setup opened over a main window in the screen's corner comes up in the middle.
+TEST_F(SetupWindowTest, DISABLED_ShowToolSetupCentred)
+{
+    QWidget main;
+    main.setWindowTitle(QStringLiteral("Torvane"));
+    main.setGeometry(20, 40, 500, 350);
+    main.show();
+    frmToolGrid tools(shell, &main);
+    tools.setAttribute(Qt::WA_DeleteOnClose, false);
+    tools.load();
+    showForScreenshot(&tools);
 }
 
 TEST_F(SetupWindowTest, UploadAndDownloadThroughTheButtons)

@@ -7,12 +7,14 @@
 #include "core/ui/gridcelleditor.h"
 #include "setup/setupeditor.h"
 #include "setup/ui/frmtoolgrid.h"
+#include "setup/ui/setupbinder.h"
 #include "support/screenshot.h"
 
 #include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTableWidget>
@@ -178,44 +180,57 @@ TEST_P(NumberBoxes, AValueTheFieldCannotHoldIsNeverSavedOrSent)
     EXPECT_EQ(box, QApplication::focusWidget()) << "the refused box has the focus";
 }
 
-// One or two boxes of each page and of each kind: whole numbers out of 16 bits or their own
-// range, texts that are no number, and a number no 32-bit float holds.
+// One or two boxes of each page and of each kind: whole numbers out of the range their page
+// gives, texts that are no number, and a number no 32-bit float holds. A box whose page gives no
+// range takes any whole number (the next test).
 INSTANTIATE_TEST_SUITE_P(SetupPages, NumberBoxes,
     ::testing::Values(BadNumber { 1, "txtSpeeds(0)", "1e99", "X/Y Low Speed must be a number; \"1e99\" is not." },
         BadNumber { 1, "txtSpeedFactor", "abc", "Rotary Spd Factor must be a number; \"abc\" is not." },
-        BadNumber {
-            2, "txtLoopCount", "40000", "Loop Count must be a whole number from -32768 to 32767; \"40000\" is not." },
-        BadNumber { 2, "txtPressureChannel", "abc",
-            "Pressure Channel # must be a whole number from -32768 to 32767; \"abc\" is not." },
-        BadNumber {
-            3, "txtGuardInput", "1e99", "Guard Input must be a whole number from -32768 to 32767; \"1e99\" is not." },
-        BadNumber { 5, "txtCameraPixX", "40000", "Camera Pixels X must be a whole number from -32768 to 32767" },
+        BadNumber { 2, "txtLoopCount", "4x", "Loop Count must be a whole number; \"4x\" is not." },
+        BadNumber { 2, "txtPressureChannel", "abc", "Pressure Channel # must be a whole number; \"abc\" is not." },
+        BadNumber { 3, "txtGuardInput", "1e99", "Guard Input must be a whole number; \"1e99\" is not." },
+        BadNumber { 5, "txtCameraPixX", "40000x", "Camera Pixels X must be a whole number; \"40000x\" is not." },
         BadNumber { 5, "txtVCameraX", "abc", "Camera Offset X must be a number; \"abc\" is not." },
         BadNumber { 6, "txtShowVtext", "5", "Show VText # must be a whole number from 1 to 4; \"5\" is not." },
-        BadNumber { 6, "txtLoadRunInput(2)", "x1", "Load and Run Input 3 must be a whole number from -32768 to 32767" },
+        BadNumber { 6, "txtLoadRunInput(2)", "x1", "Load and Run Input 3 must be a whole number; \"x1\" is not." },
         BadNumber { 7, "txtRVrate", "1e99", "Dispense Rate must be a number; \"1e99\" is not." },
         BadNumber { 8, "txtCalX", "abc", "Calibrate X must be a number; \"abc\" is not." },
-        BadNumber { 9, "txtIdleTime", "-40000", "Idle Time (s) must be a whole number from -32768 to 32767" },
+        BadNumber { 9, "txtIdleTime", "1 day", "Idle Time (s) must be a whole number; \"1 day\" is not." },
         BadNumber { 11, "txtProbeTolerance", "1e99", "Probe Tolerance must be a number; \"1e99\" is not." },
-        BadNumber { 11, "txtProbeInput", "40000", "Probe Input must be a whole number from -32768 to 32767" },
+        BadNumber { 11, "txtProbeInput", "one", "Probe Input must be a whole number; \"one\" is not." },
         BadNumber { 12, "txtXOffset", "abc", "Edge Finder X Offset must be a number; \"abc\" is not." },
         BadNumber { 12, "txtP1(0)", "1e99", "P0 Min/X1 must be a number; \"1e99\" is not." },
-        BadNumber { 12, "txtInput", "40000", "Edge Finder Input must be a whole number from -32768 to 32767" },
+        BadNumber { 12, "txtInput", "1e99", "Edge Finder Input must be a whole number; \"1e99\" is not." },
         BadNumber { 13, "txtXppi", "1e99", "Encoder X must be a number; \"1e99\" is not." },
         BadNumber { 14, "txtIJsizepct", "abc", "Ink Jet Size % must be a number; \"abc\" is not." },
-        BadNumber {
-            16, "txtMarkerOutput", "40000", "Marker Probe Output # must be a whole number from -32768 to 32767" },
+        BadNumber { 16, "txtMarkerOutput", "x", "Marker Probe Output # must be a whole number; \"x\" is not." },
         BadNumber { 17, "txtSettings(0)", "40000",
             "X/Y Resolution must be a whole number from -32768 to 32767; \"40000\" is not." },
         BadNumber { 17, "txtAspeed(4)", "1e99", "Z Jog High must be a number; \"1e99\" is not." },
-        BadNumber {
-            17, "txtMILLISEC", "abc", "MILLISEC (100) must be a whole number from -32768 to 32767; \"abc\" is not." },
+        BadNumber { 17, "txtMILLISEC", "abc", "MILLISEC (100) must be a whole number; \"abc\" is not." },
         BadNumber { 0, "Low Spd", "abc", "Tool 3 Low Spd must be a number; \"abc\" is not.", 3, 2 },
         BadNumber { 0, "ZModifier", "1e99", "Tool 1 ZModifier must be a number; \"1e99\" is not.", 1, 16 },
         BadNumber { 0, "A/F Out", "1,5", "Tool 2 A/F Out must be a number; \"1,5\" is not.", 2, 13 },
         BadNumber { 0, "Pause", "40000", "Tool 32 Pause must be a whole number from -32768 to 32767; \"40000\" is not.",
             32, 12 }),
     rowName);
+
+// A whole number the controller's own file may hold is never refused where no range is given: an
+// idle time of a day, a loop count of 40000.
+TEST_F(NumberBoxTest, AWholeNumberOfNoGivenRangeIsTaken)
+{
+    openOn(QStringLiteral("machine.set"), plainSetup());
+    window->selectTab(9);
+    typeInto(control<QLineEdit>(QStringLiteral("txtIdleTime")), QStringLiteral("86400"));
+    window->selectTab(2);
+    typeInto(control<QLineEdit>(QStringLiteral("txtLoopCount")), QStringLiteral("40000"));
+    prompts.chooseFile(home.file(QStringLiteral("day.set")));
+    control<QPushButton>(QStringLiteral("cmdSaveAs"))->click();
+    EXPECT_EQ(QStringList(), prompts.messages());
+    const QStringList lines = SetupFile::ReadLines(home.read(QStringLiteral("day.set")));
+    EXPECT_EQ(QStringLiteral("86400"), lines.value(182));
+    EXPECT_EQ(QStringLiteral("40000"), lines.value(46));
+}
 
 // What a file holds goes back as it was, number or not: the controller wrote it. Only what is
 // typed over it is checked, and a box typed back to a number lets the setup be saved.
@@ -234,8 +249,7 @@ TEST_F(NumberBoxTest, AFilesOwnValuesPassAndATypedValueIsChecked)
     prompts.chooseFile(home.file(QStringLiteral("c.set")));
     control<QPushButton>(QStringLiteral("cmdSaveAs"))->click();
     ASSERT_EQ(1, prompts.messages().size());
-    EXPECT_EQ(QStringLiteral("SaveFile-Loop Count must be a whole number from -32768 to 32767; \"v47x\" is not."),
-        prompts.lastMessage());
+    EXPECT_EQ(QStringLiteral("SaveFile-Loop Count must be a whole number; \"v47x\" is not."), prompts.lastMessage());
     EXPECT_FALSE(home.exists(QStringLiteral("c.set")));
 
     typeInto(loops, QStringLiteral("12"));
@@ -248,6 +262,67 @@ TEST_F(NumberBoxTest, AFilesOwnValuesPassAndATypedValueIsChecked)
     EXPECT_EQ(QStringLiteral("v1"), lines.value(0)) << "the file's own X/Y resolution is kept";
 }
 
+// Every number box of the setup, found from the setup's field table on whatever page shows it:
+// text that is no number is refused by Save in the one form (the box's caption, the range its
+// page gives, the text typed). An emptied box follows the one rule for a file that keeps the
+// boxes' text: it is saved empty, as the controller's own file may hold it.
+TEST_F(NumberBoxTest, EveryNumberBoxRefusesTextInTheOneForm)
+{
+    openOn(QStringLiteral("machine.set"), plainSetup());
+    auto *binder = window->findChild<SetupBinder *>();
+    ASSERT_NE(nullptr, binder);
+    // The only boxes whose pages give a range.
+    const QMap<QString, QString> ranges { { QStringLiteral("X/Y Resolution"), QStringLiteral(" from -32768 to 32767") },
+        { QStringLiteral("Show VText #"), QStringLiteral(" from 1 to 4") } };
+    const FieldTable &table = SetupFile::table();
+    int boxes = 0;
+    for (int i = 0; i < table.size(); ++i) {
+        const Field &field = table.at(i);
+        auto *box = qobject_cast<QLineEdit *>(binder->control(field.key));
+        if ((field.kind != FieldKind::Integer && field.kind != FieldKind::Number) || !box)
+            continue;
+        for (int tab = 1; tab <= 17 && !box->isVisible(); ++tab)
+            window->selectTab(tab);
+        if (!box->isVisible()) {
+            // The edge finder's program boxes that the program chosen does not use.
+            EXPECT_TRUE(field.key.startsWith(QLatin1String("ucEdgeFinder1.g_txtP"))) << field.key.toStdString();
+            continue;
+        }
+        const QString before = box->text();
+        typeInto(box, QStringLiteral("abc"));
+        prompts.clear();
+        prompts.chooseFile(home.file(QStringLiteral("typed.set")));
+        control<QPushButton>(QStringLiteral("cmdSaveAs"))->click();
+        const QString kind
+            = field.kind == FieldKind::Integer ? QStringLiteral("a whole number") : QStringLiteral("a number");
+        EXPECT_EQ(QStringList { QStringLiteral("SaveFile-%1 must be %2%3; \"abc\" is not.")
+                                    .arg(field.label, kind, ranges.value(field.label)) },
+            prompts.messages())
+            << field.key.toStdString();
+        EXPECT_FALSE(home.exists(QStringLiteral("typed.set")));
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        if (!before.isEmpty())
+            QTest::keyClicks(QApplication::focusWidget(), before);
+        ++boxes;
+    }
+    EXPECT_GT(boxes, 0);
+
+    // The one rule for an emptied box of this file: it is kept, and saved empty.
+    window->selectTab(9);
+    auto *idle = control<QLineEdit>(QStringLiteral("txtIdleTime"));
+    typeInto(idle, QStringLiteral("30"));
+    idle->selectAll();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    ASSERT_EQ(QString(), idle->text());
+    prompts.clear();
+    prompts.chooseFile(home.file(QStringLiteral("empty.set")));
+    control<QPushButton>(QStringLiteral("cmdSaveAs"))->click();
+    EXPECT_EQ(QStringList(), prompts.messages());
+    EXPECT_EQ(QString(), SetupFile::ReadLines(home.read(QStringLiteral("empty.set"))).value(182));
+}
+
 // A box refused while another tab shows: its tab comes forward and the box gets the focus.
 TEST_F(NumberBoxTest, TheRefusedBoxIsShownOnItsTab)
 {
@@ -256,7 +331,7 @@ TEST_F(NumberBoxTest, TheRefusedBoxIsShownOnItsTab)
     typeInto(control<QLineEdit>(QStringLiteral("txtProbeInput")), QStringLiteral("5"));
     window->selectTab(5);
     auto *pixels = control<QLineEdit>(QStringLiteral("txtCameraPixY"));
-    typeInto(pixels, QStringLiteral("99999"));
+    typeInto(pixels, QStringLiteral("99999x"));
     window->selectTab(1);
     prompts.chooseFile(home.file(QStringLiteral("b.set")));
     control<QPushButton>(QStringLiteral("cmdSaveAs"))->click();

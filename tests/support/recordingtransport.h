@@ -37,6 +37,7 @@ public:
         return m_inner->send(bytes);
     }
     qint64 bytesToWrite() const override { return stuck >= 0 ? stuck : m_inner->bytesToWrite(); }
+    qint64 unsentBytes() const override { return stuck >= 0 ? stuck : m_inner->unsentBytes(); }
     bool flush(int msecs) override
     {
         const bool done = m_inner->flush(msecs);

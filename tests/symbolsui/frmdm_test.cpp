@@ -197,11 +197,23 @@ TEST_F(DataMatrixEditor, WithoutASymbolOkAndDownloadSaveAndSendNothing)
     EXPECT_EQ(sim.history().filter("DFILE").size(), 0);
 }
 
+// A text job opened in the symbol editor: the message names the file and the kind it expected.
+TEST_F(DataMatrixEditor, AFileOfAnotherKindIsNamed)
+{
+    home.write("PART1.TJB", "COMMENT,label\r\n8,1,1,0,0,0,0,0,0,LOT@@,0\r\n");
+    auto w = open(home.file("PART1.TJB"));
+    EXPECT_EQ(QStringList { "Load-Type mismatch\r\n\r\n" + home.file("PART1.TJB")
+                  + " could not be read as a Data Matrix file (.DM)." },
+        prompts.messages());
+}
+
 TEST_F(DataMatrixEditor, LoadFailuresKeepWhatWasFilledAndUnknownSizesKeepTheSelection)
 {
     home.write("SHORT.DM", "20x20\r\n1\r\n.05\r\n\r\n\r\n\r\n\r\n\r\n");
     auto w = open(home.file("SHORT.DM"));
-    EXPECT_EQ(prompts.messages().first(), "Load-Input past end of file");
+    EXPECT_EQ(prompts.messages().first(),
+        "Load-Input past end of file\r\n\r\n" + home.file("SHORT.DM")
+            + " could not be read as a Data Matrix file (.DM).");
     EXPECT_EQ(w->cmbDensity->currentText(), "20x20");
     EXPECT_EQ(w->txtSpacing->text(), ".05");
 

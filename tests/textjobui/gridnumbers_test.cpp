@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Cells, GridNumbers,
         GridCase { "Depth", "0.02Mx", Leave::Enter, "Depth must be a number; \"0.02Mx\" is not.", "0.010" },
         GridCase { "Tool #", "40000", Leave::Down,
             "Tool # must be a whole number from -32768 to 32767; \"40000\" is not.", "1" },
-        GridCase { "X pos", "", Leave::Save, "X pos must be a number; \"\" is not.", "1.000" },
+        GridCase { "X pos", "", Leave::Save, "X pos must be a number; the box is empty.", "1.000" },
         GridCase { "Y pos", "x", Leave::SaveAs, "Y pos must be a number; \"x\" is not.", "2.000" },
         GridCase { "X pos", "12abc", Leave::Download, "X pos must be a number; \"12abc\" is not.", "1.000" },
         // Numbers go in as typed, "-" on the way to "-5" included.

@@ -282,6 +282,7 @@ TEST_F(Menus, SetupCommands)
 
     sim.clearLog();
     prompts.clear();
+    sim.putFile("DEFAULT.SET", "setup\r\n");
     main->mnuSetupAutoTest->trigger();
     EXPECT_EQ((QStringList { "ZX9100UPLOAD", "ZX9100DOWNLOAD", "ZX9100RUNWAIT TRAYMARK.TJB" }), commands());
     EXPECT_EQ(QStringList { "Auto Test Error Running cycle=1" }, prompts.messages());

@@ -54,6 +54,7 @@ TEST_F(Setup, RebootGoesWithoutPrefixOrMessage)
 
 TEST_F(Setup, AutoTestWithoutTheJobStopsAtTheRunOfCycleOne)
 {
+    sim.putFile("DEFAULT.SET", "setup\r\n");
     setup.autoTest();
     EXPECT_EQ((QStringList { "ZX9100UPLOAD", "ZX9100DOWNLOAD", "ZX9100RUNWAIT TRAYMARK.TJB" }), commands());
     EXPECT_EQ(QStringList { "Auto Test Error Running cycle=1" }, prompts.messages());
@@ -87,8 +88,20 @@ TEST_F(Setup, AutoTestEndsQuietlyOnceAbortIsSet)
     EXPECT_EQ("setup\r\n", sim.file("DEFAULT.SET")) << "the setup goes back unchanged";
 }
 
+// A controller that holds no setup stops the test at its first upload: an empty setup is never
+// sent back to it.
+TEST_F(Setup, AutoTestWithoutASetupStopsAtTheFirstUpload)
+{
+    setup.autoTest();
+    EXPECT_EQ(QStringList { "ZX9100UPLOAD" }, commands());
+    EXPECT_EQ((QStringList { "UploadFileTcp-The controller does not hold a machine setup file (its reply was empty).",
+                  "Auto Test Error Uploading cycle=1" }),
+        prompts.messages());
+}
+
 TEST_F(Setup, AutoTestCycleCountEndsAtItsSixteenBitLimit)
 {
+    sim.putFile("DEFAULT.SET", "setup\r\n");
     sim.putFile("TRAYMARK.TJB", "job\r\n");
     setup.autoTest(32767);
     EXPECT_EQ(1, sim.runs().size());

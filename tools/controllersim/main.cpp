@@ -48,8 +48,10 @@ int main(int argc, char **argv)
         QStringLiteral("file"));
     const QCommandLineOption history(QStringLiteral("history"),
         QStringLiteral("Queue the entry lines of this file and mark them as run."), QStringLiteral("file"));
+    const QCommandLineOption runWaitReply(QStringLiteral("runwait-reply"),
+        QStringLiteral("Answer every \"ZX9100RUNWAIT\" with the bytes of this file."), QStringLiteral("file"));
     parser.addOptions({ port, store, pty, any, log, silent, noEnd, split, glue, closeOnAccept, slow, fail,
-        closeWhenDone, reset, trickle, queue, history });
+        closeWhenDone, reset, trickle, queue, history, runWaitReply });
     parser.process(app);
 
     ControllerSimulator sim(parser.value(store));
@@ -66,6 +68,14 @@ int main(int argc, char **argv)
     faults.resetOnData = parser.isSet(reset);
     faults.trickleMs = parser.value(trickle).toInt();
     sim.setFaults(faults);
+    if (parser.isSet(runWaitReply)) {
+        QFile reply(parser.value(runWaitReply));
+        if (!reply.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "ControllerSim: cannot read %s\n", qPrintable(reply.fileName()));
+            return 1;
+        }
+        sim.setRunWaitReply(reply.readAll());
+    }
 
     // Entries read before the queue opens, so a window shows a queue at once.
     auto entryLines = [](const QString &path) {

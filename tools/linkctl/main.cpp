@@ -27,6 +27,20 @@ public:
     }
 };
 
+// A reply line as it can be read on a terminal: a control character (a NUL that would end the
+// line for the C library, an escape that would move the cursor) as "\x" and its two digits.
+QByteArray readable(const QString &line)
+{
+    QString out;
+    for (const QChar c : line) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            out += QStringLiteral("\\x") + QStringLiteral("%1").arg(c.unicode(), 2, 16, QLatin1Char('0')).toUpper();
+        else
+            out += c;
+    }
+    return out.toLocal8Bit();
+}
+
 int usage()
 {
     std::fprintf(stderr,
@@ -76,8 +90,8 @@ int main(int argc, char **argv)
         // the controller's own answer, told here.
         QStringList reply;
         if (!ok && modComm::ReadLinesToArray(ControllerLink::runReplyPath(), reply)) {
-            std::fprintf(stderr, "[runwait] The controller answered: %s\n",
-                reply.isEmpty() ? "(nothing)" : qPrintable(reply.first()));
+            const QByteArray answer = reply.isEmpty() ? QByteArray("(nothing)") : readable(reply.first());
+            std::fprintf(stderr, "[runwait] The controller answered: %s\n", answer.constData());
         }
     } else {
         Prompts::install(nullptr);
