@@ -1,8 +1,10 @@
 # Helpers that give every subsystem folder the same shape:
 #   torvane_logic(<folder> [LIBS ...])   -> torvane_<folder> from <folder>/*.cpp (Qt Core, never Widgets)
 #   torvane_ui(<folder> [LIBS ...])      -> torvane_<folder>_ui from <folder>/ui/*.cpp
-#   torvane_program(<name> SOURCES ... [LIBS ...]) -> an executable in the installation folder
+#   torvane_program(<name> SOURCES ... [LIBS ...] [UNTESTED]) -> an executable in the installation
+#                                        folder; UNTESTED: no test starts it (test_programs leaves it out)
 #   torvane_tests(<folder> [LIBS ...])   -> test_<folder> from tests/<folder>/*.cpp, label <folder>
+#   test_programs                        -> builds every test program and every program they start
 
 set(TORVANE_WARNINGS -Wall -Wextra)
 
@@ -10,6 +12,24 @@ set(TORVANE_WARNINGS -Wall -Wextra)
 option(TORVANE_PCH "Precompile the common Qt headers" ON)
 set(TORVANE_PCH_CORE <QByteArray> <QHash> <QList> <QMap> <QObject> <QString> <QStringList> <QVariant>)
 set(TORVANE_PCH_WIDGETS ${TORVANE_PCH_CORE} <QWidget> <QDialog> <QLabel> <QLineEdit> <QPushButton>)
+# The libraries are static unless TORVANE_SHARED_LIBS says shared: the sanitizer build links
+# its many test programs against shared libraries, one copy of each on the disk instead of one
+# per program, and each link takes a fraction of the time.
+option(TORVANE_SHARED_LIBS "Build the subsystem libraries as shared libraries" OFF)
+if(TORVANE_SHARED_LIBS)
+  set(TORVANE_LIBRARY_TYPE SHARED)
+else()
+  set(TORVANE_LIBRARY_TYPE STATIC)
+endif()
+
+# The test programs compile their sources in batches (CMake's unity build): a batch parses the
+# headers and instantiates the templates its files share once. CMAKE_UNITY_BUILD=ON batches
+# every target (the sanitizer and fuzz builds), so file-local names must differ across the
+# files of a folder.
+option(TORVANE_UNITY_TESTS "Compile each test program's sources in batches" ON)
+set(TORVANE_UNITY_BATCH 8 CACHE STRING "Source files per batch of a unity build")
+set(CMAKE_UNITY_BUILD_BATCH_SIZE ${TORVANE_UNITY_BATCH})
+
 function(_torvane_pch target)
   if(TORVANE_PCH)
     target_precompile_headers(${target} PRIVATE ${ARGN})
@@ -29,7 +49,7 @@ function(torvane_logic folder)
     target_link_libraries(torvane_${folder} INTERFACE Qt6::Core ${ARG_LIBS})
     return()
   endif()
-  add_library(torvane_${folder} STATIC ${srcs} ${hdrs})
+  add_library(torvane_${folder} ${TORVANE_LIBRARY_TYPE} ${srcs} ${hdrs})
   target_include_directories(torvane_${folder} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(torvane_${folder} PUBLIC Qt6::Core ${ARG_LIBS})
   target_compile_options(torvane_${folder} PRIVATE ${TORVANE_WARNINGS})
@@ -105,7 +125,7 @@ function(torvane_ui folder)
   if(NOT srcs)
     return()
   endif()
-  add_library(torvane_${folder}_ui STATIC ${srcs} ${hdrs})
+  add_library(torvane_${folder}_ui ${TORVANE_LIBRARY_TYPE} ${srcs} ${hdrs})
   target_include_directories(torvane_${folder}_ui PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(torvane_${folder}_ui PUBLIC Qt6::Widgets ${ARG_LIBS})
   if(TARGET torvane_${folder})
@@ -116,8 +136,11 @@ function(torvane_ui folder)
 endfunction()
 
 function(torvane_program name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "UNTESTED" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  if(NOT ARG_UNTESTED)
+    set_property(GLOBAL APPEND PROPERTY TORVANE_TESTED_PROGRAMS ${name})
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
   target_compile_options(${name} PRIVATE ${TORVANE_WARNINGS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TORVANE_INSTALL_DIR})
@@ -131,6 +154,10 @@ function(torvane_tests folder)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
   add_executable(test_${folder} ${srcs})
+  set_property(GLOBAL APPEND PROPERTY TORVANE_TEST_PROGRAMS test_${folder})
+  if(TORVANE_UNITY_TESTS)
+    set_target_properties(test_${folder} PROPERTIES UNITY_BUILD ON)
+  endif()
   target_link_libraries(test_${folder} PRIVATE torvane_test_support ${ARG_LIBS} GTest::gtest GTest::gmock)
   target_compile_options(test_${folder} PRIVATE ${TORVANE_WARNINGS})
   _torvane_pch(test_${folder} ${TORVANE_PCH_WIDGETS} <gtest/gtest.h>)
@@ -150,4 +177,13 @@ function(torvane_tests folder)
       PROPERTIES LABELS ${folder} ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
       DISCOVERY_TIMEOUT 60)
   endif()
+endfunction()
+
+# test_programs: what the tests need and nothing more (no benchmark, no program only people use),
+# for a build that only runs the tests. Called once every test folder has been added.
+function(torvane_test_programs)
+  get_property(tests GLOBAL PROPERTY TORVANE_TEST_PROGRAMS)
+  get_property(programs GLOBAL PROPERTY TORVANE_TESTED_PROGRAMS)
+  add_custom_target(test_programs)
+  add_dependencies(test_programs ${tests} ${programs})
 endfunction()

@@ -19,14 +19,19 @@ struct DecodedSymbol
     QByteArray data;
 };
 
-// Finds and decodes Data Matrix symbols with libdmtx, in the order libdmtx finds them.
+// Finds and decodes Data Matrix symbols with libdmtx, in the order libdmtx's own scan of the whole
+// image finds them. The scan is shared out among threads: libdmtx visits the image's pixels in a
+// fixed sequence (coarse crosses first, then ever finer ones), and each thread takes the next
+// stretch of that sequence, so a symbol is reported where the one-thread scan would meet it
+// first, and the scan stops as soon as the stretches before the symbols asked for are done.
 class SymbolScanner
 {
 public:
     struct Options
     {
         int maxSymbols = 4; // stop after this many decoded symbols
-        long searchTimeoutMs = 30000; // limit of each search for the next region
+        long searchTimeoutMs = 30000; // limit of each search for the next symbol
+        int threads = 0; // threads that share the scan; 0: one per processor core
     };
 
     SymbolScanner() = default;

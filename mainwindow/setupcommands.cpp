@@ -101,7 +101,7 @@ void SetupCommands::autoTest(int firstCycle)
     }
 }
 
-namespace GcodeLine {
+namespace SingleGcode {
 
 QChar typed(QChar c)
 {
@@ -120,4 +120,4 @@ Outcome send(ControllerLink &link, const QString &line)
     return link.DownloadString(QStringLiteral("ZX9100GCODE ") + line) ? Outcome::Sent : Outcome::Failed;
 }
 
-} // namespace GcodeLine
+} // namespace SingleGcode

@@ -36,7 +36,7 @@ private:
 };
 
 // One G-code line sent to the controller from the Run G-Code window.
-namespace GcodeLine {
+namespace SingleGcode {
 
 enum class Outcome {
     Nothing, // the line was empty: nothing sent
@@ -50,4 +50,4 @@ QChar typed(QChar c);
 // "ZX9100GCODE " and the line, through DownloadString.
 Outcome send(ControllerLink &link, const QString &line);
 
-} // namespace GcodeLine
+} // namespace SingleGcode

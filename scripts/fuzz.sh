@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang into build-fuzz/ and runs each for SECONDS (default 60) on
-# a copy of its seeds, as many side by side as the machine has cores (FUZZ_JOBS=n: n at once,
-# and n build jobs). A crash, a sanitizer report or an input that takes over one second fails
-# the run; the input is printed (base64) and kept in build-fuzz/artifacts/.
+# Builds the fuzz targets with clang into build-fuzz/ (every target in batches, a unity build)
+# and runs each for SECONDS (default 60) on a copy of its seeds, as many side by side as the
+# machine has cores (FUZZ_JOBS=n: n at once, and n build jobs). A crash, a sanitizer report or
+# an input that takes over one second fails the run; the input is printed (base64) and kept in
+# build-fuzz/artifacts/.
 # A time-out or memory limit hit while the targets run side by side may be the machine's, not
 # the input's: once every target has ended, such an input is run again alone, three times, and
 # fails the run only if it is slow or large again. A target that ended without leaving an input
@@ -20,7 +21,7 @@ jobs=${FUZZ_JOBS:-$(nproc)}
 command -v clang++ >/dev/null || { echo "fuzz: clang++ is missing (scripts/deps.sh installs it)" >&2; exit 1; }
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTORVANE_FUZZ=ON -DTORVANE_TESTS=OFF -DTORVANE_BENCH=OFF >/dev/null
+  -DTORVANE_FUZZ=ON -DTORVANE_TESTS=OFF -DTORVANE_BENCH=OFF -DCMAKE_UNITY_BUILD=ON >/dev/null
 cmake --build build-fuzz --target fuzz_targets -j"$jobs"
 
 bin=build-fuzz/fuzz/bin

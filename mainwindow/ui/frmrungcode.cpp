@@ -58,8 +58,8 @@ bool frmRunGcode::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         const QString text = key->text();
-        if (text.size() == 1 && GcodeLine::typed(text.at(0)) != text.at(0)) {
-            cmdGcode->lineEdit()->insert(QString(GcodeLine::typed(text.at(0))));
+        if (text.size() == 1 && SingleGcode::typed(text.at(0)) != text.at(0)) {
+            cmdGcode->lineEdit()->insert(QString(SingleGcode::typed(text.at(0))));
             return true;
         }
     }
@@ -81,19 +81,19 @@ void frmRunGcode::send()
         return;
     Label1->setText(QStringLiteral("Running command ..."));
     Frame1->setEnabled(false);
-    switch (GcodeLine::send(m_link, line)) {
-    case GcodeLine::Outcome::Nothing:
+    switch (SingleGcode::send(m_link, line)) {
+    case SingleGcode::Outcome::Nothing:
         break;
-    case GcodeLine::Outcome::Refused:
+    case SingleGcode::Outcome::Refused:
         Label1->setText(QStringLiteral("Last Error: the line holds a line break"));
         break;
-    case GcodeLine::Outcome::Sent:
+    case SingleGcode::Outcome::Sent:
         cmdGcode->insertItem(0, line);
         Label1->setText(QStringLiteral("Last Error: SUCCESS"));
         cmdGcode->setCurrentIndex(-1);
         cmdGcode->setEditText(QString());
         break;
-    case GcodeLine::Outcome::Failed:
+    case SingleGcode::Outcome::Failed:
         Label1->setText(QStringLiteral("Last Error: connection error"));
         cmdGcode->insertItem(0, line);
         // insertItem may select the new entry; the line stays in the box for another try.

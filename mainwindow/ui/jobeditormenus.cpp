@@ -15,7 +15,7 @@
 
 namespace {
 
-const QString JobFilter = QStringLiteral("Job Files|*.job|All Files|*.*");
+const QString JobEditorFilter = QStringLiteral("Job Files|*.job|All Files|*.*");
 
 // The dialogs and the optimiser the editor calls; empty ones are reported as not available.
 GraphicEditServices editorServices()
@@ -67,7 +67,7 @@ void connectJobEditorMenus(frmMain &main)
     registerEditorRow(main.editors(), jobs);
 
     MainMenus::connectItem(jobs.item, &main, [&main, open = jobs.open] {
-        const QString path = modMain::OpenFileDialog(true, QString(), QStringLiteral("job"), JobFilter, false);
+        const QString path = modMain::OpenFileDialog(true, QString(), QStringLiteral("job"), JobEditorFilter, false);
         if (!path.isEmpty())
             open(main, path);
     });

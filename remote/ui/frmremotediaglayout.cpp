@@ -17,7 +17,7 @@
 // The controls of the remote diagnostics window and where they sit, in twips.
 namespace {
 
-const QColor kBackground(254, 245, 222);
+const QColor kLayoutBackground(254, 245, 222);
 
 QFont arial(double points, bool bold)
 {
@@ -258,7 +258,7 @@ void frmRemoteDiag::buildPositions()
             button->setGeometry(twips(3220 + side * 420, 420 + r * 420, 400, 360));
             button->setStyleSheet(
                 QStringLiteral("QPushButton { background-color: %1; color: black; border: 1px solid gray; }")
-                    .arg(kBackground.name()));
+                    .arg(kLayoutBackground.name()));
             cmdLimits[i] = button;
         }
     }

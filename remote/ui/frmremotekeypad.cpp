@@ -8,59 +8,59 @@
 
 namespace {
 
-const QColor kBackground(0xFE, 0xF5, 0xDE);
+const QColor kKeypadBackground(0xFE, 0xF5, 0xDE);
 constexpr int kOutline = 3;
 
-enum class Arrow { None, Up, Down, Left, Right };
+enum class KeyArrow { None, Up, Down, Left, Right };
 
-Arrow arrowOf(int cell)
+KeyArrow arrowOf(int cell)
 {
     switch (cell) {
     case 4:
     case 5:
     case 11:
-        return Arrow::Up;
+        return KeyArrow::Up;
     case 12:
     case 13:
     case 15:
-        return Arrow::Down;
+        return KeyArrow::Down;
     case 8:
-        return Arrow::Left;
+        return KeyArrow::Left;
     case 10:
-        return Arrow::Right;
+        return KeyArrow::Right;
     default:
-        return Arrow::None;
+        return KeyArrow::None;
     }
 }
 
 // A filled arrow in r pointing the given way.
-void drawArrow(QPainter &p, const QRectF &r, Arrow arrow)
+void drawArrow(QPainter &p, const QRectF &r, KeyArrow arrow)
 {
     const QPointF c = r.center();
     const double w = r.width() / 2, h = r.height() / 2;
     QPolygonF shape;
     switch (arrow) {
-    case Arrow::Up:
+    case KeyArrow::Up:
         shape << QPointF(c.x(), c.y() - h) << QPointF(c.x() + w, c.y()) << QPointF(c.x() + w / 2.5, c.y())
               << QPointF(c.x() + w / 2.5, c.y() + h) << QPointF(c.x() - w / 2.5, c.y() + h)
               << QPointF(c.x() - w / 2.5, c.y()) << QPointF(c.x() - w, c.y());
         break;
-    case Arrow::Down:
+    case KeyArrow::Down:
         shape << QPointF(c.x(), c.y() + h) << QPointF(c.x() + w, c.y()) << QPointF(c.x() + w / 2.5, c.y())
               << QPointF(c.x() + w / 2.5, c.y() - h) << QPointF(c.x() - w / 2.5, c.y() - h)
               << QPointF(c.x() - w / 2.5, c.y()) << QPointF(c.x() - w, c.y());
         break;
-    case Arrow::Left:
+    case KeyArrow::Left:
         shape << QPointF(c.x() - w, c.y()) << QPointF(c.x(), c.y() - h) << QPointF(c.x(), c.y() - h / 2.5)
               << QPointF(c.x() + w, c.y() - h / 2.5) << QPointF(c.x() + w, c.y() + h / 2.5)
               << QPointF(c.x(), c.y() + h / 2.5) << QPointF(c.x(), c.y() + h);
         break;
-    case Arrow::Right:
+    case KeyArrow::Right:
         shape << QPointF(c.x() + w, c.y()) << QPointF(c.x(), c.y() - h) << QPointF(c.x(), c.y() - h / 2.5)
               << QPointF(c.x() - w, c.y() - h / 2.5) << QPointF(c.x() - w, c.y() + h / 2.5)
               << QPointF(c.x(), c.y() + h / 2.5) << QPointF(c.x(), c.y() + h);
         break;
-    case Arrow::None:
+    case KeyArrow::None:
         return;
     }
     p.drawPolygon(shape);
@@ -118,7 +118,7 @@ void RemoteKeyPicture::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(rect(), kBackground);
+    p.fillRect(rect(), kKeypadBackground);
     const int n = columns() * rows();
     for (int cell = 0; cell < n; ++cell)
         drawKey(p, cell, cellRect(cell));
@@ -149,9 +149,9 @@ void RemoteKeyPicture::drawKey(QPainter &p, int cell, const QRect &r) const
         p.drawText(key, Qt::AlignCenter, QStringLiteral("F%1").arg(cell + 3));
         return;
     }
-    const Arrow arrow = arrowOf(cell);
+    const KeyArrow arrow = arrowOf(cell);
     const QString mark = RemoteKeys::keypadMark(cell);
-    if (arrow != Arrow::None) {
+    if (arrow != KeyArrow::None) {
         // Large arrows fill the key; marked ones leave room for their mark.
         const bool large = mark.isEmpty();
         const QRectF area = large ? key.adjusted(key.width() / 5, key.height() / 5, -key.width() / 5, -key.height() / 5)
@@ -165,7 +165,7 @@ void RemoteKeyPicture::drawKey(QPainter &p, int cell, const QRect &r) const
         mark.contains(QLatin1Char('\n')) || mark.size() > 4 ? int(key.height() / 6.5) : int(key.height() / 4.5));
     p.setFont(font);
     p.setPen(QColor(40, 40, 40));
-    const QRectF textArea = arrow != Arrow::None
+    const QRectF textArea = arrow != KeyArrow::None
         ? QRectF(key.left(), key.top() + key.height() * 0.55, key.width(), key.height() * 0.4)
         : key;
     p.drawText(textArea, Qt::AlignCenter, mark);

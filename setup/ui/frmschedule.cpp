@@ -4,6 +4,7 @@
 #include "core/ui/gridcelleditor.h"
 #include "core/ui/machinefilebuttons.h"
 #include "core/ui/shell.h"
+#include "setup/ui/formtext.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -17,25 +18,9 @@
 
 #include <optional>
 
-namespace {
-
-QString S(const char *text)
-{
-    return QString::fromLatin1(text);
-}
-
-// The file's 0, 1 and 2 are clear, ticked and greyed; Qt numbers the last two the other way.
-Qt::CheckState checkState(int number)
-{
-    return number == 1 ? Qt::Checked : number == 2 ? Qt::PartiallyChecked : Qt::Unchecked;
-}
-
-int checkNumber(Qt::CheckState state)
-{
-    return state == Qt::Checked ? 1 : state == Qt::PartiallyChecked ? 2 : 0;
-}
-
-} // namespace
+using SetupForms::checkNumber;
+using SetupForms::checkState;
+using SetupForms::S;
 
 frmSchedule::frmSchedule(ScheduleEditor::Kind kind, Shell &shell, QWidget *parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)

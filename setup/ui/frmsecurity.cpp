@@ -3,6 +3,7 @@
 #include "core/twips.h"
 #include "core/ui/machinefilebuttons.h"
 #include "core/ui/shell.h"
+#include "setup/ui/formtext.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -15,28 +16,16 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
+using SetupForms::checkNumber;
+using SetupForms::checkState;
+using SetupForms::S;
 
-QString S(const char *text)
-{
-    return QString::fromUtf8(text);
-}
+namespace {
 
 // The keypad keys in mask order: the caption of each box and the key it stands for.
 const char *const KeyCaptions[16] = { "1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "", "", "", "", "", "" };
 const char *const KeyNames[16] = { "SCROLL ▲", "SCROLL ▼", "GO TO ORIGIN", "HOME", "◀", "▶", "▲", "▼", "START", "STOP",
     "ENTER", "ESC", "F1", "F2", "UP", "DN" };
-
-// The file's 0, 1 and 2 are clear, ticked and greyed; Qt numbers the last two the other way.
-Qt::CheckState checkState(int number)
-{
-    return number == 1 ? Qt::Checked : number == 2 ? Qt::PartiallyChecked : Qt::Unchecked;
-}
-
-int checkNumber(Qt::CheckState state)
-{
-    return state == Qt::Checked ? 1 : state == Qt::PartiallyChecked ? 2 : 0;
-}
 
 } // namespace
 

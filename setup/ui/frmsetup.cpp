@@ -9,6 +9,7 @@
 #include "core/ui/placement.h"
 #include "core/ui/printchoice.h"
 #include "core/ui/shell.h"
+#include "setup/ui/formtext.h"
 #include "setup/ui/setupbinder.h"
 #include "setup/ui/ucadvanced.h"
 #include "setup/ui/uccalibratetool.h"
@@ -34,16 +35,13 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+using SetupForms::S;
+
 namespace {
 
 constexpr int ToolRows = 33; // the heading row and tools 1 to 32
 constexpr int LastTool = 32;
 constexpr int UnloadColumn = 2;
-
-QString S(const char *text)
-{
-    return QString::fromLatin1(text);
-}
 
 int px(const QWidget *w, int twips)
 {

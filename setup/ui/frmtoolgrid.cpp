@@ -5,6 +5,7 @@
 #include "core/ui/machinefilebuttons.h"
 #include "core/ui/placement.h"
 #include "core/ui/shell.h"
+#include "setup/ui/formtext.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -20,12 +21,9 @@
 #include <optional>
 #include <utility>
 
-namespace {
+using SetupForms::S;
 
-QString S(const char *text)
-{
-    return QString::fromLatin1(text);
-}
+namespace {
 
 // The job viewer's colours of tools 1 to 16; here they only mark the rows.
 const QColor SwatchColours[16] = { { 255, 0, 0 }, { 255, 255, 0 }, { 0, 255, 0 }, { 0, 255, 255 }, { 0, 0, 255 },

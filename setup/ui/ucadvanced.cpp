@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString P = QStringLiteral("ucAdvanced1.");
+const QString AdvancedPrefix = QStringLiteral("ucAdvanced1.");
 }
 
 ucAdvanced::ucAdvanced(SetupBinder &binder, const SetupChecks::UnitCaptions &units, QWidget *parent)
@@ -21,62 +21,66 @@ ucAdvanced::ucAdvanced(SetupBinder &binder, const SetupChecks::UnitCaptions &uni
     page->setContentsMargins(0, 0, 0, 0);
 
     SetupFrame res(binder, this, QStringLiteral("fraResolution"), QStringLiteral("Resolution"));
-    res.text(0, 0, QStringLiteral("X/Y"), QStringLiteral("txtSettings(0)"), P + "g_txtSettings(0)");
-    res.text(1, 0, QStringLiteral("Z"), QStringLiteral("txtSettings(1)"), P + "g_txtSettings(1)");
-    res.text(2, 0, QStringLiteral("Rotary"), QStringLiteral("txtRotaryRes"), P + "g_txtRotaryRes");
-    res.text(0, 1, QStringLiteral("R"), QStringLiteral("txtRResolution"), P + "g_txtRResolution");
-    res.text(1, 1, QStringLiteral("S"), QStringLiteral("txtSResolution"), P + "g_txtSResolution");
-    res.text(2, 1, QStringLiteral("T"), QStringLiteral("txtTResolution"), P + "g_txtTResolution");
+    res.text(0, 0, QStringLiteral("X/Y"), QStringLiteral("txtSettings(0)"), AdvancedPrefix + "g_txtSettings(0)");
+    res.text(1, 0, QStringLiteral("Z"), QStringLiteral("txtSettings(1)"), AdvancedPrefix + "g_txtSettings(1)");
+    res.text(2, 0, QStringLiteral("Rotary"), QStringLiteral("txtRotaryRes"), AdvancedPrefix + "g_txtRotaryRes");
+    res.text(0, 1, QStringLiteral("R"), QStringLiteral("txtRResolution"), AdvancedPrefix + "g_txtRResolution");
+    res.text(1, 1, QStringLiteral("S"), QStringLiteral("txtSResolution"), AdvancedPrefix + "g_txtSResolution");
+    res.text(2, 1, QStringLiteral("T"), QStringLiteral("txtTResolution"), AdvancedPrefix + "g_txtTResolution");
 
     SetupFrame bed(binder, this, QStringLiteral("fraMachineBed"), QStringLiteral("Machine Bed"));
     bed.label(0, 1, units.dist, QStringLiteral("labDist1"));
     bed.label(0, 3, units.dist, QStringLiteral("labDist2"));
-    bed.text(1, 0, QStringLiteral("X Axis"), QStringLiteral("txtMachineX"), P + "g_txtMachineX");
-    bed.text(2, 0, QStringLiteral("Y Axis"), QStringLiteral("txtMachineY"), P + "g_txtMachineY");
-    bed.text(3, 0, QStringLiteral("Z Axis"), QStringLiteral("txtMachineZ"), P + "g_txtMachineZ");
-    bed.text(1, 1, QStringLiteral("R Axis"), QStringLiteral("txtMachineR"), P + "g_txtMachineR");
-    bed.text(2, 1, QStringLiteral("S Axis"), QStringLiteral("txtMachineS"), P + "g_txtMachineS");
-    bed.text(3, 1, QStringLiteral("T Axis"), QStringLiteral("txtMachineT"), P + "g_txtMachineT");
-    bed.check(4, 0, QStringLiteral("Enable Soft Limits"), QStringLiteral("chkSoftLimits"), P + "g_chkSoftLimits");
+    bed.text(1, 0, QStringLiteral("X Axis"), QStringLiteral("txtMachineX"), AdvancedPrefix + "g_txtMachineX");
+    bed.text(2, 0, QStringLiteral("Y Axis"), QStringLiteral("txtMachineY"), AdvancedPrefix + "g_txtMachineY");
+    bed.text(3, 0, QStringLiteral("Z Axis"), QStringLiteral("txtMachineZ"), AdvancedPrefix + "g_txtMachineZ");
+    bed.text(1, 1, QStringLiteral("R Axis"), QStringLiteral("txtMachineR"), AdvancedPrefix + "g_txtMachineR");
+    bed.text(2, 1, QStringLiteral("S Axis"), QStringLiteral("txtMachineS"), AdvancedPrefix + "g_txtMachineS");
+    bed.text(3, 1, QStringLiteral("T Axis"), QStringLiteral("txtMachineT"), AdvancedPrefix + "g_txtMachineT");
+    bed.check(4, 0, QStringLiteral("Enable Soft Limits"), QStringLiteral("chkSoftLimits"),
+        AdvancedPrefix + "g_chkSoftLimits");
 
     SetupFrame z(binder, this, QStringLiteral("fraZAxis"), QStringLiteral("Z Axis"));
-    z.field(0, 0, QStringLiteral("txtZero"), P + "g_txtZero");
+    z.field(0, 0, QStringLiteral("txtZero"), AdvancedPrefix + "g_txtZero");
     z.label(0, 2, units.dist, QStringLiteral("labDist3"));
-    z.field(1, 0, QStringLiteral("txtClearance"), P + "g_txtClearance");
+    z.field(1, 0, QStringLiteral("txtClearance"), AdvancedPrefix + "g_txtClearance");
     z.label(1, 2, units.dist, QStringLiteral("labDist4"));
 
     SetupFrame home(binder, this, QStringLiteral("fraHoming"), QStringLiteral("Homing"));
     home.label(0, 1, units.dist, QStringLiteral("labDist5"));
     home.label(0, 3, QStringLiteral("Steps"));
-    home.text(1, 0, QStringLiteral("X Offset"), QStringLiteral("txtHomeOffsetX"), P + "g_txtHomeOffsetX");
-    home.text(2, 0, QStringLiteral("S Offset"), QStringLiteral("txtHomeOffsetS"), P + "g_txtHomeOffsetS");
-    home.text(3, 0, QStringLiteral("T Offset"), QStringLiteral("txtHomeOffsetT"), P + "g_txtHomeOffsetT");
-    home.text(1, 1, QStringLiteral("R Offset"), QStringLiteral("txtHomeOffsetR"), P + "g_txtHomeOffsetR");
-    home.check(2, 1, QStringLiteral("Rotary Home R"), QStringLiteral("chkRotaryHomeR"), P + "g_RotaryHomeR");
+    home.text(1, 0, QStringLiteral("X Offset"), QStringLiteral("txtHomeOffsetX"), AdvancedPrefix + "g_txtHomeOffsetX");
+    home.text(2, 0, QStringLiteral("S Offset"), QStringLiteral("txtHomeOffsetS"), AdvancedPrefix + "g_txtHomeOffsetS");
+    home.text(3, 0, QStringLiteral("T Offset"), QStringLiteral("txtHomeOffsetT"), AdvancedPrefix + "g_txtHomeOffsetT");
+    home.text(1, 1, QStringLiteral("R Offset"), QStringLiteral("txtHomeOffsetR"), AdvancedPrefix + "g_txtHomeOffsetR");
+    home.check(
+        2, 1, QStringLiteral("Rotary Home R"), QStringLiteral("chkRotaryHomeR"), AdvancedPrefix + "g_RotaryHomeR");
 
     SetupFrame other(binder, this, QStringLiteral("fraOther"), QStringLiteral("Other"));
-    other.field(0, 0, QStringLiteral("txtSettings(3)"), P + "g_txtSettings(3)");
-    other.field(1, 0, QStringLiteral("txtSettings(4)"), P + "g_txtSettings(4)");
-    other.field(2, 0, QStringLiteral("txtZOrigin"), P + "g_txtZOrigin");
-    other.field(3, 0, QStringLiteral("txtDirDelay"), P + "g_txtDirDelay");
-    other.field(4, 0, QStringLiteral("txtStepWidth"), P + "g_txtStepWidth");
-    other.field(5, 0, QStringLiteral("txtArcSegment"), P + "g_txtArcSegment");
-    other.text(6, 0, QStringLiteral("Units"), QStringLiteral("txtUnits"), P + "g_txtUnits");
-    other.text(7, 0, QStringLiteral("Units Format"), QStringLiteral("txtUnitsFormat"), P + "g_txtUnitsFormat");
+    other.field(0, 0, QStringLiteral("txtSettings(3)"), AdvancedPrefix + "g_txtSettings(3)");
+    other.field(1, 0, QStringLiteral("txtSettings(4)"), AdvancedPrefix + "g_txtSettings(4)");
+    other.field(2, 0, QStringLiteral("txtZOrigin"), AdvancedPrefix + "g_txtZOrigin");
+    other.field(3, 0, QStringLiteral("txtDirDelay"), AdvancedPrefix + "g_txtDirDelay");
+    other.field(4, 0, QStringLiteral("txtStepWidth"), AdvancedPrefix + "g_txtStepWidth");
+    other.field(5, 0, QStringLiteral("txtArcSegment"), AdvancedPrefix + "g_txtArcSegment");
+    other.text(6, 0, QStringLiteral("Units"), QStringLiteral("txtUnits"), AdvancedPrefix + "g_txtUnits");
+    other.text(
+        7, 0, QStringLiteral("Units Format"), QStringLiteral("txtUnitsFormat"), AdvancedPrefix + "g_txtUnitsFormat");
     // The check boxes of the right column carry their box right of the caption.
     for (QCheckBox *box :
-        { other.check(0, 1, QStringLiteral("Enable Line #"), QStringLiteral("chkLineNo"), P + "g_LineNo"),
-            other.check(
-                1, 1, QStringLiteral("No Diag Limits Z"), QStringLiteral("chkNoDiagLimitsZ"), P + "g_NoDiagLimitsZ"),
-            other.check(7, 1, QStringLiteral("Enable Pendant"), QStringLiteral("chkPendant"), P + "g_chkPendant") })
+        { other.check(0, 1, QStringLiteral("Enable Line #"), QStringLiteral("chkLineNo"), AdvancedPrefix + "g_LineNo"),
+            other.check(1, 1, QStringLiteral("No Diag Limits Z"), QStringLiteral("chkNoDiagLimitsZ"),
+                AdvancedPrefix + "g_NoDiagLimitsZ"),
+            other.check(7, 1, QStringLiteral("Enable Pendant"), QStringLiteral("chkPendant"),
+                AdvancedPrefix + "g_chkPendant") })
         box->setLayoutDirection(Qt::RightToLeft);
     other.label(2, 2, QStringLiteral("Analog V Out"));
-    other.list(3, 1, {}, QStringLiteral("cboAnalog"), P + "g_cboAnalog",
+    other.list(3, 1, {}, QStringLiteral("cboAnalog"), AdvancedPrefix + "g_cboAnalog",
         { QStringLiteral("PCM-3712"), QStringLiteral("TS-9700") });
-    other.text(4, 1, QStringLiteral("Voltage 0 -"), QStringLiteral("txtVoltage"), P + "g_txtVoltage");
+    other.text(4, 1, QStringLiteral("Voltage 0 -"), QStringLiteral("txtVoltage"), AdvancedPrefix + "g_txtVoltage");
     other.label(5, 2, QStringLiteral("Max Cap Voltage"));
-    other.text(6, 1, {}, QStringLiteral("txtMaxCap"), P + "g_txtMaxCap");
-    other.list(8, 1, QStringLiteral("Port"), QStringLiteral("cboPendantPort"), P + "g_cboPendantPort",
+    other.text(6, 1, {}, QStringLiteral("txtMaxCap"), AdvancedPrefix + "g_txtMaxCap");
+    other.list(8, 1, QStringLiteral("Port"), QStringLiteral("cboPendantPort"), AdvancedPrefix + "g_cboPendantPort",
         { QStringLiteral("NONE"), QStringLiteral("COM2"), QStringLiteral("COM3"), QStringLiteral("COM4") });
 
     SetupFrame speeds(binder, this, QStringLiteral("fraAdvSpeeds"), QStringLiteral("Speeds"));
@@ -91,7 +95,7 @@ ucAdvanced::ucAdvanced(SetupBinder &binder, const SetupChecks::UnitCaptions &uni
             auto *box = new QLineEdit(speeds.widget());
             box->setObjectName(name);
             speeds.grid()->addWidget(box, r + 1, c + 1);
-            binder.bind(box, P + "g_" + name);
+            binder.bind(box, AdvancedPrefix + "g_" + name);
         }
     }
     speeds.label(5, 0, QStringLiteral("R Home"));
@@ -104,19 +108,19 @@ ucAdvanced::ucAdvanced(SetupBinder &binder, const SetupChecks::UnitCaptions &uni
         auto *box = new QLineEdit(speeds.widget());
         box->setObjectName(QString::fromLatin1(rHome[c].control));
         speeds.grid()->addWidget(box, 5, c + 1);
-        binder.bind(box, P + QString::fromLatin1(rHome[c].property));
+        binder.bind(box, AdvancedPrefix + QString::fromLatin1(rHome[c].property));
     }
-    QCheckBox *trapezoid = speeds.check(
-        6, 1, QStringLiteral("Trapezoid Accel"), QStringLiteral("chkTrapezoidAccel"), P + "g_TrapezoidAccel");
+    QCheckBox *trapezoid = speeds.check(6, 1, QStringLiteral("Trapezoid Accel"), QStringLiteral("chkTrapezoidAccel"),
+        AdvancedPrefix + "g_TrapezoidAccel");
     trapezoid->setLayoutDirection(Qt::RightToLeft);
 
     SetupFrame cal(binder, this, QStringLiteral("fraSpeedCalibration"), QStringLiteral("Speed Calibration"));
-    cal.field(0, 0, QStringLiteral("txtDELAYSHOW"), P + "g_txtDELAYSHOW");
-    cal.field(1, 0, QStringLiteral("txtDELAY"), P + "g_txtDELAY");
-    cal.field(0, 1, QStringLiteral("txtLINEDELAY"), P + "g_txtLINEDELAY");
-    cal.field(1, 1, QStringLiteral("txt4DDELAY"), P + "g_txt4DDELAY");
-    cal.field(0, 2, QStringLiteral("txtARCDELAY"), P + "g_txtARCDELAY");
-    cal.field(1, 2, QStringLiteral("txtMILLISEC"), P + "g_txtMILLISEC");
+    cal.field(0, 0, QStringLiteral("txtDELAYSHOW"), AdvancedPrefix + "g_txtDELAYSHOW");
+    cal.field(1, 0, QStringLiteral("txtDELAY"), AdvancedPrefix + "g_txtDELAY");
+    cal.field(0, 1, QStringLiteral("txtLINEDELAY"), AdvancedPrefix + "g_txtLINEDELAY");
+    cal.field(1, 1, QStringLiteral("txt4DDELAY"), AdvancedPrefix + "g_txt4DDELAY");
+    cal.field(0, 2, QStringLiteral("txtARCDELAY"), AdvancedPrefix + "g_txtARCDELAY");
+    cal.field(1, 2, QStringLiteral("txtMILLISEC"), AdvancedPrefix + "g_txtMILLISEC");
 
     auto *left = new QVBoxLayout;
     for (QWidget *w : { res.widget(), bed.widget(), z.widget(), home.widget() })

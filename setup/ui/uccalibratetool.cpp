@@ -3,6 +3,7 @@
 #include "core/twips.h"
 #include "core/ui/gridcelleditor.h"
 #include "setup/setupeditor.h"
+#include "setup/ui/formtext.h"
 #include "setup/ui/setupbinder.h"
 
 #include <QButtonGroup>
@@ -16,16 +17,13 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+using SetupForms::S;
+
 namespace {
 
-const QString P = QStringLiteral("ucCalibrateTool1.");
+const QString CalibratePrefix = QStringLiteral("ucCalibrateTool1.");
 constexpr int LastRow = 32;
 constexpr int LastColumn = 5;
-
-QString S(const char *text)
-{
-    return QString::fromLatin1(text);
-}
 
 } // namespace
 
@@ -43,8 +41,9 @@ ucCalibrateTool::ucCalibrateTool(SetupBinder &binder, const SetupChecks::UnitCap
 
     SetupFrame top(binder, new QWidget(frame));
     top.grid()->setContentsMargins(0, 0, 0, 0);
-    top.check(0, 0, S("Enable Calibrate Tool"), S("chkEnableCalibrate"), P + "g_chkEnableCalibrate");
-    top.check(0, 1, S("Force Calibrate before Origin"), S("chkForceCalibrate"), P + "g_chkForceCalibrate");
+    top.check(0, 0, S("Enable Calibrate Tool"), S("chkEnableCalibrate"), CalibratePrefix + "g_chkEnableCalibrate");
+    top.check(
+        0, 1, S("Force Calibrate before Origin"), S("chkForceCalibrate"), CalibratePrefix + "g_chkForceCalibrate");
     optManual = new QRadioButton(S("Manual Calibrate"), top.widget());
     optManual->setObjectName(S("optManual"));
     optAuto = new QRadioButton(S("Auto Calibrate"), top.widget());
@@ -60,19 +59,20 @@ ucCalibrateTool::ucCalibrateTool(SetupBinder &binder, const SetupChecks::UnitCap
     fraManual = manual.widget();
     fraManual->setObjectName(S("fraManual"));
     manual.grid()->setContentsMargins(0, 0, 0, 0);
-    manual.field(0, 0, S("txtProbeThick"), P + "g_txtProbeThick");
+    manual.field(0, 0, S("txtProbeThick"), CalibratePrefix + "g_txtProbeThick");
     manual.label(0, 2, units.dist, S("LabDist10"));
-    manual.text(1, 0, S("Before Calibrate"), S("txtBeforeCalibrate"), P + "g_txtBeforeCalibrate");
-    manual.text(2, 0, S("After Calibrate"), S("txtAfterCalibrate"), P + "g_txtAfterCalibrate");
-    manual.field(3, 0, S("txtCalibrateInput"), P + "g_txtCalibrateInput");
-    manual.check(3, 2, S("Normal Alt Input"), S("chkNormalCalibrateInput"), P + "g_chkNormalCalibrateInput")
+    manual.text(1, 0, S("Before Calibrate"), S("txtBeforeCalibrate"), CalibratePrefix + "g_txtBeforeCalibrate");
+    manual.text(2, 0, S("After Calibrate"), S("txtAfterCalibrate"), CalibratePrefix + "g_txtAfterCalibrate");
+    manual.field(3, 0, S("txtCalibrateInput"), CalibratePrefix + "g_txtCalibrateInput");
+    manual
+        .check(3, 2, S("Normal Alt Input"), S("chkNormalCalibrateInput"), CalibratePrefix + "g_chkNormalCalibrateInput")
         ->setLayoutDirection(Qt::RightToLeft);
     manual.grid()->setColumnStretch(1, 1);
     inside->addWidget(fraManual);
 
     chkSkipZ = new QCheckBox(S("Skip Z"), frame);
     chkSkipZ->setObjectName(S("chkSkipZ"));
-    binder.bind(chkSkipZ, P + "g_chkSkipZ");
+    binder.bind(chkSkipZ, CalibratePrefix + "g_chkSkipZ");
 
     SetupFrame automatic(binder, new QWidget(frame));
     fraAuto = automatic.widget();
@@ -90,18 +90,18 @@ ucCalibrateTool::ucCalibrateTool(SetupBinder &binder, const SetupChecks::UnitCap
         modes << option;
     }
     optXYZ = modes[1];
-    automatic.field(1, 0, S("txtCalX"), P + "g_txtCalX");
+    automatic.field(1, 0, S("txtCalX"), CalibratePrefix + "g_txtCalX");
     automatic.label(1, 2, units.dist, S("labDist8"));
-    automatic.field(2, 0, S("txtCalY"), P + "g_txtCalY");
+    automatic.field(2, 0, S("txtCalY"), CalibratePrefix + "g_txtCalY");
     automatic.label(2, 2, units.dist, S("labDist9"));
-    automatic.field(1, 2, S("txtSensorHeight"), P + "g_txtSensorHeight");
+    automatic.field(1, 2, S("txtSensorHeight"), CalibratePrefix + "g_txtSensorHeight");
     automatic.label(1, 6, units.dist, S("labDist12"));
-    automatic.field(2, 2, S("txtSensorDist"), P + "g_txtSensorDist");
+    automatic.field(2, 2, S("txtSensorDist"), CalibratePrefix + "g_txtSensorDist");
     automatic.label(2, 6, units.dist, S("labDist13"));
     automatic.grid()->addWidget(chkSkipZ, 3, 0, 1, 2);
-    automatic.check(3, 1, S("Confirm Position"), S("chkConfirmCalibrate"), P + "g_chkConfirmCalibrate");
-    chkCalTool1Zero
-        = automatic.check(3, 2, S("Set Tool #1 Zero Height"), S("chkCalTool1Zero"), P + "g_chkCalTool1Zero");
+    automatic.check(3, 1, S("Confirm Position"), S("chkConfirmCalibrate"), CalibratePrefix + "g_chkConfirmCalibrate");
+    chkCalTool1Zero = automatic.check(
+        3, 2, S("Set Tool #1 Zero Height"), S("chkCalTool1Zero"), CalibratePrefix + "g_chkCalTool1Zero");
     chkCalTool1Zero->setLayoutDirection(Qt::RightToLeft);
 
     grid = new QTableWidget(LastRow + 1, LastColumn + 1, fraAuto);
@@ -123,7 +123,7 @@ ucCalibrateTool::ucCalibrateTool(SetupBinder &binder, const SetupChecks::UnitCap
         grid->setColumnWidth(c, w);
         total += w;
         for (int r = 1; r <= LastRow; ++r) {
-            m_binder.bindCell(grid, r, c, P + QStringLiteral("%1(%2)").arg(S(properties[c])).arg(r - 1));
+            m_binder.bindCell(grid, r, c, CalibratePrefix + QStringLiteral("%1(%2)").arg(S(properties[c])).arg(r - 1));
             grid->item(r, c)->setTextAlignment(Qt::AlignLeft | Qt::AlignBottom);
         }
     }
@@ -149,8 +149,8 @@ ucCalibrateTool::ucCalibrateTool(SetupBinder &binder, const SetupChecks::UnitCap
     m_editor->textBox()->setMaxLength(38);
 
     // Neither calibration is chosen until a setup sets one; the field then reads 1.
-    m_binder.bindCustom(P + "g_chkAutoCal", [this] {
-        if (m_binder.editor().record().number(P + "g_chkAutoCal") == 0) {
+    m_binder.bindCustom(CalibratePrefix + "g_chkAutoCal", [this] {
+        if (m_binder.editor().record().number(CalibratePrefix + "g_chkAutoCal") == 0) {
             optManual->setChecked(true);
             chooseManual(true);
         } else if (m_created) {
@@ -160,18 +160,18 @@ ucCalibrateTool::ucCalibrateTool(SetupBinder &binder, const SetupChecks::UnitCap
     });
     connect(optManual, &QRadioButton::clicked, this, [this] {
         chooseManual(true);
-        m_binder.edit(P + "g_chkAutoCal", S("0"));
+        m_binder.edit(CalibratePrefix + "g_chkAutoCal", S("0"));
     });
     connect(optAuto, &QRadioButton::clicked, this, [this] {
         chooseManual(false);
-        m_binder.edit(P + "g_chkAutoCal", S("1"));
+        m_binder.edit(CalibratePrefix + "g_chkAutoCal", S("1"));
     });
     for (QRadioButton *option : modes)
         connect(option, &QRadioButton::toggled, this, [this](bool on) {
             if (on)
                 modeChosen();
         });
-    m_binder.bind(modes, P + "g_optCalibrate");
+    m_binder.bind(modes, CalibratePrefix + "g_optCalibrate");
     modeChosen();
     m_created = true;
 }

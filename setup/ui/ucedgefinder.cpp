@@ -1,6 +1,7 @@
 #include "setup/ui/ucedgefinder.h"
 
 #include "core/twips.h"
+#include "setup/ui/formtext.h"
 #include "setup/ui/setupbinder.h"
 
 #include <QCheckBox>
@@ -10,19 +11,16 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+using SetupForms::S;
+
 namespace {
 
-const QString P = QStringLiteral("ucEdgeFinder1.");
+const QString EdgeFinderPrefix = QStringLiteral("ucEdgeFinder1.");
 constexpr int Programs = 16;
 constexpr int RowPitch = 310;
 constexpr int FirstRowTop = 1500;
 constexpr int LabelDrop = 60;
 constexpr int BoxHeight = 290;
-
-QString S(const char *text)
-{
-    return QString::fromLatin1(text);
-}
 
 QString at(const char *name, int i)
 {
@@ -75,20 +73,20 @@ ucEdgeFinder::ucEdgeFinder(SetupBinder &binder, QWidget *parent)
               return c;
           };
 
-    check(S("Enable"), S("chkEnable"), P + "g_chkEnable", 120, 300, 1000, false);
+    check(S("Enable"), S("chkEnable"), EdgeFinderPrefix + "g_chkEnable", 120, 300, 1000, false);
     label(S("X Offset"), 1200, 300, 800);
-    box(S("txtXOffset"), P + "g_txtXOffset", 2000, 300, 1100);
+    box(S("txtXOffset"), EdgeFinderPrefix + "g_txtXOffset", 2000, 300, 1100);
     label(S("Y Offset"), 3300, 300, 800);
-    box(S("txtYOffset"), P + "g_txtYOffset", 4100, 300, 1100);
+    box(S("txtYOffset"), EdgeFinderPrefix + "g_txtYOffset", 4100, 300, 1100);
     label(S("Input"), 5400, 300, 560);
-    box(S("txtInput"), P + "g_txtInput", 5960, 300, 600);
-    check(S("Trigger High"), S("chkTriggerHigh"), P + "g_TriggerHigh", 6800, 300, 1500, false);
+    box(S("txtInput"), EdgeFinderPrefix + "g_txtInput", 5960, 300, 600);
+    check(S("Trigger High"), S("chkTriggerHigh"), EdgeFinderPrefix + "g_TriggerHigh", 6800, 300, 1500, false);
     label(S("Speed"), 8500, 300, 640);
-    box(S("txtSpeed"), P + "g_txtSpeed", 9140, 300, 1300);
+    box(S("txtSpeed"), EdgeFinderPrefix + "g_txtSpeed", 9140, 300, 1300);
     label(S("Before"), 120, 700, 800);
-    box(S("txtBefore"), P + "g_txtBefore", 920, 700, 9520);
+    box(S("txtBefore"), EdgeFinderPrefix + "g_txtBefore", 920, 700, 9520);
     label(S("After"), 120, 1060, 800);
-    box(S("txtAfter"), P + "g_txtAfter", 920, 1060, 9520);
+    box(S("txtAfter"), EdgeFinderPrefix + "g_txtAfter", 920, 1060, 9520);
 
     for (int i = 0; i < Programs; ++i) {
         const int top = FirstRowTop + RowPitch * i;
@@ -99,19 +97,19 @@ ucEdgeFinder::ucEdgeFinder(SetupBinder &binder, QWidget *parent)
         find->addItems({ S("Hole"), S("Boss"), S("UL Corner"), S("UR Corner"), S("LL Corner"), S("LR Corner") });
         find->setGeometry(px(left[Find]), px(top), px(width[Find]), px(BoxHeight));
         label(S("Min"), left[LabP1], labelTop, width[LabP1], at("labP1", i));
-        box(at("txtP1", i), P + at("g_txtP1", i), left[TxtP1], top, width[TxtP1]);
+        box(at("txtP1", i), EdgeFinderPrefix + at("g_txtP1", i), left[TxtP1], top, width[TxtP1]);
         label(S("Max"), left[LabP2], labelTop, width[LabP2], at("labP2", i));
-        box(at("txtP2", i), P + at("g_txtP2", i), left[TxtP2], top, width[TxtP2]);
-        check(S("Pos"), at("chkP3", i), P + at("g_chkP3", i), left[ChkP3], labelTop, width[ChkP3], true);
+        box(at("txtP2", i), EdgeFinderPrefix + at("g_txtP2", i), left[TxtP2], top, width[TxtP2]);
+        check(S("Pos"), at("chkP3", i), EdgeFinderPrefix + at("g_chkP3", i), left[ChkP3], labelTop, width[ChkP3], true);
         label(S("Y1"), left[LabP4], labelTop, width[LabP4], at("labP4", i));
-        box(at("txtP4", i), P + at("g_txtP4", i), left[TxtP4], top, width[TxtP4]);
+        box(at("txtP4", i), EdgeFinderPrefix + at("g_txtP4", i), left[TxtP4], top, width[TxtP4]);
         label(S("Y2"), left[LabP5], labelTop, width[LabP5], at("labP5", i));
-        box(at("txtP5", i), P + at("g_txtP5", i), left[TxtP5], top, width[TxtP5]);
-        check(S("Pos"), at("chkP6", i), P + at("g_chkP6", i), left[ChkP6], labelTop, width[ChkP6], true);
+        box(at("txtP5", i), EdgeFinderPrefix + at("g_txtP5", i), left[TxtP5], top, width[TxtP5]);
+        check(S("Pos"), at("chkP6", i), EdgeFinderPrefix + at("g_chkP6", i), left[ChkP6], labelTop, width[ChkP6], true);
         label(S("Dist"), left[LabP7], labelTop, width[LabP7], at("labP7", i));
-        box(at("txtP7", i), P + at("g_txtP7", i), left[TxtP7], top, width[TxtP7]);
+        box(at("txtP7", i), EdgeFinderPrefix + at("g_txtP7", i), left[TxtP7], top, width[TxtP7]);
         connect(find, &QComboBox::currentIndexChanged, this, [this, i] { findChanged(i); });
-        binder.bind(find, P + at("g_cmbProgram", i));
+        binder.bind(find, EdgeFinderPrefix + at("g_cmbProgram", i));
         findChanged(i);
     }
 }

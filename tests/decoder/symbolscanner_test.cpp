@@ -3,6 +3,7 @@
 #include "support/testpaths.h"
 
 #include <QDir>
+#include <QLineF>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -115,6 +116,39 @@ TEST(SymbolScanner, StopsAfterTheLimit)
     EXPECT_EQ(
         (QList<QByteArray> { "symbol five", "symbol four", "symbol one", "symbol six", "symbol three", "symbol two" }),
         six);
+}
+
+// The scan shared among threads reports what one thread reports: the same symbols in the same
+// order, corners within a pixel, also under a limit that leaves some of the symbols out.
+TEST(SymbolScanner, ThreadsFindWhatOneThreadFinds)
+{
+    const QStringList images = QDir(TestPaths::data("/dm"))
+                                   .entryList({ QStringLiteral("*.png"), QStringLiteral("*.jpg"),
+                                                  QStringLiteral("*.gif"), QStringLiteral("*.bmp") },
+                                       QDir::Files, QDir::Name);
+    ASSERT_GT(images.size(), 20);
+    for (const QString &name : images) {
+        const QImage image = loadData(name.toLatin1().constData());
+        for (int limit = 4; limit >= 1; --limit) {
+            SymbolScanner::Options one;
+            one.threads = 1;
+            one.maxSymbols = limit;
+            const auto alone = SymbolScanner(one).scan(QtImage::view(image));
+            ASSERT_TRUE(alone.ok()) << name.toStdString();
+            SymbolScanner::Options many = one;
+            many.threads = 8;
+            const auto shared = SymbolScanner(many).scan(QtImage::view(image));
+            ASSERT_TRUE(shared.ok()) << name.toStdString();
+            ASSERT_EQ(texts(*alone), texts(*shared)) << name.toStdString() << ", at most " << limit;
+            for (qsizetype i = 0; i < alone->size(); ++i)
+                for (int c = 0; c < 4; ++c)
+                    EXPECT_LE(QLineF(alone->at(i).corners[c], shared->at(i).corners[c]).length(), 1.0)
+                        << name.toStdString() << " symbol " << i << " corner " << c;
+            // Lower limits only matter where they leave symbols out.
+            if (alone->size() < 2)
+                break;
+        }
+    }
 }
 
 TEST(SymbolScanner, NoPixelsIsAnError)

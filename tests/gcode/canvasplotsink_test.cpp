@@ -133,18 +133,18 @@ struct Walker
 
 using Walk = std::function<void(Walker &)>;
 
-struct Case
+struct SinkCase
 {
     const char *name;
     Walk walk;
 };
 
-void PrintTo(const Case &c, std::ostream *out)
+void PrintTo(const SinkCase &c, std::ostream *out)
 {
     *out << c.name;
 }
 
-const Case Cases[] = {
+const SinkCase SinkCases[] = {
     // One pen, every move from the last point: no piece but the first has a call that starts
     // afresh, and runs pass the longest polyline many times.
     { "one_continuous_path",
@@ -304,13 +304,13 @@ const ReplaySplit Splits[] = {
 // A chunk for every call and its pen apart, and chunks of a few calls to a few hundred.
 const size_t ChunkBytes[] = { 1, 40, 333, 4096 };
 
-class ThreadedReplay : public ::testing::TestWithParam<std::tuple<Case, size_t>>
+class ThreadedReplay : public ::testing::TestWithParam<std::tuple<SinkCase, size_t>>
 {
 };
 
 // What the sink draws from a recording of the walk, replayed, then a move on from the last point
 // with the last pen, which must follow on as after a replay on one thread.
-QStringList drawn(const Case &c, size_t chunkBytes, const ReplaySplit *split)
+QStringList drawn(const SinkCase &c, size_t chunkBytes, const ReplaySplit *split)
 {
     ExactCanvas canvas;
     PlotRecording recording(chunkBytes);
@@ -344,8 +344,8 @@ TEST_P(ThreadedReplay, TheCanvasGetsTheCallsOfTheReplayOnOneThread)
 }
 
 INSTANTIATE_TEST_SUITE_P(Walks, ThreadedReplay,
-    ::testing::Combine(::testing::ValuesIn(Cases), ::testing::ValuesIn(ChunkBytes)),
-    [](const ::testing::TestParamInfo<std::tuple<Case, size_t>> &info) {
+    ::testing::Combine(::testing::ValuesIn(SinkCases), ::testing::ValuesIn(ChunkBytes)),
+    [](const ::testing::TestParamInfo<std::tuple<SinkCase, size_t>> &info) {
         return std::string(std::get<0>(info.param).name) + "_chunks_of_" + std::to_string(std::get<1>(info.param));
     });
 
@@ -353,7 +353,7 @@ INSTANTIATE_TEST_SUITE_P(Walks, ThreadedReplay,
 // same calls again.
 TEST(ThreadedReplaySmall, ASinkInTheMiddleOfARunGoesOnWithIt)
 {
-    const Case &c = Cases[0];
+    const SinkCase &c = SinkCases[0];
     const QStringList want = [&] {
         ExactCanvas canvas;
         CanvasPlotSink sink(canvas, Scale);

@@ -36,7 +36,7 @@ protected:
     static inline std::unique_ptr<EzdxfDrawings> drawings;
 };
 
-struct Case
+struct EntityCase
 {
     const char *name;
     QStringList moves;
@@ -44,7 +44,7 @@ struct Case
 
 TEST_F(DxfFromEzdxf, EntitiesOfBothVersions)
 {
-    const Case cases[] = {
+    const EntityCase cases[] = {
         // The first stroke's start is written too, so the passes move it with the rest.
         { "lines", { "G00X0.000Y0.000", "G01X1.000Y0.000", "G01X1.000Y1.000" } },
         { "arc", { "G00X6.000Y5.000", "G02X5.000Y6.000I5.000J5.000" } },
@@ -54,7 +54,7 @@ TEST_F(DxfFromEzdxf, EntitiesOfBothVersions)
         { "open_polyline", { "G00X0.000Y0.000", "G01X1.000Y0.000", "G01X1.000Y1.000" } },
     };
     for (const char *version : { "R12", "R2000" }) {
-        for (const Case &c : cases) {
+        for (const EntityCase &c : cases) {
             const QString name = QStringLiteral("%1_%2.dxf").arg(QLatin1String(c.name), QLatin1String(version));
             EXPECT_EQ(raw(name), c.moves) << name.toStdString();
         }

@@ -26,7 +26,7 @@ std::vector<qsizetype> startsOf(const JobLines &lines)
     return out;
 }
 
-struct EditCase
+struct LinesEditCase
 {
     const char *name;
     QByteArray before;
@@ -37,13 +37,13 @@ struct EditCase
     qint32 lines; // after the edit
 };
 
-class JobLineModelEdit : public ::testing::TestWithParam<EditCase>
+class JobLineModelEdit : public ::testing::TestWithParam<LinesEditCase>
 {
 };
 
 TEST_P(JobLineModelEdit, StartsFollowTheEdit)
 {
-    const EditCase &c = GetParam();
+    const LinesEditCase &c = GetParam();
     JobLines lines(c.before);
     ASSERT_EQ(startsOf(lines), startsOf(c.before)) << "as loaded";
     lines.replace(c.pos, c.length, c.with);
@@ -67,27 +67,27 @@ const QByteArray Twenty = [] {
 }();
 
 INSTANTIATE_TEST_SUITE_P(Edits, JobLineModelEdit,
-    ::testing::Values(EditCase { "TypeIntoEmptyJob", "", 0, 0, "G00X0Y0", "G00X0Y0", 1 },
-        EditCase { "EnterInEmptyJob", "", 0, 0, "\r\n", "\r\n", 2 },
-        EditCase { "InsertAtStart", "A\r\nB\r\n", 0, 0, "X", "XA\r\nB\r\n", 3 },
-        EditCase { "LineEndAtStart", "A\r\nB", 0, 0, "\r\n", "\r\nA\r\nB", 3 },
-        EditCase { "JoinInTheMiddle", "A\r\nB\r\nC", 1, 2, "", "AB\r\nC", 2 },
-        EditCase { "SplitInTheMiddle", Twenty, 40, 0, "\r\n", Twenty.left(40) + "\r\n" + Twenty.mid(40), 22 },
-        EditCase { "ReplaceLinesInTheMiddle", Twenty, 9, 27, "X\r\nY\r\nZ",
+    ::testing::Values(LinesEditCase { "TypeIntoEmptyJob", "", 0, 0, "G00X0Y0", "G00X0Y0", 1 },
+        LinesEditCase { "EnterInEmptyJob", "", 0, 0, "\r\n", "\r\n", 2 },
+        LinesEditCase { "InsertAtStart", "A\r\nB\r\n", 0, 0, "X", "XA\r\nB\r\n", 3 },
+        LinesEditCase { "LineEndAtStart", "A\r\nB", 0, 0, "\r\n", "\r\nA\r\nB", 3 },
+        LinesEditCase { "JoinInTheMiddle", "A\r\nB\r\nC", 1, 2, "", "AB\r\nC", 2 },
+        LinesEditCase { "SplitInTheMiddle", Twenty, 40, 0, "\r\n", Twenty.left(40) + "\r\n" + Twenty.mid(40), 22 },
+        LinesEditCase { "ReplaceLinesInTheMiddle", Twenty, 9, 27, "X\r\nY\r\nZ",
             Twenty.left(9) + "X\r\nY\r\nZ" + Twenty.mid(36), 20 },
-        EditCase { "AppendToLastLineWithoutEnd", "A\r\nB", 4, 0, "C", "A\r\nBC", 2 },
-        EditCase { "EndTheLastLine", "A\r\nB", 4, 0, "\r\n", "A\r\nB\r\n", 3 },
-        EditCase { "DeleteTheFinalLineEnd", "A\r\nB\r\n", 4, 2, "", "A\r\nB", 2 },
-        EditCase { "DeleteAll", Twenty, 0, Twenty.size(), "", "", 1 },
-        EditCase { "LoneLfIsNoLineEnd", "A\nB\nC", 2, 0, "x", "A\nxB\nC", 1 },
-        EditCase { "CrBeforeALfMakesALineEnd", "A\nB", 1, 0, "\r", "A\r\nB", 2 },
-        EditCase { "LfAfterACrMakesALineEnd", "A\rB", 2, 0, "\n", "A\r\nB", 2 },
-        EditCase { "ByteBetweenCrAndLfBreaksTheLineEnd", "A\r\nB", 2, 0, "x", "A\rx\nB", 1 },
-        EditCase { "DeletingBetweenCrAndLfJoinsThem", "A\rx\nB\r\n", 2, 1, "", "A\r\nB\r\n", 3 },
-        EditCase { "CrOfAPairReplaced", "A\r\nB\r\nC", 4, 1, "z", "A\r\nBz\nC", 2 },
-        EditCase { "EightBitBytes", "\x80\x96\r\n\xff\x93", 1, 0, "\xe9\x81", "\x80\xe9\x81\x96\r\n\xff\x93", 2 },
-        EditCase { "OnlyLineEnds", "\r\n\r\n\r\n", 2, 2, "\r\r\n\n", "\r\n\r\r\n\n\r\n", 4 }),
-    [](const ::testing::TestParamInfo<EditCase> &info) { return std::string(info.param.name); });
+        LinesEditCase { "AppendToLastLineWithoutEnd", "A\r\nB", 4, 0, "C", "A\r\nBC", 2 },
+        LinesEditCase { "EndTheLastLine", "A\r\nB", 4, 0, "\r\n", "A\r\nB\r\n", 3 },
+        LinesEditCase { "DeleteTheFinalLineEnd", "A\r\nB\r\n", 4, 2, "", "A\r\nB", 2 },
+        LinesEditCase { "DeleteAll", Twenty, 0, Twenty.size(), "", "", 1 },
+        LinesEditCase { "LoneLfIsNoLineEnd", "A\nB\nC", 2, 0, "x", "A\nxB\nC", 1 },
+        LinesEditCase { "CrBeforeALfMakesALineEnd", "A\nB", 1, 0, "\r", "A\r\nB", 2 },
+        LinesEditCase { "LfAfterACrMakesALineEnd", "A\rB", 2, 0, "\n", "A\r\nB", 2 },
+        LinesEditCase { "ByteBetweenCrAndLfBreaksTheLineEnd", "A\r\nB", 2, 0, "x", "A\rx\nB", 1 },
+        LinesEditCase { "DeletingBetweenCrAndLfJoinsThem", "A\rx\nB\r\n", 2, 1, "", "A\r\nB\r\n", 3 },
+        LinesEditCase { "CrOfAPairReplaced", "A\r\nB\r\nC", 4, 1, "z", "A\r\nBz\nC", 2 },
+        LinesEditCase { "EightBitBytes", "\x80\x96\r\n\xff\x93", 1, 0, "\xe9\x81", "\x80\xe9\x81\x96\r\n\xff\x93", 2 },
+        LinesEditCase { "OnlyLineEnds", "\r\n\r\n\r\n", 2, 2, "\r\r\n\n", "\r\n\r\r\n\n\r\n", 4 }),
+    [](const ::testing::TestParamInfo<LinesEditCase> &info) { return std::string(info.param.name); });
 
 TEST(JobLineModel, PositionsAndBodies)
 {

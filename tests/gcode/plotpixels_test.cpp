@@ -25,8 +25,8 @@
 
 namespace {
 
-using JobLines::add;
-using JobLines::num;
+using JobWriting::add;
+using JobWriting::num;
 
 // Short feed moves in a 100 x 100 area with rapids between runs, a few long lines and arcs.
 QByteArray linesJob()
@@ -128,9 +128,9 @@ QByteArray toolsJob()
     return job;
 }
 
-struct Case
+struct PixelCase
 {
-    Case(const char *name, QByteArray (*job)(), GcodeReader reader, std::function<void(PlotStyle &)> style,
+    PixelCase(const char *name, QByteArray (*job)(), GcodeReader reader, std::function<void(PlotStyle &)> style,
         QSize size = QSize(1200, 900), std::optional<QRectF> view = std::nullopt)
         : name(name)
         , job(job)
@@ -148,12 +148,12 @@ struct Case
     std::optional<QRectF> view;
 };
 
-void printTo(std::ostream *os, const Case &c)
+void printTo(std::ostream *os, const PixelCase &c)
 {
     *os << c.name;
 }
 
-std::ostream &operator<<(std::ostream &os, const Case &c)
+std::ostream &operator<<(std::ostream &os, const PixelCase &c)
 {
     printTo(&os, c);
     return os;
@@ -181,7 +181,7 @@ std::unique_ptr<Canvas> plainCanvas(QImage &image)
 }
 
 // The case's reader's style with the case's changes.
-PlotStyle styleOf(const Case &c)
+PlotStyle styleOf(const PixelCase &c)
 {
     PlotStyle style = baseStyle(c.reader);
     if (c.style)
@@ -189,7 +189,7 @@ PlotStyle styleOf(const Case &c)
     return style;
 }
 
-QImage draw(const Case &c, const QString &file, const CanvasMaker &makeCanvas = plainCanvas)
+QImage draw(const PixelCase &c, const QString &file, const CanvasMaker &makeCanvas = plainCanvas)
 {
     const PlotStyle style = styleOf(c);
     QImage image(c.size, QImage::Format_RGB32);
@@ -221,12 +221,12 @@ QImage draw(const Case &c, const QString &file, const CanvasMaker &makeCanvas = 
     return image;
 }
 
-class PlotPixels : public ::testing::TestWithParam<Case>
+class PlotPixels : public ::testing::TestWithParam<PixelCase>
 {
 };
 
 // The case's job as a file in home.
-QString jobFile(TempHome &home, const Case &c)
+QString jobFile(TempHome &home, const PixelCase &c)
 {
     home.write(QStringLiteral("JOB.JOB"), c.job());
     return home.file(QStringLiteral("JOB.JOB"));
@@ -234,7 +234,7 @@ QString jobFile(TempHome &home, const Case &c)
 
 TEST_P(PlotPixels, SameAsThePinnedPicture)
 {
-    const Case &c = GetParam();
+    const PixelCase &c = GetParam();
     TempHome home;
     const QImage got = draw(c, jobFile(home, c));
     const QString name = QStringLiteral("%1.png").arg(QLatin1String(c.name));
@@ -249,7 +249,7 @@ TEST_P(PlotPixels, SameAsThePinnedPicture)
 // which the test above pins. Small blocks, so that every job goes through the bands.
 TEST_P(PlotPixels, BandedCanvasPaintsTheSamePixels)
 {
-    const Case &c = GetParam();
+    const PixelCase &c = GetParam();
     TempHome home;
     const QString file = jobFile(home, c);
     const QImage want = draw(c, file);
@@ -265,7 +265,7 @@ TEST_P(PlotPixels, BandedCanvasPaintsTheSamePixels)
 }
 
 // The case's job drawn from its file, the way every view draws it.
-QImage drawnFromFile(const Case &c)
+QImage drawnFromFile(const PixelCase &c)
 {
     TempHome home;
     return draw(c, jobFile(home, c));
@@ -273,7 +273,7 @@ QImage drawnFromFile(const Case &c)
 
 // The case's job walked in its style into recording, and the scale it is drawn at: the case's
 // view, or the fit of what the walk measured.
-PlotScale measure(const Case &c, const PlotStyle &style, PlotRecording &recording)
+PlotScale measure(const PixelCase &c, const PlotStyle &style, PlotRecording &recording)
 {
     ToolpathPlot walk(style);
     EXPECT_TRUE(walk.draw(c.job(), recording));
@@ -285,7 +285,7 @@ PlotScale measure(const Case &c, const PlotStyle &style, PlotRecording &recordin
 // same pixels as a second walk, for every reader and style.
 TEST_P(PlotPixels, RecordedWalkPaintsTheSamePixels)
 {
-    const Case &c = GetParam();
+    const PixelCase &c = GetParam();
     const QImage want = drawnFromFile(c);
     const PlotStyle style = styleOf(c);
     PlotRecording recording;
@@ -305,7 +305,7 @@ TEST_P(PlotPixels, RecordedWalkPaintsTheSamePixels)
 // the banded and the plain canvas: the same pixels again.
 TEST_P(PlotPixels, ThreadedReplayPaintsTheSamePixels)
 {
-    const Case &c = GetParam();
+    const PixelCase &c = GetParam();
     const QImage want = drawnFromFile(c);
     const PlotStyle style = styleOf(c);
     for (const bool banded : { true, false }) {
@@ -330,7 +330,7 @@ TEST_P(PlotPixels, ThreadedReplayPaintsTheSamePixels)
 // the same pixels again.
 TEST_P(PlotPixels, WalkSharedOutPaintsTheSamePixels)
 {
-    const Case &c = GetParam();
+    const PixelCase &c = GetParam();
     TempHome home;
     const QString file = jobFile(home, c);
     const QImage want = draw(c, file);
@@ -358,7 +358,7 @@ TEST_P(PlotPixels, WalkSharedOutPaintsTheSamePixels)
     }
 }
 
-const Case Cases[] = {
+const PixelCase PixelCases[] = {
     { "lines-viewer-w2", linesJob, GcodeReader::ToolViewer, {} },
     { "lines-viewer-w1", linesJob, GcodeReader::ToolViewer, [](PlotStyle &s) { s.lineWidth = 1; } },
     { "lines-viewer-w4", linesJob, GcodeReader::ToolViewer, [](PlotStyle &s) { s.lineWidth = 4; } },
@@ -412,9 +412,10 @@ const Case Cases[] = {
         QSize(600, 500) },
 };
 
-INSTANTIATE_TEST_SUITE_P(Jobs, PlotPixels, ::testing::ValuesIn(Cases), [](const ::testing::TestParamInfo<Case> &info) {
-    return QString::fromLatin1(info.param.name).replace('-', '_').toStdString();
-});
+INSTANTIATE_TEST_SUITE_P(
+    Jobs, PlotPixels, ::testing::ValuesIn(PixelCases), [](const ::testing::TestParamInfo<PixelCase> &info) {
+        return QString::fromLatin1(info.param.name).replace('-', '_').toStdString();
+    });
 
 // The canvas calls exactly as made: every vertex of every polyline and line, bit for bit.
 class ExactCanvas : public Canvas

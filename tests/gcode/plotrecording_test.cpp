@@ -16,8 +16,8 @@
 
 namespace {
 
-using JobLines::add;
-using JobLines::num;
+using JobWriting::add;
+using JobWriting::num;
 
 // Every call a sink gets, with the bits of every number in it (an arc with all its angles).
 class CallLog : public PlotSink

@@ -63,20 +63,20 @@ qint32 bruteForce(const Walked &w, EditPoint at)
     return state.line;
 }
 
-struct Case
+struct IndexCase
 {
     int lines;
     double size;
     double step;
 };
 
-class PickIndexJobs : public testing::TestWithParam<Case>
+class PickIndexJobs : public testing::TestWithParam<IndexCase>
 {
 };
 
 TEST_P(PickIndexJobs, SameLineAsTheFullPass)
 {
-    const Case c = GetParam();
+    const IndexCase c = GetParam();
     for (quint32 seed = 1; seed <= 6; ++seed) {
         QRandomGenerator random(seed);
         Walked w;
@@ -99,8 +99,8 @@ TEST_P(PickIndexJobs, SameLineAsTheFullPass)
 }
 
 INSTANTIATE_TEST_SUITE_P(Jobs, PickIndexJobs,
-    testing::Values(Case { 5, 10, 1 }, Case { 300, 10, 0.5 }, Case { 3000, 100, 0.01 }, Case { 3000, 0.01, 0.001 },
-        Case { 2000, 50000, 1 }));
+    testing::Values(IndexCase { 5, 10, 1 }, IndexCase { 300, 10, 0.5 }, IndexCase { 3000, 100, 0.01 },
+        IndexCase { 3000, 0.01, 0.001 }, IndexCase { 2000, 50000, 1 }));
 
 TEST(PickIndex, NothingNearerThanTheStartDistanceIsLineZero)
 {

@@ -4,7 +4,7 @@
 
 namespace {
 
-const QByteArray ESC("\x1b");
+const QByteArray Esc("\x1b");
 
 struct Place
 {
@@ -27,21 +27,21 @@ TEST_P(StreamPosition, LeavesTheWritePositionInsideTheScreen)
 }
 
 INSTANTIATE_TEST_SUITE_P(Escapes, StreamPosition,
-    ::testing::Values(Place { "MoveThenWrite", ESC + "[2;5fAB", 2, 7 },
-        Place { "BeyondTheScreenIsHeldAtTheLastCell", ESC + "[9;30f", 4, 20 },
+    ::testing::Values(Place { "MoveThenWrite", Esc + "[2;5fAB", 2, 7 },
+        Place { "BeyondTheScreenIsHeldAtTheLastCell", Esc + "[9;30f", 4, 20 },
         Place { "TwentyOneCharactersWrap", QByteArray(21, 'x'), 2, 2 },
         Place { "EightyOneCharactersComeBackToTheTop", QByteArray(81, 'x'), 1, 2 },
-        Place { "ZeroIsHeldAtTheFirstCell", ESC + "[3;3f" + ESC + "[0;0f", 1, 1 },
-        Place { "EmptyNumbersAreIgnored", ESC + "[3;3f" + ESC + "[;f", 3, 3 },
-        Place { "ANonNumberIsIgnored", ESC + "[3;3f" + ESC + "[a;2f", 3, 3 },
-        Place { "AMissingColumnIsIgnored", ESC + "[3;3f" + ESC + "[2f", 3, 3 },
-        Place { "BracketsAnywhereAreSkipped", ESC + "[2;[4f", 2, 4 }),
+        Place { "ZeroIsHeldAtTheFirstCell", Esc + "[3;3f" + Esc + "[0;0f", 1, 1 },
+        Place { "EmptyNumbersAreIgnored", Esc + "[3;3f" + Esc + "[;f", 3, 3 },
+        Place { "ANonNumberIsIgnored", Esc + "[3;3f" + Esc + "[a;2f", 3, 3 },
+        Place { "AMissingColumnIsIgnored", Esc + "[3;3f" + Esc + "[2f", 3, 3 },
+        Place { "BracketsAnywhereAreSkipped", Esc + "[2;[4f", 2, 4 }),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(RemoteDisplayStream, WritesAtTheMovedPosition)
 {
     RemoteDisplayStream s;
-    s.feed(ESC + "[2;5fAB");
+    s.feed(Esc + "[2;5fAB");
     EXPECT_EQ(QStringLiteral("A"), s.cell(1, 4));
     EXPECT_EQ(QStringLiteral("B"), s.cell(1, 5));
     EXPECT_EQ(QString(), s.cell(0, 0)) << "a cell never written stays empty";
@@ -62,10 +62,10 @@ TEST(RemoteDisplayStream, TheEightyFirstCharacterOverwritesTheFirstCell)
 TEST(RemoteDisplayStream, CursorEscapeSelectsTheWritePosition)
 {
     RemoteDisplayStream s;
-    s.feed(ESC + "[2;3f" + ESC + "[4t");
+    s.feed(Esc + "[2;3f" + Esc + "[4t");
     EXPECT_TRUE(s.cursorOn());
     EXPECT_EQ(1 * 22 + 2, s.cursorPosition());
-    s.feed(ESC + "[0t");
+    s.feed(Esc + "[0t");
     EXPECT_FALSE(s.cursorOn());
     EXPECT_EQ(-1, s.cursorPosition());
 }
@@ -73,9 +73,9 @@ TEST(RemoteDisplayStream, CursorEscapeSelectsTheWritePosition)
 TEST(RemoteDisplayStream, AnEscapeSplitAcrossChunksIsDrawnOnceComplete)
 {
     RemoteDisplayStream s;
-    EXPECT_FALSE(s.feed("AB" + ESC + "[3;1")) << "nothing is drawn while the escape is open";
+    EXPECT_FALSE(s.feed("AB" + Esc + "[3;1")) << "nothing is drawn while the escape is open";
     EXPECT_EQ(QStringLiteral("A"), s.cell(0, 0)) << "text before the escape is kept for the next draw";
-    EXPECT_EQ(ESC + "[3;1", s.pending().toLatin1());
+    EXPECT_EQ(Esc + "[3;1", s.pending().toLatin1());
     EXPECT_TRUE(s.feed("fC"));
     EXPECT_EQ(QStringLiteral("C"), s.cell(2, 0));
     EXPECT_TRUE(s.pending().isEmpty());
@@ -84,7 +84,7 @@ TEST(RemoteDisplayStream, AnEscapeSplitAcrossChunksIsDrawnOnceComplete)
 TEST(RemoteDisplayStream, AnEscapeThatNeverEndsBecomesText)
 {
     RemoteDisplayStream s;
-    const QByteArray noEnd = ESC + "[123456789012345678901234";
+    const QByteArray noEnd = Esc + "[123456789012345678901234";
     EXPECT_TRUE(s.feed(noEnd)) << "a broken escape must not hold the display back";
     EXPECT_EQ(QString(QLatin1Char('\x1b')), s.cell(0, 0));
     EXPECT_EQ(QStringLiteral("["), s.cell(0, 1));
@@ -102,7 +102,7 @@ TEST(RemoteDisplayStream, ControlCharactersAreWrittenLikeAnyOther)
 TEST(RemoteDisplayStream, HomeKeepsTheCells)
 {
     RemoteDisplayStream s;
-    s.feed(ESC + "[2;2fQ" + ESC + "[4t");
+    s.feed(Esc + "[2;2fQ" + Esc + "[4t");
     s.home();
     EXPECT_EQ(0, s.row());
     EXPECT_EQ(0, s.column());

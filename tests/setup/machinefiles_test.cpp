@@ -38,7 +38,7 @@ protected:
 };
 
 // What an Upload did to the editor: its outcome and a field set before it.
-struct Outcome
+struct MachineOutcome
 {
     Status status;
     QString marker;
@@ -48,7 +48,7 @@ struct MissingRow
 {
     const char *name;
     const char *said;
-    std::function<Outcome(MachineFiles &, FakeScreens &, bool formLoading)> upload;
+    std::function<MachineOutcome(MachineFiles &, FakeScreens &, bool formLoading)> upload;
 };
 
 void PrintTo(const MissingRow &row, std::ostream *out)
@@ -66,7 +66,7 @@ TEST_P(ControllerWithoutTheFile, SaysSoAndKeepsWhatIsShown)
 {
     for (const bool formLoading : { true, false }) {
         prompts.clear();
-        const Outcome outcome = GetParam().upload(*this, screens, formLoading);
+        const MachineOutcome outcome = GetParam().upload(*this, screens, formLoading);
         EXPECT_EQ(ErrorKind::Link, outcome.status.kind()) << formLoading;
         ASSERT_EQ(1, prompts.messages().size()) << prompts.messages().join(QStringLiteral(" | ")).toStdString();
         EXPECT_TRUE(prompts.lastMessage().contains(QString::fromLatin1(GetParam().said)))
@@ -83,14 +83,14 @@ INSTANTIATE_TEST_SUITE_P(SetupFamily, ControllerWithoutTheFile,
                               table[0].Name = QStringLiteral("kept");
                               ToolEditor editor(f.prompts, f.link, screens, table);
                               const Status status = editor.Upload(formLoading);
-                              return Outcome { status, editor.cell(1, 1) };
+                              return MachineOutcome { status, editor.cell(1, 1) };
                           } },
         MissingRow { "Security", "The controller does not hold the file DEFAULT.SEC",
             [](MachineFiles &f, FakeScreens &screens, bool formLoading) {
                 SecurityEditor editor(f.prompts, f.link, screens);
                 editor.record().JobName = QStringLiteral("kept");
                 const Status status = editor.Upload(formLoading);
-                return Outcome { status, editor.record().JobName };
+                return MachineOutcome { status, editor.record().JobName };
             } }),
     [](const ::testing::TestParamInfo<MissingRow> &info) { return std::string(info.param.name); });
 

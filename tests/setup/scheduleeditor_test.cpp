@@ -15,7 +15,7 @@
 namespace {
 
 // The wait texts under the name these tests give them.
-class QuietScreens : public FakeScreens
+class ScheduleScreens : public FakeScreens
 {
 public:
     const QStringList &shown = waits;
@@ -30,7 +30,7 @@ protected:
         Temp::ensure();
         link.setWaitWindow(&screens);
     }
-    QuietScreens screens;
+    ScheduleScreens screens;
     ScheduleEditor events { ScheduleEditor::Kind::Events, prompts, link, screens };
     ScheduleEditor shifts { ScheduleEditor::Kind::Shifts, prompts, link, screens };
 };

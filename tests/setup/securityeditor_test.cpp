@@ -15,7 +15,7 @@
 namespace {
 
 // The wait texts under the name these tests give them.
-class QuietScreens : public FakeScreens
+class SecurityScreens : public FakeScreens
 {
 public:
     const QStringList &shown = waits;
@@ -39,7 +39,7 @@ protected:
         Temp::ensure();
         link.setWaitWindow(&screens);
     }
-    QuietScreens screens;
+    SecurityScreens screens;
     SecurityEditor editor { prompts, link, screens };
 };
 

@@ -14,7 +14,7 @@
 namespace {
 
 // The wait texts under the name these tests give them.
-class QuietScreens : public FakeScreens
+class ToolScreens : public FakeScreens
 {
 public:
     const QStringList &shown = waits;
@@ -45,7 +45,7 @@ protected:
         Temp::ensure();
         link.setWaitWindow(&screens);
     }
-    QuietScreens screens;
+    ToolScreens screens;
     ToolTable table;
     ToolEditor editor { prompts, link, screens, table };
 };

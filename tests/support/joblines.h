@@ -3,7 +3,7 @@
 #include <QByteArray>
 
 // G-code jobs that a test writes line by line.
-namespace JobLines {
+namespace JobWriting {
 
 // A coordinate as the jobs hold it, with four decimals.
 inline QByteArray num(double v)
@@ -18,4 +18,4 @@ inline void add(QByteArray &job, const QByteArray &line)
     job += "\r\n";
 }
 
-} // namespace JobLines
+} // namespace JobWriting

@@ -23,13 +23,13 @@ struct Setting
     QSizeF pixels { 400, 300 };
 };
 
-struct Case
+struct PenCase
 {
     const char *name;
     std::function<void(Setting &)> change;
 };
 
-std::ostream &operator<<(std::ostream &os, const Case &c)
+std::ostream &operator<<(std::ostream &os, const PenCase &c)
 {
     return os << c.name;
 }
@@ -70,7 +70,7 @@ std::vector<PreviewPen::Steps::Step> writtenOut(const PreviewPen::Steps &steps)
     return out;
 }
 
-class PreviewPenTally : public ::testing::TestWithParam<Case>
+class PreviewPenTally : public ::testing::TestWithParam<PenCase>
 {
 };
 
@@ -130,13 +130,14 @@ TEST_P(PreviewPenTally, AddsWhatSendingEachLineAdds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, PreviewPenTally,
-    ::testing::Values(Case { "nothing", [](Setting &) {} }, Case { "line_width", [](Setting &s) { s.width = 3; } },
-        Case { "clone_columns", [](Setting &s) { s.clone.cols = 1; } },
-        Case { "clone_distance", [](Setting &s) { s.clone.colDist = 3.5f; } },
-        Case { "clone_colour", [](Setting &s) { s.clone.rgb = 0x00ffff; } },
-        Case { "scale", [](Setting &s) { s.scale = 40; } },
-        Case { "picture_size", [](Setting &s) { s.pixels = QSizeF(120, 90); } }),
-    [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
+    ::testing::Values(PenCase { "nothing", [](Setting &) {} },
+        PenCase { "line_width", [](Setting &s) { s.width = 3; } },
+        PenCase { "clone_columns", [](Setting &s) { s.clone.cols = 1; } },
+        PenCase { "clone_distance", [](Setting &s) { s.clone.colDist = 3.5f; } },
+        PenCase { "clone_colour", [](Setting &s) { s.clone.rgb = 0x00ffff; } },
+        PenCase { "scale", [](Setting &s) { s.scale = 40; } },
+        PenCase { "picture_size", [](Setting &s) { s.pixels = QSizeF(120, 90); } }),
+    [](const ::testing::TestParamInfo<PenCase> &info) { return std::string(info.param.name); });
 
 // The run test as angles decide it: every short stroke from a run's start worked out with atan2
 // and asin. The pen decides most strokes without them; it must join and break the runs here, and

@@ -27,8 +27,8 @@
 
 namespace {
 
-using JobLines::add;
-using JobLines::num;
+using JobWriting::add;
+using JobWriting::num;
 
 // Lines, arcs both ways, turns, a dot and rapids in a unit square.
 QByteArray shapesJob()
@@ -170,7 +170,7 @@ QList<JobObject> graphics()
     return out;
 }
 
-struct Case
+struct PreviewCase
 {
     const char *name;
     std::function<QList<JobObject>()> objects;
@@ -184,12 +184,12 @@ struct Case
     QPointF click;
 };
 
-void printTo(std::ostream *os, const Case &c)
+void printTo(std::ostream *os, const PreviewCase &c)
 {
     *os << c.name;
 }
 
-std::ostream &operator<<(std::ostream &os, const Case &c)
+std::ostream &operator<<(std::ostream &os, const PreviewCase &c)
 {
     printTo(&os, c);
     return os;
@@ -218,7 +218,7 @@ PreviewView view(bool toolPath, bool grid, bool marks, bool fixture)
     return v;
 }
 
-const Case Cases[] = {
+const PreviewCase Cases[] = {
     { "texts", texts, QSize(600, 400), {}, view(true, true, true, false), { 2, 6 }, QPointF(0.4, 0.9) },
     { "texts-small-nopath", texts, QSize(373, 251), {}, view(false, false, false, false), {}, QPointF(3, 2.2) },
     { "graphics", graphics, QSize(600, 400), {}, view(true, false, true, false), { 1 }, QPointF(4.5, 2.4) },
@@ -234,7 +234,7 @@ const Case Cases[] = {
     { "index", both, QSize(600, 400), { "Fixture=INDEX.FIX" }, view(true, true, false, true), {}, QPointF(2, 2) },
 };
 
-class PreviewPixels : public ::testing::TestWithParam<Case>
+class PreviewPixels : public ::testing::TestWithParam<PreviewCase>
 {
 };
 
@@ -317,7 +317,7 @@ void writeFiles(PreviewHarness &h)
 }
 
 // Draws the case's job through the redraws and the pick, each picture against the pinned one.
-void checkCase(const Case &c, Picture picture)
+void checkCase(const PreviewCase &c, Picture picture)
 {
     PreviewHarness h;
     if (picture == Picture::Kept)
@@ -400,7 +400,7 @@ TEST_P(PreviewPixels, SameInBandsOverTheCanvas)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Jobs, PreviewPixels, ::testing::ValuesIn(Cases), [](const ::testing::TestParamInfo<Case> &info) {
+    Jobs, PreviewPixels, ::testing::ValuesIn(Cases), [](const ::testing::TestParamInfo<PreviewCase> &info) {
         return QString::fromLatin1(info.param.name).replace('-', '_').toStdString();
     });
 

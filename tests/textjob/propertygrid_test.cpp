@@ -78,7 +78,7 @@ protected:
     PropertyGrid grid;
 };
 
-const QString kNormal
+const QString kGridNormal
     = QStringLiteral("0,1,2,0.125,FONT1.fnt,0,0,0,0,A1@@,1,1,1,0.010,0,@@,1,1,0,0,0,0,0,0,0,1,0,0,0,0");
 
 QStringList entries(const QComboBox *box)
@@ -106,13 +106,13 @@ TEST_F(PropertyGridTest, EditorKindPerRow)
     };
     const QString raster = QStringLiteral("16,0,0,1,,0,0,0,0,PIC.RAS@@,1,1,1,0,0,@@,1,1,0,0,0,0,0,0,0,1,2");
     const Case cases[] = {
-        { kNormal, "Text", "txtSelect", {}, "" },
-        { kNormal, "X pos", "txtSelect", {}, "" },
-        { kNormal, "Depth", "txtSelect", {}, "" },
-        { kNormal, "Type", "cmbSelect", JobTypeNames(), "Normal" },
-        { kNormal, "Font", "cmbSelect", { "FONT1", "FONT2" }, "FONT1" },
-        { kNormal, "Style", "cmbSelect", StyleNames(), "Regular" },
-        { kNormal, "Justify", "cmbSelect", JustifyNames(), "Left" },
+        { kGridNormal, "Text", "txtSelect", {}, "" },
+        { kGridNormal, "X pos", "txtSelect", {}, "" },
+        { kGridNormal, "Depth", "txtSelect", {}, "" },
+        { kGridNormal, "Type", "cmbSelect", JobTypeNames(), "Normal" },
+        { kGridNormal, "Font", "cmbSelect", { "FONT1", "FONT2" }, "FONT1" },
+        { kGridNormal, "Style", "cmbSelect", StyleNames(), "Regular" },
+        { kGridNormal, "Justify", "cmbSelect", JustifyNames(), "Left" },
         { "0,0,0,0,,3,0,0,0,A@@,", "Location", "cmbSelect", LocationNames(), "Outside" },
         { "7,0,0,0,,0,0,0,0,A.FIL@@,", "Fill", "cmbSelect", { "" }, "" },
         { "10,0,0,0,,0,0,0,0,CAP1@@,", "Cap", "cmbSelect", { "" }, "" },
@@ -171,7 +171,7 @@ TEST_F(PropertyGridTest, ChoosingInAListCommitsOnlyTheChoice)
 
     // Choosing the last type makes the line a Raster; the same row stays current and the grid
     // shows the Raster rows.
-    load({ kNormal });
+    load({ kGridNormal });
     click("Type");
     const int row = table()->currentRow();
     QTest::keyClick(list(), Qt::Key_End);
@@ -208,7 +208,7 @@ TEST_F(PropertyGridTest, FunctionKeysStepNumbers)
         { "Tool #", Qt::Key_F2, Qt::NoModifier, "", "1", false },
     };
     for (const Case &c : cases) {
-        load({ kNormal });
+        load({ kGridNormal });
         click(QLatin1String(c.label));
         if (*c.before) {
             textBox()->selectAll();
@@ -232,7 +232,7 @@ TEST_F(PropertyGridTest, FunctionKeysStepNumbers)
 TEST_F(PropertyGridTest, KeysOnTheGridChangeAValueOnlyByAChoice)
 {
     QSignalSpy changed(&grid, &PropertyGrid::linesChanged);
-    load({ kNormal });
+    load({ kGridNormal });
     const QString before = job.strJobLines().at(0);
     for (const char *label : { "Text", "Type", "Style", "Justify", "Font", "Height" }) {
         table()->setCurrentCell(rowOf(QLatin1String(label)), 1);
@@ -255,7 +255,7 @@ TEST_F(PropertyGridTest, KeysOnTheGridChangeAValueOnlyByAChoice)
 
 TEST_F(PropertyGridTest, UpAndDownMoveBetweenRows)
 {
-    load({ kNormal });
+    load({ kGridNormal });
     const int last = table()->rowCount() - 1;
     click("Text");
     QTest::keyClick(textBox(), Qt::Key_Up);
@@ -305,7 +305,7 @@ TEST_F(PropertyGridTest, LongTextSurvivesAndTheLimitHoldsForTyping)
 
 TEST_F(PropertyGridTest, TerminatorTypedIntoTextIsRefused)
 {
-    load({ kNormal });
+    load({ kGridNormal });
     click("Text");
     textBox()->end(false);
     QTest::keyClicks(textBox(), QStringLiteral("@@,"));
@@ -336,7 +336,7 @@ TEST_F(PropertyGridTest, OpeningEditorsOnSeveralLinesChangesNone)
 TEST_F(PropertyGridTest, EachKeystrokeCommits)
 {
     QSignalSpy changed(&grid, &PropertyGrid::linesChanged);
-    load({ kNormal });
+    load({ kGridNormal });
     click("X pos");
     textBox()->clear();
     EXPECT_EQ(0.0f, line().XPos);
@@ -353,7 +353,7 @@ TEST_F(PropertyGridTest, EachKeystrokeCommits)
 TEST_F(PropertyGridTest, CurrentRowAcrossRefills)
 {
     const QString graphic = QStringLiteral("2,0,0,0,,0,0,0,0,L.JOB@@,");
-    load({ kNormal });
+    load({ kGridNormal });
     table()->setCurrentCell(5, 1);
     load({ graphic }); // 7 rows
     EXPECT_EQ(5, table()->currentRow());
@@ -376,13 +376,13 @@ TEST_F(PropertyGridTest, PickerChoosesAJob)
     EXPECT_EQ(QStringLiteral("PART"), cell("Graphic"));
     EXPECT_EQ(QStringLiteral("none"), editorName());
 
-    load({ kNormal });
+    load({ kGridNormal });
     EXPECT_FALSE(grid.openFileVisible());
 }
 
 TEST_F(PropertyGridTest, RightClickMovesTheSelection)
 {
-    load({ kNormal, "4,0,0" }, { 0, 1 });
+    load({ kGridNormal, "4,0,0" }, { 0, 1 });
     click("X pos");
     grid.hideEditors();
     EXPECT_EQ(QStringLiteral("none"), editorName());
@@ -399,7 +399,7 @@ TEST_F(PropertyGridTest, Picture)
     if (dir.isEmpty())
         GTEST_SKIP() << "TORVANE_GRAB_DIR not set";
     home.write("FONT1.fnt", "");
-    load({ kNormal });
+    load({ kGridNormal });
     click("Height");
     EXPECT_TRUE(grid.grab().save(QDir(dir).filePath(QStringLiteral("propertygrid.png"))));
     click("Font");

@@ -112,13 +112,13 @@ TEST(GcodeLineTest, TypedLettersAndRefusedLines)
 {
     QString typed;
     for (const QChar c : QStringLiteral("g01x1.5 z-0.2;Ä"))
-        typed += GcodeLine::typed(c);
+        typed += SingleGcode::typed(c);
     EXPECT_EQ("G01X1.5 Z-0.2;Ä", typed);
 
     ControllerLink link;
-    EXPECT_EQ(GcodeLine::Outcome::Nothing, GcodeLine::send(link, ""));
+    EXPECT_EQ(SingleGcode::Outcome::Nothing, SingleGcode::send(link, ""));
     for (const char *line : { "G01X1\r\nM30", "G01X1\nREBOOT", "G00\r" })
-        EXPECT_EQ(GcodeLine::Outcome::Refused, GcodeLine::send(link, line)) << line;
+        EXPECT_EQ(SingleGcode::Outcome::Refused, SingleGcode::send(link, line)) << line;
 }
 
 } // namespace

@@ -24,13 +24,13 @@ namespace {
 namespace SK = SettingKeys;
 
 // A Windows colour number (red in the lowest byte) as 0xRRGGBB.
-quint32 windowsColour(const QString &text)
+quint32 windowsRgb(const QString &text)
 {
     const auto v = quint32(qint64(Numbers::leadingNumber(text)) & 0xFFFFFF);
     return ((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF);
 }
 
-QString setting(const char *key, const char *fallback)
+QString imageSetting(const char *key, const char *fallback)
 {
     return modMain::ReadSetting(
         QString::fromLatin1(SK::Settings), QString::fromLatin1(key), QString::fromLatin1(fallback));
@@ -106,9 +106,9 @@ frmImage::frmImage(Prompts &prompts, const QString &file, QWidget *owner)
     connect(cmdImport, &QPushButton::clicked, this, &frmImage::cmdImport_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmImage::cmdCancel_Click);
 
-    m_crossColour = windowsColour(setting(SK::Color1, "255"));
-    m_rectColour = windowsColour(setting(SK::Color5, "65535"));
-    m_lineWidth = qMax(1.0, Numbers::leadingNumber(setting(SK::LineWidth, "2")));
+    m_crossColour = windowsRgb(imageSetting(SK::Color1, "255"));
+    m_rectColour = windowsRgb(imageSetting(SK::Color5, "65535"));
+    m_lineWidth = qMax(1.0, Numbers::leadingNumber(imageSetting(SK::LineWidth, "2")));
     m_picture = PictureFile::load(InstallFolder::filePath(filename)).valueOr({}).image;
     m_selection = ImageSizer::Selection::whole(QSizeF(m_picture.size()));
     resize(720, 480);

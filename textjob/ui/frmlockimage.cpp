@@ -24,7 +24,7 @@ namespace {
 
 namespace SK = SettingKeys;
 
-QString setting(const char *key, const char *fallback)
+QString lockSetting(const char *key, const char *fallback)
 {
     return modMain::ReadSetting(
         QString::fromLatin1(SK::Settings), QString::fromLatin1(key), QString::fromLatin1(fallback));
@@ -95,11 +95,11 @@ frmLockImage::frmLockImage(LockImageList &list, Prompts &prompts, const QString 
         txtImageWidth->setText(Numbers::general(e.width));
         txtImageHeight->setText(Numbers::general(e.height));
     } else {
-        cmbBackground->setEditText(setting(SK::BackgroundImage, ""));
-        txtImageX->setText(setting(SK::BackgroundImageX, "0"));
-        txtImageY->setText(setting(SK::BackgroundImageY, "0"));
-        txtImageWidth->setText(setting(SK::BackgroundImageWidth, "2"));
-        txtImageHeight->setText(setting(SK::BackgroundImageHeight, "2"));
+        cmbBackground->setEditText(lockSetting(SK::BackgroundImage, ""));
+        txtImageX->setText(lockSetting(SK::BackgroundImageX, "0"));
+        txtImageY->setText(lockSetting(SK::BackgroundImageY, "0"));
+        txtImageWidth->setText(lockSetting(SK::BackgroundImageWidth, "2"));
+        txtImageHeight->setText(lockSetting(SK::BackgroundImageHeight, "2"));
     }
     SetUnitCaptions();
     setFixedSize(sizeHint());
@@ -118,7 +118,7 @@ void frmLockImage::FillImageList()
 
 void frmLockImage::SetUnitCaptions()
 {
-    const QString u = setting(SK::Units, "in");
+    const QString u = lockSetting(SK::Units, "in");
     labImageX->setText(QStringLiteral("Image X pos (%1)").arg(u));
     labImageY->setText(QStringLiteral("Image Y pos (%1)").arg(u));
     labImageWidth->setText(QStringLiteral("Image Width (%1)").arg(u));
