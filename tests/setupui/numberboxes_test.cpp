@@ -132,7 +132,7 @@ class NumberBoxes : public NumberBoxTest, public ::testing::WithParamInterface<B
 {
 };
 
-std::string rowName(const ::testing::TestParamInfo<BadNumber> &info)
+std::string numberBoxCaseName(const ::testing::TestParamInfo<BadNumber> &info)
 {
     std::string name = std::to_string(info.index) + "_";
     for (const char *c = info.param.box; *c; ++c)
@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(SetupPages, NumberBoxes,
         BadNumber { 0, "A/F Out", "1,5", "Tool 2 A/F Out must be a number; \"1,5\" is not.", 2, 13 },
         BadNumber { 0, "Pause", "40000", "Tool 32 Pause must be a whole number from -32768 to 32767; \"40000\" is not.",
             32, 12 }),
-    rowName);
+    numberBoxCaseName);
 
 // A whole number the controller's own file may hold is never refused where no range is given: an
 // idle time of a day, a loop count of 40000.
