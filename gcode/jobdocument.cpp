@@ -31,7 +31,7 @@ JobDocument::JobDocument(Prompts &prompts)
 void JobDocument::setBytes(const QByteArray &bytes)
 {
     if (bytes != m_bytes)
-        setChanged(true);
+        contentChanged();
     m_bytes = bytes;
 }
 

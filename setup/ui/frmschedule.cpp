@@ -185,13 +185,14 @@ void frmSchedule::takeFields()
 {
     if (m_showing || !chkEnablePeriodicEvents)
         return;
-    EventRecord &r = m_editor.record();
-    r.Enabled = checkNumber(chkEnablePeriodicEvents->checkState());
-    r.Message1 = txtMessage1->text();
-    r.Message2 = txtMessage2->text();
-    r.RunCount = txtRunCount->text();
-    r.Password = txtPassword->text();
-    r.Times = txtTimes->text();
+    m_editor.edit([this](EventRecord &r) {
+        r.Enabled = checkNumber(chkEnablePeriodicEvents->checkState());
+        r.Message1 = txtMessage1->text();
+        r.Message2 = txtMessage2->text();
+        r.RunCount = txtRunCount->text();
+        r.Password = txtPassword->text();
+        r.Times = txtTimes->text();
+    });
 }
 
 void frmSchedule::takeGrid()
@@ -205,7 +206,7 @@ void frmSchedule::takeGrid()
             cells << (grid->item(row, c) ? grid->item(row, c)->text() : QString());
         rows << cells;
     }
-    m_editor.rows() = rows;
+    m_editor.edit([&](EventRecord &r) { r.Rows = rows; });
 }
 
 void frmSchedule::place()
@@ -223,14 +224,15 @@ void frmSchedule::cmdAdd_Click()
 {
     const int row = grid->currentRow();
     const int column = grid->currentColumn();
-    m_editor.rows() << QStringList(QList<QString>(m_editor.columns()));
+    m_editor.edit([this](EventRecord &r) { r.Rows << QStringList(QList<QString>(m_editor.columns())); });
     showRecord();
     grid->setCurrentCell(row, column);
 }
 
 void frmSchedule::cmdDelete_Click()
 {
-    const int current = ScheduleRow::deleteRow(m_editor.rows(), grid->currentRow());
+    const int current
+        = m_editor.edit([this](EventRecord &r) { return ScheduleRow::deleteRow(r.Rows, grid->currentRow()); });
     m_cellEditor->hide();
     const int column = qMax(0, grid->currentColumn());
     showRecord();
@@ -240,7 +242,8 @@ void frmSchedule::cmdDelete_Click()
 
 void frmSchedule::cmdUp_Click()
 {
-    const std::optional<int> to = ScheduleRow::moveUp(m_editor.rows(), grid->currentRow());
+    const std::optional<int> to
+        = m_editor.edit([this](EventRecord &r) { return ScheduleRow::moveUp(r.Rows, grid->currentRow()); });
     if (!to)
         return;
     const int column = grid->currentColumn();
@@ -252,7 +255,8 @@ void frmSchedule::cmdUp_Click()
 
 void frmSchedule::cmdDown_Click()
 {
-    const std::optional<int> to = ScheduleRow::moveDown(m_editor.rows(), grid->currentRow());
+    const std::optional<int> to
+        = m_editor.edit([this](EventRecord &r) { return ScheduleRow::moveDown(r.Rows, grid->currentRow()); });
     if (!to)
         return;
     const int column = grid->currentColumn();

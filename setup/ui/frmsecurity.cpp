@@ -169,17 +169,18 @@ void frmSecurity::takeControls()
 {
     if (m_showing)
         return;
-    SecurityRecord &r = m_editor.record();
-    for (int k = 0; k < SecurityRecord::Keys; ++k)
-        r.KeyAllowed[k] = chkKeypad[k]->isChecked();
-    for (int f = 0; f < SecurityRecord::Functions; ++f)
-        r.FunctionAllowed[f] = List1->item(f)->checkState() == Qt::Checked;
-    r.Password = txtPassword->text();
-    r.EnableStart = checkNumber(chkEnableStart->checkState());
-    r.JobName = txtJobName->text();
-    r.FixtureName = txtFixtureName->text();
-    r.JobFilter = txtJobFilter->text();
-    r.FixtureFilter = txtFixtureFilter->text();
+    m_editor.edit([this](SecurityRecord &r) {
+        for (int k = 0; k < SecurityRecord::Keys; ++k)
+            r.KeyAllowed[k] = chkKeypad[k]->isChecked();
+        for (int f = 0; f < SecurityRecord::Functions; ++f)
+            r.FunctionAllowed[f] = List1->item(f)->checkState() == Qt::Checked;
+        r.Password = txtPassword->text();
+        r.EnableStart = checkNumber(chkEnableStart->checkState());
+        r.JobName = txtJobName->text();
+        r.FixtureName = txtFixtureName->text();
+        r.JobFilter = txtJobFilter->text();
+        r.FixtureFilter = txtFixtureFilter->text();
+    });
 }
 
 void frmSecurity::cmdUpload_Click()

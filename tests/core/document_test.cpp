@@ -35,7 +35,7 @@ public:
     void edit(const QString &value)
     {
         values << value;
-        setChanged(true);
+        contentChanged();
     }
 
 protected:
@@ -82,7 +82,7 @@ TEST_F(DocumentTest, NewDocumentHoldsTheDefaultsUnchanged)
 TEST_F(DocumentTest, LoadFindsABareNameWithoutRegardToCaseAndClearsTheFlag)
 {
     home.write("a.fil", "1\r\n2\r\n");
-    doc.setChanged(true);
+    doc.edit("3");
     ASSERT_TRUE(doc.load("A.FIL"));
     EXPECT_EQ("A.FIL", doc.name());
     EXPECT_EQ(QStringList({ "1", "2" }), doc.values);
