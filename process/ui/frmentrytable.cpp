@@ -6,7 +6,6 @@
 #include "process/processdocuments.h"
 #include "process/torquerule.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -138,28 +137,6 @@ void frmEntryTable::tableEdited()
 {
     if (!filling() && !m_dontUpdate && !m_list.newSelected())
         doc().setRecord(m_list.records());
-}
-
-bool frmEntryTable::mayDiscard(bool beforeFetch)
-{
-    return document().mayDiscard([this, beforeFetch] {
-        const bool ownCopy = editor().kind().openCaption.isEmpty();
-        const Status saved = ownCopy && !beforeFetch ? editor().saveToLocalCopy() : editor().saveLocalCopy();
-        return saved.ok();
-    });
-}
-
-bool frmEntryTable::mayReplaceContent()
-{
-    return mayDiscard(true);
-}
-
-void frmEntryTable::closeEvent(QCloseEvent *event)
-{
-    if (mayDiscard(false))
-        event->accept();
-    else
-        event->ignore();
 }
 
 void frmEntryTable::chooseEntry(const QString &name)

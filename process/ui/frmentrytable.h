@@ -65,8 +65,6 @@ protected:
     void showContent() override;
     // Runs after every change of a box or the selection (the pump's "1 cc = 2500 steps").
     virtual void fieldsChanged() { }
-    bool mayReplaceContent() override;
-    void closeEvent(QCloseEvent *event) override;
     QLineEdit *box(int value) const;
     EntryDocument &doc() { return static_cast<EntryDocument &>(document()); }
 
@@ -77,9 +75,6 @@ private:
     void valueEdited(int value, const QString &text);
     // An edit of the operator's to the table.
     void tableEdited();
-    // The save question; Yes saves as the Save button does, or asks where when the content is
-    // about to be fetched over the window's own local copy.
-    bool mayDiscard(bool beforeFetch);
 
     Spec m_spec;
     EntryList<EntryRow> m_list;

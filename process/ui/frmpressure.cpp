@@ -63,6 +63,9 @@ frmPressure::frmPressure(Shell &shell, QWidget *parent)
     txtAdjust = new QLineEdit(QStringLiteral("1"), frame);
     txtAdjust->setObjectName(QStringLiteral("txtAdjust"));
     cmdAdjust = new QPushButton(QStringLiteral("&Adjust All"), frame);
+    cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
+    cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
+    cmdAdjust->setObjectName(QStringLiteral("cmdAdjust"));
     middle->addWidget(cmdAdd);
     middle->addWidget(cmdDelete);
     middle->addSpacing(12);

@@ -144,6 +144,7 @@ frmSchedule::frmSchedule(ScheduleEditor::Kind kind, Shell &shell, QWidget *paren
     connect(fileButtons.cmdLoad, &QPushButton::clicked, this, &frmSchedule::cmdLoad_Click);
     connect(fileButtons.cmdSaveAs, &QPushButton::clicked, this, &frmSchedule::cmdSaveAs_Click);
     connect(fileButtons.cmdCancel, &QPushButton::clicked, this, &QWidget::close);
+    m_saveGuard = new SaveGuard(this, shell.prompts(), m_editor.document(), [this] { return cmdSaveAs_Click(); });
     buttons->addStretch(1);
 
     auto *outer = new QHBoxLayout(this);
@@ -269,6 +270,8 @@ void frmSchedule::cmdDown_Click()
 void frmSchedule::cmdUpload_Click()
 {
     const auto running = m_guard.run();
+    if (!m_saveGuard->mayDiscard())
+        return;
     m_cellEditor->hide();
     m_editor.Upload();
     showRecord();
@@ -283,14 +286,17 @@ void frmSchedule::cmdDownload_Click()
 void frmSchedule::cmdLoad_Click()
 {
     const auto running = m_guard.run();
+    if (!m_saveGuard->mayDiscard())
+        return;
     m_cellEditor->hide();
     m_editor.Open();
     showRecord();
 }
 
-void frmSchedule::cmdSaveAs_Click()
+bool frmSchedule::cmdSaveAs_Click()
 {
     const auto running = m_guard.run();
-    m_editor.Save();
+    const bool saved = m_editor.Save().ok();
     showRecord();
+    return saved;
 }

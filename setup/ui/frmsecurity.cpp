@@ -121,6 +121,7 @@ frmSecurity::frmSecurity(Shell &shell, QWidget *parent)
     connect(files.cmdLoad, &QPushButton::clicked, this, &frmSecurity::cmdLoad_Click);
     connect(files.cmdSaveAs, &QPushButton::clicked, this, &frmSecurity::cmdSaveAs_Click);
     connect(files.cmdCancel, &QPushButton::clicked, this, &QWidget::close);
+    m_saveGuard = new SaveGuard(this, shell.prompts(), m_editor.document(), [this] { return cmdSaveAs_Click(); });
     buttons->addStretch(1);
 
     auto *right = new QGridLayout;
@@ -186,6 +187,8 @@ void frmSecurity::takeControls()
 void frmSecurity::cmdUpload_Click()
 {
     const auto running = m_guard.run();
+    if (!m_saveGuard->mayDiscard())
+        return;
     m_editor.Upload();
     showRecord();
 }
@@ -200,13 +203,16 @@ void frmSecurity::cmdDownload_Click()
 void frmSecurity::cmdLoad_Click()
 {
     const auto running = m_guard.run();
+    if (!m_saveGuard->mayDiscard())
+        return;
     m_editor.Open();
     showRecord();
 }
 
-void frmSecurity::cmdSaveAs_Click()
+bool frmSecurity::cmdSaveAs_Click()
 {
     const auto running = m_guard.run();
-    m_editor.Save();
+    const bool saved = m_editor.Save().ok();
     showRecord();
+    return saved;
 }

@@ -122,6 +122,7 @@ frmToolGrid::frmToolGrid(Shell &shell, QWidget *parent)
     connect(cmdLoad, &QPushButton::clicked, this, &frmToolGrid::cmdLoad_Click);
     connect(cmdSaveAs, &QPushButton::clicked, this, &frmToolGrid::cmdSaveAs_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
+    m_saveGuard = new SaveGuard(this, shell.prompts(), m_editor.document(), [this] { return cmdSaveAs_Click(); });
 
     auto *top = new QHBoxLayout;
     top->addLayout(swatches);
@@ -216,6 +217,8 @@ bool frmToolGrid::eventFilter(QObject *watched, QEvent *event)
 void frmToolGrid::cmdUpload_Click()
 {
     const auto running = m_guard.run();
+    if (!m_saveGuard->mayDiscard())
+        return;
     m_editor.Upload();
     showGrid();
 }
@@ -240,14 +243,17 @@ void frmToolGrid::showRefusedCell()
 void frmToolGrid::cmdLoad_Click()
 {
     const auto running = m_guard.run();
+    if (!m_saveGuard->mayDiscard())
+        return;
     m_editor.Open();
     showGrid();
 }
 
-void frmToolGrid::cmdSaveAs_Click()
+bool frmToolGrid::cmdSaveAs_Click()
 {
     const auto running = m_guard.run();
-    m_editor.Save();
+    const bool saved = m_editor.Save().ok();
     showGrid();
     showRefusedCell();
+    return saved;
 }
