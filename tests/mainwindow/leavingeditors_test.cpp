@@ -35,12 +35,12 @@ namespace {
 
 using Answer = Prompts::Answer;
 
-enum class Way { Exit, CloseBox, MainExit, Open };
+enum class Way { Exit, CloseBox, MainExit, Open, Upload };
 enum class Reply { Yes, No, Cancel, Escape };
 
 const char *wayName(Way w)
 {
-    static const char *names[] = { "Exit", "CloseBox", "MainExit", "Open" };
+    static const char *names[] = { "Exit", "CloseBox", "MainExit", "Open", "Upload" };
     return names[int(w)];
 }
 
@@ -71,6 +71,9 @@ struct Row
     QList<Edit> edits;
     // Replaces the window's content by another file (the window's Open or its list), or none.
     std::function<void(LeavingEditors &, QWidget &)> openOther;
+    // The window's Upload replaces its content by the controller's copy (not where the
+    // controller's copy is the file Yes writes).
+    bool uploads = false;
 };
 
 class LeavingEditors : public SimulatedController, public ::testing::WithParamInterface<std::tuple<int, Way, Reply>>
@@ -229,6 +232,7 @@ Row table(const char *name, FileKind kind, const char *controllerFile, const QBy
         { "typed value", [valueBox](LeavingEditors &t, QWidget &w) { t.type(w, valueBox, QStringLiteral("7")); } },
         { "Delete", [deleteButton](LeavingEditors &t, QWidget &w) { t.click(w, deleteButton); } },
     };
+    r.uploads = !local;
     if (!local) {
         r.openOther = [other = QStringLiteral("Other.") + r.file.section('.', 1)](LeavingEditors &t, QWidget &w) {
             t.prompts.chooseFile(t.home.file(other));
@@ -255,6 +259,7 @@ Row machine(const char *name, FileKind kind, const char *controllerFile, const Q
         return w;
     };
     r.edits = std::move(edits);
+    r.uploads = true;
     r.openOther = [ext](LeavingEditors &t, QWidget &w) {
         t.prompts.chooseFile(t.home.file(QStringLiteral("Other.") + ext));
         t.click(w, "cmdLoad");
@@ -389,6 +394,8 @@ TEST_P(LeavingEditors, TheAnswerDecidesAndNothingElse)
     const Row &row = rows()[index];
     if (way == Way::Open && !row.openOther)
         GTEST_SKIP() << row.name << " has no Open";
+    if (way == Way::Upload && !row.uploads)
+        GTEST_SKIP() << row.name << " has no Upload over another file";
     for (const Edit &edit : row.edits) {
         SCOPED_TRACE(edit.name);
         prompts.forgetPrepared();
@@ -433,12 +440,15 @@ TEST_P(LeavingEditors, TheAnswerDecidesAndNothingElse)
         case Way::Open:
             row.openOther(*this, *window);
             break;
+        case Way::Upload:
+            click(*window, "cmdUpload");
+            break;
         }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         const QStringList messages = prompts.messages();
         ASSERT_FALSE(messages.isEmpty()) << "the edit asks before it is dropped";
         EXPECT_TRUE(messages.first().startsWith("Do you want to save")) << messages.first().toStdString();
-        const bool stays = way == Way::Open || reply == Reply::Cancel || reply == Reply::Escape;
+        const bool stays = way == Way::Open || way == Way::Upload || reply == Reply::Cancel || reply == Reply::Escape;
         EXPECT_EQ(stays, window && window->isVisible()) << messages.join(" | ").toStdString();
         if (reply == Reply::Yes)
             EXPECT_NE(before, home.read(row.file)) << "Yes writes the file";
@@ -477,7 +487,7 @@ std::vector<int> rowIndices()
 
 INSTANTIATE_TEST_SUITE_P(Editors, LeavingEditors,
     ::testing::Combine(::testing::ValuesIn(rowIndices()),
-        ::testing::Values(Way::Exit, Way::CloseBox, Way::MainExit, Way::Open),
+        ::testing::Values(Way::Exit, Way::CloseBox, Way::MainExit, Way::Open, Way::Upload),
         ::testing::Values(Reply::Yes, Reply::No, Reply::Cancel, Reply::Escape)),
     [](const ::testing::TestParamInfo<std::tuple<int, Way, Reply>> &info) {
         return std::string(rows()[std::get<0>(info.param)].name) + "_" + wayName(std::get<1>(info.param)) + "_"
