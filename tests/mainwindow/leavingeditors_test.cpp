@@ -81,6 +81,7 @@ class LeavingEditors : public SimulatedController, public ::testing::WithParamIn
 public:
     using SimulatedController::home;
     using SimulatedController::prompts;
+    using SimulatedController::settle;
     using SimulatedController::sim;
 
     void SetUp() override { useTcp(); }
@@ -297,6 +298,30 @@ Row gcodeJob()
     return r;
 }
 
+// The Jog and Teach viewer, as its menu item opens it; its work is the job the controller
+// teaches, which Yes saves under the name the controller sent.
+Row jogAndTeach()
+{
+    Row r;
+    r.name = "JogAndTeach";
+    r.kind = FileKind::GcodeJob;
+    r.file = QStringLiteral("PART1.JOB");
+    r.open = [](LeavingEditors &t) -> QWidget * {
+        t.main->mnuGraphicJogAndTeach->trigger();
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->isVisible() && w->windowTitle() == QLatin1String("Jog and Teach Viewer"))
+                return w;
+        }
+        return nullptr;
+    };
+    r.edits = { { "taught job", [](LeavingEditors &t, QWidget &) {
+                     ASSERT_TRUE(t.settle([&] { return t.sim.connectionCount() >= 1; }));
+                     ASSERT_EQ(1, t.sim.teachJob("PART1", { "G00X0Y0", "G01X1Y1" }));
+                     ASSERT_TRUE(t.settle([&] { return t.prompts.messages().contains("Jog and Teach Complete"); }));
+                 } } };
+    return r;
+}
+
 const std::vector<Row> &rows()
 {
     static const std::vector<Row> all = [] {
@@ -357,6 +382,8 @@ const std::vector<Row> &rows()
             machine("Shifts", FileKind::Shifts, "DEFAULT.SFT", {}, QStringLiteral("sft"),
                 { { "Add", [](LeavingEditors &t, QWidget &w) { t.click(w, "cmdAdd"); } } }),
             gcodeJob(),
+            // Windows outside the registry that hold work of their own.
+            jogAndTeach(),
         };
         return r;
     }();
