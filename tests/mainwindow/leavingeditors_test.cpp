@@ -25,6 +25,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -293,6 +294,27 @@ Row gcodeJob()
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
                 QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("G01X9Y9"));
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            } },
+        { "Offset",
+            [](LeavingEditors &t, QWidget &w) {
+                // The offset dialog is modal: it is answered from the event loop it runs, once
+                // it is up.
+                auto *poll = new QTimer(&w);
+                QObject::connect(poll, &QTimer::timeout, poll, [poll] {
+                    QWidget *dialog = QApplication::activeModalWidget();
+                    if (!dialog)
+                        return;
+                    poll->stop();
+                    poll->deleteLater();
+                    for (const char *box : { "txtX", "txtY" }) {
+                        auto *edit = dialog->findChild<QLineEdit *>(QLatin1String(box));
+                        edit->setFocus();
+                        QTest::keyClicks(edit, QStringLiteral("2"));
+                    }
+                    QTest::mouseClick(dialog->findChild<QAbstractButton *>(QStringLiteral("cmdOK")), Qt::LeftButton);
+                });
+                poll->start(10);
+                t.click(w, "cmdOffsetFile");
             } },
     };
     return r;
