@@ -259,9 +259,9 @@ TEST_P(NumberBoxes, AValueTheFileCannotHoldIsNeverSavedOrSent)
     EXPECT_EQ(file, home.read(name));
     ASSERT_TRUE(sentinel());
     EXPECT_EQ(QStringList { kSentinel }, sim.history());
-    // The pressure window keeps no changed state; a panel number emptied over a 0 leaves the
-    // record as it was (the panel holds the number, and "" reads as 0).
-    if (kind != "PRE" && !(kind == "PAN" && !*c.typed)) {
+    // A panel number emptied over a 0 leaves the record as it was (the panel holds the number,
+    // and "" reads as 0).
+    if (!(kind == "PAN" && !*c.typed)) {
         EXPECT_TRUE(window->document().changed()) << "the edit stays to be mended";
     }
     if (c.focus) {
