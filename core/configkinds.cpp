@@ -84,7 +84,7 @@ namespace ConfigKinds {
 
 const NamedFileKind &pressure()
 {
-    // The pressure editor keeps no changed state and never asks.
+    // The pressure editor words no question of its own: it asks the default one.
     static const NamedFileKind k = named(FileKind::Pressure, "Pressure File", "");
     return k;
 }

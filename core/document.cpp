@@ -97,6 +97,7 @@ Status Document::load(const QString &name)
             m_name = name;
             m_needsName = false;
             m_changed = false;
+            notify();
             return {};
         }
         resetContent();
@@ -106,8 +107,9 @@ Status Document::load(const QString &name)
     }
     m_name = name;
     m_needsName = !status;
-    // Filling the fields counts as no edit.
+    // Filling the fields counts as no edit; the subscribers hear of the new content.
     m_changed = false;
+    notify();
     return status;
 }
 
@@ -145,8 +147,8 @@ Status Document::saveUnder(const QString &name)
         return written;
     }
     m_name = name;
-    m_changed = false;
     m_needsName = false;
+    setChangedFlag(false);
     saved(name);
     return {};
 }
@@ -208,6 +210,37 @@ Status Document::writeCopy(const QString &path)
     if (!written)
         report(m_kind.saveFailed, path, written.error());
     return written;
+}
+
+void Document::setUnchanged()
+{
+    setChangedFlag(false);
+}
+
+void Document::subscribe(std::function<void()> listener)
+{
+    m_listeners.push_back(std::move(listener));
+}
+
+void Document::contentChanged()
+{
+    m_changed = true;
+    notify();
+}
+
+void Document::setChangedFlag(bool changed)
+{
+    if (m_changed == changed)
+        return;
+    m_changed = changed;
+    notify();
+}
+
+void Document::notify()
+{
+    // A listener may subscribe another; the list is walked by index.
+    for (std::size_t i = 0; i < m_listeners.size(); ++i)
+        m_listeners[i]();
 }
 
 Status Document::confirmSave(const QString &, const QString &)

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 // How one kind of document names its files and words its messages.
 struct DocumentKind
@@ -48,9 +49,9 @@ bool MayDiscardEdits(Prompts &prompts, bool changed, const QString &question, co
 
 // The model of every editor window: a file's content under a name, with a changed flag.
 // The name is "<NEW>" for content not yet saved, else a bare name (in the installation folder,
-// found without regard to case) or a path. Loading clears the flag; edits set it; only a
-// successful save clears it again. A failed save keeps the edits, the flag and the old file
-// whole, and says why; a download asks saveForSending() first and sends nothing on failure.
+// found without regard to case) or a path. Loading clears the flag; the document's own
+// mutators set it, and tell the subscribers; only a successful save clears it again. A failed save keeps the edits, the
+// flag and the old file whole, and says why; a download asks saveForSending() first and sends nothing on failure.
 // Messages and the save dialog go through the Prompts given.
 class Document
 {
@@ -71,7 +72,12 @@ public:
     const DocumentKind &kind() const { return m_kind; }
 
     bool changed() const { return m_changed; }
-    void setChanged(bool changed) { m_changed = changed; }
+    // The content matches what is stored again, though no save of this document wrote it (it
+    // was sent to the controller, or an edit was taken back whole).
+    void setUnchanged();
+    // Runs after every edit of the content and whenever the changed flag changes (an edit, a
+    // load, a save); a window subscribes once and shows its state from changed().
+    void subscribe(std::function<void()> listener);
 
     // Reads the file of that name; "<NEW>" gives the new-file content. A failure is shown and
     // what could be read is kept. Either way the name is taken and the flag cleared.
@@ -111,6 +117,9 @@ protected:
     virtual void saved(const QString &name);
 
     Prompts &prompts() const { return m_prompts; }
+    // Every mutator of the content calls this after it changed something: the flag is set and
+    // the subscribers hear of it. Nothing outside the document marks it changed.
+    void contentChanged();
     // The kind's failure message for name.
     void report(const QString &pattern, const QString &name, const QString &why) const;
 
@@ -118,6 +127,10 @@ private:
     Prompts &m_prompts;
     DocumentKind m_kind;
     QString m_name = newName();
+    void setChangedFlag(bool changed);
+    void notify();
+
     bool m_changed = false;
     bool m_needsName = false;
+    std::vector<std::function<void()>> m_listeners;
 };

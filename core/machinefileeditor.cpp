@@ -154,7 +154,7 @@ Status MachineFileEditor::DownloadMachineFile()
     if (!sent)
         return Status::failure(QStringLiteral("The download failed."), ErrorKind::Link);
     // The local copy and the controller hold what is shown.
-    m_document.setChanged(false);
+    m_document.setUnchanged();
     m_prompts.show(QStringLiteral("Download Complete"));
     return {};
 }
@@ -192,7 +192,7 @@ Status MachineFileEditor::saveLocalCopy()
         path += QLatin1Char('.') + m_kind.defaultExt;
     if (Status written = m_document.writeCopy(path); !written)
         return written;
-    m_document.setChanged(false);
+    m_document.setUnchanged();
     if (m_kind.captionNamesSource)
         m_caption = m_kind.title + QStringLiteral(" - ") + path;
     return {};
@@ -208,6 +208,6 @@ Status MachineFileEditor::saveToLocalCopy()
     }
     if (Status written = m_document.writeCopy(localCopyPath()); !written)
         return written;
-    m_document.setChanged(false);
+    m_document.setUnchanged();
     return {};
 }

@@ -3,6 +3,7 @@
 #include "core/document.h"
 #include "core/textfile.h"
 
+#include <concepts>
 #include <functional>
 #include <utility>
 
@@ -24,14 +25,39 @@ public:
         , m_writer(std::move(writer))
     { }
 
+    // The record is read here and changed only through setRecord() and edit(), so that every
+    // edit reaches the changed flag and the subscribers.
     const T &record() const { return m_record; }
-    // For edits: the caller marks the change (setChanged) where the kind counts it as one.
-    T &record() { return m_record; }
-    void setRecord(T record) { m_record = std::move(record); }
+    // Replaces the record: a change when it differs from the one held.
+    void setRecord(T record)
+    {
+        if (same(m_record, record))
+            return;
+        m_record = std::move(record);
+        contentChanged();
+    }
+    // Runs change on the record and returns what it returns; a change when the record then
+    // differs from what it was (writing back what a window shows is none).
+    template <typename F> decltype(auto) edit(F &&change)
+    {
+        struct Report
+        {
+            RecordDocument &document;
+            T before;
+            ~Report()
+            {
+                if (!same(before, document.m_record))
+                    document.contentChanged();
+            }
+        } report { *this, m_record };
+        return std::forward<F>(change)(m_record);
+    }
     // Whether the latest load stopped on a failure (the record holds what was read before it).
     bool readFailed() const { return m_readFailed; }
 
 protected:
+    // The record as the document itself changes it (a reader's reset); no change is reported.
+    T &held() { return m_record; }
     void resetContent() override
     {
         // A kind whose reader keeps parts of what was shown (a short pressure file) gets it.
@@ -49,6 +75,14 @@ protected:
     Result<QByteArray> writeContent() const override { return m_writer(m_record); }
 
 private:
+    static bool same(const T &a, const T &b)
+    {
+        if constexpr (std::equality_comparable<T>)
+            return a == b;
+        else
+            return false;
+    }
+
     T m_fresh;
     T m_record;
     T m_previous;

@@ -30,9 +30,10 @@ JobDocument::JobDocument(Prompts &prompts)
 
 void JobDocument::setBytes(const QByteArray &bytes)
 {
-    if (bytes != m_bytes)
-        setChanged(true);
+    if (bytes == m_bytes)
+        return;
     m_bytes = bytes;
+    contentChanged();
 }
 
 QByteArray JobDocument::fileBytes(const QByteArray &bytes)

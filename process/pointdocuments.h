@@ -14,7 +14,11 @@ class PointListSource
 {
 public:
     virtual ~PointListSource() = default;
-    virtual QStringList &points() = 0;
+    virtual const QStringList &points() const = 0;
+    // Replaces the points: a change when they differ.
+    virtual void setPoints(QStringList points) = 0;
+    // A manual path was begun: it goes into the list on the next save, so it is an edit already.
+    virtual void pathStarted() = 0;
     // Runs on every save once the name is settled and before anything is written: the editor
     // puts its path in progress into the list, whichever button or question saves.
     std::function<void()> beforeWrite;
@@ -24,7 +28,12 @@ template <typename T> class PointListDocument : public RecordDocument<T>, public
 {
 public:
     using RecordDocument<T>::RecordDocument;
-    QStringList &points() override { return this->record().Points; }
+    const QStringList &points() const override { return this->record().Points; }
+    void setPoints(QStringList points) override
+    {
+        this->edit([&](T &record) { record.Points = std::move(points); });
+    }
+    void pathStarted() override { this->contentChanged(); }
 
 protected:
     Status confirmSave(const QString &name, const QString &path) override
@@ -49,7 +58,7 @@ protected:
     {
         QStringList keep = record().Points;
         PointListDocument<FieldsAndPoints>::resetContent();
-        record().Points = std::move(keep);
+        held().Points = std::move(keep);
     }
 };
 

@@ -15,32 +15,40 @@ std::unique_ptr<PressureDocument> pressure(Prompts &prompts)
         [](const PressureProfile &profile) { return PressureFile::write(profile); });
 }
 
-std::unique_ptr<PumpDocument> pumps(Prompts &prompts)
+std::unique_ptr<EntryDocument> pumps(Prompts &prompts)
 {
-    return std::make_unique<PumpDocument>(
-        prompts, ConfigKinds::pumps().documentKind(), PumpList {},
-        [](const QByteArray &bytes, const PumpList &) { return PumpTable::read(bytes); },
-        [](const PumpList &pumps) { return PumpTable::write(pumps); });
+    return std::make_unique<EntryDocument>(
+        prompts, ConfigKinds::pumps().documentKind(), EntryRows {},
+        [](const QByteArray &bytes, const EntryRows &) {
+            const Loaded<PumpList> read = PumpTable::read(bytes);
+            return Loaded<EntryRows> { EntryRowsOf::pumps(read.value), read.status };
+        },
+        [](const EntryRows &rows) -> Result<QByteArray> {
+            const Result<PumpList> pumps = EntryRowsOf::toPumps(rows);
+            if (!pumps)
+                return Result<QByteArray>::failure(pumps.error(), pumps.kind());
+            return PumpTable::write(*pumps);
+        });
 }
 
-std::unique_ptr<CapDocument> caps(Prompts &prompts)
+std::unique_ptr<EntryDocument> caps(Prompts &prompts)
 {
-    return std::make_unique<CapDocument>(
-        prompts, ConfigKinds::caps().documentKind(), CapList {},
-        [](const QByteArray &bytes, const CapList &) {
-            return Loaded<CapList> { CapTable::readCaps(bytes), {} };
+    return std::make_unique<EntryDocument>(
+        prompts, ConfigKinds::caps().documentKind(), EntryRows {},
+        [](const QByteArray &bytes, const EntryRows &) {
+            return Loaded<EntryRows> { EntryRowsOf::caps(CapTable::readCaps(bytes)), {} };
         },
-        [](const CapList &caps) { return CapTable::writeCaps(caps); });
+        [](const EntryRows &rows) { return CapTable::writeCaps(EntryRowsOf::toCaps(rows)); });
 }
 
-std::unique_ptr<ScaleDocument> scales(Prompts &prompts)
+std::unique_ptr<EntryDocument> scales(Prompts &prompts)
 {
-    return std::make_unique<ScaleDocument>(
-        prompts, ConfigKinds::scales().documentKind(), ScaleList {},
-        [](const QByteArray &bytes, const ScaleList &) {
-            return Loaded<ScaleList> { CapTable::readScales(bytes), {} };
+    return std::make_unique<EntryDocument>(
+        prompts, ConfigKinds::scales().documentKind(), EntryRows {},
+        [](const QByteArray &bytes, const EntryRows &) {
+            return Loaded<EntryRows> { EntryRowsOf::scales(CapTable::readScales(bytes)), {} };
         },
-        [](const ScaleList &scales) { return CapTable::writeScales(scales); });
+        [](const EntryRows &rows) { return CapTable::writeScales(EntryRowsOf::toScales(rows)); });
 }
 
 std::unique_ptr<FieldsDocument> fields(Prompts &prompts, DocumentKind kind, const FieldTable &table, QStringList fresh)

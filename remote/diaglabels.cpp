@@ -57,7 +57,7 @@ void DiagLabelTable::readFetched(const QString &path)
 void DiagLabelTable::clear()
 {
     resetContent();
-    setChanged(false);
+    setUnchanged();
 }
 
 void DiagLabelTable::resetContent()
@@ -121,5 +121,5 @@ std::optional<QStringList> DiagLabelTable::changedFile(const QStringList &labels
 void DiagLabelTable::written(const QStringList &lines)
 {
     m_lines = lines;
-    setChanged(false);
+    setUnchanged();
 }

@@ -28,8 +28,11 @@ public:
     int columns() const;
     QStringList headings() const;
     QString caption() const { return m_editor.caption(); }
-    EventRecord &record() { return m_document.record(); }
-    ScheduleRows &rows() { return m_document.record().Rows; }
+    const EventRecord &record() const { return m_document.record(); }
+    const ScheduleRows &rows() const { return m_document.record().Rows; }
+    // The operator's edits of the record, through the document (a change when it differs).
+    template <typename F> decltype(auto) edit(F &&change) { return m_document.edit(std::forward<F>(change)); }
+    Document &document() { return m_document; }
 
     Status Upload();
     Status Download();

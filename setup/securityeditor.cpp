@@ -44,7 +44,7 @@ SecurityEditor::SecurityEditor(Prompts &prompts, ControllerLink &link, TransferS
 {
     m_editor.confirmDownload = [this] { return confirmDownload(); };
     m_editor.checkBeforeSave = [this] {
-        record().KeyAllowed[SecurityRecord::AlwaysKey] = true;
+        m_document.edit([](SecurityRecord &r) { r.KeyAllowed[SecurityRecord::AlwaysKey] = true; });
         return Status();
     };
 }
@@ -82,7 +82,7 @@ Status SecurityEditor::LoadFile(const QString &path)
 
 Status SecurityEditor::SaveFile(const QString &path)
 {
-    record().KeyAllowed[SecurityRecord::AlwaysKey] = true;
+    m_document.edit([](SecurityRecord &r) { r.KeyAllowed[SecurityRecord::AlwaysKey] = true; });
     return m_document.writeCopy(path);
 }
 
@@ -109,7 +109,7 @@ Status SecurityEditor::confirmDownload()
             QStringLiteral("Warning !!!"), Prompts::Answer::Cancel, Prompts::Answer::Cancel)
         != Prompts::Answer::Ok)
         return cancelled();
-    record().KeyAllowed[SecurityRecord::AlwaysKey] = true;
+    m_document.edit([](SecurityRecord &r) { r.KeyAllowed[SecurityRecord::AlwaysKey] = true; });
     return {};
 }
 

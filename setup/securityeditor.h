@@ -27,8 +27,10 @@ public:
 
     QString caption() const { return m_editor.caption(); }
     MachineFileEditor &machineFile() { return m_editor; }
-    SecurityRecord &record() { return m_document.record(); }
     const SecurityRecord &record() const { return m_document.record(); }
+    // The operator's edits of the record, through the document (a change when it differs).
+    template <typename F> decltype(auto) edit(F &&change) { return m_document.edit(std::forward<F>(change)); }
+    Document &document() { return m_document; }
     void setChanged(std::function<void()> changed) { m_changed = std::move(changed); }
 
     // While the window loads (formLoading) there is no "Upload Complete" and no caption change.

@@ -165,14 +165,19 @@ Status SetupEditor::setField(const QString &key, const QString &value)
     const int index = SetupFile::fieldIndex(key);
     if (index < 0)
         return Status::failure(QStringLiteral("No setup field %1").arg(key), ErrorKind::Refused);
-    SetupRecord &record = m_document.record();
-    if (const Status s = record.setValue(index, value); !s)
-        return s;
-    if (index == m_parkTime && !SetupFile::parkTimeAllowed(record.value(index))) {
-        parkTimeCheck(record);
+    bool checked = false;
+    const Status set = m_document.edit([&](SetupRecord &record) {
+        if (const Status s = record.setValue(index, value); !s)
+            return s;
+        if (index == m_parkTime && !SetupFile::parkTimeAllowed(record.value(index))) {
+            parkTimeCheck(record);
+            checked = true;
+        }
+        return Status();
+    });
+    if (checked)
         changed();
-    }
-    return {};
+    return set;
 }
 
 Status SetupEditor::LoadFile(const QString &path)

@@ -70,6 +70,7 @@ public:
     SetupEditor(Prompts &prompts, ControllerLink &link, TransferScreens &screens);
 
     const SetupRecord &record() const { return m_document.record(); }
+    Document &document() { return m_document; }
     QString caption() const { return m_editor.caption(); }
     MachineFileEditor &machineFile() { return m_editor; }
 

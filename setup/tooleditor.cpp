@@ -68,6 +68,27 @@ Status ToolTableDocument::readContent(const QByteArray &bytes)
     return loaded.status;
 }
 
+void ToolTableDocument::fillGrid()
+{
+    m_grid.clear();
+    m_grid << ToolFile::gridHeadings();
+    for (int i = 0; i < ToolFile::Tools; ++i)
+        m_grid << ToolFile::toGridRow(i + 1, m_table[i]);
+}
+
+void ToolTableDocument::setCell(int row, int column, const QString &text)
+{
+    if (row < 1 || row >= m_grid.size() || column < 1 || column >= m_grid[row].size() || column == ToolFile::PassColumn)
+        return;
+    QStringList cells = m_grid[row];
+    cells[column] = text;
+    cells[ToolFile::PassColumn] = QString::number(ToolFile::PassCount(cells[6], cells[8]));
+    if (cells == m_grid[row])
+        return;
+    m_grid[row] = cells;
+    contentChanged();
+}
+
 Result<QByteArray> ToolTableDocument::writeContent() const
 {
     return ToolFile::write(m_table);
@@ -97,11 +118,8 @@ void ToolEditor::changed()
 
 void ToolEditor::ToolTableToGrid()
 {
-    m_grid.clear();
-    m_grid << ToolFile::gridHeadings();
-    for (int i = 0; i < ToolFile::Tools; ++i)
-        m_grid << ToolFile::toGridRow(i + 1, m_table[i]);
-    m_asRead = m_grid;
+    m_document.fillGrid();
+    m_asRead = m_document.grid();
     changed();
 }
 
@@ -116,11 +134,7 @@ Status ToolEditor::GridToToolTable()
 
 void ToolEditor::setCell(int row, int column, const QString &text)
 {
-    if (row < 1 || row >= Rows || column < 1 || column >= Columns || column == ToolFile::PassColumn)
-        return;
-    QStringList &cells = m_grid[row];
-    cells[column] = text;
-    cells[ToolFile::PassColumn] = QString::number(ToolFile::PassCount(cells[6], cells[8]));
+    m_document.setCell(row, column, text);
 }
 
 Status ToolEditor::takeGrid(const QString &prefix)
@@ -143,9 +157,9 @@ Status ToolEditor::refuseTypedNumbers(const QString &prefix)
     for (int r = 1; r < Rows && refused; ++r) {
         for (int c = 1; c < Columns && refused; ++c) {
             // A Pause cell always shows the table's number unless it was typed over.
-            if (m_grid[r][c] == m_asRead.value(r).value(c))
+            if (m_document.grid()[r][c] == m_asRead.value(r).value(c))
                 continue;
-            if (Status s = gridKind().checkValue(c, m_grid[r][c]); !s) {
+            if (Status s = gridKind().checkValue(c, m_document.grid()[r][c]); !s) {
                 refused = Status::failure(QStringLiteral("Tool %1 ").arg(r) + s.error(), s.kind());
                 m_refused = Cell { r, c };
             }
@@ -156,7 +170,7 @@ Status ToolEditor::refuseTypedNumbers(const QString &prefix)
         if (const Result<ToolTable> whole = ToolFile::fromGrid(toolRows()); !whole) {
             refused = Status::failure(whole.error(), whole.kind());
             for (int r = 1; r < Rows && !m_refused; ++r)
-                if (m_grid[r][ToolFile::PauseColumn].trimmed().isEmpty())
+                if (m_document.grid()[r][ToolFile::PauseColumn].trimmed().isEmpty())
                     m_refused = Cell { r, ToolFile::PauseColumn };
         }
     }

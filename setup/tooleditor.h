@@ -28,6 +28,14 @@ class ToolTableDocument : public Document
 public:
     ToolTableDocument(Prompts &prompts, ToolTable &table);
 
+    // The 33-by-19 grid as the window edits it (row 0 the headings); the table takes it on
+    // Save and Download only.
+    const QList<QStringList> &grid() const { return m_grid; }
+    // The grid from the table, as shown after a read: no edit.
+    void fillGrid();
+    // The operator's text in a cell, the row's passes computed again: a change when it differs.
+    void setCell(int row, int column, const QString &text);
+
 protected:
     void resetContent() override { }
     Status readContent(const QByteArray &bytes) override;
@@ -35,6 +43,7 @@ protected:
 
 private:
     ToolTable &m_table;
+    QList<QStringList> m_grid;
 };
 
 // The tool table editor without its window: the 33-by-19 grid as text (row 0 the headings,
@@ -52,9 +61,10 @@ public:
 
     QString caption() const { return m_editor.caption(); }
     MachineFileEditor &machineFile() { return m_editor; }
-    QString cell(int row, int column) const { return m_grid[row][column]; }
+    QString cell(int row, int column) const { return m_document.grid()[row][column]; }
     // The tool rows only (grid rows 1 to 32).
-    QList<QStringList> toolRows() const { return m_grid.mid(1); }
+    QList<QStringList> toolRows() const { return m_document.grid().mid(1); }
+    Document &document() { return m_document; }
     const ToolTable &table() const { return m_table; }
 
     // Called whenever the whole grid or the caption changed, so the window shows it again.
@@ -114,7 +124,6 @@ private:
     ToolTable &m_table;
     ToolTableDocument m_document;
     MachineFileEditor m_editor;
-    QList<QStringList> m_grid;
     QList<QStringList> m_asRead; // the grid as the table filled it
     std::optional<Cell> m_refused;
     std::function<void()> m_changed;

@@ -14,8 +14,14 @@ public:
     explicit DataMatrixDocument(Prompts &prompts);
 
     const DataMatrixFile::Contents &contents() const { return m_contents; }
-    // The fields as the window holds them; the changed flag is the window's to set.
-    void setContents(const DataMatrixFile::Contents &contents) { m_contents = contents; }
+    // The fields as the window holds them: a change when they differ from those held.
+    void setContents(const DataMatrixFile::Contents &contents)
+    {
+        if (contents == m_contents)
+            return;
+        m_contents = contents;
+        contentChanged();
+    }
 
     // Reads the file at path ("" or "<NEW>": a new symbol). A failure is shown; the fields read
     // before it are kept and the others are the new symbol's.

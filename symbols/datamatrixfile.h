@@ -26,6 +26,8 @@ struct Contents
     QString spacing = QStringLiteral(".01");
     QString delay = QStringLiteral("1");
     QString text;
+
+    bool operator==(const Contents &other) const = default;
 };
 
 // The file's bytes, or a refusal naming the field and the first character of it that the 8-bit

@@ -62,7 +62,6 @@ Status NewLine(TextJob &job, const QString &defaultTextSize, const QString &crea
         at = std::min(s, job.iJobLineCount() - 1) + 1;
     job.insertLine(at, NewLineText(defaultTextSize));
     sel.ToggleLineSelection(at, false);
-    job.setChanged(true);
     return {};
 }
 
@@ -77,7 +76,6 @@ Status DeleteLine(TextJob &job)
     job.removeLine(s);
     if (s >= job.iJobLineCount())
         sel.ToggleLineSelection(0, false);
-    job.setChanged(true);
     return {};
 }
 

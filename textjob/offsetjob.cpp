@@ -83,7 +83,6 @@ Status OffsetJob(TextJob &job, float dX, float dY, float dDepth, LockedImages *l
         if (!written)
             notWritten << QStringLiteral("Line %1: %2").arg(i + 1).arg(written.error());
     }
-    job.setChanged(true);
 
     QStringList problems = notWritten;
     if (!pictureProblem.isEmpty())

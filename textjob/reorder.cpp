@@ -31,7 +31,6 @@ std::optional<int> swapWith(TextJob &job, int index, int other)
     QStringList lines = job.strJobLines();
     lines.swapItemsAt(index, other);
     job.setLines(lines);
-    job.setChanged(true);
     return other;
 }
 

@@ -104,7 +104,7 @@ bool TextJob::setLine(int index, const QString &line)
     if (index < 0 || index >= m_lines.size())
         return false;
     m_lines[index] = line;
-    setChanged(true);
+    contentChanged();
     return true;
 }
 
@@ -124,7 +124,7 @@ bool TextJob::insertLine(int index, const QString &line)
     if (index < 0 || index > m_lines.size() || m_lines.size() >= MaxLines)
         return false;
     m_lines.insert(index, line);
-    setChanged(true);
+    contentChanged();
     return true;
 }
 
@@ -133,14 +133,14 @@ bool TextJob::removeLine(int index)
     if (index < 0 || index >= m_lines.size())
         return false;
     m_lines.removeAt(index);
-    setChanged(true);
+    contentChanged();
     return true;
 }
 
 void TextJob::setLines(const QStringList &lines)
 {
     m_lines = lines.mid(0, MaxLines);
-    setChanged(true);
+    contentChanged();
 }
 
 void TextJob::setComment(const QString &comment)
@@ -148,13 +148,13 @@ void TextJob::setComment(const QString &comment)
     if (comment == m_comment)
         return;
     m_comment = comment;
-    setChanged(true);
+    contentChanged();
 }
 
 void TextJob::clear()
 {
     resetContent();
-    setChanged(false);
+    setUnchanged();
 }
 
 void TextJob::resetContent()

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 class QWidget;
 class Shell;
@@ -21,6 +22,14 @@ public:
 
     void registerEditor(FileKind kind, Opener opener) { m_openers[kind] = std::move(opener); }
     bool has(FileKind kind) const { return m_openers.count(kind) != 0; }
+    // Every kind with an editor, for checks that walk them all.
+    std::vector<FileKind> kinds() const
+    {
+        std::vector<FileKind> out;
+        for (const auto &entry : m_openers)
+            out.push_back(entry.first);
+        return out;
+    }
 
     // The kind's editor on path; without a registered editor the operator is told that the
     // editor is not available yet, and nullptr is returned.

@@ -14,6 +14,7 @@ MachineFileWindow::MachineFileWindow(
     , m_shell(shell)
     , m_document(std::move(document))
     , m_editor(kind, *m_document, shell.link(), shell.transferScreens(), shell.prompts())
+    , m_saveGuard(new SaveGuard(this, shell.prompts(), *m_document, [this] { return saveForQuestion(); }))
 {
     setWindowTitle(kind.title);
     auto *outer = new QVBoxLayout(this);
@@ -91,10 +92,35 @@ void MachineFileWindow::run(const std::function<Status()> &step, bool writes)
         showAll();
 }
 
+bool MachineFileWindow::mayReplaceContent()
+{
+    m_replacing = true;
+    const bool go = m_saveGuard->mayDiscard();
+    m_replacing = false;
+    return go;
+}
+
+bool MachineFileWindow::saveForQuestion()
+{
+    if (const Status taken = takeContent(); !taken) {
+        m_shell.prompts().message(taken.error());
+        return false;
+    }
+    // The window's own copy is what a fetch replaces: before one, Yes saves elsewhere.
+    const bool ownCopy = m_editor.kind().openCaption.isEmpty();
+    const Status saved = ownCopy && !m_replacing ? m_editor.saveToLocalCopy() : m_editor.saveLocalCopy();
+    setWindowTitle(m_editor.caption());
+    return saved.ok();
+}
+
 void MachineFileWindow::showAll()
 {
+    const bool wasChanged = m_document->changed();
     ++m_filling;
     setWindowTitle(m_editor.caption());
     showContent();
     --m_filling;
+    // What the window settles while it fills its fields belongs to the content shown.
+    if (!wasChanged)
+        m_document->setUnchanged();
 }

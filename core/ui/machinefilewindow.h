@@ -2,6 +2,7 @@
 
 #include "core/machinefileeditor.h"
 #include "core/ui/commandguard.h"
+#include "core/ui/saveguard.h"
 
 #include <QWidget>
 
@@ -15,7 +16,10 @@ class Shell;
 // buttons Upload, Download, Open and Save (as the kind names them, and only those it has) and
 // Exit. The caption follows where the content came from; the transfer buttons are disabled
 // while a transfer runs. A window shows the document in showContent() and puts its fields
-// back into the document in takeContent() before anything is written.
+// back into the document in takeContent() before anything is written. With the document
+// changed, Exit, the close box, the main window's exit, Upload and Open ask the save question
+// first: Yes saves as the Save button does (a table kept in its own copy is saved elsewhere
+// before a fetch replaces that copy), Cancel keeps the window and the edits.
 class MachineFileWindow : public QWidget
 {
     Q_OBJECT
@@ -45,9 +49,9 @@ protected:
     virtual Status takeContent() { return {}; }
     bool filling() const { return m_filling > 0; }
     void showAll();
-    // Runs before an Upload or Open replaces the shown content: false keeps it (the window's
-    // save question was cancelled). By default nothing is asked.
-    virtual bool mayReplaceContent() { return true; }
+    // Runs before an Upload or Open replaces the shown content: false keeps it (the save
+    // question was cancelled, or its save failed).
+    bool mayReplaceContent();
 
     Shell &m_shell;
     // The transfers let events run: a close waits for them.
@@ -56,8 +60,12 @@ protected:
 private:
     void run(const std::function<Status()> &step, bool writes);
 
+    bool saveForQuestion();
+
     std::unique_ptr<Document> m_document;
     MachineFileEditor m_editor;
+    SaveGuard *m_saveGuard;
+    bool m_replacing = false;
     QBoxLayout *m_body;
     QBoxLayout *m_buttons;
     int m_filling = 0;

@@ -113,12 +113,6 @@ void NamedFileWindow::run(const std::function<void()> &step)
         showAll();
 }
 
-void NamedFileWindow::edited()
-{
-    if (!filling())
-        m_document->setChanged(true);
-}
-
 void NamedFileWindow::showList()
 {
     ++m_filling;
@@ -131,9 +125,14 @@ void NamedFileWindow::showList()
 void NamedFileWindow::showAll()
 {
     showList();
+    const bool wasChanged = m_document->changed();
     ++m_filling;
     showContent();
     --m_filling;
+    // What the window settles while it fills its fields (a new fill's pump) belongs to the
+    // content shown, not to an edit of the operator's.
+    if (!wasChanged)
+        m_document->setUnchanged();
 }
 
 void NamedFileWindow::closeEvent(QCloseEvent *event)

@@ -18,7 +18,7 @@ class Shell;
 // loads it; choosing another file, an Upload and closing the window ask the save question
 // first (Cancel keeps everything); the transfer buttons are disabled while a transfer runs,
 // and a close asked for then waits for its end. A window adds its fields, shows the document in
-// showContent() and calls edited() on every edit the kind counts.
+// showContent() and writes every edit into the document, which marks itself changed.
 class NamedFileWindow : public QWidget
 {
     Q_OBJECT
@@ -50,8 +50,6 @@ protected:
     QVBoxLayout *body() const { return m_body; }
     // The document's content into the fields.
     virtual void showContent() = 0;
-    // An edit of the operator's: the changed flag, unless the window is filling its fields.
-    void edited();
     bool filling() const { return m_filling > 0; }
     // Shows the list, its selection and the content again.
     void showAll();

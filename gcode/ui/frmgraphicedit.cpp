@@ -333,6 +333,16 @@ void frmGraphicEdit::buildControls()
     connect(cmdOffsetFile, &QPushButton::clicked, this, &frmGraphicEdit::cmdOffsetFile_Click);
     connect(cmdRefresh, &QPushButton::clicked, this, &frmGraphicEdit::RequestRedraw);
     connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
+    m_saveGuard = new SaveGuard(this, m_shell.prompts(), m_job, [this] {
+        // A taught job that came without a name is saved where the operator says.
+        if (filename.isEmpty()) {
+            cmdSaveAs_Click();
+            return !filename.isEmpty() && !m_job.changed();
+        }
+        return SaveFile();
+    });
+    // The text box holds the job until a save: the document compares it with what it holds.
+    m_saveGuard->takeEdits = [this] { m_job.setBytes(jobText()); };
     connect(cmdDownload, &QPushButton::clicked, this, &frmGraphicEdit::cmdDownload_Click);
     connect(cmdSaveAs, &QPushButton::clicked, this, &frmGraphicEdit::cmdSaveAs_Click);
     connect(cmdSave, &QPushButton::clicked, this, &frmGraphicEdit::cmdSave_Click);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/commandguard.h"
+#include "core/ui/saveguard.h"
 #include "gcode/checkpointfile.h"
 #include "gcode/graphicedit.h"
 #include "gcode/jobdocument.h"
@@ -222,4 +223,6 @@ private:
     EditPoint m_lastPoint; // where the last drawing pass ended
     // Play, the optimiser's selection and the download let events run: a close waits for them.
     CommandGuard m_guard { this };
+    // Cancel, the close box and the main window's exit ask before a changed job is dropped.
+    SaveGuard *m_saveGuard = nullptr;
 };

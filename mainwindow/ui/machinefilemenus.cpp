@@ -48,7 +48,12 @@ void connectMachineFileMenus(frmMain &main)
     const EditorRow tools { FileKind::Tools, main.mnuSetupTools, oneWindow<frmToolGrid>(main) };
     connectItem(main, tools.item, tools.open);
     registerEditorRow(main.editors(), tools);
-    connectItem(main, main.mnuSetupSecurity, oneWindow<frmSecurity>(main));
-    connectItem(main, main.mnuSetupPeriodicEvents, oneWindow<frmPeriodicEvents>(main));
-    connectItem(main, main.mnuSetupShifts, oneWindow<frmShifts>(main));
+    // The other machine files are registered too, so that whatever walks the editors (the
+    // program's exit, a check of every editor) finds them.
+    for (const EditorRow &row : { EditorRow { FileKind::Security, main.mnuSetupSecurity, oneWindow<frmSecurity>(main) },
+             EditorRow { FileKind::Events, main.mnuSetupPeriodicEvents, oneWindow<frmPeriodicEvents>(main) },
+             EditorRow { FileKind::Shifts, main.mnuSetupShifts, oneWindow<frmShifts>(main) } }) {
+        connectItem(main, row.item, row.open);
+        registerEditorRow(main.editors(), row);
+    }
 }

@@ -6,7 +6,6 @@
 #include "process/processdocuments.h"
 #include "process/torquerule.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -19,7 +18,7 @@
 #include <QVBoxLayout>
 
 frmEntryTable::frmEntryTable(
-    Shell &shell, const MachineFileKind &kind, std::unique_ptr<Document> document, Spec spec, QWidget *parent)
+    Shell &shell, const MachineFileKind &kind, std::unique_ptr<EntryDocument> document, Spec spec, QWidget *parent)
     : MachineFileWindow(shell, kind, std::move(document), parent)
     , m_spec(std::move(spec))
     , m_list(m_spec.noun, m_spec.sorted)
@@ -106,13 +105,13 @@ frmEntryTable::frmEntryTable(
             m_shell.prompts().message(added.error());
             return;
         }
-        this->document().setChanged(true);
+        doc().setRecord(m_list.records());
         fillList();
         showEntry();
     });
     connect(cmdDelete, &QPushButton::clicked, this, [this] {
         m_list.removeSelected();
-        this->document().setChanged(true);
+        doc().setRecord(m_list.records());
         fillList();
         showEntry();
     });
@@ -129,46 +128,15 @@ QLineEdit *frmEntryTable::box(int value) const
 
 void frmEntryTable::showContent()
 {
-    m_list.setRecords(m_spec.rows(document()));
+    m_list.setRecords(doc().record());
     fillList();
     showEntry();
-}
-
-Status frmEntryTable::takeContent()
-{
-    return m_spec.store(document(), m_list.records());
 }
 
 void frmEntryTable::tableEdited()
 {
     if (!filling() && !m_dontUpdate && !m_list.newSelected())
-        this->document().setChanged(true);
-}
-
-bool frmEntryTable::mayDiscard(bool beforeFetch)
-{
-    return document().mayDiscard([this, beforeFetch] {
-        if (const Status taken = takeContent(); !taken) {
-            m_shell.prompts().message(taken.error());
-            return false;
-        }
-        const bool ownCopy = editor().kind().openCaption.isEmpty();
-        const Status saved = ownCopy && !beforeFetch ? editor().saveToLocalCopy() : editor().saveLocalCopy();
-        return saved.ok();
-    });
-}
-
-bool frmEntryTable::mayReplaceContent()
-{
-    return mayDiscard(true);
-}
-
-void frmEntryTable::closeEvent(QCloseEvent *event)
-{
-    if (mayDiscard(false))
-        event->accept();
-    else
-        event->ignore();
+        doc().setRecord(m_list.records());
 }
 
 void frmEntryTable::chooseEntry(const QString &name)
@@ -248,14 +216,7 @@ void frmEntryTable::UpdateEntryControls()
         sldTorque->setEnabled(usable);
 }
 
-namespace {
-
-template <typename Doc> Doc &as(Document &d)
-{
-    return static_cast<Doc &>(d);
-}
-
-} // namespace
+namespace { } // namespace
 
 frmEntryTable *newCapWindow(Shell &shell, QWidget *parent)
 {
@@ -273,11 +234,6 @@ frmEntryTable *newCapWindow(Shell &shell, QWidget *parent)
         { "txtRpm", "RPM", QString(), 4 } };
     spec.values = 5;
     spec.torqueSlider = true;
-    spec.rows = [](Document &d) { return EntryRowsOf::caps(as<CapDocument>(d).record()); };
-    spec.store = [](Document &d, const EntryRows &rows) {
-        as<CapDocument>(d).setRecord(EntryRowsOf::toCaps(rows));
-        return Status();
-    };
     auto *w = new frmEntryTable(shell, ConfigKinds::caps(), ProcessDocuments::caps(shell.prompts()), spec, parent);
     w->start();
     return w;
@@ -297,11 +253,6 @@ frmEntryTable *newScaleWindow(Shell &shell, QWidget *parent)
         { "txtContainer", "Container", QStringLiteral("g (subtracted at run time)"), 5 },
         { "txtAccept", "Accept", QString(), 3, 128 }, { "txtReject", "Reject", QString(), 4, 128 } };
     spec.values = 6;
-    spec.rows = [](Document &d) { return EntryRowsOf::scales(as<ScaleDocument>(d).record()); };
-    spec.store = [](Document &d, const EntryRows &rows) {
-        as<ScaleDocument>(d).setRecord(EntryRowsOf::toScales(rows));
-        return Status();
-    };
     auto *w = new frmEntryTable(shell, ConfigKinds::scales(), ProcessDocuments::scales(shell.prompts()), spec, parent);
     w->start();
     return w;
@@ -324,13 +275,6 @@ frmEntryTable::Spec pumpSpec()
     spec.boxes = { { "txtUnits", "Pump Units", QString(), 0 }, { "txtSteps", "Steps", QString(), 1 } };
     spec.values = 2;
     spec.valuesWhileNew = true;
-    spec.rows = [](Document &d) { return EntryRowsOf::pumps(as<PumpDocument>(d).record()); };
-    spec.store = [](Document &d, const EntryRows &rows) {
-        const Result<PumpList> pumps = EntryRowsOf::toPumps(rows);
-        if (pumps)
-            as<PumpDocument>(d).setRecord(*pumps);
-        return Status::of(pumps);
-    };
     return spec;
 }
 

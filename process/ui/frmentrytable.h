@@ -3,6 +3,7 @@
 #include "core/entrylist.h"
 #include "core/ui/machinefilewindow.h"
 #include "process/entryrows.h"
+#include "process/processdocuments.h"
 
 #include <QList>
 
@@ -13,7 +14,7 @@ class QSlider;
 
 // The table editors' window (caps, scales, pumps): "<New>" and the entries in a list, Add and
 // Delete, and one box per value of the selected entry, which edits that entry live. Each
-// table declares its boxes and how its document maps onto entry rows. An edit of the table (a
+// table declares its boxes; its document holds the entry rows. An edit of the table (a
 // value, a name, an entry added or deleted) marks the document changed; the close box, Exit,
 // Upload and Open then ask the save question first (Yes saves, Cancel keeps everything).
 class frmEntryTable : public MachineFileWindow
@@ -43,11 +44,9 @@ public:
         int values = 0; // values per row
         bool torqueSlider = false; // the cap's torque rule and slider on value 0
         bool valuesWhileNew = false; // value boxes usable for "<New>" (the pump's Add takes them)
-        std::function<EntryRows(Document &)> rows;
-        std::function<Status(Document &, const EntryRows &)> store;
     };
 
-    frmEntryTable(Shell &shell, const MachineFileKind &kind, std::unique_ptr<Document> document, Spec spec,
+    frmEntryTable(Shell &shell, const MachineFileKind &kind, std::unique_ptr<EntryDocument> document, Spec spec,
         QWidget *parent = nullptr);
 
     // Chooses the entry of that name, as the text-job editor does; "<New>" stays chosen when
@@ -64,12 +63,10 @@ public:
 
 protected:
     void showContent() override;
-    Status takeContent() override;
     // Runs after every change of a box or the selection (the pump's "1 cc = 2500 steps").
     virtual void fieldsChanged() { }
-    bool mayReplaceContent() override;
-    void closeEvent(QCloseEvent *event) override;
     QLineEdit *box(int value) const;
+    EntryDocument &doc() { return static_cast<EntryDocument &>(document()); }
 
 private:
     void fillList();
@@ -78,9 +75,6 @@ private:
     void valueEdited(int value, const QString &text);
     // An edit of the operator's to the table.
     void tableEdited();
-    // The save question; Yes saves as the Save button does, or asks where when the content is
-    // about to be fetched over the window's own local copy.
-    bool mayDiscard(bool beforeFetch);
 
     Spec m_spec;
     EntryList<EntryRow> m_list;

@@ -64,16 +64,14 @@ frmFill::frmFill(Shell &shell, QWidget *parent)
     m_rows->edited = [this](int index, const QString &typed) {
         if (filling())
             return;
-        fields()[index] = typed;
-        edited();
+        doc().edit([&](QStringList &f) { f[index] = typed; });
     };
     connect(cmbPumps, &QComboBox::activated, this, [this](int index) {
         if (filling() || index < 0 || index >= m_choices.entries.size())
             return;
         m_choices.selected = index;
-        fields()[PumpField] = m_choices.entries[index].name;
+        doc().edit([&](QStringList &f) { f[PumpField] = m_choices.entries[index].name; });
         showPumpUnits();
-        edited();
     });
 
     LoadPumpList(QString());
@@ -108,7 +106,9 @@ void frmFill::showContent()
 {
     if (document().isNew()) {
         // A new fill keeps the pump the list shows.
-        fields()[PumpField] = m_choices.selected >= 0 ? m_choices.entries[m_choices.selected].name : QString();
+        doc().edit([&](QStringList &f) {
+            f[PumpField] = m_choices.selected >= 0 ? m_choices.entries[m_choices.selected].name : QString();
+        });
     } else {
         LoadPumpList(fields()[PumpField]);
     }

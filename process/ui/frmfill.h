@@ -32,7 +32,8 @@ public:
     QLineEdit *txtPumpNumbers;
     QCheckBox *chkWait;
 
-    QStringList &fields() { return static_cast<FieldsDocument &>(document()).record(); }
+    const QStringList &fields() { return doc().record(); }
+    FieldsDocument &doc() { return static_cast<FieldsDocument &>(document()); }
 
 protected:
     void showContent() override;

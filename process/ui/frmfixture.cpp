@@ -120,7 +120,7 @@ frmFixture::frmFixture(Shell &shell, QWidget *parent)
     m_rows->edited = [this](int index, const QString &typed) {
         if (filling())
             return;
-        fixture().values[index] = typed;
+        doc().edit([&](FieldsAndPoints &f) { f.values[index] = typed; });
         collect();
     };
     connect(txtIndexLength, &QLineEdit::textChanged, this, [this] { collect(); });
@@ -197,10 +197,10 @@ bool frmFixture::generate(const PointPaths::GridBoxes &boxes, int *refusedBox)
             *refusedBox = grid.box;
         return false;
     }
-    fixture().Points = grid.points;
-    fixture().values[FixtureFile::table().indexOf(QStringLiteral("CustomCounter"))] = QStringLiteral("0");
-    // A new list is a change to keep: closing asks before it is lost.
-    edited();
+    doc().edit([&](FieldsAndPoints &f) {
+        f.Points = grid.points;
+        f.values[FixtureFile::table().indexOf(QStringLiteral("CustomCounter"))] = QStringLiteral("0");
+    });
     drawfixture();
     return true;
 }
@@ -228,16 +228,17 @@ void frmFixture::collect()
     if (filling())
         return;
     const FieldTable &table = FixtureFile::table();
-    QStringList &values = fixture().values;
     const int t = type();
-    values[FixtureFile::TypeField] = QString::number(t);
-    // Only the length of the type chosen is written.
-    values[table.indexOf(QStringLiteral("txtRotaryLength"))]
-        = t == FixtureRecord::Rotary || t == FixtureRecord::RotaryClone ? txtRotaryLength->text()
-        : t == FixtureRecord::Index                                     ? txtIndexLength->text()
-                                                                        : QStringLiteral("0");
-    values[table.indexOf(QStringLiteral("optRotaryY"))] = FieldText::fromBoolean(optRotaryY->isChecked());
-    edited();
+    doc().edit([&](FieldsAndPoints &f) {
+        QStringList &values = f.values;
+        values[FixtureFile::TypeField] = QString::number(t);
+        // Only the length of the type chosen is written.
+        values[table.indexOf(QStringLiteral("txtRotaryLength"))]
+            = t == FixtureRecord::Rotary || t == FixtureRecord::RotaryClone ? txtRotaryLength->text()
+            : t == FixtureRecord::Index                                     ? txtIndexLength->text()
+                                                                            : QStringLiteral("0");
+        values[table.indexOf(QStringLiteral("optRotaryY"))] = FieldText::fromBoolean(optRotaryY->isChecked());
+    });
 }
 
 void frmFixture::typeLayout()

@@ -18,7 +18,7 @@ public:
     explicit frmFixture(Shell &shell, QWidget *parent = nullptr);
 
     // The fields as the window holds them, in table order, and the point list.
-    FieldsAndPoints &fixture() { return doc().record(); }
+    const FieldsAndPoints &fixture() { return doc().record(); }
     // The generator's boxes taken as they stand; an error is shown, nothing changes, the box
     // it names goes to refusedBox (GridBoxes order) and the result is false.
     bool generate(const PointPaths::GridBoxes &boxes, int *refusedBox = nullptr);

@@ -70,15 +70,13 @@ frmGeneratePanel::frmGeneratePanel(frmPanel &owner)
 
 void frmGeneratePanel::apply()
 {
-    PanelLevels &levels = m_owner.panel().Levels;
     const bool mirror = m_owner.chkMirror->isChecked();
-    const Status done = TabStrip1->currentIndex() == 0
-        ? PanelEditing::generateLinear(levels, txtStartingPower->text(), txtEndingPower->text(), mirror)
-        : PanelEditing::generateSine(
-            levels, txtPower->text(), txtStartingAngle->text(), txtEndingAngle->text(), mirror);
-    if (!done) {
+    const Status done = m_owner.generateLevels([&](PanelLevels &levels) {
+        return TabStrip1->currentIndex() == 0
+            ? PanelEditing::generateLinear(levels, txtStartingPower->text(), txtEndingPower->text(), mirror)
+            : PanelEditing::generateSine(
+                levels, txtPower->text(), txtStartingAngle->text(), txtEndingAngle->text(), mirror);
+    });
+    if (!done)
         m_owner.shell().prompts().message(done.error());
-        return;
-    }
-    m_owner.levelsGenerated();
 }

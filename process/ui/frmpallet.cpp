@@ -79,8 +79,7 @@ frmPallet::frmPallet(Shell &shell, QWidget *parent)
     m_rows->edited = [this](int index, const QString &typed) {
         if (filling())
             return;
-        pallet().values[index] = typed;
-        edited();
+        doc().edit([&](FieldsAndPoints &p) { p.values[index] = typed; });
     };
     for (QRadioButton *o : { optStandard, optCustom })
         connect(o, &QRadioButton::clicked, this, [this] { chooseType(); });
@@ -108,9 +107,8 @@ void frmPallet::offsetPath(const QString &dx, const QString &dy)
         shell().prompts().message(moved.error(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
         return;
     }
-    pallet().Points = *moved;
     // Moved positions are an edit to keep: closing asks before they are lost.
-    edited();
+    doc().setPoints(*moved);
     drawfixture();
 }
 
@@ -129,8 +127,9 @@ void frmPallet::chooseType()
 {
     if (filling())
         return;
-    pallet().values[PalletFile::CustomField] = FieldText::fromBoolean(optCustom->isChecked());
-    edited();
+    doc().edit([&](FieldsAndPoints &p) {
+        p.values[PalletFile::CustomField] = FieldText::fromBoolean(optCustom->isChecked());
+    });
     typeLayout();
     drawfixture();
 }

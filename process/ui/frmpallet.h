@@ -16,7 +16,7 @@ public:
     explicit frmPallet(Shell &shell, QWidget *parent = nullptr);
 
     // The fields as the window holds them, in table order, and the custom path.
-    FieldsAndPoints &pallet() { return doc().record(); }
+    const FieldsAndPoints &pallet() { return doc().record(); }
     // Moves every point by the offsets' leading numbers (the offset dialog's answer).
     void offsetPath(const QString &dx, const QString &dy);
 

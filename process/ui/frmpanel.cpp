@@ -101,10 +101,10 @@ void CanvasPicture::paintEvent(QPaintEvent *)
 namespace {
 
 // The eleven numbers of the record, in the order of numberBoxes.
-float *numberAt(PanelRecord &p, int i)
+template <typename Record> auto *numberAt(Record &p, int i)
 {
-    float *fields[] = { &p.Width, &p.Height, &p.Spacing, &p.XLow, &p.XHigh, &p.XAccel, &p.YLow, &p.YHigh, &p.YAccel,
-        &p.Margin, &p.Backlash };
+    decltype(&p.Width) fields[] = { &p.Width, &p.Height, &p.Spacing, &p.XLow, &p.XHigh, &p.XAccel, &p.YLow, &p.YHigh,
+        &p.YAccel, &p.Margin, &p.Backlash };
     return fields[i];
 }
 
@@ -222,8 +222,7 @@ frmPanel::frmPanel(Shell &shell, QWidget *parent)
         connect(boxes[i], &QLineEdit::textChanged, this, [this, i](const QString &text) {
             if (filling())
                 return;
-            *numberAt(panel(), i) = Numbers::leadingFloat(text);
-            edited();
+            doc().edit([&](PanelRecord &p) { *numberAt(p, i) = Numbers::leadingFloat(text); });
         });
     }
 
@@ -245,11 +244,11 @@ frmPanel::frmPanel(Shell &shell, QWidget *parent)
             selectRow(r);
     });
     connect(chkMirror, &QCheckBox::toggled, this, [this](bool on) {
-        if (on)
-            PanelEditing::mirrorCopy(panel().Levels);
-        panel().Mirror = on;
-        if (!filling())
-            edited();
+        doc().edit([&](PanelRecord &p) {
+            if (on)
+                PanelEditing::mirrorCopy(p.Levels);
+            p.Mirror = on;
+        });
         DrawGrid();
     });
     connect(pic, &PanelPicture::hovered, this,
@@ -365,14 +364,14 @@ void frmPanel::cellTyped(int row, const QString &text)
         if (cellEditor->visibleEditor())
             cellEditor->reloadText();
     }
-    panel().Levels[row] = typed.level;
+    doc().edit([&](PanelRecord &p) {
+        p.Levels[row] = typed.level;
+        if (chkMirror->isChecked())
+            PanelEditing::mirrorCopy(p.Levels);
+    });
     iPosition = row;
     ShowPosition(row);
-    if (chkMirror->isChecked())
-        PanelEditing::mirrorCopy(panel().Levels);
     DrawProfile();
-    if (!cellEditor->filling() && !filling())
-        edited();
 }
 
 void frmPanel::ShowPosition(int position)
@@ -395,15 +394,15 @@ void frmPanel::DrawProfile()
 
 void frmPanel::levelButton(void (*step)(PanelLevels &))
 {
-    step(panel().Levels);
-    document().setChanged(true);
+    doc().edit([&](PanelRecord &p) { step(p.Levels); });
     DrawGrid();
 }
 
-void frmPanel::levelsGenerated()
+Status frmPanel::generateLevels(const std::function<Status(PanelLevels &)> &generate)
 {
-    document().setChanged(true);
+    const Status done = doc().edit([&](PanelRecord &p) { return generate(p.Levels); });
     DrawGrid();
+    return done;
 }
 
 void frmPanel::pasteText(const QString &text)
@@ -422,5 +421,4 @@ void frmPanel::pasteText(const QString &text)
         ++row;
     }
     selectRow(start);
-    document().setChanged(true);
 }

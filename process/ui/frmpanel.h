@@ -68,15 +68,15 @@ class frmPanel : public NamedFileWindow
 public:
     explicit frmPanel(Shell &shell, QWidget *parent = nullptr);
 
-    PanelRecord &panel() { return doc().record(); }
+    const PanelRecord &panel() { return doc().record(); }
     int iPosition = -1;
 
     // Rebuilds the grid (51 or 100 rows) from the levels and reselects the current row.
     void DrawGrid();
     // Pastes text as levels from the current row on, as Paste Values does with the clipboard.
     void pasteText(const QString &text);
-    // Levels the generator has written: marks the panel changed and rebuilds the grid.
-    void levelsGenerated();
+    // The generator's step on the levels, then the grid rebuilt; what the step returns.
+    Status generateLevels(const std::function<Status(PanelLevels &)> &generate);
 
     PanelPicture *pic;
     QCheckBox *chkMirror;

@@ -63,6 +63,9 @@ frmPressure::frmPressure(Shell &shell, QWidget *parent)
     txtAdjust = new QLineEdit(QStringLiteral("1"), frame);
     txtAdjust->setObjectName(QStringLiteral("txtAdjust"));
     cmdAdjust = new QPushButton(QStringLiteral("&Adjust All"), frame);
+    cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
+    cmdDelete->setObjectName(QStringLiteral("cmdDelete"));
+    cmdAdjust->setObjectName(QStringLiteral("cmdAdjust"));
     middle->addWidget(cmdAdd);
     middle->addWidget(cmdDelete);
     middle->addSpacing(12);
@@ -100,25 +103,28 @@ frmPressure::frmPressure(Shell &shell, QWidget *parent)
     connect(grid, &QTableWidget::cellClicked, cellEditor, [this] { cellEditor->open(); });
 
     connect(cmdAdd, &QPushButton::clicked, this, [this] {
-        profile().addPoint();
+        doc().edit([](PressureProfile &p) { p.addPoint(); });
         ShowProfile();
     });
     connect(cmdDelete, &QPushButton::clicked, this, [this] {
         cellEditor->hide();
-        const Status deleted = profile().deletePoint(grid->currentRow() - 1);
+        const int row = grid->currentRow() - 1;
+        const Status deleted = doc().edit([row](PressureProfile &p) { return p.deletePoint(row); });
         if (!deleted)
             m_shell.prompts().message(deleted.error());
         ShowProfile();
     });
     connect(cmdAdjust, &QPushButton::clicked, this, [this] {
-        const Status adjusted = profile().adjustAll(txtAdjust->text());
+        const Status adjusted = doc().edit([this](PressureProfile &p) { return p.adjustAll(txtAdjust->text()); });
         if (!adjusted)
             m_shell.prompts().message(adjusted.error());
         ShowProfile();
     });
     connect(txtMax, &QLineEdit::textEdited, this, [this](const QString &text) {
-        profile().maxTime = text;
-        profile().maxTimeTyped = true;
+        doc().edit([&](PressureProfile &p) {
+            p.maxTime = text;
+            p.maxTimeTyped = true;
+        });
     });
 
     resize(600, 560);
@@ -198,14 +204,15 @@ void frmPressure::cellEdited(int row, int column)
     if (row < 1 || row > profile().points.size())
         return;
     const QString text = grid->item(row, column) ? grid->item(row, column)->text() : QString();
-    PressurePoint &point = profile().points[row - 1];
-    (column == 0 ? point.time : point.pressure) = PressureCell::typed(text);
-    edited();
+    doc().edit([&](PressureProfile &p) {
+        PressurePoint &point = p.points[row - 1];
+        (column == 0 ? point.time : point.pressure) = PressureCell::typed(text);
+    });
 }
 
 void frmPressure::endCellEdit()
 {
-    profile().sortByTime();
+    doc().edit([](PressureProfile &p) { p.sortByTime(); });
     cellEditor->hide();
     ShowProfile();
 }

@@ -19,7 +19,7 @@ class frmPressure : public NamedFileWindow
 public:
     explicit frmPressure(Shell &shell, QWidget *parent = nullptr);
 
-    PressureProfile &profile() { return doc().record(); }
+    const PressureProfile &profile() { return doc().record(); }
     // The chart's points as drawn.
     QList<QPointF> chartPoints() const;
 

@@ -32,8 +32,7 @@ frmTarget::frmTarget(Shell &shell, QWidget *parent)
     m_rows->edited = [this](int index, const QString &typed) {
         if (filling())
             return;
-        fields()[index] = typed;
-        edited();
+        doc().edit([&](QStringList &f) { f[index] = typed; });
     };
     start();
 }

@@ -25,6 +25,7 @@ protected:
     void showContent() override;
 
 private:
-    QStringList &fields() { return static_cast<FieldsDocument &>(document()).record(); }
+    const QStringList &fields() { return doc().record(); }
+    FieldsDocument &doc() { return static_cast<FieldsDocument &>(document()); }
     FieldRows *m_rows;
 };

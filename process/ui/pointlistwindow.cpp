@@ -122,7 +122,7 @@ PointListWindow::PointListWindow(Shell &shell, const NamedFileKind &kind, std::u
     connect(cmdImport, &QPushButton::clicked, this, [this] { askImport(); });
     connect(cmdManualPath, &QPushButton::clicked, this, [this] {
         ManualPathMode(true);
-        edited();
+        m_list->pathStarted();
     });
     connect(cmdUndo, &QPushButton::clicked, this, [this] {
         if (m_path.undo())
@@ -176,9 +176,8 @@ void PointListWindow::importFrom(const QString &path, const ImportSettings &sett
             m_shell.prompts().show(QStringLiteral("Import Failed"));
         return;
     }
-    points() = *imported;
     // Imported points are an edit to keep: closing asks before they are lost.
-    edited();
+    m_list->setPoints(*imported);
     drawfixture();
 }
 
@@ -230,6 +229,6 @@ void PointListWindow::applyManualPath()
 {
     if (!m_manual)
         return;
-    points() = m_path.apply(modMain::GetUnitsFormat());
+    m_list->setPoints(m_path.apply(modMain::GetUnitsFormat()));
     ManualPathMode(false);
 }

@@ -53,7 +53,7 @@ public:
         const QString &showPathCaption, QWidget *parent = nullptr);
 
     bool manualPath() const { return m_manual; }
-    QStringList &points() { return m_list->points(); }
+    const QStringList &points() const { return m_list->points(); }
     // Replaces the points by those of a drawing file; shows why when it cannot.
     void importFrom(const QString &path, const ImportSettings &settings);
 

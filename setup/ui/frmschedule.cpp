@@ -129,6 +129,7 @@ frmSchedule::frmSchedule(ScheduleEditor::Kind kind, Shell &shell, QWidget *paren
     connect(fileButtons.cmdLoad, &QPushButton::clicked, this, &frmSchedule::cmdLoad_Click);
     connect(fileButtons.cmdSaveAs, &QPushButton::clicked, this, &frmSchedule::cmdSaveAs_Click);
     connect(fileButtons.cmdCancel, &QPushButton::clicked, this, &QWidget::close);
+    m_saveGuard = new SaveGuard(this, shell.prompts(), m_editor.document(), [this] { return cmdSaveAs_Click(); });
     buttons->addStretch(1);
 
     auto *outer = new QHBoxLayout(this);
@@ -170,13 +171,14 @@ void frmSchedule::takeFields()
 {
     if (m_showing || !chkEnablePeriodicEvents)
         return;
-    EventRecord &r = m_editor.record();
-    r.Enabled = checkNumber(chkEnablePeriodicEvents->checkState());
-    r.Message1 = txtMessage1->text();
-    r.Message2 = txtMessage2->text();
-    r.RunCount = txtRunCount->text();
-    r.Password = txtPassword->text();
-    r.Times = txtTimes->text();
+    m_editor.edit([this](EventRecord &r) {
+        r.Enabled = checkNumber(chkEnablePeriodicEvents->checkState());
+        r.Message1 = txtMessage1->text();
+        r.Message2 = txtMessage2->text();
+        r.RunCount = txtRunCount->text();
+        r.Password = txtPassword->text();
+        r.Times = txtTimes->text();
+    });
 }
 
 void frmSchedule::takeGrid()
@@ -190,7 +192,7 @@ void frmSchedule::takeGrid()
             cells << (grid->item(row, c) ? grid->item(row, c)->text() : QString());
         rows << cells;
     }
-    m_editor.rows() = rows;
+    m_editor.edit([&](EventRecord &r) { r.Rows = rows; });
 }
 
 void frmSchedule::place()
@@ -208,14 +210,15 @@ void frmSchedule::cmdAdd_Click()
 {
     const int row = grid->currentRow();
     const int column = grid->currentColumn();
-    m_editor.rows() << QStringList(QList<QString>(m_editor.columns()));
+    m_editor.edit([this](EventRecord &r) { r.Rows << QStringList(QList<QString>(m_editor.columns())); });
     showRecord();
     grid->setCurrentCell(row, column);
 }
 
 void frmSchedule::cmdDelete_Click()
 {
-    const int current = ScheduleRow::deleteRow(m_editor.rows(), grid->currentRow());
+    const int current
+        = m_editor.edit([this](EventRecord &r) { return ScheduleRow::deleteRow(r.Rows, grid->currentRow()); });
     m_cellEditor->hide();
     const int column = qMax(0, grid->currentColumn());
     showRecord();
@@ -225,7 +228,8 @@ void frmSchedule::cmdDelete_Click()
 
 void frmSchedule::cmdUp_Click()
 {
-    const std::optional<int> to = ScheduleRow::moveUp(m_editor.rows(), grid->currentRow());
+    const std::optional<int> to
+        = m_editor.edit([this](EventRecord &r) { return ScheduleRow::moveUp(r.Rows, grid->currentRow()); });
     if (!to)
         return;
     const int column = grid->currentColumn();
@@ -237,7 +241,8 @@ void frmSchedule::cmdUp_Click()
 
 void frmSchedule::cmdDown_Click()
 {
-    const std::optional<int> to = ScheduleRow::moveDown(m_editor.rows(), grid->currentRow());
+    const std::optional<int> to
+        = m_editor.edit([this](EventRecord &r) { return ScheduleRow::moveDown(r.Rows, grid->currentRow()); });
     if (!to)
         return;
     const int column = grid->currentColumn();
@@ -250,6 +255,8 @@ void frmSchedule::cmdDown_Click()
 void frmSchedule::cmdUpload_Click()
 {
     const auto running = m_guard.run();
+    if (!m_saveGuard->mayDiscard())
+        return;
     m_cellEditor->hide();
     m_editor.Upload();
     showRecord();
@@ -264,14 +271,17 @@ void frmSchedule::cmdDownload_Click()
 void frmSchedule::cmdLoad_Click()
 {
     const auto running = m_guard.run();
+    if (!m_saveGuard->mayDiscard())
+        return;
     m_cellEditor->hide();
     m_editor.Open();
     showRecord();
 }
 
-void frmSchedule::cmdSaveAs_Click()
+bool frmSchedule::cmdSaveAs_Click()
 {
     const auto running = m_guard.run();
-    m_editor.Save();
+    const bool saved = m_editor.Save().ok();
     showRecord();
+    return saved;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/commandguard.h"
+#include "core/ui/saveguard.h"
 #include "setup/scheduleeditor.h"
 
 #include <QWidget>
@@ -27,7 +28,8 @@ public:
     void cmdUpload_Click();
     void cmdDownload_Click();
     void cmdLoad_Click();
-    void cmdSaveAs_Click();
+    // The Save button; also the save question's Yes. True when the content was saved.
+    bool cmdSaveAs_Click();
     void cmdAdd_Click();
     void cmdDelete_Click();
     void cmdUp_Click();
@@ -42,6 +44,8 @@ private:
     ScheduleEditor m_editor;
     // The transfers let events run: a close asked meanwhile waits for them.
     CommandGuard m_guard { this };
+    // Every way out and every Upload or Open over changed work asks the save question.
+    SaveGuard *m_saveGuard = nullptr;
     bool m_showing = false;
     QTableWidget *grid = nullptr;
     GridCellEditor *m_cellEditor = nullptr;

@@ -110,6 +110,7 @@ frmSecurity::frmSecurity(Shell &shell, QWidget *parent)
     connect(files.cmdLoad, &QPushButton::clicked, this, &frmSecurity::cmdLoad_Click);
     connect(files.cmdSaveAs, &QPushButton::clicked, this, &frmSecurity::cmdSaveAs_Click);
     connect(files.cmdCancel, &QPushButton::clicked, this, &QWidget::close);
+    m_saveGuard = new SaveGuard(this, shell.prompts(), m_editor.document(), [this] { return cmdSaveAs_Click(); });
     buttons->addStretch(1);
 
     auto *right = new QGridLayout;
@@ -158,22 +159,25 @@ void frmSecurity::takeControls()
 {
     if (m_showing)
         return;
-    SecurityRecord &r = m_editor.record();
-    for (int k = 0; k < SecurityRecord::Keys; ++k)
-        r.KeyAllowed[k] = chkKeypad[k]->isChecked();
-    for (int f = 0; f < SecurityRecord::Functions; ++f)
-        r.FunctionAllowed[f] = List1->item(f)->checkState() == Qt::Checked;
-    r.Password = txtPassword->text();
-    r.EnableStart = checkNumber(chkEnableStart->checkState());
-    r.JobName = txtJobName->text();
-    r.FixtureName = txtFixtureName->text();
-    r.JobFilter = txtJobFilter->text();
-    r.FixtureFilter = txtFixtureFilter->text();
+    m_editor.edit([this](SecurityRecord &r) {
+        for (int k = 0; k < SecurityRecord::Keys; ++k)
+            r.KeyAllowed[k] = chkKeypad[k]->isChecked();
+        for (int f = 0; f < SecurityRecord::Functions; ++f)
+            r.FunctionAllowed[f] = List1->item(f)->checkState() == Qt::Checked;
+        r.Password = txtPassword->text();
+        r.EnableStart = checkNumber(chkEnableStart->checkState());
+        r.JobName = txtJobName->text();
+        r.FixtureName = txtFixtureName->text();
+        r.JobFilter = txtJobFilter->text();
+        r.FixtureFilter = txtFixtureFilter->text();
+    });
 }
 
 void frmSecurity::cmdUpload_Click()
 {
     const auto running = m_guard.run();
+    if (!m_saveGuard->mayDiscard())
+        return;
     m_editor.Upload();
     showRecord();
 }
@@ -188,13 +192,16 @@ void frmSecurity::cmdDownload_Click()
 void frmSecurity::cmdLoad_Click()
 {
     const auto running = m_guard.run();
+    if (!m_saveGuard->mayDiscard())
+        return;
     m_editor.Open();
     showRecord();
 }
 
-void frmSecurity::cmdSaveAs_Click()
+bool frmSecurity::cmdSaveAs_Click()
 {
     const auto running = m_guard.run();
-    m_editor.Save();
+    const bool saved = m_editor.Save().ok();
     showRecord();
+    return saved;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/commandguard.h"
+#include "core/ui/saveguard.h"
 #include "setup/securityeditor.h"
 
 #include <QList>
@@ -27,7 +28,8 @@ public:
     void cmdUpload_Click();
     void cmdDownload_Click();
     void cmdLoad_Click();
-    void cmdSaveAs_Click();
+    // The Save button; also the save question's Yes. True when the content was saved.
+    bool cmdSaveAs_Click();
 
 private:
     void showRecord();
@@ -36,6 +38,8 @@ private:
     SecurityEditor m_editor;
     // The transfers let events run: a close asked meanwhile waits for them.
     CommandGuard m_guard { this };
+    // Every way out and every Upload or Open over changed work asks the save question.
+    SaveGuard *m_saveGuard = nullptr;
     bool m_showing = false;
     QList<QCheckBox *> chkKeypad;
     QListWidget *List1 = nullptr;

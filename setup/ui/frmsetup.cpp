@@ -100,6 +100,7 @@ frmSetup::frmSetup(Shell &shell, QWidget *parent)
     connect(cmdLoad, &QPushButton::clicked, this, &frmSetup::cmdLoad_Click);
     connect(cmdSaveAs, &QPushButton::clicked, this, &frmSetup::cmdSaveAs_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
+    m_saveGuard = new SaveGuard(this, shell.prompts(), m_editor.document(), [this] { return cmdSaveAs_Click(); });
     connect(cmdPrint, &QPushButton::clicked, this, &frmSetup::cmdPrint_Click);
     tmrPrint = new QTimer(this);
     tmrPrint->setObjectName(S("tmrPrint"));
@@ -163,6 +164,8 @@ void frmSetup::showTab(int index)
 void frmSetup::cmdUpload_Click()
 {
     const auto running = m_guard.run();
+    if (!m_saveGuard->mayDiscard())
+        return;
     m_editor.Upload(false);
 }
 
@@ -190,14 +193,17 @@ void frmSetup::showRefused()
 void frmSetup::cmdLoad_Click()
 {
     const auto running = m_guard.run();
+    if (!m_saveGuard->mayDiscard())
+        return;
     m_editor.Open();
 }
 
-void frmSetup::cmdSaveAs_Click()
+bool frmSetup::cmdSaveAs_Click()
 {
     const auto running = m_guard.run();
-    m_editor.Save();
+    const bool saved = m_editor.Save().ok();
     showRefused();
+    return saved;
 }
 
 QWidget *frmSetup::tabPage(int index)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/commandguard.h"
+#include "core/ui/saveguard.h"
 #include "setup/setupeditor.h"
 
 #include <QHash>
@@ -42,7 +43,8 @@ public:
     void cmdUpload_Click();
     void cmdDownload_Click();
     void cmdLoad_Click();
-    void cmdSaveAs_Click();
+    // The Save button; also the save question's Yes. True when the content was saved.
+    bool cmdSaveAs_Click();
     // Prints every tab on the default printer, one landscape page each.
     void cmdPrint_Click();
 
@@ -81,6 +83,8 @@ private:
     SetupEditor m_editor;
     // The transfers let events run: a close asked meanwhile waits for them.
     CommandGuard m_guard { this };
+    // Every way out and every Upload or Open over changed work asks the save question.
+    SaveGuard *m_saveGuard = nullptr;
     SetupBinder *m_binder;
     SetupChecks::UnitCaptions m_units;
     QTabBar *TabStrip1 = nullptr;

@@ -123,6 +123,7 @@ frmToolGrid::frmToolGrid(Shell &shell, QWidget *parent)
     connect(cmdLoad, &QPushButton::clicked, this, &frmToolGrid::cmdLoad_Click);
     connect(cmdSaveAs, &QPushButton::clicked, this, &frmToolGrid::cmdSaveAs_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
+    m_saveGuard = new SaveGuard(this, shell.prompts(), m_editor.document(), [this] { return cmdSaveAs_Click(); });
 
     auto *top = new QHBoxLayout;
     top->addLayout(swatches);
@@ -225,6 +226,8 @@ bool frmToolGrid::eventFilter(QObject *watched, QEvent *event)
 void frmToolGrid::cmdUpload_Click()
 {
     const auto running = m_guard.run();
+    if (!m_saveGuard->mayDiscard())
+        return;
     m_editor.Upload();
     showGrid();
 }
@@ -249,14 +252,17 @@ void frmToolGrid::showRefusedCell()
 void frmToolGrid::cmdLoad_Click()
 {
     const auto running = m_guard.run();
+    if (!m_saveGuard->mayDiscard())
+        return;
     m_editor.Open();
     showGrid();
 }
 
-void frmToolGrid::cmdSaveAs_Click()
+bool frmToolGrid::cmdSaveAs_Click()
 {
     const auto running = m_guard.run();
-    m_editor.Save();
+    const bool saved = m_editor.Save().ok();
     showGrid();
     showRefusedCell();
+    return saved;
 }

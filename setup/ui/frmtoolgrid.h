@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/commandguard.h"
+#include "core/ui/saveguard.h"
 #include "setup/tooleditor.h"
 
 #include <QWidget>
@@ -32,7 +33,8 @@ public:
     void cmdUpload_Click();
     void cmdDownload_Click();
     void cmdLoad_Click();
-    void cmdSaveAs_Click();
+    // The Save button; also the save question's Yes. True when the content was saved.
+    bool cmdSaveAs_Click();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -49,6 +51,8 @@ private:
     ToolEditor m_editor;
     // The transfers let events run: a close asked meanwhile waits for them.
     CommandGuard m_guard { this };
+    // Every way out and every Upload or Open over changed work asks the save question.
+    SaveGuard *m_saveGuard = nullptr;
     QTableWidget *grid = nullptr;
     GridCellEditor *m_cellEditor = nullptr;
     QList<QFrame *> picColor;

@@ -280,7 +280,7 @@ bool frmDM::openFile(const QString &path)
 void frmDM::edited()
 {
     if (!m_loading)
-        m_document.setChanged(true);
+        m_document.setContents(contents());
 }
 
 bool frmDM::mayDiscard()

@@ -1,4 +1,5 @@
 #include "core/document.h"
+#include "core/recorddocument.h"
 
 #include "support/filesizelimit.h"
 #include "support/scriptedprompts.h"
@@ -35,7 +36,7 @@ public:
     void edit(const QString &value)
     {
         values << value;
-        setChanged(true);
+        contentChanged();
     }
 
 protected:
@@ -82,7 +83,7 @@ TEST_F(DocumentTest, NewDocumentHoldsTheDefaultsUnchanged)
 TEST_F(DocumentTest, LoadFindsABareNameWithoutRegardToCaseAndClearsTheFlag)
 {
     home.write("a.fil", "1\r\n2\r\n");
-    doc.setChanged(true);
+    doc.edit("3");
     ASSERT_TRUE(doc.load("A.FIL"));
     EXPECT_EQ("A.FIL", doc.name());
     EXPECT_EQ(QStringList({ "1", "2" }), doc.values);
@@ -437,6 +438,70 @@ TEST_F(DocumentTest, AKindWhoseMissingFileChangesNothingKeepsWhatIsShown)
     home.write("A.FIL", "bad\r\n");
     EXPECT_FALSE(shown.load("A.FIL")) << "a file that is there still reads as it is";
     EXPECT_EQ(QStringList { "Type mismatch" }, prompts.messages());
+}
+
+// A record document over a list of texts, one a line: what a configuration kind declares.
+struct Record
+{
+    QStringList lines;
+    bool operator==(const Record &) const = default;
+};
+
+RecordDocument<Record> recordDocument(Prompts &prompts)
+{
+    return RecordDocument<Record>(
+        prompts, LinesDocument::fillKind(), Record { { QStringLiteral("0") } },
+        [](const QByteArray &bytes, const Record &) {
+            return Loaded<Record> {
+                Record { QString::fromLatin1(bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts) }, {}
+            };
+        },
+        [](const Record &r) { return Result<QByteArray>(r.lines.join(QStringLiteral("\r\n")).toLatin1() + "\r\n"); });
+}
+
+// Every step on a record document against what its subscribers hear and the flag it leaves:
+// an edit that changes the record is heard and marks it, one that leaves it as it was is
+// neither, and the steps that make the record match its file again clear the flag.
+TEST(RecordDocumentTest, SubscribersHearEveryChangeAndOnlyChanges)
+{
+    TempHome home;
+    ScriptedPrompts prompts;
+    home.write("A.FIL", "1\r\n2\r\n");
+    RecordDocument<Record> doc = recordDocument(prompts);
+    int heard = 0;
+    doc.subscribe([&] { ++heard; });
+
+    const struct
+    {
+        const char *step;
+        std::function<void()> run;
+        bool heard;
+        bool changed;
+    } steps[] = {
+        { "load", [&] { doc.load(QStringLiteral("A.FIL")); }, true, false },
+        { "same record",
+            [&] {
+                doc.setRecord(Record { { "1", "2" } });
+            },
+            false, false },
+        { "edit writing back what is held", [&] { doc.edit([](Record &r) { r.lines[0] = QStringLiteral("1"); }); },
+            false, false },
+        { "insert", [&] { doc.edit([](Record &r) { r.lines.insert(1, QStringLiteral("9")); }); }, true, true },
+        { "move", [&] { doc.edit([](Record &r) { r.lines.move(0, 2); }); }, true, true },
+        { "save", [&] { doc.save(); }, true, false },
+        { "delete", [&] { doc.edit([](Record &r) { r.lines.removeLast(); }); }, true, true },
+        { "taken back whole", [&] { doc.setUnchanged(); }, true, false },
+        { "replace the contents", [&] { doc.setRecord(Record { { "7" } }); }, true, true },
+    };
+    for (const auto &s : steps) {
+        heard = 0;
+        s.run();
+        EXPECT_EQ(s.heard, heard > 0) << s.step;
+        EXPECT_EQ(s.changed, doc.changed()) << s.step;
+    }
+    EXPECT_EQ("9\r\n2\r\n1\r\n", home.read("A.FIL")) << "the save wrote the moved lines";
+    // What an edit returns comes back through the document.
+    EXPECT_EQ(1, doc.edit([](Record &r) { return int(r.lines.size()); }));
 }
 
 } // namespace

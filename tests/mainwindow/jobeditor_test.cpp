@@ -163,7 +163,7 @@ TEST_F(JobEditorMenus, SaveOnlyWhileTheEditorIsOpenAndEditBringsItBack)
 TEST_F(JobEditorMenus, AChangedJobWhoseSaveWasCancelledKeepsTheProgramOpen)
 {
     host->editor()->FillJobFileList("<NEW>");
-    host->job().setChanged(true);
+    host->job().setComment(QStringLiteral("edited"));
     QSignalSpy unloaded(main.get(), &frmMain::unloaded);
     prompts.answer(Prompts::Answer::Yes); // save it, then cancel the save dialog
     prompts.chooseFile(QString());

@@ -11,9 +11,9 @@ class MachineEditor : public ConfigEditorTest
 protected:
     QByteArray scratch(const QString &name) const { return home.read(QStringLiteral("Temp/") + name); }
 
-    std::unique_ptr<CapDocument> caps = ProcessDocuments::caps(prompts);
+    std::unique_ptr<EntryDocument> caps = ProcessDocuments::caps(prompts);
     MachineFileEditor capEditor { ConfigKinds::caps(), *caps, link, screens, prompts };
-    std::unique_ptr<PumpDocument> pumps = ProcessDocuments::pumps(prompts);
+    std::unique_ptr<EntryDocument> pumps = ProcessDocuments::pumps(prompts);
     MachineFileEditor pumpEditor { ConfigKinds::pumps(), *pumps, link, screens, prompts };
 };
 
@@ -50,10 +50,10 @@ TEST_F(MachineEditor, AFailedFetchLaterKeepsTheFieldsAndTheLocalTable)
     EXPECT_TRUE(pumpEditor.open());
     EXPECT_TRUE(sim.history().isEmpty()) << "the pump editor opens on the local table";
     ASSERT_EQ(1, pumps->record().size());
-    pumps->record()[0].Steps = 10;
+    pumps->edit([](EntryRows &rows) { rows[0].values[1] = "10"; });
     silentFor("Default.pmp");
     EXPECT_FALSE(pumpEditor.UploadMachineFile());
-    EXPECT_EQ(10, pumps->record()[0].Steps);
+    EXPECT_EQ("10", pumps->record()[0].values[1]);
     EXPECT_EQ("P1,cc,2500\r\n", home.read("Default.pmp"));
 }
 
@@ -61,7 +61,7 @@ TEST_F(MachineEditor, DownloadWritesTheCopyAndSendsIt)
 {
     sim.putFile("Default.cap", CapBytes);
     ASSERT_TRUE(capEditor.open());
-    caps->record()[0].Torque = "9";
+    caps->edit([](EntryRows &rows) { rows[0].values[0] = "9"; });
     EXPECT_TRUE(capEditor.DownloadMachineFile());
     const QByteArray sent("Cap A,9,0.5,0.1,3,100\r\nCap B,7,1,0.2,4,90\r\n");
     EXPECT_EQ(sent, scratch("temp.cap"));
@@ -74,7 +74,7 @@ TEST_F(MachineEditor, ACommaInAFieldStopsTheDownloadWithAMessage)
 {
     sim.putFile("Default.cap", CapBytes);
     ASSERT_TRUE(capEditor.open());
-    caps->record()[0].Name = "Cap, A";
+    caps->edit([](EntryRows &rows) { rows[0].Name = "Cap, A"; });
     EXPECT_FALSE(capEditor.DownloadMachineFile());
     ASSERT_TRUE(sentinel());
     EXPECT_EQ(0, commands("ZX9100DFILE Default.cap"));

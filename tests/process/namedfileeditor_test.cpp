@@ -172,8 +172,7 @@ const QList<Case> cases = {
         { "<NEW>", "ok.PRE" }, "ok.PRE" },
     { "PromptSaveChangesYesSaves", {}, {},
         [](NamedEditor &t) {
-            t.text->record() = "edited";
-            t.text->setChanged(true);
+            t.text->setRecord("edited");
             t.prompts.answer(Prompts::Answer::Yes);
             t.prompts.chooseFile(t.home.file("one.FIL"));
             t.fills.PromptSaveChanges();
@@ -184,8 +183,7 @@ const QList<Case> cases = {
         {}, { "Do you want to save this fill?" }, { "<NEW>", "one.FIL" }, "one.FIL" },
     { "PromptSaveChangesNoGoesOnWithoutSaving", {}, {},
         [](NamedEditor &t) {
-            t.text->record() = "edited";
-            t.text->setChanged(true);
+            t.text->setRecord("edited");
             t.prompts.answer(Prompts::Answer::No);
             EXPECT_TRUE(t.fills.PromptSaveChanges());
             EXPECT_EQ("edited", t.text->record());
@@ -196,8 +194,7 @@ const QList<Case> cases = {
         {}, { "Do you want to save this fill?" }, { "<NEW>" }, "<NEW>" },
     { "PromptSaveChangesCancelKeepsEverything", {}, {},
         [](NamedEditor &t) {
-            t.text->record() = "edited";
-            t.text->setChanged(true);
+            t.text->setRecord("edited");
             t.prompts.answer(Prompts::Answer::Cancel);
             EXPECT_FALSE(t.fills.PromptSaveChanges());
             EXPECT_TRUE(t.text->changed());
@@ -208,8 +205,7 @@ const QList<Case> cases = {
     { "FailingWriterKeepsEditsAndBlocksTheDownload", { { "one.FIL", "stored" } }, {},
         [](NamedEditor &t) {
             EXPECT_TRUE(t.fills.select("ONE.fil"));
-            t.text->record() = "fail";
-            t.text->setChanged(true);
+            t.text->setRecord("fail");
             EXPECT_FALSE(t.fills.DownloadConfigFile());
             EXPECT_EQ("fail", t.text->record()) << "no refresh over the operator's edits";
             EXPECT_TRUE(t.text->changed());

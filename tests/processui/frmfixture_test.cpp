@@ -254,7 +254,9 @@ TEST_F(Fixture, ClosingWithAPathInProgressAsksAndYesSavesWhatTheWayOfClosingLeft
 TEST_F(Fixture, EveryFieldMarksTheFixtureChanged)
 {
     frmFixture window(shell);
-    expectEveryBoxMarksChanged(window);
+    // The index length is the fixture's length once Index is chosen; before that it writes
+    // nothing (choosing Index takes it, a change then).
+    expectEveryBoxMarksChanged(window, { window.txtIndexLength });
     for (QAbstractButton *b : std::initializer_list<QAbstractButton *> {
              window.optType[2], window.optType[4], window.chkTemplate, window.optRotaryX }) {
         window.openOn("<NEW>");

@@ -259,7 +259,9 @@ TEST_P(NumberBoxes, AValueTheFileCannotHoldIsNeverSavedOrSent)
     EXPECT_EQ(file, home.read(name));
     ASSERT_TRUE(sentinel());
     EXPECT_EQ(QStringList { kSentinel }, sim.history());
-    if (kind != "PRE") { // the pressure window keeps no changed state
+    // A panel number emptied over a 0 leaves the record as it was (the panel holds the number,
+    // and "" reads as 0).
+    if (!(kind == "PAN" && !*c.typed)) {
         EXPECT_TRUE(window->document().changed()) << "the edit stays to be mended";
     }
     if (c.focus) {

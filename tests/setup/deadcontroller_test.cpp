@@ -72,7 +72,7 @@ const DeadRow rows[] = {
     { "Security",
         [](Editors &e) {
             SecurityEditor editor { e.prompts, e.link, e.screens };
-            editor.record().JobName = QStringLiteral("JOB1");
+            editor.edit([&](auto &r) { r.JobName = QStringLiteral("JOB1"); });
             const bool uploaded = bool(editor.Upload(true));
             return Outcome { uploaded, editor.record().JobName == QStringLiteral("JOB1"), editor.caption(),
                 SecurityEditor::scratchPath() };
@@ -81,7 +81,9 @@ const DeadRow rows[] = {
     { "Events",
         [](Editors &e) {
             ScheduleEditor editor { ScheduleEditor::Kind::Events, e.prompts, e.link, e.screens };
-            editor.rows() = { { QStringLiteral("0700"), QStringLiteral("0715"), QStringLiteral("2") } };
+            editor.edit([&](EventRecord &r) {
+                r.Rows = { { QStringLiteral("0700"), QStringLiteral("0715"), QStringLiteral("2") } };
+            });
             const ScheduleRows before = editor.rows();
             const bool uploaded = bool(editor.Upload());
             return Outcome { uploaded, before == editor.rows(), editor.caption(), editor.scratchPath() };
@@ -90,7 +92,9 @@ const DeadRow rows[] = {
     { "Shifts",
         [](Editors &e) {
             ScheduleEditor editor { ScheduleEditor::Kind::Shifts, e.prompts, e.link, e.screens };
-            editor.rows() = { { QStringLiteral("0800"), QStringLiteral("1600"), QStringLiteral("1") } };
+            editor.edit([&](EventRecord &r) {
+                r.Rows = { { QStringLiteral("0800"), QStringLiteral("1600"), QStringLiteral("1") } };
+            });
             const ScheduleRows before = editor.rows();
             const bool uploaded = bool(editor.Upload());
             return Outcome { uploaded, before == editor.rows(), editor.caption(), editor.scratchPath() };

@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(SetupFamily, ControllerWithoutTheFile,
         MissingRow { "Security", "The controller does not hold the file DEFAULT.SEC",
             [](MachineFiles &f, FakeScreens &screens, bool formLoading) {
                 SecurityEditor editor(f.prompts, f.link, screens);
-                editor.record().JobName = QStringLiteral("kept");
+                editor.edit([&](auto &r) { r.JobName = QStringLiteral("kept"); });
                 const Status status = editor.Upload(formLoading);
                 return MachineOutcome { status, editor.record().JobName };
             } }),
@@ -231,14 +231,14 @@ INSTANTIATE_TEST_SUITE_P(SetupFamily, PasswordCopies,
                           "pw\r\n0\r\n\r\n\r\n1111111111111111\r\n*END\r\n*.*\r\n*.*\r\n",
                           [](MachineFiles &f, FakeScreens &screens) {
                               SecurityEditor editor(f.prompts, f.link, screens);
-                              editor.record().Password = QStringLiteral("pw");
+                              editor.edit([&](auto &r) { r.Password = QStringLiteral("pw"); });
                               return editor.Save();
                           } },
         PasswordRow { "Events", &ConfigKinds::events, "DEFAULT.EVT",
             " 1 \r\n\r\n\r\n\r\npw\r\n\r\n\r\n\r\n\r\n\r\n\r\n\"*.job\",\"A\"\r\n",
             [](MachineFiles &f, FakeScreens &screens) {
                 ScheduleEditor editor(ScheduleEditor::Kind::Events, f.prompts, f.link, screens);
-                editor.record().Password = QStringLiteral("pw");
+                editor.edit([&](auto &r) { r.Password = QStringLiteral("pw"); });
                 return editor.Save();
             } }),
     [](const ::testing::TestParamInfo<PasswordRow> &info) { return std::string(info.param.name); });

@@ -37,10 +37,12 @@ protected:
 
 TEST_F(ScheduleEditorTest, EventsGoToTheControllerAndBack)
 {
-    events.record().Enabled = 1;
-    events.record().Password = QStringLiteral("pw");
-    events.rows() = { { QStringLiteral("*.job"), QStringLiteral("A") }, { QString(), QString() },
-        { QString(), QStringLiteral("B") } };
+    events.edit([&](auto &r) { r.Enabled = 1; });
+    events.edit([&](auto &r) { r.Password = QStringLiteral("pw"); });
+    events.edit([&](EventRecord &r) {
+        r.Rows = { { QStringLiteral("*.job"), QStringLiteral("A") }, { QString(), QString() },
+            { QString(), QStringLiteral("B") } };
+    });
     ASSERT_TRUE(events.Download());
     EXPECT_EQ(QStringLiteral("Download Complete"), prompts.lastMessage());
     EXPECT_EQ(QByteArray(" 1 \r\n\r\n\r\n\r\npw\r\n\r\n\r\n\r\n\r\n\r\n\r\n\"*.job\",\"A\"\r\n\"\",\"B\"\r\n"),
@@ -58,7 +60,7 @@ TEST_F(ScheduleEditorTest, EventsGoToTheControllerAndBack)
 
 TEST_F(ScheduleEditorTest, ShortEventsFileKeepsNoRowsOfTheFileBefore)
 {
-    events.rows() = { { QStringLiteral("old"), QStringLiteral("rows") } };
+    events.edit([&](EventRecord &r) { r.Rows = { { QStringLiteral("old"), QStringLiteral("rows") } }; });
     sim.putFile(QStringLiteral("DEFAULT.EVT"), QByteArray(" 0 \r\nM1\r\nM2\r\n3\r\npw\r\n0800\r\n\r\n\r\n"));
     EXPECT_TRUE(events.Upload());
     EXPECT_EQ(QStringLiteral("M1"), events.record().Message1);
@@ -67,13 +69,13 @@ TEST_F(ScheduleEditorTest, ShortEventsFileKeepsNoRowsOfTheFileBefore)
 
 TEST_F(ScheduleEditorTest, EmptyShiftsGiveAnEmptyFileAndLocalCopiesAreOwnerOnly)
 {
-    shifts.rows() = { { QString(), QString(), QString() } };
+    shifts.edit([&](EventRecord &r) { r.Rows = { { QString(), QString(), QString() } }; });
     ASSERT_TRUE(shifts.Download());
     EXPECT_EQ(QByteArray(), sim.file(QStringLiteral("DEFAULT.SFT")));
     EXPECT_EQ(1, commands(shifts.downloadCommand()));
 
     const QString path = QDir(InstallFolder::path()).filePath(QStringLiteral("mine.evt"));
-    events.record().Password = QStringLiteral("pw");
+    events.edit([&](auto &r) { r.Password = QStringLiteral("pw"); });
     prompts.chooseFile(path);
     events.Save();
     EXPECT_EQ(QStringLiteral("Periodic Events - ") + path, events.caption());

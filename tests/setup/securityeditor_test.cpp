@@ -79,7 +79,7 @@ TEST_F(SecurityEditorTest, DefaultDownloadSendsTheThirtyTwoLineFileAndLeavesNoSc
 
 TEST_F(SecurityEditorTest, PasswordNeverAppearsInAMessage)
 {
-    editor.record().Password = QStringLiteral("s3cret");
+    editor.edit([&](auto &r) { r.Password = QStringLiteral("s3cret"); });
     ASSERT_TRUE(editor.Download());
     sim.putFile(QStringLiteral("DEFAULT.SEC"), QByteArray("s3cret\r\n7\r\n"));
     prompts.clear();

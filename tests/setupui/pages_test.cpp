@@ -46,6 +46,9 @@ protected:
     void load(const QByteArray &bytes)
     {
         home.write(QStringLiteral("page.set"), bytes);
+        // The clicks before were edits: their save question is answered No.
+        if (window->editor().document().changed())
+            prompts.answer(Prompts::Answer::No);
         prompts.chooseFile(home.file(QStringLiteral("page.set")));
         window->cmdLoad_Click();
     }

@@ -1,5 +1,7 @@
 #include "support/scriptedprompts.h"
 
+#include <gtest/gtest.h>
+
 QStringList ScriptedPrompts::messages() const
 {
     QStringList out;
@@ -22,9 +24,17 @@ Prompts::Answer ScriptedPrompts::message(const QString &text, Buttons buttons, I
     if (whileShown)
         whileShown(text);
     if (!m_answers.isEmpty()) {
-        if (const std::optional<Answer> a = m_answers.dequeue())
-            return *a;
-        return defaultButton.value_or(firstButton(buttons));
+        const Prepared p = m_answers.dequeue();
+        switch (p.key) {
+        case Key::None:
+            return p.answer;
+        case Key::Enter:
+            return defaultButton.value_or(firstButton(buttons));
+        case Key::Escape:
+            EXPECT_TRUE(escapeButton.has_value())
+                << "Escape leaves no box without an escape button: " << text.toStdString();
+            return escapeButton.value_or(firstButton(buttons));
+        }
     }
     return firstButton(buttons);
 }

@@ -32,9 +32,12 @@ public:
     ~ScriptedPrompts() override { Prompts::install(nullptr); }
 
     // Prepared answers, taken in order by their own kind of prompt.
-    void answer(Answer a) { m_answers.enqueue(a); }
+    void answer(Answer a) { m_answers.enqueue({ Key::None, a }); }
     // The next message box is answered as Enter answers it: its default button.
-    void pressEnter() { m_answers.enqueue(std::nullopt); }
+    void pressEnter() { m_answers.enqueue({ Key::Enter, {} }); }
+    // The next message box is answered as Escape answers it: its escape button (none: the box
+    // cannot be left with Escape, and the test fails).
+    void pressEscape() { m_answers.enqueue({ Key::Escape, {} }); }
     void typeText(std::optional<QString> text) { m_inputs.enqueue(text); }
     void chooseFile(const QString &path) { m_files.enqueue(QStringList { path }); }
     void chooseFiles(const QStringList &paths) { m_files.enqueue(paths); }
@@ -45,6 +48,14 @@ public:
     QStringList messages() const;
     QString lastMessage() const;
     void clear() { m_shown.clear(); }
+    // Drops the answers and files prepared and not yet taken.
+    void forgetPrepared()
+    {
+        m_answers.clear();
+        m_inputs.clear();
+        m_files.clear();
+        m_colours.clear();
+    }
 
     // Runs while a message box is shown, before it is answered: an operator who takes a while
     // to read it (a test moves the fake clock on here).
@@ -64,7 +75,13 @@ private:
     QStringList nextFiles(const QString &kind, const FileRequest &request);
 
     QList<Shown> m_shown;
-    QQueue<std::optional<Answer>> m_answers; // nullopt: Enter
+    enum class Key { None, Enter, Escape };
+    struct Prepared
+    {
+        Key key;
+        Answer answer;
+    };
+    QQueue<Prepared> m_answers;
     QQueue<std::optional<QString>> m_inputs;
     QQueue<QStringList> m_files;
     QQueue<std::optional<QColor>> m_colours;

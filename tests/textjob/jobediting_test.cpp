@@ -24,7 +24,7 @@ using namespace JobEditing;
 void fillJob(TextJob &job, const QStringList &lines, const QString &selection = "0")
 {
     job.setLines(lines);
-    job.setChanged(false);
+    job.setUnchanged();
     const QStringList picks = selection.split(',', Qt::SkipEmptyParts);
     for (int i = 0; i < picks.size(); ++i)
         job.selection().ToggleLineSelection(picks.at(i).toInt(), i > 0);

@@ -48,7 +48,7 @@ protected:
     {
         job.setFileName("/jobs/Part7.tjb");
         job.setLines(lines);
-        job.setChanged(false);
+        job.setUnchanged();
         const QStringList picks = selection.split(',');
         for (int i = 0; i < picks.size(); ++i)
             job.selection().ToggleLineSelection(picks.at(i).toInt(), i > 0);
@@ -118,7 +118,7 @@ TEST_F(Offset, BackgroundPictureWithoutPlacementStartsFromTheDefault)
     EXPECT_EQ("2", setting("BackgroundImageY"));
     EXPECT_EQ("4", setting("BackgroundImageWidth"));
     EXPECT_EQ("4", setting("BackgroundImageHeight"));
-    EXPECT_TRUE(job.bJobChanged()) << "an empty job is still marked changed";
+    EXPECT_FALSE(job.bJobChanged()) << "the picture's place is kept in the settings: the empty job itself is unchanged";
 
     ASSERT_TRUE(OffsetJob(job, 0.5f, -2.25f, 0, &locks));
     EXPECT_EQ("1.5,-0.25,4,4", setting("back.bmp"));

@@ -19,7 +19,7 @@ protected:
     void load(const QStringList &lines, const QList<int> &selected = { 0 })
     {
         job.setLines(lines);
-        job.setChanged(false);
+        job.setUnchanged();
         for (int i = 0; i < selected.size(); ++i)
             job.selection().ToggleLineSelection(selected[i], i > 0);
     }

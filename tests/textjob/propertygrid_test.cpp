@@ -33,7 +33,7 @@ protected:
     void load(const QStringList &lines, const QList<int> &selected = { 0 })
     {
         job.setLines(lines);
-        job.setChanged(false);
+        job.setUnchanged();
         for (int i = 0; i < selected.size(); ++i)
             job.selection().ToggleLineSelection(selected[i], i > 0);
         grid.FillPropertyGrid();
@@ -214,7 +214,7 @@ TEST_F(PropertyGridTest, FunctionKeysStepNumbers)
             textBox()->selectAll();
             QTest::keyClicks(textBox(), QLatin1String(c.before));
         }
-        job.setChanged(false);
+        job.setUnchanged();
         QTest::keyClick(textBox(), c.key, c.modifiers);
         EXPECT_EQ(QLatin1String(c.shown), textBox()->text()) << c.label << " " << c.before;
         EXPECT_EQ(c.commits, job.bJobChanged()) << c.label;

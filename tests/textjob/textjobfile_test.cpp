@@ -230,12 +230,12 @@ TEST(TextJobEdits, FullJobRefusesMoreLinesAndEditsMarkChanged)
     EXPECT_TRUE(job.bJobChanged());
     EXPECT_FALSE(job.insertLine(0, "x"));
 
-    job.setChanged(false);
+    job.setUnchanged();
     EXPECT_TRUE(job.removeLine(1000));
     EXPECT_TRUE(job.bJobChanged());
     EXPECT_FALSE(job.removeLine(1000));
 
-    job.setChanged(false);
+    job.setUnchanged();
     JobObject o = job.GetJobObject(3);
     o.Text = "bad@@,";
     EXPECT_FALSE(job.setObject(3, o).ok());

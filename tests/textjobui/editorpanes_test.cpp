@@ -103,7 +103,7 @@ QString moveLine(float x, float y)
 TEST_F(EditorPanes, APickFillsTheGridAndACommitRedrawsThePreview)
 {
     job.setLines({ moveLine(1, 1), moveLine(3, 2) });
-    job.setChanged(false);
+    job.setUnchanged();
     open();
     ASSERT_NE(nullptr, dynamic_cast<JobPreviewWidget *>(editor->preview().widget()));
 
@@ -179,7 +179,7 @@ TEST_F(EditorPanes, TheOpenEditorFollowsTheCurrentObject)
     };
     for (const Case &c : cases) {
         job.setLines({ moveLine(1, 1), moveLine(3, 2), moveLine(5, 3) });
-        job.setChanged(false);
+        job.setUnchanged();
         if (!editor)
             open();
         activate();
@@ -249,7 +249,7 @@ TEST_F(EditorPanes, EnterAndEscapeInTheValueEditorsLeaveTheLineAsItWas)
         const QString why = QStringLiteral("%1, %2 typed, key %3").arg(c.label, c.typed).arg(c.key);
         const QString line = FormatJobLine(textObject(c.style, c.justify), QStringLiteral("0.000")).value();
         job.setLines({ line });
-        job.setChanged(false);
+        job.setUnchanged();
         if (!editor)
             open();
         activate();
@@ -497,7 +497,7 @@ TEST_F(EditorPanes, EachViewSwitchChangesThePreview)
     graphic.YPos = 1;
     graphic.Text = QStringLiteral("L.JOB");
     job.setLines({ FormatJobLine(graphic, QStringLiteral("0.000")).value(), moveLine(3, 3) });
-    job.setChanged(false);
+    job.setUnchanged();
     PreviewView view;
     open();
     editor->setViewSwitches([&view] { return view; });
@@ -542,7 +542,7 @@ TEST_F(EditorPanes, IndexFixtureSideRowAndRightClick)
     // Four sides, each 0.5 long.
     home.write("I.FIX", "2\r\n1\r\n1\r\n1\r\n1\r\n1\r\n4\r\n0.5\r\n");
     job.setLines({ moveLine(1, 0.25f) });
-    job.setChanged(false);
+    job.setUnchanged();
     open();
     EXPECT_EQ(QStringLiteral("1."), cell(QStringLiteral("Side")));
 

@@ -283,7 +283,7 @@ TEST_F(Editor, RightClickMovesWithOrWithoutTheQuestion)
     };
     for (const auto &c : cases) {
         job.setLines({ "0,1,1,0,,0,0,0,0,A@@," });
-        job.setChanged(false);
+        job.setUnchanged();
         modMain::WriteSetting("Settings", "PromptMove", c.promptMove);
         open();
         prompts().clear();

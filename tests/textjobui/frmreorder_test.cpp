@@ -24,7 +24,7 @@ TEST(frmReorder, MovesTheSelectedLineAndKeepsItSelected)
     TempHome home;
     TextJob job;
     job.setLines({ "0,0,0,0,,0,0,0,0,A@@,", "0,0,0,0,,0,0,0,0,B@@,", "4,1,2" });
-    job.setChanged(false);
+    job.setUnchanged();
     int redraws = 0;
     frmReorder dialog(job, [&] { ++redraws; });
     dialog.show();
@@ -50,7 +50,7 @@ TEST(frmReorder, MovesTheSelectedLineAndKeepsItSelected)
     EXPECT_TRUE(dialog.lstCommands->item(1)->text().startsWith("MOVE"));
     EXPECT_TRUE(job.bJobChanged());
 
-    job.setChanged(false);
+    job.setUnchanged();
     QTest::mouseClick(dialog.cmdDown, Qt::LeftButton);
     EXPECT_FALSE(job.bJobChanged()) << "Down on the last entry does nothing";
     QTest::mouseClick(dialog.cmdUp, Qt::LeftButton);

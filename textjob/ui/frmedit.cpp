@@ -320,7 +320,7 @@ void frmEdit::ClearPropertyEditor()
     cmdOpenFile->hide();
     bRedrawing = wasRedrawing;
     m_job.setComment(QString());
-    m_job.setChanged(false);
+    m_job.setUnchanged();
 }
 
 void frmEdit::showList()
@@ -696,6 +696,5 @@ void frmEdit::previewMouse(QEvent *event)
         m_grid->SetPositionFromClick(float(at.x()), float(side.y), sideNumber);
     else
         JobEditing::SetPositionFromClick(m_job, float(at.x()), float(side.y), sideNumber, flat.has_value(), units);
-    m_job.setChanged(true);
     Refresh();
 }

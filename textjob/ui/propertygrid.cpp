@@ -359,7 +359,9 @@ bool PropertyGrid::refuseTypedText(bool deferMessage)
     if (restorable) {
         for (const auto &[index, text] : edit.before)
             m_job->setLine(index, text);
-        m_job->setChanged(edit.changedBefore);
+        // The lines are as they were before the edit: so is the flag.
+        if (!edit.changedBefore)
+            m_job->setUnchanged();
         const bool committing = std::exchange(m_committing, true);
         emit linesChanged();
         FillPropertyGrid();
