@@ -27,6 +27,10 @@ struct PanelRecord
     std::array<qint16, 100> Levels {};
     // Positions 50 to 99 repeat positions 49 down to 0.
     bool Mirror = true;
+    // The eleven number boxes as the operator typed them since the load ("" where untouched),
+    // so that a text that reads as the number held ("abc" over 0, "1,5" over 1) is still an edit
+    // to be asked about; never written (the numbers above are).
+    QStringList typedNumbers;
 
     bool operator==(const PanelRecord &) const = default;
 };

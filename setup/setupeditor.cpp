@@ -123,7 +123,6 @@ SetupEditor::SetupEditor(Prompts &prompts, ControllerLink &link, TransferScreens
     : m_prompts(prompts)
     , m_parkTime(SetupFile::fieldIndex(QStringLiteral("txtParkTime")))
     , m_asRead(SetupRecord::initial().values())
-    , m_kept(m_asRead)
     , m_document(
           prompts, setupDocument(), SetupRecord::initial(),
           [this](const QByteArray &bytes, const SetupRecord &previous) {
@@ -132,7 +131,6 @@ SetupEditor::SetupEditor(Prompts &prompts, ControllerLink &link, TransferScreens
                       parkTimeCheck(record);
               });
               m_asRead = read.value.values();
-              m_kept = m_asRead;
               return read;
           },
           [](const SetupRecord &record) { return SetupFile::write(record); })
@@ -204,17 +202,8 @@ Status SetupEditor::refuseTypedNumbers(const QString &step)
     return numbers;
 }
 
-bool SetupEditor::edited() const
-{
-    return m_document.changed() || record().values() != m_kept;
-}
-
 Status SetupEditor::Upload(bool formLoading)
 {
-    // The fetched setup takes the place of what the operator typed: those values may be saved
-    // first, and Cancel keeps them without fetching.
-    if (!formLoading && !MayDiscardEdits(m_prompts, edited(), QString(), [this] { return Save().ok(); }))
-        return Status::failure(QStringLiteral("The edits were kept."), ErrorKind::Cancelled);
     m_editor.bLoading = formLoading;
     const Status status = m_editor.UploadMachineFile();
     m_editor.bLoading = false;
@@ -252,10 +241,7 @@ Status SetupEditor::confirmDownload()
 
 Status SetupEditor::Download()
 {
-    const Status sent = m_editor.DownloadMachineFile();
-    if (sent)
-        m_kept = record().values();
-    return sent;
+    return m_editor.DownloadMachineFile();
 }
 
 Status SetupEditor::Open()
@@ -271,8 +257,6 @@ Status SetupEditor::Save()
     if (Status numbers = refuseTypedNumbers(QStringLiteral("SaveFile-")); !numbers)
         return numbers;
     const Status status = m_editor.saveLocalCopy();
-    if (status)
-        m_kept = record().values();
     changed();
     return status;
 }

@@ -83,14 +83,10 @@ public:
     // take is refused; the field keeps its value.
     Status setField(const QString &key, const QString &value);
 
-    // Values typed since the latest read, save or send.
-    bool edited() const;
-
     // Fetches the controller's setup into the scratch copy and loads it. While the window
-    // loads (formLoading) the caption and "Upload Complete" are left out. Otherwise, over
-    // edited values, the save question comes first: Yes saves a local copy, Cancel (or a
-    // cancelled save) keeps them and fetches nothing. A failure when the setup was not
-    // fetched or not read whole.
+    // loads (formLoading) the caption and "Upload Complete" are left out. The window asks
+    // before it replaces changed values. A failure when the setup was not fetched or not
+    // read whole.
     Status Upload(bool formLoading = false);
     // Asks the resolution and overwrite questions, writes the scratch copy and sends it.
     Status Download();
@@ -126,7 +122,6 @@ private:
     Prompts &m_prompts;
     int m_parkTime;
     QStringList m_asRead; // the values as the latest read left them
-    QStringList m_kept; // the values as the latest read, save or send left them
     QString m_refused;
     RecordDocument<SetupRecord> m_document;
     MachineFileEditor m_editor;

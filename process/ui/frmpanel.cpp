@@ -222,7 +222,11 @@ frmPanel::frmPanel(Shell &shell, QWidget *parent)
         connect(boxes[i], &QLineEdit::textChanged, this, [this, i](const QString &text) {
             if (filling())
                 return;
-            doc().edit([&](PanelRecord &p) { *numberAt(p, i) = Numbers::leadingFloat(text); });
+            doc().edit([&](PanelRecord &p) {
+                *numberAt(p, i) = Numbers::leadingFloat(text);
+                p.typedNumbers.resize(11);
+                p.typedNumbers[i] = text;
+            });
         });
     }
 

@@ -259,11 +259,8 @@ TEST_P(NumberBoxes, AValueTheFileCannotHoldIsNeverSavedOrSent)
     EXPECT_EQ(file, home.read(name));
     ASSERT_TRUE(sentinel());
     EXPECT_EQ(QStringList { kSentinel }, sim.history());
-    // A panel number emptied over a 0 leaves the record as it was (the panel holds the number,
-    // and "" reads as 0).
-    if (!(kind == "PAN" && !*c.typed)) {
-        EXPECT_TRUE(window->document().changed()) << "the edit stays to be mended";
-    }
+    // Also a panel number emptied over a 0, which reads as the number held.
+    EXPECT_TRUE(window->document().changed()) << "the edit stays to be mended";
     if (c.focus) {
         EXPECT_FALSE(home.exists(QStringLiteral("B.") + kind)) << "Save As asked no name";
         auto *focused = qobject_cast<QLineEdit *>(QApplication::focusWidget());

@@ -304,7 +304,7 @@ TEST_F(EditorPanes, KeysReachingTheGridLeaveTheLineAsItWas)
             for (const auto &[k, keyName] : keysSent) {
                 const std::string why = std::string(pathName) + ", row " + label + ", key " + keyName;
                 job.setLines({ FormatJobLine(object, QStringLiteral("0.000")).value() });
-                job.setChanged(false);
+                job.setUnchanged();
                 if (!editor)
                     open();
                 activate();
