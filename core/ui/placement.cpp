@@ -42,6 +42,19 @@ QRect centred(const QSize &size, const QRect &over, const QRect &available)
     return fitted(r, available);
 }
 
+QRect cascaded(const QRect &frame, const QList<QPoint> &taken, int step, const QRect &available)
+{
+    QRect r = fitted(frame, available);
+    // As many steps as there are windows: each step passes at most one of them.
+    for (qsizetype i = 0; i <= taken.size() && taken.contains(r.topLeft()); ++i) {
+        QRect next = fitted(r.translated(step, step), available);
+        if (next.topLeft() == r.topLeft()) // against the far corner: start again at the near one
+            next = fitted(QRect(available.topLeft() + QPoint(step * i, 0), r.size()), available);
+        r = next;
+    }
+    return r;
+}
+
 QRect availableArea(const QWidget *w)
 {
     const QScreen *screen = w ? w->screen() : nullptr;
@@ -67,6 +80,26 @@ void keepOnScreen(QWidget *w)
     w->move(target.topLeft());
 }
 
+namespace {
+
+// Where the other shown windows of w's class stand (their frames' top-left corners).
+QList<QPoint> sameKindCorners(const QWidget *w)
+{
+    QList<QPoint> corners;
+    for (const QWidget *other : QApplication::topLevelWidgets()) {
+        if (other != w && other->isVisible() && other->metaObject() == w->metaObject())
+            corners << other->frameGeometry().topLeft();
+    }
+    return corners;
+}
+
+} // namespace
+
+int cascadeStep(const QWidget *w)
+{
+    return std::max(16, w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w));
+}
+
 void centre(QWidget *w, const QWidget *owner)
 {
     if (!w)
@@ -75,7 +108,8 @@ void centre(QWidget *w, const QWidget *owner)
     const QRect available = availableArea(owner ? owner : w);
     const QRect over = owner ? owner->window()->frameGeometry() : available;
     const QSize border = w->frameGeometry().size() - w->size();
-    const QRect target = centred(w->frameGeometry().size(), over, available);
+    const QRect target
+        = cascaded(centred(w->frameGeometry().size(), over, available), sameKindCorners(w), cascadeStep(w), available);
     if (target.size() != w->frameGeometry().size())
         w->resize(target.size() - border);
     w->move(target.topLeft());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 
@@ -15,6 +17,14 @@ namespace Placement {
 QRect fitted(const QRect &frame, const QRect &available);
 // A rectangle of size centred on over (a window's frame or a screen), then fitted.
 QRect centred(const QSize &size, const QRect &over, const QRect &available);
+
+// frame moved on by step both ways while its top-left corner is one of taken (where windows of
+// the same kind already stand), so that a second window does not hide the first; kept inside
+// available.
+QRect cascaded(const QRect &frame, const QList<QPoint> &taken, int step, const QRect &available);
+
+// How far a cascaded window of w's style moves on: the height of a title bar.
+int cascadeStep(const QWidget *w);
 
 // The available area of the screen w is on (the primary screen when it is on none).
 QRect availableArea(const QWidget *w);
