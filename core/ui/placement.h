@@ -28,8 +28,11 @@ int cascadeStep(const QWidget *w);
 
 // The available area of the screen w is on (the primary screen when it is on none).
 QRect availableArea(const QWidget *w);
+// Puts the controls of the window w into a scroll area that fills it, so that the window may
+// be smaller than they need; false when they are in one already.
+bool scrollContents(QWidget *w);
 // Moves the top-level window of w so that its frame, title bar included, lies inside the
-// available area.
+// available area; a window of ours that cannot get that small scrolls its controls.
 void keepOnScreen(QWidget *w);
 // Centres the top-level window w on owner (on its screen without one), inside the available area.
 void centre(QWidget *w, const QWidget *owner = nullptr);
@@ -45,7 +48,10 @@ int captionWidth(const QWidget *w, const QString &text);
 void fitCaption(QWidget *w);
 // fitCaption for every such caption under root that no layout places.
 void fitCaptions(QWidget *root);
-// For a form whose children sit at fixed places (no layout): when a caption among its
+// The width w needs to show its text whole: a caption's text, a button's caption, or a
+// list's longest entry; 0 for any other control.
+int neededWidth(const QWidget *w);
+// For a form whose children sit at fixed places (no layout): when a caption, button or list among its
 // children needs more room than it was given, every child's left edge and width and the form's
 // width grow by the same factor, so that every caption shows whole and columns stay aligned.
 // Returns the factor (1 when everything fitted).

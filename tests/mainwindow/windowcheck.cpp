@@ -3,6 +3,7 @@
 #include "core/ui/placement.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QTabBar>
+#include <QTest>
 #include <QTextDocument>
 #include <QToolButton>
 
@@ -52,8 +54,7 @@ bool partOfAnother(const QWidget *w)
     if (w->objectName().startsWith(QLatin1String("qt_")))
         return true;
     for (const QWidget *p = w->parentWidget(); p && !p->isWindow(); p = p->parentWidget()) {
-        if (qobject_cast<const QComboBox *>(p) || qobject_cast<const QAbstractSpinBox *>(p)
-            || p->objectName().startsWith(QLatin1String("qt_")))
+        if (qobject_cast<const QComboBox *>(p) || qobject_cast<const QAbstractSpinBox *>(p))
             return true;
     }
     return qobject_cast<const QScrollBar *>(w) != nullptr;
@@ -107,8 +108,7 @@ QString textFault(const QWidget *w)
         option.text = text;
         option.icon = button->icon();
         option.iconSize = button->iconSize();
-        need = fm.horizontalAdvance(plain(text))
-            + (button->icon().isNull() ? 0 : button->iconSize().width() + 4);
+        need = fm.horizontalAdvance(plain(text)) + (button->icon().isNull() ? 0 : button->iconSize().width() + 4);
         room = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button).width();
     } else if (const auto *tool = qobject_cast<const QToolButton *>(w)) {
         if (tool->toolButtonStyle() != Qt::ToolButtonTextOnly || tool->text().isEmpty()
@@ -118,7 +118,13 @@ QString textFault(const QWidget *w)
         need = fm.horizontalAdvance(plain(text)) + 4;
         room = tool->width();
     } else if (const auto *combo = qobject_cast<const QComboBox *>(w)) {
-        for (int i = 0; i < combo->count(); ++i) {
+        // A list that shows shortened entries by design (font families): the entry shown fits
+        // and the drop-down shows every entry whole.
+        const bool shortened = combo->sizeAdjustPolicy() == QComboBox::AdjustToMinimumContentsLengthWithIcon;
+        if (shortened && combo->view()->minimumWidth() < combo->view()->sizeHintForColumn(0))
+            return QStringLiteral("its drop-down is narrower than its longest entry");
+        for (int i = shortened ? std::max(0, combo->currentIndex()) : 0;
+             i < (shortened ? combo->currentIndex() + 1 : combo->count()); ++i) {
             const int width = fm.horizontalAdvance(combo->itemText(i))
                 + (combo->itemIcon(i).isNull() ? 0 : combo->iconSize().width() + 4);
             if (width > need) {
@@ -199,16 +205,19 @@ void checkControls(QWidget *window, const QRect &visible, QSet<QString> &seen, Q
             // A pixel or two of a frame may hide under its neighbour.
             if (shown.width() < whole.width() - 2 || shown.height() < whole.height() - 2)
                 fault(w,
-                    QStringLiteral("cut: %1 x %2 of %3 x %4 show")
+                    QStringLiteral("cut: %1 x %2 of %3 x %4 at %5,%6 show")
                         .arg(shown.width())
                         .arg(shown.height())
                         .arg(whole.width())
-                        .arg(whole.height()));
+                        .arg(whole.height())
+                        .arg(whole.x())
+                        .arg(whole.y()));
             if (qobject_cast<QAbstractButton *>(w) && shown.contains(whole.center())) {
                 const QPoint middle = window->mapFromGlobal(whole.center());
                 QWidget *hit = window->childAt(middle);
                 if (hit != w && !w->isAncestorOf(hit))
-                    fault(w, QStringLiteral("its middle lies under %1").arg(hit ? nameOf(hit) : QStringLiteral("nothing")));
+                    fault(w,
+                        QStringLiteral("its middle lies under %1").arg(hit ? nameOf(hit) : QStringLiteral("nothing")));
             }
         }
         const QString text = textFault(w);
@@ -241,11 +250,12 @@ QStringList checkWindow(QWidget *window, const QRect &visible)
         for (int i = 0; i < bar->count(); ++i) {
             if (i == was || !bar->isTabEnabled(i) || !bar->isTabVisible(i))
                 continue;
-            bar->setCurrentIndex(i);
+            // Clicked, as the operator shows a tab (some windows follow the click alone).
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
             QApplication::processEvents();
             checkControls(window, visible, seen, faults);
         }
-        bar->setCurrentIndex(was);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(was).center());
     }
     return faults;
 }

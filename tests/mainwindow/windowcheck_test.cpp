@@ -4,6 +4,7 @@
 
 #include "core/filekind.h"
 #include "core/ui/editorregistry.h"
+#include "core/ui/placement.h"
 #include "core/ui/qtprompts.h"
 #include "gcode/ui/frmpreview.h"
 #include "mainwindow/ui/frmmain.h"
@@ -18,7 +19,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QRadioButton>
 #include <QLineEdit>
 #include <QMap>
 #include <QMdiArea>
@@ -27,6 +27,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QProcess>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSet>
 #include <QTimer>
@@ -182,6 +183,9 @@ TEST_P(WindowCheck, EveryControlShowsWholeAndEveryButtonIsReachable)
         runOnItsScreen();
         return;
     }
+    // As the program does at start: every window kept on the screen. (This start of the test
+    // program runs window checks alone.)
+    Placement::install(*qApp);
     frmMain main(false);
     connectMainWindow(main);
     main.load();
@@ -208,7 +212,14 @@ TEST_P(WindowCheck, EveryControlShowsWholeAndEveryButtonIsReachable)
             return;
         looked.insert(window);
         QApplication::processEvents();
-        names << QStringLiteral("%1 \"%2\"").arg(QString::fromLatin1(window->metaObject()->className()), window->windowTitle());
+        int shown = 0;
+        for (const QWidget *w : window->findChildren<QWidget *>())
+            shown += w->isVisible() ? 1 : 0;
+        names << QStringLiteral("%1 \"%2\" (%3 controls shown)")
+                     .arg(QString::fromLatin1(window->metaObject()->className()), window->windowTitle())
+                     .arg(shown);
+        if (shown == 0)
+            faults << QStringLiteral("%1: shows no control at all").arg(window->objectName());
         if (auto *sub = qobject_cast<QMdiSubWindow *>(window)) {
             const QRect area(main.mdiArea->viewport()->mapToGlobal(QPoint(0, 0)), main.mdiArea->viewport()->size());
             const QRect frame(sub->mapToGlobal(QPoint(0, 0)), sub->size());
@@ -264,7 +275,6 @@ TEST_P(WindowCheck, EveryControlShowsWholeAndEveryButtonIsReachable)
         item->trigger();
     }
     settle([] { return QApplication::activeModalWidget() == nullptr; });
-    modal.stop();
 
     for (QMdiSubWindow *sub : main.mdiArea->subWindowList()) {
         if (!subBefore.contains(sub) && sub->isVisible())
@@ -277,6 +287,8 @@ TEST_P(WindowCheck, EveryControlShowsWholeAndEveryButtonIsReachable)
             opened << w;
         }
     }
+    // Until here a box that a tab asks (the warning before the advanced settings) is answered.
+    modal.stop();
     faults.removeDuplicates();
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString() << "\nin the windows "
                                   << names.join(QStringLiteral(", ")).toStdString();
@@ -288,8 +300,8 @@ TEST_P(WindowCheck, EveryControlShowsWholeAndEveryButtonIsReachable)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(MenusAndEditors, WindowCheck, ::testing::ValuesIn(rows()),
-    [](const ::testing::TestParamInfo<Row> &info) {
+INSTANTIATE_TEST_SUITE_P(
+    MenusAndEditors, WindowCheck, ::testing::ValuesIn(rows()), [](const ::testing::TestParamInfo<Row> &info) {
         return (info.param.item + QLatin1Char('_') + QLatin1String(screens[info.param.screen].name)).toStdString();
     });
 
