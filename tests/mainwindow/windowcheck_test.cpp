@@ -166,6 +166,8 @@ protected:
         env.remove(QStringLiteral("GTEST_SHARD_INDEX"));
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::MergedChannels);
+        // Earlier tests may have left this start of the program in a folder since removed.
+        child.setWorkingDirectory(QCoreApplication::applicationDirPath());
         child.start(QCoreApplication::applicationFilePath(),
             { QStringLiteral("--gtest_filter=%1.%2").arg(info->test_suite_name(), info->name()) });
         ASSERT_TRUE(child.waitForFinished(120000)) << "the check did not end";
