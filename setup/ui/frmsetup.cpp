@@ -454,10 +454,23 @@ QWidget *frmSetup::settingsFrame()
     f.field(4, 0, S("txtAutoOutput"), S("txtAutoOutput"));
     f.field(5, 0, S("txtEarlyShutoff"), S("txtEarlyShutoff"));
     f.text(6, 0, S("Backlash (X,Y steps)"), S("txtBacklash"), S("txtBacklash"));
-    f.text(7, 0, S("Command after"), S("txtCommandAfterCycles"), S("txtCommandAfterCycles"));
-    f.text(8, 0, S("cycles"), S("txtCyclesCommand"), S("txtCyclesCommand"));
-    f.list(9, 0, S("Tool Mode"), S("cboToolMode"), S("cboToolMode"), { S("Off"), S("Full"), S("Hybrid") });
-    f.text(10, 0, S("Axis"), S("txtAxis"), S("txtAxis"));
+    // One line that reads as a sentence: "Command after [n] cycles [command]".
+    f.label(7, 0, S("Command after"));
+    auto *after = new QWidget(f.widget());
+    auto *afterRow = new QHBoxLayout(after);
+    afterRow->setContentsMargins(0, 0, 0, 0);
+    auto *count = new QLineEdit(after);
+    auto *command = new QLineEdit(after);
+    count->setObjectName(S("txtCommandAfterCycles"));
+    command->setObjectName(S("txtCyclesCommand"));
+    for (QLineEdit *box : { count, command })
+        m_binder->bind(box, box->objectName());
+    afterRow->addWidget(count, 1);
+    afterRow->addWidget(new QLabel(S("cycles"), after));
+    afterRow->addWidget(command, 3);
+    f.grid()->addWidget(after, 7, 1);
+    f.list(8, 0, S("Tool Mode"), S("cboToolMode"), S("cboToolMode"), { S("Off"), S("Full"), S("Hybrid") });
+    f.text(9, 0, S("Axis"), S("txtAxis"), S("txtAxis"));
     const char *const checks[][2] = { { "chkRotaryCW", "Rotary Clockwise" }, { "chkAutoRun", "AutoRun after Download" },
         { "chkHome", "Home after each job" }, { "chkOrigin", "Goto origin on start job" },
         { "chkZaxis", "Z Axis Enable" }, { "chkFlipY", "Split Axis Machine" },
