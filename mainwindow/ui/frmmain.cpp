@@ -145,8 +145,19 @@ void frmMain::connectCommands()
     }
     connectItem(mnuViewRefresh, this, [this] { mnuViewRefresh_Click(); });
 
-    connectItem(mnuDataServerStart, this, [this] { m_dataServer->start(); });
-    connectItem(mnuDataServerStop, this, [this] { m_dataServer->stop(); });
+    // The server starts minimised: the status bar says what became of each command.
+    connectItem(mnuDataServerStart, this, [this] {
+        sbStatusBar->showMessage(
+            m_dataServer->start() ? QStringLiteral("Data server started") : QStringLiteral("Data server not started"));
+    });
+    connectItem(mnuDataServerStop, this, [this] {
+        sbStatusBar->showMessage(
+            m_dataServer->stop() ? QStringLiteral("Data server stopped") : QStringLiteral("Data server not stopped"));
+    });
+    connect(m_dataServer, &DataServerControl::refreshed, this, [this](bool started) {
+        sbStatusBar->showMessage(
+            started ? QStringLiteral("Data server restarted") : QStringLiteral("Data server not restarted"));
+    });
     connectItem(mnuDataServerRefresh, this, [this] { mnuDataServerRefresh_Click(); });
 
     connectItem(mnuHelpAbout, this, [this] { showAbout(); });
