@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -123,7 +124,7 @@ void keepOnScreen(QWidget *w)
     const QSize border = frame.size() - w->size();
     const QSize least = w->minimumSize().expandedTo(w->layout() ? w->layout()->totalMinimumSize() : QSize());
     if ((least.width() + border.width() > available.width() || least.height() + border.height() > available.height())
-        && !QByteArray(w->metaObject()->className()).startsWith('Q'))
+        && !QByteArray(w->metaObject()->className()).startsWith('Q') && !qobject_cast<QMainWindow *>(w))
         scrollContents(w);
     // The frame may be larger than the window by its title bar and borders.
     if (target.size() != frame.size())

@@ -32,7 +32,8 @@ QRect availableArea(const QWidget *w);
 // be smaller than they need; false when they are in one already.
 bool scrollContents(QWidget *w);
 // Moves the top-level window of w so that its frame, title bar included, lies inside the
-// available area; a window of ours that cannot get that small scrolls its controls.
+// available area; a window of ours (not the main window) that cannot get that small scrolls
+// its controls.
 void keepOnScreen(QWidget *w);
 // Centres the top-level window w on owner (on its screen without one), inside the available area.
 void centre(QWidget *w, const QWidget *owner = nullptr);
