@@ -2,6 +2,7 @@
 
 #include "core/filedialogs.h"
 #include "core/filefilter.h"
+#include "core/ui/placement.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -117,7 +118,10 @@ void cCommonDialog::CentreDialog(QWidget *centreTo)
     }
     QPoint topLeft;
     if (centredPosition(m_dialog->frameGeometry(), area, topLeft)) {
-        m_dialog->move(topLeft);
+        // Kept inside the screen's work area, title bar included, whatever it was centred on.
+        const QRect fitted = Placement::fitted(QRect(topLeft, m_dialog->frameGeometry().size()),
+            Placement::availableArea(centreTo ? centreTo : static_cast<QWidget *>(m_dialog)));
+        m_dialog->move(fitted.topLeft());
         m_dialog->update();
     }
 }

@@ -2,8 +2,11 @@
 
 #include "core/prompts.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QMainWindow>
 #include <QMdiSubWindow>
+#include <QStatusBar>
 #include <QTimer>
 #include <QWidget>
 
@@ -73,12 +76,32 @@ void CommandGuard::watchFrame()
     }
 }
 
+namespace {
+
+// A close put off says so where the operator looks for the program's news: the status bar of
+// the main window (the one the window lies in, else the program's).
+void sayClosesLater(QWidget *window)
+{
+    auto *main = qobject_cast<QMainWindow *>(window->window());
+    for (QWidget *top : QApplication::topLevelWidgets()) {
+        if (!main)
+            main = qobject_cast<QMainWindow *>(top);
+    }
+    if (main)
+        main->statusBar()->showMessage(
+            QStringLiteral("%1 closes when the work under way ends").arg(window->windowTitle()));
+}
+
+} // namespace
+
 bool CommandGuard::deferClose()
 {
     if (m_depth == 0)
         return false;
-    if (!m_pending)
+    if (!m_pending) {
         m_pending = m_window;
+        sayClosesLater(m_window);
+    }
     if (m_stop)
         m_stop();
     return true;
@@ -89,6 +112,8 @@ bool CommandGuard::eventFilter(QObject *watched, QEvent *event)
     if (m_depth > 0 && event->type() == QEvent::Close && (watched == m_window || watched == m_frame.data())) {
         event->ignore();
         // The frame's close asks the window too; the outermost one is closed again later.
+        if (!m_pending)
+            sayClosesLater(m_window);
         if (!m_pending || watched == m_frame.data())
             m_pending = static_cast<QWidget *>(watched);
         if (m_stop)

@@ -8,8 +8,11 @@
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShowEvent>
+#include <QTimer>
 #include <QTreeView>
 
 namespace {
@@ -40,6 +43,9 @@ frmDirectory::frmDirectory(QWidget *parent)
     for (int c = 1; c < m_model->columnCount(); ++c)
         Dir1->hideColumn(c);
     Dir1->setRootIndex(m_model->index(QDir::rootPath()));
+    // A deep folder's name is not cut at the tree's edge: the tree scrolls sideways to it.
+    Dir1->header()->setStretchLastSection(false);
+    Dir1->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
 
     cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
@@ -49,12 +55,18 @@ frmDirectory::frmDirectory(QWidget *parent)
     cmdNewFolder = new QPushButton(QStringLiteral("&New Folder"), this);
     cmdNewFolder->setObjectName(QStringLiteral("cmdNewFolder"));
 
+    lblPath = new QLabel(this);
+    lblPath->setObjectName(QStringLiteral("lblPath"));
+    lblPath->setWordWrap(true);
+    lblPath->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
     auto *layout = new QGridLayout(this);
-    layout->addWidget(Dir1, 0, 0, 4, 1);
-    layout->addWidget(cmdOK, 0, 1);
-    layout->addWidget(cmdCancel, 1, 1);
-    layout->setRowStretch(2, 1);
-    layout->addWidget(cmdNewFolder, 3, 1);
+    layout->addWidget(lblPath, 0, 0, 1, 2);
+    layout->addWidget(Dir1, 1, 0, 4, 1);
+    layout->addWidget(cmdOK, 1, 1);
+    layout->addWidget(cmdCancel, 2, 1);
+    layout->setRowStretch(3, 1);
+    layout->addWidget(cmdNewFolder, 4, 1);
     layout->setColumnStretch(0, 1);
     setFixedSize(420, 320);
 
@@ -62,6 +74,29 @@ frmDirectory::frmDirectory(QWidget *parent)
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdNewFolder, &QPushButton::clicked, this, &frmDirectory::newFolder);
     connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this, &frmDirectory::folderChosen);
+    // The operator sees which folder OK takes, and sees it in the tree however deep it lies:
+    // the tree reads folders as it goes, so each folder read may move the current one.
+    connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+        [this] { lblPath->setText(QDir::toNativeSeparators(currentFolder())); });
+    connect(m_model, &QFileSystemModel::directoryLoaded, this, &frmDirectory::showCurrent);
+}
+
+void frmDirectory::showCurrent()
+{
+    const QModelIndex current = Dir1->currentIndex();
+    if (!current.isValid())
+        return;
+    for (QModelIndex above = current.parent(); above.isValid(); above = above.parent())
+        Dir1->expand(above);
+    Dir1->selectionModel()->select(current, QItemSelectionModel::ClearAndSelect);
+    Dir1->resizeColumnToContents(0);
+    Dir1->scrollTo(current, QAbstractItemView::PositionAtCenter);
+    // Sideways too, so that the folder's name starts inside the tree.
+    const QRect item = Dir1->visualRect(current);
+    if (item.isValid() && (item.left() < 0 || item.right() > Dir1->viewport()->width())) {
+        QScrollBar *bar = Dir1->horizontalScrollBar();
+        bar->setValue(bar->value() + item.left() - Dir1->indentation());
+    }
 }
 
 void frmDirectory::showEvent(QShowEvent *event)
@@ -70,6 +105,8 @@ void frmDirectory::showEvent(QShowEvent *event)
     if (!event->spontaneous())
         load();
     QDialog::showEvent(event);
+    // Once the tree has its size.
+    QTimer::singleShot(0, this, &frmDirectory::showCurrent);
 }
 
 void frmDirectory::load()
@@ -111,7 +148,7 @@ bool frmDirectory::setCurrentFolder(const QString &folder)
     m_moving = true;
     Dir1->setCurrentIndex(index);
     Dir1->expand(index);
-    Dir1->scrollTo(index);
+    showCurrent();
     m_moving = false;
     return true;
 }

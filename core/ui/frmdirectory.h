@@ -4,6 +4,7 @@
 #include <QString>
 
 class QFileSystemModel;
+class QLabel;
 class QPushButton;
 class QTreeView;
 
@@ -26,6 +27,7 @@ public:
     bool setCurrentFolder(const QString &folder);
 
     QTreeView *Dir1;
+    QLabel *lblPath; // the current folder's path, written out
     QPushButton *cmdOK;
     QPushButton *cmdCancel;
     QPushButton *cmdNewFolder;
@@ -38,6 +40,8 @@ private:
     void newFolder();
     void ok();
     void folderChosen();
+    // Scrolls the tree so that the current folder shows (the model fills in as it reads).
+    void showCurrent();
 
     QFileSystemModel *m_model;
     bool m_loaded = false;

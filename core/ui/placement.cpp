@@ -3,21 +3,32 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QEvent>
 #include <QLabel>
+#include <QLayout>
+#include <QMainWindow>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
 #include <optional>
 
 namespace Placement {
+
+namespace {
+const char *const ScrolledContents = "scrolledContents";
+} // namespace
 
 QRect fitted(const QRect &frame, const QRect &available)
 {
@@ -42,12 +53,60 @@ QRect centred(const QSize &size, const QRect &over, const QRect &available)
     return fitted(r, available);
 }
 
+QRect cascaded(const QRect &frame, const QList<QPoint> &taken, int step, const QRect &available)
+{
+    QRect r = fitted(frame, available);
+    // As many steps as there are windows: each step passes at most one of them.
+    for (qsizetype i = 0; i <= taken.size() && taken.contains(r.topLeft()); ++i) {
+        QRect next = fitted(r.translated(step, step), available);
+        if (next.topLeft() == r.topLeft()) // against the far corner: start again at the near one
+            next = fitted(QRect(available.topLeft() + QPoint(step * i, 0), r.size()), available);
+        r = next;
+    }
+    return r;
+}
+
 QRect availableArea(const QWidget *w)
 {
     const QScreen *screen = w ? w->screen() : nullptr;
     if (!screen)
         screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect();
+}
+
+bool scrollContents(QWidget *w)
+{
+    if (!w || w->findChild<QScrollArea *>(QLatin1String(ScrolledContents), Qt::FindDirectChildrenOnly))
+        return false;
+    const QSize size = w->size();
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("scrolledContent"));
+    if (QLayout *layout = w->layout())
+        content->setLayout(layout); // takes the layout and the widgets it places
+    else
+        content->setFixedSize(size); // controls at fixed places keep them
+    for (QWidget *child : w->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow())
+            continue;
+        const bool shown = !child->isHidden();
+        child->setParent(content);
+        child->setVisible(shown);
+    }
+    auto *area = new QScrollArea(w);
+    area->setObjectName(QLatin1String(ScrolledContents));
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(content);
+    content->show();
+    content->setMinimumSize(content->minimumSizeHint().expandedTo(content->minimumSize()));
+    auto *outer = new QVBoxLayout(w);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(area);
+    area->show();
+    w->setMinimumSize(0, 0);
+    w->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    w->resize(size);
+    return true;
 }
 
 void keepOnScreen(QWidget *w)
@@ -57,14 +116,40 @@ void keepOnScreen(QWidget *w)
     w = w->window();
     const QRect available = availableArea(w);
     const QRect frame = w->frameGeometry();
-    const QRect target = fitted(frame, available);
+    QRect target = fitted(frame, available);
     if (target == frame)
         return;
-    // The frame may be larger than the window by its title bar and borders.
+    // A window of ours whose least size is larger than the screen shows its controls in a
+    // scroll area instead of leaving them beyond the screen's edge.
     const QSize border = frame.size() - w->size();
+    const QSize least = w->minimumSize().expandedTo(w->layout() ? w->layout()->totalMinimumSize() : QSize());
+    if ((least.width() + border.width() > available.width() || least.height() + border.height() > available.height())
+        && !QByteArray(w->metaObject()->className()).startsWith('Q') && !qobject_cast<QMainWindow *>(w))
+        scrollContents(w);
+    // The frame may be larger than the window by its title bar and borders.
     if (target.size() != frame.size())
         w->resize(target.size() - border);
     w->move(target.topLeft());
+}
+
+namespace {
+
+// Where the other shown windows of w's class stand (their frames' top-left corners).
+QList<QPoint> sameKindCorners(const QWidget *w)
+{
+    QList<QPoint> corners;
+    for (const QWidget *other : QApplication::topLevelWidgets()) {
+        if (other != w && other->isVisible() && other->metaObject() == w->metaObject())
+            corners << other->frameGeometry().topLeft();
+    }
+    return corners;
+}
+
+} // namespace
+
+int cascadeStep(const QWidget *w)
+{
+    return std::max(16, w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w));
 }
 
 void centre(QWidget *w, const QWidget *owner)
@@ -75,7 +160,8 @@ void centre(QWidget *w, const QWidget *owner)
     const QRect available = availableArea(owner ? owner : w);
     const QRect over = owner ? owner->window()->frameGeometry() : available;
     const QSize border = w->frameGeometry().size() - w->size();
-    const QRect target = centred(w->frameGeometry().size(), over, available);
+    const QRect target
+        = cascaded(centred(w->frameGeometry().size(), over, available), sameKindCorners(w), cascadeStep(w), available);
     if (target.size() != w->frameGeometry().size())
         w->resize(target.size() - border);
     w->move(target.topLeft());
@@ -211,6 +297,42 @@ std::optional<QString> captionText(const QWidget *w)
 
 } // namespace
 
+int neededWidth(const QWidget *w)
+{
+    if (const std::optional<QString> text = captionText(w))
+        return captionWidth(w, *text);
+    if (const auto *combo = qobject_cast<const QComboBox *>(w)) {
+        // A list that shows shortened entries by design (font families) widens its drop-down
+        // instead.
+        if (combo->sizeAdjustPolicy() == QComboBox::AdjustToMinimumContentsLengthWithIcon)
+            return 0;
+        int longest = 0;
+        for (int i = 0; i < combo->count(); ++i)
+            longest = std::max(longest, combo->fontMetrics().horizontalAdvance(combo->itemText(i)));
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        option.frame = combo->hasFrame();
+        const QRect field
+            = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+        return longest == 0 ? 0 : longest + combo->width() - field.width() + 2;
+    }
+    if (const auto *button = qobject_cast<const QPushButton *>(w)) {
+        if (button->text().isEmpty() || !button->icon().isNull())
+            return 0;
+        QStyleOptionButton option;
+        option.initFrom(button);
+        option.text = button->text();
+        const QRect contents = button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        QString text = button->text();
+        text.replace(QLatin1String("&&"), QStringLiteral("\x01"))
+            .remove(QLatin1Char('&'))
+            .replace(QChar(1), QLatin1Char('&'));
+        return button->fontMetrics().horizontalAdvance(text) + button->width() - contents.width();
+    }
+    return 0;
+}
+
 double widenForCaptions(QWidget *form)
 {
     if (!form || form->layout())
@@ -218,8 +340,8 @@ double widenForCaptions(QWidget *form)
     double factor = 1;
     const QList<QWidget *> children = form->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
     for (const QWidget *w : children)
-        if (const std::optional<QString> text = captionText(w); text && w->width() > 0)
-            factor = std::max(factor, double(captionWidth(w, *text)) / w->width());
+        if (const int need = neededWidth(w); need > 0 && w->width() > 0)
+            factor = std::max(factor, double(need) / w->width());
     if (factor <= 1)
         return 1;
     for (QWidget *w : children) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPoint>
 #include <QRect>
 #include <QString>
 
@@ -16,10 +18,22 @@ QRect fitted(const QRect &frame, const QRect &available);
 // A rectangle of size centred on over (a window's frame or a screen), then fitted.
 QRect centred(const QSize &size, const QRect &over, const QRect &available);
 
+// frame moved on by step both ways while its top-left corner is one of taken (where windows of
+// the same kind already stand), so that a second window does not hide the first; kept inside
+// available.
+QRect cascaded(const QRect &frame, const QList<QPoint> &taken, int step, const QRect &available);
+
+// How far a cascaded window of w's style moves on: the height of a title bar.
+int cascadeStep(const QWidget *w);
+
 // The available area of the screen w is on (the primary screen when it is on none).
 QRect availableArea(const QWidget *w);
+// Puts the controls of the window w into a scroll area that fills it, so that the window may
+// be smaller than they need; false when they are in one already.
+bool scrollContents(QWidget *w);
 // Moves the top-level window of w so that its frame, title bar included, lies inside the
-// available area.
+// available area; a window of ours (not the main window) that cannot get that small scrolls
+// its controls.
 void keepOnScreen(QWidget *w);
 // Centres the top-level window w on owner (on its screen without one), inside the available area.
 void centre(QWidget *w, const QWidget *owner = nullptr);
@@ -35,7 +49,10 @@ int captionWidth(const QWidget *w, const QString &text);
 void fitCaption(QWidget *w);
 // fitCaption for every such caption under root that no layout places.
 void fitCaptions(QWidget *root);
-// For a form whose children sit at fixed places (no layout): when a caption among its
+// The width w needs to show its text whole: a caption's text, a button's caption, or a
+// list's longest entry; 0 for any other control.
+int neededWidth(const QWidget *w);
+// For a form whose children sit at fixed places (no layout): when a caption, button or list among its
 // children needs more room than it was given, every child's left edge and width and the form's
 // width grow by the same factor, so that every caption shows whole and columns stay aligned.
 // Returns the factor (1 when everything fitted).

@@ -15,6 +15,7 @@
 #include "core/ui/editorregistry.h"
 #include "core/ui/frmoffset.h"
 #include "core/ui/modprintutils.h"
+#include "core/ui/placement.h"
 #include "core/ui/printchoice.h"
 #include "core/ui/shell.h"
 #include "core/ui/splitter.h"
@@ -1239,13 +1240,13 @@ void frmGraphicEdit::layoutWindow()
     if (width() < least) {
         resize(least, height());
         if (least < screen.width())
-            move(screen.x() + (screen.width() - frameGeometry().width()) / 2, y());
+            Placement::centre(this);
         return;
     }
     if (height() < tx(MinimumHeightTwips)) {
         resize(width(), tx(MinimumHeightTwips));
         if (tx(MinimumHeightTwips) < screen.height())
-            move(x(), screen.y() + (screen.height() - frameGeometry().height()) / 2);
+            Placement::centre(this);
         return;
     }
     chkPenup->move(0, 0);

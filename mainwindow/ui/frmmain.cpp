@@ -73,6 +73,12 @@ frmMain::frmMain(bool developer, QWidget *parent)
 
 frmMain::~frmMain()
 {
+    // Windows of their own that the main window owns go first, while what they tell it on
+    // leaving (a refresh of the views) still finds a whole main window.
+    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow())
+            delete child;
+    }
     if (ControllerLink::current() == m_link.get())
         ControllerLink::install(nullptr);
 }
@@ -96,10 +102,36 @@ void frmMain::addChild(QWidget *window)
 {
     QMdiSubWindow *sub = mdiArea->addSubWindow(window);
     sub->show();
+    makeRoomFor(sub);
     // Centred in the area, not cascaded from its corner; a window larger than the area keeps
-    // its title bar in it.
+    // its title bar in it. A second window of the same kind comes up below and to the right of
+    // the first, not over it.
     const QRect area = mdiArea->viewport()->rect();
-    sub->move(Placement::centred(sub->size(), area, area).topLeft());
+    QList<QPoint> taken;
+    for (const QMdiSubWindow *other : mdiArea->subWindowList()) {
+        if (other != sub && other->isVisible() && other->widget()
+            && other->widget()->metaObject() == window->metaObject())
+            taken << other->pos();
+    }
+    sub->move(Placement::cascaded(Placement::centred(sub->size(), area, area), taken, Placement::cascadeStep(sub), area)
+                  .topLeft());
+}
+
+void frmMain::makeRoomFor(QMdiSubWindow *sub)
+{
+    // The main window grows, as far as the screen allows, until the document area holds the
+    // child whole: an editor's buttons never lie below the status bar.
+    const QSize missing = sub->size() - mdiArea->viewport()->size();
+    if ((missing.width() > 0 || missing.height() > 0) && !isMaximized() && !isFullScreen()) {
+        const QRect grown = frameGeometry().adjusted(0, 0, std::max(0, missing.width()), std::max(0, missing.height()));
+        const QRect target = Placement::fitted(grown, Placement::availableArea(this));
+        resize(target.size() - (frameGeometry().size() - size()));
+        move(target.topLeft());
+    }
+    // What the screen cannot hold, the child gives up as far as its own least size lets it.
+    const QSize room = mdiArea->viewport()->size();
+    if (sub->width() > room.width() || sub->height() > room.height())
+        sub->resize(sub->size().boundedTo(room).expandedTo(sub->minimumSizeHint()));
 }
 
 void frmMain::connectCommands()
@@ -113,8 +145,19 @@ void frmMain::connectCommands()
     }
     connectItem(mnuViewRefresh, this, [this] { mnuViewRefresh_Click(); });
 
-    connectItem(mnuDataServerStart, this, [this] { m_dataServer->start(); });
-    connectItem(mnuDataServerStop, this, [this] { m_dataServer->stop(); });
+    // The server starts minimised: the status bar says what became of each command.
+    connectItem(mnuDataServerStart, this, [this] {
+        sbStatusBar->showMessage(
+            m_dataServer->start() ? QStringLiteral("Data server started") : QStringLiteral("Data server not started"));
+    });
+    connectItem(mnuDataServerStop, this, [this] {
+        sbStatusBar->showMessage(
+            m_dataServer->stop() ? QStringLiteral("Data server stopped") : QStringLiteral("Data server not stopped"));
+    });
+    connect(m_dataServer, &DataServerControl::refreshed, this, [this](bool started) {
+        sbStatusBar->showMessage(
+            started ? QStringLiteral("Data server restarted") : QStringLiteral("Data server not restarted"));
+    });
     connectItem(mnuDataServerRefresh, this, [this] { mnuDataServerRefresh_Click(); });
 
     connectItem(mnuHelpAbout, this, [this] { showAbout(); });

@@ -16,6 +16,7 @@ class DataServerControl;
 class MainStatusBar;
 class MainTransferScreens;
 class QMdiArea;
+class QMdiSubWindow;
 
 // The main program's multiple-document window: the menu bar, the child windows and the
 // status bar. It owns the controller link (the serial port and the socket) and the wait
@@ -90,6 +91,8 @@ private:
     void viewSwitchChosen(QAction *item);
     void statusPanelClicked(int panel);
     void closeOtherWindows();
+    // Grows the main window (within the screen) until the document area holds sub whole.
+    void makeRoomFor(QMdiSubWindow *sub);
     void showAbout();
     double dpiX() const;
     double dpiY() const;

@@ -288,6 +288,10 @@ void frmProduction::cmdAdd_Click()
 {
     appendRow(ProductRecord());
     m_changed = true;
+    // What the operator types next goes into the new row's first cell.
+    grid->setCurrentCell(grid->rowCount() - 1, 0);
+    grid->setFocus();
+    cellClick();
 }
 
 void frmProduction::cmdDelete_Click()

@@ -165,6 +165,19 @@ QRect frmRemoteDiag::twips(double left, double top, double width, double height)
 
 // --- The window's controls ----------------------------------------------------------------
 
+namespace {
+
+// Sets w's face smaller, half a point at a time, until text fits in room pixels.
+void shrinkToFit(QWidget *w, const QString &text, int room)
+{
+    QFont font = w->font();
+    while (QFontMetrics(font).horizontalAdvance(text) > room && font.pointSizeF() > 7)
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    w->setFont(font);
+}
+
+} // namespace
+
 void frmRemoteDiag::buildWindow()
 {
     setFixedSize(px(15330), px(10500));
@@ -235,6 +248,8 @@ void frmRemoteDiag::buildPositions()
         box->setPalette(readable);
         box->setGeometry(twips(columnLeft[column], 420 + row * 420, 930, 360));
         box->setText(row == 0 ? QStringLiteral("999.000") : QStringLiteral("0.000"));
+        // The widest value shows whole: the face is set smaller where this one is too wide.
+        shrinkToFit(box, QStringLiteral("999.000"), box->width() - 8);
         return box;
     };
     for (int r = 0; r < 6; ++r) {
@@ -256,6 +271,7 @@ void frmRemoteDiag::buildPositions()
             button->setFont(arial(14.25, false));
             button->setEnabled(false);
             button->setGeometry(twips(3220 + side * 420, 420 + r * 420, 400, 360));
+            shrinkToFit(button, button->text(), button->width() - 2);
             button->setStyleSheet(
                 QStringLiteral("QPushButton { background-color: %1; color: black; border: 1px solid gray; }")
                     .arg(kLayoutBackground.name()));

@@ -457,10 +457,23 @@ QWidget *frmSetup::settingsFrame()
     f.field(4, 0, S("txtAutoOutput"), S("txtAutoOutput"));
     f.field(5, 0, S("txtEarlyShutoff"), S("txtEarlyShutoff"));
     f.text(6, 0, S("Backlash (X,Y steps)"), S("txtBacklash"), S("txtBacklash"));
-    f.text(7, 0, S("Command after"), S("txtCommandAfterCycles"), S("txtCommandAfterCycles"));
-    f.text(8, 0, S("cycles"), S("txtCyclesCommand"), S("txtCyclesCommand"));
-    f.list(9, 0, S("Tool Mode"), S("cboToolMode"), S("cboToolMode"), { S("Off"), S("Full"), S("Hybrid") });
-    f.text(10, 0, S("Axis"), S("txtAxis"), S("txtAxis"));
+    // One line that reads as a sentence: "Command after [n] cycles [command]".
+    f.label(7, 0, S("Command after"));
+    auto *after = new QWidget(f.widget());
+    auto *afterRow = new QHBoxLayout(after);
+    afterRow->setContentsMargins(0, 0, 0, 0);
+    auto *count = new QLineEdit(after);
+    auto *command = new QLineEdit(after);
+    count->setObjectName(S("txtCommandAfterCycles"));
+    command->setObjectName(S("txtCyclesCommand"));
+    for (QLineEdit *box : { count, command })
+        m_binder->bind(box, box->objectName());
+    afterRow->addWidget(count, 1);
+    afterRow->addWidget(new QLabel(S("cycles"), after));
+    afterRow->addWidget(command, 3);
+    f.grid()->addWidget(after, 7, 1);
+    f.list(8, 0, S("Tool Mode"), S("cboToolMode"), S("cboToolMode"), { S("Off"), S("Full"), S("Hybrid") });
+    f.text(9, 0, S("Axis"), S("txtAxis"), S("txtAxis"));
     const char *const checks[][2] = { { "chkRotaryCW", "Rotary Clockwise" }, { "chkAutoRun", "AutoRun after Download" },
         { "chkHome", "Home after each job" }, { "chkOrigin", "Goto origin on start job" },
         { "chkZaxis", "Z Axis Enable" }, { "chkFlipY", "Split Axis Machine" },
@@ -659,26 +672,33 @@ QWidget *frmSetup::functionKeyFrames(QWidget **lists)
     auto *keyArea = new QWidget(keys.widget());
     keys.grid()->addWidget(keyArea, 0, 0);
     // Four columns of lists, F3 to F5, F6 to F8, F9 to F11 and F12 alone, each row 300 twips
-    // below the one above; the labels of the last two columns are narrow.
+    // below the one above. The captions and lists are as wide as this face needs for "F12" and
+    // the longest function name, and the columns follow from those widths.
     const int rowPitch = px(this, 300);
-    const int listLeft = px(this, 360);
-    const int listWidth = px(this, 1300);
-    const int listOffsets[] = { 0, 1820, 3750, 5700 };
-    const int labelOffsets[] = { 0, 1820, 3700, 5650 };
+    QLabel *labels[10];
+    QComboBox *keyLists[10];
+    int keyLabelWidth = 0;
+    int listWidth = px(this, 1300);
+    for (int i = 0; i < 10; ++i) {
+        labels[i] = new QLabel(QStringLiteral("F%1").arg(i + 3), keyArea);
+        labels[i]->setObjectName(QStringLiteral("labFKey(%1)").arg(i));
+        keyLists[i] = new QComboBox(keyArea);
+        keyLists[i]->setObjectName(QStringLiteral("cmbFKey(%1)").arg(i));
+        modMain::FillFunctionMenu(keyLists[i]);
+        keyLists[i]->resize(listWidth, rowPitch - 1);
+        keyLabelWidth = std::max(keyLabelWidth, Placement::neededWidth(labels[i]));
+        listWidth = std::max(listWidth, Placement::neededWidth(keyLists[i]));
+        m_binder->bind(keyLists[i], keyLists[i]->objectName());
+    }
+    const int gap = px(this, 60);
+    const int columnPitch = keyLabelWidth + gap + listWidth + px(this, 160);
     for (int i = 0; i < 10; ++i) {
         const int column = i < 9 ? i / 3 : 3;
         const int row = i < 9 ? i % 3 : 0;
-        auto *label = new QLabel(QStringLiteral("F%1").arg(i + 3), keyArea);
-        label->setObjectName(QStringLiteral("labFKey(%1)").arg(i));
-        label->setGeometry(px(this, labelOffsets[column]), row * rowPitch + 2,
-            column >= 2 ? px(this, 255) : listLeft - 2, rowPitch - 2);
-        auto *list = new QComboBox(keyArea);
-        list->setObjectName(QStringLiteral("cmbFKey(%1)").arg(i));
-        modMain::FillFunctionMenu(list);
-        list->setGeometry(listLeft + px(this, listOffsets[column]), row * rowPitch, listWidth, rowPitch - 1);
-        m_binder->bind(list, list->objectName());
+        labels[i]->setGeometry(column * columnPitch, row * rowPitch + 2, keyLabelWidth, rowPitch - 2);
+        keyLists[i]->setGeometry(column * columnPitch + keyLabelWidth + gap, row * rowPitch, listWidth, rowPitch - 1);
     }
-    keyArea->setMinimumSize(listLeft + px(this, 5700) + listWidth, 3 * rowPitch);
+    keyArea->setMinimumSize(3 * columnPitch + keyLabelWidth + gap + listWidth, 3 * rowPitch);
     *lists = keys.widget();
     return commands.widget();
 }

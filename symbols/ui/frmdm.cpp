@@ -11,6 +11,7 @@
 #include "core/transfers.h"
 #include "core/twips.h"
 #include "core/ui/imagecanvas.h"
+#include "core/ui/placement.h"
 #include "core/ui/shell.h"
 #include "core/vartext.h"
 #include "symbols/iso15434.h"
@@ -162,6 +163,7 @@ frmDM::frmDM(Shell &shell, ProgramRunner run, QWidget *parent)
     // each has room there or ends under the box that follows it.
     for (QWidget *w : std::initializer_list<QWidget *> { Label1, Label2, Label3, Label4, Label5, cmdcopy, cmdUpdate })
         w->resize(std::max(w->width(), w->sizeHint().width()), w->height());
+    chkReverse->resize(std::max(chkReverse->width(), Placement::neededWidth(chkReverse)), chkReverse->height());
 
     // Long lines scroll sideways in all three boxes.
     for (QTextEdit *box : { txtInput, txtDM, txtValidate }) {
@@ -259,6 +261,7 @@ void frmDM::reset()
     txtDelay->setText(QStringLiteral("1"));
     cmbDensity->clear();
     cmbDensity->addItems(DataMatrixFile::sizeList());
+    cmbDensity->resize(std::max(cmbDensity->width(), Placement::neededWidth(cmbDensity)), cmbDensity->height());
     cmbDensity->setCurrentIndex(0);
     chkReverse->setChecked(false);
     setInputText(QString());

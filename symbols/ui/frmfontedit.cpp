@@ -12,6 +12,7 @@
 #include "core/ui/placement.h"
 #include "symbols/ui/fontcellview.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
@@ -138,6 +139,7 @@ frmFontEdit::frmFontEdit(Prompts &prompts, QWidget *parent)
     chkDrawText = check("chkDrawText", "Draw Text", true, 180, 4680, 1155, 375);
     label("Font", 180, 5100, 615, 255);
     cmbFont = new QComboBox(fraEdit);
+    cmbFont->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     place(cmbFont, "cmbFont", 840, 5040, 1635, 315);
     chkItalic = check("chkItalic", "Italic", false, 2580, 4980, 675, 375);
     chkItalic->setLayoutDirection(Qt::RightToLeft);
@@ -270,6 +272,9 @@ void frmFontEdit::load()
         cmbFont->clear();
         cmbFont->addItems(QFontDatabase::families());
         cmbFont->setCurrentIndex(cmbFont->findText(QStringLiteral("Arial"), Qt::MatchExactly));
+        // Family names are longer than the box: the drop-down shows them whole.
+        cmbFont->view()->setMinimumWidth(
+            cmbFont->view()->sizeHintForColumn(0) + cmbFont->view()->verticalScrollBar()->sizeHint().width());
     }
     lblError->clear();
     lblImageError->clear();

@@ -5,6 +5,8 @@
 #include "symbols/fontwalk.h"
 #include "symbols/ui/fontcellview.h"
 
+#include "core/ui/placement.h"
+
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,7 +61,10 @@ frmFontView::frmFontView(Prompts &prompts, QWidget *parent)
     connect(HScroll1, &QScrollBar::valueChanged, this, [this] { loadFontChar(m_code); });
     for (QWidget *w : findChildren<QWidget *>())
         w->installEventFilter(this);
-    setFixedSize(tw(5490), tw(8925));
+    // The designed places, widened where this face needs more room for a caption.
+    resize(tw(5490), tw(8925));
+    Placement::widenForCaptions(this);
+    setFixedSize(size());
 }
 
 int frmFontView::tw(int twips) const

@@ -11,11 +11,13 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -274,6 +276,30 @@ TEST(CommonDialogCentre, CentresOverTheAreaUnlessItEndsBeforeTheOrigin)
         EXPECT_EQ(c.moved, cCommonDialog::centredPosition(c.dialog, c.area, p));
         EXPECT_EQ(c.topLeft, p);
     }
+}
+
+// Centred on a window that reaches above the screen (a tall owner), the dialog still keeps its
+// title bar on the screen.
+TEST_F(CommonDialogTest, CentredOnAnOwnerAboveTheScreenItStaysOnTheScreen)
+{
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget owner;
+    owner.setGeometry(available.x() + 100, available.y() - 1500, 400, 1600);
+    cCommonDialog cD;
+    cD.InitDir = home.path();
+    cD.DialogTitle = QStringLiteral("Open File");
+    QRect frame;
+    QObject::connect(&cD, &cCommonDialog::InitDialog, &cD, [&](QFileDialog *dlg) {
+        cD.CentreDialog(&owner);
+        QTimer::singleShot(0, dlg, [&, dlg] {
+            frame = dlg->frameGeometry();
+            dlg->reject();
+        });
+    });
+    EXPECT_FALSE(cD.ShowOpen());
+    ASSERT_TRUE(frame.isValid());
+    EXPECT_TRUE(available.contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
 }
 
 // QtPrompts with a companion, as the program runs it: the companion puts its pane into the

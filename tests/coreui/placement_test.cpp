@@ -52,6 +52,22 @@ TEST(Placement, CentredOnTheOwnerButOnTheScreen)
     EXPECT_EQ(QRect(0, 0, 400, 200), Placement::centred(QSize(400, 200), QRect(-300, -100, 200, 200), Screen));
 }
 
+TEST(Placement, ASecondWindowOfTheSameKindCascadesFromTheFirst)
+{
+    const QRect wanted(600, 400, 400, 200);
+    EXPECT_EQ(wanted, Placement::cascaded(wanted, {}, 24, Screen)) << "nothing in the way";
+    EXPECT_EQ(QRect(624, 424, 400, 200), Placement::cascaded(wanted, { QPoint(600, 400) }, 24, Screen));
+    EXPECT_EQ(
+        QRect(648, 448, 400, 200), Placement::cascaded(wanted, { QPoint(600, 400), QPoint(624, 424) }, 24, Screen))
+        << "a third one below the second";
+    // Against the screen's far corner the next window starts again near the near one, and
+    // never leaves the screen.
+    const QRect corner(1200, 800, 400, 200);
+    const QRect next = Placement::cascaded(corner, { corner.topLeft() }, 24, Screen);
+    EXPECT_NE(corner.topLeft(), next.topLeft());
+    EXPECT_TRUE(Screen.contains(next));
+}
+
 TEST(Placement, AWindowShownOffTheScreenIsMovedOnIt)
 {
     QApplication *app = qApp;

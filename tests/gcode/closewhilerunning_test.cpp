@@ -9,8 +9,10 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -157,6 +159,28 @@ TEST(CommandGuard, AClosePutOffByANestedCommandFollowsOnlyTheOutermost)
     EXPECT_FALSE(guard.closePending());
     window.show();
     EXPECT_TRUE(window.close()) << "with nothing running a close is a close";
+}
+
+TEST(CommandGuard, APutOffCloseSaysSoInTheMainWindowsStatusBar)
+{
+    // The window inside a main window, and a window of its own beside one.
+    for (const bool inside : { true, false }) {
+        QMainWindow main;
+        auto *window = new QWidget(inside ? &main : nullptr, inside ? Qt::Widget : Qt::Window);
+        std::unique_ptr<QWidget> own(inside ? nullptr : window);
+        if (inside)
+            main.setCentralWidget(window);
+        window->setWindowTitle("Job Editor");
+        main.show();
+        window->show();
+        CommandGuard guard(window);
+        {
+            const auto running = guard.run();
+            EXPECT_FALSE(window->close());
+            EXPECT_EQ("Job Editor closes when the work under way ends", main.statusBar()->currentMessage()) << inside;
+        }
+        QCoreApplication::processEvents();
+    }
 }
 
 } // namespace

@@ -92,6 +92,19 @@ TEST_F(ConfigMenus, TheTextJobEditorOpensAProfileInAWindowOfItsOwn)
     EXPECT_EQ("30", window->profile().maxTime);
 }
 
+TEST_F(ConfigMenus, ASecondEditorOfTheSameKindComesUpBesideTheFirstAndWhole)
+{
+    home.write("Job.PRE", "30\r\n\r\n\r\n\r\n\r\n\r\n0,5\r\n30,5\r\n");
+    main->mnuPressureModify->trigger();
+    main->editors().open(*main, FileKind::Pressure, QStringLiteral("job.pre"));
+    const QList<QMdiSubWindow *> subs = main->mdiArea->subWindowList();
+    ASSERT_EQ(2, subs.size());
+    EXPECT_NE(subs.at(0)->pos(), subs.at(1)->pos()) << "not one exactly over the other";
+    const QRect area = main->mdiArea->viewport()->rect();
+    for (const QMdiSubWindow *sub : subs)
+        EXPECT_TRUE(area.contains(sub->geometry())) << "the main window made room for the whole editor";
+}
+
 // A kind declared as data reaches its editor through the registry, from its declaration alone.
 struct DeclaredKind
 {

@@ -6,6 +6,7 @@
 #include "mainwindow/systeminfo.h"
 #include "mainwindow/ui/frmabout.h"
 #include "support/scriptedprompts.h"
+#include "support/settle.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,6 +102,28 @@ TEST_F(frmDirectoryTest, OkAtOnceGivesTheInitialFolder)
     QTest::mouseClick(w.cmdOK, Qt::LeftButton);
     EXPECT_EQ(w.selectedPath, jobs());
     EXPECT_EQ(w.windowTitle(), "Select folder for backup");
+}
+
+TEST_F(frmDirectoryTest, ThePresetFolderShowsSelectedInViewWithItsPathWrittenOut)
+{
+    // Deep enough below the root that the tree must scroll to show it.
+    const QString deep = root.path() + "/a/b/c/d/e/f/g/h/i/j/k/l/m/n/o/p/q/r/s/t/preset";
+    ASSERT_TRUE(QDir().mkpath(deep));
+    w.hide();
+    w.initialDirectory = deep;
+    w.show();
+    const QModelIndex current = w.Dir1->currentIndex();
+    const auto inView = [&] {
+        const QRect item = w.Dir1->visualRect(w.Dir1->currentIndex());
+        return item.isValid() && w.Dir1->viewport()->rect().contains(item.center());
+    };
+    EXPECT_TRUE(settle(inView, 5000)) << "the preset folder is scrolled into view";
+    EXPECT_TRUE(current.isValid());
+    EXPECT_TRUE(w.Dir1->selectionModel()->isSelected(w.Dir1->currentIndex())) << "and selected";
+    EXPECT_EQ(QDir::cleanPath(deep), w.currentFolder());
+    auto *path = w.findChild<QLabel *>("lblPath");
+    ASSERT_NE(nullptr, path);
+    EXPECT_EQ(QDir::toNativeSeparators(QDir::cleanPath(deep)), path->text());
 }
 
 TEST_F(frmDirectoryTest, CancelGivesEmpty)

@@ -10,6 +10,7 @@
 #include "support/simulatedcontroller.h"
 #include "support/transfershell.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -204,6 +205,18 @@ TEST_F(ProductionEditor, DeleteGoesDownToTheHeadingRow)
     w.cmdAdd->click();
     EXPECT_EQ(3, w.grid->rowCount());
     EXPECT_TRUE(w.products().at(0).isEmpty());
+}
+
+TEST_F(ProductionEditor, AddPutsWhatIsTypedNextIntoTheNewRowsFirstCell)
+{
+    frmProduction &w = open();
+    const int rows = w.grid->rowCount();
+    QTest::mouseClick(w.cmdAdd, Qt::LeftButton);
+    ASSERT_EQ(rows + 1, w.grid->rowCount());
+    ASSERT_NE(nullptr, QApplication::focusWidget());
+    QTest::keyClicks(QApplication::focusWidget(), "NEWPART");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ("NEWPART", cell(rows, 0));
 }
 
 TEST_F(ProductionEditor, ATypedDoubleQuoteIsRefusedOnSave)

@@ -1,4 +1,5 @@
 // The text-job editor window driven as the operator drives it.
+#include "core/ui/placement.h"
 #include "textjob/ui/frmedit.h"
 
 #include "core/settings.h"
@@ -475,8 +476,30 @@ TEST_F(Editor, LegendCaptionsShowWholeInALargerFont)
         EXPECT_LE(label->geometry().right(), editor->picColor[i]->geometry().left()) << label->text().toStdString();
         previous = editor->picColor[i];
     }
-    EXPECT_LE(previous->geometry().right(), editor->CmdLockImage->geometry().left());
-    EXPECT_GE(editor->CmdLockImage->width(), editor->CmdLockImage->sizeHint().width());
+    // The buttons follow on the row, or on a row of their own below it, inside the legend.
+    const QRect lock = editor->CmdLockImage->geometry();
+    EXPECT_TRUE(previous->geometry().right() <= lock.left() || previous->geometry().bottom() < lock.top());
+    EXPECT_GE(editor->CmdLockImage->width(), Placement::neededWidth(editor->CmdLockImage));
+    EXPECT_TRUE(editor->fraLegend->rect().contains(lock));
+}
+
+// A legend narrower than its row (the first-start window): the buttons go on a row of their
+// own, both inside the legend and the window, none over another.
+TEST_F(Editor, ANarrowLegendKeepsBothButtonsInside)
+{
+    open();
+    editor->resize(1000, 480);
+    editor->cmdOpenFile->show();
+    QApplication::processEvents();
+    const QRect legend = editor->fraLegend->rect();
+    const QRect lock = editor->CmdLockImage->geometry();
+    const QRect open = editor->cmdOpenFile->geometry();
+    EXPECT_TRUE(legend.contains(lock)) << lock.x() << "," << lock.y() << " in " << legend.width();
+    EXPECT_TRUE(legend.contains(open)) << open.x() << "," << open.y() << " in " << legend.width();
+    EXPECT_FALSE(lock.intersects(open));
+    for (QLabel *caption : editor->lblColor)
+        EXPECT_FALSE(caption->geometry().intersects(lock)) << caption->text().toStdString();
+    EXPECT_GE(editor->cmdOpenFile->width(), Placement::neededWidth(editor->cmdOpenFile));
 }
 
 } // namespace

@@ -281,9 +281,52 @@ void frmEdit::applyLayout()
     };
     buttonPlace(CmdLockImage, QRect(3600, 60, 1275, 495));
     buttonPlace(cmdOpenFile, QRect(4920, 60, 915, 495));
+    if (cmdOpenFile->geometry().right() >= fraLegend->width())
+        packLegend();
 
     if (m_preview)
         m_preview->SetPreviewExtents();
+}
+
+void frmEdit::packLegend()
+{
+    // The designed places do not fit the legend's width: every caption, swatch and button
+    // follows the one before it with a small gap, each as wide as its text needs. Where the
+    // buttons still do not fit beside the swatches, they go on a row of their own below them,
+    // the legend growing upwards into the grid's place, so that both stay inside the window.
+    const int gap = 4;
+    int x = gap;
+    int swatchesBottom = 0;
+    for (int i = 0; i < 5; ++i) {
+        const QRect label = lblColor[i]->geometry();
+        const int needed = lblColor[i]->fontMetrics().horizontalAdvance(lblColor[i]->text()) + 4;
+        lblColor[i]->setGeometry(x, label.y(), needed, label.height());
+        x += needed + 1;
+        const QRect swatch = picColor[i]->geometry();
+        picColor[i]->setGeometry(x, swatch.y(), swatch.width(), swatch.height());
+        x += swatch.width() + 2 * gap;
+        swatchesBottom = std::max({ swatchesBottom, label.bottom(), swatch.bottom() });
+    }
+    QPushButton *const buttons[2] = { CmdLockImage, cmdOpenFile };
+    int buttonsWidth = 0;
+    for (QPushButton *b : buttons)
+        buttonsWidth += b->fontMetrics().horizontalAdvance(b->text().remove(QLatin1Char('&'))) + 5 * gap;
+    int y = buttons[0]->y();
+    if (x + buttonsWidth > fraLegend->width()) {
+        const int rowHeight = buttons[0]->height();
+        const int grow = swatchesBottom + gap + rowHeight + gap - fraLegend->height();
+        if (grow > 0) {
+            fraLegend->setGeometry(fraLegend->geometry().adjusted(0, -grow, 0, 0));
+            grid->setGeometry(grid->geometry().adjusted(0, 0, 0, -grow));
+        }
+        x = gap;
+        y = swatchesBottom + gap;
+    }
+    for (QPushButton *b : buttons) {
+        const int needed = b->fontMetrics().horizontalAdvance(b->text().remove(QLatin1Char('&'))) + 4 * gap;
+        b->setGeometry(x, y, needed, b->height());
+        x += needed + gap;
+    }
 }
 
 void frmEdit::resizeEvent(QResizeEvent *event)

@@ -132,6 +132,7 @@ protected:
 private:
     void buildControls();
     void applyLayout();
+    void packLegend();
     void splitterMoved(int x);
     void cmbFile_Activated(int index);
     void cmbLine_Activated(int index);

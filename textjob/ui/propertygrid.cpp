@@ -146,6 +146,15 @@ void PropertyGrid::resizeEvent(QResizeEvent *event)
     m_editor->reposition();
 }
 
+void PropertyGrid::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Resized while hidden (behind a maximised child), the grid's viewport had no width yet:
+    // the columns are laid out again now that it has.
+    layoutColumns();
+    m_editor->reposition();
+}
+
 int PropertyGrid::currentRow() const
 {
     return m_grid->currentRow();
