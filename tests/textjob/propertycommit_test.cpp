@@ -170,32 +170,12 @@ TEST_F(PropertyCommitTest, ARowWritesItsFieldAlone)
     ctx.zarnFonts = true;
     ctx.indexFixtureShown = true;
     for (const Typed &t : objects) {
-        JobObject o;
-        o.Type = t.type;
-        o.Style = t.style;
-        o.Text = QString::fromLatin1(t.text);
-        o.Font = QStringLiteral("F1.fnt");
-        o.XPos = 1.23456f;
-        o.YPos = -2.34567f;
-        o.Height = 0.12345f;
-        o.Compress = 0.98765f;
-        o.Angle = 12.34567f;
-        o.Radius = 1.23456f;
-        o.Incr = 2;
-        o.Side = 2;
-        o.Tool = 3;
-        o.Depth = 0.01234f;
-        o.Prompt = QStringLiteral("Lot?");
-        o.ScaleX = 1.23456f;
-        o.ScaleY = 0.76543f;
-        o.Rotate = 30.12345f;
-        o.LateStart = 0.12345f;
-        o.Width = 2.34567f;
-        o.Margin = 0.05432f;
-        o.Spacing = 0.10987f;
-        const Result<QString> text = FormatJobLine(o, QStringLiteral("0.#####"));
-        ASSERT_TRUE(text.ok()) << text.error().toStdString();
-        const QList<PropertyRow> rows = SingleLineRows(ParseJobLine(*text), ctx, sources).rows;
+        // Every column holds more digits than the grid shows, and differs from its default.
+        const QString text = QStringLiteral("%1,1.23456,-2.34567,0.12345,F1.fnt,%2,2,12.34567,1.23456,%3@@,0.98765,2,3,"
+                                            "0.01234,1,Lot?@@,1.23456,0.76543,30.12345,1,0.12345,0.23456,0.34567,"
+                                            "0.45678,0.56789,0,2.34567,0.05432,0.02345,0.10987")
+                                 .arg(QString::number(t.type), QString::number(t.style), QLatin1String(t.text));
+        const QList<PropertyRow> rows = SingleLineRows(ParseJobLine(text), ctx, sources).rows;
         const bool fontRow
             = std::any_of(rows.cbegin(), rows.cend(), [](const PropertyRow &r) { return r.label() == "Font"; });
         for (const PropertyRow &row : rows) {
@@ -203,7 +183,7 @@ TEST_F(PropertyCommitTest, ARowWritesItsFieldAlone)
             // A type change rebuilds the line, and Keep Ratio "Yes" rescales the picture.
             if (p.rule == PropertyRule::TypeChange || p.rule == PropertyRule::KeepRatio)
                 continue;
-            load({ *text });
+            load({ text });
             QString value = QStringLiteral("7");
             if (p.kind == PropertyKind::Choice)
                 value = p.names().last();
