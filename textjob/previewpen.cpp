@@ -37,20 +37,12 @@ constexpr double JoinPixels = 1.0;
 constexpr double ShortPixels = 2.0;
 constexpr double RunPixels = 16.0;
 
-// std::remainder(x, Turn) for the difference of two angles from atan2 (within one and a half turns
-// of 0), as exact: the nearest whole number of turns is -1, 0 or 1, ties to 0, and taking a turn
-// off a number between a half and two turns loses no bit.
-constexpr double Turn = 2 * 3.14159265358979;
-double turnRemainder(double x)
-{
-    if (x > Turn / 2)
-        return x - Turn;
-    if (x < -Turn / 2)
-        return x + Turn;
-    return x;
-}
-
 } // namespace
+
+void PreviewPen::setConeMarginForTest(double margin)
+{
+    RunCone::setMarginForTest(margin);
+}
 
 void PreviewPen::begin(Canvas *canvas, QPointF topLeft, double scale, QSizeF pixels)
 {
@@ -133,7 +125,7 @@ void PreviewPen::usePen(quint32 rgb, int width)
 
 void PreviewPen::flush()
 {
-    m_coneSet = false;
+    m_cone.clear();
     if (m_runKind != Kind::None && m_runStart != m_runEnd)
         emitLine(m_runKind, m_runStart, m_runEnd, m_runRgb);
     m_runKind = Kind::None;
@@ -165,7 +157,7 @@ void PreviewPen::segment(Kind kind, QPointF from, QPointF to, quint32 rgb)
         emitLine(kind, a, b, rgb);
         m_runStart = b;
         m_runEnd = b;
-        m_coneSet = false;
+        m_cone.clear();
         return;
     }
     const QPointF s = m_runStart;
@@ -182,124 +174,14 @@ void PreviewPen::segment(Kind kind, QPointF from, QPointF to, quint32 rgb)
     // sqrt(d2) <= RunPixels, without the root where the square decides it: the root is exact.
     const bool near
         = d2 <= RunPixels * RunPixels || (d2 <= RunPixels * RunPixels * (1 + 1e-12) && std::sqrt(d2) <= RunPixels);
-    if (forward && near && extendsCone({ b.x() - s.x(), b.y() - s.y(), d2 })) {
+    if (forward && near && m_cone.extends(b.x() - s.x(), b.y() - s.y(), d2)) {
         m_runEnd = b;
         return;
     }
     emitLine(kind, s, e, rgb);
     m_runStart = e;
     m_runEnd = b;
-    m_coneSet = false;
-}
-
-namespace {
-
-// A point within this of an edge of the cone, as the sine of the angle between them, is looked
-// at with the angles themselves. The directions are good to a few units in the last place: far
-// finer than this, and far coarser than the angles' own rounding.
-double coneMargin = 1e-9;
-
-} // namespace
-
-void PreviewPen::setConeMarginForTest(double margin)
-{
-    coneMargin = margin;
-}
-
-bool PreviewPen::extendsCone(const ConePoint &p)
-{
-    // Where the point's direction must lie: the angles from atan2, narrowed at each point by the
-    // half-angle asin(0.5 / d) the half pixel takes at its distance. The same cone is kept as
-    // directions, which need neither an angle nor a division; they decide wherever a point is
-    // clearly in or out, and the angles are worked out only for a point near an edge.
-    // A direction is kept at its length, which the margins take in.
-    const auto narrow = [&] {
-        // The point turned by the half-angle one way and the other, at d times its length:
-        // cos = k / d, sin = 0.5 / d.
-        const double k = std::sqrt(p.d2 - 0.25);
-        const double lx = p.dx * k + 0.5 * p.dy;
-        const double ly = p.dy * k - 0.5 * p.dx;
-        const double hx = p.dx * k - 0.5 * p.dy;
-        const double hy = p.dy * k + 0.5 * p.dx;
-        const double length = p.d2;
-        Sector &c = m_sector;
-        if (!m_coneSet) {
-            c = { p.dx, p.dy, p.d2, lx, ly, length, hx, hy, length };
-            return;
-        }
-        // Each edge turns inwards only.
-        if (c.lx * ly - c.ly * lx > 0) {
-            c.lx = lx;
-            c.ly = ly;
-            c.lLength = length;
-        }
-        if (hx * c.hy - hy * c.hx > 0) {
-            c.hx = hx;
-            c.hy = hy;
-            c.hLength = length;
-        }
-    };
-    if (!m_coneSet) {
-        // The first point is the cone's middle: in it whatever its width.
-        narrow();
-        m_coneSet = true;
-        m_coneByAngles = false;
-        m_conePoints.clear();
-        m_conePoints.push_back(p);
-        return true;
-    }
-    if (!m_coneByAngles) {
-        const Sector &c = m_sector;
-        // The cone is never wider than a twelfth of a turn each way (the half-angle at a pixel):
-        // a point past a sixth of a turn from its middle is out.
-        const double along = p.dx * c.ux + p.dy * c.uy;
-        if (along <= 0 || along * along <= 0.25 * c.uLength * p.d2)
-            return false;
-        // The sines of the angles past the low edge and short of the high one, times the lengths;
-        // the margins take the point's length as its square, which is no less (it is a pixel or
-        // more away).
-        const double pastLo = c.lx * p.dy - c.ly * p.dx;
-        const double beforeHi = p.dx * c.hy - p.dy * c.hx;
-        const double loMargin = coneMargin * c.lLength * p.d2;
-        const double hiMargin = coneMargin * c.hLength * p.d2;
-        if (pastLo < -loMargin || beforeHi < -hiMargin)
-            return false;
-        if (pastLo > loMargin && beforeHi > hiMargin) {
-            narrow();
-            m_conePoints.push_back(p);
-            return true;
-        }
-        // Near an edge: the angles of the points so far, and from here on for this run.
-        coneAngles(m_coneTheta, m_coneLo, m_coneHi);
-        m_coneByAngles = true;
-    }
-    const double rel = turnRemainder(std::atan2(p.dy, p.dx) - m_coneTheta);
-    if (!(rel >= m_coneLo && rel <= m_coneHi))
-        return false;
-    narrowAngles(p, rel, m_coneLo, m_coneHi);
-    return true;
-}
-
-void PreviewPen::narrowAngles(const ConePoint &p, double rel, double &lo, double &hi)
-{
-    const double half = std::asin(std::min(1.0, 0.5 / std::sqrt(p.d2)));
-    lo = std::max(lo, rel - half);
-    hi = std::min(hi, rel + half);
-}
-
-void PreviewPen::coneAngles(double &theta, double &lo, double &hi) const
-{
-    if (m_coneByAngles) {
-        theta = m_coneTheta;
-        lo = m_coneLo;
-        hi = m_coneHi;
-        return;
-    }
-    theta = std::atan2(m_conePoints.front().dy, m_conePoints.front().dx);
-    lo = -10;
-    hi = 10;
-    for (const ConePoint &p : m_conePoints)
-        narrowAngles(p, turnRemainder(std::atan2(p.dy, p.dx) - theta), lo, hi);
+    m_cone.clear();
 }
 
 inline bool PreviewPen::ask(quint32 at, quint64 key)
@@ -662,11 +544,7 @@ void PreviewPen::setState(const State &s)
     m_runRgb = s.runRgb;
     m_runStart = s.runStart;
     m_runEnd = s.runEnd;
-    m_coneSet = s.coneSet;
-    m_coneByAngles = true;
-    m_coneTheta = s.coneTheta;
-    m_coneLo = s.coneLo;
-    m_coneHi = s.coneHi;
+    m_cone.setAngles(s.coneSet, s.coneTheta, s.coneLo, s.coneHi);
 }
 
 void PreviewPen::drawLine(QPointF a, QPointF b, quint32 rgb, int width)
@@ -732,9 +610,9 @@ void PreviewPen::replay(const QList<Recorded> &lines, Tally *tally)
 PreviewPen::State PreviewPen::state() const
 {
     // Without a run, the cone it had is left out: it no longer counts.
-    State s { m_pos, int(m_runKind), m_runRgb, m_runStart, m_runEnd, m_coneSet };
-    if (m_coneSet)
-        coneAngles(s.coneTheta, s.coneLo, s.coneHi);
+    State s { m_pos, int(m_runKind), m_runRgb, m_runStart, m_runEnd, m_cone.isSet() };
+    if (m_cone.isSet())
+        m_cone.angles(s.coneTheta, s.coneLo, s.coneHi);
     return s;
 }
 
@@ -746,7 +624,7 @@ void PreviewPen::addStateTo(QByteArray &key) const
              s.coneTheta, s.coneLo, s.coneHi, m_scale, m_topLeft.x(), m_topLeft.y() })
         add(v);
     // A pen that records sends what a drawing one sends: only a pen with neither sends nothing.
-    for (const quint32 v : { quint32(m_runKind), m_runRgb, quint32(m_coneSet), quint32(m_travelShown), m_travelRgb,
+    for (const quint32 v : { quint32(m_runKind), m_runRgb, quint32(m_cone.isSet()), quint32(m_travelShown), m_travelRgb,
              quint32(m_canvas != nullptr || m_recordOnly) })
         add(v);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/canvas.h"
+#include "textjob/runcone.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -340,33 +341,8 @@ private:
     QPointF m_runStart;
     QPointF m_runEnd;
     QPointF m_lastDrawnEnd;
-    // The directions from the run's start that keep every point of the run on the line: as
-    // angles (the middle, and the edges about it) or, until a point comes near an edge, as the
-    // points so far and the directions of the middle and the edges.
-    bool m_coneSet = false;
-    bool m_coneByAngles = true;
-    double m_coneTheta = 0;
-    double m_coneLo = 0;
-    double m_coneHi = 0;
-    struct ConePoint
-    {
-        double dx; // from the run's start, in pixels
-        double dy;
-        double d2; // the distance, squared
-    };
-    std::vector<ConePoint> m_conePoints;
-    struct Sector
-    {
-        double ux, uy, uLength; // the middle, and its length squared
-        double lx, ly, lLength; // the low edge, and its length
-        double hx, hy, hLength; // the high edge, and its length
-    } m_sector {};
-    // Whether the point extends the cone, which it then narrows; the first point starts it.
-    bool extendsCone(const ConePoint &p);
-    // The cone's angles, worked out from its points where they are not kept.
-    void coneAngles(double &theta, double &lo, double &hi) const;
-    // The edges narrowed by a point at the angle rel from the middle and its half pixel.
-    static void narrowAngles(const ConePoint &p, double rel, double &lo, double &hi);
+    // The directions from the run's start that keep every point of the run on the line.
+    RunCone m_cone;
 
     // The lines lately drawn with one pen, as their ends' whole pixels: a table of fixed size
     // where a newer line takes the place of an older one, so that it stays small enough to be
