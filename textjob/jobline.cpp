@@ -261,22 +261,6 @@ qint16 YesNoFromName(const QString &label)
     return codeOf(YesNoNames(), label);
 }
 
-QString JobTypeNameRow(qint32 type)
-{
-    switch (type) {
-    case JobMove:
-    case JobStartPosition:
-        return {};
-    case JobNormal:
-    case JobVariable:
-        return QStringLiteral("Text");
-    default:
-        if (type > JobNormal && type <= JobRaster)
-            return JobTypeNames().at(type);
-        return {};
-    }
-}
-
 bool JobTypeTextUpperCased(qint32 type)
 {
     switch (type) {

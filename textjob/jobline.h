@@ -99,9 +99,6 @@ qint16 JustifyFromName(const QString &label);
 qint16 LocationFromName(const QString &label);
 qint16 YesNoFromName(const QString &label);
 
-// Label of the property grid's name row for a type ("Text", "Graphic", ...); "" for types
-// without one (Move, Start Position) and unknown codes.
-QString JobTypeNameRow(qint32 type);
 // Whether the reader upper-cases Text for this type (the types that name a G-code, panel,
 // Data Matrix, fill or raster file).
 bool JobTypeTextUpperCased(qint32 type);

@@ -37,26 +37,18 @@ constexpr double JoinPixels = 1.0;
 constexpr double ShortPixels = 2.0;
 constexpr double RunPixels = 16.0;
 
-// std::remainder(x, Turn) for the difference of two angles from atan2 (within one and a half turns
-// of 0), as exact: the nearest whole number of turns is -1, 0 or 1, ties to 0, and taking a turn
-// off a number between a half and two turns loses no bit.
-constexpr double Turn = 2 * 3.14159265358979;
-double turnRemainder(double x)
-{
-    if (x > Turn / 2)
-        return x - Turn;
-    if (x < -Turn / 2)
-        return x + Turn;
-    return x;
-}
-
 } // namespace
+
+void PreviewPen::setConeMarginForTest(double margin)
+{
+    RunCone::setMarginForTest(margin);
+}
 
 void PreviewPen::begin(Canvas *canvas, QPointF topLeft, double scale, QSizeF pixels)
 {
     m_canvas = canvas;
     m_recordOnly = false;
-    m_askOnly = false;
+    m_lines.restart();
     m_tallyOnly = false;
     m_topLeft = topLeft;
     m_scale = scale > 0 && std::isfinite(scale) ? scale : 1;
@@ -66,8 +58,6 @@ void PreviewPen::begin(Canvas *canvas, QPointF topLeft, double scale, QSizeF pix
     clearRun();
     m_penSet = false;
     m_lastDrawnEnd = m_pos;
-    for (LineSet &set : m_drawn)
-        set.clear();
     m_copies.clear();
     m_waitingCells.clear();
 }
@@ -76,7 +66,7 @@ void PreviewPen::beginTallyingLike(const PreviewPen &drawing)
 {
     m_canvas = nullptr;
     m_recordOnly = true;
-    m_askOnly = false;
+    m_lines.stopAsking();
     mapLike(drawing);
     m_clone = drawing.m_clone;
     clearRun();
@@ -97,7 +87,7 @@ void PreviewPen::beginRecordingLike(const PreviewPen &drawing)
 {
     m_canvas = nullptr;
     m_recordOnly = true;
-    m_askOnly = false;
+    m_lines.stopAsking();
     m_tallyOnly = false;
     mapLike(drawing);
     m_clone = Clone();
@@ -133,7 +123,7 @@ void PreviewPen::usePen(quint32 rgb, int width)
 
 void PreviewPen::flush()
 {
-    m_coneSet = false;
+    m_cone.clear();
     if (m_runKind != Kind::None && m_runStart != m_runEnd)
         emitLine(m_runKind, m_runStart, m_runEnd, m_runRgb);
     m_runKind = Kind::None;
@@ -165,7 +155,7 @@ void PreviewPen::segment(Kind kind, QPointF from, QPointF to, quint32 rgb)
         emitLine(kind, a, b, rgb);
         m_runStart = b;
         m_runEnd = b;
-        m_coneSet = false;
+        m_cone.clear();
         return;
     }
     const QPointF s = m_runStart;
@@ -182,272 +172,14 @@ void PreviewPen::segment(Kind kind, QPointF from, QPointF to, quint32 rgb)
     // sqrt(d2) <= RunPixels, without the root where the square decides it: the root is exact.
     const bool near
         = d2 <= RunPixels * RunPixels || (d2 <= RunPixels * RunPixels * (1 + 1e-12) && std::sqrt(d2) <= RunPixels);
-    if (forward && near && extendsCone({ b.x() - s.x(), b.y() - s.y(), d2 })) {
+    if (forward && near && m_cone.extends(b.x() - s.x(), b.y() - s.y(), d2)) {
         m_runEnd = b;
         return;
     }
     emitLine(kind, s, e, rgb);
     m_runStart = e;
     m_runEnd = b;
-    m_coneSet = false;
-}
-
-namespace {
-
-// A point within this of an edge of the cone, as the sine of the angle between them, is looked
-// at with the angles themselves. The directions are good to a few units in the last place: far
-// finer than this, and far coarser than the angles' own rounding.
-double coneMargin = 1e-9;
-
-} // namespace
-
-void PreviewPen::setConeMarginForTest(double margin)
-{
-    coneMargin = margin;
-}
-
-bool PreviewPen::extendsCone(const ConePoint &p)
-{
-    // Where the point's direction must lie: the angles from atan2, narrowed at each point by the
-    // half-angle asin(0.5 / d) the half pixel takes at its distance. The same cone is kept as
-    // directions, which need neither an angle nor a division; they decide wherever a point is
-    // clearly in or out, and the angles are worked out only for a point near an edge.
-    // A direction is kept at its length, which the margins take in.
-    const auto narrow = [&] {
-        // The point turned by the half-angle one way and the other, at d times its length:
-        // cos = k / d, sin = 0.5 / d.
-        const double k = std::sqrt(p.d2 - 0.25);
-        const double lx = p.dx * k + 0.5 * p.dy;
-        const double ly = p.dy * k - 0.5 * p.dx;
-        const double hx = p.dx * k - 0.5 * p.dy;
-        const double hy = p.dy * k + 0.5 * p.dx;
-        const double length = p.d2;
-        Sector &c = m_sector;
-        if (!m_coneSet) {
-            c = { p.dx, p.dy, p.d2, lx, ly, length, hx, hy, length };
-            return;
-        }
-        // Each edge turns inwards only.
-        if (c.lx * ly - c.ly * lx > 0) {
-            c.lx = lx;
-            c.ly = ly;
-            c.lLength = length;
-        }
-        if (hx * c.hy - hy * c.hx > 0) {
-            c.hx = hx;
-            c.hy = hy;
-            c.hLength = length;
-        }
-    };
-    if (!m_coneSet) {
-        // The first point is the cone's middle: in it whatever its width.
-        narrow();
-        m_coneSet = true;
-        m_coneByAngles = false;
-        m_conePoints.clear();
-        m_conePoints.push_back(p);
-        return true;
-    }
-    if (!m_coneByAngles) {
-        const Sector &c = m_sector;
-        // The cone is never wider than a twelfth of a turn each way (the half-angle at a pixel):
-        // a point past a sixth of a turn from its middle is out.
-        const double along = p.dx * c.ux + p.dy * c.uy;
-        if (along <= 0 || along * along <= 0.25 * c.uLength * p.d2)
-            return false;
-        // The sines of the angles past the low edge and short of the high one, times the lengths;
-        // the margins take the point's length as its square, which is no less (it is a pixel or
-        // more away).
-        const double pastLo = c.lx * p.dy - c.ly * p.dx;
-        const double beforeHi = p.dx * c.hy - p.dy * c.hx;
-        const double loMargin = coneMargin * c.lLength * p.d2;
-        const double hiMargin = coneMargin * c.hLength * p.d2;
-        if (pastLo < -loMargin || beforeHi < -hiMargin)
-            return false;
-        if (pastLo > loMargin && beforeHi > hiMargin) {
-            narrow();
-            m_conePoints.push_back(p);
-            return true;
-        }
-        // Near an edge: the angles of the points so far, and from here on for this run.
-        coneAngles(m_coneTheta, m_coneLo, m_coneHi);
-        m_coneByAngles = true;
-    }
-    const double rel = turnRemainder(std::atan2(p.dy, p.dx) - m_coneTheta);
-    if (!(rel >= m_coneLo && rel <= m_coneHi))
-        return false;
-    narrowAngles(p, rel, m_coneLo, m_coneHi);
-    return true;
-}
-
-void PreviewPen::narrowAngles(const ConePoint &p, double rel, double &lo, double &hi)
-{
-    const double half = std::asin(std::min(1.0, 0.5 / std::sqrt(p.d2)));
-    lo = std::max(lo, rel - half);
-    hi = std::min(hi, rel + half);
-}
-
-void PreviewPen::coneAngles(double &theta, double &lo, double &hi) const
-{
-    if (m_coneByAngles) {
-        theta = m_coneTheta;
-        lo = m_coneLo;
-        hi = m_coneHi;
-        return;
-    }
-    theta = std::atan2(m_conePoints.front().dy, m_conePoints.front().dx);
-    lo = -10;
-    hi = 10;
-    for (const ConePoint &p : m_conePoints)
-        narrowAngles(p, turnRemainder(std::atan2(p.dy, p.dx) - theta), lo, hi);
-}
-
-inline bool PreviewPen::ask(quint32 at, quint64 key)
-{
-    // The table keeps the newest line of each slot: a line it has forgotten is drawn again.
-    quint64 &slot = slotAt(at);
-    const bool held = slot == key;
-    if (m_noteTouches)
-        noteTouch(at, key, held);
-    if (m_noteAnswers) {
-        Answers &a = m_answers;
-        if ((a.count >> 6) >= a.bits.size())
-            a.bits.push_back(0);
-        a.set(a.count++, held);
-    }
-    slot = key;
-    return held;
-}
-
-bool PreviewPen::drawnAlready(QPointF a, QPointF b, quint32 rgb, int width)
-{
-    // A line whose ends fall on the same whole pixels as one already drawn in the same pen
-    // adds nothing: dense jobs (fills, serpentines) put many of them on top of each other.
-    if (m_given)
-        return m_givenNext < m_given->count && m_given->at(m_givenNext++);
-    const auto px
-        = [](double v) { return quint64(quint16(qint16(std::clamp(Numbers::roundHalfAway(v), -32000L, 32000L)))); };
-    const quint64 key = px(a.x()) | px(a.y()) << 16 | px(b.x()) << 32 | px(b.y()) << 48;
-    const quint32 at = quint32(penIndex(rgb, width)) << LineSet::Bits | LineSet::slotOf(key);
-    if (m_askOnly) {
-        // What it finds goes no further: the questions are put later, in this order.
-        m_deferred.emplace_back(at, key);
-        return true;
-    }
-    return ask(at, key);
-}
-
-size_t PreviewPen::penIndex(quint32 rgb, int width)
-{
-    const quint64 pen = penKey(rgb, width);
-    qsizetype index = 0;
-    while (index < m_drawnPens.size() && m_drawnPens.at(index) != pen)
-        ++index;
-    if (index == m_drawnPens.size()) {
-        m_drawnPens.append(pen);
-        m_drawn.emplace_back();
-    }
-    return size_t(index);
-}
-
-void PreviewPen::askDeferred()
-{
-    constexpr size_t Ahead = 16;
-    const size_t count = m_deferred.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (i + Ahead < count)
-            __builtin_prefetch(&slotAt(m_deferred[i + Ahead].first), 1);
-        ask(m_deferred[i].first, m_deferred[i].second);
-    }
-    m_deferred.clear();
-}
-
-void PreviewPen::startTouches()
-{
-    // A bit a slot, small enough to stay near the processor, unlike the tables themselves.
-    std::fill(m_asked.begin(), m_asked.end(), 0);
-    const size_t reserve = m_touches.first.capacity();
-    m_touches = Touches();
-    m_touches.first.reserve(reserve);
-    m_touchQuestions = 0;
-    m_noteTouches = true;
-}
-
-void PreviewPen::startAnswers()
-{
-    startTouches();
-    m_answers = Answers();
-    m_noteAnswers = true;
-}
-
-PreviewPen::Answers PreviewPen::takeAnswers()
-{
-    askDeferred();
-    m_noteAnswers = false;
-    return std::exchange(m_answers, Answers());
-}
-
-void PreviewPen::Answers::setFirstAnswers(const Touches &touches)
-{
-    for (size_t i = 0; i < touches.first.size() && i < firsts.size(); ++i)
-        set(firsts[i], touches.first[i].held);
-}
-
-void PreviewPen::noteTouch(quint32 at, quint64 key, bool held)
-{
-    ++m_touchQuestions;
-    if (size_t(at >> 6) >= m_asked.size())
-        m_asked.resize((m_drawn.size() << LineSet::Bits) / 64, 0);
-    quint64 &word = m_asked[at >> 6];
-    const quint64 bit = quint64(1) << (at & 63);
-    if (word & bit)
-        return;
-    word |= bit;
-    m_touches.first.push_back({ key, at, held });
-    if (m_noteAnswers)
-        m_answers.firsts.push_back(quint32(m_answers.count));
-}
-
-PreviewPen::Touches PreviewPen::takeTouches()
-{
-    askDeferred();
-    m_noteTouches = false;
-    // Every question leaves its line in the slot, so the table holds each slot's last one.
-    m_touches.last.reserve(m_touches.first.size());
-    for (const Touches::First &t : m_touches.first)
-        m_touches.last.push_back(slotAt(t.at));
-    return std::exchange(m_touches, Touches());
-}
-
-bool PreviewPen::touchesHold(const Touches &touches) const
-{
-    for (const Touches::First &t : touches.first) {
-        if ((t.at >> LineSet::Bits) >= m_drawn.size() || (slotAt(t.at) == t.key) != t.held)
-            return false;
-    }
-    return true;
-}
-
-void PreviewPen::applyTouches(const Touches &touches)
-{
-    for (size_t i = 0; i < touches.first.size(); ++i)
-        slotAt(touches.first[i].at) = touches.last[i];
-}
-
-void PreviewPen::answerTouches(Touches &touches)
-{
-    // A slot is first asked once in a stretch, so each answer is the table's before the stretch.
-    // The slots lie all over the tables: a few are fetched ahead.
-    constexpr size_t Ahead = 8;
-    const size_t count = touches.first.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (i + Ahead < count)
-            __builtin_prefetch(&slotAt(touches.first[i + Ahead].at), 1);
-        Touches::First &t = touches.first[i];
-        quint64 &slot = slotAt(t.at);
-        t.held = slot == t.key;
-        slot = touches.last[i];
-    }
+    m_cone.clear();
 }
 
 void PreviewPen::beginLike(
@@ -459,22 +191,11 @@ void PreviewPen::beginLike(
     m_recording = nullptr;
     mapLike(drawing);
     m_clone = drawing.m_clone;
-    m_noteTouches = false;
-    m_noteAnswers = false;
-    m_given = nullptr;
-    m_askOnly = asking;
+    m_lines.restartLike(pens, asking);
     m_tallyOnly = false;
-    m_deferred.clear();
     clearRun();
     m_penSet = false;
     m_lastDrawnEnd = lastDrawnEnd;
-    // The same pens in the same order, so that touches name the same tables here and there.
-    m_drawnPens = pens;
-    if (asking) {
-        m_drawn.resize(size_t(pens.size()));
-        for (LineSet &set : m_drawn)
-            set.clear();
-    }
     m_copies.clear();
     m_waitingCells.clear();
 }
@@ -527,10 +248,10 @@ void PreviewPen::send(const Steps &steps, QPointF lastDrawnEnd)
 void PreviewPen::usesPen(quint32 rgb, int width)
 {
     if (!m_tallyOnly)
-        penIndex(rgb, width);
+        m_lines.penIndex(rgb, width);
     if (!m_tally)
         return;
-    const quint64 pen = penKey(rgb, width);
+    const quint64 pen = DrawnLines::penKey(rgb, width);
     if (std::find(m_tally->pens.begin(), m_tally->pens.end(), pen) == m_tally->pens.end())
         m_tally->pens.push_back(pen);
 }
@@ -606,7 +327,7 @@ void PreviewPen::sendRecorded(const QList<Recorded> &lines, Tally *tally)
         }
         m_steps->questions += tally->questions;
         for (const quint64 pen : tally->pens)
-            penIndex(quint32(pen >> 8), int(pen & 0xff));
+            m_lines.penIndex(quint32(pen >> 8), int(pen & 0xff));
         if (tally->drew)
             m_lastDrawnEnd = tally->lastDrawnEnd;
         return;
@@ -662,16 +383,12 @@ void PreviewPen::setState(const State &s)
     m_runRgb = s.runRgb;
     m_runStart = s.runStart;
     m_runEnd = s.runEnd;
-    m_coneSet = s.coneSet;
-    m_coneByAngles = true;
-    m_coneTheta = s.coneTheta;
-    m_coneLo = s.coneLo;
-    m_coneHi = s.coneHi;
+    m_cone.setAngles(s.coneSet, s.coneTheta, s.coneLo, s.coneHi);
 }
 
 void PreviewPen::drawLine(QPointF a, QPointF b, quint32 rgb, int width)
 {
-    if (drawnAlready(a, b, rgb, width) || m_askOnly)
+    if (m_lines.drawnAlready(a, b, rgb, width) || m_lines.asking())
         return;
     if (!m_copies.empty()) {
         const std::optional<Reach> r = reach(a, b, width);
@@ -688,7 +405,7 @@ void PreviewPen::drawLine(QPointF a, QPointF b, quint32 rgb, int width)
 
 void PreviewPen::drawCopy(QPointF a, QPointF b, int cellX, int cellY)
 {
-    if (drawnAlready(a, b, m_clone.rgb, m_lineWidth) || m_askOnly)
+    if (m_lines.drawnAlready(a, b, m_clone.rgb, m_lineWidth) || m_lines.asking())
         return;
     const std::optional<Reach> r = reach(a, b, m_lineWidth);
     if (!r || (!m_copies.empty() && (m_copiesRgb != m_clone.rgb || m_copiesWidth != m_lineWidth)))
@@ -732,9 +449,9 @@ void PreviewPen::replay(const QList<Recorded> &lines, Tally *tally)
 PreviewPen::State PreviewPen::state() const
 {
     // Without a run, the cone it had is left out: it no longer counts.
-    State s { m_pos, int(m_runKind), m_runRgb, m_runStart, m_runEnd, m_coneSet };
-    if (m_coneSet)
-        coneAngles(s.coneTheta, s.coneLo, s.coneHi);
+    State s { m_pos, int(m_runKind), m_runRgb, m_runStart, m_runEnd, m_cone.isSet() };
+    if (m_cone.isSet())
+        m_cone.angles(s.coneTheta, s.coneLo, s.coneHi);
     return s;
 }
 
@@ -746,7 +463,7 @@ void PreviewPen::addStateTo(QByteArray &key) const
              s.coneTheta, s.coneLo, s.coneHi, m_scale, m_topLeft.x(), m_topLeft.y() })
         add(v);
     // A pen that records sends what a drawing one sends: only a pen with neither sends nothing.
-    for (const quint32 v : { quint32(m_runKind), m_runRgb, quint32(m_coneSet), quint32(m_travelShown), m_travelRgb,
+    for (const quint32 v : { quint32(m_runKind), m_runRgb, quint32(m_cone.isSet()), quint32(m_travelShown), m_travelRgb,
              quint32(m_canvas != nullptr || m_recordOnly) })
         add(v);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/canvas.h"
+#include "textjob/drawnlines.h"
+#include "textjob/runcone.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -166,33 +168,21 @@ public:
     // Appends the stretch's state (as addStateTo, and where the last line drawn ended) to key.
     void addStretchTo(QByteArray &key) const;
 
-    // What a stretch asked of the lines already drawn: for each slot of the table it read, the
-    // line it asked about first and whether the slot held it, and the line the slot held when the
-    // stretch was through. A stretch that finds the same answers sends the same lines.
-    struct Touches
-    {
-        struct First
-        {
-            quint64 key = 0;
-            quint32 at = 0; // the pen's set in the upper bits, the slot in the lower
-            bool held = false;
-        };
-        std::vector<First> first;
-        // The line each slot of first held at the end.
-        std::vector<quint64> last;
-    };
-    // Notes every question asked of the table from now until takeTouches.
-    void startTouches();
-    Touches takeTouches();
-    // Whether the table gives every first question of the stretch the answer it gave then.
-    bool touchesHold(const Touches &touches) const;
-    // Leaves the table as the stretch left it, without sending its lines.
-    void applyTouches(const Touches &touches);
+    // What a stretch asked of the lines already drawn, and every answer it got (see DrawnLines).
+    using Touches = DrawnLines::Touches;
+    using Answers = DrawnLines::Answers;
+    // Notes every question asked of the tables from now until takeTouches.
+    void startTouches() { m_lines.startTouches(); }
+    Touches takeTouches() { return m_lines.takeTouches(); }
+    // Whether the tables give every first question of the stretch the answer they gave then.
+    bool touchesHold(const Touches &touches) const { return m_lines.touchesHold(touches); }
+    // Leaves the tables as the stretch left them, without sending its lines.
+    void applyTouches(const Touches &touches) { m_lines.applyTouches(touches); }
     // How many questions were asked since startTouches.
-    size_t touchCount() const { return m_touchQuestions; }
-    // Gives every first question of the stretch the answer the table gives it now, and leaves the
-    // table as the stretch left it.
-    void answerTouches(Touches &touches);
+    size_t touchCount() const { return m_lines.touchCount(); }
+    // Gives every first question of the stretch the answer the tables give it now, and leaves
+    // them as the stretch left them.
+    void answerTouches(Touches &touches) { m_lines.answerTouches(touches); }
 
     // A stretch of drawing worked out here and sent to a canvas elsewhere: the lines the pen sends
     // on and the other things it draws, in order, before clone copies and lines drawn already are
@@ -239,34 +229,13 @@ public:
     // pens: the drawing pen's as pens() gave them, while it may add others on another thread.
     void beginLike(const PreviewPen &drawing, const QList<quint64> &pens, Canvas *canvas, QPointF lastDrawnEnd,
         bool asking = true);
-    QList<quint64> pens() const { return m_drawnPens; }
+    QList<quint64> pens() const { return m_lines.pens(); }
 
-    // Every answer a stretch got, in the order of its questions: a stretch sent again with them
-    // sends the same lines without asking the table. A first question's answer is the one it got
-    // where it was asked; setFirstAnswers puts in the ones touches give.
-    struct Answers
-    {
-        std::vector<quint64> bits;
-        // The place of each first question of the stretch's touches among all its questions.
-        std::vector<quint32> firsts;
-        size_t count = 0;
-        bool at(size_t question) const { return (bits[question >> 6] >> (question & 63)) & 1; }
-        void set(size_t question, bool held)
-        {
-            const quint64 bit = quint64(1) << (question & 63);
-            bits[question >> 6] = held ? bits[question >> 6] | bit : bits[question >> 6] & ~bit;
-        }
-        void setFirstAnswers(const Touches &touches);
-    };
     // From now until takeAnswers every answer is noted (with touches noted too).
-    void startAnswers();
-    Answers takeAnswers();
-    // From now on questions are not asked of the table: they get these answers, in turn.
-    void answerWith(const Answers *answers)
-    {
-        m_given = answers;
-        m_givenNext = 0;
-    }
+    void startAnswers() { m_lines.startAnswers(); }
+    Answers takeAnswers() { return m_lines.takeAnswers(); }
+    // From now on questions are not asked of the tables: they get these answers, in turn.
+    void answerWith(const Answers *answers) { m_lines.answerWith(answers); }
     // Sends a stretch worked out by startSteps from where the last line drawn before it ended;
     // the copies still waiting go on at the end. The pen is left where it stands.
     void send(const Steps &steps, QPointF lastDrawnEnd);
@@ -301,13 +270,6 @@ private:
     void segment(Kind kind, QPointF from, QPointF to, quint32 rgb);
     void emitLine(Kind kind, QPointF a, QPointF b, quint32 rgb);
     void usePen(quint32 rgb, int width);
-    bool drawnAlready(QPointF a, QPointF b, quint32 rgb, int width);
-    // Whether the slot at holds the line key, which it holds from now on.
-    bool ask(quint32 at, quint64 key);
-    // The table of a pen, made at its first use.
-    size_t penIndex(quint32 rgb, int width);
-    // A pen as the tables and tallies name it: its colour, and its width in the low byte.
-    static quint64 penKey(quint32 rgb, int width) { return quint64(rgb) << 8 | quint64(width & 0xff); }
     // The clone cells a stroke from a to b is copied to, on the canvas: [i0, i1] x [j0, j1]; none
     // when there is no fixture.
     bool cloneCells(QPointF a, QPointF b, int &i0, int &i1, int &j0, int &j1) const;
@@ -340,78 +302,11 @@ private:
     QPointF m_runStart;
     QPointF m_runEnd;
     QPointF m_lastDrawnEnd;
-    // The directions from the run's start that keep every point of the run on the line: as
-    // angles (the middle, and the edges about it) or, until a point comes near an edge, as the
-    // points so far and the directions of the middle and the edges.
-    bool m_coneSet = false;
-    bool m_coneByAngles = true;
-    double m_coneTheta = 0;
-    double m_coneLo = 0;
-    double m_coneHi = 0;
-    struct ConePoint
-    {
-        double dx; // from the run's start, in pixels
-        double dy;
-        double d2; // the distance, squared
-    };
-    std::vector<ConePoint> m_conePoints;
-    struct Sector
-    {
-        double ux, uy, uLength; // the middle, and its length squared
-        double lx, ly, lLength; // the low edge, and its length
-        double hx, hy, hLength; // the high edge, and its length
-    } m_sector {};
-    // Whether the point extends the cone, which it then narrows; the first point starts it.
-    bool extendsCone(const ConePoint &p);
-    // The cone's angles, worked out from its points where they are not kept.
-    void coneAngles(double &theta, double &lo, double &hi) const;
-    // The edges narrowed by a point at the angle rel from the middle and its half pixel.
-    static void narrowAngles(const ConePoint &p, double rel, double &lo, double &hi);
+    // The directions from the run's start that keep every point of the run on the line.
+    RunCone m_cone;
 
-    // The lines lately drawn with one pen, as their ends' whole pixels: a table of fixed size
-    // where a newer line takes the place of an older one, so that it stays small enough to be
-    // fast. It only saves work: a line it has forgotten is drawn again, which changes nothing.
-    class LineSet
-    {
-    public:
-        static constexpr int Bits = 16;
-        static constexpr quint32 Mask = (1u << Bits) - 1;
-        static quint32 slotOf(quint64 key)
-        {
-            return quint32(((key ^ (key >> 29)) * 0x9E3779B97F4A7C15ull) >> (64 - Bits));
-        }
-        quint64 &at(quint32 slot) { return m_slots[slot]; }
-        quint64 at(quint32 slot) const { return m_slots[slot]; }
-        void clear() { std::fill(m_slots.begin(), m_slots.end(), Empty); }
-
-    private:
-        // No line has this key: a whole pixel of its ends is never 32767 (they are kept within
-        // 32000 of the origin). Slots of eight bytes keep the table small enough to stay in cache.
-        static constexpr quint64 Empty = 0x7fff7fff7fff7fffull;
-        std::vector<quint64> m_slots = std::vector<quint64>(size_t(1) << Bits, Empty);
-    };
-    // Lines drawn in this redraw, one set per pen (colour and width).
-    QList<quint64> m_drawnPens;
-    std::vector<LineSet> m_drawn;
-    // A slot of the tables by its place in Touches: the pen's set in the upper bits.
-    quint64 &slotAt(quint32 at) { return m_drawn[at >> LineSet::Bits].at(at & LineSet::Mask); }
-    quint64 slotAt(quint32 at) const { return m_drawn[at >> LineSet::Bits].at(at & LineSet::Mask); }
-    // The first questions asked of each slot while touches are noted: a slot's bit is set once
-    // asked.
-    void noteTouch(quint32 at, quint64 key, bool held);
-    bool m_noteTouches = false;
-    bool m_noteAnswers = false;
-    Answers m_answers;
-    const Answers *m_given = nullptr;
-    bool m_askOnly = false;
-    // An asking pen's questions, each a slot and the line asked about, put to the tables once the
-    // stretch is through: a few ahead are fetched from memory while one is answered.
-    std::vector<std::pair<quint32, quint64>> m_deferred;
-    void askDeferred();
-    size_t m_givenNext = 0;
-    Touches m_touches;
-    size_t m_touchQuestions = 0;
-    std::vector<quint64> m_asked;
+    // The lines drawn in this redraw, by pen.
+    DrawnLines m_lines;
 
     QList<Recorded> *m_recording = nullptr;
     Steps *m_steps = nullptr;

@@ -2,59 +2,52 @@
 
 #include "core/numbers.h"
 #include "core/textutil.h"
-#include "process/fieldtext.h"
+#include "textjob/jobediting.h"
 #include "textjob/propertytable.h"
 #include "textjob/textjob.h"
 
-#include <QHash>
 #include <QSizeF>
 
 #include <algorithm>
-#include <cmath>
 #include <optional>
 
 namespace {
 
-// The rows whose values other rows' commits read or set.
-QString typeLabel()
+using Lines = QList<QPair<int, JobObject>>;
+
+// The row of a field that other rows' commits read or set.
+const PropertySpec &rowOf(PropertyMember member)
 {
-    return QStringLiteral("Type");
+    return *FieldProperty(member);
 }
 
-QString widthLabel()
+bool hasRow(const QList<PropertyRow> &rows, const PropertySpec &property)
 {
-    return QStringLiteral("Width");
+    return std::any_of(rows.cbegin(), rows.cend(), [&](const PropertyRow &r) { return r.spec == &property; });
 }
 
-QString heightLabel()
+// The selected lines that exist, parsed: several, or the one selected line.
+Lines selectedLines(const TextJob &job)
 {
-    return QStringLiteral("Height");
-}
-
-float number(const QString &value)
-{
-    return Numbers::leadingFloat(value);
-}
-
-// Values beyond 16 bits are held at the nearest end rather than refused.
-qint16 int16Of(const QString &value)
-{
-    const double v = std::nearbyint(Numbers::leadingNumber(value));
-    if (std::isnan(v))
-        return 0;
-    return qint16(qBound(-32768.0, v, 32767.0));
-}
-
-void depthOf(const QString &value, float &depth, float &depth2)
-{
-    if (value.startsWith(QLatin1Char('M'))) {
-        depth = 0;
-        depth2 = number(value.mid(1));
-        return;
+    Lines lines;
+    const LineSelection &selection = job.selection();
+    for (int i = 0; i < job.iJobLineCount(); ++i) {
+        if (selection.IsMultiSelection() ? selection.IsLineSelected(i) : i == selection.GetSelectedLine())
+            lines.append({ i, job.GetJobObject(i) });
     }
-    const QStringList pieces = value.split(QLatin1Char('M'));
-    depth = number(pieces.value(0));
-    depth2 = pieces.size() > 1 ? number(pieces[1]) : 0;
+    return lines;
+}
+
+// One line as a commit writes it: the font column as its Font row shows the font (".fnt" alone
+// without a Font row, however it was read), a side or tool of 0 as 1.
+void singleLineForm(JobObject &o, const QList<PropertyRow> &rows, bool fontWritten)
+{
+    if (!fontWritten)
+        o.Font = hasRow(rows, rowOf(&JobObject::Font)) ? JobEditing::CommitFontName(o.Font) : QStringLiteral(".fnt");
+    if (o.Side == 0)
+        o.Side = 1;
+    if (o.Tool == 0)
+        o.Tool = 1;
 }
 
 // The record a grid is collected into when it does not start from a line: every field 0 or
@@ -71,48 +64,49 @@ JobObject emptyRecord()
     return o;
 }
 
-// Where a new type of object finds its name when the type changes, and whether a name fits.
-struct NameSource
+// The names among which a new type of object looks for its name.
+std::optional<QStringList> namesOfKind(qint32 type, const PropertySources &sources)
 {
-    bool search = false;
-    QStringList names;
-    bool jobFile = false; // named by the value followed by ".JOB"
-};
-
-NameSource nameSource(qint32 type, const PropertySources &sources)
-{
-    const PropertySpec *row = FindProperty(JobTypeNameRow(type));
+    const PropertySpec *row = NameProperty(type);
     if (!row)
-        return {};
-    if (!row->extension.isEmpty()) {
-        const bool job = row->extension == QLatin1StringView(".job");
-        return { true, sources.fileNames(QLatin1Char('*') + QString(row->extension)), job };
-    }
+        return std::nullopt;
+    if (!row->extension.isEmpty())
+        return sources.fileNames(QLatin1Char('*') + QString(row->extension));
     if (row->entries == PropertyEntries::CapTable)
-        return { true, sources.capNames(), false };
+        return sources.capNames();
     if (row->entries == PropertyEntries::ScaleTable)
-        return { true, sources.scaleNames(), false };
-    return {};
+        return sources.scaleNames();
+    return std::nullopt;
 }
 
-// The field of the edited row that a multi-selection commit copies into each line.
-void copyField(const PropertySpec &row, const JobObject &from, JobObject &to)
+// A new type of one line keeps the name its grid's name row (the first row) shows when a file
+// or table entry of the new kind bears it. The row then shows the name found, or nothing; the
+// Text the line takes is returned (empty when nothing matched). nullopt when the grid has no
+// name row or the new type looks for no name.
+std::optional<QString> lookForName(QList<PropertyRow> &rows, qint32 newType, const PropertySources &sources)
 {
-    switch (row.kind) {
-    case PropertyKind::Dpi:
-        return;
-    case PropertyKind::Depth:
-        to.Depth2 = from.Depth2;
-        break;
-    default:
-        break;
+    if (rows.isEmpty() || rows[0].spec->kind != PropertyKind::Name)
+        return std::nullopt;
+    const std::optional<QStringList> names = namesOfKind(newType, sources);
+    if (!names)
+        return std::nullopt;
+    PropertyRow &nameRow = rows[0];
+    const QString kept = nameRow.value;
+    const bool fileRow = !nameRow.spec->extension.isEmpty();
+    const bool jobFile = NameProperty(newType)->extension == QLatin1StringView(".job");
+    nameRow.value.clear();
+    for (const QString &name : *names) {
+        // A row that shows a file's name without extension keeps it when a file of the new
+        // kind bears that name; other rows hold the whole name.
+        const bool match = fileRow ? modMain::BaseName(name).compare(kept, Qt::CaseInsensitive) == 0
+            : jobFile              ? name.toUpper() == kept + QStringLiteral(".JOB")
+                                   : name == kept;
+        if (match) {
+            nameRow.value = fileRow ? modMain::BaseName(name).toUpper() : name;
+            return name;
+        }
     }
-    std::visit(
-        [&](auto member) {
-            if constexpr (!std::is_same_v<decltype(member), std::monostate>)
-                to.*member = from.*member;
-        },
-        row.member);
+    return QString();
 }
 
 // The picture's aspect, or nullopt when its size cannot be read (no ratio to keep).
@@ -125,6 +119,82 @@ std::optional<QSizeF> pictureSize(const PropertySources &sources, const QString 
     return QSizeF(w, h);
 }
 
+// What a row edited on one line does besides writing its field; the grid shows a side that a
+// kept aspect changed.
+void applyRule(const PropertyRow &edited, bool fromList, JobObject &o, QList<PropertyRow> &rows,
+    const PropertyContext &context, const PropertySources &sources)
+{
+    const auto units = [&context](float v) { return Numbers::format(v, context.unitsFormat); };
+    const auto heightFromWidth = [&] {
+        if (const std::optional<QSizeF> size = pictureSize(sources, o.Text)) {
+            o.Height = float(size->height()) * o.Width / float(size->width());
+            SetGridProperty(rows, rowOf(&JobObject::Height), units(o.Height));
+        }
+    };
+    const bool keepsRatio = o.Type == JobRaster && o.KeepRatio == 1;
+    switch (edited.spec->rule) {
+    case PropertyRule::StyleDefaults:
+        if (fromList) {
+            const qint16 style = StyleFromName(edited.value);
+            const bool arc = style == 1 || style == 3;
+            o.Angle = arc ? 90 : 0;
+            o.Radius = arc ? 1 : 0;
+        }
+        break;
+    case PropertyRule::KeepRatio:
+        if (edited.value == YesNoNames().at(1))
+            heightFromWidth();
+        break;
+    case PropertyRule::RasterWidth:
+        if (keepsRatio)
+            heightFromWidth();
+        break;
+    case PropertyRule::RasterHeight:
+        if (keepsRatio) {
+            if (const std::optional<QSizeF> size = pictureSize(sources, o.Text)) {
+                o.Width = float(size->width()) * o.Height / float(size->height());
+                SetGridProperty(rows, rowOf(&JobObject::Width), units(o.Width));
+            }
+        }
+        break;
+    case PropertyRule::None:
+    case PropertyRule::TypeChange:
+        break;
+    }
+}
+
+// A type chosen for one line. The same type again keeps the line; another rebuilds it from an
+// empty record and every row of the grid. Either way the name row looks for its name among
+// the new kind's, and a type chosen from the list sets its defaults.
+JobObject typeChange(const JobObject &line, const PropertyRow &edited, bool fromList, QList<PropertyRow> &rows,
+    const PropertySources &sources)
+{
+    const qint32 newType = CodeFromLabel(JobTypeNames(), edited.value).value_or(0);
+    const std::optional<QString> found = lookForName(rows, newType, sources);
+    JobObject o = line;
+    if (newType != line.Type) {
+        o = emptyRecord();
+        o.Font = QStringLiteral(".fnt");
+        for (const PropertyRow &row : rows)
+            row.spec->set(o, row.value);
+    } else {
+        edited.spec->set(o, edited.value);
+    }
+    if (found)
+        o.Text = *found;
+    if (fromList) {
+        if (newType == JobSerial) {
+            o.Text = QStringLiteral("1");
+            o.Incr = 1;
+        } else if (newType == JobImage || newType == JobClosedPath) {
+            o.ScaleX = 1;
+            o.ScaleY = 1;
+            o.Rotate = 0;
+        }
+    }
+    return o;
+}
+
 CommitResult refused(const QString &why, const QList<PropertyRow> &rows)
 {
     CommitResult r;
@@ -133,32 +203,35 @@ CommitResult refused(const QString &why, const QList<PropertyRow> &rows)
     return r;
 }
 
-} // namespace
-
-std::optional<qint32> CodeFromLabel(const QStringList &table, const QString &label)
+// Every line is formatted before any is written, so a refusal leaves the job as it was.
+CommitResult write(TextJob &job, const Lines &lines, const QString &unitsFormat, const QList<PropertyRow> &rows)
 {
-    const qsizetype i = table.indexOf(label);
-    if (i >= 0)
-        return qint32(i);
-    bool ok = false;
-    const int code = label.toInt(&ok);
-    if (!ok)
-        return std::nullopt;
-    return code;
+    QList<QPair<int, QString>> writes;
+    for (const auto &[index, object] : lines) {
+        const Result<QString> text = FormatJobLine(object, unitsFormat);
+        if (!text)
+            return refused(text.error(), rows);
+        writes.append({ index, *text });
+    }
+    for (const auto &[index, text] : writes)
+        job.setLine(index, text);
+    return { Status(), !writes.isEmpty(), rows };
 }
 
-QString GetGridProperty(const QList<PropertyRow> &rows, const QString &label)
+} // namespace
+
+QString GetGridProperty(const QList<PropertyRow> &rows, const PropertySpec &property)
 {
     for (const PropertyRow &row : rows)
-        if (row.label == label)
+        if (row.spec == &property)
             return row.value;
     return {};
 }
 
-void SetGridProperty(QList<PropertyRow> &rows, const QString &label, const QString &value)
+void SetGridProperty(QList<PropertyRow> &rows, const PropertySpec &property, const QString &value)
 {
     for (PropertyRow &row : rows) {
-        if (row.label == label) {
+        if (row.spec == &property) {
             row.value = value;
             return;
         }
@@ -169,259 +242,62 @@ CommitResult CommitProperty(
     TextJob &job, const PropertyEdit &edit, const PropertyContext &context, const PropertySources &sources)
 {
     QList<PropertyRow> rows = edit.rows;
-    const bool hasEdited = edit.valueColumn && edit.editedRow >= 0 && edit.editedRow < rows.size();
-    const QString editedLabel = hasEdited ? rows[edit.editedRow].label : QString();
-    const QString editedValue = hasEdited ? rows[edit.editedRow].value : QString();
-    // A list row holds one of its entries (or the number of a code outside them); anything else
-    // there is no choice the operator made, and the line stays as it is.
-    for (const PropertyRow &row : rows) {
-        const PropertySpec *spec = FindProperty(row.label);
-        if (spec && spec->kind == PropertyKind::Choice && !CodeFromLabel(spec->names(), row.value))
-            return refused(QStringLiteral("%1 \"%2\" is not one of its entries; the line is left as it was.")
-                               .arg(row.label, row.value),
-                edit.rows);
-    }
-    const auto units = [&context](float v) { return Numbers::format(v, context.unitsFormat); };
-
-    // The choices a list makes besides its own field.
-    std::optional<qint32> newType;
-    std::optional<qint32> chosenStyle;
-    // The name a type change found, when the name row shows a file's name without extension.
-    std::optional<QString> foundText;
-
-    const PropertySpec *editedRow = FindProperty(editedLabel);
-    const PropertyRule editedRule = editedRow ? editedRow->rule : PropertyRule::None;
-    if (editedRule == PropertyRule::TypeChange) {
-        newType = CodeFromLabel(JobTypeNames(), editedValue).value_or(0);
-        if (!rows.isEmpty() && IsNameRowLabel(rows[0].label)) {
-            const NameSource source = nameSource(*newType, sources);
-            if (source.search) {
-                const QString kept = rows[0].value;
-                const bool fileRow = IsFileNameRowLabel(rows[0].label);
-                rows[0].value.clear();
-                if (fileRow)
-                    foundText = QString();
-                for (const QString &name : source.names) {
-                    // A row that shows a file's name without extension keeps it when a file of
-                    // the new kind bears that name; other rows hold the whole name.
-                    const bool match = fileRow ? modMain::BaseName(name).compare(kept, Qt::CaseInsensitive) == 0
-                        : source.jobFile       ? name.toUpper() == kept + QStringLiteral(".JOB")
-                                               : name == kept;
-                    if (match) {
-                        rows[0].value = fileRow ? modMain::BaseName(name).toUpper() : name;
-                        if (fileRow)
-                            foundText = name;
-                        break;
-                    }
-                }
-            }
-        }
-    } else if (editedRule == PropertyRule::StyleDefaults && edit.fromList) {
-        chosenStyle = StyleFromName(editedValue);
-    }
-
+    if (!edit.valueColumn || edit.editedRow < 0 || edit.editedRow >= rows.size() || !rows[edit.editedRow].spec)
+        return { Status(), false, rows };
+    const PropertyRow edited = rows[edit.editedRow];
     const bool multi = job.selection().IsMultiSelection();
-    const int single = multi ? -1 : job.selection().GetSelectedLine();
-    if (!multi && (single < 0 || single >= job.iJobLineCount()))
+    // A type change of one line writes every row; any other commit the edited one.
+    const bool rebuild = !multi && edited.spec->rule == PropertyRule::TypeChange;
+    for (const PropertyRow &row : rows) {
+        if (rebuild || row.spec == edited.spec) {
+            if (const Status takes = row.spec->takes(row.value); !takes)
+                return refused(takes.error(), edit.rows);
+        }
+    }
+
+    Lines lines = selectedLines(job);
+    if (multi) {
+        for (auto &line : lines)
+            edited.spec->set(line.second, edited.value);
+        return write(job, lines, context.unitsFormat, rows);
+    }
+    if (lines.isEmpty())
         return { Status(), false, rows };
-
-    // One line keeps what it has no row for, unless its type changes.
-    const JobObject line = multi ? JobObject() : job.GetJobObject(single);
-    const QString typeRow = GetGridProperty(rows, typeLabel());
-    const bool keepsType = !multi && !rows.isEmpty()
-        && std::any_of(rows.cbegin(), rows.cend(), [](const PropertyRow &r) { return r.label == typeLabel(); })
-        && CodeFromLabel(JobTypeNames(), typeRow) == std::optional<qint32>(line.Type);
-    JobObject rec = keepsType ? line : emptyRecord();
-    std::optional<QString> fontName;
-
-    const auto heightFromWidth = [&] {
-        if (const std::optional<QSizeF> size = pictureSize(sources, rec.Text)) {
-            rec.Height = float(size->height()) * rec.Width / float(size->width());
-            SetGridProperty(rows, heightLabel(), units(rec.Height));
-        }
-    };
-    for (int i = 0; i < rows.size(); ++i) {
-        const PropertySpec *row = FindProperty(rows[i].label);
-        if (!row)
-            continue;
-        const QString value = rows[i].value;
-        const bool edited = hasEdited && i == edit.editedRow;
-        switch (row->kind) {
-        case PropertyKind::Name:
-            if (i == 0 && foundText)
-                rec.Text = *foundText;
-            else if (!edited && keepsType && !row->extension.isEmpty())
-                // The row shows the file's name cut at its first "." and upper-cased; an edit of
-                // another row keeps the name the line holds (LOGO.V2.JOB, p1.pre).
-                rec.Text = line.Text;
-            else
-                rec.Text = value + QString(row->extension);
-            break;
-        case PropertyKind::FreeText:
-            rec.*std::get<QString JobObject::*>(row->member) = value;
-            break;
-        case PropertyKind::Font:
-            fontName = value;
-            break;
-        case PropertyKind::Choice:
-            if (const auto *code = std::get_if<qint16 JobObject::*>(&row->member))
-                rec.**code = qint16(CodeFromLabel(row->names(), value).value_or(0));
-            else
-                rec.*std::get<qint32 JobObject::*>(row->member) = CodeFromLabel(row->names(), value).value_or(0);
-            break;
-        case PropertyKind::Number:
-            rec.*std::get<float JobObject::*>(row->member) = number(value);
-            break;
-        case PropertyKind::Whole:
-            rec.*std::get<qint16 JobObject::*>(row->member) = int16Of(value);
-            break;
-        case PropertyKind::Depth:
-            depthOf(value, rec.Depth, rec.Depth2);
-            break;
-        case PropertyKind::Dpi:
-            break;
-        }
-        if (!edited)
-            continue;
-        switch (row->rule) {
-        case PropertyRule::KeepRatio:
-            if (value == YesNoNames().at(1)) {
-                rec.Width = number(GetGridProperty(rows, widthLabel()));
-                heightFromWidth();
-            }
-            break;
-        case PropertyRule::RasterWidth:
-            if (rec.Type == JobRaster && rec.KeepRatio == 1)
-                heightFromWidth();
-            break;
-        case PropertyRule::RasterHeight:
-            if (rec.Type == JobRaster && rec.KeepRatio == 1) {
-                if (const std::optional<QSizeF> size = pictureSize(sources, rec.Text)) {
-                    rec.Width = float(size->width()) * rec.Height / float(size->height());
-                    SetGridProperty(rows, widthLabel(), units(rec.Width));
-                }
-            }
-            break;
-        default:
-            break;
-        }
-    }
-
-    if (rec.Side == 0)
-        rec.Side = 1;
-    if (rec.Tool == 0)
-        rec.Tool = 1;
-    if (newType && edit.fromList) {
-        if (*newType == JobSerial) {
-            rec.Text = QStringLiteral("1");
-            rec.Incr = 1;
-        } else if (*newType == JobImage || *newType == JobClosedPath) {
-            rec.ScaleX = 1;
-            rec.ScaleY = 1;
-            rec.Rotate = 0;
-        }
-    }
-    if (chosenStyle) {
-        const bool arc = *chosenStyle == 1 || *chosenStyle == 3;
-        rec.Angle = arc ? 90 : 0;
-        rec.Radius = arc ? 1 : 0;
-    }
-    // The font column is the Font row's: without one it is ".fnt" alone, however it was read.
-    rec.Font = fontName.value_or(QString()) + QStringLiteral(".fnt");
-
-    // Every line is formatted before any is written, so a refusal leaves the job as it was.
-    QList<QPair<int, QString>> writes;
-    if (!multi) {
-        const Result<QString> text = FormatJobLine(rec, context.unitsFormat);
-        if (!text)
-            return refused(text.error(), rows);
-        writes.append({ single, *text });
+    JobObject &o = lines.first().second;
+    if (rebuild) {
+        o = typeChange(o, edited, edit.fromList, rows, sources);
     } else {
-        for (int i = 0; i < job.iJobLineCount(); ++i) {
-            if (!job.selection().IsLineSelected(i))
-                continue;
-            JobObject o = job.GetJobObject(i);
-            if (editedRow)
-                copyField(*editedRow, rec, o);
-            const Result<QString> text = FormatJobLine(o, context.unitsFormat);
-            if (!text)
-                return refused(text.error(), rows);
-            writes.append({ i, *text });
-        }
+        edited.spec->set(o, edited.value);
+        applyRule(edited, edit.fromList, o, rows, context, sources);
     }
-    for (const auto &w : writes)
-        job.setLine(w.first, w.second);
-    return { Status(), !writes.isEmpty(), rows };
+    singleLineForm(o, rows, rebuild || edited.spec->kind == PropertyKind::Font);
+    return write(job, lines, context.unitsFormat, rows);
 }
 
-CommitResult SetPositionFromClick(TextJob &job, const QList<PropertyRow> &rows, float x, float y, qint16 side,
-    const PropertyContext &context, const PropertySources &sources)
+CommitResult SetPositionFromClick(
+    TextJob &job, const QList<PropertyRow> &rows, float x, float y, qint16 side, const PropertyContext &context)
 {
-    const QString xs = Numbers::format(x, context.unitsFormat);
-    const QString ys = Numbers::format(y, context.unitsFormat);
-    const QString sides = QString::number(side);
-    const QHash<QString, QString> clicked { { QStringLiteral("X pos"), xs }, { QStringLiteral("Y pos"), ys },
-        { QStringLiteral("Side"), sides } };
-    const auto valueFor = [&](const QString &label) -> std::optional<QString> {
-        const auto it = clicked.constFind(label);
-        return it == clicked.cend() ? std::nullopt : std::optional<QString>(*it);
+    const QList<QPair<const PropertySpec *, QString>> clicked = {
+        { &rowOf(&JobObject::XPos), Numbers::format(x, context.unitsFormat) },
+        { &rowOf(&JobObject::YPos), Numbers::format(y, context.unitsFormat) },
+        { &rowOf(&JobObject::Side), QString::number(side) },
     };
-
-    PropertyEdit edit;
-    edit.rows = rows;
-    if (job.selection().IsMultiSelection()) {
-        // Each commit copies its one field into every selected line.
-        CommitResult last { Status(), false, rows };
-        for (int i = 0; i < edit.rows.size(); ++i) {
-            const std::optional<QString> v = valueFor(edit.rows[i].label);
-            if (!v)
-                continue;
-            edit.rows[i].value = *v;
-            edit.editedRow = i;
-            CommitResult r = CommitProperty(job, edit, context, sources);
-            if (!r.status)
-                return r;
-            last.written = last.written || r.written;
-            last.rows = edit.rows = r.rows;
-        }
-        return last;
-    }
-    // One line is rebuilt once from the whole grid. The edited row is the position, never the
-    // grid's current row, so that a move cannot run a type change.
-    for (int i = 0; i < edit.rows.size(); ++i) {
-        if (const std::optional<QString> v = valueFor(edit.rows[i].label)) {
-            edit.rows[i].value = *v;
-            if (edit.editedRow < 0)
-                edit.editedRow = i;
+    QList<PropertyRow> shown = rows;
+    QList<QPair<const PropertySpec *, QString>> fields;
+    for (const auto &field : clicked) {
+        if (hasRow(shown, *field.first)) {
+            fields << field;
+            SetGridProperty(shown, *field.first, field.second);
         }
     }
-    if (edit.editedRow < 0)
+    if (fields.isEmpty())
         return { Status(), false, rows };
-    return CommitProperty(job, edit, context, sources);
-}
-
-Status CheckTypedProperty(const QString &label, const QString &value)
-{
-    const PropertySpec *row = FindProperty(label);
-    if (!row)
-        return {};
-    switch (row->kind) {
-    case PropertyKind::Number:
-        return FieldText::checkNumber(label, value, false);
-    case PropertyKind::Whole:
-        return FieldText::checkWhole(label, value);
-    case PropertyKind::Depth: {
-        // "0.010", "0.010M0.005" or "M0.005" (no first depth).
-        const QStringList pieces = value.split(QLatin1Char('M'));
-        const bool second = pieces.size() == 2;
-        const bool firstEmptyAllowed = second && pieces[0].isEmpty();
-        if (pieces.size() <= 2 && (firstEmptyAllowed || FieldText::checkNumber(label, pieces[0], false))
-            && (!second || FieldText::checkNumber(label, pieces[1], false)))
-            return {};
-        // A text holding "M" is never one number, so this refuses it in the common form.
-        return FieldText::checkNumber(label, value, false);
+    Lines lines = selectedLines(job);
+    for (auto &line : lines) {
+        for (const auto &[property, value] : fields)
+            property->set(line.second, value);
+        if (!job.selection().IsMultiSelection())
+            singleLineForm(line.second, shown, false);
     }
-    default:
-        return {};
-    }
+    return write(job, lines, context.unitsFormat, shown);
 }

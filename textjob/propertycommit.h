@@ -6,8 +6,6 @@
 #include <QList>
 #include <QString>
 
-#include <optional>
-
 class TextJob;
 
 // Writing the property grid back into the selected lines of the open job, without a window.
@@ -16,7 +14,7 @@ struct PropertyEdit
 {
     // The grid as it stands, the edited cell already holding its new value.
     QList<PropertyRow> rows;
-    // The row of the edited cell; -1 when no row in particular was edited.
+    // The row of the edited cell; -1 when no row was edited (nothing is written).
     int editedRow = -1;
     // The edited cell is in the value column (the label column is never edited).
     bool valueColumn = true;
@@ -35,33 +33,24 @@ struct CommitResult
     QList<PropertyRow> rows;
 };
 
-// Converts every row into the field its label names and rewrites the selected line or lines.
-// One line: a commit that keeps the object's type starts from the parsed line, so that fields
-// without a row keep their values (but for the font column, ".fnt" alone without a Font row);
-// a change of type starts from an empty record, so the line holds only what the new type's rows
-// show. Several lines: only the edited row's field is copied into each of them. A Text or Prompt
-// that holds "@@," or a line break is refused, and so is a list row (Type, Style, Justify,
-// Location, Keep Ratio) holding a text that is none of its entries.
+// Writes the edited row's field, and nothing else of the grid, into each selected line; the
+// line is rewritten even where the row writes nothing (a DPI row). What some rows do besides
+// (a type's name and defaults chosen from the list, a style's angle and radius, a raster's kept
+// aspect) is done on one line only; several lines get the one field alone. One line is written
+// in its normal form: the font column as its Font row shows it (".fnt" alone without one),
+// side and tool at least 1. A change of one line's type rebuilds it from an empty record and
+// every row of the grid, so the line holds only what the rows show. A Text or Prompt that holds
+// "@@," or a line break is refused, and so is a list row (Type, Style, Justify, Location, Keep
+// Ratio) holding a text that is none of its entries.
 CommitResult CommitProperty(
     TextJob &job, const PropertyEdit &edit, const PropertyContext &context, const PropertySources &sources);
 
 // Moves the selected object or objects to the point (and fixture side) clicked on the preview,
 // the position rounded to the units pattern. Rows that the grid does not show are not written.
-CommitResult SetPositionFromClick(TextJob &job, const QList<PropertyRow> &rows, float x, float y, qint16 side,
-    const PropertyContext &context, const PropertySources &sources);
+CommitResult SetPositionFromClick(
+    TextJob &job, const QList<PropertyRow> &rows, float x, float y, qint16 side, const PropertyContext &context);
 
-// The value of the first row of that label; "" when there is none.
-QString GetGridProperty(const QList<PropertyRow> &rows, const QString &label);
-// Sets the value of the first row of that label; nothing when there is none.
-void SetGridProperty(QList<PropertyRow> &rows, const QString &label, const QString &value);
-
-// The code of a label in a name table; a label that is a plain number stands for that code (a
-// code outside the table is shown as its number); anything else is no code.
-std::optional<qint32> CodeFromLabel(const QStringList &table, const QString &label);
-
-// The text typed into the row of that label, checked as its field holds it once the operator
-// leaves the cell: a Number or Depth row must hold a number (Depth optionally "M" and a second
-// one), a whole-number row a 16-bit whole number; a refusal names the row ("X pos must be a
-// number; "abc" is not."). Every other row, and a label no row has, passes. The commit itself
-// reads such texts leniently while they are typed ("-" on the way to "-5").
-Status CheckTypedProperty(const QString &label, const QString &value);
+// The value of the first row of the property; "" when there is none.
+QString GetGridProperty(const QList<PropertyRow> &rows, const PropertySpec &property);
+// Sets the value of the first row of the property; nothing when there is none.
+void SetGridProperty(QList<PropertyRow> &rows, const PropertySpec &property, const QString &value);

@@ -41,28 +41,20 @@ QStringList entriesOf(const PropertySpec &p, const PropertySources &sources)
 
 } // namespace
 
-PropertyEditor PropertyEditorFor(const QString &label, const PropertySources &sources)
+PropertyEditor PropertyEditorFor(const PropertySpec &p, const PropertySources &sources)
 {
-    const PropertySpec *p = FindProperty(label);
-    if (!p)
-        return {};
     PropertyEditor e;
-    e.kind = p->editor;
-    if (p->editor == PropertyEditorKind::List)
-        e.entries = entriesOf(*p, sources);
-    e.selectAll = p->selectAll;
+    e.kind = p.editor;
+    if (p.editor == PropertyEditorKind::List)
+        e.entries = entriesOf(p, sources);
+    e.selectAll = p.selectAll;
     return e;
 }
 
-bool IsSteppableProperty(const QString &label)
+std::optional<QString> NudgedValue(
+    const PropertySpec &property, const QString &text, double step, const QString &unitsFormat)
 {
-    const PropertySpec *p = FindProperty(label);
-    return p && p->steppable;
-}
-
-std::optional<QString> NudgedValue(const QString &label, const QString &text, double step, const QString &unitsFormat)
-{
-    if (!IsSteppableProperty(label))
+    if (!property.steppable)
         return std::nullopt;
     return Numbers::format(Numbers::leadingNumber(text) + step, unitsFormat);
 }

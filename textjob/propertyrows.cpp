@@ -2,7 +2,6 @@
 
 #include "core/files.h"
 #include "core/installfolder.h"
-#include "core/numbers.h"
 #include "core/settingkeys.h"
 #include "core/settings.h"
 #include "core/textfile.h"
@@ -12,7 +11,7 @@
 #include "textjob/propertytable.h"
 #include "textjob/textjob.h"
 
-#include <cmath>
+#include <algorithm>
 
 namespace {
 
@@ -42,10 +41,10 @@ bool isTypeRow(const PropertySpec &p)
     return p.rule == PropertyRule::TypeChange;
 }
 
-// The labels among the table's rows that the predicate keeps, in the grid's order.
-template <typename Keep> QStringList labelsInOrder(Keep keep)
+// The table's rows that the predicate keeps, in the grid's order.
+template <typename Keep> QList<const PropertySpec *> inGridOrder(Keep keep)
 {
-    QStringList labels;
+    QList<const PropertySpec *> kept;
     bool keepRatio = false;
     for (const PropertySpec &p : PropertyTable())
         if (p.rule == PropertyRule::KeepRatio && keep(p))
@@ -58,35 +57,15 @@ template <typename Keep> QStringList labelsInOrder(Keep keep)
             deferred = &p;
             continue;
         }
-        labels << QString(p.label);
+        kept << &p;
         if (p.rule == PropertyRule::RasterWidth && deferred) {
-            labels << QString(deferred->label);
+            kept << deferred;
             deferred = nullptr;
         }
     }
     if (deferred)
-        labels << QString(deferred->label);
-    return labels;
-}
-
-QString labelOf(const QStringList &table, qint32 code)
-{
-    // A code outside the table shows as its number, so that a commit of the row keeps it.
-    return code >= 0 && code < table.size() ? table[code] : QString::number(code);
-}
-
-QString roundedWhole(double value)
-{
-    if (!std::isfinite(value))
-        return QStringLiteral("0");
-    return QString::number(qint64(std::nearbyint(value))); // ties to even in the default mode
-}
-
-QString dpi(qint16 pixels, float length)
-{
-    if (length == 0)
-        return QStringLiteral("0");
-    return roundedWhole(double(pixels) / double(length));
+        kept << deferred;
+    return kept;
 }
 
 QStringList tableNames(const QString &name)
@@ -137,33 +116,9 @@ void PropertySources::bitmapSize(const QString &name, qint16 &width, qint16 &hei
     modImage::ReadBitmapSize(name, width, height);
 }
 
-const QStringList &PropertyLabels()
+bool PropertyApplies(const JobObject &object, const PropertySpec &property, const PropertyContext &context)
 {
-    static const QStringList labels = labelsInOrder([](const PropertySpec &) { return true; });
-    return labels;
-}
-
-bool IsNameRowLabel(const QString &label)
-{
-    const PropertySpec *p = FindProperty(label);
-    return p && p->kind == PropertyKind::Name;
-}
-
-QString NameRowExtension(const QString &label)
-{
-    const PropertySpec *p = FindProperty(label);
-    return p ? QString(p->extension) : QString();
-}
-
-bool IsFileNameRowLabel(const QString &label)
-{
-    return !NameRowExtension(label).isEmpty();
-}
-
-bool PropertyApplies(const JobObject &object, const QString &label, const PropertyContext &context)
-{
-    const PropertySpec *p = FindProperty(label);
-    return p && shows(*p, object, context);
+    return shows(property, object, context);
 }
 
 namespace {
@@ -178,15 +133,6 @@ bool commonTo(const PropertySpec &p, const QList<JobObject> &objects, const Prop
 
 } // namespace
 
-QSet<QString> CommonProperties(const QList<JobObject> &objects, const PropertyContext &context)
-{
-    QSet<QString> common;
-    for (const PropertySpec &p : PropertyTable())
-        if (commonTo(p, objects, context))
-            common.insert(QString(p.label));
-    return common;
-}
-
 QList<JobObject> SelectedObjects(const TextJob &job)
 {
     QList<JobObject> objects;
@@ -196,89 +142,35 @@ QList<JobObject> SelectedObjects(const TextJob &job)
     return objects;
 }
 
-bool PropertyCommonToSelection(const QString &label, const TextJob &job, const PropertyContext &context)
+bool PropertyCommonToSelection(const PropertySpec &property, const TextJob &job, const PropertyContext &context)
 {
     const QList<JobObject> objects = SelectedObjects(job);
-    if (objects.isEmpty())
-        return true;
-    const PropertySpec *p = FindProperty(label);
-    return p && commonTo(*p, objects, context);
+    return objects.isEmpty() || commonTo(property, objects, context);
 }
 
-QString PropertyValue(
-    const JobObject &o, const QString &label, const PropertyContext &context, qint16 pictureWidth, qint16 pictureHeight)
+QList<const PropertySpec *> SingleLineProperties(const JobObject &o, const PropertyContext &context)
 {
-    const PropertySpec *p = FindProperty(label);
-    if (!p)
-        return {};
-    const auto number = [&](auto v) {
-        switch (p->form) {
-        case NumberForm::Units:
-            return Numbers::format(v, context.unitsFormat);
-        case NumberForm::UpTo3:
-            return Numbers::format(v, QStringLiteral("0.###"));
-        case NumberForm::General:
-            return Numbers::general(v);
-        case NumberForm::Integer:
-            break;
-        }
-        return Numbers::format(v, QStringLiteral("0"));
-    };
-    switch (p->kind) {
-    case PropertyKind::Name:
-        return p->extension.isEmpty() ? o.Text : modMain::BaseName(o.Text).toUpper();
-    case PropertyKind::FreeText:
-        return o.*std::get<QString JobObject::*>(p->member);
-    case PropertyKind::Font:
-        return modMain::BaseName(o.Font).toUpper();
-    case PropertyKind::Choice:
-        if (const auto *code = std::get_if<qint16 JobObject::*>(&p->member))
-            return labelOf(p->names(), o.**code);
-        return labelOf(p->names(), o.*std::get<qint32 JobObject::*>(p->member));
-    case PropertyKind::Number:
-        return number(o.*std::get<float JobObject::*>(p->member));
-    case PropertyKind::Whole:
-        return number(int(o.*std::get<qint16 JobObject::*>(p->member)));
-    case PropertyKind::Depth: {
-        QString depth = number(o.Depth);
-        if (o.Depth2 != 0)
-            depth += QLatin1Char('M') + number(o.Depth2);
-        return depth;
-    }
-    case PropertyKind::Dpi: {
-        const float JobObject::*length = std::get<float JobObject::*>(p->member);
-        return dpi(length == &JobObject::Width ? pictureWidth : pictureHeight, o.*length);
-    }
-    }
-    return {};
+    return inGridOrder([&](const PropertySpec &p) { return shows(p, o, context); });
 }
 
-QStringList SingleLineLabels(const JobObject &o, const PropertyContext &context)
+QList<const PropertySpec *> MultiSelectionProperties(const QList<JobObject> &objects, const PropertyContext &context)
 {
-    return labelsInOrder([&](const PropertySpec &p) { return shows(p, o, context); });
-}
-
-QStringList MultiSelectionLabels(const QSet<QString> &common)
-{
-    return labelsInOrder([&](const PropertySpec &p) { return common.contains(QString(p.label)); });
+    return inGridOrder([&](const PropertySpec &p) { return commonTo(p, objects, context); });
 }
 
 namespace {
 
-PropertyRows rowsFor(
-    const JobObject &o, const QStringList &labels, const PropertyContext &context, const PropertySources &sources)
+PropertyRows rowsFor(const JobObject &o, const QList<const PropertySpec *> &properties, const PropertyContext &context,
+    const PropertySources &sources)
 {
     PropertyRows result;
     qint16 w = 0, h = 0;
-    for (const QString &label : labels) {
-        if (FindProperty(label)->kind == PropertyKind::Dpi) {
-            sources.bitmapSize(o.Text, w, h);
-            break;
-        }
-    }
-    for (const QString &label : labels) {
-        result.rows << PropertyRow { label, PropertyValue(o, label, context, w, h) };
-        if (FindProperty(label)->opensFile())
+    if (std::any_of(
+            properties.cbegin(), properties.cend(), [](const PropertySpec *p) { return p->kind == PropertyKind::Dpi; }))
+        sources.bitmapSize(o.Text, w, h);
+    for (const PropertySpec *p : properties) {
+        result.rows << PropertyRow { p, p->text(o, context.unitsFormat, w, h) };
+        if (p->opensFile())
             result.openFile = true;
     }
     return result;
@@ -288,7 +180,7 @@ PropertyRows rowsFor(
 
 PropertyRows SingleLineRows(const JobObject &object, const PropertyContext &context, const PropertySources &sources)
 {
-    return rowsFor(object, SingleLineLabels(object, context), context, sources);
+    return rowsFor(object, SingleLineProperties(object, context), context, sources);
 }
 
 PropertyRows MultiSelectionRows(
@@ -296,7 +188,7 @@ PropertyRows MultiSelectionRows(
 {
     if (objects.isEmpty())
         return {};
-    return rowsFor(objects.last(), MultiSelectionLabels(CommonProperties(objects, context)), context, sources);
+    return rowsFor(objects.last(), MultiSelectionProperties(objects, context), context, sources);
 }
 
 PropertyRows FillPropertyGrid(const TextJob &job, const PropertyContext &context, const PropertySources &sources)

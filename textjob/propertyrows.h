@@ -1,9 +1,9 @@
 #pragma once
 
 #include "textjob/jobline.h"
+#include "textjob/propertytable.h"
 
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -54,27 +54,19 @@ public:
 // file order (an empty line gives an empty name).
 QStringList TableEntryNames(const QByteArray &bytes);
 
-// Every label a property row can have, and the name-row labels among them.
-const QStringList &PropertyLabels();
-bool IsNameRowLabel(const QString &label);
-// Name rows that show a file's name without its extension ("Graphic", "Fill", ...).
-bool IsFileNameRowLabel(const QString &label);
-// The lower-case extension that the commit appends to a file name row (".fil"); "" otherwise.
-QString NameRowExtension(const QString &label);
+// Whether the row means something for the object.
+bool PropertyApplies(const JobObject &object, const PropertySpec &property, const PropertyContext &context);
+// Whether the row is common to the selected lines of the job: every one of them has it, and
+// for "Type" they are all of one type. Every row is common to no line at all.
+bool PropertyCommonToSelection(const PropertySpec &property, const TextJob &job, const PropertyContext &context);
 
-// Whether the row of that label (compared exactly) means something for the object.
-bool PropertyApplies(const JobObject &object, const QString &label, const PropertyContext &context);
-
-// The labels that apply to every one of the objects; "Type" only when they are all of one
-// type. Every label is common to no object at all.
-QSet<QString> CommonProperties(const QList<JobObject> &objects, const PropertyContext &context);
-// Whether the label is common to the selected lines of the job.
-bool PropertyCommonToSelection(const QString &label, const TextJob &job, const PropertyContext &context);
-
+// One row of the grid: the property it shows and its text.
 struct PropertyRow
 {
-    QString label;
+    const PropertySpec *spec = nullptr;
     QString value;
+
+    QString label() const { return spec ? QString(spec->label) : QString(); }
     bool operator==(const PropertyRow &) const = default;
 };
 
@@ -85,15 +77,11 @@ struct PropertyRows
     bool openFile = false;
 };
 
-// The display text of a row for an object. "DPI Width" and "DPI Height" divide the picture's
-// pixel size (given) by Width and Height.
-QString PropertyValue(const JobObject &object, const QString &label, const PropertyContext &context,
-    qint16 pictureWidth = 0, qint16 pictureHeight = 0);
-
-// The labels of one line's rows, in the grid's order.
-QStringList SingleLineLabels(const JobObject &object, const PropertyContext &context);
-// The labels of the rows of several lines, out of the common set, in the grid's order.
-QStringList MultiSelectionLabels(const QSet<QString> &common);
+// The properties of one line's rows, in the grid's order.
+QList<const PropertySpec *> SingleLineProperties(const JobObject &object, const PropertyContext &context);
+// The properties common to every one of the objects, in the grid's order; "Type" only when they
+// are all of one type.
+QList<const PropertySpec *> MultiSelectionProperties(const QList<JobObject> &objects, const PropertyContext &context);
 
 // The rows of one line; values from that line.
 PropertyRows SingleLineRows(const JobObject &object, const PropertyContext &context, const PropertySources &sources);

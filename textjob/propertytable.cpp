@@ -1,6 +1,10 @@
 #include "textjob/propertytable.h"
 
-#include <QHash>
+#include "core/numbers.h"
+#include "core/textutil.h"
+#include "process/fieldtext.h"
+
+#include <cmath>
 
 namespace {
 
@@ -168,13 +172,195 @@ const QList<PropertySpec> &PropertyTable()
     return table;
 }
 
-const PropertySpec *FindProperty(const QString &label)
+const PropertySpec *FieldProperty(PropertyMember member)
 {
-    static const QHash<QString, const PropertySpec *> byLabel = [] {
-        QHash<QString, const PropertySpec *> h;
-        for (const PropertySpec &p : PropertyTable())
-            h.insert(QString(p.label), &p);
-        return h;
-    }();
-    return byLabel.value(label, nullptr);
+    for (const PropertySpec &p : PropertyTable())
+        if (p.kind != PropertyKind::Dpi && p.member == member)
+            return &p;
+    return nullptr;
+}
+
+const PropertySpec *NameProperty(qint32 type)
+{
+    if (type < JobNormal || type > JobRaster)
+        return nullptr;
+    for (const PropertySpec &p : PropertyTable())
+        if (p.kind == PropertyKind::Name && (p.shows.types & bit(type)))
+            return &p;
+    return nullptr;
+}
+
+std::optional<qint32> CodeFromLabel(const QStringList &table, const QString &label)
+{
+    const qsizetype i = table.indexOf(label);
+    if (i >= 0)
+        return qint32(i);
+    bool ok = false;
+    const int code = label.toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    return code;
+}
+
+namespace {
+
+QString labelOf(const QStringList &table, qint32 code)
+{
+    // A code outside the table shows as its number, so that a commit of the row keeps it.
+    return code >= 0 && code < table.size() ? table[code] : QString::number(code);
+}
+
+QString roundedWhole(double value)
+{
+    if (!std::isfinite(value))
+        return QStringLiteral("0");
+    return QString::number(qint64(std::nearbyint(value))); // ties to even in the default mode
+}
+
+QString dpi(qint16 pixels, float length)
+{
+    if (length == 0)
+        return QStringLiteral("0");
+    return roundedWhole(double(pixels) / double(length));
+}
+
+float number(const QString &text)
+{
+    return Numbers::leadingFloat(text);
+}
+
+// Values beyond 16 bits are held at the nearest end rather than refused.
+qint16 int16Of(const QString &text)
+{
+    const double v = std::nearbyint(Numbers::leadingNumber(text));
+    if (std::isnan(v))
+        return 0;
+    return qint16(qBound(-32768.0, v, 32767.0));
+}
+
+void depthOf(const QString &text, float &depth, float &depth2)
+{
+    if (text.startsWith(QLatin1Char('M'))) {
+        depth = 0;
+        depth2 = number(text.mid(1));
+        return;
+    }
+    const QStringList pieces = text.split(QLatin1Char('M'));
+    depth = number(pieces.value(0));
+    depth2 = pieces.size() > 1 ? number(pieces[1]) : 0;
+}
+
+} // namespace
+
+QString PropertySpec::text(
+    const JobObject &o, const QString &unitsFormat, qint16 pictureWidth, qint16 pictureHeight) const
+{
+    const auto numberText = [&](auto v) {
+        switch (form) {
+        case NumberForm::Units:
+            return Numbers::format(v, unitsFormat);
+        case NumberForm::UpTo3:
+            return Numbers::format(v, QStringLiteral("0.###"));
+        case NumberForm::General:
+            return Numbers::general(v);
+        case NumberForm::Integer:
+            break;
+        }
+        return Numbers::format(v, QStringLiteral("0"));
+    };
+    switch (kind) {
+    case PropertyKind::Name:
+        return extension.isEmpty() ? o.Text : modMain::BaseName(o.Text).toUpper();
+    case PropertyKind::FreeText:
+        return o.*std::get<QString JobObject::*>(member);
+    case PropertyKind::Font:
+        return modMain::BaseName(o.Font).toUpper();
+    case PropertyKind::Choice:
+        if (const auto *code = std::get_if<qint16 JobObject::*>(&member))
+            return labelOf(names(), o.**code);
+        return labelOf(names(), o.*std::get<qint32 JobObject::*>(member));
+    case PropertyKind::Number:
+        return numberText(o.*std::get<float JobObject::*>(member));
+    case PropertyKind::Whole:
+        return numberText(int(o.*std::get<qint16 JobObject::*>(member)));
+    case PropertyKind::Depth: {
+        QString depth = numberText(o.Depth);
+        if (o.Depth2 != 0)
+            depth += QLatin1Char('M') + numberText(o.Depth2);
+        return depth;
+    }
+    case PropertyKind::Dpi: {
+        const float JobObject::*length = std::get<float JobObject::*>(member);
+        return dpi(length == &JobObject::Width ? pictureWidth : pictureHeight, o.*length);
+    }
+    }
+    return {};
+}
+
+void PropertySpec::set(JobObject &o, const QString &value) const
+{
+    switch (kind) {
+    case PropertyKind::Name:
+        o.Text = value + QString(extension);
+        break;
+    case PropertyKind::FreeText:
+        o.*std::get<QString JobObject::*>(member) = value;
+        break;
+    case PropertyKind::Font:
+        o.Font = value + QStringLiteral(".fnt");
+        break;
+    case PropertyKind::Choice:
+        if (const auto *code = std::get_if<qint16 JobObject::*>(&member))
+            o.**code = qint16(CodeFromLabel(names(), value).value_or(0));
+        else
+            o.*std::get<qint32 JobObject::*>(member) = CodeFromLabel(names(), value).value_or(0);
+        break;
+    case PropertyKind::Number:
+        o.*std::get<float JobObject::*>(member) = number(value);
+        break;
+    case PropertyKind::Whole: {
+        const qint16 whole = int16Of(value);
+        o.*std::get<qint16 JobObject::*>(member) = whole == 0 ? 1 : whole;
+        break;
+    }
+    case PropertyKind::Depth:
+        depthOf(value, o.Depth, o.Depth2);
+        break;
+    case PropertyKind::Dpi:
+        break;
+    }
+}
+
+Status PropertySpec::takes(const QString &value) const
+{
+    // Anything else in a list row is no choice the operator made.
+    if (kind != PropertyKind::Choice || CodeFromLabel(names(), value))
+        return {};
+    return Status::failure(
+        QStringLiteral("%1 \"%2\" is not one of its entries; the line is left as it was.").arg(QString(label), value),
+        ErrorKind::Refused);
+}
+
+Status PropertySpec::checkTyped(const QString &value) const
+{
+    const QString name(label);
+    switch (kind) {
+    case PropertyKind::Number:
+        return FieldText::checkNumber(name, value, false);
+    case PropertyKind::Whole:
+        return FieldText::checkWhole(name, value);
+    case PropertyKind::Depth: {
+        // "0.010", "0.010M0.005" or "M0.005" (no first depth).
+        const QStringList pieces = value.split(QLatin1Char('M'));
+        const bool second = pieces.size() == 2;
+        const bool firstEmptyAllowed = second && pieces[0].isEmpty();
+        if (pieces.size() <= 2 && (firstEmptyAllowed || FieldText::checkNumber(name, pieces[0], false))
+            && (!second || FieldText::checkNumber(name, pieces[1], false)))
+            return {};
+        // A text holding "M" is never one number, so this refuses it in the common form.
+        return FieldText::checkNumber(name, value, false);
+    }
+    default:
+        return {};
+    }
 }

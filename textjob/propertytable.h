@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/result.h"
 #include "textjob/jobline.h"
 
 #include <QLatin1StringView>
@@ -7,11 +8,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <variant>
 
 // The rows of the text-job property grid, declared once: what each row is called, which field
 // of the job line it shows, how its text reads and writes that field, how it is edited, and
-// which objects show it. The grid's rows, the commit and the cell editors all come from here.
+// which objects show it. Every row of the grid carries its declaration; the grid's rows, the
+// commit and the cell editors all come from here.
 
 // How a row's text stands for its field.
 enum class PropertyKind {
@@ -100,9 +103,37 @@ struct PropertySpec
     {
         return !extension.isEmpty() || entries == PropertyEntries::CapTable || entries == PropertyEntries::ScaleTable;
     }
+
+    // The row's text for the object, numbers in their form (Units: the units pattern). A DPI row
+    // divides the picture's pixel size (given) by the object's Width or Height.
+    QString text(
+        const JobObject &object, const QString &unitsFormat, qint16 pictureWidth = 0, qint16 pictureHeight = 0) const;
+    // Writes the row's text into its field, read as the grid shows it: a name gets the row's
+    // extension and a font ".fnt", a list entry becomes its code (a plain number that code, any
+    // other text 0), numbers are read leniently from the start of the text, a whole number is
+    // held at the nearest end of 16 bits and 0 reads as 1, a depth splits at "M". A DPI row
+    // writes nothing.
+    void set(JobObject &object, const QString &text) const;
+    // A list row takes only one of its entries or the number of a code outside them; a refusal
+    // names the row and the text. Every other row takes any text here.
+    Status takes(const QString &text) const;
+    // The text typed into the row, checked as its field holds it once the operator leaves the
+    // cell: a Number or Depth row must hold a number (Depth optionally "M" and a second one), a
+    // whole-number row a 16-bit whole number; a refusal names the row ("X pos must be a number;
+    // "abc" is not."). Every other row passes. The commit itself reads such texts leniently
+    // while they are typed ("-" on the way to "-5").
+    Status checkTyped(const QString &text) const;
 };
 
-// Every row, in the grid's order.
+// Every row, in the table's order.
 const QList<PropertySpec> &PropertyTable();
-// The row of that label (compared exactly); nullptr when no row has it.
-const PropertySpec *FindProperty(const QString &label);
+// The row that shows the field (the DPI rows, which only read Width and Height, aside); nullptr
+// when no row shows it.
+const PropertySpec *FieldProperty(PropertyMember member);
+// The row that names an object of the type (its text, file or table entry); nullptr for the
+// types without one (Move, Start Position) and unknown codes.
+const PropertySpec *NameProperty(qint32 type);
+
+// The code of a label in a name table; a label that is a plain number stands for that code (a
+// code outside the table is shown as its number); anything else is no code.
+std::optional<qint32> CodeFromLabel(const QStringList &table, const QString &label);

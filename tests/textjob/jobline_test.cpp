@@ -332,12 +332,6 @@ TEST(JobNames, LookUpsAreExactAndDefaultToZero)
 
 TEST(JobNames, NameRowsAndFileKinds)
 {
-    EXPECT_EQ("Text", JobTypeNameRow(JobNormal));
-    EXPECT_EQ("Text", JobTypeNameRow(JobVariable));
-    EXPECT_EQ("Data Matrix", JobTypeNameRow(JobDataMatrix));
-    EXPECT_EQ("", JobTypeNameRow(JobMove));
-    EXPECT_EQ("", JobTypeNameRow(JobStartPosition));
-    EXPECT_EQ("", JobTypeNameRow(17));
     EXPECT_EQ(".pre", JobTypeFileExtension(JobPressure));
     EXPECT_FALSE(JobTypeTextUpperCased(JobPressure));
     EXPECT_EQ(".job", JobTypeFileExtension(JobParkPath));

@@ -2,6 +2,7 @@
 #include "textjob/propertycommit.h"
 
 #include "printers.h"
+#include "propertylabelled.h"
 
 #include "support/temphome.h"
 #include "textjob/textjob.h"
@@ -9,6 +10,7 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -32,7 +34,7 @@ protected:
         PropertyEdit edit;
         edit.rows = rows();
         for (int i = 0; i < edit.rows.size(); ++i)
-            if (edit.rows[i].label == label)
+            if (edit.rows[i].label() == label)
                 edit.editedRow = i;
         EXPECT_GE(edit.editedRow, 0) << "no row " << label.toStdString();
         if (edit.editedRow >= 0)
@@ -148,6 +150,55 @@ TEST_F(PropertyCommitTest, ColumnsWithoutARowKeepTheirValues)
     load({ "17,1,1" });
     ASSERT_TRUE(commit("X pos", "2").status.ok());
     EXPECT_EQ(17, line().Type);
+}
+
+// Each row writes its own field and leaves every other one as the line held it, digits beyond
+// what the grid shows included; only the single line's normal form (the font column as its
+// Font row shows it, ".fnt" alone without one) goes with it.
+TEST_F(PropertyCommitTest, ARowWritesItsFieldAlone)
+{
+    struct Typed
+    {
+        qint32 type;
+        qint32 style;
+        const char *text;
+    };
+    const Typed objects[]
+        = { { JobNormal, 0, "A1" }, { JobSerial, 1, "100" }, { JobDateCode, 3, "DC" }, { JobVariable, 2, "V" },
+              { JobGraphic, 0, "LOGO.JOB" }, { JobImage, 0, "PIC.JOB" }, { JobClosedPath, 0, "PATH.JOB" },
+              { JobParkPath, 0, "PARK.JOB" }, { JobFill, 0, "F.FIL" }, { JobRaster, 0, "R.RAS" }, { JobMove, 0, "" } };
+    ctx.zarnFonts = true;
+    ctx.indexFixtureShown = true;
+    for (const Typed &t : objects) {
+        // Every column holds more digits than the grid shows, and differs from its default.
+        const QString text = QStringLiteral("%1,1.23456,-2.34567,0.12345,F1.fnt,%2,2,12.34567,1.23456,%3@@,0.98765,2,3,"
+                                            "0.01234,1,Lot?@@,1.23456,0.76543,30.12345,1,0.12345,0.23456,0.34567,"
+                                            "0.45678,0.56789,0,2.34567,0.05432,0.02345,0.10987")
+                                 .arg(QString::number(t.type), QString::number(t.style), QLatin1String(t.text));
+        const QList<PropertyRow> rows = SingleLineRows(ParseJobLine(text), ctx, sources).rows;
+        const bool fontRow
+            = std::any_of(rows.cbegin(), rows.cend(), [](const PropertyRow &r) { return r.label() == "Font"; });
+        for (const PropertyRow &row : rows) {
+            const PropertySpec &p = *row.spec;
+            // A type change rebuilds the line, and Keep Ratio "Yes" rescales the picture.
+            if (p.rule == PropertyRule::TypeChange || p.rule == PropertyRule::KeepRatio)
+                continue;
+            load({ text });
+            QString value = QStringLiteral("7");
+            if (p.kind == PropertyKind::Choice)
+                value = p.names().last();
+            else if (p.kind == PropertyKind::Name || p.kind == PropertyKind::FreeText || p.kind == PropertyKind::Font)
+                value = QStringLiteral("NEW");
+            JobObject expected = line();
+            ASSERT_TRUE(commit(row.label(), value).status.ok()) << row.label().toStdString();
+            p.set(expected, value);
+            if (p.kind != PropertyKind::Font)
+                expected.Font = fontRow ? QStringLiteral("F1.fnt") : QStringLiteral(".fnt");
+            // As the line reads back once written (the depth in the units pattern).
+            expected = ParseJobLine(FormatJobLine(expected, ctx.unitsFormat).value());
+            EXPECT_EQ(expected, line()) << row.label().toStdString() << " of type " << t.type;
+        }
+    }
 }
 
 // The name row shows a file's name cut at its first "." and upper-cased: an edit of any other
@@ -294,14 +345,14 @@ TEST_F(PropertyCommitTest, MultiSelectionChangesOnlyTheEditedColumn)
 TEST_F(PropertyCommitTest, PositionFromAClick)
 {
     load({ kNormal });
-    ASSERT_TRUE(SetPositionFromClick(job, rows(), 1.2345f, 2.5f, 1, ctx, sources).status.ok());
+    ASSERT_TRUE(SetPositionFromClick(job, rows(), 1.2345f, 2.5f, 1, ctx).status.ok());
     EXPECT_EQ(1.235f, line().XPos) << "a click is rounded to the units pattern";
     EXPECT_EQ(2.5f, line().YPos);
 
     const QStringList lines = { "0,1,1,0.1,FONT1.fnt,0,0,0,0,A@@,", "4,2,2", "2,3,3,0,,0,0,0,0,L.JOB@@," };
     load(lines, { 0, 1, 2 });
     ctx.indexFixtureShown = true;
-    ASSERT_TRUE(SetPositionFromClick(job, rows(), 5, 6, 3, ctx, sources).status.ok());
+    ASSERT_TRUE(SetPositionFromClick(job, rows(), 5, 6, 3, ctx).status.ok());
     for (int i = 0; i < 3; ++i) {
         JobObject expected = ParseJobLine(lines[i]);
         expected.XPos = 5;
@@ -314,7 +365,7 @@ TEST_F(PropertyCommitTest, PositionFromAClick)
     // although the folder holds no LOGO.job.
     load({ "2,0,0,0,,0,0,0,0,LOGO.JOB@@," });
     ctx.indexFixtureShown = false;
-    ASSERT_TRUE(SetPositionFromClick(job, rows(), 1, 1, 1, ctx, sources).status.ok());
+    ASSERT_TRUE(SetPositionFromClick(job, rows(), 1, 1, 1, ctx).status.ok());
     EXPECT_EQ(QStringLiteral("LOGO.JOB"), line().Text);
 }
 
@@ -328,13 +379,13 @@ TEST_F(PropertyCommitTest, RasterKeepsItsAspectRatio)
     ASSERT_TRUE(r.status.ok());
     EXPECT_EQ(2.0f, line().Width);
     EXPECT_EQ(1.0f, line().Height);
-    EXPECT_EQ(QStringLiteral("1.000"), GetGridProperty(r.rows, "Height"));
+    EXPECT_EQ(QStringLiteral("1.000"), GetGridProperty(r.rows, *PropertyLabelled("Height")));
 
     load({ raster.arg(1) });
     r = commit("Height", "0.5");
     EXPECT_EQ(1.0f, line().Width);
     EXPECT_EQ(0.5f, line().Height);
-    EXPECT_EQ(QStringLiteral("1.000"), GetGridProperty(r.rows, "Width"));
+    EXPECT_EQ(QStringLiteral("1.000"), GetGridProperty(r.rows, *PropertyLabelled("Width")));
 
     load({ QStringLiteral("16,0,0,0.5,,0,0,0,0,PIC.RAS@@,1,1,1,0,0,@@,1,1,0,0,0,0,0,0,0,0,4") });
     ASSERT_TRUE(commit("Keep Ratio", "Yes", true).status.ok());

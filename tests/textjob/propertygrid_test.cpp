@@ -62,7 +62,7 @@ protected:
     {
         QStringList l;
         for (const PropertyRow &r : grid.rows())
-            l << r.label;
+            l << r.label();
         return l.join(QStringLiteral(" | "));
     }
 
@@ -179,7 +179,7 @@ TEST_F(PropertyGridTest, ChoosingInAListCommitsOnlyTheChoice)
     EXPECT_EQ(16, line().Type);
     EXPECT_EQ(QStringLiteral("none"), editorName()) << "a choice hides the list";
     EXPECT_EQ(row, table()->currentRow());
-    EXPECT_EQ(QStringLiteral("Raster"), grid.rows().value(0).label);
+    EXPECT_EQ(QStringLiteral("Raster"), grid.rows().value(0).label());
     EXPECT_TRUE(labels().contains(QStringLiteral("Keep Ratio")));
     EXPECT_EQ(QColor(255, 255, 192), table()->item(row, 1)->background().color())
         << "the chosen cell stays marked until another cell is current";

@@ -2,6 +2,7 @@
 #include "textjob/propertyrows.h"
 
 #include "printers.h"
+#include "propertylabelled.h"
 
 #include "core/settings.h"
 #include "support/temphome.h"
@@ -23,16 +24,24 @@ QString labelsOf(const QList<PropertyRow> &rows)
 {
     QStringList labels;
     for (const PropertyRow &r : rows)
-        labels << r.label;
+        labels << r.label();
     return joined(labels);
 }
 
 QString valueOf(const QList<PropertyRow> &rows, const QString &label)
 {
     for (const PropertyRow &r : rows)
-        if (r.label == label)
+        if (r.label() == label)
             return r.value;
     return QStringLiteral("<no row>");
+}
+
+QStringList labelsOf(const QList<const PropertySpec *> &properties)
+{
+    QStringList labels;
+    for (const PropertySpec *p : properties)
+        labels << QString(p->label);
+    return labels;
 }
 
 JobObject object(qint32 type, qint32 style = 0)
@@ -77,11 +86,11 @@ TEST_F(PropertyRowsTest, SingleLineRowsAreExactlyTheLabelsThatApply)
                 for (const int type : types) {
                     for (const int style : styles) {
                         const JobObject o = object(type, style);
-                        const QStringList rows = SingleLineLabels(o, ctx);
+                        const QStringList rows = labelsOf(SingleLineProperties(o, ctx));
                         QStringList applying;
-                        for (const QString &label : PropertyLabels())
-                            if (PropertyApplies(o, label, ctx))
-                                applying << label;
+                        for (const PropertySpec &p : PropertyTable())
+                            if (PropertyApplies(o, p, ctx))
+                                applying << QString(p.label);
                         QStringList sortedRows = rows;
                         sortedRows.sort();
                         applying.sort();
@@ -139,7 +148,7 @@ TEST_F(PropertyRowsTest, SingleLineRowOrderPerType)
         PropertyContext ctx;
         ctx.zarnFonts = c.zarn;
         ctx.indexFixtureShown = c.side;
-        EXPECT_EQ(QString::fromLatin1(c.rows), joined(SingleLineLabels(object(c.type, c.style), ctx)))
+        EXPECT_EQ(QString::fromLatin1(c.rows), joined(labelsOf(SingleLineProperties(object(c.type, c.style), ctx))))
             << "type " << c.type << " style " << c.style;
     }
 }
@@ -147,19 +156,21 @@ TEST_F(PropertyRowsTest, SingleLineRowOrderPerType)
 TEST_F(PropertyRowsTest, ApplicabilityEdgeCases)
 {
     PropertyContext ctx;
+    const auto applies = [&ctx](const JobObject &o, const char *label) {
+        const PropertySpec *p = PropertyLabelled(QString::fromLatin1(label));
+        return p && PropertyApplies(o, *p, ctx);
+    };
     JobObject normal = object(JobNormal, 0);
-    EXPECT_TRUE(PropertyApplies(normal, "Justify", ctx));
-    EXPECT_FALSE(PropertyApplies(normal, "Angle", ctx));
+    EXPECT_TRUE(applies(normal, "Justify"));
+    EXPECT_FALSE(applies(normal, "Angle"));
     normal.Style = 5;
     for (const char *l : { "Justify", "Angle", "Radius", "Location" })
-        EXPECT_FALSE(PropertyApplies(normal, l, ctx)) << l << " in style 5";
+        EXPECT_FALSE(applies(normal, l)) << l << " in style 5";
     const JobObject graphic = object(JobGraphic, 1);
     for (const char *l : { "Justify", "Style", "Angle" })
-        EXPECT_FALSE(PropertyApplies(graphic, l, ctx)) << l << " on a Graphic";
-    EXPECT_FALSE(PropertyApplies(object(JobNormal), "x pos", ctx)) << "labels are compared exactly";
-    EXPECT_FALSE(PropertyApplies(object(JobNormal), "Colour", ctx));
-    EXPECT_FALSE(PropertyApplies(object(JobNormal), "Width", ctx)) << "ZarnFonts off";
-    EXPECT_TRUE(PropertyApplies(object(JobRaster), "Width", ctx)) << "a raster always has a width";
+        EXPECT_FALSE(applies(graphic, l)) << l << " on a Graphic";
+    EXPECT_FALSE(applies(object(JobNormal), "Width")) << "ZarnFonts off";
+    EXPECT_TRUE(applies(object(JobRaster), "Width")) << "a raster always has a width";
 }
 
 TEST_F(PropertyRowsTest, CommonToSelectionOfLines)
@@ -168,9 +179,9 @@ TEST_F(PropertyRowsTest, CommonToSelectionOfLines)
     // A Normal and a Serial line share their text rows but neither their type nor their name.
     load(job, { "0,1,1,0.1,FONT1.fnt,0,0,0,0,A@@,", "1,2,2,0.2,FONT2.fnt,0,1,0,0,7@@," }, { 0, 1 });
     for (const char *l : { "Font", "Height", "X pos", "Tool #", "Justify" })
-        EXPECT_TRUE(PropertyCommonToSelection(l, job, ctx)) << l;
+        EXPECT_TRUE(PropertyCommonToSelection(*PropertyLabelled(l), job, ctx)) << l;
     for (const char *l : { "Type", "Text", "Incr", "Serial" })
-        EXPECT_FALSE(PropertyCommonToSelection(l, job, ctx)) << l;
+        EXPECT_FALSE(PropertyCommonToSelection(*PropertyLabelled(l), job, ctx)) << l;
 
     // A Park Path and a Move line have nothing in common but a Side row on an Index fixture.
     load(job, { "15,0,0,0,,0,0,0,0,PARK.JOB@@,", "4,1,1" }, { 0, 1 });
@@ -306,7 +317,7 @@ TEST_F(PropertyRowsTest, CommonRowsAreWorkedOutOncePerFill)
     load(job, lines, all);
     const PropertyRows r = FillPropertyGrid(job, PropertyContext(), counting);
     EXPECT_EQ(1, counting.calls);
-    EXPECT_EQ(QStringLiteral("Raster"), r.rows.value(0).label);
+    EXPECT_EQ(QStringLiteral("Raster"), r.rows.value(0).label());
 }
 
 TEST_F(PropertyRowsTest, PictureSizeAndTableNamesFromBytes)

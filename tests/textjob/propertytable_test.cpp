@@ -93,7 +93,7 @@ protected:
     QString shown(const QString &label) const
     {
         for (const PropertyRow &r : FillPropertyGrid(job, ctx, sources).rows)
-            if (r.label == label)
+            if (r.label() == label)
                 return r.value;
         return QStringLiteral("<no row>");
     }
@@ -103,7 +103,7 @@ protected:
         PropertyEdit edit;
         edit.rows = FillPropertyGrid(job, ctx, sources).rows;
         for (int i = 0; i < edit.rows.size(); ++i)
-            if (edit.rows[i].label == label)
+            if (edit.rows[i].label() == label)
                 edit.editedRow = i;
         if (edit.editedRow >= 0)
             edit.rows[edit.editedRow].value = value;
@@ -198,3 +198,27 @@ INSTANTIATE_TEST_SUITE_P(EveryProperty, PropertyTableTest,
         PropertyCase { "DPI Height", JobRaster, 0, "R.RAS", "800", "5", "800", nullptr, nullptr },
         PropertyCase { "Margin", JobRaster, 0, "R.RAS", "0.050", "0.1", "0.100", "abc", "0.000" },
         PropertyCase { "Backlash", JobRaster, 0, "R.RAS", "0.020", "0.1", "0.100", "abc", "0.000" }));
+
+// The row a type change looks for its name in, by type.
+TEST(PropertyTableRows, NameRowOfEachType)
+{
+    const auto labelOf = [](qint32 type) {
+        const PropertySpec *p = NameProperty(type);
+        return p ? std::string(QString(p->label).toStdString()) : std::string("<none>");
+    };
+    EXPECT_EQ("Text", labelOf(JobNormal));
+    EXPECT_EQ("Text", labelOf(JobVariable));
+    EXPECT_EQ("Serial", labelOf(JobSerial));
+    EXPECT_EQ("Data Matrix", labelOf(JobDataMatrix));
+    EXPECT_EQ("Raster", labelOf(JobRaster));
+    EXPECT_EQ("<none>", labelOf(JobMove));
+    EXPECT_EQ("<none>", labelOf(JobStartPosition));
+    EXPECT_EQ("<none>", labelOf(17));
+    EXPECT_EQ("<none>", labelOf(-1));
+    for (qint32 type = JobNormal; type <= JobRaster; ++type) {
+        if (const PropertySpec *p = NameProperty(type)) {
+            EXPECT_EQ(PropertyKind::Name, p->kind) << type;
+            EXPECT_EQ(JobTypeFileExtension(type), QString(p->extension)) << "type " << type;
+        }
+    }
+}

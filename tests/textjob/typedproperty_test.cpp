@@ -1,6 +1,6 @@
 // The check of a number cell's typed text once the operator leaves it: what the property grid
 // refuses instead of writing it as 0 or as its leading number.
-#include "textjob/propertycommit.h"
+#include "propertylabelled.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,9 @@ class TypedProperty : public ::testing::TestWithParam<TypedCase>
 TEST_P(TypedProperty, NumberCellsTakeOnlyNumbers)
 {
     const TypedCase &c = GetParam();
-    const Status s = CheckTypedProperty(QString::fromUtf8(c.label), QString::fromUtf8(c.typed));
+    const PropertySpec *property = PropertyLabelled(QString::fromUtf8(c.label));
+    ASSERT_NE(nullptr, property);
+    const Status s = property->checkTyped(QString::fromUtf8(c.typed));
     if (!*c.refusal) {
         EXPECT_TRUE(bool(s)) << s.error().toStdString();
         return;
@@ -52,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Cells, TypedProperty,
         TypedCase { "Depth", "0.01M", "Depth must be a number; \"0.01M\" is not." },
         TypedCase { "Depth", "1M2M3", "Depth must be a number; \"1M2M3\" is not." },
         TypedCase { "Depth", "0.01m0.005", "Depth must be a number; \"0.01m0.005\" is not." },
-        // Rows that are not numbers take any text; so does a label no row has.
-        TypedCase { "Text", "abc", "" }, TypedCase { "Type", "abc", "" }, TypedCase { "Nothing", "abc", "" }));
+        // Rows that are not numbers take any text.
+        TypedCase { "Text", "abc", "" }, TypedCase { "Type", "abc", "" }));
 
 } // namespace

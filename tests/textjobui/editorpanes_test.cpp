@@ -412,8 +412,10 @@ TEST_F(EditorPanes, TheTextBoxOverARowOfAnotherPropertyShowsThatProperty)
     clickCell(QStringLiteral("X pos"));
     const int row = grid().currentRow();
     ASSERT_EQ(grid().cellEditor()->textBox(), QApplication::focusWidget());
-    // The Type cell holds another type when the X pos box commits.
-    grid().grid()->item(rowOf(QStringLiteral("Type")), 1)->setText(QStringLiteral("Normal"));
+    // The line has become another type under the open box when the X pos box commits.
+    JobObject normal = graphic;
+    normal.Type = JobNormal;
+    job.setLine(0, FormatJobLine(normal, QStringLiteral("0.000")).value());
     grid().cellEditor()->textBox()->selectAll();
     keys(QStringLiteral("2"));
     ASSERT_EQ(JobNormal, job.GetJobObject(0).Type);

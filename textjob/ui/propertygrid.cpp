@@ -69,9 +69,10 @@ PropertyGrid::PropertyGrid(Prompts &prompts, QWidget *parent)
 
     m_editor->setOpenHandler([this] { ShowPropertyEditor(); });
     m_editor->setCellEditor([this](int row, int) {
-        const QTableWidgetItem *item = m_grid->item(row, 0);
-        const QString label = item ? item->text() : QString();
-        const PropertyEditor e = PropertyEditorFor(label, *m_sources);
+        const PropertySpec *property = m_properties.value(row);
+        if (!property)
+            return GridCellEditor::Cell { GridCellEditor::Kind::None, {}, false };
+        const PropertyEditor e = PropertyEditorFor(*property, *m_sources);
         return GridCellEditor::Cell { kindOf(e.kind), e.entries, e.selectAll };
     });
     connect(m_editor, &GridCellEditor::cellEdited, this, [this](int, int column, bool fromList) {
@@ -170,9 +171,8 @@ QList<PropertyRow> PropertyGrid::rows() const
 {
     QList<PropertyRow> rows;
     for (int r = 0; r < m_grid->rowCount(); ++r) {
-        const QTableWidgetItem *label = m_grid->item(r, 0);
         const QTableWidgetItem *value = m_grid->item(r, 1);
-        rows << PropertyRow { label ? label->text() : QString(), value ? value->text() : QString() };
+        rows << PropertyRow { m_properties.value(r), value ? value->text() : QString() };
     }
     return rows;
 }
@@ -180,10 +180,13 @@ QList<PropertyRow> PropertyGrid::rows() const
 void PropertyGrid::showRows(const QList<PropertyRow> &rows)
 {
     m_grid->clearContents();
+    m_properties.clear();
+    for (const PropertyRow &row : rows)
+        m_properties << row.spec;
     m_grid->setRowCount(int(rows.size()));
     const QBrush fixed = palette().button();
     for (int r = 0; r < rows.size(); ++r) {
-        auto *label = new QTableWidgetItem(rows[r].label);
+        auto *label = new QTableWidgetItem(rows[r].label());
         label->setFlags(Qt::ItemIsEnabled);
         label->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         label->setBackground(fixed);
@@ -217,7 +220,7 @@ void PropertyGrid::FillPropertyGrid()
         // A commit that changed the object's type or style may put another property under the
         // open editor: a text box reopens on that row's value, so the next key edits the row it
         // lies over; a list or picker, which closes after its choice anyway, closes now.
-        if (currentLabel() != m_openedLabel) {
+        if (currentProperty() != m_openedProperty) {
             if (m_editor->visibleEditor() == m_editor->textBox() && m_grid->currentRow() >= 0)
                 ShowPropertyEditor();
             else
@@ -245,14 +248,15 @@ QString PropertyGrid::editedPlace() const
             if (m_job->selection().IsLineSelected(i))
                 place += QLatin1Char('\n') + m_job->strJobLines().at(i);
     }
-    return place + QStringLiteral("\n%1 ").arg(m_grid->currentRow()) + currentLabel();
+    const PropertySpec *property = currentProperty();
+    return place + QStringLiteral("\n%1 ").arg(m_grid->currentRow())
+        + (property ? property->label : QLatin1StringView());
 }
 
-QString PropertyGrid::currentLabel() const
+const PropertySpec *PropertyGrid::currentProperty() const
 {
     const int row = m_grid->currentRow();
-    const QTableWidgetItem *label = row >= 0 ? m_grid->item(row, 0) : nullptr;
-    return label ? label->text() : QString();
+    return row >= 0 && row < m_grid->rowCount() ? m_properties.value(row) : nullptr;
 }
 
 void PropertyGrid::ShowPropertyEditor()
@@ -266,7 +270,7 @@ void PropertyGrid::ShowPropertyEditor()
     }
     m_showingEditor = false;
     m_editedPlace = editedPlace();
-    m_openedLabel = currentLabel();
+    m_openedProperty = currentProperty();
 }
 
 void PropertyGrid::ClearPropertyEditor()
@@ -278,6 +282,7 @@ void PropertyGrid::ClearPropertyEditor()
         GridCellEditor::Filling filling(*m_editor);
         m_grid->clearContents();
         m_grid->setRowCount(0);
+        m_properties.clear();
     }
     setOpenFile(false);
 }
@@ -289,11 +294,11 @@ void PropertyGrid::hideEditors()
 
 void PropertyGrid::NudgeProperty(double step)
 {
-    if (m_grid->currentColumn() != 1 || m_grid->currentRow() < 0)
+    const PropertySpec *property = currentProperty();
+    if (m_grid->currentColumn() != 1 || !property)
         return;
-    const QTableWidgetItem *label = m_grid->item(m_grid->currentRow(), 0);
     const std::optional<QString> value
-        = NudgedValue(label ? label->text() : QString(), m_editor->textBox()->text(), step, context().unitsFormat);
+        = NudgedValue(*property, m_editor->textBox()->text(), step, context().unitsFormat);
     if (value) {
         m_stepping = true;
         m_editor->setEditorText(*value);
@@ -313,22 +318,23 @@ bool PropertyGrid::CommitProperty(bool fromList)
     edit.editedRow = m_grid->currentRow();
     edit.valueColumn = m_grid->currentColumn() == 1;
     edit.fromList = fromList;
-    const bool valueEdited = edit.valueColumn && edit.editedRow >= 0 && edit.editedRow < edit.rows.size();
-    const QString label = valueEdited ? edit.rows[edit.editedRow].label : QString();
+    const bool valueEdited = edit.valueColumn && edit.editedRow >= 0 && edit.editedRow < edit.rows.size()
+        && edit.rows[edit.editedRow].spec;
+    const PropertySpec *property = valueEdited ? edit.rows[edit.editedRow].spec : nullptr;
     // A commit of another cell, or of other lines, starts another edit.
     const QList<QPair<int, QString>> lines = selectedLines();
     const auto sameLines = [&lines](const QList<QPair<int, QString>> &other) {
         return std::equal(lines.cbegin(), lines.cend(), other.cbegin(), other.cend(),
             [](const auto &a, const auto &b) { return a.first == b.first; });
     };
-    if (!m_cellEdit || m_cellEdit->label != label || !sameLines(m_cellEdit->before))
-        m_cellEdit = CellEdit { label, lines, m_job->bJobChanged(), std::nullopt, {} };
+    if (!m_cellEdit || m_cellEdit->property != property || !sameLines(m_cellEdit->before))
+        m_cellEdit = CellEdit { property, lines, m_job->bJobChanged(), std::nullopt, {} };
     m_committing = true;
     const CommitResult result = ::CommitProperty(*m_job, edit, context(), *m_sources);
     // While typing, a number cell's text is read leniently ("-" on the way to "-5"); whether it
     // is a number is settled when the cell is left.
     if (result.written && valueEdited) {
-        const Status check = CheckTypedProperty(label, edit.rows[edit.editedRow].value);
+        const Status check = property->checkTyped(edit.rows[edit.editedRow].value);
         m_cellEdit->refusal = check ? std::nullopt : std::optional<Status>(check);
         m_cellEdit->written = selectedLines();
         // A step of F1 to F5 is a whole value, which a text typed afterwards and refused goes
@@ -409,10 +415,10 @@ void PropertyGrid::SetPositionFromClick(float x, float y, qint16 side)
 {
     if (m_redrawing || !m_job)
         return;
-    // A click writes the whole grid into one line: a refused cell's lenient value must not go
-    // with it.
+    // A refused cell's lenient value goes back before the click writes over the lines, which
+    // could not be put back afterwards.
     refuseTypedText(true);
-    const CommitResult result = ::SetPositionFromClick(*m_job, rows(), x, y, side, context(), *m_sources);
+    const CommitResult result = ::SetPositionFromClick(*m_job, rows(), x, y, side, context());
     afterCommit(result.written, result.status);
 }
 

@@ -87,8 +87,8 @@ private:
     void afterCommit(bool written, const Status &status);
     // What an open editor edits: the selected lines as they stand and the current row.
     QString editedPlace() const;
-    // The label of the current row.
-    QString currentLabel() const;
+    // The property of the current row; nullptr when none is current.
+    const PropertySpec *currentProperty() const;
     // The selected lines of the job that exist, with their indices.
     QList<QPair<int, QString>> selectedLines() const;
     // The operator left the edited cell (or pressed Enter, or is saving): the edit ends, and a
@@ -108,8 +108,10 @@ private:
     // edits and is no reason to reload it.
     bool m_committing = false;
     QString m_editedPlace;
-    // The row label the open editor was opened on.
-    QString m_openedLabel;
+    // The property the open editor was opened on.
+    const PropertySpec *m_openedProperty = nullptr;
+    // The property of each row, in the grid's order.
+    QList<const PropertySpec *> m_properties;
     bool m_openFile = false;
     // The edit of one cell, from its first commit to the operator leaving it: the selected
     // lines as they were before it or after its last step with F1 to F5 (and whether the job
@@ -118,7 +120,7 @@ private:
     // the cell so puts the lines back to that value.
     struct CellEdit
     {
-        QString label;
+        const PropertySpec *property = nullptr;
         QList<QPair<int, QString>> before;
         bool changedBefore = false;
         std::optional<Status> refusal;

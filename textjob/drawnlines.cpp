@@ -1,0 +1,173 @@
+#include "textjob/drawnlines.h"
+
+#include "core/numbers.h"
+
+void DrawnLines::restart()
+{
+    m_askOnly = false;
+    for (LineSet &set : m_drawn)
+        set.clear();
+}
+
+void DrawnLines::restartLike(const QList<quint64> &pens, bool asking)
+{
+    m_noteTouches = false;
+    m_noteAnswers = false;
+    m_given = nullptr;
+    m_askOnly = asking;
+    m_deferred.clear();
+    m_drawnPens = pens;
+    if (asking) {
+        m_drawn.resize(size_t(pens.size()));
+        for (LineSet &set : m_drawn)
+            set.clear();
+    }
+}
+
+inline bool DrawnLines::ask(quint32 at, quint64 key)
+{
+    // The table keeps the newest line of each slot: a line it has forgotten is drawn again.
+    quint64 &slot = slotAt(at);
+    const bool held = slot == key;
+    if (m_noteTouches)
+        noteTouch(at, key, held);
+    if (m_noteAnswers) {
+        Answers &a = m_answers;
+        if ((a.count >> 6) >= a.bits.size())
+            a.bits.push_back(0);
+        a.set(a.count++, held);
+    }
+    slot = key;
+    return held;
+}
+
+bool DrawnLines::drawnAlready(QPointF a, QPointF b, quint32 rgb, int width)
+{
+    // A line whose ends fall on the same whole pixels as one already drawn in the same pen
+    // adds nothing: dense jobs (fills, serpentines) put many of them on top of each other.
+    if (m_given)
+        return m_givenNext < m_given->count && m_given->at(m_givenNext++);
+    const auto px
+        = [](double v) { return quint64(quint16(qint16(std::clamp(Numbers::roundHalfAway(v), -32000L, 32000L)))); };
+    const quint64 key = px(a.x()) | px(a.y()) << 16 | px(b.x()) << 32 | px(b.y()) << 48;
+    const quint32 at = quint32(penIndex(rgb, width)) << LineSet::Bits | LineSet::slotOf(key);
+    if (m_askOnly) {
+        // What it finds goes no further: the questions are put later, in this order.
+        m_deferred.emplace_back(at, key);
+        return true;
+    }
+    return ask(at, key);
+}
+
+size_t DrawnLines::penIndex(quint32 rgb, int width)
+{
+    const quint64 pen = penKey(rgb, width);
+    qsizetype index = 0;
+    while (index < m_drawnPens.size() && m_drawnPens.at(index) != pen)
+        ++index;
+    if (index == m_drawnPens.size()) {
+        m_drawnPens.append(pen);
+        m_drawn.emplace_back();
+    }
+    return size_t(index);
+}
+
+void DrawnLines::askDeferred()
+{
+    constexpr size_t Ahead = 16;
+    const size_t count = m_deferred.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + Ahead < count)
+            __builtin_prefetch(&slotAt(m_deferred[i + Ahead].first), 1);
+        ask(m_deferred[i].first, m_deferred[i].second);
+    }
+    m_deferred.clear();
+}
+
+void DrawnLines::startTouches()
+{
+    // A bit a slot, small enough to stay near the processor, unlike the tables themselves.
+    std::fill(m_asked.begin(), m_asked.end(), 0);
+    const size_t reserve = m_touches.first.capacity();
+    m_touches = Touches();
+    m_touches.first.reserve(reserve);
+    m_touchQuestions = 0;
+    m_noteTouches = true;
+}
+
+void DrawnLines::startAnswers()
+{
+    startTouches();
+    m_answers = Answers();
+    m_noteAnswers = true;
+}
+
+DrawnLines::Answers DrawnLines::takeAnswers()
+{
+    askDeferred();
+    m_noteAnswers = false;
+    return std::exchange(m_answers, Answers());
+}
+
+void DrawnLines::Answers::setFirstAnswers(const Touches &touches)
+{
+    for (size_t i = 0; i < touches.first.size() && i < firsts.size(); ++i)
+        set(firsts[i], touches.first[i].held);
+}
+
+void DrawnLines::noteTouch(quint32 at, quint64 key, bool held)
+{
+    ++m_touchQuestions;
+    if (size_t(at >> 6) >= m_asked.size())
+        m_asked.resize((m_drawn.size() << LineSet::Bits) / 64, 0);
+    quint64 &word = m_asked[at >> 6];
+    const quint64 bit = quint64(1) << (at & 63);
+    if (word & bit)
+        return;
+    word |= bit;
+    m_touches.first.push_back({ key, at, held });
+    if (m_noteAnswers)
+        m_answers.firsts.push_back(quint32(m_answers.count));
+}
+
+DrawnLines::Touches DrawnLines::takeTouches()
+{
+    askDeferred();
+    m_noteTouches = false;
+    // Every question leaves its line in the slot, so the table holds each slot's last one.
+    m_touches.last.reserve(m_touches.first.size());
+    for (const Touches::First &t : m_touches.first)
+        m_touches.last.push_back(slotAt(t.at));
+    return std::exchange(m_touches, Touches());
+}
+
+bool DrawnLines::touchesHold(const Touches &touches) const
+{
+    for (const Touches::First &t : touches.first) {
+        if ((t.at >> LineSet::Bits) >= m_drawn.size() || (slotAt(t.at) == t.key) != t.held)
+            return false;
+    }
+    return true;
+}
+
+void DrawnLines::applyTouches(const Touches &touches)
+{
+    for (size_t i = 0; i < touches.first.size(); ++i)
+        slotAt(touches.first[i].at) = touches.last[i];
+}
+
+void DrawnLines::answerTouches(Touches &touches)
+{
+    // A slot is first asked once in a stretch, so each answer is the table's before the stretch.
+    // The slots lie all over the tables: a few are fetched ahead.
+    constexpr size_t Ahead = 8;
+    const size_t count = touches.first.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (i + Ahead < count)
+            __builtin_prefetch(&slotAt(touches.first[i + Ahead].at), 1);
+        Touches::First &t = touches.first[i];
+        quint64 &slot = slotAt(t.at);
+        t.held = slot == t.key;
+        slot = touches.last[i];
+    }
+}
