@@ -114,8 +114,8 @@ frmRemote::frmRemote(ControllerLink *link, Prompts &prompts, Clock &clock, QWidg
     picKeypad->installEventFilter(this);
     picFKeys->installEventFilter(this);
 
-    connect(qApp, &QGuiApplication::focusWindowChanged, this,
-        [this] { QTimer::singleShot(0, this, &frmRemote::checkActiveWindow); });
+    RemoteWindows::holdLinkWhileActive(
+        this, [this] { Reconnect(); }, [this] { Deactivate(); });
 
     // Loading.
     if (ControllerLink::transportChoice().network) {
@@ -233,27 +233,6 @@ void frmRemote::Disconnect()
     Deactivate();
     m_session.dropConnection();
     txtScreen->clear();
-}
-
-void frmRemote::checkActiveWindow()
-{
-    if (RemoteWindows::isOtherProgramWindow(QApplication::activeWindow(), this))
-        Deactivate();
-}
-
-bool frmRemote::event(QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::WindowActivate:
-        Reconnect();
-        break;
-    case QEvent::WindowDeactivate:
-        checkActiveWindow();
-        break;
-    default:
-        break;
-    }
-    return QWidget::event(event);
 }
 
 void frmRemote::closeEvent(QCloseEvent *event)

@@ -61,14 +61,12 @@ signals:
     void machinePicked();
 
 protected:
-    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void machineChosen(int index);
-    void checkActiveWindow();
     bool pcKey(QKeyEvent *event);
     void draw();
 

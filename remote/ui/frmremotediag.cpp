@@ -61,8 +61,8 @@ frmRemoteDiag::frmRemoteDiag(ControllerLink *link, Prompts &prompts, Clock &cloc
     Timer1 = new QTimer(this);
     Timer1->setInterval(50);
     connect(Timer1, &QTimer::timeout, this, &frmRemoteDiag::Timer1Tick);
-    connect(qApp, &QGuiApplication::focusWindowChanged, this,
-        [this] { QTimer::singleShot(0, this, &frmRemoteDiag::checkActiveWindow); });
+    RemoteWindows::holdLinkWhileActive(
+        this, [this] { Activate(); }, [this] { Deactivate(); });
 
     // Loading.
     m_ledsBuilt = false;
@@ -487,27 +487,6 @@ void frmRemoteDiag::stopLink()
     releaseHeldKey();
     Timer1->stop();
     m_session.stop();
-}
-
-void frmRemoteDiag::checkActiveWindow()
-{
-    if (RemoteWindows::isOtherProgramWindow(QApplication::activeWindow(), this))
-        Deactivate();
-}
-
-bool frmRemoteDiag::event(QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::WindowActivate:
-        Activate();
-        break;
-    case QEvent::WindowDeactivate:
-        checkActiveWindow();
-        break;
-    default:
-        break;
-    }
-    return QWidget::event(event);
 }
 
 void frmRemoteDiag::closeEvent(QCloseEvent *event)

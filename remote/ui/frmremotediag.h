@@ -99,7 +99,6 @@ public:
     void keyUp();
 
 protected:
-    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -118,7 +117,6 @@ private:
     bool waitStopped() const;
     void sendLine(const QByteArray &line);
     void releaseHeldKey();
-    void checkActiveWindow();
     void stopLink();
     int px(double twips) const;
     QRect twips(double left, double top, double width, double height) const;

@@ -5,8 +5,12 @@
 #include "remote/ui/frmremotediag.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QEvent>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
+#include <QWindow>
 
 namespace RemoteWindows {
 
@@ -26,6 +30,42 @@ bool isOtherProgramWindow(const QWidget *active, const QWidget *self)
 
 namespace {
 
+// Follows the activation of the window it filters.
+class LinkHolder : public QObject
+{
+public:
+    LinkHolder(QWidget *self, std::function<void()> activate, std::function<void()> deactivate)
+        : QObject(self)
+        , m_self(self)
+        , m_activate(std::move(activate))
+        , m_deactivate(std::move(deactivate))
+    {
+        self->installEventFilter(this);
+        connect(qApp, &QGuiApplication::focusWindowChanged, this,
+            [this] { QTimer::singleShot(0, this, &LinkHolder::checkActiveWindow); });
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_self && event->type() == QEvent::WindowActivate)
+            m_activate();
+        else if (watched == m_self && event->type() == QEvent::WindowDeactivate)
+            checkActiveWindow();
+        return false;
+    }
+
+private:
+    void checkActiveWindow()
+    {
+        if (isOtherProgramWindow(QApplication::activeWindow(), m_self))
+            m_deactivate();
+    }
+
+    QWidget *m_self;
+    std::function<void()> m_activate;
+    std::function<void()> m_deactivate;
+};
+
 // Brings the one window of its kind up, making a new one when none is open.
 template <typename Window, typename Make> void showOne(QPointer<Window> &slot, Make make)
 {
@@ -42,6 +82,11 @@ template <typename Window, typename Make> void showOne(QPointer<Window> &slot, M
 }
 
 } // namespace
+
+void holdLinkWhileActive(QWidget *self, std::function<void()> activate, std::function<void()> deactivate)
+{
+    new LinkHolder(self, std::move(activate), std::move(deactivate));
+}
 
 void connectRemoteMenus(Shell &shell, const RemoteMenuItems &items)
 {

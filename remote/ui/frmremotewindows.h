@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class QAction;
 class QWidget;
 class Shell;
@@ -12,6 +14,11 @@ namespace RemoteWindows {
 // and goes inside a window's own work; a dialog such as Run G-Code reaches the controller
 // itself). Null means another program is active, which does not count.
 bool isOtherProgramWindow(const QWidget *active, const QWidget *self);
+
+// Holds the controller link while self is the window the operator works in: activate runs
+// when self becomes active, deactivate when another window of the program becomes active
+// (isOtherProgramWindow), also when the focus moves to one without self being told.
+void holdLinkWhileActive(QWidget *self, std::function<void()> activate, std::function<void()> deactivate);
 
 // The main window's items that open the remote windows.
 struct RemoteMenuItems
