@@ -45,7 +45,8 @@ std::vector<std::uint64_t> singleThread(std::uint64_t count, size_t batch)
 }
 
 class PipelineThreads : public ::testing::TestWithParam<int>
-{ };
+{
+};
 
 // Batches read in turn, worked out side by side and taken back in order, a few at a time ahead:
 // what the caller gets is what one thread gets.
@@ -224,14 +225,14 @@ TEST_P(PipelineThreads, ExceptionsAndEarlyReturnsLeaveNoThreadBehind)
         EXPECT_THROW(pipeline.waitAll(), std::runtime_error);
         EXPECT_EQ(ran.load(), 20);
         // Thrown once: the next wait is clean.
-        EXPECT_NO_THROW(pipeline.wait(pipeline.hand([](int) { })));
+        EXPECT_NO_THROW(pipeline.wait(pipeline.hand([](int) {})));
     }
     const auto leaveEarly = [&](bool thrown) {
         Pipeline pipeline(GetParam());
         bool room = false;
         for (int k = 0; k < 50; ++k)
             pipeline.hand([&](int) { pipeline.waitUntil([&] { return room; }); });
-        pipeline.handEach([](int) { });
+        pipeline.handEach([](int) {});
         if (thrown)
             throw std::runtime_error("left");
     };
@@ -241,11 +242,12 @@ TEST_P(PipelineThreads, ExceptionsAndEarlyReturnsLeaveNoThreadBehind)
     Pipeline pipeline(GetParam());
     std::vector<int> order;
     for (int k = 0; k < 10; ++k) {
-        pipeline.hand([](int) { }, [&order, k](int) {
-            if (k == 3)
-                throw std::runtime_error("three");
-            order.push_back(k);
-        });
+        pipeline.hand([](int) {},
+            [&order, k](int) {
+                if (k == 3)
+                    throw std::runtime_error("three");
+                order.push_back(k);
+            });
     }
     EXPECT_THROW(pipeline.waitAll(), std::runtime_error);
     EXPECT_EQ(order, (std::vector<int> { 0, 1, 2, 4, 5, 6, 7, 8, 9 }));
