@@ -70,6 +70,19 @@ public:
         m_changed.wait(lock, [&] { return m_stopping || ready(); });
         return !m_stopping || ready();
     }
+    // The same, and then runs change under the same lock (not when stopped) and wakes every waiter.
+    template <typename P, typename F> bool waitUntil(P ready, F change)
+    {
+        {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [&] { return m_stopping || ready(); });
+            if (!ready())
+                return false;
+            change();
+        }
+        m_changed.notify_all();
+        return true;
+    }
 
     // Drops the work not begun, waits for the running work and joins the threads.
     void stop();
