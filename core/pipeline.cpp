@@ -105,6 +105,12 @@ void Pipeline::waitAll()
     rethrow(lock);
 }
 
+bool Pipeline::through(quint64 task)
+{
+    std::lock_guard lock(m_mutex);
+    return !m_pending.contains(task);
+}
+
 void Pipeline::done(quint64 task, std::exception_ptr failure)
 {
     {

@@ -53,6 +53,8 @@ public:
     void wait(quint64 task);
     // Waits for every task handed so far.
     void waitAll();
+    // Whether the task has run (or was dropped), without waiting.
+    bool through(quint64 task);
 
     // Runs change under the pipeline's lock and wakes every waiter.
     template <typename F> void share(F change)
