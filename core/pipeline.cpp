@@ -29,7 +29,7 @@ void Pipeline::start()
         m_threads.emplace_back([this, t] { run(t); });
 }
 
-quint64 Pipeline::hand(Task work, Task inTurn)
+quint64 Pipeline::handOn(Task work, Task inTurn, Queue queue)
 {
     quint64 task = 0;
     {
@@ -43,43 +43,40 @@ quint64 Pipeline::hand(Task work, Task inTurn)
             h.inTurn = std::move(inTurn);
             h.turn = m_turnsHanded++;
         }
-        m_any.push_back(task);
+        switch (queue) {
+        case Queue::Any:
+            m_any.push_back(task);
+            break;
+        case Queue::Urgent:
+            m_urgent.push_back(task);
+            break;
+        case Queue::Each:
+            h.remaining = m_threadCount;
+            for (std::deque<quint64> &each : m_each)
+                each.push_back(task);
+            break;
+        }
     }
-    m_work.notify_one();
+    if (queue == Queue::Each)
+        m_work.notify_all();
+    else
+        m_work.notify_one();
     return task;
+}
+
+quint64 Pipeline::hand(Task work, Task inTurn)
+{
+    return handOn(std::move(work), std::move(inTurn), Queue::Any);
 }
 
 quint64 Pipeline::handUrgent(Task work)
 {
-    quint64 task = 0;
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_threads.empty())
-            start();
-        task = m_handed++;
-        m_pending[task].work = std::move(work);
-        m_urgent.push_back(task);
-    }
-    m_work.notify_one();
-    return task;
+    return handOn(std::move(work), {}, Queue::Urgent);
 }
 
 quint64 Pipeline::handEach(Task work)
 {
-    quint64 task = 0;
-    {
-        std::lock_guard lock(m_mutex);
-        if (m_threads.empty())
-            start();
-        task = m_handed++;
-        Handing &h = m_pending[task];
-        h.work = std::move(work);
-        h.remaining = m_threadCount;
-        for (std::deque<quint64> &queue : m_each)
-            queue.push_back(task);
-    }
-    m_work.notify_all();
-    return task;
+    return handOn(std::move(work), {}, Queue::Each);
 }
 
 void Pipeline::rethrow(std::unique_lock<std::mutex> &lock)

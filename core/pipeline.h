@@ -26,7 +26,7 @@
 //
 // stop() drops the work not yet begun, lets the running work end (a waitUntil() in it returns
 // false), and joins the threads; the destructor stops. A task's exception is kept and thrown
-// again from the next wait; the pipeline goes on with the other tasks.
+// again from the next wait (stop() forgets it); the pipeline goes on with the other tasks.
 class Pipeline
 {
 public:
@@ -97,6 +97,8 @@ private:
         quint64 turn = 0;
         int remaining = 1; // threads still to run it
     };
+    enum class Queue { Any, Urgent, Each };
+    quint64 handOn(Task work, Task inTurn, Queue queue);
     void start();
     void run(int thread);
     void done(quint64 task, std::exception_ptr failure);

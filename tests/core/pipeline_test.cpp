@@ -81,6 +81,7 @@ TEST_P(PipelineThreads, OrderedStagesGiveWhatOneThreadGives)
         std::unique_ptr<Batch> batch = std::move(ahead.front());
         ahead.pop_front();
         pipeline.wait(batch->task);
+        EXPECT_TRUE(pipeline.through(batch->task));
         if (batch->values.empty())
             break;
         out.insert(out.end(), batch->values.begin(), batch->values.end());
@@ -134,13 +135,13 @@ TEST_P(PipelineThreads, StreamsOfBlocksAreTakenInOrder)
         pipeline.hand([&, p](int) {
             for (int b = 0; b < Blocks; ++b) {
                 const std::uint64_t block = mix(std::uint64_t(p * Blocks + b));
-                if (!pipeline.waitUntil([&] { return size_t(p) == head || waiting < Room; }))
+                if (!pipeline.waitUntil([&] { return size_t(p) == head || waiting < Room; },
+                        [&] {
+                            pieces[size_t(p)].ready.push_back(block);
+                            ++waiting;
+                            mostWaiting = std::max(mostWaiting, size_t(p) == head ? 0 : waiting);
+                        }))
                     return;
-                pipeline.share([&] {
-                    pieces[size_t(p)].ready.push_back(block);
-                    ++waiting;
-                    mostWaiting = std::max(mostWaiting, size_t(p) == head ? 0 : waiting);
-                });
             }
             pipeline.share([&] { pieces[size_t(p)].done = true; });
         });
@@ -171,8 +172,8 @@ TEST_P(PipelineThreads, StreamsOfBlocksAreTakenInOrder)
     for (std::uint64_t v = 0; v < Pieces * Blocks; ++v)
         expected.push_back(mix(v));
     EXPECT_EQ(out, expected);
-    // A piece ahead hands on at most one block past the room.
-    EXPECT_LE(mostWaiting, Room + size_t(GetParam()));
+    // A piece ahead hands on a block only while there is room for it.
+    EXPECT_LE(mostWaiting, Room);
 }
 
 // Stopped half-way, with a task waiting for room that never comes and more behind it: stop()
