@@ -65,6 +65,13 @@ public:
         }
         m_changed.notify_all();
     }
+    // Runs look under the pipeline's lock, waking nobody: for taking or putting back what no
+    // waiter waits for.
+    template <typename F> void locked(F look)
+    {
+        std::lock_guard lock(m_mutex);
+        look();
+    }
     // Waits until ready() holds (asked under the lock); false when the pipeline stops first.
     template <typename P> bool waitUntil(P ready)
     {

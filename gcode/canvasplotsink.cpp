@@ -220,7 +220,7 @@ public:
                     break;
                 block->drawOnto(canvas, pen);
                 block->clear();
-                m_threads.share([&] { m_spare.push_back(std::move(block)); });
+                m_threads.locked([&] { m_spare.push_back(std::move(block)); });
             }
             // Only this piece's worker and those before it read its chunk.
             m_recording.release(p + 1);
@@ -265,7 +265,7 @@ private:
     std::unique_ptr<CallBlock> spare()
     {
         std::unique_ptr<CallBlock> block;
-        m_threads.share([&] {
+        m_threads.locked([&] {
             if (!m_spare.empty()) {
                 block = std::move(m_spare.back());
                 m_spare.pop_back();
