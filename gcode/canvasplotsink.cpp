@@ -1,5 +1,6 @@
 #include "gcode/canvasplotsink.h"
 
+#include "core/pipeline.h"
 #include "gcode/plotrecording.h"
 
 #include <QImage>
@@ -7,11 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <condition_variable>
 #include <deque>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 namespace {
 
@@ -194,47 +192,41 @@ private:
 class ThreadedReplay
 {
 public:
-    ThreadedReplay(PlotRecording &recording, const PlotScale &scale, const ReplaySplit &split)
+    ThreadedReplay(PlotRecording &recording, const PlotScale &scale, const ReplaySplit &split, int threads)
         : m_recording(recording)
         , m_scale(scale)
         , m_split(split)
         , m_pieces(recording.chunks())
+        , m_threads(threads)
     { }
 
-    void run(Canvas &canvas, CanvasPen &pen, int threads)
+    void run(Canvas &canvas, CanvasPen &pen)
     {
-        std::vector<std::thread> workers;
-        for (int i = 0; i < threads; ++i)
-            workers.emplace_back([this] { work(); });
+        for (size_t p = 0; p < m_pieces.size(); ++p)
+            m_threads.hand([this, p](int) { draw(p); });
         for (size_t p = 0; p < m_pieces.size(); ++p) {
+            Piece &piece = m_pieces[p];
             for (;;) {
                 std::unique_ptr<CallBlock> block;
-                {
-                    std::unique_lock lock(m_mutex);
-                    Piece &piece = m_pieces[p];
-                    m_handed.wait(lock, [&] { return !piece.ready.empty() || piece.done; });
-                    if (piece.ready.empty())
-                        break;
-                    block = std::move(piece.ready.front());
-                    piece.ready.pop_front();
-                    m_waiting -= block->weight();
-                }
-                m_room.notify_all();
+                m_threads.waitUntil([&] { return !piece.ready.empty() || piece.done; },
+                    [&] {
+                        if (piece.ready.empty())
+                            return;
+                        block = std::move(piece.ready.front());
+                        piece.ready.pop_front();
+                        m_waiting -= block->weight();
+                    });
+                if (!block)
+                    break;
                 block->drawOnto(canvas, pen);
                 block->clear();
-                std::lock_guard lock(m_mutex);
-                m_spare.push_back(std::move(block));
+                m_threads.locked([&] { m_spare.push_back(std::move(block)); });
             }
             // Only this piece's worker and those before it read its chunk.
             m_recording.release(p + 1);
-            {
-                std::lock_guard lock(m_mutex);
-                m_head = p + 1;
-            }
-            m_room.notify_all();
+            m_threads.share([&] { m_head = p + 1; });
         }
-        for (std::thread &t : workers)
-            t.join();
+        m_threads.waitAll();
     }
 
 private:
@@ -243,20 +235,6 @@ private:
         std::deque<std::unique_ptr<CallBlock>> ready;
         bool done = false;
     };
-
-    void work()
-    {
-        for (;;) {
-            size_t p = 0;
-            {
-                std::lock_guard lock(m_mutex);
-                p = m_next++;
-            }
-            if (p >= m_pieces.size())
-                return;
-            draw(p);
-        }
-    }
 
     void draw(size_t p)
     {
@@ -286,45 +264,46 @@ private:
     // A block drawn and emptied, or a new one; either holds a full block's vertices.
     std::unique_ptr<CallBlock> spare()
     {
-        {
-            std::lock_guard lock(m_mutex);
+        std::unique_ptr<CallBlock> block;
+        m_threads.locked([&] {
             if (!m_spare.empty()) {
-                std::unique_ptr<CallBlock> block = std::move(m_spare.back());
+                block = std::move(m_spare.back());
                 m_spare.pop_back();
-                return block;
             }
+        });
+        if (!block) {
+            block = std::make_unique<CallBlock>();
+            block->points.reserve(m_split.blockPoints + MaxRun);
         }
-        auto block = std::make_unique<CallBlock>();
-        block->points.reserve(m_split.blockPoints + MaxRun);
         return block;
     }
 
     void handOn(size_t p, std::unique_ptr<CallBlock> block, bool last)
     {
-        {
-            std::unique_lock lock(m_mutex);
-            if (!block->ops.empty()) {
-                // The piece being drawn never waits, so the pieces after it wait only for it.
-                m_room.wait(lock, [&] { return p == m_head || m_waiting < m_split.aheadPoints; });
-                m_waiting += block->weight();
-                m_pieces[p].ready.push_back(std::move(block));
-            }
-            m_pieces[p].done = last;
+        Piece &piece = m_pieces[p];
+        if (block->ops.empty()) {
+            m_threads.share([&] { piece.done = last; });
+            return;
         }
-        m_handed.notify_one();
+        // The piece being drawn never waits, so the pieces after it wait only for it.
+        m_threads.waitUntil([&] { return p == m_head || m_waiting < m_split.aheadPoints; },
+            [&] {
+                m_waiting += block->weight();
+                piece.ready.push_back(std::move(block));
+                piece.done = last;
+            });
     }
 
     PlotRecording &m_recording;
     const PlotScale m_scale;
     const ReplaySplit m_split;
-    std::mutex m_mutex;
-    std::condition_variable m_handed; // a block or the end of a piece is ready
-    std::condition_variable m_room; // a block was drawn, or a piece
+    // Shared through m_threads.
     std::vector<Piece> m_pieces;
     std::vector<std::unique_ptr<CallBlock>> m_spare; // drawn, to be filled again
-    size_t m_next = 0; // the next piece for a worker
     size_t m_head = 0; // the piece being drawn
     size_t m_waiting = 0; // the weight of the blocks ready
+    // Stopped first, before what its work uses goes.
+    Pipeline m_threads;
 };
 
 } // namespace
@@ -409,7 +388,7 @@ void CanvasPlotSink::replay(PlotRecording &recording, const ReplaySplit &split)
         = int(std::min<qsizetype>(split.threads > 0 ? split.threads : std::max(QThread::idealThreadCount() / 2, 1),
             qsizetype(recording.chunks())));
     CanvasPen pen { m_hasPen, m_pen.rgb, double(m_pen.width) };
-    ThreadedReplay(recording, m_scale, split).run(m_canvas, pen, threads);
+    ThreadedReplay(recording, m_scale, split, threads).run(m_canvas, pen);
     recording.clear();
     if (pen.set) {
         m_pen = { pen.rgb, int(pen.width) };

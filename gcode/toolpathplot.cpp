@@ -2,6 +2,7 @@
 
 #include "core/modtrig.h"
 #include "core/numbers.h"
+#include "core/pipeline.h"
 #include "core/settingkeys.h"
 #include "core/settings.h"
 #include "gcode/jobfile.h"
@@ -12,13 +13,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <condition_variable>
 #include <deque>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 
 namespace {
 
@@ -194,99 +191,50 @@ public:
         : m_reader(reader)
         , m_dialect(dialect)
         , m_batchLines(batchLines)
+        , m_threads(std::clamp(QThread::idealThreadCount() - 1, 1, 4))
     {
-        const int threads = std::clamp(QThread::idealThreadCount() - 1, 1, 4);
-        m_ahead = size_t(threads) + 2;
-        for (int i = 0; i < threads; ++i)
-            m_threads.emplace_back([this] { work(); });
-    }
-    ~ReadAhead()
-    {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stop = true;
-        }
-        m_room.notify_all();
-        for (std::thread &t : m_threads)
-            t.join();
+        for (int i = 0; i < m_threads.threads() + 2; ++i)
+            readOne();
     }
 
     // The next batch in the file's order, once it is split; hand it back with recycle.
     std::unique_ptr<ReadBatch> next()
     {
-        std::unique_ptr<ReadBatch> batch;
-        {
-            std::unique_lock lock(m_mutex);
-            m_ready.wait(lock, [this] { return m_split.contains(m_wanted); });
-            auto at = m_split.find(m_wanted);
-            batch = std::move(at->second);
-            m_split.erase(at);
-            ++m_wanted;
-        }
-        m_room.notify_one();
-        return batch;
+        Ahead ahead = std::move(m_ahead.front());
+        m_ahead.pop_front();
+        m_threads.wait(ahead.task);
+        if (!ahead.batch->last)
+            readOne();
+        return std::move(ahead.batch);
     }
-    void recycle(std::unique_ptr<ReadBatch> batch)
-    {
-        std::lock_guard lock(m_mutex);
-        m_free.push_back(std::move(batch));
-    }
+    void recycle(std::unique_ptr<ReadBatch> batch) { m_free.push_back(std::move(batch)); }
 
 private:
-    void work()
+    // One batch more to read, in turn, and split.
+    void readOne()
     {
-        for (;;) {
-            std::unique_ptr<ReadBatch> batch;
-            {
-                // Room for one more batch ahead of the drawing thread.
-                std::unique_lock lock(m_mutex);
-                m_room.wait(lock, [this] { return m_stop || m_ended || m_reserved - m_wanted < m_ahead; });
-                if (m_stop || m_ended)
-                    return;
-                ++m_reserved;
-                if (!m_free.empty()) {
-                    batch = std::move(m_free.back());
-                    m_free.pop_back();
-                } else {
-                    batch = std::make_unique<ReadBatch>();
-                }
-            }
-            quint64 order = 0;
-            bool ended = false;
-            {
-                // The reader is used by one thread at a time, and batches are numbered in the
-                // order they are read.
-                std::lock_guard reading(m_readMutex);
-                if (m_readEnded) {
-                    std::lock_guard lock(m_mutex);
-                    m_ended = true;
-                    return;
-                }
-                order = m_read++;
-                fill(*batch);
-                ended = m_readEnded = batch->last;
-            }
-            split(*batch);
-            {
-                std::lock_guard lock(m_mutex);
-                m_split.emplace(order, std::move(batch));
-                m_ended = m_ended || ended;
-            }
-            m_ready.notify_one();
-            if (ended)
-                m_room.notify_all();
+        std::unique_ptr<ReadBatch> batch;
+        if (!m_free.empty()) {
+            batch = std::move(m_free.back());
+            m_free.pop_back();
+        } else {
+            batch = std::make_unique<ReadBatch>();
         }
+        ReadBatch *b = batch.get();
+        const quint64 task = m_threads.hand([this, b](int) { split(*b); }, [this, b](int) { fill(*b); });
+        m_ahead.push_back({ std::move(batch), task });
     }
     void fill(ReadBatch &batch)
     {
         batch.text.clear();
         batch.ends.clear();
-        batch.last = false;
         batch.readFailure = {};
+        // Past the end, a batch is empty and the last.
+        batch.last = m_readEnded;
         QByteArrayView line;
-        while (batch.ends.size() < m_batchLines) {
+        while (!batch.last && batch.ends.size() < m_batchLines) {
             if (!m_reader.next(line)) {
-                batch.last = true;
+                batch.last = m_readEnded = true;
                 if (!m_reader.error().isEmpty())
                     batch.readFailure = Status::failure(m_reader.error(), ErrorKind::Io);
                 return;
@@ -315,22 +263,16 @@ private:
     Lines &m_reader;
     const GcodeReader m_dialect;
     const size_t m_batchLines;
-    size_t m_ahead = 4;
-    // Reading: the reader, the number of the next batch read and whether the lines ran out.
-    std::mutex m_readMutex;
-    quint64 m_read = 0;
-    bool m_readEnded = false;
-    // Handing over.
-    std::mutex m_mutex;
-    std::condition_variable m_ready; // a batch is split
-    std::condition_variable m_room; // a batch was taken, or the end
-    quint64 m_reserved = 0; // batches taken on by the reading threads
-    quint64 m_wanted = 0; // the next batch the drawing thread takes
-    std::map<quint64, std::unique_ptr<ReadBatch>> m_split;
+    bool m_readEnded = false; // read in turn only
+    struct Ahead
+    {
+        std::unique_ptr<ReadBatch> batch;
+        quint64 task = 0;
+    };
+    std::deque<Ahead> m_ahead; // in the file's order
     std::vector<std::unique_ptr<ReadBatch>> m_free;
-    bool m_ended = false; // nothing more to read: the reading threads stop
-    bool m_stop = false;
-    std::vector<std::thread> m_threads;
+    // Stopped first, before the batches its work reads go.
+    Pipeline m_threads;
 };
 
 } // namespace
@@ -385,70 +327,28 @@ Status ToolpathPlot::recordReadAhead(JobFile::LineReader &lines, PlotRecording &
         PlotRecording recording;
         Extents extents;
         Status status;
-        bool done = false;
-    };
-    struct Steppers
-    {
-        std::mutex mutex;
-        std::condition_variable work;
-        std::condition_variable done;
-        std::deque<Part *> queue;
-        bool stop = false;
-        std::vector<std::thread> threads;
-        ~Steppers()
-        {
-            {
-                std::lock_guard lock(mutex);
-                stop = true;
-            }
-            work.notify_all();
-            for (std::thread &t : threads)
-                t.join();
-        }
+        quint64 task = 0;
     };
     ReadAhead<JobFile::LineReader> ahead(lines, m_style.reader, size_t(m_readAheadLines));
     std::deque<std::unique_ptr<Part>> inFlight; // in the file's order; outlives the threads
-    Steppers steppers;
-    const int threads = std::clamp(QThread::idealThreadCount() / 2, 1, 4);
-    for (int i = 0; i < threads; ++i) {
-        steppers.threads.emplace_back([this, &steppers] {
-            ToolpathPlot plot(m_style);
-            for (;;) {
-                Part *part = nullptr;
-                {
-                    std::unique_lock lock(steppers.mutex);
-                    steppers.work.wait(lock, [&] { return steppers.stop || !steppers.queue.empty(); });
-                    if (steppers.queue.empty())
-                        return;
-                    part = steppers.queue.front();
-                    steppers.queue.pop_front();
-                }
-                plot.m_state = part->start;
-                plot.m_extents = Extents {};
-                for (const GcodeLine &line : part->batch->lines) {
-                    // Only the editor's lines can fail here, and the editor's walks are not
-                    // shared out.
-                    part->status = plot.drawParsed(line, part->recording);
-                    if (!part->status)
-                        break;
-                }
-                part->extents = plot.m_extents;
-                {
-                    std::lock_guard lock(steppers.mutex);
-                    part->done = true;
-                }
-                steppers.done.notify_all();
-            }
-        });
-    }
-
+    Pipeline steppers(std::clamp(QThread::idealThreadCount() / 2, 1, 4));
+    std::vector<ToolpathPlot> plots(size_t(steppers.threads()), ToolpathPlot(m_style));
+    const auto stepPart = [&plots](Part &part, int thread) {
+        ToolpathPlot &plot = plots[size_t(thread)];
+        plot.m_state = part.start;
+        plot.m_extents = Extents {};
+        for (const GcodeLine &line : part.batch->lines) {
+            // Only the editor's lines can fail here, and the editor's walks are not shared out.
+            part.status = plot.drawParsed(line, part.recording);
+            if (!part.status)
+                break;
+        }
+        part.extents = plot.m_extents;
+    };
     const auto finishOldest = [&] {
         std::unique_ptr<Part> part = std::move(inFlight.front());
         inFlight.pop_front();
-        {
-            std::unique_lock lock(steppers.mutex);
-            steppers.done.wait(lock, [&] { return part->done; });
-        }
+        steppers.wait(part->task);
         recording.append(std::move(part->recording));
         const Extents &e = part->extents;
         m_extents.maxX = std::max(m_extents.maxX, e.maxX);
@@ -476,13 +376,10 @@ Status ToolpathPlot::recordReadAhead(JobFile::LineReader &lines, PlotRecording &
             outcome = part->batch->readFailure;
             ended = true;
         }
-        {
-            std::lock_guard lock(steppers.mutex);
-            steppers.queue.push_back(part.get());
-        }
-        steppers.work.notify_one();
+        Part *p = part.get();
+        part->task = steppers.hand([&stepPart, p](int thread) { stepPart(*p, thread); });
         inFlight.push_back(std::move(part));
-        while (inFlight.size() > size_t(threads) * 2 && stepped)
+        while (inFlight.size() > size_t(steppers.threads()) * 2 && stepped)
             stepped = finishOldest();
         if (!stepped)
             break;

@@ -4,6 +4,7 @@
 #include "core/files.h"
 #include "core/installfolder.h"
 #include "core/picturefile.h"
+#include "core/pipeline.h"
 #include "core/prompts.h"
 #include "core/textfile.h"
 #include "core/vartext.h"
@@ -13,15 +14,10 @@
 
 #include <QFileInfo>
 #include <QThread>
-#include <QThreadPool>
 
 #include <atomic>
 #include <cmath>
-#include <condition_variable>
 #include <deque>
-#include <latch>
-#include <mutex>
-#include <thread>
 
 namespace {
 
@@ -42,6 +38,9 @@ JobPreview::JobPreview(Prompts &prompts, GcodeSource &gcode, SymbolCache &symbol
     , m_gcode(gcode)
     , m_symbols(symbols)
     , m_run(std::move(run))
+    , m_prepareThreads(std::max(QThread::idealThreadCount() - 1, 1))
+    , m_tileThreads(std::clamp(QThread::idealThreadCount(), 1, 8) - 1)
+    , m_layerThreads(std::max(QThread::idealThreadCount(), 1))
 { }
 
 JobPreview::~JobPreview()
@@ -340,7 +339,7 @@ constexpr int TileHeight = 32;
 
 } // namespace
 
-void JobPreview::takeTiles(QImage &layer, std::vector<LayerTile> &tiles, bool onThreads)
+void JobPreview::takeTiles(QImage &layer, std::vector<LayerTile> &tiles, Pipeline *threads)
 {
     const int width = layer.width();
     const int height = layer.height();
@@ -374,19 +373,16 @@ void JobPreview::takeTiles(QImage &layer, std::vector<LayerTile> &tiles, bool on
     // A picture's worth of rows is looked through on several threads, each its own rows of tiles.
     layer.bits(); // detached here, once, not by every thread
     const int tileRows = (height + TileHeight - 1) / TileHeight;
-    const int parts = onThreads ? std::clamp(std::min(QThread::idealThreadCount(), tileRows / 2), 1, 8) : 1;
+    const int parts = threads ? std::clamp(std::min(threads->threads() + 1, tileRows / 2), 1, 8) : 1;
     std::vector<std::vector<LayerTile>> found;
     found.resize(size_t(parts));
-    // On the threads Qt keeps waiting: a redraw takes tiles once a layer, too often to start threads.
-    std::latch done(parts - 1);
-    for (int part = 1; part < parts; ++part) {
-        QThreadPool::globalInstance()->start([&, part] {
-            take(tileRows * part / parts, tileRows * (part + 1) / parts, found[size_t(part)]);
-            done.count_down();
-        });
-    }
+    // On threads kept waiting: a redraw takes tiles once a layer, too often to start threads.
+    for (int part = 1; part < parts; ++part)
+        threads->hand(
+            [&, part](int) { take(tileRows * part / parts, tileRows * (part + 1) / parts, found[size_t(part)]); });
     take(0, tileRows / parts, found[0]);
-    done.wait();
+    if (threads)
+        threads->waitAll();
     for (std::vector<LayerTile> &part : found)
         std::move(part.begin(), part.end(), std::back_inserter(tiles));
 }
@@ -455,7 +451,7 @@ void JobPreview::paintHere(Planned &plan)
         paint->finish();
     }
     plan.layer.tiles.clear();
-    takeTiles(scratch, plan.layer.tiles);
+    takeTiles(scratch, plan.layer.tiles, &m_tileThreads);
 }
 
 void JobPreview::askLayer(PreviewPen &pen, Planned &plan)
@@ -482,8 +478,53 @@ void JobPreview::paintLayer(PreviewPen &pen, Planned &plan, QImage &scratch, int
         paint->finish();
     }
     plan.layer.tiles.clear();
-    takeTiles(scratch, plan.layer.tiles, false);
+    takeTiles(scratch, plan.layer.tiles);
 }
+
+// A redraw's layers in order, from their planning to their laying. The threads ask and paint with
+// what the plans hold, so whichever way the drawing is left they are through before the plans go.
+struct JobPreview::LayerRun
+{
+    LayerRun(Pipeline &threads, const QList<JobObject> &objects, const Inputs *inputs)
+        : threads(threads)
+        , objects(objects)
+        , inputs(inputs)
+    { }
+    ~LayerRun()
+    {
+        if (onThreads && !settled)
+            threads.stop();
+    }
+
+    // What a layer of the objects [first, end) is kept by, from the pen's state where it begins.
+    QByteArray key(const QByteArray &state, int first, int end) const
+    {
+        if (!inputs)
+            return QByteArray();
+        const qsizetype from = inputs->objectBytes[size_t(first)];
+        return state + inputs->bytes.sliced(from, inputs->objectBytes[size_t(end)] - from);
+    }
+    std::vector<std::shared_ptr<const void>> held(int first, int end) const
+    {
+        if (!inputs)
+            return {};
+        return std::vector<std::shared_ptr<const void>>(
+            inputs->held.begin() + qsizetype(inputs->objectHeld[size_t(first)]),
+            inputs->held.begin() + qsizetype(inputs->objectHeld[size_t(end)]));
+    }
+
+    Pipeline &threads;
+    const QList<JobObject> &objects;
+    const Inputs *inputs;
+    std::deque<Planned> plans;
+    size_t walked = 0;
+    size_t answered = 0;
+    // The threads ask and paint: once a second walked layer is sure to come.
+    bool onThreads = false;
+    bool settled = false;
+    // How many bands each layer the threads paint is cut into; read as each begins.
+    std::atomic<int> bands { 1 };
+};
 
 void JobPreview::drawObjects(const QList<JobObject> &objects, const Inputs *inputs)
 {
@@ -492,6 +533,15 @@ void JobPreview::drawObjects(const QList<JobObject> &objects, const Inputs *inpu
             drawObject(n, objects.at(n));
         return;
     }
+    LayerRun run(m_layerThreads, objects, inputs);
+    std::vector<Layer> kept = keptLayers(objects, inputs);
+    planLayers(run, kept);
+    handOver(run);
+    layLayers(run);
+}
+
+std::vector<JobPreview::Layer> JobPreview::keptLayers(const QList<JobObject> &objects, const Inputs *inputs)
+{
     // Every layer depends on the inputs before the objects (the settings, the view, the size, the
     // mapping, the fixture and the background); a layer is also kept by where its objects stand.
     // Without inputs, none is kept.
@@ -511,197 +561,25 @@ void JobPreview::drawObjects(const QList<JobObject> &objects, const Inputs *inpu
         m_layers.clear();
         m_layersFor = Inputs();
     }
+    return kept;
+}
 
-    const auto keyOf = [&](const QByteArray &state, int first, int end) {
-        if (!inputs)
-            return QByteArray();
-        const qsizetype from = inputs->objectBytes[size_t(first)];
-        return state + inputs->bytes.sliced(from, inputs->objectBytes[size_t(end)] - from);
-    };
-    const auto heldOf = [&](int first, int end) {
-        if (!inputs)
-            return std::vector<std::shared_ptr<const void>>();
-        return std::vector<std::shared_ptr<const void>>(
-            inputs->held.begin() + qsizetype(inputs->objectHeld[size_t(first)]),
-            inputs->held.begin() + qsizetype(inputs->objectHeld[size_t(end)]));
-    };
+void JobPreview::planLayers(LayerRun &run, std::vector<Layer> &kept)
+{
     // The objects are walked here, in order, the pen only noting what each layer sends: a layer
     // kept from before whose objects are as they were, from the same state of the pen, is not
     // walked. Once more than one layer is to be walked, threads find each walked layer's questions
     // while this one walks on; this one answers them in order as they are found, and the threads
     // paint each layer answered. A single walked layer is painted here, in order.
-    std::deque<Planned> plans;
-    struct Shared
-    {
-        std::mutex mutex;
-        std::condition_variable work; // a layer to ask or paint, or the end
-        std::condition_variable asked; // a layer's questions found
-        std::condition_variable painted; // a layer painted
-        std::condition_variable stopped; // a thread is through
-        std::deque<Planned *> toAsk;
-        std::deque<Planned *> toPaint;
-        int bands = 1;
-        bool done = false;
-        size_t running = 0;
-    } shared;
-    // Whichever way this function is left, the threads are told there is no more and are waited
-    // for before what they share goes.
-    struct Stop
-    {
-        Shared &shared;
-        bool started = false;
-        void now()
-        {
-            {
-                std::lock_guard lock(shared.mutex);
-                shared.done = true;
-            }
-            shared.work.notify_all();
-        }
-        void wait()
-        {
-            if (!started)
-                return;
-            now();
-            // Not the pool's own waiting, which ends its threads: the next redraw would start them
-            // again.
-            std::unique_lock lock(shared.mutex);
-            shared.stopped.wait(lock, [this] { return shared.running == 0; });
-            started = false;
-        }
-        ~Stop() { wait(); }
-    } stop { shared };
-    // The threads are the preview's own, kept between redraws: others may be waited for here.
-    const size_t threadCount = size_t(std::max(QThread::idealThreadCount(), 1));
-    const QSize size = m_layerSize;
-    const auto startThreads = [&] {
-        stop.started = true;
-        workerPens(threadCount);
-        // The first is this thread's.
-        if (m_layerScratch.size() < threadCount + 1)
-            m_layerScratch.resize(threadCount + 1);
-        m_layerThreads.setMaxThreadCount(int(threadCount));
-        shared.running = threadCount;
-        for (size_t t = 0; t < threadCount; ++t) {
-            m_layerThreads.start([this, &shared, t, size] {
-                PreviewPen &pen = m_workerPens[t];
-                for (;;) {
-                    Planned *plan = nullptr;
-                    bool ask = false;
-                    int bands = 1;
-                    {
-                        std::unique_lock lock(shared.mutex);
-                        shared.work.wait(
-                            lock, [&] { return shared.done || !shared.toAsk.empty() || !shared.toPaint.empty(); });
-                        // The questions first: this thread waits for them in order.
-                        if (!shared.toAsk.empty()) {
-                            plan = shared.toAsk.front();
-                            shared.toAsk.pop_front();
-                            ask = true;
-                        } else if (!shared.toPaint.empty()) {
-                            plan = shared.toPaint.front();
-                            shared.toPaint.pop_front();
-                            bands = shared.bands;
-                        } else {
-                            break;
-                        }
-                    }
-                    if (ask) {
-                        askLayer(pen, *plan);
-                        {
-                            std::lock_guard lock(shared.mutex);
-                            plan->asked = true;
-                        }
-                        shared.asked.notify_all();
-                    } else {
-                        // Made by the thread that paints on it, beside the others.
-                        paintLayer(pen, *plan, layerScratch(t + 1, size), bands);
-                        {
-                            std::lock_guard lock(shared.mutex);
-                            plan->painted = true;
-                        }
-                        shared.painted.notify_all();
-                    }
-                }
-                // Let go of here, beside the others: it is made again when wanted, which costs
-                // little next to the memory it would hold.
-                m_layerScratch[t + 1] = QImage();
-                // Told under the lock: what is shared may go as soon as the lock is let go of.
-                std::lock_guard lock(shared.mutex);
-                --shared.running;
-                shared.stopped.notify_all();
-            });
-        }
-    };
+    const QList<JobObject> &objects = run.objects;
     const auto ask = [&](Planned &plan) {
-        {
-            std::lock_guard lock(shared.mutex);
-            plan.asking = true;
-            shared.toAsk.push_back(&plan);
-        }
-        shared.work.notify_one();
-    };
-    // In order, each layer's questions are answered by the lines the layers before it drew, and the
-    // table left as it left it. A layer kept from before that finds other answers than it did, or a
-    // single one walked, is painted here and now; the others walked are painted by the threads.
-    const auto answer = [&](Planned &plan) {
-        if (plan.kept) {
-            if (m_pen.touchesHold(plan.layer.touches)) {
-                m_pen.applyTouches(plan.layer.touches);
-                return;
-            }
-            // Walked again from where it began, for the lines it sends; its objects, and so the
-            // kept lines it names, are the ones it had.
-            plan.kept = false;
-            m_pen.setStretch(plan.start);
-            const auto selected = std::exchange(onSelectedLine, nullptr);
-            plan.layer.texts.clear();
-            plan.layer.placed.clear();
-            walkLayer(plan, objects, plan.layer.end, true);
-            onSelectedLine = selected;
-            paintHere(plan);
-            return;
-        }
-        if (plan.asking) {
-            {
-                std::unique_lock lock(shared.mutex);
-                shared.asked.wait(lock, [&] { return plan.asked; });
-            }
-            m_pen.answerTouches(plan.layer.touches);
-            plan.answers.setFirstAnswers(plan.layer.touches);
-            {
-                std::lock_guard lock(shared.mutex);
-                shared.toPaint.push_back(&plan);
-            }
-            shared.work.notify_one();
-            return;
-        }
-        paintHere(plan);
-    };
-    // While the walking goes on, each layer whose questions are found is answered straight away, so
-    // that the threads paint it beside the walking; a kept layer is answered then only when it
-    // holds, the others wait for the end of the walking, which is where the pen's state is wanted.
-    size_t answered = 0;
-    const auto answerFound = [&] {
-        for (; answered < plans.size(); ++answered) {
-            Planned &plan = plans[answered];
-            if (plan.kept) {
-                if (!m_pen.touchesHold(plan.layer.touches))
-                    return;
-                m_pen.applyTouches(plan.layer.touches);
-                continue;
-            }
-            {
-                std::lock_guard lock(shared.mutex);
-                if (!plan.asked)
-                    return;
-            }
-            answer(plan);
-        }
+        plan.asking = true;
+        // The questions first: this thread waits for them in order.
+        Planned *p = &plan;
+        plan.asked = run.threads.handUrgent([this, p](int t) { askLayer(m_workerPens[size_t(t)], *p); });
     };
     Planned *firstWalked = nullptr;
     size_t next = 0;
-    size_t walked = 0;
     for (int n = 0; n < objects.size();) {
         QByteArray state;
         m_pen.addStretchTo(state);
@@ -709,7 +587,7 @@ void JobPreview::drawObjects(const QList<JobObject> &objects, const Inputs *inpu
         ++next;
         Planned plan;
         plan.start = m_pen.stretch();
-        if (was && was->key == keyOf(state, n, was->end) && was->held == heldOf(n, was->end)) {
+        if (was && was->key == run.key(state, n, was->end) && was->held == run.held(n, was->end)) {
             plan.kept = true;
             m_pen.setStretch(was->after);
             for (const QByteArray &key : std::as_const(was->texts))
@@ -724,7 +602,7 @@ void JobPreview::drawObjects(const QList<JobObject> &objects, const Inputs *inpu
             }
             n = was->end;
             plan.layer = std::move(*was);
-            plans.push_back(std::move(plan));
+            run.plans.push_back(std::move(plan));
             continue;
         }
         // Walked again: over as many objects as before, so that the layers after it can be kept,
@@ -733,48 +611,109 @@ void JobPreview::drawObjects(const QList<JobObject> &objects, const Inputs *inpu
         walkLayer(plan, objects, was ? was->end : int(objects.size()), was != nullptr);
         Layer &layer = plan.layer;
         n = layer.end;
-        layer.key = keyOf(state, layer.first, n);
-        layer.held = heldOf(layer.first, n);
+        layer.key = run.key(state, layer.first, n);
+        layer.held = run.held(layer.first, n);
         layer.after = m_pen.stretch();
         plan.pens = m_pen.pens();
-        plans.push_back(std::move(plan));
+        run.plans.push_back(std::move(plan));
         // The threads start once a second layer is sure to come: at the first layer when it was cut
         // short with objects left that no kept layer holds.
-        ++walked;
-        if (!stop.started && (walked >= 2 || (!was && n < objects.size()))) {
-            startThreads();
+        ++run.walked;
+        if (!run.onThreads && (run.walked >= 2 || (!was && n < objects.size()))) {
+            run.onThreads = true;
+            // The threads' pens, and their layer pictures (the first is this thread's).
+            const size_t threads = size_t(run.threads.threads());
+            workerPens(threads);
+            if (m_layerScratch.size() < threads + 1)
+                m_layerScratch.resize(threads + 1);
             if (firstWalked)
                 ask(*firstWalked);
         }
-        if (stop.started) {
-            ask(plans.back());
-            answerFound();
+        if (run.onThreads) {
+            ask(run.plans.back());
+            answerFound(run);
         } else {
-            firstWalked = &plans.back();
+            firstWalked = &run.plans.back();
         }
         // Once the layers part differently, the rest are painted afresh.
         if (!was)
             kept.clear();
     }
+}
+
+void JobPreview::answerLayer(LayerRun &run, Planned &plan)
+{
+    // In order, each layer's questions are answered by the lines the layers before it drew, and the
+    // table left as it left it. A layer kept from before that finds other answers than it did, or a
+    // single one walked, is painted here and now; the others walked are painted by the threads.
+    if (plan.kept) {
+        if (m_pen.touchesHold(plan.layer.touches)) {
+            m_pen.applyTouches(plan.layer.touches);
+            return;
+        }
+        // Walked again from where it began, for the lines it sends; its objects, and so the
+        // kept lines it names, are the ones it had.
+        plan.kept = false;
+        m_pen.setStretch(plan.start);
+        const auto selected = std::exchange(onSelectedLine, nullptr);
+        plan.layer.texts.clear();
+        plan.layer.placed.clear();
+        walkLayer(plan, run.objects, plan.layer.end, true);
+        onSelectedLine = selected;
+        paintHere(plan);
+        return;
+    }
+    if (plan.asking) {
+        run.threads.wait(plan.asked);
+        m_pen.answerTouches(plan.layer.touches);
+        plan.answers.setFirstAnswers(plan.layer.touches);
+        const QSize size = m_layerSize;
+        Planned *p = &plan;
+        plan.painted = run.threads.hand([this, p, size, &run](int t) {
+            // Made by the thread that paints on it, beside the others.
+            paintLayer(m_workerPens[size_t(t)], *p, layerScratch(size_t(t) + 1, size), run.bands.load());
+        });
+        return;
+    }
+    paintHere(plan);
+}
+
+void JobPreview::answerFound(LayerRun &run)
+{
+    // While the walking goes on, each layer whose questions are found is answered straight away, so
+    // that the threads paint it beside the walking; a kept layer is answered then only when it
+    // holds, the others wait for the end of the walking, which is where the pen's state is wanted.
+    for (; run.answered < run.plans.size(); ++run.answered) {
+        Planned &plan = run.plans[run.answered];
+        if (plan.kept) {
+            if (!m_pen.touchesHold(plan.layer.touches))
+                return;
+            m_pen.applyTouches(plan.layer.touches);
+            continue;
+        }
+        if (!run.threads.through(plan.asked))
+            return;
+        answerLayer(run, plan);
+    }
+}
+
+void JobPreview::handOver(LayerRun &run)
+{
     const PreviewPen::Stretch end = m_pen.stretch();
     // A few layers share the threads out: each canvas paints in bands on its share.
-    {
-        std::lock_guard lock(shared.mutex);
-        shared.bands = std::max(1, int(threadCount / std::max<size_t>(walked, 1)));
-    }
-    for (; answered < plans.size(); ++answered)
-        answer(plans[answered]);
+    run.bands = std::max(1, int(size_t(run.threads.threads()) / std::max<size_t>(run.walked, 1)));
+    for (; run.answered < run.plans.size(); ++run.answered)
+        answerLayer(run, run.plans[run.answered]);
     m_pen.setStretch(end);
-    // The threads paint what is handed to them and then stop.
-    stop.now();
-    // Each layer is laid on the picture, in order, as soon as it is painted.
-    for (Planned &plan : plans) {
-        if (plan.asking) {
-            std::unique_lock lock(shared.mutex);
-            shared.painted.wait(lock, [&] { return plan.painted; });
-        }
+}
+
+void JobPreview::layLayers(LayerRun &run)
+{
+    for (Planned &plan : run.plans) {
+        if (plan.asking)
+            run.threads.wait(plan.painted);
         layTiles(plan.layer.tiles);
-        if (inputs)
+        if (run.inputs)
             m_layers.push_back(std::move(plan.layer));
         if (plan.steps.steps.capacity() > 0) {
             plan.steps.steps.clear();
@@ -784,8 +723,13 @@ void JobPreview::drawObjects(const QList<JobObject> &objects, const Inputs *inpu
             m_spareSteps.push_back(std::move(plan.steps));
         }
     }
-    // Each thread lets go of its layer picture before it stops.
-    stop.wait();
+    if (run.onThreads) {
+        // Each thread lets go of its layer picture, beside the others: it is made again when
+        // wanted, which costs little next to the memory it would hold.
+        run.threads.handEach([this](int t) { m_layerScratch[size_t(t) + 1] = QImage(); });
+        run.threads.waitAll();
+        run.settled = true;
+    }
     m_layerScratch.resize(std::min<size_t>(m_layerScratch.size(), 1));
 }
 
@@ -1107,19 +1051,20 @@ void JobPreview::prepareObjects(const QList<JobObject> &objects)
     // Each thread takes whole pieces of work with a pen of its own, begun like the drawing's: the
     // lines a piece sends depend only on the pen's state where it begins. The texts go first, as
     // the drawing needs them first; this thread draws once they are through.
-    const int threads = int(std::min<size_t>(count, size_t(std::max(QThread::idealThreadCount(), 1))));
-    Preparing *work = p.get();
+    const int threads = int(std::min<size_t>(count, size_t(m_prepareThreads.threads()) + 1));
+    // Kept by the preview from here on, so that it outlives the threads' work whatever happens here.
+    m_preparing = std::move(p);
+    Preparing *work = m_preparing.get();
     const auto pens = [this] {
-        std::pair<PreviewPen, PreviewPen> p;
-        p.first.beginRecordingLike(m_pen);
-        p.second.beginTallyingLike(m_pen);
+        auto p = std::make_shared<std::pair<PreviewPen, PreviewPen>>();
+        p->first.beginRecordingLike(m_pen);
+        p->second.beginTallyingLike(m_pen);
         return p;
     };
-    for (int i = 1; i < threads; ++i) {
-        work->workers.emplace_back([work, p = pens()]() mutable { work->walk(p.first, p.second, false); });
-    }
-    auto [pen, tallier] = pens();
-    work->walk(pen, tallier, true);
+    for (int i = 1; i < threads; ++i)
+        m_prepareThreads.hand([work, p = pens()](int) { work->walk(p->first, p->second, false); });
+    const auto mine = pens();
+    work->walk(mine->first, mine->second, true);
     const size_t texts = work->texts.size();
     for (size_t done = work->textsDone.load(); done < texts; done = work->textsDone.load())
         work->textsDone.wait(done);
@@ -1127,15 +1072,13 @@ void JobPreview::prepareObjects(const QList<JobObject> &objects)
         for (auto &[key, record] : w.kept)
             m_texts.insert(key, std::move(record));
     }
-    m_preparing = std::move(p);
 }
 
 void JobPreview::finishPreparing()
 {
     if (!m_preparing)
         return;
-    for (std::thread &t : m_preparing->workers)
-        t.join();
+    m_prepareThreads.waitAll();
     for (GcodeWork &w : m_preparing->gcode)
         m_placed.insert(w.key, std::move(w.record));
     m_preparing.reset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/canvas.h"
+#include "core/pipeline.h"
 #include "process/fixturefile.h"
 #include "symbols/programrunner.h"
 #include "symbols/symbolcache.h"
@@ -16,13 +17,11 @@
 #include <QSet>
 #include <QSizeF>
 #include <QStringList>
-#include <QThreadPool>
 
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <vector>
 
 class Prompts;
@@ -303,12 +302,13 @@ private:
         int markWidth = 0;
         std::atomic<size_t> next { 0 };
         std::atomic<size_t> textsDone { 0 };
-        std::vector<std::thread> workers;
         // Walks pieces of work with pen until none is left, or (once) until it took a G-code job;
         // tallier finds what their lines add to a layer's steps.
         void walk(PreviewPen &pen, PreviewPen &tallier, bool textsOnly);
     };
     std::unique_ptr<Preparing> m_preparing;
+    // The threads that prepare beside this one, kept between redraws.
+    Pipeline m_prepareThreads;
     // Waits for the G-code jobs still being worked out and keeps their lines.
     void finishPreparing();
 
@@ -343,9 +343,11 @@ private:
         QPoint at;
         QImage pixels;
     };
-    // Moves the parts of a layer where it painted into tiles, leaving it cleared; on several
-    // threads, or on this one alone.
-    static void takeTiles(QImage &layer, std::vector<LayerTile> &tiles, bool onThreads = true);
+    // Moves the parts of a layer where it painted into tiles, leaving it cleared; with threads
+    // beside this one, or on this one alone.
+    static void takeTiles(QImage &layer, std::vector<LayerTile> &tiles, Pipeline *threads = nullptr);
+    // The threads that take tiles beside this one, kept between redraws.
+    Pipeline m_tileThreads;
     // Lays them on the picture.
     void layTiles(const std::vector<LayerTile> &tiles);
     // A stretch of objects as its layer was painted: the objects [first, end), what its lines
@@ -377,16 +379,31 @@ private:
         PreviewPen::Stretch start;
         // Laid from before, if the lines before it answer its questions as they did then.
         bool kept = false;
-        // Its questions found on another thread (asking: handed to one; asked: found), to be
-        // answered in order here, and their answers.
+        // Its questions found on another thread (asking: handed to one, as task asked), to be
+        // answered in order here, and their answers; then painted there, as task painted.
         bool asking = false;
-        bool asked = false;
-        bool painted = false;
+        quint64 asked = 0;
+        quint64 painted = 0;
         PreviewPen::Answers answers;
         // The pens known when it was walked.
         QList<quint64> pens;
         PreviewPen::Steps steps;
     };
+    // A redraw's layers while they are planned, handed over and laid (in jobpreview.cpp).
+    struct LayerRun;
+    // The layers of the last redraw that may serve this one: those drawn for the same inputs
+    // before the objects.
+    std::vector<Layer> keptLayers(const QList<JobObject> &objects, const Inputs *inputs);
+    // Walks the objects in order into layers, a kept one not walked; once more than one is walked,
+    // the threads find each walked layer's questions while this thread walks on.
+    void planLayers(LayerRun &run, std::vector<Layer> &kept);
+    // Answers every layer's questions in order and hands the walked ones to the threads to paint.
+    void handOver(LayerRun &run);
+    // Lays each layer's tiles on the picture in order, as soon as it is painted, and keeps it.
+    void layLayers(LayerRun &run);
+    // Answers the layers whose questions are found, in order, up to the first that is not.
+    void answerFound(LayerRun &run);
+    void answerLayer(LayerRun &run, Planned &plan);
     // Walks the objects from layer.first on, the pen only noting what it sends: up to end, or,
     // unless bounded, until the layer is big enough.
     void walkLayer(Planned &plan, const QList<JobObject> &objects, int end, bool bounded);
@@ -406,7 +423,7 @@ private:
     QSize m_layerSize;
     // The threads that ask and paint layers, and their pens, kept with their tables between
     // redraws.
-    QThreadPool m_layerThreads;
+    Pipeline m_layerThreads;
     std::vector<PreviewPen> m_workerPens;
     void workerPens(size_t count);
     // What layers are painted on: one a thread while several paint, one between redraws.

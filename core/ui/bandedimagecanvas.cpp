@@ -1,6 +1,7 @@
 #include "core/ui/bandedimagecanvas.h"
 
 #include "core/bigimage.h"
+#include "core/pipeline.h"
 #include "core/ui/imagecanvas.h"
 
 #include <QPainter>
@@ -8,12 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <condition_variable>
 #include <cstring>
 #include <deque>
-#include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -50,7 +48,6 @@ struct Block
     bool refresh = false; // each band first takes its rows of the image into its copy
     std::vector<Op> ops;
     std::vector<QPointF> points;
-    int remaining = 0; // bands still to paint it
 };
 
 // Pens whose strokes give the same pixels clipped to a band as drawn whole: whole widths of a
@@ -114,7 +111,7 @@ public:
     // The bands get what waits, once they run.
     void flush()
     {
-        if (!m_threads.empty())
+        if (m_threads)
             submit();
     }
     // The image may change between finish() and the next drawing: the bands' copies take it again.
@@ -126,7 +123,9 @@ private:
     void beginBlock();
     void submit();
     void startBands();
-    void band(int index);
+    void band(int index, const Block &block);
+    // Lets go of the blocks the bands are through with; all of them, when wait.
+    void retire(bool wait);
     void paint(ImageCanvas &canvas, const Block &block, const QRectF *area);
     // From here on the bands paint onto copies of the whole image, unclipped.
     void useCopies();
@@ -141,7 +140,7 @@ private:
     quint32 m_rgb = 0;
     double m_width = 1;
     bool m_hasPen = false;
-    std::shared_ptr<Block> m_block;
+    std::unique_ptr<Block> m_block;
     // The size of the block handed to the bands last.
     size_t m_lastOps = 0;
     size_t m_lastPoints = 0;
@@ -156,19 +155,27 @@ private:
     std::optional<ImageCanvas> m_whole;
     bool m_wholePen = false;
 
-    // The bands' threads and what they share.
-    std::vector<std::thread> m_threads;
-    std::mutex m_mutex;
-    std::condition_variable m_more; // a block was submitted, or the end
-    std::condition_variable m_done; // a block was painted by every band
-    std::deque<std::shared_ptr<Block>> m_waiting;
-    // Blocks every band has painted, kept for their memory: a new block takes one once no band
-    // holds it any more.
-    std::vector<std::shared_ptr<Block>> m_spare;
-    qint64 m_first = 0; // the number of the block at the front of m_waiting
-    qint64 m_submitted = 0;
-    std::vector<qint64> m_next; // each band's next block
-    bool m_stopping = false;
+    // Blocks handed to the bands and not yet known to be painted by all of them, in order.
+    struct Handed
+    {
+        quint64 task = 0;
+        std::unique_ptr<Block> block;
+    };
+    std::deque<Handed> m_handed;
+    // Blocks every band has painted, kept for their memory.
+    std::vector<std::unique_ptr<Block>> m_spare;
+    // Each band's canvas over the image, clipped to its rows, and over its copy; made and let go of
+    // on the band's own thread.
+    struct Band
+    {
+        QImage view;
+        std::optional<ImageCanvas> canvas;
+        QRectF area;
+        std::optional<ImageCanvas> copy;
+    };
+    std::unique_ptr<Band[]> m_bandState;
+    // The bands' threads, one a band: each paints every block, in order.
+    std::unique_ptr<Pipeline> m_threads;
 };
 
 BandedImageCanvas::Work::Work(QImage &image, int bands, int blockPoints)
@@ -192,36 +199,46 @@ BandedImageCanvas::Work::Work(QImage &image, int bands, int blockPoints)
 BandedImageCanvas::Work::~Work()
 {
     finish();
-    {
-        std::lock_guard lock(m_mutex);
-        m_stopping = true;
+    if (!m_threads)
+        return;
+    // Each band lets go of its canvases and its copy on its own thread, beside the others.
+    m_threads->handEach([this](int index) {
+        Band &band = m_bandState[size_t(index)];
+        band.copy.reset();
+        band.canvas.reset();
+        band.view = QImage();
+        if (!m_bandCopies.empty())
+            m_bandCopies[size_t(index)] = QImage();
+    });
+    m_threads->waitAll();
+    m_threads.reset();
+}
+
+void BandedImageCanvas::Work::retire(bool wait)
+{
+    if (wait && m_threads)
+        m_threads->waitAll();
+    while (!m_handed.empty() && (wait || m_threads->through(m_handed.front().task))) {
+        if (m_spare.size() < 4)
+            m_spare.push_back(std::move(m_handed.front().block));
+        m_handed.pop_front();
     }
-    m_more.notify_all();
-    for (std::thread &t : m_threads)
-        t.join();
 }
 
 void BandedImageCanvas::Work::beginBlock()
 {
     m_block.reset();
-    {
-        std::lock_guard lock(m_mutex);
-        for (std::shared_ptr<Block> &spare : m_spare) {
-            if (spare.use_count() == 1) {
-                m_block = std::move(spare);
-                spare = std::move(m_spare.back());
-                m_spare.pop_back();
-                break;
-            }
-        }
-    }
-    if (m_block) {
+    if (m_spare.empty())
+        retire(false);
+    if (!m_spare.empty()) {
+        m_block = std::move(m_spare.back());
+        m_spare.pop_back();
         m_block->ops.clear();
         m_block->points.clear();
     } else {
         // As much room as the last block took: a drawing's blocks are much alike, and a block
         // that grows call by call copies itself over and over into fresh memory.
-        m_block = std::make_shared<Block>();
+        m_block = std::make_unique<Block>();
         m_block->ops.reserve(std::max<size_t>(64, m_lastOps));
         m_block->points.reserve(m_lastPoints);
     }
@@ -346,9 +363,8 @@ void BandedImageCanvas::Work::fill(const QRectF &rect, quint32 rgb)
 
 void BandedImageCanvas::Work::startBands()
 {
-    m_next.assign(size_t(m_bands), m_submitted);
-    for (int i = 0; i < m_bands; ++i)
-        m_threads.emplace_back([this, i] { band(i); });
+    m_bandState = std::make_unique<Band[]>(size_t(m_bands));
+    m_threads = std::make_unique<Pipeline>(m_bands);
 }
 
 void BandedImageCanvas::Work::submit()
@@ -358,7 +374,7 @@ void BandedImageCanvas::Work::submit()
         m_whole->finish();
     if (m_block->ops.empty())
         return;
-    if (m_threads.empty())
+    if (!m_threads)
         startBands();
     if (m_copiesStale && m_block->copies) {
         // The image was painted whole since the copies took it (or they never did): the bands
@@ -366,17 +382,17 @@ void BandedImageCanvas::Work::submit()
         m_block->refresh = true;
         m_copiesStale = false;
     }
-    std::shared_ptr<Block> block = std::move(m_block);
-    block->remaining = m_bands;
-    m_lastOps = block->ops.size();
-    m_lastPoints = std::min(block->points.size(), 2 * m_blockPoints);
-    {
-        std::unique_lock lock(m_mutex);
-        m_done.wait(lock, [this] { return m_waiting.size() < MaxWaiting; });
-        m_waiting.push_back(std::move(block));
-        ++m_submitted;
+    m_lastOps = m_block->ops.size();
+    m_lastPoints = std::min(m_block->points.size(), 2 * m_blockPoints);
+    // Room for one more block waiting.
+    retire(false);
+    while (m_handed.size() >= MaxWaiting) {
+        m_threads->wait(m_handed.front().task);
+        retire(false);
     }
-    m_more.notify_all();
+    const Block *block = m_block.get();
+    const quint64 task = m_threads->handEach([this, block](int index) { band(index, *block); });
+    m_handed.push_back({ task, std::move(m_block) });
     beginBlock();
 }
 
@@ -384,11 +400,11 @@ void BandedImageCanvas::Work::finish()
 {
     if (m_whole)
         m_whole->finish();
-    if (m_threads.empty()) {
+    if (!m_threads) {
         // Nothing went to the bands yet: a small drawing is painted here, whole.
         if (m_block->ops.empty())
             return;
-        std::shared_ptr<Block> block = std::move(m_block);
+        std::unique_ptr<Block> block = std::move(m_block);
         beginBlock();
         if (!m_whole)
             m_whole.emplace(m_bands > 1 ? m_wholeView : m_image);
@@ -398,70 +414,37 @@ void BandedImageCanvas::Work::finish()
         return;
     }
     submit();
-    {
-        std::unique_lock lock(m_mutex);
-        m_done.wait(lock, [this] { return m_waiting.empty(); });
-    }
+    retire(true);
     if (m_copies && !m_copiesStale) {
         for (int i = 0; i < m_bands; ++i)
             copyRows(i, true);
     }
 }
 
-void BandedImageCanvas::Work::band(int index)
+void BandedImageCanvas::Work::band(int index, const Block &block)
 {
-    const int height = m_image.height();
-    int top = 0;
-    int bottom = 0;
-    bandRows(index, top, bottom);
-    QImage view(m_bits, m_image.width(), height, m_image.bytesPerLine(), m_image.format());
-    ImageCanvas canvas(view);
-    const QRect rows(0, top, m_image.width(), bottom - top);
-    canvas.painter().setClipRect(rows);
-    const QRectF area(rows);
-    // Painting onto the band's copy, without a clip, once the blocks ask for it.
-    std::optional<ImageCanvas> copy;
-    for (;;) {
-        std::shared_ptr<Block> block;
-        {
-            std::unique_lock lock(m_mutex);
-            m_more.wait(lock, [&] { return m_stopping || m_next[size_t(index)] < m_submitted; });
-            if (m_next[size_t(index)] >= m_submitted) {
-                // The band's copy is let go of here, beside the other bands'.
-                copy.reset();
-                if (!m_bandCopies.empty())
-                    m_bandCopies[size_t(index)] = QImage();
-                return;
-            }
-            block = m_waiting[size_t(m_next[size_t(index)] - m_first)];
-        }
-        if (block->copies) {
-            QImage &mine = m_bandCopies[size_t(index)];
-            if (mine.isNull())
-                mine = MakeBigImage(m_image.size(), m_image.format());
-            if (block->refresh)
-                copyRows(index, false);
-            if (!copy)
-                copy.emplace(mine);
-        }
-        paint(block->copies ? *copy : canvas, *block, &area);
-        {
-            std::lock_guard lock(m_mutex);
-            ++m_next[size_t(index)];
-            const bool done = --block->remaining == 0;
-            // Let go of it here, so that once done it is free for a new block straight away.
-            block.reset();
-            if (done) {
-                while (!m_waiting.empty() && m_waiting.front()->remaining == 0) {
-                    if (m_spare.size() < 4)
-                        m_spare.push_back(std::move(m_waiting.front()));
-                    m_waiting.pop_front();
-                    ++m_first;
-                }
-            }
-        }
-        m_done.notify_all();
+    Band &band = m_bandState[size_t(index)];
+    if (!band.canvas) {
+        int top = 0;
+        int bottom = 0;
+        bandRows(index, top, bottom);
+        band.view = QImage(m_bits, m_image.width(), m_image.height(), m_image.bytesPerLine(), m_image.format());
+        band.canvas.emplace(band.view);
+        const QRect rows(0, top, m_image.width(), bottom - top);
+        band.canvas->painter().setClipRect(rows);
+        band.area = QRectF(rows);
     }
+    if (block.copies) {
+        // Painting onto the band's copy, without a clip, once the blocks ask for it.
+        QImage &mine = m_bandCopies[size_t(index)];
+        if (mine.isNull())
+            mine = MakeBigImage(m_image.size(), m_image.format());
+        if (block.refresh)
+            copyRows(index, false);
+        if (!band.copy)
+            band.copy.emplace(mine);
+    }
+    paint(block.copies ? *band.copy : *band.canvas, block, &band.area);
 }
 
 void BandedImageCanvas::Work::paint(ImageCanvas &canvas, const Block &block, const QRectF *area)
