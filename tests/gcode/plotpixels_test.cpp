@@ -418,7 +418,7 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 // The canvas calls exactly as made: every vertex of every polyline and line, bit for bit.
-class ExactCanvas : public Canvas
+class PixelExactCanvas : public Canvas
 {
 public:
     void setPen(quint32 rgb, double width) override { pens.push_back({ rgb, width }); }
@@ -474,8 +474,8 @@ TEST(PlotArcVertices, TheCanvasGetsTheVerticesEveryDegreeGave)
         const PlotScale scale { 5 - unitsAcross / 2, 5 - unitsAcross / 3, unitsAcross, unitsAcross * 0.7,
             QSizeF(900 + rng.bounded(400), 700) };
         PlotStyle style = baseStyle(GcodeReader::ToolViewer);
-        ExactCanvas fast;
-        ExactCanvas every;
+        PixelExactCanvas fast;
+        PixelExactCanvas every;
         {
             ToolpathPlot plot(style);
             CanvasPlotSink sink(fast, scale);

@@ -34,13 +34,13 @@ QByteArray randomJob(QRandomGenerator &random, int lines, double size, double st
     return text;
 }
 
-struct Walked
+struct IndexWalked
 {
     std::vector<std::tuple<QPointF, QPointF, int>> moves;
     SegmentIndex index;
 };
 
-void walk(const QByteArray &text, Walked &w)
+void walk(const QByteArray &text, IndexWalked &w)
 {
     PlotStyle style;
     style.reader = GcodeReader::Editor;
@@ -55,7 +55,7 @@ void walk(const QByteArray &text, Walked &w)
     w.index.finish();
 }
 
-qint32 bruteForce(const Walked &w, EditPoint at)
+qint32 bruteForce(const IndexWalked &w, EditPoint at)
 {
     PickState state(at);
     for (const auto &[from, to, line] : w.moves)
@@ -79,7 +79,7 @@ TEST_P(PickIndexJobs, SameLineAsTheFullPass)
     const IndexCase c = GetParam();
     for (quint32 seed = 1; seed <= 6; ++seed) {
         QRandomGenerator random(seed);
-        Walked w;
+        IndexWalked w;
         walk(randomJob(random, c.lines, c.size, c.step), w);
         ASSERT_FALSE(w.moves.empty());
         for (int q = 0; q < 400; ++q) {
@@ -104,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(Jobs, PickIndexJobs,
 
 TEST(PickIndex, NothingNearerThanTheStartDistanceIsLineZero)
 {
-    Walked w;
+    IndexWalked w;
     walk("G01X1Y1\r\nG01X2Y2\r\n", w);
     EXPECT_EQ(w.index.nearestLine({ 1.1f, 1.1f }), 1);
     EXPECT_EQ(w.index.nearestLine({ 20000, 0 }), 0);
@@ -117,7 +117,7 @@ TEST(PickIndex, NothingNearerThanTheStartDistanceIsLineZero)
 
 TEST(PickIndex, AllPointsInOnePlaceAndAPointAtInfinity)
 {
-    Walked w;
+    IndexWalked w;
     walk("G01X0Y0\r\nG01X0Y0\r\nG01X0Y0\r\n", w);
     EXPECT_EQ(w.index.nearestLine({ 3, 4 }), 1) << "the earliest of equal distances";
     SegmentIndex far;

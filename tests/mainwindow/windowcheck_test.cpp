@@ -52,14 +52,14 @@ const Screen screens[] = {
 };
 
 // A window to open: a menu item by its name, or a file kind's editor through the registry.
-struct Row
+struct WindowRow
 {
     QString item;
     std::optional<FileKind> kind;
     int screen = 0;
 };
 
-void PrintTo(const Row &row, std::ostream *os)
+void PrintTo(const WindowRow &row, std::ostream *os)
 {
     *os << row.item.toStdString() << " on " << screens[row.screen].name;
 }
@@ -83,9 +83,9 @@ void collectItems(const QList<QAction *> &actions, QStringList &names)
 
 // One row per menu item of a freshly started main window and per kind in its editor registry,
 // on each screen.
-std::vector<Row> rows()
+std::vector<WindowRow> rows()
 {
-    std::vector<Row> out;
+    std::vector<WindowRow> out;
     TempHome home;
     home.write(QStringLiteral("Torvane.ini"), "[Settings]\r\nEnableProduction=1\r\n");
     ScriptedPrompts prompts;
@@ -116,7 +116,7 @@ QSize screenSize()
     return screen ? screen->geometry().size() : QSize();
 }
 
-class WindowCheck : public SimulatedController, public ::testing::WithParamInterface<Row>
+class WindowCheck : public SimulatedController, public ::testing::WithParamInterface<WindowRow>
 {
 protected:
     void SetUp() override
@@ -179,7 +179,7 @@ protected:
 
 TEST_P(WindowCheck, EveryControlShowsWholeAndEveryButtonIsReachable)
 {
-    const Row &row = GetParam();
+    const WindowRow &row = GetParam();
     const Screen &screen = screens[row.screen];
     if (screenSize() != screen.size) {
         runOnItsScreen();
@@ -303,7 +303,7 @@ TEST_P(WindowCheck, EveryControlShowsWholeAndEveryButtonIsReachable)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    MenusAndEditors, WindowCheck, ::testing::ValuesIn(rows()), [](const ::testing::TestParamInfo<Row> &info) {
+    MenusAndEditors, WindowCheck, ::testing::ValuesIn(rows()), [](const ::testing::TestParamInfo<WindowRow> &info) {
         return (info.param.item + QLatin1Char('_') + QLatin1String(screens[info.param.screen].name)).toStdString();
     });
 
