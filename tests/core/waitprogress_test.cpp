@@ -33,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P(WaitProgress, ProgressText,
         ProgressTextCase { 2900, 5800, "2900 of 5800 bytes sent (50%)" },
         ProgressTextCase { 300 * 1024, 1700 * 1024, "300 of 1700 KB sent (17%)" },
         ProgressTextCase { 12 * 1024 * 1024, 24 * 1024 * 1024, "12.0 of 24.0 MB sent (50%)" },
-        ProgressTextCase { 9000, 5800, "5800 of 5800 bytes sent (100%)" }, ProgressTextCase { -5, 100, "0 of 100 bytes sent (0%)" }));
+        ProgressTextCase { 9000, 5800, "5800 of 5800 bytes sent (100%)" },
+        ProgressTextCase { -5, 100, "0 of 100 bytes sent (0%)" }));
 
 TEST(WaitProgress, TheLastStepWaitsForTheController)
 {
