@@ -8,8 +8,10 @@
 #include "mainwindow/ui/frmmain.h"
 #include "mainwindow/ui/mainwiring.h"
 #include "process/ui/frmentrytable.h"
+#include "production/ui/frmproduction.h"
 #include "support/simulatedcontroller.h"
 #include "support/testpaths.h"
+#include "symbols/ui/frmdm.h"
 #include "symbols/ui/frmfontedit.h"
 
 #include <QAbstractButton>
@@ -106,7 +108,9 @@ public:
             top = sub->window();
         }
         top->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(top));
+        // Not qWaitForWindowActive: a window of the main window's counts as active with it
+        // before its own activation has arrived, and keys sent then reach the main window.
+        EXPECT_TRUE(QTest::qWaitFor([top] { return QApplication::activeWindow() == top; }));
     }
 
     // Shows the page of a tabbed or stacked window that holds the control.
@@ -344,6 +348,100 @@ Row jogAndTeach()
     return r;
 }
 
+// The top-level window of type T that is showing.
+template <typename T> T *showingWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *t = qobject_cast<T *>(w); t && t->isVisible())
+            return t;
+    }
+    return nullptr;
+}
+
+// The Data Matrix editor of the menu's Edit, on A.DM; the menu's Edit again takes B.DM.
+Row dataMatrix()
+{
+    Row r;
+    r.name = "DataMatrix";
+    r.kind = FileKind::DataMatrix;
+    r.file = QStringLiteral("A.DM");
+    r.open = [](LeavingEditors &t) -> QWidget * {
+        // The generator beside the program, as installed: Yes draws the symbol it saves.
+        QFile::copy(TestPaths::install("/Gemlar"), t.home.file("Gemlar"));
+        t.home.write("A.DM", "Automatic\r\n0\r\n.01\r\n1\r\n\r\n\r\n\r\n\r\n\r\nAAA@ENDDM@");
+        t.home.write("B.DM", "Automatic\r\n0\r\n.01\r\n1\r\n\r\n\r\n\r\n\r\n\r\nBBB@ENDDM@");
+        t.prompts.chooseFile(t.home.file("A.DM"));
+        t.main->mnuDataMatrixEdit->trigger();
+        frmDM *w = showingWindow<frmDM>();
+        EXPECT_TRUE(w && !w->changed());
+        return w;
+    };
+    r.edits = {
+        { "typed input", [](LeavingEditors &t, QWidget &w) { t.type(w, "txtInput", QStringLiteral("Z")); } },
+        { "density pick",
+            [](LeavingEditors &t, QWidget &w) {
+                t.type(w, "cmbDensity", {});
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            } },
+        { "Reverse", [](LeavingEditors &t, QWidget &w) { t.click(w, "chkReverse"); } },
+        { "typed spacing", [](LeavingEditors &t, QWidget &w) { t.type(w, "txtSpacing", QStringLiteral("5")); } },
+    };
+    r.openOther = [](LeavingEditors &t, QWidget &) {
+        t.prompts.chooseFile(t.home.file("B.DM"));
+        t.main->mnuDataMatrixEdit->trigger();
+    };
+    return r;
+}
+
+// Manage Production on A.PRD, opened with its Open; Save asks where.
+Row production()
+{
+    Row r;
+    r.name = "Production";
+    r.kind = FileKind::Production;
+    r.file = QStringLiteral("A.PRD");
+    r.saveAsks = true;
+    r.open = [](LeavingEditors &t) -> QWidget * {
+        const QByteArray rows = "\"A\",\"S\",\"A.JOB\",\"A.FIX\",\"L\",\"1\",\"2\",\"3\"\r\n"
+                                "\"B\",\"\",\"B.JOB\",\"\",\"\",\"\",\"\",\"\"\r\n";
+        for (const char *name : { "A.PRD", "Other.PRD" })
+            t.home.write(name, rows);
+        for (const char *name : { "A.JOB", "B.JOB" })
+            t.home.write(name, "G00X0Y0\r\n");
+        t.sim.putFile(QStringLiteral("DEFAULT.PRD"), rows);
+        t.main->mnuProductionManage->trigger();
+        frmProduction *w = showingWindow<frmProduction>();
+        if (!w)
+            return nullptr;
+        t.prompts.chooseFile(t.home.file("A.PRD"));
+        t.click(*w, "cmdLoad");
+        EXPECT_EQ(3, w->grid->rowCount());
+        EXPECT_FALSE(w->changed());
+        return w;
+    };
+    r.edits = {
+        { "typed cell", [](LeavingEditors &t, QWidget &w) { t.typeInCell(w, 1, 0, QStringLiteral("Z")); } },
+        // Add opens the new row's first cell: what is typed next names the product.
+        { "Add",
+            [](LeavingEditors &t, QWidget &w) {
+                t.click(w, "cmdAdd");
+                ASSERT_TRUE(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("N"));
+            } },
+        { "Delete",
+            [](LeavingEditors &t, QWidget &w) {
+                t.typeInCell(w, 2, 0, {});
+                t.click(w, "cmdDelete");
+            } },
+    };
+    r.openOther = [](LeavingEditors &t, QWidget &w) {
+        t.prompts.chooseFile(t.home.file("Other.PRD"));
+        t.click(w, "cmdLoad");
+    };
+    r.uploads = true;
+    return r;
+}
+
 const std::vector<Row> &rows()
 {
     static const std::vector<Row> all = [] {
@@ -404,8 +502,10 @@ const std::vector<Row> &rows()
             machine("Shifts", FileKind::Shifts, "DEFAULT.SFT", {}, QStringLiteral("sft"),
                 { { "Add", [](LeavingEditors &t, QWidget &w) { t.click(w, "cmdAdd"); } } }),
             gcodeJob(),
+            dataMatrix(),
             // Windows outside the registry that hold work of their own.
             jogAndTeach(),
+            production(),
         };
         return r;
     }();
@@ -417,7 +517,6 @@ const std::vector<Row> &rows()
 const std::map<FileKind, const char *> &elsewhere()
 {
     static const std::map<FileKind, const char *> kinds {
-        { FileKind::DataMatrix, "the Data Matrix editor's table is UnsavedWork" },
         { FileKind::Font, "the font editor is modal; its table is UnsavedWork" },
         { FileKind::Raster, "the raster import converts a picture and holds no edits" },
     };
