@@ -11,6 +11,7 @@
 #include "production/ui/frmproduction.h"
 #include "support/simulatedcontroller.h"
 #include "support/testpaths.h"
+#include "symbols/ui/fontcellview.h"
 #include "symbols/ui/frmdm.h"
 #include "symbols/ui/frmfontedit.h"
 
@@ -77,6 +78,8 @@ struct Row
     // The window's Upload replaces its content by the controller's copy (not where the
     // controller's copy is the file Yes writes).
     bool uploads = false;
+    // The window has an Exit button (cmdCancel); without one it is left by its close box.
+    bool exits = true;
 };
 
 class LeavingEditors : public SimulatedController, public ::testing::WithParamInterface<std::tuple<int, Way, Reply>>
@@ -393,6 +396,45 @@ Row dataMatrix()
     return r;
 }
 
+// The font editor on A.FNT (a font as installed); Save As asks where.
+Row fontEditor()
+{
+    Row r;
+    r.name = "Font";
+    r.kind = FileKind::Font;
+    r.file = QStringLiteral("A.FNT");
+    r.saveAsks = true;
+    r.exits = false;
+    r.open = [](LeavingEditors &t) -> QWidget * {
+        QFile installed(TestPaths::install("/FONT1.fnt"));
+        EXPECT_TRUE(installed.open(QIODevice::ReadOnly));
+        const QByteArray bytes = installed.readAll();
+        for (const char *name : { "A.FNT", "Other.FNT" })
+            t.home.write(name, bytes);
+        auto *w = qobject_cast<frmFontEdit *>(t.main->editors().open(*t.main, FileKind::Font, t.home.file("A.FNT")));
+        EXPECT_TRUE(w && !w->editor().changed());
+        return w;
+    };
+    // A stroke: two clicks of the left button on the character's grid.
+    const auto stroke = [](LeavingEditors &t, QWidget &w) {
+        auto &editor = static_cast<frmFontEdit &>(w);
+        t.activate(w);
+        const QRect area = editor.pic->rect();
+        QTest::mouseClick(editor.pic, Qt::LeftButton, {}, area.center());
+        QTest::mouseClick(editor.pic, Qt::LeftButton, {}, area.center() + QPoint(area.width() / 6, area.height() / 8));
+        ASSERT_TRUE(editor.editor().changed());
+    };
+    r.edits = {
+        { "stroke", stroke },
+        { "Clear", [](LeavingEditors &t, QWidget &w) { t.click(w, "cmdClear"); } },
+    };
+    r.openOther = [](LeavingEditors &t, QWidget &w) {
+        t.prompts.chooseFile(t.home.file("Other.FNT"));
+        t.click(w, "cmdOpen");
+    };
+    return r;
+}
+
 // Manage Production on A.PRD, opened with its Open; Save asks where.
 Row production()
 {
@@ -503,6 +545,7 @@ const std::vector<Row> &rows()
                 { { "Add", [](LeavingEditors &t, QWidget &w) { t.click(w, "cmdAdd"); } } }),
             gcodeJob(),
             dataMatrix(),
+            fontEditor(),
             // Windows outside the registry that hold work of their own.
             jogAndTeach(),
             production(),
@@ -512,12 +555,10 @@ const std::vector<Row> &rows()
     return all;
 }
 
-// Kinds whose registered window is modal and holds no changed work of its own, or whose rows
-// live in another table of their own (the Data Matrix, font and raster windows: unsavedwork_test).
+// Kinds whose registered window holds no changed work of its own.
 const std::map<FileKind, const char *> &elsewhere()
 {
     static const std::map<FileKind, const char *> kinds {
-        { FileKind::Font, "the font editor is modal; its table is UnsavedWork" },
         { FileKind::Raster, "the raster import converts a picture and holds no edits" },
     };
     return kinds;
@@ -540,6 +581,8 @@ TEST_P(LeavingEditors, TheAnswerDecidesAndNothingElse)
 {
     const auto [index, way, reply] = GetParam();
     const Row &row = rows()[index];
+    if (way == Way::Exit && !row.exits)
+        GTEST_SKIP() << row.name << " has no Exit";
     if (way == Way::Open && !row.openOther)
         GTEST_SKIP() << row.name << " has no Open";
     if (way == Way::Upload && !row.uploads)
@@ -612,7 +655,10 @@ TEST_P(LeavingEditors, TheAnswerDecidesAndNothingElse)
             if (row.saveAsks)
                 prompts.chooseFile(home.file(row.file));
             prompts.answer(Answer::Yes);
-            click(*window, "cmdCancel");
+            if (row.exits)
+                click(*window, "cmdCancel");
+            else
+                window->close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             EXPECT_FALSE(window && window->isVisible()) << "Yes closes the window";
             EXPECT_NE(before, home.read(row.file)) << "the kept edit was saved";
