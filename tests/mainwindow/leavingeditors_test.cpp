@@ -2,9 +2,11 @@
 // each kind of edit its window offers, and then tries each way out against each answer to the
 // save question. Yes writes the file, No leaves it byte for byte, Cancel and Escape keep the
 // window and the edit. A kind registered without a row fails the check.
+#include "core/settings.h"
 #include "core/ui/editorregistry.h"
 #include "core/ui/gridcelleditor.h"
 #include "core/ui/namedfilewindow.h"
+#include "dataserver/ui/frmdataserver.h"
 #include "mainwindow/ui/frmmain.h"
 #include "mainwindow/ui/mainwiring.h"
 #include "process/ui/frmentrytable.h"
@@ -23,6 +25,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -435,6 +438,25 @@ Row fontEditor()
     return r;
 }
 
+// Configure Data Server on the global texts (Global.csv), one line of them in its boxes.
+Row dataServerConfig()
+{
+    Row r;
+    r.name = "DataServerConfig";
+    r.kind = FileKind::TextJob;
+    r.file = QStringLiteral("Global.csv");
+    r.open = [](LeavingEditors &t) -> QWidget * {
+        t.home.write("Global.csv", "\"a\",\"b\",\"c\",\"d\"\r\n");
+        modMain::WriteSetting(QStringLiteral("Settings"), QStringLiteral("GlobalDS"), QStringLiteral("1"));
+        t.main->mnuDataServerConfig->trigger();
+        auto *w = showingWindow<frmDataServer>();
+        EXPECT_TRUE(w && !w->edited());
+        return w;
+    };
+    r.edits = { { "typed text", [](LeavingEditors &t, QWidget &w) { t.type(w, "txtData(1)", QStringLiteral("Z")); } } };
+    return r;
+}
+
 // Manage Production on A.PRD, opened with its Open; Save asks where.
 Row production()
 {
@@ -549,6 +571,7 @@ const std::vector<Row> &rows()
             // Windows outside the registry that hold work of their own.
             jogAndTeach(),
             production(),
+            dataServerConfig(),
         };
         return r;
     }();
@@ -639,6 +662,8 @@ TEST_P(LeavingEditors, TheAnswerDecidesAndNothingElse)
         const QStringList messages = prompts.messages();
         ASSERT_FALSE(messages.isEmpty()) << "the edit asks before it is dropped";
         EXPECT_TRUE(messages.first().startsWith("Do you want to save")) << messages.first().toStdString();
+        EXPECT_EQ(1, messages.filter(QRegularExpression(QStringLiteral("^Do you want to save"))).size())
+            << "one question: " << messages.join(" | ").toStdString();
         const bool stays = way == Way::Open || way == Way::Upload || reply == Reply::Cancel || reply == Reply::Escape;
         EXPECT_EQ(stays, window && window->isVisible()) << messages.join(" | ").toStdString();
         if (reply == Reply::Yes)
