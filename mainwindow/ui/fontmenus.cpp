@@ -27,16 +27,19 @@ void showFontViewer(Shell &shell, const QString &path)
     viewer.exec();
 }
 
-// The font editor, modal, on path ("" for a new font).
+// The font editor on path ("" for a new font), a window of its own beside the main window, so
+// that the main window's exit asks it about a changed font like every other editor.
 QWidget *showFontEditor(Shell &shell, const QString &path)
 {
-    frmFontEdit editor(shell.prompts(), shell.mainWidget());
-    editor.load();
+    auto *editor = new frmFontEdit(shell.prompts(), shell.mainWidget());
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->load();
     if (!path.isEmpty())
-        editor.openFont(path);
-    editor.setWindowState(Qt::WindowMaximized);
-    editor.exec();
-    return nullptr;
+        editor->openFont(path);
+    editor->setWindowState(Qt::WindowMaximized);
+    editor->show();
+    editor->activateWindow();
+    return editor;
 }
 
 // The raster import, modal, of the picture at imagePath; nothing without one.

@@ -267,7 +267,7 @@ TEST_P(DeclaredEditors, OpenAFileOfTheirKindAndANewOneThroughTheRegistry)
 INSTANTIATE_TEST_SUITE_P(Editors, DeclaredEditors,
     ::testing::Values(DeclaredEditor { "GcodeJob", FileKind::GcodeJob, "LOGO.JOB", job, false, nullptr, caption },
         DeclaredEditor { "DataMatrix", FileKind::DataMatrix, "LOT.DM", symbol, false, "/Gemlar", caption },
-        DeclaredEditor { "Font", FileKind::Font, "ROMAN.fnt", font, true, nullptr, fontFile },
+        DeclaredEditor { "Font", FileKind::Font, "ROMAN.fnt", font, false, nullptr, fontFile },
         DeclaredEditor { "Raster", FileKind::Raster, "logo.png", picture, true, nullptr, caption }),
     [](const ::testing::TestParamInfo<DeclaredEditor> &info) { return std::string(info.param.name); });
 

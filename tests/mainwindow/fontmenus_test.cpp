@@ -74,10 +74,15 @@ TEST_F(FontMenus, ViewShowsTheChosenFont)
 
 TEST_F(FontMenus, EditStartsANewFont)
 {
-    bool seen = false;
-    whenShown<frmFontEdit>([](frmFontEdit &e) { EXPECT_EQ("<NEW>", e.txtJob->text()); }, seen);
     main->mnuFontEdit->trigger();
-    EXPECT_TRUE(seen);
+    frmFontEdit *editor = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *e = qobject_cast<frmFontEdit *>(w); e && e->isVisible())
+            editor = e;
+    }
+    ASSERT_NE(nullptr, editor);
+    EXPECT_EQ("<NEW>", editor->txtJob->text());
+    editor->close();
 }
 
 TEST_F(FontMenus, RasterImportOpensTheChosenImage)

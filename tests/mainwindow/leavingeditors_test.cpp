@@ -2,14 +2,19 @@
 // each kind of edit its window offers, and then tries each way out against each answer to the
 // save question. Yes writes the file, No leaves it byte for byte, Cancel and Escape keep the
 // window and the edit. A kind registered without a row fails the check.
+#include "core/settings.h"
 #include "core/ui/editorregistry.h"
 #include "core/ui/gridcelleditor.h"
 #include "core/ui/namedfilewindow.h"
+#include "dataserver/ui/frmdataserver.h"
 #include "mainwindow/ui/frmmain.h"
 #include "mainwindow/ui/mainwiring.h"
 #include "process/ui/frmentrytable.h"
+#include "production/ui/frmproduction.h"
 #include "support/simulatedcontroller.h"
 #include "support/testpaths.h"
+#include "symbols/ui/fontcellview.h"
+#include "symbols/ui/frmdm.h"
 #include "symbols/ui/frmfontedit.h"
 
 #include <QAbstractButton>
@@ -20,6 +25,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -75,6 +81,8 @@ struct Row
     // The window's Upload replaces its content by the controller's copy (not where the
     // controller's copy is the file Yes writes).
     bool uploads = false;
+    // The window has an Exit button (cmdCancel); without one it is left by its close box.
+    bool exits = true;
 };
 
 class LeavingEditors : public SimulatedController, public ::testing::WithParamInterface<std::tuple<int, Way, Reply>>
@@ -106,7 +114,9 @@ public:
             top = sub->window();
         }
         top->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(top));
+        // Not qWaitForWindowActive: a window of the main window's counts as active with it
+        // before its own activation has arrived, and keys sent then reach the main window.
+        EXPECT_TRUE(QTest::qWaitFor([top] { return QApplication::activeWindow() == top; }));
     }
 
     // Shows the page of a tabbed or stacked window that holds the control.
@@ -344,6 +354,158 @@ Row jogAndTeach()
     return r;
 }
 
+// The top-level window of type T that is showing.
+template <typename T> T *showingWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (auto *t = qobject_cast<T *>(w); t && t->isVisible())
+            return t;
+    }
+    return nullptr;
+}
+
+// The Data Matrix editor of the menu's Edit, on A.DM; the menu's Edit again takes B.DM.
+Row dataMatrix()
+{
+    Row r;
+    r.name = "DataMatrix";
+    r.kind = FileKind::DataMatrix;
+    r.file = QStringLiteral("A.DM");
+    r.open = [](LeavingEditors &t) -> QWidget * {
+        // The generator beside the program, as installed: Yes draws the symbol it saves.
+        QFile::copy(TestPaths::install("/Gemlar"), t.home.file("Gemlar"));
+        t.home.write("A.DM", "Automatic\r\n0\r\n.01\r\n1\r\n\r\n\r\n\r\n\r\n\r\nAAA@ENDDM@");
+        t.home.write("B.DM", "Automatic\r\n0\r\n.01\r\n1\r\n\r\n\r\n\r\n\r\n\r\nBBB@ENDDM@");
+        t.prompts.chooseFile(t.home.file("A.DM"));
+        t.main->mnuDataMatrixEdit->trigger();
+        frmDM *w = showingWindow<frmDM>();
+        EXPECT_TRUE(w && !w->changed());
+        return w;
+    };
+    r.edits = {
+        { "typed input", [](LeavingEditors &t, QWidget &w) { t.type(w, "txtInput", QStringLiteral("Z")); } },
+        { "density pick",
+            [](LeavingEditors &t, QWidget &w) {
+                t.type(w, "cmbDensity", {});
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            } },
+        { "Reverse", [](LeavingEditors &t, QWidget &w) { t.click(w, "chkReverse"); } },
+        { "typed spacing", [](LeavingEditors &t, QWidget &w) { t.type(w, "txtSpacing", QStringLiteral("5")); } },
+    };
+    r.openOther = [](LeavingEditors &t, QWidget &) {
+        t.prompts.chooseFile(t.home.file("B.DM"));
+        t.main->mnuDataMatrixEdit->trigger();
+    };
+    return r;
+}
+
+// The font editor on A.FNT (a font as installed); Save As asks where.
+Row fontEditor()
+{
+    Row r;
+    r.name = "Font";
+    r.kind = FileKind::Font;
+    r.file = QStringLiteral("A.FNT");
+    r.saveAsks = true;
+    r.exits = false;
+    r.open = [](LeavingEditors &t) -> QWidget * {
+        QFile installed(TestPaths::install("/FONT1.fnt"));
+        EXPECT_TRUE(installed.open(QIODevice::ReadOnly));
+        const QByteArray bytes = installed.readAll();
+        for (const char *name : { "A.FNT", "Other.FNT" })
+            t.home.write(name, bytes);
+        auto *w = qobject_cast<frmFontEdit *>(t.main->editors().open(*t.main, FileKind::Font, t.home.file("A.FNT")));
+        EXPECT_TRUE(w && !w->editor().changed());
+        return w;
+    };
+    // A stroke: two clicks of the left button on the character's grid.
+    const auto stroke = [](LeavingEditors &t, QWidget &w) {
+        auto &editor = static_cast<frmFontEdit &>(w);
+        t.activate(w);
+        const QRect area = editor.pic->rect();
+        QTest::mouseClick(editor.pic, Qt::LeftButton, {}, area.center());
+        QTest::mouseClick(editor.pic, Qt::LeftButton, {}, area.center() + QPoint(area.width() / 6, area.height() / 8));
+        ASSERT_TRUE(editor.editor().changed());
+    };
+    r.edits = {
+        { "stroke", stroke },
+        { "Clear", [](LeavingEditors &t, QWidget &w) { t.click(w, "cmdClear"); } },
+    };
+    r.openOther = [](LeavingEditors &t, QWidget &w) {
+        t.prompts.chooseFile(t.home.file("Other.FNT"));
+        t.click(w, "cmdOpen");
+    };
+    return r;
+}
+
+// Configure Data Server on the global texts (Global.csv), one line of them in its boxes.
+Row dataServerConfig()
+{
+    Row r;
+    r.name = "DataServerConfig";
+    r.kind = FileKind::TextJob;
+    r.file = QStringLiteral("Global.csv");
+    r.open = [](LeavingEditors &t) -> QWidget * {
+        t.home.write("Global.csv", "\"a\",\"b\",\"c\",\"d\"\r\n");
+        modMain::WriteSetting(QStringLiteral("Settings"), QStringLiteral("GlobalDS"), QStringLiteral("1"));
+        t.main->mnuDataServerConfig->trigger();
+        auto *w = showingWindow<frmDataServer>();
+        EXPECT_TRUE(w && !w->edited());
+        return w;
+    };
+    r.edits = { { "typed text", [](LeavingEditors &t, QWidget &w) { t.type(w, "txtData(1)", QStringLiteral("Z")); } } };
+    return r;
+}
+
+// Manage Production on A.PRD, opened with its Open; Save asks where.
+Row production()
+{
+    Row r;
+    r.name = "Production";
+    r.kind = FileKind::Production;
+    r.file = QStringLiteral("A.PRD");
+    r.saveAsks = true;
+    r.open = [](LeavingEditors &t) -> QWidget * {
+        const QByteArray rows = "\"A\",\"S\",\"A.JOB\",\"A.FIX\",\"L\",\"1\",\"2\",\"3\"\r\n"
+                                "\"B\",\"\",\"B.JOB\",\"\",\"\",\"\",\"\",\"\"\r\n";
+        for (const char *name : { "A.PRD", "Other.PRD" })
+            t.home.write(name, rows);
+        for (const char *name : { "A.JOB", "B.JOB" })
+            t.home.write(name, "G00X0Y0\r\n");
+        t.sim.putFile(QStringLiteral("DEFAULT.PRD"), rows);
+        t.main->mnuProductionManage->trigger();
+        frmProduction *w = showingWindow<frmProduction>();
+        if (!w)
+            return nullptr;
+        t.prompts.chooseFile(t.home.file("A.PRD"));
+        t.click(*w, "cmdLoad");
+        EXPECT_EQ(3, w->grid->rowCount());
+        EXPECT_FALSE(w->changed());
+        return w;
+    };
+    r.edits = {
+        { "typed cell", [](LeavingEditors &t, QWidget &w) { t.typeInCell(w, 1, 0, QStringLiteral("Z")); } },
+        // Add opens the new row's first cell: what is typed next names the product.
+        { "Add",
+            [](LeavingEditors &t, QWidget &w) {
+                t.click(w, "cmdAdd");
+                ASSERT_TRUE(qobject_cast<QLineEdit *>(QApplication::focusWidget()));
+                QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("N"));
+            } },
+        { "Delete",
+            [](LeavingEditors &t, QWidget &w) {
+                t.typeInCell(w, 2, 0, {});
+                t.click(w, "cmdDelete");
+            } },
+    };
+    r.openOther = [](LeavingEditors &t, QWidget &w) {
+        t.prompts.chooseFile(t.home.file("Other.PRD"));
+        t.click(w, "cmdLoad");
+    };
+    r.uploads = true;
+    return r;
+}
+
 const std::vector<Row> &rows()
 {
     static const std::vector<Row> all = [] {
@@ -404,21 +566,22 @@ const std::vector<Row> &rows()
             machine("Shifts", FileKind::Shifts, "DEFAULT.SFT", {}, QStringLiteral("sft"),
                 { { "Add", [](LeavingEditors &t, QWidget &w) { t.click(w, "cmdAdd"); } } }),
             gcodeJob(),
+            dataMatrix(),
+            fontEditor(),
             // Windows outside the registry that hold work of their own.
             jogAndTeach(),
+            production(),
+            dataServerConfig(),
         };
         return r;
     }();
     return all;
 }
 
-// Kinds whose registered window is modal and holds no changed work of its own, or whose rows
-// live in another table of their own (the Data Matrix, font and raster windows: unsavedwork_test).
+// Kinds whose registered window holds no changed work of its own.
 const std::map<FileKind, const char *> &elsewhere()
 {
     static const std::map<FileKind, const char *> kinds {
-        { FileKind::DataMatrix, "the Data Matrix editor's table is UnsavedWork" },
-        { FileKind::Font, "the font editor is modal; its table is UnsavedWork" },
         { FileKind::Raster, "the raster import converts a picture and holds no edits" },
     };
     return kinds;
@@ -441,6 +604,8 @@ TEST_P(LeavingEditors, TheAnswerDecidesAndNothingElse)
 {
     const auto [index, way, reply] = GetParam();
     const Row &row = rows()[index];
+    if (way == Way::Exit && !row.exits)
+        GTEST_SKIP() << row.name << " has no Exit";
     if (way == Way::Open && !row.openOther)
         GTEST_SKIP() << row.name << " has no Open";
     if (way == Way::Upload && !row.uploads)
@@ -497,6 +662,8 @@ TEST_P(LeavingEditors, TheAnswerDecidesAndNothingElse)
         const QStringList messages = prompts.messages();
         ASSERT_FALSE(messages.isEmpty()) << "the edit asks before it is dropped";
         EXPECT_TRUE(messages.first().startsWith("Do you want to save")) << messages.first().toStdString();
+        EXPECT_EQ(1, messages.filter(QRegularExpression(QStringLiteral("^Do you want to save"))).size())
+            << "one question: " << messages.join(" | ").toStdString();
         const bool stays = way == Way::Open || way == Way::Upload || reply == Reply::Cancel || reply == Reply::Escape;
         EXPECT_EQ(stays, window && window->isVisible()) << messages.join(" | ").toStdString();
         if (reply == Reply::Yes)
@@ -513,7 +680,10 @@ TEST_P(LeavingEditors, TheAnswerDecidesAndNothingElse)
             if (row.saveAsks)
                 prompts.chooseFile(home.file(row.file));
             prompts.answer(Answer::Yes);
-            click(*window, "cmdCancel");
+            if (row.exits)
+                click(*window, "cmdCancel");
+            else
+                window->close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             EXPECT_FALSE(window && window->isVisible()) << "Yes closes the window";
             EXPECT_NE(before, home.read(row.file)) << "the kept edit was saved";
