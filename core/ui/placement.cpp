@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
@@ -150,6 +151,17 @@ QList<QPoint> sameKindCorners(const QWidget *w)
 int cascadeStep(const QWidget *w)
 {
     return std::max(16, w->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, w));
+}
+
+int titleBarWidth(const QWidget *w, const QString &title)
+{
+    QFont bold = w->font();
+    bold.setBold(true);
+    const int buttons = 4;
+    const int step = cascadeStep(w);
+    const int spacing = step / 2;
+    const int need = QFontMetrics(bold).horizontalAdvance(title) + buttons * (step + spacing) + 2 * spacing;
+    return std::min(need, availableArea(w).width());
 }
 
 void centre(QWidget *w, const QWidget *owner)

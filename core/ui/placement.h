@@ -25,6 +25,11 @@ QRect cascaded(const QRect &frame, const QList<QPoint> &taken, int step, const Q
 
 // How far a cascaded window of w's style moves on: the height of a title bar.
 int cascadeStep(const QWidget *w);
+// The width the window w needs for the window manager to show title whole in its title bar:
+// the title in a bold face of w's font (title bars are commonly bold, and this face is no
+// smaller than theirs) beside the frame's buttons (window menu, minimise, maximise, close: a
+// title bar's height each) and their spacing; never more than the available area.
+int titleBarWidth(const QWidget *w, const QString &title);
 
 // The available area of the screen w is on (the primary screen when it is on none).
 QRect availableArea(const QWidget *w);

@@ -5,10 +5,12 @@
 #include "core/filedialogs.h"
 #include "core/filefilter.h"
 #include "core/ui/ccommondialog.h"
+#include "core/ui/placement.h"
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -41,6 +43,40 @@ QMessageBox::StandardButton standardButton(Prompts::Answer a)
     return QMessageBox::NoButton;
 }
 
+// A message box at least as wide as its title bar needs, so that the window manager does not
+// cut the title of a box whose text is short. The box sets its own fixed size whenever it is
+// shown or laid out again; the width is raised after it.
+class WholeTitleMessageBox : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    bool event(QEvent *e) override
+    {
+        const bool done = QMessageBox::event(e);
+        switch (e->type()) {
+        case QEvent::Show:
+        case QEvent::LayoutRequest:
+        case QEvent::FontChange:
+        case QEvent::WindowTitleChange:
+            keepTitleWhole();
+            break;
+        default:
+            break;
+        }
+        return done;
+    }
+
+private:
+    void keepTitleWhole()
+    {
+        const int need = Placement::titleBarWidth(this, windowTitle());
+        if (width() < need)
+            setFixedSize(need, height());
+    }
+};
+
 } // namespace
 
 QWidget *QtPrompts::askingWindow(QWidget *fallback)
@@ -70,7 +106,7 @@ QWidget *QtPrompts::parentFor(const FileRequest &request) const
 Prompts::Answer QtPrompts::message(const QString &text, Buttons buttons, Icon icon, const QString &title,
     std::optional<Answer> defaultButton, std::optional<Answer> escapeButton)
 {
-    QMessageBox box(askingWindow(m_main));
+    WholeTitleMessageBox box(askingWindow(m_main));
     box.setWindowTitle(caption(title));
     box.setText(text);
     switch (icon) {

@@ -27,6 +27,8 @@
 #include <QPushButton>
 #include <QTextEdit>
 
+#include <algorithm>
+
 void DecodePicture::clear()
 {
     m_image = QImage(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
@@ -108,8 +110,16 @@ frmDecode::frmDecode(Shell &shell, ProgramRunner run, ScannerCapture capture, QW
     cmdPaste->setGeometry(px(60), px(540), px(1215), px(435));
     chkShowUI->setGeometry(px(60), px(1020), px(1155), px(315));
     cmdCapture->setGeometry(px(60), px(1380), px(1215), px(435));
-    for (QWidget *w : std::initializer_list<QWidget *> { cmdLoad, cmdPaste, cmdCapture })
-        w->resize(std::max(w->width(), std::min(w->sizeHint().width(), fraButtons->width() - w->x())), w->height());
+    // The button column is as wide as its widest caption needs, so that no button is cut at the
+    // window's edge; the buttons share its width.
+    const std::initializer_list<QWidget *> column { cmdLoad, cmdPaste, chkShowUI, cmdCapture };
+    int widest = 0;
+    for (QWidget *w : column)
+        widest = std::max({ widest, w->width(), w->sizeHint().width() });
+    const int margin = cmdLoad->x();
+    fraButtons->resize(std::max(fraButtons->width(), widest + 2 * margin), fraButtons->height());
+    for (QWidget *w : column)
+        w->resize(fraButtons->width() - 2 * margin, w->height());
     setMinimumSize(px(3000), px(3000));
     resize(px(8550), px(7140));
 

@@ -3,8 +3,10 @@
 #include "core/ui/qtprompts.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -79,6 +81,38 @@ TEST_F(QtPromptsTest, EnterAndEscGiveTheNamedButtons)
     for (const auto &c : cases) {
         EXPECT_EQ(c.expected, ask(c.buttons, c.def, c.esc, c.key)) << int(c.buttons) << " key " << c.key;
     }
+}
+
+TEST_F(QtPromptsTest, ABoxIsAtLeastAsWideAsItsTitleBarNeeds)
+{
+    // A short text under a long title: a box sized for its text alone lets the window manager
+    // cut the title ("To… e"). The title bar holds the title, in the bold face title bars use,
+    // beside the frame's buttons (window menu, minimise, maximise, close).
+    const QString title = QStringLiteral("Torvane Production Queue: Nothing Added");
+    const QString text = QStringLiteral("Nothing to queue");
+    int width = 0;
+    int textRoom = 0;
+    int textNeed = 1;
+    int need = 0;
+    QTimer::singleShot(0, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        ASSERT_NE(nullptr, box);
+        QFont bold = box->font();
+        bold.setBold(true);
+        const int button = box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box);
+        need = QFontMetrics(bold).horizontalAdvance(title) + 4 * button;
+        width = box->width();
+        for (const QLabel *label : box->findChildren<QLabel *>()) {
+            if (label->text() == text) {
+                textRoom = label->width();
+                textNeed = label->fontMetrics().horizontalAdvance(text);
+            }
+        }
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Return);
+    });
+    prompts.show(text, title);
+    EXPECT_GE(width, need) << "the title needs " << need << " px";
+    EXPECT_GE(textRoom, textNeed) << "the text shows whole";
 }
 
 TEST_F(QtPromptsTest, TheBoxBelongsToTheWindowThatAsks)

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMap>
 #include <QMdiArea>
@@ -81,6 +82,13 @@ void collectItems(const QList<QAction *> &actions, QStringList &names)
     }
 }
 
+// The decoder beside the program, as an installation that has it: the menus then offer the
+// decode window.
+void installDecoder(const TempHome &home)
+{
+    QFile::copy(TestPaths::install("/Orlidex"), home.file(QStringLiteral("Orlidex")));
+}
+
 // One row per menu item of a freshly started main window and per kind in its editor registry,
 // on each screen.
 std::vector<WindowRow> rows()
@@ -88,6 +96,7 @@ std::vector<WindowRow> rows()
     std::vector<WindowRow> out;
     TempHome home;
     home.write(QStringLiteral("Torvane.ini"), "[Settings]\r\nEnableProduction=1\r\n");
+    installDecoder(home);
     ScriptedPrompts prompts;
     QStringList names;
     std::vector<FileKind> kinds;
@@ -129,6 +138,8 @@ protected:
         ASSERT_TRUE(font.open(QIODevice::ReadOnly));
         home.write(QStringLiteral("SEG16.fnt"), font.readAll());
         home.write(QStringLiteral("PART.JOB"), "G90\r\nG00 X0 Y0\r\nG01 X1 Y1\r\nM30\r\n");
+        installDecoder(home);
+        ASSERT_TRUE(QFileInfo(home.file(QStringLiteral("Orlidex"))).isExecutable());
     }
     void TearDown() override { Prompts::install(&prompts); }
 
