@@ -2,9 +2,9 @@
 #include "core/tabledocument.h"
 #include "core/tablemodel.h"
 
-#include "core/tablekindtest.h"
 #include "support/scriptedprompts.h"
 #include "support/temphome.h"
+#include "tests/core/tablekindtest.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -27,8 +27,10 @@ const ColumnTable &stationTable()
 
 const QByteArray stationSample("Head 1,250,Fill,AB12,1.50\r\nHead 2,0,Cap,,0.00\r\nHead 3,500,Weigh,Z,-2.25\r\n");
 
-INSTANTIATE_TEST_SUITE_P(
-    Stations, TableKindTest, ::testing::Values(TableKindRow { "Stations", &stationTable(), stationSample }));
+const TableKindRows::Add stationRows { { "Stations", stationTable, stationSample, [](Prompts &prompts) {
+                                            return std::make_shared<TableDocument>(
+                                                prompts, DocumentKind::of(FileKind::Setup), stationTable());
+                                        } } };
 
 TEST(ColumnTable, FieldsAreReadByTheirColumnsRule)
 {

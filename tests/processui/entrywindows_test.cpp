@@ -277,6 +277,14 @@ TEST_F(EntryWindows, DISABLED_ShowCap)
     showForScreenshot(*w);
 }
 
+TEST_F(EntryWindows, DISABLED_ShowScale)
+{
+    sim.putFile("Default.sca", "S1,90,100,110,OK,NG,5\r\n");
+    std::unique_ptr<frmEntryTable> w(newScaleWindow(*this));
+    choose(w->cmbEntries, "S1");
+    showForScreenshot(*w);
+}
+
 TEST_F(EntryWindows, DISABLED_ShowPumps)
 {
     home.write("Default.pmp", "Pump 1,cc,2500\r\n");
