@@ -32,6 +32,15 @@ const TableKindRows::Add stationRows { { "Stations", stationTable, stationSample
                                                 prompts, DocumentKind::of(FileKind::Setup), stationTable());
                                         } } };
 
+// A test's own table may instantiate the cases itself, without a document.
+const ColumnTable &codeTable()
+{
+    static const ColumnTable table { ColumnTable::text("Code"), ColumnTable::text("Meaning") };
+    return table;
+}
+INSTANTIATE_TEST_SUITE_P(
+    Codes, TableKindTest, ::testing::Values(TableKindRow { "Codes", &codeTable(), "E1,Jam\r\nE2,\r\n" }));
+
 TEST(ColumnTable, FieldsAreReadByTheirColumnsRule)
 {
     struct Case

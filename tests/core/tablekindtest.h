@@ -19,6 +19,8 @@
 
 #include <QByteArray>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -29,12 +31,22 @@ class Prompts;
 
 struct TableKindRow
 {
+    using DocumentOf = std::function<std::shared_ptr<Document>(Prompts &prompts)>;
+    // A row of the table's declaration, called once the program runs, and the document the
+    // kind's editor holds a file in, as the editor makes it.
+    TableKindRow(const char *name, TableKinds::Declared table, QByteArray sample, DocumentOf document = {});
+    // A row of a table already made, for a test's own table (no document).
+    TableKindRow(const char *name, const ColumnTable *table, QByteArray sample);
+
+    const ColumnTable &table() const;
+
     const char *name;
-    // The declaration, called once the program runs.
-    TableKinds::Declared table;
     QByteArray sample;
-    // The document the kind's editor holds a file in, as the editor makes it.
-    std::function<std::shared_ptr<Document>(Prompts &prompts)> document;
+    DocumentOf document;
+
+private:
+    TableKinds::Declared m_declared = nullptr;
+    const ColumnTable *m_table = nullptr;
 };
 
 inline void PrintTo(const TableKindRow &row, std::ostream *out)
@@ -54,3 +66,26 @@ struct Add
 const std::vector<TableKindRow> &all();
 
 } // namespace TableKindRows
+
+// The cases, in tests/support/tablekindcases.cpp; they run on every row added, and on the rows
+// a test instantiates itself:
+//     INSTANTIATE_TEST_SUITE_P(Mine, TableKindTest, ::testing::Values(TableKindRow { "Mine", &myTable(), sample }));
+class TableKindTest : public ::testing::TestWithParam<TableKindRow>
+{
+protected:
+    void SetUp() override;
+    const ColumnTable &table() const { return GetParam().table(); }
+    const QByteArray &sample() const { return GetParam().sample; }
+    TableRows sampleRows() const { return table().read(sample()).value; }
+    // The first column for which pick holds, -1 when none does.
+    template <typename Pick> int firstColumn(Pick pick) const
+    {
+        for (int c = 0; c < table().columnCount(); ++c)
+            if (pick(table().column(c)))
+                return c;
+        return -1;
+    }
+    static bool isNumber(const Field &f) { return f.kind == FieldKind::Integer || f.kind == FieldKind::Number; }
+    // The sample's rows with one cell holding text, as the writer is given it.
+    TableRows withCell(int row, int column, const QString &text) const;
+};

@@ -35,29 +35,35 @@ const std::vector<TableKindRow> &all()
 
 } // namespace TableKindRows
 
-class TableKindTest : public ::testing::TestWithParam<TableKindRow>
+TableKindRow::TableKindRow(const char *name, const ColumnTable *table, QByteArray sample)
+    : name(name)
+    , sample(std::move(sample))
+    , m_table(table)
+{ }
+
+TableKindRow::TableKindRow(const char *name, TableKinds::Declared declared, QByteArray sample, DocumentOf document)
+    : name(name)
+    , sample(std::move(sample))
+    , document(std::move(document))
+    , m_declared(declared)
+{ }
+
+const ColumnTable &TableKindRow::table() const
 {
-protected:
-    const ColumnTable &table() const { return GetParam().table(); }
-    const QByteArray &sample() const { return GetParam().sample; }
-    TableRows sampleRows() const { return table().read(sample()).value; }
-    // The first column for which pick holds, -1 when none does.
-    template <typename Pick> int firstColumn(Pick pick) const
-    {
-        for (int c = 0; c < table().columnCount(); ++c)
-            if (pick(table().column(c)))
-                return c;
-        return -1;
-    }
-    static bool isNumber(const Field &f) { return f.kind == FieldKind::Integer || f.kind == FieldKind::Number; }
-    // A row of the sample with one column holding text, as the writer is given it.
-    TableRows withCell(int row, int column, const QString &text) const
-    {
-        TableRows rows = sampleRows();
-        rows[row][column] = text;
-        return rows;
-    }
-};
+    return m_table ? *m_table : m_declared();
+}
+
+void TableKindTest::SetUp()
+{
+    ASSERT_GT(table().columnCount(), 0) << GetParam().name << " declares its columns";
+}
+
+TableRows TableKindTest::withCell(int row, int column, const QString &text) const
+{
+    TableRows rows = sampleRows();
+    rows[row][column] = text;
+    return rows;
+}
 
 TEST_P(TableKindTest, TheSampleRoundTripsByteForByte)
 {
@@ -171,7 +177,8 @@ TEST_P(TableKindTest, ANumberTheColumnCannotHoldStopsTheReadNamingTheLine)
 
 TEST_P(TableKindTest, TheEditorWritesWhatTheKindWrites)
 {
-    ASSERT_TRUE(GetParam().document) << GetParam().name << " names the document its editor holds";
+    if (!GetParam().document)
+        GTEST_SKIP() << GetParam().name << " names no document its editor holds";
     const TempHome home;
     ScriptedPrompts prompts;
     home.write(QStringLiteral("SAMPLE.TBL"), sample());
