@@ -98,7 +98,7 @@ bool meets(const QRectF &a, const QRectF &b)
 class BandedImageCanvas::Work
 {
 public:
-    Work(QImage &image, int bands, int blockPoints);
+    Work(QImage &image, int bands, int blockPoints, int top = 0, int bottom = -1);
     ~Work();
 
     void setPen(quint32 rgb, double width);
@@ -120,6 +120,9 @@ public:
     int blockPoints() const { return int(m_blockPoints); }
 
 private:
+    // Painting through bands, which a canvas limited to some rows always does, so that those
+    // rows are painted by the band's clip alone.
+    bool banded() const { return m_bands > 1 || m_limited; }
     void beginBlock();
     void submit();
     void startBands();
@@ -136,6 +139,9 @@ private:
     QImage &m_image;
     uchar *m_bits = nullptr; // the image's pixels, shared by every view of them
     int m_bands = 1;
+    int m_top = 0; // the rows painted
+    int m_bottom = 0;
+    bool m_limited = false;
     size_t m_blockPoints = DefaultBlockPoints;
     quint32 m_rgb = 0;
     double m_width = 1;
@@ -178,8 +184,11 @@ private:
     std::unique_ptr<Pipeline> m_threads;
 };
 
-BandedImageCanvas::Work::Work(QImage &image, int bands, int blockPoints)
+BandedImageCanvas::Work::Work(QImage &image, int bands, int blockPoints, int top, int bottom)
     : m_image(image)
+    , m_top(std::clamp(top, 0, image.height()))
+    , m_bottom(bottom < 0 ? image.height() : std::clamp(bottom, m_top, image.height()))
+    , m_limited(m_top > 0 || m_bottom < image.height())
 {
     if (blockPoints > 0)
         m_blockPoints = size_t(blockPoints);
@@ -188,10 +197,18 @@ BandedImageCanvas::Work::Work(QImage &image, int bands, int blockPoints)
         = f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied;
     if (bands <= 0)
         bands = QThread::idealThreadCount();
-    m_bands = paintable ? std::clamp(std::min(bands, image.height() / MinBandRows), 1, 64) : 1;
-    if (m_bands > 1) {
+    m_bands = paintable ? std::clamp(std::min(bands, (m_bottom - m_top) / MinBandRows), 1, 64) : 1;
+    m_limited = m_limited && paintable;
+    if (banded()) {
         m_bits = image.bits();
         m_wholeView = QImage(m_bits, image.width(), image.height(), image.bytesPerLine(), f);
+    }
+    if (m_limited) {
+        // A clip at the picture's own edges changes the pixels of lines that leave it: the bands
+        // paint unclipped, onto copies, and put back their rows only.
+        m_bandCopies.assign(size_t(m_bands), QImage());
+        m_copies = true;
+        m_copiesStale = true;
     }
     beginBlock();
 }
@@ -251,12 +268,15 @@ void BandedImageCanvas::Work::beginBlock()
 ImageCanvas &BandedImageCanvas::Work::whole()
 {
     // A single band paints everything whole, in order: the lines it keeps waiting stay batched.
-    if (m_bands > 1 || !m_block->ops.empty()) {
+    if (banded() || !m_block->ops.empty()) {
         finish();
         m_copiesStale = m_copies;
     }
-    if (!m_whole)
-        m_whole.emplace(m_bands > 1 ? m_wholeView : m_image);
+    if (!m_whole) {
+        m_whole.emplace(banded() ? m_wholeView : m_image);
+        if (m_limited)
+            m_whole->painter().setClipRect(QRect(0, m_top, m_image.width(), m_bottom - m_top));
+    }
     if (!m_wholePen && m_hasPen)
         m_whole->setPen(m_rgb, m_width);
     m_wholePen = true;
@@ -270,15 +290,15 @@ void BandedImageCanvas::Work::setPen(quint32 rgb, double width)
     m_hasPen = true;
     m_wholePen = false;
     // A single band paints everything whole, which takes the pen as it draws.
-    if (m_bands > 1)
+    if (banded())
         m_block->ops.push_back({ Kind::Pen, false, rgb, width, 0, 0 });
 }
 
 void BandedImageCanvas::Work::bandRows(int index, int &top, int &bottom) const
 {
-    const int height = m_image.height();
-    top = int(qint64(height) * index / m_bands);
-    bottom = int(qint64(height) * (index + 1) / m_bands);
+    const int height = m_bottom - m_top;
+    top = m_top + int(qint64(height) * index / m_bands);
+    bottom = m_top + int(qint64(height) * (index + 1) / m_bands);
 }
 
 void BandedImageCanvas::Work::copyRows(int band, bool toImage)
@@ -308,9 +328,9 @@ void BandedImageCanvas::Work::useCopies()
 
 void BandedImageCanvas::Work::shape(Kind kind, const QPointF *points, int count, double radius)
 {
-    if (m_bands > 1 && !m_copies && clipChanges(kind, m_width))
+    if (banded() && !m_copies && clipChanges(kind, m_width))
         useCopies();
-    if (m_bands <= 1 || !bandsKeepPixels(kind, m_width, m_copies)) {
+    if (!banded() || !bandsKeepPixels(kind, m_width, m_copies)) {
         ImageCanvas &canvas = whole();
         if (kind == Kind::Polyline)
             canvas.polyline(points, count);
@@ -349,7 +369,7 @@ void BandedImageCanvas::Work::shape(Kind kind, const QPointF *points, int count,
 
 void BandedImageCanvas::Work::fill(const QRectF &rect, quint32 rgb)
 {
-    if (m_bands <= 1) {
+    if (!banded()) {
         whole().fillRect(rect, rgb);
         return;
     }
@@ -400,14 +420,14 @@ void BandedImageCanvas::Work::finish()
 {
     if (m_whole)
         m_whole->finish();
-    if (!m_threads) {
+    if (!m_threads && !m_limited) {
         // Nothing went to the bands yet: a small drawing is painted here, whole.
         if (m_block->ops.empty())
             return;
         std::unique_ptr<Block> block = std::move(m_block);
         beginBlock();
         if (!m_whole)
-            m_whole.emplace(m_bands > 1 ? m_wholeView : m_image);
+            m_whole.emplace(banded() ? m_wholeView : m_image);
         paint(*m_whole, *block, nullptr);
         m_wholePen = true; // the block ends with the current pen
         m_copiesStale = m_copies;
@@ -542,6 +562,10 @@ void BandedImageCanvas::Work::paint(ImageCanvas &canvas, const Block &block, con
 
 BandedImageCanvas::BandedImageCanvas(QImage &image, int bands, int blockPoints)
     : m_work(std::make_unique<Work>(image, bands, blockPoints))
+{ }
+
+BandedImageCanvas::BandedImageCanvas(QImage &image, PixelRows rows, int bands)
+    : m_work(std::make_unique<Work>(image, bands, 0, rows.top, rows.bottom))
 { }
 
 BandedImageCanvas::BandedImageCanvas(uchar *bits, const QImage &like, int bands, int blockPoints)

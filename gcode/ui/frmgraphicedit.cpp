@@ -682,7 +682,16 @@ void frmGraphicEdit::DrawFile()
     style.currentLine = m_model.current;
     const QByteArray text = jobText();
 
-    BandedImageCanvas canvas(pic->image());
+    // Play paints each line as it comes; else the calls are kept, and the picture paints again
+    // only the rows in which they differ from the ones it shows.
+    const bool stepping = m_playing;
+    CallsCanvas calls;
+    std::optional<BandedImageCanvas> direct;
+    if (stepping) {
+        pic->forgetCalls();
+        direct.emplace(pic->image());
+    }
+    Canvas &canvas = stepping ? static_cast<Canvas &>(*direct) : calls;
     CanvasPlotSink sink(canvas, m_scale);
     sink.clear(style.background);
     if (chkBackgroundImage->isChecked()) {
@@ -751,6 +760,8 @@ void frmGraphicEdit::DrawFile()
     const Status drawn = m_plot.draw(text, m_pick ? static_cast<PlotSink &>(measureOnly) : sink);
     sink.flush();
     canvas.finish();
+    if (!stepping && !m_pick)
+        pic->show(calls.take(nullptr));
     m_plot.afterLine = nullptr;
     m_plot.checkDistance = nullptr;
     if (indexing && !m_redraw)

@@ -1,5 +1,7 @@
 #include "gcode/ui/plotview.h"
 
+#include "core/ui/bandedimagecanvas.h"
+
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -22,6 +24,7 @@ void PlotView::fitImage()
 {
     const QSize want = size().expandedTo(QSize(1, 1));
     if (want != m_image.size()) {
+        m_shown.reset();
         m_image = QImage(want, QImage::Format_RGB32);
         m_image.fill(QColor(QRgb(m_background)));
     }
@@ -30,9 +33,35 @@ void PlotView::fitImage()
 void PlotView::clear(quint32 rgb)
 {
     m_background = rgb;
+    m_shown.reset();
     fitImage();
     m_image.fill(QColor(QRgb(rgb)));
     update();
+}
+
+void PlotView::show(std::unique_ptr<CanvasCalls> calls)
+{
+    fitImage();
+    const int height = m_image.height();
+    std::optional<std::vector<PixelRows>> rows;
+    if (m_shown)
+        rows = changedRows(*m_shown, *calls, height);
+    if (!rows) {
+        BandedImageCanvas canvas(m_image);
+        calls->drawOnto(canvas);
+        canvas.finish();
+        m_shownRows = { PixelRows { 0, height } };
+        update();
+    } else {
+        for (const PixelRows &r : *rows) {
+            BandedImageCanvas canvas(m_image, r);
+            calls->drawOnto(canvas);
+            canvas.finish();
+            update(QRect(0, r.top, m_image.width(), r.bottom - r.top));
+        }
+        m_shownRows = std::move(*rows);
+    }
+    m_shown = std::move(calls);
 }
 
 void PlotView::paintEvent(QPaintEvent *)

@@ -1,0 +1,319 @@
+#include "core/canvascalls.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <cmath>
+
+void CanvasCalls::drawOnto(Canvas &canvas, CanvasPen &pen) const
+{
+    const QPointF *p = points.data();
+    for (const Op &op : ops) {
+        const double *v = op.values;
+        switch (op.kind) {
+        case Pen:
+            if (!pen.set || pen.rgb != op.rgb || pen.width != v[0]) {
+                canvas.setPen(op.rgb, v[0]);
+                pen = { true, op.rgb, v[0] };
+            }
+            break;
+        case Line:
+            canvas.line(p[op.first], p[op.first + 1]);
+            break;
+        case Polyline:
+            canvas.polyline(p + op.first, op.count);
+            break;
+        case Arc:
+            canvas.arc(p[op.first], v[0], v[1], v[2]);
+            break;
+        case Circle:
+            canvas.circle(p[op.first], v[0]);
+            break;
+        case Cross:
+            canvas.cross(p[op.first], v[0]);
+            break;
+        case Fill:
+            canvas.fillRect(QRectF(v[0], v[1], v[2], v[3]), op.rgb);
+            break;
+        case Text:
+            canvas.text(p[op.first], texts[size_t(op.count)], op.rgb);
+            break;
+        case Image:
+            canvas.image(QRectF(v[0], v[1], v[2], v[3]), images[size_t(op.count)]);
+            break;
+        }
+    }
+}
+
+void CallsCanvas::line(QPointF from, QPointF to)
+{
+    add(CanvasCalls::Line, 0);
+    m_calls->points.push_back(from);
+    m_calls->points.push_back(to);
+}
+
+void CallsCanvas::polyline(const QPointF *points, int count)
+{
+    add(CanvasCalls::Polyline, 0).count = count;
+    m_calls->points.insert(m_calls->points.end(), points, points + std::max(count, 0));
+}
+
+void CallsCanvas::arc(QPointF centre, double radius, double startDeg, double sweepDeg)
+{
+    add(CanvasCalls::Arc, 0, radius, startDeg, sweepDeg);
+    m_calls->points.push_back(centre);
+}
+
+void CallsCanvas::circle(QPointF centre, double radius)
+{
+    add(CanvasCalls::Circle, 0, radius);
+    m_calls->points.push_back(centre);
+}
+
+void CallsCanvas::cross(QPointF at, double half)
+{
+    add(CanvasCalls::Cross, 0, half);
+    m_calls->points.push_back(at);
+}
+
+void CallsCanvas::fillRect(const QRectF &rect, quint32 rgb)
+{
+    add(CanvasCalls::Fill, rgb, rect.x(), rect.y(), rect.width(), rect.height());
+}
+
+void CallsCanvas::text(QPointF topLeft, const QString &text, quint32 rgb)
+{
+    add(CanvasCalls::Text, rgb).count = int(m_calls->texts.size());
+    m_calls->points.push_back(topLeft);
+    m_calls->texts.push_back(text);
+}
+
+void CallsCanvas::image(const QRectF &target, const QImage &img)
+{
+    add(CanvasCalls::Image, 0, target.x(), target.y(), target.width(), target.height()).count
+        = int(m_calls->images.size());
+    m_calls->images.push_back(img);
+}
+
+namespace {
+
+// The most differences sorted out; past them the whole picture is painted again.
+constexpr int MaxDifferences = 1000;
+// Changed rows this close together are painted as one.
+constexpr int JoinRows = 16;
+// Past this many separate pieces, the nearest are joined.
+constexpr size_t MaxPieces = 8;
+
+// One shape of a list of calls with the pen it is drawn with.
+struct CallShape
+{
+    const CanvasCalls::Op *op = nullptr;
+    quint32 rgb = 0;
+    double width = 1;
+    size_t hash = 0;
+};
+
+int pointsOf(const CanvasCalls::Op &op)
+{
+    switch (op.kind) {
+    case CanvasCalls::Line:
+        return 2;
+    case CanvasCalls::Polyline:
+        return std::max(op.count, 0);
+    case CanvasCalls::Circle:
+    case CanvasCalls::Cross:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+// The shapes of the calls, or nothing when a call is painted whole or a pen is not one the bands
+// of a picture keep pixel for pixel.
+std::optional<std::vector<CallShape>> shapesOf(const CanvasCalls &calls)
+{
+    std::vector<CallShape> shapes;
+    shapes.reserve(calls.ops.size());
+    quint32 rgb = 0;
+    double width = 1;
+    for (const CanvasCalls::Op &op : calls.ops) {
+        switch (op.kind) {
+        case CanvasCalls::Pen:
+            rgb = op.rgb;
+            width = op.values[0];
+            if (!(width >= 1 && width <= 1e5 && width == std::floor(width)))
+                return std::nullopt;
+            continue;
+        case CanvasCalls::Arc:
+        case CanvasCalls::Text:
+        case CanvasCalls::Image:
+            return std::nullopt;
+        default:
+            break;
+        }
+        size_t h = qHashMulti(0, int(op.kind), op.rgb, rgb, width, op.values[0], op.values[1], op.values[2],
+            op.values[3], op.count);
+        const int n = pointsOf(op);
+        h = qHashBits(calls.points.data() + op.first, size_t(n) * sizeof(QPointF), h);
+        shapes.push_back({ &op, rgb, width, h });
+    }
+    return shapes;
+}
+
+bool sameShape(const CanvasCalls &a, const CallShape &x, const CanvasCalls &b, const CallShape &y)
+{
+    if (x.hash != y.hash || x.rgb != y.rgb || x.width != y.width)
+        return false;
+    const CanvasCalls::Op &p = *x.op;
+    const CanvasCalls::Op &q = *y.op;
+    if (p.kind != q.kind || p.rgb != q.rgb || p.count != q.count || !std::equal(p.values, p.values + 4, q.values))
+        return false;
+    const int n = pointsOf(p);
+    return std::equal(
+        a.points.begin() + p.first, a.points.begin() + p.first + n, b.points.begin() + q.first);
+}
+
+// The rows a shape can paint.
+std::optional<PixelRows> rowsOf(const CanvasCalls &calls, const CallShape &shape)
+{
+    const CanvasCalls::Op &op = *shape.op;
+    const double reach = 2 * shape.width + 1; // as far as a miter join reaches, and a pixel
+    double top = 0;
+    double bottom = 0;
+    if (op.kind == CanvasCalls::Fill) {
+        top = std::min(op.values[1], op.values[1] + op.values[3]) - 2;
+        bottom = std::max(op.values[1], op.values[1] + op.values[3]) + 2;
+    } else {
+        const QPointF *p = calls.points.data() + op.first;
+        const int n = pointsOf(op);
+        if (n == 0)
+            return PixelRows {};
+        top = bottom = p[0].y();
+        for (int i = 1; i < n; ++i) {
+            top = std::min(top, p[i].y());
+            bottom = std::max(bottom, p[i].y());
+        }
+        const double extra = op.kind == CanvasCalls::Circle || op.kind == CanvasCalls::Cross ? std::fabs(op.values[0]) : 0;
+        top -= reach + extra;
+        bottom += reach + extra;
+    }
+    if (!std::isfinite(top) || !std::isfinite(bottom))
+        return std::nullopt;
+    return PixelRows { int(std::max(-1.0, std::floor(top))), int(std::min(1e9, std::ceil(bottom) + 1)) };
+}
+
+// The shapes of a that b does not draw, and of b that a does not, by the shortest way of making
+// one list of the other (the greedy search of the fewest insertions and deletions): their
+// positions, or nothing past MaxDifferences.
+bool differences(const CanvasCalls &ca, const std::vector<CallShape> &a, const CanvasCalls &cb,
+    const std::vector<CallShape> &b, std::vector<size_t> &onlyA, std::vector<size_t> &onlyB)
+{
+    size_t head = 0;
+    while (head < a.size() && head < b.size() && sameShape(ca, a[head], cb, b[head]))
+        ++head;
+    size_t tail = 0;
+    while (tail < a.size() - head && tail < b.size() - head
+        && sameShape(ca, a[a.size() - 1 - tail], cb, b[b.size() - 1 - tail]))
+        ++tail;
+    const int n = int(a.size() - head - tail);
+    const int m = int(b.size() - head - tail);
+    const auto same = [&](int x, int y) { return sameShape(ca, a[head + size_t(x)], cb, b[head + size_t(y)]); };
+    const int limit = std::min(n + m, MaxDifferences);
+    std::vector<int> v(size_t(2 * limit + 3), 0);
+    const int offset = limit + 1;
+    std::vector<std::vector<int>> trace; // v[-d..d] after each round d
+    int found = -1;
+    for (int d = 0; d <= limit && found < 0; ++d) {
+        for (int k = -d; k <= d; k += 2) {
+            int x = k == -d || (k != d && v[size_t(offset + k - 1)] < v[size_t(offset + k + 1)])
+                ? v[size_t(offset + k + 1)]
+                : v[size_t(offset + k - 1)] + 1;
+            int y = x - k;
+            while (x < n && y < m && same(x, y)) {
+                ++x;
+                ++y;
+            }
+            v[size_t(offset + k)] = x;
+            if (x >= n && y >= m) {
+                found = d;
+                break;
+            }
+        }
+        trace.emplace_back(v.begin() + (offset - d), v.begin() + (offset + d + 1));
+    }
+    if (found < 0)
+        return false;
+    int x = n;
+    int y = m;
+    for (int d = found; d > 0; --d) {
+        const std::vector<int> &prev = trace[size_t(d - 1)];
+        const auto at = [&](int k) { return prev[size_t(k + d - 1)]; };
+        const int k = x - y;
+        const bool down = k == -d || (k != d && at(k - 1) < at(k + 1));
+        const int prevK = down ? k + 1 : k - 1;
+        const int prevX = at(prevK);
+        const int prevY = prevX - prevK;
+        if (down)
+            onlyB.push_back(head + size_t(prevY));
+        else
+            onlyA.push_back(head + size_t(prevX));
+        x = prevX;
+        y = prevY;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<std::vector<PixelRows>> changedRows(const CanvasCalls &before, const CanvasCalls &after, int rows)
+{
+    const std::optional<std::vector<CallShape>> a = shapesOf(before);
+    const std::optional<std::vector<CallShape>> b = shapesOf(after);
+    if (!a || !b)
+        return std::nullopt;
+    std::vector<size_t> onlyA;
+    std::vector<size_t> onlyB;
+    if (!differences(before, *a, after, *b, onlyA, onlyB))
+        return std::nullopt;
+    std::vector<PixelRows> pieces;
+    const auto take = [&](const CanvasCalls &calls, const CallShape &shape) {
+        const std::optional<PixelRows> r = rowsOf(calls, shape);
+        if (!r)
+            return false;
+        const PixelRows clipped { std::max(r->top, 0), std::min(r->bottom, rows) };
+        if (clipped.top < clipped.bottom)
+            pieces.push_back(clipped);
+        return true;
+    };
+    for (const size_t i : onlyA) {
+        if (!take(before, (*a)[i]))
+            return std::nullopt;
+    }
+    for (const size_t i : onlyB) {
+        if (!take(after, (*b)[i]))
+            return std::nullopt;
+    }
+    std::sort(pieces.begin(), pieces.end(), [](const PixelRows &p, const PixelRows &q) { return p.top < q.top; });
+    std::vector<PixelRows> joined;
+    for (const PixelRows &p : pieces) {
+        if (!joined.empty() && p.top <= joined.back().bottom + JoinRows)
+            joined.back().bottom = std::max(joined.back().bottom, p.bottom);
+        else
+            joined.push_back(p);
+    }
+    while (joined.size() > MaxPieces) {
+        size_t nearest = 0;
+        for (size_t i = 1; i + 1 < joined.size(); ++i) {
+            if (joined[i + 1].top - joined[i].bottom < joined[nearest + 1].top - joined[nearest].bottom)
+                nearest = i;
+        }
+        joined[nearest].bottom = joined[nearest + 1].bottom;
+        joined.erase(joined.begin() + qsizetype(nearest) + 1);
+    }
+    int covered = 0;
+    for (const PixelRows &p : joined)
+        covered += p.bottom - p.top;
+    if (covered * 4 >= rows * 3)
+        return std::nullopt;
+    return joined;
+}
