@@ -199,8 +199,7 @@ int main(int argc, char **argv)
     if (argc == 3 && QByteArray(argv[1]) == "--show") {
         static BenchShell shell;
         auto *editor = new frmGraphicEdit(shell);
-        editor->filename = QString::fromLocal8Bit(argv[2]);
-        editor->startUp();
+        editor->open(QString::fromLocal8Bit(argv[2]));
         editor->show();
         return app.exec();
     }
@@ -217,8 +216,7 @@ int main(int argc, char **argv)
     QElapsedTimer t;
     t.start();
     auto *editor = new frmGraphicEdit(shell);
-    editor->filename = path;
-    editor->startUp();
+    editor->open(path);
     const double started = ms(t);
     editor->show();
     const double shown = ms(t);
