@@ -122,8 +122,7 @@ std::vector<EditTime> editTimes(const QString &folder, int lines)
     file.close();
     static BenchShell shell;
     auto *editor = new frmGraphicEdit(shell);
-    editor->filename = path;
-    editor->startUp();
+    editor->open(path);
     editor->resize(1000, 700);
     editor->show();
     QTest::qWaitForWindowExposed(editor);

@@ -151,8 +151,8 @@ std::optional<std::vector<CallShape>> shapesOf(const CanvasCalls &calls)
         default:
             break;
         }
-        size_t h = qHashMulti(0, int(op.kind), op.rgb, rgb, width, op.values[0], op.values[1], op.values[2],
-            op.values[3], op.count);
+        size_t h = qHashMulti(
+            0, int(op.kind), op.rgb, rgb, width, op.values[0], op.values[1], op.values[2], op.values[3], op.count);
         const int n = pointsOf(op);
         h = qHashBits(calls.points.data() + op.first, size_t(n) * sizeof(QPointF), h);
         shapes.push_back({ &op, rgb, width, h });
@@ -169,8 +169,7 @@ bool sameShape(const CanvasCalls &a, const CallShape &x, const CanvasCalls &b, c
     if (p.kind != q.kind || p.rgb != q.rgb || p.count != q.count || !std::equal(p.values, p.values + 4, q.values))
         return false;
     const int n = pointsOf(p);
-    return std::equal(
-        a.points.begin() + p.first, a.points.begin() + p.first + n, b.points.begin() + q.first);
+    return std::equal(a.points.begin() + p.first, a.points.begin() + p.first + n, b.points.begin() + q.first);
 }
 
 // The rows a shape can paint.
@@ -193,7 +192,8 @@ std::optional<PixelRows> rowsOf(const CanvasCalls &calls, const CallShape &shape
             top = std::min(top, p[i].y());
             bottom = std::max(bottom, p[i].y());
         }
-        const double extra = op.kind == CanvasCalls::Circle || op.kind == CanvasCalls::Cross ? std::fabs(op.values[0]) : 0;
+        const double extra
+            = op.kind == CanvasCalls::Circle || op.kind == CanvasCalls::Cross ? std::fabs(op.values[0]) : 0;
         top -= reach + extra;
         bottom += reach + extra;
     }

@@ -61,8 +61,7 @@ protected:
     {
         home.write("REDRAW.JOB", redrawJob());
         editor = std::make_unique<frmGraphicEdit>(shell);
-        editor->filename = home.file("REDRAW.JOB");
-        editor->startUp();
+        editor->open(home.file("REDRAW.JOB"));
         editor->resize(900, 600);
         editor->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
