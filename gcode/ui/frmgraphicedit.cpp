@@ -377,6 +377,7 @@ void frmGraphicEdit::startUp()
     m_zoom = 0;
     splitFraction = 0.67;
     m_plot.style() = PlotStyle::fromSettings(GcodeReader::Editor);
+    m_plot.keepReadLines(true); // an edit reads again only the lines it changed
     pic->clear(m_plot.style().background);
     m_scale = PlotScale {};
     m_model.unitsFormat = modMain::GetUnitsFormat();
