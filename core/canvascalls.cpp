@@ -172,11 +172,10 @@ bool sameShape(const CanvasCalls &a, const CallShape &x, const CanvasCalls &b, c
     return std::equal(a.points.begin() + p.first, a.points.begin() + p.first + n, b.points.begin() + q.first);
 }
 
-// The rows a shape can paint.
-std::optional<PixelRows> rowsOf(const CanvasCalls &calls, const CallShape &shape)
+// The rows a shape drawn with a pen of the width can paint.
+std::optional<PixelRows> rowsOf(const CanvasCalls &calls, const CanvasCalls::Op &op, double width)
 {
-    const CanvasCalls::Op &op = *shape.op;
-    const double reach = 2 * shape.width + 1; // as far as a miter join reaches, and a pixel
+    const double reach = 2 * width + 1; // as far as a miter join reaches, and a pixel
     double top = 0;
     double bottom = 0;
     if (op.kind == CanvasCalls::Fill) {
@@ -265,6 +264,42 @@ bool differences(const CanvasCalls &ca, const std::vector<CallShape> &a, const C
 
 } // namespace
 
+void CanvasCalls::drawRowsOnto(Canvas &canvas, PixelRows rows) const
+{
+    CanvasPen pen;
+    CanvasCalls reaching;
+    const auto handOn = [&] {
+        reaching.drawOnto(canvas, pen);
+        reaching.clear();
+    };
+    double width = 1;
+    for (const Op &op : ops) {
+        if (op.kind == Pen) {
+            width = op.values[0];
+        } else if (op.kind != Text && op.kind != Image && op.kind != Arc) {
+            const std::optional<PixelRows> r = rowsOf(*this, op, width);
+            if (r && (r->bottom <= rows.top || r->top >= rows.bottom))
+                continue;
+        }
+        Op copy = op;
+        const int n = op.kind == Text || op.kind == Arc || op.kind == Image ? 1 : pointsOf(op);
+        copy.first = qsizetype(reaching.points.size());
+        if (op.kind != Image && op.kind != Fill)
+            reaching.points.insert(reaching.points.end(), points.begin() + op.first, points.begin() + op.first + n);
+        if (op.kind == Text) {
+            copy.count = int(reaching.texts.size());
+            reaching.texts.push_back(texts[size_t(op.count)]);
+        } else if (op.kind == Image) {
+            copy.count = int(reaching.images.size());
+            reaching.images.push_back(images[size_t(op.count)]);
+        }
+        reaching.ops.push_back(copy);
+        if (reaching.weight() >= 65536)
+            handOn();
+    }
+    handOn();
+}
+
 std::optional<std::vector<PixelRows>> changedRows(const CanvasCalls &before, const CanvasCalls &after, int rows)
 {
     const std::optional<std::vector<CallShape>> a = shapesOf(before);
@@ -277,7 +312,7 @@ std::optional<std::vector<PixelRows>> changedRows(const CanvasCalls &before, con
         return std::nullopt;
     std::vector<PixelRows> pieces;
     const auto take = [&](const CanvasCalls &calls, const CallShape &shape) {
-        const std::optional<PixelRows> r = rowsOf(calls, shape);
+        const std::optional<PixelRows> r = rowsOf(calls, *shape.op, shape.width);
         if (!r)
             return false;
         const PixelRows clipped { std::max(r->top, 0), std::min(r->bottom, rows) };

@@ -18,6 +18,14 @@ struct CanvasPen
     double width = 1;
 };
 
+// The rows [top, bottom) of a picture.
+struct PixelRows
+{
+    int top = 0;
+    int bottom = 0;
+    bool operator==(const PixelRows &) const = default;
+};
+
 // Calls to a canvas, kept to be handed to another canvas later in the same order.
 struct CanvasCalls
 {
@@ -46,19 +54,13 @@ struct CanvasCalls
         CanvasPen pen;
         drawOnto(canvas, pen);
     }
+    // The same, leaving out the shapes that cannot paint within the rows.
+    void drawRowsOnto(Canvas &canvas, PixelRows rows) const;
 
     std::vector<Op> ops;
     std::vector<QPointF> points;
     std::vector<QString> texts;
     std::vector<QImage> images;
-};
-
-// The rows [top, bottom) of a picture.
-struct PixelRows
-{
-    int top = 0;
-    int bottom = 0;
-    bool operator==(const PixelRows &) const = default;
 };
 
 // The rows of a picture of height rows in which the calls `after` paint other pixels than the

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <string>
@@ -153,8 +154,15 @@ void ToolpathPlot::readChanged(QByteArrayView text)
     // The bytes both texts start with, and end with (not overlapping those).
     const qsizetype head = std::mismatch(a, a + least, b).first - a;
     qsizetype tail = 0;
-    while (tail < least - head && a[oldSize - 1 - tail] == b[newSize - 1 - tail])
-        ++tail;
+    for (qsizetype step = 4096; tail < least - head;) {
+        const qsizetype n = std::min(step, least - head - tail);
+        if (std::memcmp(a + oldSize - tail - n, b + newSize - tail - n, size_t(n)) != 0) {
+            while (tail < least - head && a[oldSize - 1 - tail] == b[newSize - 1 - tail])
+                ++tail;
+            break;
+        }
+        tail += n;
+    }
     // The lines kept from the start end, with their CR LF, within the head. Those kept from the
     // end (when every old line was read) have the CR LF before them within the tail: the new
     // text splits into the same lines there, the split from the start passing through that CR LF.

@@ -761,8 +761,16 @@ void frmGraphicEdit::fitToJob()
     // are not the job's: the request is served by this pass.
     m_redraw = false;
     DrawFile();
+    rescale();
+}
+
+void frmGraphicEdit::rescale()
+{
+    // The drawing just made stands while the scale stays.
+    const PlotScale drawnWith = m_scale;
     SetScale();
-    RequestRedraw();
+    if (!(m_scale == drawnWith))
+        RequestRedraw();
 }
 
 void frmGraphicEdit::zoomChosen(int index)
@@ -1228,6 +1236,5 @@ void frmGraphicEdit::layoutWindow()
     if (!m_started)
         return;
     pic->image();
-    SetScale();
-    RequestRedraw();
+    rescale();
 }

@@ -82,6 +82,8 @@ public:
     bool SaveFile();
     void DrawFile();
     void SetScale();
+    // SetScale, and a drawing asked for when that changed the scale.
+    void rescale();
     void RequestRedraw() { m_redraw = true; }
 
     QByteArray GetGcodeLine(qint32 n);

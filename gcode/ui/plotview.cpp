@@ -55,7 +55,7 @@ void PlotView::show(std::unique_ptr<CanvasCalls> calls)
     } else {
         for (const PixelRows &r : *rows) {
             BandedImageCanvas canvas(m_image, r);
-            calls->drawOnto(canvas);
+            calls->drawRowsOnto(canvas, r);
             canvas.finish();
             update(QRect(0, r.top, m_image.width(), r.bottom - r.top));
         }
