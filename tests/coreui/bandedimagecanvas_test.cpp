@@ -134,6 +134,37 @@ TEST_P(BandedPixels, SameAsOneCanvasPaintingWhole)
     EXPECT_EQ(90, scenes);
 }
 
+// A canvas limited to some rows paints them as the whole picture has them and leaves the rest.
+TEST_P(BandedPixels, RowsAsInTheWholePicture)
+{
+    const Scene &scene = GetParam();
+    const QSize size(257, 263);
+    const PixelRows rowsTried[] = { { 0, 30 }, { 100, 101 }, { 120, 250 }, { 240, 263 } };
+    for (quint32 seed = 1; seed <= 12; ++seed) {
+        QImage want(size, QImage::Format_RGB32);
+        {
+            ImageCanvas canvas(want);
+            play(canvas, scene, seed, size);
+        }
+        for (const PixelRows rows : rowsTried) {
+            QImage got(size, QImage::Format_RGB32);
+            got.fill(0x123456);
+            {
+                BandedImageCanvas canvas(got, rows, 1 + int(seed % 3));
+                play(canvas, scene, seed, size);
+            }
+            for (int y = 0; y < size.height(); ++y) {
+                const bool inside = y >= rows.top && y < rows.bottom;
+                for (int x = 0; x < size.width(); ++x) {
+                    const QRgb expected = inside ? want.pixel(x, y) : QRgb(0xff123456);
+                    ASSERT_EQ(got.pixel(x, y), expected) << "seed " << seed << ", rows " << rows.top << "-"
+                                                         << rows.bottom << ", pixel " << x << ", " << y;
+                }
+            }
+        }
+    }
+}
+
 const Scene Scenes[] = {
     { "pixels", -1.5, 1.5, false },
     { "subpixel", -3, -0.5, false },
