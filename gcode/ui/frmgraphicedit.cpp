@@ -619,7 +619,7 @@ void frmGraphicEdit::restoreCheckpoint(CheckpointFile::Direction direction)
 
 // --- Drawing ---------------------------------------------------------------------------------
 
-void frmGraphicEdit::DrawFile()
+void frmGraphicEdit::DrawFile(bool paint)
 {
     if (!pic->isVisible() && !m_started && pic->image().isNull())
         return;
@@ -713,11 +713,12 @@ void frmGraphicEdit::DrawFile()
             m_pick->CheckDistance({ float(from.x()), float(from.y()) }, { float(to.x()), float(to.y()) }, line);
     };
     // A pick only measures: the drawing that follows it paints the whole picture again.
+    const bool measuring = m_pick || !paint;
     NullPlotSink measureOnly;
-    const Status drawn = m_plot.draw(text, m_pick ? static_cast<PlotSink &>(measureOnly) : sink);
+    const Status drawn = m_plot.draw(text, measuring ? static_cast<PlotSink &>(measureOnly) : sink);
     sink.flush();
     canvas.finish();
-    if (!stepping && !m_pick)
+    if (!stepping && !measuring)
         pic->show(calls.take(nullptr));
     m_plot.afterLine = nullptr;
     m_plot.checkDistance = nullptr;
@@ -798,9 +799,11 @@ void frmGraphicEdit::drawTimer_Timer()
         DrawFile();
     }
     if (m_redrawResize) {
+        // The walk measures the job for the layout's scale; the drawing follows at that scale.
         m_redrawResize = false;
-        DrawFile();
+        DrawFile(false);
         layoutWindow();
+        RequestRedraw();
     }
 }
 

@@ -80,7 +80,8 @@ public:
     // Writes the text (CR LF added only when it does not end with one); false after reporting.
     // Over a file the editor neither loaded nor wrote it asks first (No keeps that file).
     bool SaveFile();
-    void DrawFile();
+    // Walks the job and paints it; with paint false the walk only measures (extents, status).
+    void DrawFile(bool paint = true);
     void SetScale();
     // SetScale, and a drawing asked for when that changed the scale.
     void rescale();
