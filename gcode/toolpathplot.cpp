@@ -212,19 +212,28 @@ void ToolpathPlot::readChanged(QByteArrayView text)
 
 Status ToolpathPlot::drawKept(PlotSink &sink)
 {
-    for (const GcodeLine &line : m_kept.lines) {
+    Status outcome;
+    drawRead(m_kept.lines, m_kept.failure, sink, outcome);
+    return outcome;
+}
+
+bool ToolpathPlot::drawRead(const std::vector<GcodeLine> &lines, const Status &failure, PlotSink &sink, Status &outcome)
+{
+    outcome = {};
+    for (const GcodeLine &line : lines) {
         ++m_line;
-        const Status s = drawParsed(line, sink);
-        if (!s)
-            return s;
+        outcome = drawParsed(line, sink);
+        if (!outcome)
+            return true;
         if (afterLine && !afterLine(m_line, m_state))
-            return {};
+            return true;
     }
-    if (!m_kept.failure) {
+    if (!failure) {
         ++m_line; // counted, as every line read is
-        return m_kept.failure;
+        outcome = failure;
+        return true;
     }
-    return {};
+    return false;
 }
 
 Status ToolpathPlot::drawFile(const QString &path, PlotSink &sink)
@@ -373,18 +382,9 @@ template <typename Lines> Status ToolpathPlot::drawReadAhead(Lines &lines, PlotS
     ReadAhead<Lines> ahead(lines, m_style.reader, size_t(m_readAheadLines));
     for (;;) {
         std::unique_ptr<ReadBatch> batch = ahead.next();
-        for (const GcodeLine &line : batch->lines) {
-            ++m_line;
-            const Status s = drawParsed(line, sink);
-            if (!s)
-                return s;
-            if (afterLine && !afterLine(m_line, m_state))
-                return {};
-        }
-        if (!batch->failure) {
-            ++m_line; // counted, as every line read is
-            return batch->failure;
-        }
+        Status outcome;
+        if (drawRead(batch->lines, batch->failure, sink, outcome))
+            return outcome;
         if (batch->last)
             return batch->readFailure;
         ahead.recycle(std::move(batch));

@@ -131,6 +131,9 @@ private:
     // Brings the kept lines up to text, reading only what differs from the text kept.
     void readChanged(QByteArrayView text);
     Status drawKept(PlotSink &sink);
+    // Draws lines read, in turn, and counts the line after them when failure tells it could not be
+    // read. True when the walk ends there (a line failed or afterLine stopped it), with outcome.
+    bool drawRead(const std::vector<GcodeLine> &lines, const Status &failure, PlotSink &sink, Status &outcome);
     template <typename Lines> Status drawReadAhead(Lines &lines, PlotSink &sink);
     Status recordReadAhead(JobFile::LineReader &lines, PlotRecording &recording);
     Status drawParsed(const GcodeLine &line, PlotSink &sink);
