@@ -97,8 +97,7 @@ struct EditTime
     const char *kind;
     double processor;
     double wall;
-    int rows; // painted by the last drawing
-    int height;
+    double painted; // the share of the picture the last drawing painted, in percent
 };
 
 // Lets the window finish what an edit started: its events, and the drawing its timer asks for.
@@ -145,10 +144,11 @@ std::vector<EditTime> editTimes(const QString &folder, int lines)
         settle(*editor);
         const double processor = processorMs() - cpu;
         const double elapsed = ms(wall);
-        int rows = 0;
-        for (const PixelRows &r : editor->picture()->shownRows())
-            rows += r.bottom - r.top;
-        times.push_back({ kind, processor, elapsed, rows, editor->picture()->image().height() });
+        double pixels = 0;
+        for (const PixelArea &a : editor->picture()->shownAreas())
+            pixels += double(a.bottom - a.top) * (a.right - a.left);
+        const QSize size = editor->picture()->image().size();
+        times.push_back({ kind, processor, elapsed, 100 * pixels / (double(size.width()) * size.height()) });
     };
     // The focused widget, or the text the operator types into where the platform gives no focus.
     const auto focused
@@ -343,11 +343,11 @@ int main(int argc, char **argv)
     const std::vector<EditTime> big = editTimes(home.path(), 100000);
     const std::vector<EditTime> small = editTimes(home.path(), 1000);
     std::printf("\nEach edit until the window is idle, processor / wall ms (goal 100 ms; anchor: 1,000 lines)\n");
-    std::printf("%-24s %22s %22s        %s\n", "edit", "100,000 lines", "1,000 lines", "rows painted last");
+    std::printf("%-24s %22s %22s        %s\n", "edit", "100,000 lines", "1,000 lines", "picture painted last");
     for (size_t k = 0; k < big.size(); ++k) {
         const bool met = big[k].processor <= 100 && big[k].wall <= 100;
-        std::printf("%-24s %9.1f / %9.1f  %9.1f / %9.1f  %-7s %4d of %d\n", big[k].kind, big[k].processor, big[k].wall,
-            small[k].processor, small[k].wall, met ? "met" : "NOT MET", big[k].rows, big[k].height);
+        std::printf("%-24s %9.1f / %9.1f  %9.1f / %9.1f  %-7s %5.1f%%\n", big[k].kind, big[k].processor, big[k].wall,
+            small[k].processor, small[k].wall, met ? "met" : "NOT MET", big[k].painted);
     }
     return 0;
 }

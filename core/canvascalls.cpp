@@ -99,8 +99,8 @@ namespace {
 
 // The most differences sorted out; past them the whole picture is painted again.
 constexpr int MaxDifferences = 1000;
-// Changed rows this close together are painted as one.
-constexpr int JoinRows = 16;
+// Changed areas this close together are painted as one.
+constexpr int JoinGap = 16;
 // Past this many separate pieces, the nearest are joined.
 constexpr size_t MaxPieces = 8;
 
@@ -172,33 +172,55 @@ bool sameShape(const CanvasCalls &a, const CallShape &x, const CanvasCalls &b, c
     return std::equal(a.points.begin() + p.first, a.points.begin() + p.first + n, b.points.begin() + q.first);
 }
 
-// The rows a shape drawn with a pen of the width can paint.
-std::optional<PixelRows> rowsOf(const CanvasCalls &calls, const CanvasCalls::Op &op, double width)
+// The pixels a shape drawn with a pen of the width can paint (right and bottom past them).
+std::optional<PixelArea> areaOf(const CanvasCalls &calls, const CanvasCalls::Op &op, double width)
 {
     const double reach = 2 * width + 1; // as far as a miter join reaches, and a pixel
-    double top = 0;
-    double bottom = 0;
+    QRectF box;
     if (op.kind == CanvasCalls::Fill) {
-        top = std::min(op.values[1], op.values[1] + op.values[3]) - 2;
-        bottom = std::max(op.values[1], op.values[1] + op.values[3]) + 2;
+        box = QRectF(op.values[0], op.values[1], op.values[2], op.values[3]).normalized().adjusted(-2, -2, 2, 2);
     } else {
         const QPointF *p = calls.points.data() + op.first;
         const int n = pointsOf(op);
         if (n == 0)
-            return PixelRows {};
-        top = bottom = p[0].y();
+            return PixelArea { 0, 0, 0, 0 };
+        double x0 = p[0].x();
+        double x1 = x0;
+        double y0 = p[0].y();
+        double y1 = y0;
         for (int i = 1; i < n; ++i) {
-            top = std::min(top, p[i].y());
-            bottom = std::max(bottom, p[i].y());
+            x0 = std::min(x0, p[i].x());
+            x1 = std::max(x1, p[i].x());
+            y0 = std::min(y0, p[i].y());
+            y1 = std::max(y1, p[i].y());
         }
         const double extra
             = op.kind == CanvasCalls::Circle || op.kind == CanvasCalls::Cross ? std::fabs(op.values[0]) : 0;
-        top -= reach + extra;
-        bottom += reach + extra;
+        const double r = reach + extra;
+        box = QRectF(QPointF(x0 - r, y0 - r), QPointF(x1 + r, y1 + r));
     }
-    if (!std::isfinite(top) || !std::isfinite(bottom))
+    if (!std::isfinite(box.left()) || !std::isfinite(box.right()) || !std::isfinite(box.top())
+        || !std::isfinite(box.bottom()))
         return std::nullopt;
-    return PixelRows { int(std::max(-1.0, std::floor(top))), int(std::min(1e9, std::ceil(bottom) + 1)) };
+    const auto low = [](double v) { return int(std::clamp(std::floor(v), -1.0, 1e9)); };
+    const auto high = [](double v) { return int(std::clamp(std::ceil(v) + 1, -1.0, 1e9)); };
+    return PixelArea { low(box.top()), high(box.bottom()), low(box.left()), high(box.right()) };
+}
+
+bool apart(const PixelArea &a, const PixelArea &b, int gap)
+{
+    return a.bottom + gap < b.top || b.bottom + gap < a.top || a.right + gap < b.left || b.right + gap < a.left;
+}
+
+PixelArea joinedWith(const PixelArea &a, const PixelArea &b)
+{
+    return { std::min(a.top, b.top), std::max(a.bottom, b.bottom), std::min(a.left, b.left),
+        std::max(a.right, b.right) };
+}
+
+qint64 pixelsOf(const PixelArea &a)
+{
+    return qint64(a.bottom - a.top) * (a.right - a.left);
 }
 
 // The shapes of a that b does not draw, and of b that a does not, by the shortest way of making
@@ -264,7 +286,7 @@ bool differences(const CanvasCalls &ca, const std::vector<CallShape> &a, const C
 
 } // namespace
 
-void CanvasCalls::drawRowsOnto(Canvas &canvas, PixelRows rows) const
+void CanvasCalls::drawAreaOnto(Canvas &canvas, PixelArea area) const
 {
     CanvasPen pen;
     CanvasCalls reaching;
@@ -277,8 +299,10 @@ void CanvasCalls::drawRowsOnto(Canvas &canvas, PixelRows rows) const
         if (op.kind == Pen) {
             width = op.values[0];
         } else if (op.kind != Text && op.kind != Image && op.kind != Arc) {
-            const std::optional<PixelRows> r = rowsOf(*this, op, width);
-            if (r && (r->bottom <= rows.top || r->top >= rows.bottom))
+            const std::optional<PixelArea> r = areaOf(*this, op, width);
+            if (r
+                && (r->bottom <= area.top || r->top >= area.bottom || r->right <= area.left
+                    || (area.right >= 0 && r->left >= area.right)))
                 continue;
         }
         Op copy = op;
@@ -300,7 +324,7 @@ void CanvasCalls::drawRowsOnto(Canvas &canvas, PixelRows rows) const
     handOn();
 }
 
-std::optional<std::vector<PixelRows>> changedRows(const CanvasCalls &before, const CanvasCalls &after, int rows)
+std::optional<std::vector<PixelArea>> changedAreas(const CanvasCalls &before, const CanvasCalls &after, QSize size)
 {
     const std::optional<std::vector<CallShape>> a = shapesOf(before);
     const std::optional<std::vector<CallShape>> b = shapesOf(after);
@@ -310,13 +334,14 @@ std::optional<std::vector<PixelRows>> changedRows(const CanvasCalls &before, con
     std::vector<size_t> onlyB;
     if (!differences(before, *a, after, *b, onlyA, onlyB))
         return std::nullopt;
-    std::vector<PixelRows> pieces;
+    std::vector<PixelArea> pieces;
     const auto take = [&](const CanvasCalls &calls, const CallShape &shape) {
-        const std::optional<PixelRows> r = rowsOf(calls, *shape.op, shape.width);
+        const std::optional<PixelArea> r = areaOf(calls, *shape.op, shape.width);
         if (!r)
             return false;
-        const PixelRows clipped { std::max(r->top, 0), std::min(r->bottom, rows) };
-        if (clipped.top < clipped.bottom)
+        const PixelArea clipped { std::max(r->top, 0), std::min(r->bottom, size.height()), std::max(r->left, 0),
+            std::min(r->right, size.width()) };
+        if (clipped.top < clipped.bottom && clipped.left < clipped.right)
             pieces.push_back(clipped);
         return true;
     };
@@ -328,27 +353,43 @@ std::optional<std::vector<PixelRows>> changedRows(const CanvasCalls &before, con
         if (!take(after, (*b)[i]))
             return std::nullopt;
     }
-    std::sort(pieces.begin(), pieces.end(), [](const PixelRows &p, const PixelRows &q) { return p.top < q.top; });
-    std::vector<PixelRows> joined;
-    for (const PixelRows &p : pieces) {
-        if (!joined.empty() && p.top <= joined.back().bottom + JoinRows)
-            joined.back().bottom = std::max(joined.back().bottom, p.bottom);
-        else
-            joined.push_back(p);
+    // Pieces that overlap or nearly touch are one, until no two do; past MaxPieces the two whose
+    // joining adds the fewest pixels are joined.
+    std::vector<PixelArea> joined;
+    for (PixelArea p : pieces) {
+        for (size_t i = 0; i < joined.size();) {
+            if (apart(joined[i], p, JoinGap)) {
+                ++i;
+                continue;
+            }
+            p = joinedWith(joined[i], p);
+            joined.erase(joined.begin() + qsizetype(i));
+            i = 0;
+        }
+        joined.push_back(p);
     }
     while (joined.size() > MaxPieces) {
-        size_t nearest = 0;
-        for (size_t i = 1; i + 1 < joined.size(); ++i) {
-            if (joined[i + 1].top - joined[i].bottom < joined[nearest + 1].top - joined[nearest].bottom)
-                nearest = i;
+        size_t bestI = 0;
+        size_t bestJ = 1;
+        qint64 bestCost = -1;
+        for (size_t i = 0; i < joined.size(); ++i) {
+            for (size_t j = i + 1; j < joined.size(); ++j) {
+                const qint64 cost
+                    = pixelsOf(joinedWith(joined[i], joined[j])) - pixelsOf(joined[i]) - pixelsOf(joined[j]);
+                if (bestCost < 0 || cost < bestCost) {
+                    bestCost = cost;
+                    bestI = i;
+                    bestJ = j;
+                }
+            }
         }
-        joined[nearest].bottom = joined[nearest + 1].bottom;
-        joined.erase(joined.begin() + qsizetype(nearest) + 1);
+        joined[bestI] = joinedWith(joined[bestI], joined[bestJ]);
+        joined.erase(joined.begin() + qsizetype(bestJ));
     }
-    int covered = 0;
-    for (const PixelRows &p : joined)
-        covered += p.bottom - p.top;
-    if (covered * 4 >= rows * 3)
+    qint64 covered = 0;
+    for (const PixelArea &p : joined)
+        covered += pixelsOf(p);
+    if (covered * 4 >= qint64(size.width()) * size.height() * 3)
         return std::nullopt;
     return joined;
 }

@@ -18,12 +18,15 @@ struct CanvasPen
     double width = 1;
 };
 
-// The rows [top, bottom) of a picture.
-struct PixelRows
+// The rows [top, bottom) of a picture, and of them the columns [left, right) (right -1: to the
+// picture's right edge).
+struct PixelArea
 {
     int top = 0;
     int bottom = 0;
-    bool operator==(const PixelRows &) const = default;
+    int left = 0;
+    int right = -1;
+    bool operator==(const PixelArea &) const = default;
 };
 
 // Calls to a canvas, kept to be handed to another canvas later in the same order.
@@ -54,8 +57,8 @@ struct CanvasCalls
         CanvasPen pen;
         drawOnto(canvas, pen);
     }
-    // The same, leaving out the shapes that cannot paint within the rows.
-    void drawRowsOnto(Canvas &canvas, PixelRows rows) const;
+    // The same, leaving out the shapes that cannot paint within the area.
+    void drawAreaOnto(Canvas &canvas, PixelArea area) const;
 
     std::vector<Op> ops;
     std::vector<QPointF> points;
@@ -63,13 +66,13 @@ struct CanvasCalls
     std::vector<QImage> images;
 };
 
-// The rows of a picture of height rows in which the calls `after` paint other pixels than the
+// The areas of a picture of that size in which the calls `after` paint other pixels than the
 // calls `before` do, both painted onto the same background in order: every shape only one of
 // them draws (a shape drawn by both, with the same pen, in the same order among the shapes both
-// draw, paints the same pixels) lies within them, with the reach of its stroke. Rows closer than
-// a few pixels are joined. Nothing when the answer would be the whole picture or cannot be told
+// draw, paints the same pixels) lies within them, with the reach of its stroke. Areas that touch
+// or nearly do are joined. Nothing when the answer would be most of the picture or cannot be told
 // (text, images and arcs, which are painted whole; more changes than are worth sorting out).
-std::optional<std::vector<PixelRows>> changedRows(const CanvasCalls &before, const CanvasCalls &after, int rows);
+std::optional<std::vector<PixelArea>> changedAreas(const CanvasCalls &before, const CanvasCalls &after, QSize size);
 
 // A canvas that keeps its calls, onto the calls it is given.
 class CallsCanvas : public Canvas

@@ -98,7 +98,7 @@ bool meets(const QRectF &a, const QRectF &b)
 class BandedImageCanvas::Work
 {
 public:
-    Work(QImage &image, int bands, int blockPoints, int top = 0, int bottom = -1);
+    Work(QImage &image, int bands, int blockPoints, PixelArea area = {});
     ~Work();
 
     void setPen(quint32 rgb, double width);
@@ -139,8 +139,10 @@ private:
     QImage &m_image;
     uchar *m_bits = nullptr; // the image's pixels, shared by every view of them
     int m_bands = 1;
-    int m_top = 0; // the rows painted
+    int m_top = 0; // the rows painted, and of them the columns
     int m_bottom = 0;
+    int m_left = 0;
+    int m_right = 0;
     bool m_limited = false;
     size_t m_blockPoints = DefaultBlockPoints;
     quint32 m_rgb = 0;
@@ -184,11 +186,13 @@ private:
     std::unique_ptr<Pipeline> m_threads;
 };
 
-BandedImageCanvas::Work::Work(QImage &image, int bands, int blockPoints, int top, int bottom)
+BandedImageCanvas::Work::Work(QImage &image, int bands, int blockPoints, PixelArea area)
     : m_image(image)
-    , m_top(std::clamp(top, 0, image.height()))
-    , m_bottom(bottom < 0 ? image.height() : std::clamp(bottom, m_top, image.height()))
-    , m_limited(m_top > 0 || m_bottom < image.height())
+    , m_top(std::clamp(area.top, 0, image.height()))
+    , m_bottom(area.bottom <= 0 && area.top == 0 ? image.height() : std::clamp(area.bottom, m_top, image.height()))
+    , m_left(std::clamp(area.left, 0, image.width()))
+    , m_right(area.right < 0 ? image.width() : std::clamp(area.right, m_left, image.width()))
+    , m_limited(m_top > 0 || m_bottom < image.height() || m_left > 0 || m_right < image.width())
 {
     if (blockPoints > 0)
         m_blockPoints = size_t(blockPoints);
@@ -275,7 +279,7 @@ ImageCanvas &BandedImageCanvas::Work::whole()
     if (!m_whole) {
         m_whole.emplace(banded() ? m_wholeView : m_image);
         if (m_limited)
-            m_whole->painter().setClipRect(QRect(0, m_top, m_image.width(), m_bottom - m_top));
+            m_whole->painter().setClipRect(QRect(m_left, m_top, m_right - m_left, m_bottom - m_top));
     }
     if (!m_wholePen && m_hasPen)
         m_whole->setPen(m_rgb, m_width);
@@ -303,14 +307,16 @@ void BandedImageCanvas::Work::bandRows(int index, int &top, int &bottom) const
 
 void BandedImageCanvas::Work::copyRows(int band, bool toImage)
 {
-    const size_t bytes = size_t(m_image.bytesPerLine());
+    // A canvas limited to some columns puts back those alone (32-bit pixels).
+    const size_t from = m_limited ? size_t(m_left) * 4 : 0;
+    const size_t bytes = m_limited ? size_t(m_right - m_left) * 4 : size_t(m_image.bytesPerLine());
     int top = 0;
     int bottom = 0;
     bandRows(band, top, bottom);
     QImage &copy = m_bandCopies[size_t(band)];
     for (int y = top; y < bottom; ++y) {
-        uchar *image = m_bits + qsizetype(y) * m_image.bytesPerLine();
-        uchar *rows = copy.scanLine(y);
+        uchar *image = m_bits + qsizetype(y) * m_image.bytesPerLine() + from;
+        uchar *rows = copy.scanLine(y) + from;
         std::memcpy(toImage ? image : rows, toImage ? rows : image, bytes);
     }
 }
@@ -450,7 +456,7 @@ void BandedImageCanvas::Work::band(int index, const Block &block)
         bandRows(index, top, bottom);
         band.view = QImage(m_bits, m_image.width(), m_image.height(), m_image.bytesPerLine(), m_image.format());
         band.canvas.emplace(band.view);
-        const QRect rows(0, top, m_image.width(), bottom - top);
+        const QRect rows(m_left, top, m_right - m_left, bottom - top);
         band.canvas->painter().setClipRect(rows);
         band.area = QRectF(rows);
     }
@@ -564,8 +570,8 @@ BandedImageCanvas::BandedImageCanvas(QImage &image, int bands, int blockPoints)
     : m_work(std::make_unique<Work>(image, bands, blockPoints))
 { }
 
-BandedImageCanvas::BandedImageCanvas(QImage &image, PixelRows rows, int bands)
-    : m_work(std::make_unique<Work>(image, bands, 0, rows.top, rows.bottom))
+BandedImageCanvas::BandedImageCanvas(QImage &image, PixelArea area, int bands)
+    : m_work(std::make_unique<Work>(image, bands, 0, area))
 { }
 
 BandedImageCanvas::BandedImageCanvas(uchar *bits, const QImage &like, int bands, int blockPoints)

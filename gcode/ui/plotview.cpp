@@ -42,24 +42,23 @@ void PlotView::clear(quint32 rgb)
 void PlotView::show(std::unique_ptr<CanvasCalls> calls)
 {
     fitImage();
-    const int height = m_image.height();
-    std::optional<std::vector<PixelRows>> rows;
+    std::optional<std::vector<PixelArea>> areas;
     if (m_shown)
-        rows = changedRows(*m_shown, *calls, height);
-    if (!rows) {
+        areas = changedAreas(*m_shown, *calls, m_image.size());
+    if (!areas) {
         BandedImageCanvas canvas(m_image);
         calls->drawOnto(canvas);
         canvas.finish();
-        m_shownRows = { PixelRows { 0, height } };
+        m_shownAreas = { PixelArea { 0, m_image.height(), 0, m_image.width() } };
         update();
     } else {
-        for (const PixelRows &r : *rows) {
-            BandedImageCanvas canvas(m_image, r);
-            calls->drawRowsOnto(canvas, r);
+        for (const PixelArea &a : *areas) {
+            BandedImageCanvas canvas(m_image, a);
+            calls->drawAreaOnto(canvas, a);
             canvas.finish();
-            update(QRect(0, r.top, m_image.width(), r.bottom - r.top));
+            update(QRect(a.left, a.top, a.right - a.left, a.bottom - a.top));
         }
-        m_shownRows = std::move(*rows);
+        m_shownAreas = std::move(*areas);
     }
     m_shown = std::move(calls);
 }

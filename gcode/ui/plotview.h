@@ -23,13 +23,13 @@ public:
     void clear(quint32 rgb);
 
     // Paints the calls (from a clear surface on) onto the picture. While the picture holds the
-    // calls shown last, only the rows in which these paint differently are painted again, which
+    // calls shown last, only the areas in which these paint differently are painted again, which
     // gives the pixels of painting them all; else the whole picture is painted.
     void show(std::unique_ptr<CanvasCalls> calls);
     // The picture no longer holds the calls shown last: the owner paints onto image() itself.
     void forgetCalls() { m_shown.reset(); }
-    // The rows the last show() painted (the whole height when it painted everything).
-    const std::vector<PixelRows> &shownRows() const { return m_shownRows; }
+    // The areas the last show() painted (the whole picture when it painted everything).
+    const std::vector<PixelArea> &shownAreas() const { return m_shownAreas; }
 
 signals:
     void resized();
@@ -44,5 +44,5 @@ private:
     QImage m_image;
     quint32 m_background = 0xffffff;
     std::unique_ptr<CanvasCalls> m_shown; // the calls the picture holds
-    std::vector<PixelRows> m_shownRows;
+    std::vector<PixelArea> m_shownAreas;
 };

@@ -1,4 +1,4 @@
-// After every kind of edit the job editor paints again only the rows of its drawing that the edit
+// After every kind of edit the job editor paints again only the areas of its drawing that the edit
 // changes; the picture is still, pixel for pixel, the whole drawing of the edited job.
 #include "core/ui/frmoffset.h"
 #include "gcode/ui/frmgraphicedit.h"
@@ -182,22 +182,15 @@ TEST_P(EditorRedraw, GivesThePixelsOfAWholeDrawing)
     }
     const QImage kept = editor->picture()->image().copy();
     ASSERT_FALSE(editor->redrawPending());
-    int painted = 0;
-    for (const PixelRows &r : editor->picture()->shownRows()) {
-        painted += r.bottom - r.top;
-        if (qEnvironmentVariableIsSet("REDRAW_DUMP"))
-            fprintf(stderr, "rows %d-%d\n", r.top, r.bottom);
-    }
-    // Only the rows the edit changed were painted, but for an offset, which moves every line.
+    qint64 painted = 0;
+    for (const PixelArea &a : editor->picture()->shownAreas())
+        painted += qint64(a.bottom - a.top) * (a.right - a.left);
+    // Only the areas the edit changed were painted, but for an offset, which moves every line.
     if (GetParam().edit != RedrawEdit::Offset)
-        EXPECT_LT(painted, kept.height());
+        EXPECT_LT(painted, qint64(kept.width()) * kept.height());
     editor->picture()->forgetCalls();
     editor->DrawFile();
     const QImage whole = editor->picture()->image();
-    if (qEnvironmentVariableIsSet("REDRAW_DUMP")) {
-        kept.save(QStringLiteral("/tmp/i72e/kept.png"));
-        whole.save(QStringLiteral("/tmp/i72e/whole.png"));
-    }
     ASSERT_EQ(kept.size(), whole.size());
     int differ = 0;
     QRect where;
@@ -210,8 +203,7 @@ TEST_P(EditorRedraw, GivesThePixelsOfAWholeDrawing)
         }
     }
     EXPECT_EQ(differ, 0) << "pixels differ within (" << where.left() << ", " << where.top() << ")-(" << where.right()
-                         << ", " << where.bottom() << "); last painted " << painted << " of " << whole.height()
-                         << " rows";
+                         << ", " << where.bottom() << "); last painted " << painted << " pixels";
 }
 
 std::vector<RedrawCase> redrawCases()
