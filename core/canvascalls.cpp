@@ -5,6 +5,21 @@
 #include <algorithm>
 #include <cmath>
 
+QRectF strokeBox(const QPointF *points, int count, double reach)
+{
+    double x0 = points[0].x();
+    double x1 = x0;
+    double y0 = points[0].y();
+    double y1 = y0;
+    for (int i = 1; i < count; ++i) {
+        x0 = std::min(x0, points[i].x());
+        x1 = std::max(x1, points[i].x());
+        y0 = std::min(y0, points[i].y());
+        y1 = std::max(y1, points[i].y());
+    }
+    return QRectF(QPointF(x0 - reach, y0 - reach), QPointF(x1 + reach, y1 + reach));
+}
+
 void CanvasCalls::drawOnto(Canvas &canvas, CanvasPen &pen) const
 {
     const QPointF *p = points.data();
@@ -175,29 +190,17 @@ bool sameShape(const CanvasCalls &a, const CallShape &x, const CanvasCalls &b, c
 // The pixels a shape drawn with a pen of the width can paint (right and bottom past them).
 std::optional<PixelArea> areaOf(const CanvasCalls &calls, const CanvasCalls::Op &op, double width)
 {
-    const double reach = 2 * width + 1; // as far as a miter join reaches, and a pixel
+    const double reach = strokeReach(width);
     QRectF box;
     if (op.kind == CanvasCalls::Fill) {
         box = QRectF(op.values[0], op.values[1], op.values[2], op.values[3]).normalized().adjusted(-2, -2, 2, 2);
     } else {
-        const QPointF *p = calls.points.data() + op.first;
         const int n = pointsOf(op);
         if (n == 0)
             return PixelArea { 0, 0, 0, 0 };
-        double x0 = p[0].x();
-        double x1 = x0;
-        double y0 = p[0].y();
-        double y1 = y0;
-        for (int i = 1; i < n; ++i) {
-            x0 = std::min(x0, p[i].x());
-            x1 = std::max(x1, p[i].x());
-            y0 = std::min(y0, p[i].y());
-            y1 = std::max(y1, p[i].y());
-        }
         const double extra
             = op.kind == CanvasCalls::Circle || op.kind == CanvasCalls::Cross ? std::fabs(op.values[0]) : 0;
-        const double r = reach + extra;
-        box = QRectF(QPointF(x0 - r, y0 - r), QPointF(x1 + r, y1 + r));
+        box = strokeBox(calls.points.data() + op.first, n, reach + extra);
     }
     if (!std::isfinite(box.left()) || !std::isfinite(box.right()) || !std::isfinite(box.top())
         || !std::isfinite(box.bottom()))

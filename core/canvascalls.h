@@ -10,6 +10,16 @@
 #include <utility>
 #include <vector>
 
+// How far a stroke of the width reaches past its path: a miter join ends within twice the width
+// of its vertex (Qt's default miter limit, which ImageCanvas's pens keep), square ends and round
+// joins nearer; one pixel more for the pixels whose centres the stroke only just covers.
+inline double strokeReach(double width)
+{
+    return 2 * width + 1;
+}
+// The box of count points (at least one), reach wider on every side.
+QRectF strokeBox(const QPointF *points, int count, double reach);
+
 // The pen a canvas was last given.
 struct CanvasPen
 {

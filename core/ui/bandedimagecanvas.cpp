@@ -65,29 +65,6 @@ bool bandsKeepPixels(Kind kind, double width, bool copies)
     return copies || !clipChanges(kind, width);
 }
 
-// How far a stroke of the width reaches past its path: a miter join ends within twice the width
-// of its vertex (Qt's default miter limit, which ImageCanvas's pens keep), square ends and round
-// joins nearer; one pixel more for the pixels whose centres the stroke only just covers.
-double reachOf(double width)
-{
-    return 2 * width + 1;
-}
-
-QRectF boxOf(const QPointF *points, int count, double reach)
-{
-    double x0 = points[0].x();
-    double x1 = x0;
-    double y0 = points[0].y();
-    double y1 = y0;
-    for (int i = 1; i < count; ++i) {
-        x0 = std::min(x0, points[i].x());
-        x1 = std::max(x1, points[i].x());
-        y0 = std::min(y0, points[i].y());
-        y1 = std::max(y1, points[i].y());
-    }
-    return QRectF(QPointF(x0 - reach, y0 - reach), QPointF(x1 + reach, y1 + reach));
-}
-
 bool meets(const QRectF &a, const QRectF &b)
 {
     return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() && b.top() < a.bottom();
@@ -362,7 +339,7 @@ void BandedImageCanvas::Work::shape(Kind kind, const QPointF *points, int count,
     Op op { kind, false, 0, radius, quint32(b.points.size()), count };
     b.points.insert(b.points.end(), points, points + count);
     if (kind == Kind::Polyline) {
-        const QRectF box = boxOf(points, count, reachOf(m_width));
+        const QRectF box = strokeBox(points, count, strokeReach(m_width));
         op.cuttable = count > 2 && box.left() > -CutLimit && box.right() < CutLimit && box.top() > -CutLimit
             && box.bottom() < CutLimit;
         b.points.push_back(box.topLeft());
@@ -504,10 +481,10 @@ void BandedImageCanvas::Work::paint(ImageCanvas &canvas, const Block &block, con
             break;
         }
         case Kind::Line: {
-            const double reach = reachOf(width);
+            const double reach = strokeReach(width);
             for (int i = 0; i < op.count; ++i) {
                 const QPointF *ends = points + op.first + 2 * i;
-                if (area && !meets(boxOf(ends, 2, reach), *area))
+                if (area && !meets(strokeBox(ends, 2, reach), *area))
                     continue;
                 usePen();
                 canvas.line(ends[0], ends[1]);
@@ -515,7 +492,7 @@ void BandedImageCanvas::Work::paint(ImageCanvas &canvas, const Block &block, con
             break;
         }
         case Kind::Circle:
-            if (area && !meets(boxOf(points + op.first, 1, reachOf(width) + std::fabs(op.value)), *area))
+            if (area && !meets(strokeBox(points + op.first, 1, strokeReach(width) + std::fabs(op.value)), *area))
                 break;
             usePen();
             canvas.circle(points[op.first], op.value);
@@ -534,7 +511,7 @@ void BandedImageCanvas::Work::paint(ImageCanvas &canvas, const Block &block, con
             // Only the runs of segments that can reach the band, each with the segment before
             // and after it, so that its joins are the whole polyline's and its ends lie where
             // they cannot reach the band.
-            const double reach = reachOf(width);
+            const double reach = strokeReach(width);
             const QRectF near = area->adjusted(-reach, -reach, reach, reach);
             const auto reaches = [&](int i) {
                 const QPointF a = p[i];
