@@ -1,6 +1,9 @@
 // The job editor on a job of 100,000 lines: opening it with text and drawing shown, clicking
 // a line near the end (the caret move and the redraw it asks for), and undoing one edit.
 // Goals: the opening under 0.3 s, each other step under 0.5 s.
+// Then every kind of edit an operator makes, each as keys and clicks sent to the window and
+// timed until the window is idle again (processor time of every thread, and wall time), on the
+// 100,000-line job beside the same edit on a 1,000-line job: goal 100 ms each.
 // Run offscreen: QT_QPA_PLATFORM=offscreen bench_graphicedit
 #include "core/clock.h"
 #include "core/modcomm.h"
@@ -15,15 +18,24 @@
 #include "gcode/ui/frmgraphicedit.h"
 #include "gcode/ui/jobtextview.h"
 
+#include "core/ui/frmoffset.h"
+#include "gcode/ui/plotview.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <cstdio>
+#include <ctime>
+#include <vector>
 
 namespace {
 
@@ -60,6 +72,130 @@ double ms(QElapsedTimer &t)
     return double(t.nsecsElapsed()) / 1e6;
 }
 
+QByteArray benchJob(int lines)
+{
+    QByteArray job;
+    for (int i = 0; i < lines; ++i) {
+        const int x = i % 500;
+        const int y = i / 500;
+        job += (i % 7 == 0 ? "G00X" : "G01X") + QByteArray::number(x * 0.01, 'f', 3) + "Y"
+            + QByteArray::number(y * 0.01 + (i % 2) * 0.005, 'f', 3) + "\r\n";
+    }
+    return job;
+}
+
+// Processor time of every thread of the process, in ms.
+double processorMs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+struct EditTime
+{
+    const char *kind;
+    double processor;
+    double wall;
+    double painted; // the share of the picture the last drawing painted, in percent
+};
+
+// Lets the window finish what an edit started: its events, and the drawing its timer asks for.
+void settle(frmGraphicEdit &editor)
+{
+    for (int tick = 0; tick < 4; ++tick) {
+        QApplication::processEvents();
+        editor.drawTimer_Timer();
+        QApplication::processEvents();
+        if (!editor.redrawPending())
+            break;
+    }
+}
+
+// Each kind of edit on a job of that many lines, in the middle of the job, as the operator makes
+// it: keys to the focused widget, clicks on the drawing.
+std::vector<EditTime> editTimes(const QString &folder, int lines)
+{
+    const QString path = folder + QStringLiteral("/EDIT%1.JOB").arg(lines);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(benchJob(lines));
+    file.close();
+    static BenchShell shell;
+    auto *editor = new frmGraphicEdit(shell);
+    editor->open(path);
+    editor->resize(1000, 700);
+    editor->show();
+    QTest::qWaitForWindowExposed(editor);
+    editor->activateWindow();
+    QTest::qWaitForWindowActive(editor);
+    settle(*editor);
+    const int middle = lines / 2;
+    editor->txtJob->setFocus();
+    editor->txtJob->setCaret(editor->txtJob->lines().start(middle) - 2);
+    settle(*editor);
+
+    std::vector<EditTime> times;
+    const auto timed = [&](const char *kind, const std::function<void()> &edit) {
+        QElapsedTimer wall;
+        const double cpu = processorMs();
+        wall.start();
+        edit();
+        settle(*editor);
+        const double processor = processorMs() - cpu;
+        const double elapsed = ms(wall);
+        double pixels = 0;
+        for (const PixelArea &a : editor->picture()->shownAreas())
+            pixels += double(a.bottom - a.top) * (a.right - a.left);
+        const QSize size = editor->picture()->image().size();
+        times.push_back({ kind, processor, elapsed, 100 * pixels / (double(size.width()) * size.height()) });
+    };
+    // The focused widget, or the text the operator types into where the platform gives no focus.
+    const auto focused
+        = [&]() -> QWidget * { return QApplication::focusWidget() ? QApplication::focusWidget() : editor->txtJob; };
+    const auto key
+        = [&](int k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(focused(), Qt::Key(k), m); };
+    timed("type a character", [&] { key(Qt::Key_5); });
+    timed("Enter", [&] { key(Qt::Key_Return); });
+    timed("type a line (G01X1Y1)", [&] {
+        for (const char c : QByteArray("G01X1Y1"))
+            QTest::keyClick(focused(), c);
+    });
+    timed("Enter after it", [&] { key(Qt::Key_Return); });
+    timed("Delete", [&] {
+        key(Qt::Key_Up);
+        key(Qt::Key_Delete);
+    });
+    timed("Escape (undo)", [&] { key(Qt::Key_Escape); });
+    timed("Ctrl+R (redo)", [&] { key(Qt::Key_R, Qt::ControlModifier); });
+    timed("Offset 0.01, 0.01", [&] {
+        QTimer::singleShot(0, [] {
+            auto *dialog = qobject_cast<frmOffset *>(QApplication::activeModalWidget());
+            if (!dialog)
+                return;
+            dialog->txtX->setText(QStringLiteral("0.01"));
+            dialog->txtY->setText(QStringLiteral("0.01"));
+            dialog->cmdOK->click();
+        });
+        editor->cmdOffsetFile_Click();
+    });
+    PlotView *pic = editor->picture();
+    const QPoint spot(pic->width() / 2, pic->height() / 2);
+    editor->optDraw->setChecked(true);
+    timed("Draw-mode point", [&] { QTest::mouseClick(pic, Qt::LeftButton, Qt::NoModifier, spot); });
+    editor->optSelect->setChecked(true);
+    timed("drag in Select", [&] {
+        QTest::mousePress(pic, Qt::LeftButton, Qt::NoModifier, spot);
+        for (int k = 1; k <= 5; ++k)
+            QTest::mouseMove(pic, spot + QPoint(4 * k, 3 * k));
+        QTest::mouseRelease(pic, Qt::LeftButton, Qt::NoModifier, spot + QPoint(20, 15));
+    });
+    editor->txtJob->setFocus();
+    timed("Escape (undo) again", [&] { key(Qt::Key_Escape); });
+    delete editor;
+    return times;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -69,21 +205,14 @@ int main(int argc, char **argv)
     if (argc == 3 && QByteArray(argv[1]) == "--show") {
         static BenchShell shell;
         auto *editor = new frmGraphicEdit(shell);
-        editor->filename = QString::fromLocal8Bit(argv[2]);
-        editor->startUp();
+        editor->open(QString::fromLocal8Bit(argv[2]));
         editor->show();
         return app.exec();
     }
     QTemporaryDir home;
     qputenv("TORVANE_HOME", home.path().toLocal8Bit());
     const QString path = home.filePath(QStringLiteral("BIG.JOB"));
-    QByteArray job;
-    for (int i = 0; i < 100000; ++i) {
-        const int x = i % 500;
-        const int y = i / 500;
-        job += (i % 7 == 0 ? "G00X" : "G01X") + QByteArray::number(x * 0.01, 'f', 3) + "Y"
-            + QByteArray::number(y * 0.01 + (i % 2) * 0.005, 'f', 3) + "\r\n";
-    }
+    const QByteArray job = benchJob(100000);
     QFile file(path);
     file.open(QIODevice::WriteOnly);
     file.write(job);
@@ -93,8 +222,7 @@ int main(int argc, char **argv)
     QElapsedTimer t;
     t.start();
     auto *editor = new frmGraphicEdit(shell);
-    editor->filename = path;
-    editor->startUp();
+    editor->open(path);
     const double started = ms(t);
     editor->show();
     const double shown = ms(t);
@@ -211,5 +339,15 @@ int main(int argc, char **argv)
     std::printf("undo one edit (restore and redraw):   %8.1f ms  (goal < 500)\n", undo);
     std::printf("current line after undo: %d\n", editor->current());
     delete editor;
+
+    const std::vector<EditTime> big = editTimes(home.path(), 100000);
+    const std::vector<EditTime> small = editTimes(home.path(), 1000);
+    std::printf("\nEach edit until the window is idle, processor / wall ms (goal 100 ms; anchor: 1,000 lines)\n");
+    std::printf("%-24s %22s %22s        %s\n", "edit", "100,000 lines", "1,000 lines", "picture painted last");
+    for (size_t k = 0; k < big.size(); ++k) {
+        const bool met = big[k].processor <= 100 && big[k].wall <= 100;
+        std::printf("%-24s %9.1f / %9.1f  %9.1f / %9.1f  %-7s %5.1f%%\n", big[k].kind, big[k].processor, big[k].wall,
+            small[k].processor, small[k].wall, met ? "met" : "NOT MET", big[k].painted);
+    }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "fuzz/support/fuzzhome.h"
 #include "gcode/checkpointfile.h"
 #include "gcode/graphicedit.h"
+#include "gcode/jobdocument.h"
 #include "gcode/jobtext.h"
 #include "gcode/teachreceiver.h"
 
@@ -29,11 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
 
     SilentPrompts prompts;
-    GraphicEditModel model(prompts);
-    model.text = text;
+    JobDocument job(prompts);
+    GraphicEditModel model(prompts, job);
     model.vpDialog = [](const QString &) { return QStringLiteral("50"); };
     for (qint32 current : { 0, 1, 2, count }) {
-        model.text = text;
+        job.setBytes(text);
         model.current = current;
         model.AddPoint(true, { 1, 2 });
         model.current = current;

@@ -1,5 +1,6 @@
 #include "gcode/canvasplotsink.h"
 
+#include "core/canvascalls.h"
 #include "core/pipeline.h"
 #include "gcode/plotrecording.h"
 
@@ -42,149 +43,6 @@ double distance(QPointF a, QPointF b)
     return std::sqrt(dx * dx + dy * dy);
 }
 
-// The pen a canvas was last given.
-struct CanvasPen
-{
-    bool set = false;
-    quint32 rgb = 0;
-    double width = 1;
-};
-
-// Calls to a canvas, kept to be handed to another canvas later in the same order.
-struct CallBlock
-{
-    enum Kind : quint8 { Pen, Line, Polyline, Arc, Circle, Cross, Fill, Text, Image };
-    struct Op
-    {
-        Kind kind;
-        quint32 rgb = 0;
-        qsizetype first = 0; // into points, texts or images
-        int count = 0;
-        double values[4] = {};
-    };
-
-    size_t weight() const { return ops.size() + points.size(); }
-    void clear()
-    {
-        ops.clear();
-        points.clear();
-        texts.clear();
-        images.clear();
-    }
-
-    // Hands the calls on; a pen the canvas has already is not given again.
-    void drawOnto(Canvas &canvas, CanvasPen &pen) const
-    {
-        const QPointF *p = points.data();
-        for (const Op &op : ops) {
-            const double *v = op.values;
-            switch (op.kind) {
-            case Pen:
-                if (!pen.set || pen.rgb != op.rgb || pen.width != v[0]) {
-                    canvas.setPen(op.rgb, v[0]);
-                    pen = { true, op.rgb, v[0] };
-                }
-                break;
-            case Line:
-                canvas.line(p[op.first], p[op.first + 1]);
-                break;
-            case Polyline:
-                canvas.polyline(p + op.first, op.count);
-                break;
-            case Arc:
-                canvas.arc(p[op.first], v[0], v[1], v[2]);
-                break;
-            case Circle:
-                canvas.circle(p[op.first], v[0]);
-                break;
-            case Cross:
-                canvas.cross(p[op.first], v[0]);
-                break;
-            case Fill:
-                canvas.fillRect(QRectF(v[0], v[1], v[2], v[3]), op.rgb);
-                break;
-            case Text:
-                canvas.text(p[op.first], texts[size_t(op.count)], op.rgb);
-                break;
-            case Image:
-                canvas.image(QRectF(v[0], v[1], v[2], v[3]), images[size_t(op.count)]);
-                break;
-            }
-        }
-    }
-
-    std::vector<Op> ops;
-    std::vector<QPointF> points;
-    std::vector<QString> texts;
-    std::vector<QImage> images;
-};
-
-// A canvas that keeps its calls in blocks, for a worker thread.
-class BlockCanvas : public Canvas
-{
-public:
-    explicit BlockCanvas(std::unique_ptr<CallBlock> block)
-        : m_block(std::move(block))
-    { }
-
-    void setPen(quint32 rgb, double width) override { add(CallBlock::Pen, rgb, width); }
-    void line(QPointF from, QPointF to) override
-    {
-        add(CallBlock::Line, 0);
-        m_block->points.push_back(from);
-        m_block->points.push_back(to);
-    }
-    void polyline(const QPointF *points, int count) override
-    {
-        add(CallBlock::Polyline, 0).count = count;
-        m_block->points.insert(m_block->points.end(), points, points + std::max(count, 0));
-    }
-    void arc(QPointF centre, double radius, double startDeg, double sweepDeg) override
-    {
-        add(CallBlock::Arc, 0, radius, startDeg, sweepDeg);
-        m_block->points.push_back(centre);
-    }
-    void circle(QPointF centre, double radius) override
-    {
-        add(CallBlock::Circle, 0, radius);
-        m_block->points.push_back(centre);
-    }
-    void cross(QPointF at, double half) override
-    {
-        add(CallBlock::Cross, 0, half);
-        m_block->points.push_back(at);
-    }
-    void fillRect(const QRectF &rect, quint32 rgb) override
-    {
-        add(CallBlock::Fill, rgb, rect.x(), rect.y(), rect.width(), rect.height());
-    }
-    void text(QPointF topLeft, const QString &text, quint32 rgb) override
-    {
-        add(CallBlock::Text, rgb).count = int(m_block->texts.size());
-        m_block->points.push_back(topLeft);
-        m_block->texts.push_back(text);
-    }
-    void image(const QRectF &target, const QImage &img) override
-    {
-        add(CallBlock::Image, 0, target.x(), target.y(), target.width(), target.height()).count
-            = int(m_block->images.size());
-        m_block->images.push_back(img);
-    }
-
-    size_t weight() const { return m_block->weight(); }
-    // The calls kept so far; the canvas goes on with the empty block given.
-    std::unique_ptr<CallBlock> take(std::unique_ptr<CallBlock> next) { return std::exchange(m_block, std::move(next)); }
-
-private:
-    CallBlock::Op &add(CallBlock::Kind kind, quint32 rgb, double a = 0, double b = 0, double c = 0, double d = 0)
-    {
-        return m_block->ops.emplace_back(
-            CallBlock::Op { kind, rgb, qsizetype(m_block->points.size()), 0, { a, b, c, d } });
-    }
-
-    std::unique_ptr<CallBlock> m_block;
-};
-
 // A recording replayed by pieces side by side: piece k is what follows the first call of chunk
 // k that starts afresh, up to the first such call of a later chunk. Each piece is drawn by a
 // sink of its own onto blocks, which the calling thread hands to the canvas in order. A chunk
@@ -207,7 +65,7 @@ public:
         for (size_t p = 0; p < m_pieces.size(); ++p) {
             Piece &piece = m_pieces[p];
             for (;;) {
-                std::unique_ptr<CallBlock> block;
+                std::unique_ptr<CanvasCalls> block;
                 m_threads.waitUntil([&] { return !piece.ready.empty() || piece.done; },
                     [&] {
                         if (piece.ready.empty())
@@ -232,7 +90,7 @@ public:
 private:
     struct Piece
     {
-        std::deque<std::unique_ptr<CallBlock>> ready;
+        std::deque<std::unique_ptr<CanvasCalls>> ready;
         bool done = false;
     };
 
@@ -246,7 +104,7 @@ private:
             trail.after(call);
             more = reader.next(call);
         }
-        BlockCanvas canvas(spare());
+        CallsCanvas canvas(spare());
         if (more && reader.chunk() == p) {
             CanvasPlotSink sink(canvas, m_scale);
             do {
@@ -262,9 +120,9 @@ private:
     }
 
     // A block drawn and emptied, or a new one; either holds a full block's vertices.
-    std::unique_ptr<CallBlock> spare()
+    std::unique_ptr<CanvasCalls> spare()
     {
-        std::unique_ptr<CallBlock> block;
+        std::unique_ptr<CanvasCalls> block;
         m_threads.locked([&] {
             if (!m_spare.empty()) {
                 block = std::move(m_spare.back());
@@ -272,13 +130,13 @@ private:
             }
         });
         if (!block) {
-            block = std::make_unique<CallBlock>();
+            block = std::make_unique<CanvasCalls>();
             block->points.reserve(m_split.blockPoints + MaxRun);
         }
         return block;
     }
 
-    void handOn(size_t p, std::unique_ptr<CallBlock> block, bool last)
+    void handOn(size_t p, std::unique_ptr<CanvasCalls> block, bool last)
     {
         Piece &piece = m_pieces[p];
         if (block->ops.empty()) {
@@ -299,7 +157,7 @@ private:
     const ReplaySplit m_split;
     // Shared through m_threads.
     std::vector<Piece> m_pieces;
-    std::vector<std::unique_ptr<CallBlock>> m_spare; // drawn, to be filled again
+    std::vector<std::unique_ptr<CanvasCalls>> m_spare; // drawn, to be filled again
     size_t m_head = 0; // the piece being drawn
     size_t m_waiting = 0; // the weight of the blocks ready
     // Stopped first, before what its work uses goes.

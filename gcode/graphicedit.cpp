@@ -5,6 +5,7 @@
 #include "core/prompts.h"
 #include "core/text8.h"
 #include "core/textutil.h"
+#include "gcode/jobdocument.h"
 #include "gcode/jobtext.h"
 
 #include <cmath>
@@ -183,9 +184,24 @@ void PickState::CheckDistance(EditPoint start, EditPoint end, qint32 lineBeingDr
     }
 }
 
-GraphicEditModel::GraphicEditModel(Prompts &prompts)
+GraphicEditModel::GraphicEditModel(Prompts &prompts, JobDocument &job)
     : m_prompts(prompts)
+    , m_job(job)
 { }
+
+const QByteArray &GraphicEditModel::text() const
+{
+    return m_job.bytes();
+}
+
+bool GraphicEditModel::setLine(qint32 n, QByteArrayView replacement)
+{
+    QByteArray edited = text();
+    if (!JobText::SetGcodeLine(edited, n, replacement))
+        return false;
+    m_job.setBytes(edited);
+    return true;
+}
 
 QByteArray GraphicEditModel::F(float v) const
 {
@@ -199,9 +215,9 @@ void GraphicEditModel::report(const QString &operation, const QString &descripti
 
 void GraphicEditModel::GetPosition(qint32 n, float &x, float &y) const
 {
-    if (!JobText::hasSuccessor(text, n))
+    if (!JobText::hasSuccessor(text(), n))
         return;
-    const QByteArray body = JobText::lineBody(text, n);
+    const QByteArray body = JobText::lineBody(text(), n);
     const QByteArrayView line = trimLeft(body);
     if (!line.startsWith("G0"))
         return;
@@ -225,14 +241,14 @@ EditPoint GraphicEditModel::currentEndPoint(EditPoint missing) const
 
 bool GraphicEditModel::AddPoint(bool feed, EditPoint p)
 {
-    qsizetype at = JobText::lineStart(text, current);
+    qsizetype at = JobText::lineStart(text(), current);
     if (current == 0) {
         at = 0;
     } else if (at < 0) {
         // The current line is the last one: the point goes after it, closing it first.
-        if (!text.isEmpty() && !text.endsWith(CrLf))
-            text += CrLf;
-        at = text.size();
+        if (!text().isEmpty() && !text().endsWith(CrLf))
+            m_job.replace(text().size(), 0, CrLf);
+        at = text().size();
     }
     if (ortho) {
         EditPoint r;
@@ -240,14 +256,14 @@ bool GraphicEditModel::AddPoint(bool feed, EditPoint p)
         p = EditGeometry::orthoSnap(p, r);
     }
     const QByteArray line = (feed ? "G01X" : "G00X") + F(p.x) + 'Y' + F(p.y) + CrLf;
-    text.insert(at, line);
-    current = JobText::lineIndexAt(text, at) + 1;
+    m_job.replace(at, 0, line);
+    current = m_job.lines().lineAt(at) + 1;
     return true;
 }
 
 bool GraphicEditModel::ModifyLine(qint32 n, EditPoint p)
 {
-    if (!JobText::hasSuccessor(text, n))
+    if (!JobText::hasSuccessor(text(), n))
         return false;
     if (ortho) {
         EditPoint r;
@@ -262,7 +278,7 @@ bool GraphicEditModel::ModifyLine(qint32 n, EditPoint p)
             != Prompts::Answer::Yes)
             return false;
     }
-    const QByteArray line = JobText::lineBody(text, n);
+    const QByteArray line = JobText::lineBody(text(), n);
     const QByteArray prefix = line.left(4);
     QByteArray out;
     if (prefix == "G00Y" || prefix == "G01Y") {
@@ -277,16 +293,16 @@ bool GraphicEditModel::ModifyLine(qint32 n, EditPoint p)
     } else {
         return false;
     }
-    JobText::SetGcodeLine(text, n, out + CrLf);
+    setLine(n, out + CrLf);
     current = n;
     return true;
 }
 
 bool GraphicEditModel::BreakArc(qint32 n, EditPoint p)
 {
-    if (n != 0 && !JobText::hasSuccessor(text, n))
+    if (n != 0 && !JobText::hasSuccessor(text(), n))
         return false;
-    const QByteArray line = JobText::lineBody(text, n);
+    const QByteArray line = JobText::lineBody(text(), n);
     if (!startsWithAny(line, { "G02", "G03" })) {
         m_prompts.show(QStringLiteral("Please select an arc to break"));
         if (n != 0)
@@ -327,14 +343,14 @@ bool GraphicEditModel::BreakArc(qint32 n, EditPoint p)
     }
     const QByteArray k = line.left(3);
     const QByteArray centre = 'I' + F(c.x) + 'J' + F(c.y) + CrLf;
-    JobText::SetGcodeLine(text, n, k + 'X' + F(b.x) + 'Y' + F(b.y) + centre + k + 'X' + F(e.x) + 'Y' + F(e.y) + centre);
+    setLine(n, k + 'X' + F(b.x) + 'Y' + F(b.y) + centre + k + 'X' + F(e.x) + 'Y' + F(e.y) + centre);
     current = n;
     return true;
 }
 
 bool GraphicEditModel::AddArc(EditPoint a, EditPoint p, EditPoint drawingPoint)
 {
-    if (!JobText::hasSuccessor(text, current) || !trimLeft(JobText::lineBody(text, current)).startsWith("G0"))
+    if (!JobText::hasSuccessor(text(), current) || !trimLeft(JobText::lineBody(text(), current)).startsWith("G0"))
         return false;
     const EditPoint s = currentEndPoint(drawingPoint);
     if (ortho)
@@ -346,14 +362,14 @@ bool GraphicEditModel::AddArc(EditPoint a, EditPoint p, EditPoint drawingPoint)
     }
     const QByteArray line = (circle->clockwise ? "G02X" : "G03X") + F(p.x) + 'Y' + F(p.y) + 'I' + F(circle->centre.x)
         + 'J' + F(circle->centre.y) + CrLf;
-    text.insert(JobText::lineStart(text, current), line);
+    m_job.replace(JobText::lineStart(text(), current), 0, line);
     ++current;
     return true;
 }
 
 bool GraphicEditModel::AddCircle(bool clickIsCentre, EditPoint p)
 {
-    if (!JobText::hasSuccessor(text, current) || !trimLeft(JobText::lineBody(text, current)).startsWith("G0"))
+    if (!JobText::hasSuccessor(text(), current) || !trimLeft(JobText::lineBody(text(), current)).startsWith("G0"))
         return false;
     const EditPoint s = currentEndPoint({});
     if (ortho)
@@ -362,7 +378,7 @@ bool GraphicEditModel::AddCircle(bool clickIsCentre, EditPoint p)
     if (!clickIsCentre)
         c = EditGeometry::CircleFromThreePoints(s, p, s)->centre; // the midpoint: never fails
     const QByteArray line = "G02X" + F(s.x) + 'Y' + F(s.y) + 'I' + F(c.x) + 'J' + F(c.y) + CrLf;
-    text.insert(JobText::lineStart(text, current), line);
+    m_job.replace(JobText::lineStart(text(), current), 0, line);
     ++current;
     return true;
 }
@@ -379,7 +395,7 @@ bool GraphicEditModel::EditVPLine(const QByteArray &selected)
     };
     QString value = QStringLiteral("100");
     qint32 edited = 0; // 0: a new line goes in before line l
-    const QByteArray before = JobText::GetGcodeLine(text, l - 1);
+    const QByteArray before = JobText::GetGcodeLine(text(), l - 1);
     if (selected.startsWith("VP")) {
         value = valueOf(selected);
         edited = l;
@@ -397,13 +413,13 @@ bool GraphicEditModel::EditVPLine(const QByteArray &selected)
         return false;
     const QByteArray line = "VP" + *typed + CrLf;
     if (edited != 0) {
-        if (!JobText::SetGcodeLine(text, edited, line))
+        if (!setLine(edited, line))
             return false;
     } else {
-        qsizetype at = JobText::lineStart(text, l - 1);
+        qsizetype at = JobText::lineStart(text(), l - 1);
         if (at < 0)
-            at = text.size();
-        text.insert(at, line);
+            at = text().size();
+        m_job.replace(at, 0, line);
     }
     current = l;
     return true;
@@ -412,6 +428,7 @@ bool GraphicEditModel::EditVPLine(const QByteArray &selected)
 void GraphicEditModel::ScaleWaits(float factor)
 {
     // One pass over the text: the lines are those a CR LF ends, as the editor counts them.
+    const QByteArray &text = this->text();
     QByteArray out;
     out.reserve(text.size() + text.size() / 8);
     qsizetype from = 0;
@@ -432,12 +449,12 @@ void GraphicEditModel::ScaleWaits(float factor)
         from = cr + 2;
     }
     out += QByteArrayView(text.constData() + from, text.size() - from);
-    text = out;
+    m_job.setBytes(out);
 }
 
 std::optional<ArcDialogData> GraphicEditModel::arcForCurrentLine(EditPoint drawingPoint) const
 {
-    const QByteArray line = JobText::lineBody(text, current);
+    const QByteArray line = JobText::lineBody(text(), current);
     if (!startsWithAny(line, { "G02X", "G03X" }))
         return std::nullopt;
     const auto arc = readArc(line);
@@ -445,7 +462,7 @@ std::optional<ArcDialogData> GraphicEditModel::arcForCurrentLine(EditPoint drawi
         return std::nullopt;
     ArcDialogData data { {}, arc->end, arc->centre, Text8::decode(line.left(4)) };
     for (qint32 k = current - 1; k >= 1; --k) {
-        const QByteArray before = JobText::lineBody(text, k);
+        const QByteArray before = JobText::lineBody(text(), k);
         if (!startsWithAny(before, { "G00X", "G01X" }))
             continue;
         const QByteArrayView rest = mid(before, 4);

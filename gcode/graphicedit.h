@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+class JobDocument;
 class Prompts;
 
 // A point of the job editor's drawing, in job units (Y grows downwards on the screen).
@@ -88,16 +89,17 @@ struct ArcDialogData
     QString strCmd; // "G02X" or "G03X"
 };
 
-// The job editor's text, current line and the edits made on them from the drawing and the
-// keys. Every edit that changes the text writes lines ending CR LF with numbers in the units
-// format, sets the edited line current and returns true; the caller then records a checkpoint.
-// Failures are shown through prompts under the operation's name.
+// The edits made from the drawing and the keys on a job's text (held by its JobDocument), and
+// the editor's current line. Every edit that changes the text writes lines ending CR LF with
+// numbers in the units format, sets the edited line current and returns true; the caller then
+// records a checkpoint. Failures are shown through prompts under the operation's name.
 class GraphicEditModel
 {
 public:
-    explicit GraphicEditModel(Prompts &prompts);
+    GraphicEditModel(Prompts &prompts, JobDocument &job);
 
-    QByteArray text;
+    const QByteArray &text() const;
+    JobDocument &job() { return m_job; }
     qint32 current = 0;
     bool ortho = false;
     QString unitsFormat = QStringLiteral("0.000");
@@ -132,8 +134,11 @@ private:
     QByteArray F(float v) const;
     void report(const QString &operation, const QString &description) const;
     EditPoint currentEndPoint(EditPoint missing) const;
+    // JobText::SetGcodeLine on the job's text; false when line n has no successor.
+    bool setLine(qint32 n, QByteArrayView replacement);
 
     Prompts &m_prompts;
+    JobDocument &m_job;
 };
 
 // The Offset command's lines.

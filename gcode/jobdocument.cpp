@@ -5,6 +5,9 @@
 #include "gcode/optimizer.h"
 
 #include <QFileInfo>
+#include <QHash>
+
+#include <algorithm>
 
 namespace {
 
@@ -26,14 +29,61 @@ DocumentKind jobKind()
 
 JobDocument::JobDocument(Prompts &prompts)
     : Document(prompts, jobKind())
-{ }
+{
+    markStored();
+}
+
+void JobDocument::subscribeEdits(std::function<void(const Edit &)> listener)
+{
+    m_editListeners.push_back(std::move(listener));
+}
+
+void JobDocument::markStored()
+{
+    m_storedSize = bytes().size();
+    m_storedHash = qHash(bytes());
+}
+
+bool JobDocument::matchesStored() const
+{
+    // The size rules out almost every edit before a hash of the whole text is needed.
+    return bytes().size() == m_storedSize && qHash(bytes()) == m_storedHash;
+}
+
+void JobDocument::afterEdit(Edit &&edit)
+{
+    for (std::size_t i = 0; i < m_editListeners.size(); ++i)
+        m_editListeners[i](edit);
+    if (edit.whole)
+        return;
+    contentChanged();
+    if (matchesStored())
+        setUnchanged();
+}
+
+void JobDocument::replace(qsizetype pos, qsizetype length, QByteArrayView with)
+{
+    pos = std::clamp<qsizetype>(pos, 0, bytes().size());
+    length = std::clamp<qsizetype>(length, 0, bytes().size() - pos);
+    if (length == 0 && with.isEmpty())
+        return;
+    Edit edit { pos, bytes().mid(pos, length), with.size(), false };
+    m_lines.replace(pos, length, with);
+    afterEdit(std::move(edit));
+}
 
 void JobDocument::setBytes(const QByteArray &bytes)
 {
-    if (bytes == m_bytes)
-        return;
-    m_bytes = bytes;
-    contentChanged();
+    const JobLines::Change change = JobLines::difference(this->bytes(), bytes);
+    replace(change.pos, change.length, change.with);
+}
+
+void JobDocument::replaceWhole(QByteArray bytes)
+{
+    Edit edit { 0, this->bytes(), bytes.size(), true };
+    m_lines.setText(std::move(bytes));
+    markStored();
+    afterEdit(std::move(edit));
 }
 
 QByteArray JobDocument::fileBytes(const QByteArray &bytes)
@@ -41,14 +91,23 @@ QByteArray JobDocument::fileBytes(const QByteArray &bytes)
     return bytes.endsWith(CrLf) ? bytes : bytes + CrLf;
 }
 
+void JobDocument::resetContent()
+{
+    replaceWhole({});
+}
+
 Status JobDocument::readContent(const QByteArray &bytes)
 {
-    m_bytes = bytes;
+    replaceWhole(bytes);
     return {};
 }
 
-Status JobDocument::open(const QString &path)
+Status JobDocument::open(const QString &named)
 {
+    // A copy: the name given may be this document's own, which the load below replaces.
+    const QString path = named;
+    m_history.open(path);
+    m_ownPath = pathOf(path);
     if (!QFileInfo::exists(pathOf(path))) {
         // A new job: its file is made, empty, where it was named.
         load(newName());
@@ -64,12 +123,57 @@ Status JobDocument::open(const QString &path)
     return read;
 }
 
+void JobDocument::rename(const QString &path)
+{
+    setName(path);
+    m_history.open(path);
+}
+
+bool JobDocument::mayReplace(const QString &name, const QString &title)
+{
+    // A file of that name that this document neither read nor wrote (the name a taught job
+    // arrives with may be a job of the folder) is replaced only when the operator says so.
+    const QString path = pathOf(name);
+    if (path == m_ownPath || !QFileInfo::exists(path))
+        return true;
+    return prompts().message(
+               QStringLiteral("The job %1 already exists. Replace it with this job?").arg(QFileInfo(path).fileName()),
+               Prompts::Buttons::YesNo, Prompts::Icon::Question, title, Prompts::Answer::No, Prompts::Answer::No)
+        == Prompts::Answer::Yes;
+}
+
+void JobDocument::saved(const QString &name)
+{
+    m_ownPath = pathOf(name);
+    markStored();
+}
+
 Status JobDocument::saveTo(const QString &path)
 {
     const Status written = saveUnder(path);
     if (!written)
         prompts().show(QStringLiteral("SaveFile() ") + written.error());
     return written;
+}
+
+void JobDocument::checkpoint(qint32 current)
+{
+    const Status recorded = m_history.Checkpoint(bytes(), current);
+    if (!recorded)
+        prompts().show(recorded.error());
+}
+
+std::optional<qint32> JobDocument::restore(CheckpointFile::Direction direction)
+{
+    if (!m_history.canStep(direction))
+        return std::nullopt;
+    const auto block = m_history.step(direction);
+    if (!block) {
+        prompts().show(block.error());
+        return std::nullopt;
+    }
+    setBytes(block->text);
+    return block->current;
 }
 
 namespace JobOptimise {

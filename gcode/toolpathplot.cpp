@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <string>
@@ -119,6 +120,10 @@ Status ToolpathPlot::draw(QByteArrayView text, PlotSink &sink)
     if (!status)
         return status;
     const bool crLf = m_style.reader == GcodeReader::Editor || m_style.reader == GcodeReader::PreviewPane;
+    if (m_keepsLines && crLf) {
+        readChanged(text);
+        return drawKept(sink);
+    }
     if (text.size() >= m_readAheadFrom) {
         JobFile::TextLines lines(text, crLf);
         return drawReadAhead(lines, sink);
@@ -134,6 +139,101 @@ Status ToolpathPlot::draw(QByteArrayView text, PlotSink &sink)
     else
         JobFile::forEachCrLine(text, each);
     return status;
+}
+
+void ToolpathPlot::readChanged(QByteArrayView text)
+{
+    if (m_kept.reader != m_style.reader)
+        m_kept = { {}, {}, {}, {}, {}, m_style.reader };
+    const KeptLines &old = m_kept;
+    const qsizetype oldSize = old.text.size();
+    const qsizetype newSize = text.size();
+    const qsizetype least = std::min(oldSize, newSize);
+    const char *a = old.text.constData();
+    const char *b = text.data();
+    // The bytes both texts start with, and end with (not overlapping those).
+    const qsizetype head = std::mismatch(a, a + least, b).first - a;
+    qsizetype tail = 0;
+    for (qsizetype step = 4096; tail < least - head;) {
+        const qsizetype n = std::min(step, least - head - tail);
+        if (std::memcmp(a + oldSize - tail - n, b + newSize - tail - n, size_t(n)) != 0) {
+            while (tail < least - head && a[oldSize - 1 - tail] == b[newSize - 1 - tail])
+                ++tail;
+            break;
+        }
+        tail += n;
+    }
+    // The lines kept from the start end, with their CR LF, within the head. Those kept from the
+    // end (when every old line was read) have the CR LF before them within the tail: the new
+    // text splits into the same lines there, the split from the start passing through that CR LF.
+    const size_t count = old.lines.size();
+    size_t front = 0;
+    while (front < count && old.ends[front] <= head)
+        ++front;
+    size_t back = count;
+    if (old.failure) {
+        while (back > front && old.starts[back - 1] >= 2 && old.starts[back - 1] - 2 >= oldSize - tail)
+            --back;
+    }
+    const qsizetype shift = newSize - oldSize;
+    const qsizetype middleStart = front == 0 ? 0 : old.ends[front - 1];
+    const qsizetype middleEnd = back < count ? old.starts[back] + shift : newSize;
+
+    KeptLines now;
+    now.reader = m_style.reader;
+    now.text = text.toByteArray();
+    now.starts.assign(old.starts.begin(), old.starts.begin() + qsizetype(front));
+    now.ends.assign(old.ends.begin(), old.ends.begin() + qsizetype(front));
+    now.lines.assign(old.lines.begin(), old.lines.begin() + qsizetype(front));
+    const QByteArrayView middle = text.sliced(middleStart, middleEnd - middleStart);
+    for (qsizetype at = 0;;) {
+        const qsizetype end = middle.indexOf("\r\n", at);
+        if (end < 0)
+            break;
+        const Result<GcodeLine> line = GcodeDialect::parse(middle.sliced(at, end - at), m_style.reader);
+        if (!line) {
+            now.failure = Status::failure(line.error(), line.kind());
+            break;
+        }
+        now.starts.push_back(middleStart + at);
+        now.ends.push_back(middleStart + end + 2);
+        now.lines.push_back(*line);
+        at = end + 2;
+    }
+    if (now.failure) {
+        for (size_t k = back; k < count; ++k) {
+            now.starts.push_back(old.starts[k] + shift);
+            now.ends.push_back(old.ends[k] + shift);
+            now.lines.push_back(old.lines[k]);
+        }
+    }
+    m_kept = std::move(now);
+}
+
+Status ToolpathPlot::drawKept(PlotSink &sink)
+{
+    Status outcome;
+    drawRead(m_kept.lines, m_kept.failure, sink, outcome);
+    return outcome;
+}
+
+bool ToolpathPlot::drawRead(const std::vector<GcodeLine> &lines, const Status &failure, PlotSink &sink, Status &outcome)
+{
+    outcome = {};
+    for (const GcodeLine &line : lines) {
+        ++m_line;
+        outcome = drawParsed(line, sink);
+        if (!outcome)
+            return true;
+        if (afterLine && !afterLine(m_line, m_state))
+            return true;
+    }
+    if (!failure) {
+        ++m_line; // counted, as every line read is
+        outcome = failure;
+        return true;
+    }
+    return false;
 }
 
 Status ToolpathPlot::drawFile(const QString &path, PlotSink &sink)
@@ -282,18 +382,9 @@ template <typename Lines> Status ToolpathPlot::drawReadAhead(Lines &lines, PlotS
     ReadAhead<Lines> ahead(lines, m_style.reader, size_t(m_readAheadLines));
     for (;;) {
         std::unique_ptr<ReadBatch> batch = ahead.next();
-        for (const GcodeLine &line : batch->lines) {
-            ++m_line;
-            const Status s = drawParsed(line, sink);
-            if (!s)
-                return s;
-            if (afterLine && !afterLine(m_line, m_state))
-                return {};
-        }
-        if (!batch->failure) {
-            ++m_line; // counted, as every line read is
-            return batch->failure;
-        }
+        Status outcome;
+        if (drawRead(batch->lines, batch->failure, sink, outcome))
+            return outcome;
         if (batch->last)
             return batch->readFailure;
         ahead.recycle(std::move(batch));

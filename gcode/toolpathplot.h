@@ -5,6 +5,7 @@
 #include "gcode/plotscale.h"
 #include "gcode/plotsink.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QPointF>
 #include <QString>
@@ -98,6 +99,15 @@ public:
         m_readAheadLines = std::max(1, batchLines);
     }
 
+    // Keeps the lines of the last text walked by draw(), read, so that the next walk of an edited
+    // text reads again only the lines the edit changed (the readers that split at CR LF). What
+    // is drawn is the same.
+    void keepReadLines(bool keep)
+    {
+        m_keepsLines = keep;
+        m_kept = {};
+    }
+
     // Back to the start values: pen at (0, 0), extents largest 0 and smallest 99999, VP 100,
     // tool 1, outputs off, speeds 0.
     void reset();
@@ -118,6 +128,12 @@ public:
 
 private:
     Status startWidth() const;
+    // Brings the kept lines up to text, reading only what differs from the text kept.
+    void readChanged(QByteArrayView text);
+    Status drawKept(PlotSink &sink);
+    // Draws lines read, in turn, and counts the line after them when failure tells it could not be
+    // read. True when the walk ends there (a line failed or afterLine stopped it), with outcome.
+    bool drawRead(const std::vector<GcodeLine> &lines, const Status &failure, PlotSink &sink, Status &outcome);
     template <typename Lines> Status drawReadAhead(Lines &lines, PlotSink &sink);
     Status recordReadAhead(JobFile::LineReader &lines, PlotRecording &recording);
     Status drawParsed(const GcodeLine &line, PlotSink &sink);
@@ -135,4 +151,17 @@ private:
     qint64 m_readAheadFrom = 256 * 1024;
     int m_readAheadLines = 2048;
     std::vector<float> m_arcAngles; // kept between arcs, so that an arc costs no allocation
+
+    // The lines of the last text walked, read, while keepReadLines is on.
+    struct KeptLines
+    {
+        QByteArray text;
+        std::vector<qsizetype> starts; // of each line read, in text
+        std::vector<qsizetype> ends; // after each one's CR LF
+        std::vector<GcodeLine> lines; // each line before the first one that cannot be read
+        Status failure; // of the line after them, when there is one
+        GcodeReader reader = GcodeReader::Editor;
+    };
+    bool m_keepsLines = false;
+    KeptLines m_kept;
 };

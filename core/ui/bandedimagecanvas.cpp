@@ -65,29 +65,6 @@ bool bandsKeepPixels(Kind kind, double width, bool copies)
     return copies || !clipChanges(kind, width);
 }
 
-// How far a stroke of the width reaches past its path: a miter join ends within twice the width
-// of its vertex (Qt's default miter limit, which ImageCanvas's pens keep), square ends and round
-// joins nearer; one pixel more for the pixels whose centres the stroke only just covers.
-double reachOf(double width)
-{
-    return 2 * width + 1;
-}
-
-QRectF boxOf(const QPointF *points, int count, double reach)
-{
-    double x0 = points[0].x();
-    double x1 = x0;
-    double y0 = points[0].y();
-    double y1 = y0;
-    for (int i = 1; i < count; ++i) {
-        x0 = std::min(x0, points[i].x());
-        x1 = std::max(x1, points[i].x());
-        y0 = std::min(y0, points[i].y());
-        y1 = std::max(y1, points[i].y());
-    }
-    return QRectF(QPointF(x0 - reach, y0 - reach), QPointF(x1 + reach, y1 + reach));
-}
-
 bool meets(const QRectF &a, const QRectF &b)
 {
     return a.left() < b.right() && b.left() < a.right() && a.top() < b.bottom() && b.top() < a.bottom();
@@ -98,7 +75,7 @@ bool meets(const QRectF &a, const QRectF &b)
 class BandedImageCanvas::Work
 {
 public:
-    Work(QImage &image, int bands, int blockPoints);
+    Work(QImage &image, int bands, int blockPoints, PixelArea area = {});
     ~Work();
 
     void setPen(quint32 rgb, double width);
@@ -120,6 +97,9 @@ public:
     int blockPoints() const { return int(m_blockPoints); }
 
 private:
+    // Painting through bands, which a canvas limited to some rows always does, so that those
+    // rows are painted by the band's clip alone.
+    bool banded() const { return m_bands > 1 || m_limited; }
     void beginBlock();
     void submit();
     void startBands();
@@ -136,6 +116,11 @@ private:
     QImage &m_image;
     uchar *m_bits = nullptr; // the image's pixels, shared by every view of them
     int m_bands = 1;
+    int m_top = 0; // the rows painted, and of them the columns
+    int m_bottom = 0;
+    int m_left = 0;
+    int m_right = 0;
+    bool m_limited = false;
     size_t m_blockPoints = DefaultBlockPoints;
     quint32 m_rgb = 0;
     double m_width = 1;
@@ -178,8 +163,13 @@ private:
     std::unique_ptr<Pipeline> m_threads;
 };
 
-BandedImageCanvas::Work::Work(QImage &image, int bands, int blockPoints)
+BandedImageCanvas::Work::Work(QImage &image, int bands, int blockPoints, PixelArea area)
     : m_image(image)
+    , m_top(std::clamp(area.top, 0, image.height()))
+    , m_bottom(area.bottom <= 0 && area.top == 0 ? image.height() : std::clamp(area.bottom, m_top, image.height()))
+    , m_left(std::clamp(area.left, 0, image.width()))
+    , m_right(area.right < 0 ? image.width() : std::clamp(area.right, m_left, image.width()))
+    , m_limited(m_top > 0 || m_bottom < image.height() || m_left > 0 || m_right < image.width())
 {
     if (blockPoints > 0)
         m_blockPoints = size_t(blockPoints);
@@ -188,10 +178,18 @@ BandedImageCanvas::Work::Work(QImage &image, int bands, int blockPoints)
         = f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied;
     if (bands <= 0)
         bands = QThread::idealThreadCount();
-    m_bands = paintable ? std::clamp(std::min(bands, image.height() / MinBandRows), 1, 64) : 1;
-    if (m_bands > 1) {
+    m_bands = paintable ? std::clamp(std::min(bands, (m_bottom - m_top) / MinBandRows), 1, 64) : 1;
+    m_limited = m_limited && paintable;
+    if (banded()) {
         m_bits = image.bits();
         m_wholeView = QImage(m_bits, image.width(), image.height(), image.bytesPerLine(), f);
+    }
+    if (m_limited) {
+        // A clip at the picture's own edges changes the pixels of lines that leave it: the bands
+        // paint unclipped, onto copies, and put back their rows only.
+        m_bandCopies.assign(size_t(m_bands), QImage());
+        m_copies = true;
+        m_copiesStale = true;
     }
     beginBlock();
 }
@@ -251,12 +249,15 @@ void BandedImageCanvas::Work::beginBlock()
 ImageCanvas &BandedImageCanvas::Work::whole()
 {
     // A single band paints everything whole, in order: the lines it keeps waiting stay batched.
-    if (m_bands > 1 || !m_block->ops.empty()) {
+    if (banded() || !m_block->ops.empty()) {
         finish();
         m_copiesStale = m_copies;
     }
-    if (!m_whole)
-        m_whole.emplace(m_bands > 1 ? m_wholeView : m_image);
+    if (!m_whole) {
+        m_whole.emplace(banded() ? m_wholeView : m_image);
+        if (m_limited)
+            m_whole->painter().setClipRect(QRect(m_left, m_top, m_right - m_left, m_bottom - m_top));
+    }
     if (!m_wholePen && m_hasPen)
         m_whole->setPen(m_rgb, m_width);
     m_wholePen = true;
@@ -270,27 +271,29 @@ void BandedImageCanvas::Work::setPen(quint32 rgb, double width)
     m_hasPen = true;
     m_wholePen = false;
     // A single band paints everything whole, which takes the pen as it draws.
-    if (m_bands > 1)
+    if (banded())
         m_block->ops.push_back({ Kind::Pen, false, rgb, width, 0, 0 });
 }
 
 void BandedImageCanvas::Work::bandRows(int index, int &top, int &bottom) const
 {
-    const int height = m_image.height();
-    top = int(qint64(height) * index / m_bands);
-    bottom = int(qint64(height) * (index + 1) / m_bands);
+    const int height = m_bottom - m_top;
+    top = m_top + int(qint64(height) * index / m_bands);
+    bottom = m_top + int(qint64(height) * (index + 1) / m_bands);
 }
 
 void BandedImageCanvas::Work::copyRows(int band, bool toImage)
 {
-    const size_t bytes = size_t(m_image.bytesPerLine());
+    // A canvas limited to some columns puts back those alone (32-bit pixels).
+    const size_t from = m_limited ? size_t(m_left) * 4 : 0;
+    const size_t bytes = m_limited ? size_t(m_right - m_left) * 4 : size_t(m_image.bytesPerLine());
     int top = 0;
     int bottom = 0;
     bandRows(band, top, bottom);
     QImage &copy = m_bandCopies[size_t(band)];
     for (int y = top; y < bottom; ++y) {
-        uchar *image = m_bits + qsizetype(y) * m_image.bytesPerLine();
-        uchar *rows = copy.scanLine(y);
+        uchar *image = m_bits + qsizetype(y) * m_image.bytesPerLine() + from;
+        uchar *rows = copy.scanLine(y) + from;
         std::memcpy(toImage ? image : rows, toImage ? rows : image, bytes);
     }
 }
@@ -308,9 +311,9 @@ void BandedImageCanvas::Work::useCopies()
 
 void BandedImageCanvas::Work::shape(Kind kind, const QPointF *points, int count, double radius)
 {
-    if (m_bands > 1 && !m_copies && clipChanges(kind, m_width))
+    if (banded() && !m_copies && clipChanges(kind, m_width))
         useCopies();
-    if (m_bands <= 1 || !bandsKeepPixels(kind, m_width, m_copies)) {
+    if (!banded() || !bandsKeepPixels(kind, m_width, m_copies)) {
         ImageCanvas &canvas = whole();
         if (kind == Kind::Polyline)
             canvas.polyline(points, count);
@@ -336,7 +339,7 @@ void BandedImageCanvas::Work::shape(Kind kind, const QPointF *points, int count,
     Op op { kind, false, 0, radius, quint32(b.points.size()), count };
     b.points.insert(b.points.end(), points, points + count);
     if (kind == Kind::Polyline) {
-        const QRectF box = boxOf(points, count, reachOf(m_width));
+        const QRectF box = strokeBox(points, count, strokeReach(m_width));
         op.cuttable = count > 2 && box.left() > -CutLimit && box.right() < CutLimit && box.top() > -CutLimit
             && box.bottom() < CutLimit;
         b.points.push_back(box.topLeft());
@@ -349,7 +352,7 @@ void BandedImageCanvas::Work::shape(Kind kind, const QPointF *points, int count,
 
 void BandedImageCanvas::Work::fill(const QRectF &rect, quint32 rgb)
 {
-    if (m_bands <= 1) {
+    if (!banded()) {
         whole().fillRect(rect, rgb);
         return;
     }
@@ -400,14 +403,14 @@ void BandedImageCanvas::Work::finish()
 {
     if (m_whole)
         m_whole->finish();
-    if (!m_threads) {
+    if (!m_threads && !m_limited) {
         // Nothing went to the bands yet: a small drawing is painted here, whole.
         if (m_block->ops.empty())
             return;
         std::unique_ptr<Block> block = std::move(m_block);
         beginBlock();
         if (!m_whole)
-            m_whole.emplace(m_bands > 1 ? m_wholeView : m_image);
+            m_whole.emplace(banded() ? m_wholeView : m_image);
         paint(*m_whole, *block, nullptr);
         m_wholePen = true; // the block ends with the current pen
         m_copiesStale = m_copies;
@@ -430,7 +433,7 @@ void BandedImageCanvas::Work::band(int index, const Block &block)
         bandRows(index, top, bottom);
         band.view = QImage(m_bits, m_image.width(), m_image.height(), m_image.bytesPerLine(), m_image.format());
         band.canvas.emplace(band.view);
-        const QRect rows(0, top, m_image.width(), bottom - top);
+        const QRect rows(m_left, top, m_right - m_left, bottom - top);
         band.canvas->painter().setClipRect(rows);
         band.area = QRectF(rows);
     }
@@ -478,10 +481,10 @@ void BandedImageCanvas::Work::paint(ImageCanvas &canvas, const Block &block, con
             break;
         }
         case Kind::Line: {
-            const double reach = reachOf(width);
+            const double reach = strokeReach(width);
             for (int i = 0; i < op.count; ++i) {
                 const QPointF *ends = points + op.first + 2 * i;
-                if (area && !meets(boxOf(ends, 2, reach), *area))
+                if (area && !meets(strokeBox(ends, 2, reach), *area))
                     continue;
                 usePen();
                 canvas.line(ends[0], ends[1]);
@@ -489,7 +492,7 @@ void BandedImageCanvas::Work::paint(ImageCanvas &canvas, const Block &block, con
             break;
         }
         case Kind::Circle:
-            if (area && !meets(boxOf(points + op.first, 1, reachOf(width) + std::fabs(op.value)), *area))
+            if (area && !meets(strokeBox(points + op.first, 1, strokeReach(width) + std::fabs(op.value)), *area))
                 break;
             usePen();
             canvas.circle(points[op.first], op.value);
@@ -508,7 +511,7 @@ void BandedImageCanvas::Work::paint(ImageCanvas &canvas, const Block &block, con
             // Only the runs of segments that can reach the band, each with the segment before
             // and after it, so that its joins are the whole polyline's and its ends lie where
             // they cannot reach the band.
-            const double reach = reachOf(width);
+            const double reach = strokeReach(width);
             const QRectF near = area->adjusted(-reach, -reach, reach, reach);
             const auto reaches = [&](int i) {
                 const QPointF a = p[i];
@@ -542,6 +545,10 @@ void BandedImageCanvas::Work::paint(ImageCanvas &canvas, const Block &block, con
 
 BandedImageCanvas::BandedImageCanvas(QImage &image, int bands, int blockPoints)
     : m_work(std::make_unique<Work>(image, bands, blockPoints))
+{ }
+
+BandedImageCanvas::BandedImageCanvas(QImage &image, PixelArea area, int bands)
+    : m_work(std::make_unique<Work>(image, bands, 0, area))
 { }
 
 BandedImageCanvas::BandedImageCanvas(uchar *bits, const QImage &like, int bands, int blockPoints)

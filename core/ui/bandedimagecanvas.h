@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/canvas.h"
+#include "core/canvascalls.h"
 
 #include <QImage>
 
@@ -23,6 +24,9 @@ public:
     // bands 0: one per processor. The bands start once a drawing has more than blockPoints
     // vertices (0: a default of several thousand), and get them in blocks of that many.
     explicit BandedImageCanvas(QImage &image, int bands = 0, int blockPoints = 0);
+    // Paints only the area of image, each pixel there as painting the whole image would; the
+    // other pixels stay as they are.
+    BandedImageCanvas(QImage &image, PixelArea area, int bands = 0);
     // Paints onto image's pixels while another painter holds image open, through an image of
     // its own over the same pixels; that painter must not paint until this canvas is gone.
     static std::unique_ptr<BandedImageCanvas> overPixelsOf(const QImage &image, int bands = 0, int blockPoints = 0);

@@ -74,8 +74,8 @@ frmGraphicEdit::frmGraphicEdit(Shell &shell, GraphicEditServices services, QWidg
     : QWidget(parent, Qt::Window)
     , m_shell(shell)
     , m_services(std::move(services))
-    , m_model(shell.prompts())
     , m_job(shell.prompts())
+    , m_model(shell.prompts(), m_job)
 {
     setObjectName(QStringLiteral("frmGraphicEdit"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -237,7 +237,7 @@ void frmGraphicEdit::buildControls()
     Splitter1->setObjectName(QStringLiteral("Splitter1"));
 
     // The text box paints only the lines in sight of the job's own bytes; nothing wraps.
-    txtJob = new JobTextView(this);
+    txtJob = new JobTextView(m_job, this);
     txtJob->setObjectName(QStringLiteral("txtJob"));
     // Scroll bars that came and went with the text would resize the box.
     txtJob->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -322,11 +322,8 @@ void frmGraphicEdit::buildControls()
     });
     connect(txtJob, &JobTextView::cursorPositionChanged, this, &frmGraphicEdit::caretMoved);
     connect(txtJob, &JobTextView::refused, this, [this](const QString &message) { m_shell.prompts().show(message); });
-    connect(txtJob, &JobTextView::textChanged, this, [this] {
-        m_textDirty = true;
-        if (!m_drawing && !m_settingLine)
-            m_textChanged = true;
-    });
+    // Typing since the last fit: the next line key fits the drawing to the job again.
+    connect(txtJob, &JobTextView::edited, this, [this] { m_textChanged = true; });
     connect(cmdPlay, &QPushButton::clicked, this, &frmGraphicEdit::cmdPlay_Click);
     connect(cmdStop, &QPushButton::clicked, this, &frmGraphicEdit::cmdStop_Click);
     connect(Command1, &QPushButton::clicked, this, &frmGraphicEdit::cmdToolView_Click);
@@ -336,14 +333,12 @@ void frmGraphicEdit::buildControls()
     connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
     m_saveGuard = new SaveGuard(this, m_shell.prompts(), m_job, [this] {
         // A taught job that came without a name is saved where the operator says.
-        if (filename.isEmpty()) {
+        if (m_job.isNew()) {
             cmdSaveAs_Click();
-            return !filename.isEmpty() && !m_job.changed();
+            return !m_job.isNew() && !m_job.changed();
         }
         return SaveFile();
     });
-    // The text box holds the job until a save: the document compares it with what it holds.
-    m_saveGuard->takeEdits = [this] { m_job.setBytes(jobText()); };
     connect(cmdDownload, &QPushButton::clicked, this, &frmGraphicEdit::cmdDownload_Click);
     connect(cmdSaveAs, &QPushButton::clicked, this, &frmGraphicEdit::cmdSaveAs_Click);
     connect(cmdSave, &QPushButton::clicked, this, &frmGraphicEdit::cmdSave_Click);
@@ -354,9 +349,26 @@ void frmGraphicEdit::buildControls()
 
 // --- Start-up, load, save ---------------------------------------------------------------------
 
+void frmGraphicEdit::open(const QString &path)
+{
+    m_jogAndTeach = false;
+    m_job.setName(path);
+    startUp();
+}
+
+void frmGraphicEdit::openJogAndTeach()
+{
+    m_jogAndTeach = true;
+    startUp();
+}
+
+QString frmGraphicEdit::path() const
+{
+    return m_job.isNew() ? QString() : m_job.name();
+}
+
 void frmGraphicEdit::startUp()
 {
-    m_history.open(filename.isEmpty() ? QStringLiteral("JOGTEACH") : filename);
     cmbZoom->clear();
     cmbZoom->addItems(
         { QStringLiteral("Extents"), QStringLiteral("50 %"), QStringLiteral("100 %"), QStringLiteral("200 %"),
@@ -365,12 +377,13 @@ void frmGraphicEdit::startUp()
     m_zoom = 0;
     splitFraction = 0.67;
     m_plot.style() = PlotStyle::fromSettings(GcodeReader::Editor);
+    m_plot.keepReadLines(true); // an edit reads again only the lines it changed
     pic->clear(m_plot.style().background);
     m_scale = PlotScale {};
     m_model.unitsFormat = modMain::GetUnitsFormat();
     m_model.promptMove = settingNumber(SettingKeys::PromptMove, "1") == 1;
-    m_drawing = true;
-    if (bJogAndTeach) {
+    if (m_jogAndTeach) {
+        m_job.history().open(QStringLiteral("JOGTEACH"));
         setWindowTitle(QStringLiteral("Jog and Teach Viewer"));
         cmdSave->hide();
         cmdPlay->hide();
@@ -391,7 +404,7 @@ void frmGraphicEdit::startUp()
         }
         Timer1->start();
     } else {
-        setWindowTitle(QStringLiteral("Job Editor - ") + filename);
+        setWindowTitle(QStringLiteral("Job Editor - ") + m_job.name());
         // The text box gets its size before the text: each new width lays out every line again.
         // (A first call may only widen the window to its least size; the second places.)
         layoutWindow();
@@ -399,7 +412,6 @@ void frmGraphicEdit::startUp()
         LoadFile();
     }
     pic->setUpdatesEnabled(false);
-    m_drawing = false;
     fitToJob();
     chkPenup->setChecked(true);
     pic->setUpdatesEnabled(true);
@@ -419,42 +431,15 @@ void frmGraphicEdit::startUp()
 
 void frmGraphicEdit::reload()
 {
-    setJobText({});
     startUp();
-}
-
-bool frmGraphicEdit::holdsChanges()
-{
-    return jobText() != m_job.bytes();
 }
 
 void frmGraphicEdit::LoadFile()
 {
-    m_shell.transferScreens().showWait(QStringLiteral("Loading ") + filename);
+    m_shell.transferScreens().showWait(QStringLiteral("Loading ") + m_job.name());
     // A path with no file yet is a new job: the document makes its file, empty.
-    m_job.open(filename);
-    const QByteArray bytes = m_job.bytes();
-    const bool was = m_settingLine;
-    m_settingLine = true;
-    txtJob->setText(bytes);
-    m_settingLine = was;
-    m_model.text = bytes;
-    m_textDirty = false;
-    m_ownFile = filename;
+    m_job.open(m_job.name());
     m_shell.transferScreens().closeWait();
-}
-
-bool frmGraphicEdit::mayWriteOver(const QString &path)
-{
-    // A file of that name that this editor neither loaded nor wrote (the name a taught job
-    // arrives with may be a job of the folder) is replaced only when the operator says so.
-    if (path == m_ownFile || !QFileInfo::exists(path))
-        return true;
-    return m_shell.prompts().message(
-               QStringLiteral("The job %1 already exists. Replace it with this job?").arg(QFileInfo(path).fileName()),
-               Prompts::Buttons::YesNo, Prompts::Icon::Question, windowTitle(), Prompts::Answer::No,
-               Prompts::Answer::No)
-        == Prompts::Answer::Yes;
 }
 
 bool frmGraphicEdit::SaveFile()
@@ -463,13 +448,9 @@ bool frmGraphicEdit::SaveFile()
         m_shell.prompts().show(QStringLiteral("SaveFile() ") + held.error());
         return false;
     }
-    if (!mayWriteOver(filename))
+    if (!m_job.mayReplace(m_job.name(), windowTitle()) || !m_job.saveTo(m_job.name()))
         return false;
-    m_job.setBytes(jobText());
-    if (!m_job.saveTo(filename))
-        return false;
-    m_ownFile = filename;
-    m_history.DeleteCheckpointFile();
+    m_job.history().DeleteCheckpointFile();
     return true;
 }
 
@@ -478,22 +459,25 @@ void frmGraphicEdit::cmdSaveAs_Click()
     const QString path = modMain::SaveFileDialog(false, QString(), m_job.kind().defaultExt, m_job.kind().filter, false);
     if (path.isEmpty())
         return;
-    filename = path;
     // The save dialog has asked before a file of that name is replaced.
-    m_ownFile = path;
-    SaveFile();
-    setWindowTitle(QStringLiteral("Job Editor - ") + filename);
+    if (const Status held = JobText::checkDisplay(txtJob->toPlainText()); !held) {
+        m_shell.prompts().show(QStringLiteral("SaveFile() ") + held.error());
+        return;
+    }
+    if (m_job.saveTo(path))
+        m_job.history().DeleteCheckpointFile();
+    setWindowTitle(QStringLiteral("Job Editor - ") + m_job.name());
 }
 
 void frmGraphicEdit::cmdDownload_Click()
 {
-    const QString name = modMain::FileNamePart(filename);
+    const QString name = modMain::FileNamePart(m_job.name());
     const auto running = m_guard.run();
     // A job that could not be saved is not sent: the controller would get the old file.
     if (!SaveFile())
         return;
     m_shell.transferScreens().showWait(QStringLiteral("Downloading ") + name);
-    const bool sent = m_shell.link().DownloadFile(QStringLiteral("JOB ") + modMain::BaseName(name), filename);
+    const bool sent = m_shell.link().DownloadFile(QStringLiteral("JOB ") + modMain::BaseName(name), m_job.path());
     m_shell.transferScreens().closeWait();
     if (sent)
         m_shell.prompts().show(QStringLiteral("Download Complete"));
@@ -501,12 +485,12 @@ void frmGraphicEdit::cmdDownload_Click()
 
 void frmGraphicEdit::cmdToolView_Click()
 {
-    if (bJogAndTeach && !filename.isEmpty())
+    if (m_jogAndTeach && !m_job.isNew())
         SaveFile();
     // The viewer reads the file from disk: unsaved edits of a normal editor do not show there.
     auto *viewer = new frmGraphic(m_shell.prompts());
     viewer->setAttribute(Qt::WA_DeleteOnClose);
-    viewer->filename = filename;
+    viewer->filename = path();
     Shell *shell = &m_shell;
     connect(viewer, &frmGraphic::editToolFile, viewer,
         [shell] { shell->editors().open(*shell, FileKind::Tools, QString()); });
@@ -516,23 +500,9 @@ void frmGraphicEdit::cmdToolView_Click()
 
 // --- Text and current line --------------------------------------------------------------------
 
-const QByteArray &frmGraphicEdit::jobText()
-{
-    if (m_textDirty) {
-        m_model.text = txtJob->text();
-        m_textDirty = false;
-    }
-    return m_model.text;
-}
-
 void frmGraphicEdit::setJobText(const QByteArray &text)
 {
-    const bool was = m_settingLine;
-    m_settingLine = true;
-    txtJob->replaceText(text);
-    m_settingLine = was;
-    m_model.text = text;
-    m_textDirty = false;
+    m_job.setBytes(text);
 }
 
 QByteArray frmGraphicEdit::GetGcodeLine(qint32 n)
@@ -544,7 +514,7 @@ void frmGraphicEdit::SetGcodeLine(qint32 n, const QByteArray &text)
 {
     QByteArray all = jobText();
     if (JobText::SetGcodeLine(all, n, text))
-        setJobText(all);
+        m_job.setBytes(all);
 }
 
 void frmGraphicEdit::colourCurrentLine()
@@ -562,8 +532,8 @@ void frmGraphicEdit::SetCurrentLine(qint32 n, int caretPos, bool keepView)
 {
     if (n == 0)
         return;
-    const bool was = m_settingLine;
-    m_settingLine = true;
+    // The caret put on the line is no move of the operator's.
+    const QSignalBlocker quiet(txtJob);
     const int top = txtJob->verticalScrollBar()->value();
     m_model.current = n;
     colourCurrentLine();
@@ -574,27 +544,21 @@ void frmGraphicEdit::SetCurrentLine(qint32 n, int caretPos, bool keepView)
         txtJob->setCaret(std::max<qsizetype>(start, 0));
     if (keepView)
         txtJob->verticalScrollBar()->setValue(top);
-    m_settingLine = was;
     txtLine->setText(QString::number(n));
 }
 
 void frmGraphicEdit::SetLastLine()
 {
     const auto last = JobText::SetLastLine(jobText());
-    const bool was = m_settingLine;
-    m_settingLine = true;
+    const QSignalBlocker quiet(txtJob);
     m_model.current = last.line;
     txtJob->setMark(last.start, txtJob->text().size() - last.start);
     txtJob->setCaret(last.start);
-    m_settingLine = was;
     txtLine->setText(QString::number(last.line));
 }
 
 void frmGraphicEdit::caretMoved()
 {
-    if (m_settingLine || m_inCaretMove)
-        return;
-    m_inCaretMove = true;
     const int start = int(txtJob->selectionStart());
     const qint32 line = start > 0 ? txtJob->lines().lineAt(start) + 1 : 1;
     if (line != m_model.current) {
@@ -604,7 +568,6 @@ void frmGraphicEdit::caretMoved()
         // Only a caret is left at the selection's start once it has moved to another line.
         SetCurrentLine(line, start);
     }
-    m_inCaretMove = false;
 }
 
 void frmGraphicEdit::textKeyReleased(int key)
@@ -628,11 +591,8 @@ void frmGraphicEdit::textKeyReleased(int key)
 
 void frmGraphicEdit::Checkpoint()
 {
-    if (bJogAndTeach)
-        return;
-    const Status recorded = m_history.Checkpoint(jobText(), m_model.current);
-    if (!recorded)
-        m_shell.prompts().show(recorded.error());
+    if (!m_jogAndTeach)
+        m_job.checkpoint(m_model.current);
 }
 
 void frmGraphicEdit::Undo()
@@ -647,22 +607,19 @@ void frmGraphicEdit::Redo()
 
 void frmGraphicEdit::restoreCheckpoint(CheckpointFile::Direction direction)
 {
-    if (bJogAndTeach || !m_history.canStep(direction))
+    if (m_jogAndTeach)
         return;
-    const auto block = m_history.step(direction);
-    if (!block) {
-        m_shell.prompts().show(block.error());
+    const std::optional<qint32> current = m_job.restore(direction);
+    if (!current)
         return;
-    }
-    setJobText(block->text);
-    SetCurrentLine(block->current);
+    SetCurrentLine(*current);
     m_textChanged = false;
     DrawFile();
 }
 
 // --- Drawing ---------------------------------------------------------------------------------
 
-void frmGraphicEdit::DrawFile()
+void frmGraphicEdit::DrawFile(bool paint)
 {
     if (!pic->isVisible() && !m_started && pic->image().isNull())
         return;
@@ -682,7 +639,16 @@ void frmGraphicEdit::DrawFile()
     style.currentLine = m_model.current;
     const QByteArray text = jobText();
 
-    BandedImageCanvas canvas(pic->image());
+    // Play paints each line as it comes; else the calls are kept, and the picture paints again
+    // only the rows in which they differ from the ones it shows.
+    const bool stepping = m_playing;
+    CallsCanvas calls;
+    std::optional<BandedImageCanvas> direct;
+    if (stepping) {
+        pic->forgetCalls();
+        direct.emplace(pic->image());
+    }
+    Canvas &canvas = stepping ? static_cast<Canvas &>(*direct) : calls;
     CanvasPlotSink sink(canvas, m_scale);
     sink.clear(style.background);
     if (chkBackgroundImage->isChecked()) {
@@ -747,10 +713,13 @@ void frmGraphicEdit::DrawFile()
             m_pick->CheckDistance({ float(from.x()), float(from.y()) }, { float(to.x()), float(to.y()) }, line);
     };
     // A pick only measures: the drawing that follows it paints the whole picture again.
+    const bool measuring = m_pick || !paint;
     NullPlotSink measureOnly;
-    const Status drawn = m_plot.draw(text, m_pick ? static_cast<PlotSink &>(measureOnly) : sink);
+    const Status drawn = m_plot.draw(text, measuring ? static_cast<PlotSink &>(measureOnly) : sink);
     sink.flush();
     canvas.finish();
+    if (!stepping && !measuring)
+        pic->show(calls.take(nullptr));
     m_plot.afterLine = nullptr;
     m_plot.checkDistance = nullptr;
     if (indexing && !m_redraw)
@@ -793,8 +762,16 @@ void frmGraphicEdit::fitToJob()
     // are not the job's: the request is served by this pass.
     m_redraw = false;
     DrawFile();
+    rescale();
+}
+
+void frmGraphicEdit::rescale()
+{
+    // The drawing just made stands while the scale stays.
+    const PlotScale drawnWith = m_scale;
     SetScale();
-    RequestRedraw();
+    if (!(m_scale == drawnWith))
+        RequestRedraw();
 }
 
 void frmGraphicEdit::zoomChosen(int index)
@@ -822,9 +799,11 @@ void frmGraphicEdit::drawTimer_Timer()
         DrawFile();
     }
     if (m_redrawResize) {
+        // The walk measures the job for the layout's scale; the drawing follows at that scale.
         m_redrawResize = false;
-        DrawFile();
+        DrawFile(false);
         layoutWindow();
+        RequestRedraw();
     }
 }
 
@@ -886,7 +865,6 @@ void frmGraphicEdit::afterEdit(bool changed)
 {
     if (!changed)
         return;
-    setJobText(m_model.text);
     SetCurrentLine(m_model.current);
     Checkpoint();
     RequestRedraw();
@@ -894,7 +872,6 @@ void frmGraphicEdit::afterEdit(bool changed)
 
 void frmGraphicEdit::picMouseDown(int button, int shift, EditPoint at)
 {
-    jobText();
     m_model.ortho = labOrtho->text() == QLatin1String("ORTHO ON");
     const MouseDispatch d = dispatchMouse(m_drawMode, button, shift, m_model.pending, bSelectStartPoint);
     bool changed = false;
@@ -954,7 +931,6 @@ void frmGraphicEdit::keyCommand(int key, Qt::KeyboardModifiers modifiers)
             Redo();
         break;
     case Qt::Key_F1: {
-        jobText();
         const auto arc = m_model.arcForCurrentLine(m_lastPoint);
         if (!arc)
             break;
@@ -974,16 +950,12 @@ void frmGraphicEdit::keyCommand(int key, Qt::KeyboardModifiers modifiers)
             m_shell.prompts().message(multiplier.error(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
             break;
         }
-        jobText();
         m_model.ScaleWaits(*multiplier);
-        const qint32 keep = m_model.current;
-        setJobText(m_model.text);
-        SetCurrentLine(keep);
+        SetCurrentLine(m_model.current);
         RequestRedraw();
         break;
     }
     case Qt::Key_F3: {
-        jobText();
         const QByteArray selected = txtJob->selectedBytes();
         afterEdit(m_model.EditVPLine(selected));
         break;
@@ -1069,14 +1041,12 @@ void frmGraphicEdit::Timer1_Timer()
         m_shell.prompts().show(step.message);
         return;
     case TeachStep::Kind::Job:
-        filename = step.path;
+        m_job.rename(step.path);
         setWindowTitle(QStringLiteral("Jog and Teach Viewer - ") + step.name);
         cmdSave->show();
-        m_history.open(filename);
         return;
     case TeachStep::Kind::Line: {
-        const QByteArray text = jobText() + step.line + CrLf;
-        setJobText(text);
+        m_job.replace(jobText().size(), 0, step.line + CrLf);
         // The fit follows the taught job as it grows.
         fitToJob();
         SetLastLine();
@@ -1089,7 +1059,7 @@ void frmGraphicEdit::Timer1_Timer()
 
 void frmGraphicEdit::closeLinks()
 {
-    if (!bJogAndTeach)
+    if (!m_jogAndTeach)
         return;
     Timer1->stop();
     m_shell.link().closeTransports();
@@ -1098,7 +1068,7 @@ void frmGraphicEdit::closeLinks()
 void frmGraphicEdit::closeEvent(QCloseEvent *event)
 {
     closeLinks();
-    m_history.DeleteCheckpointFile();
+    m_job.history().DeleteCheckpointFile();
     m_shell.refreshViews();
     QWidget::closeEvent(event);
 }
@@ -1132,9 +1102,8 @@ void frmGraphicEdit::cmdOffsetFile_Click()
         m_shell.prompts().show(moved.error());
         return;
     }
-    const qint32 keep = m_model.current;
-    setJobText(*moved);
-    SetCurrentLine(keep);
+    m_job.setBytes(*moved);
+    SetCurrentLine(m_model.current);
     Checkpoint(); // the whole offset is one step to undo
     m_redrawResize = true;
 }
@@ -1159,8 +1128,8 @@ void frmGraphicEdit::cmdOptimize_Click()
         return;
     // The job is optimised where it lies, its copy beside it: a namesake in the installation
     // folder is never touched.
-    m_shell.transferScreens().showWait(QStringLiteral("Optimizing ") + filename);
-    const JobOptimise::Done done = JobOptimise::run(filename, optimiseStart, bUseEndpoints, m_services.optimize);
+    m_shell.transferScreens().showWait(QStringLiteral("Optimizing ") + m_job.name());
+    const JobOptimise::Done done = JobOptimise::run(m_job.name(), optimiseStart, bUseEndpoints, m_services.optimize);
     m_shell.transferScreens().closeWait();
     if (done.outcome == JobOptimise::Outcome::CopyFailed) {
         m_shell.prompts().show(QStringLiteral("Optimize Error-") + done.error);
@@ -1270,6 +1239,5 @@ void frmGraphicEdit::layoutWindow()
     if (!m_started)
         return;
     pic->image();
-    SetScale();
-    RequestRedraw();
+    rescale();
 }

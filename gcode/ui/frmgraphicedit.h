@@ -52,8 +52,9 @@ struct GraphicEditServices
 
 // The G-code job editor: the job's text on the right and its drawing on the left, kept in
 // step; edits from the drawing, undo by checkpoints, jog-and-teach receiving, play, offset,
-// optimise and print. The opener sets filename and bJogAndTeach, then calls startUp() and
-// shows the window.
+// optimise and print. The job's text, its name and its undo history are held by one
+// JobDocument, which the text box shows and the drawing edits change. The opener calls open()
+// or openJogAndTeach() and shows the window.
 class frmGraphicEdit : public QWidget
 {
     Q_OBJECT
@@ -61,22 +62,29 @@ public:
     frmGraphicEdit(Shell &shell, GraphicEditServices services = {}, QWidget *parent = nullptr);
     ~frmGraphicEdit() override;
 
-    QString filename;
-    bool bJogAndTeach = false;
+    // The editor on the job at path (a path with no file yet is a new job, made there).
+    void open(const QString &path);
+    // The jog-and-teach viewer: it receives a taught job from the controller.
+    void openJogAndTeach();
+    bool jogAndTeach() const { return m_jogAndTeach; }
+    // The job's path; "" for a taught job that has no name yet.
+    QString path() const;
+    const JobDocument &job() const { return m_job; }
     qint32 current() const { return m_model.current; }
 
-    // The window's loading (also run again after an optimisation).
-    void startUp();
     // The job read again from its file, as at start-up, for a file replaced under the editor.
     void reload();
     // The text differs from the job's file as last read or saved.
-    bool holdsChanges();
+    bool holdsChanges() const { return m_job.changed(); }
     void LoadFile();
     // Writes the text (CR LF added only when it does not end with one); false after reporting.
     // Over a file the editor neither loaded nor wrote it asks first (No keeps that file).
     bool SaveFile();
-    void DrawFile();
+    // Walks the job and paints it; with paint false the walk only measures (extents, status).
+    void DrawFile(bool paint = true);
     void SetScale();
+    // SetScale, and a drawing asked for when that changed the scale.
+    void rescale();
     void RequestRedraw() { m_redraw = true; }
 
     QByteArray GetGcodeLine(qint32 n);
@@ -93,7 +101,7 @@ public:
     void Redo();
 
     // The job's text as bytes, as the editor holds it.
-    const QByteArray &jobText();
+    const QByteArray &jobText() const { return m_job.bytes(); }
     // Replaces the whole text (the box edits only the part that changed).
     void setJobText(const QByteArray &text);
 
@@ -122,7 +130,7 @@ public:
     void drawTimer_Timer();
 
     GraphicEditModel &model() { return m_model; }
-    const CheckpointFile &history() const { return m_history; }
+    const CheckpointFile &history() const { return m_job.history(); }
     const ToolpathPlot &plot() const { return m_plot; }
     const PlotScale &scale() const { return m_scale; }
     PlotView *picture() const { return pic; }
@@ -175,6 +183,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The window's loading (also run again after an optimisation).
+    void startUp();
     int tx(int twips) const;
     void buildControls();
     void layoutWindow();
@@ -192,14 +202,11 @@ private:
     void zoomChosen(int index);
     void scrolled();
     void closeLinks();
-    // Whether the text may be written to path: asks before a file it did not load or write.
-    bool mayWriteOver(const QString &path);
 
     Shell &m_shell;
     GraphicEditServices m_services;
+    JobDocument m_job; // the one holder of the job: text, name and history
     GraphicEditModel m_model;
-    JobDocument m_job; // the job's file: read by LoadFile, written by SaveFile
-    CheckpointFile m_history;
     ToolpathPlot m_plot;
     PlotScale m_scale;
     PlotView *pic;
@@ -210,14 +217,10 @@ private:
     bool m_redrawResize = false;
     bool m_drawing = false;
     bool m_playing = false;
-    bool m_settingLine = false;
-    bool m_textChanged = false;
-    bool m_textDirty = false;
-    bool m_inCaretMove = false;
+    bool m_textChanged = false; // typed since the drawing was last fitted to the job
     bool m_drawMode = false;
     bool m_started = false;
-    // The file the editor loaded or last wrote: saving there asks nothing.
-    QString m_ownFile;
+    bool m_jogAndTeach = false;
     PickState *m_pick = nullptr;
     SegmentIndex m_pickIndex; // the end points of the last whole walk, for picks
     EditPoint m_lastPoint; // where the last drawing pass ended

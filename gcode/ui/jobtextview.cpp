@@ -1,5 +1,6 @@
 #include "gcode/ui/jobtextview.h"
 
+#include "core/prompts.h"
 #include "gcode/jobtext.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
@@ -32,8 +34,27 @@ const QByteArray LineEnd = QByteArrayLiteral("\r\n");
 } // namespace
 
 JobTextView::JobTextView(QWidget *parent)
+    : JobTextView(nullptr, parent)
+{ }
+
+JobTextView::JobTextView(JobDocument &job, QWidget *parent)
+    : JobTextView(&job, parent)
+{ }
+
+JobTextView::JobTextView(JobDocument *job, QWidget *parent)
     : QAbstractScrollArea(parent)
 {
+    if (!job) {
+        // A view on its own holds a job no editor names, whose messages go nowhere.
+        m_ownPrompts = std::make_unique<SilentPrompts>();
+        m_ownJob = std::make_unique<JobDocument>(*m_ownPrompts);
+        job = m_ownJob.get();
+    }
+    m_job = job;
+    m_job->subscribeEdits([view = QPointer<JobTextView>(this)](const JobDocument::Edit &edit) {
+        if (view)
+            view->jobEdited(edit);
+    });
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled, true);
     viewport()->setBackgroundRole(QPalette::Base);
@@ -44,10 +65,22 @@ JobTextView::JobTextView(QWidget *parent)
 
 // --- Text ------------------------------------------------------------------------------------
 
+JobTextView::~JobTextView() = default;
+
+const JobLines &JobTextView::lines() const
+{
+    return m_job->lines();
+}
+
 void JobTextView::setText(QByteArray text)
 {
+    m_job->setBytes(text);
+    resetView(true);
+}
+
+void JobTextView::resetView(bool announceCaret)
+{
     const qsizetype before = m_pos;
-    m_lines.setText(std::move(text));
     m_pos = m_anchor = 0;
     m_markStart = m_markLength = 0;
     m_preferredX = -1;
@@ -58,31 +91,62 @@ void JobTextView::setText(QByteArray text)
     horizontalScrollBar()->setValue(0);
     viewport()->update();
     emit textChanged();
-    if (before != m_pos)
+    if (announceCaret && before != m_pos)
         emit cursorPositionChanged();
 }
 
 void JobTextView::replaceText(const QByteArray &text)
 {
-    const JobLines::Change change = JobLines::difference(m_lines.text(), text);
-    if (change.length == 0 && change.with.isEmpty())
+    m_job->setBytes(text);
+}
+
+void JobTextView::jobEdited(const JobDocument::Edit &edit)
+{
+    // The caret that follows a change made elsewhere is no move of the operator's: only the
+    // view's own edits announce where the caret went.
+    if (edit.whole) {
+        resetView(false);
         return;
-    m_undo.push_back({ change.pos, m_lines.text().mid(change.pos, change.length), change.with, m_pos, m_anchor });
-    m_redo.clear();
-    const qsizetype before = m_pos;
-    applyEdit(change.pos, change.length, change.with);
-    if (before != m_pos)
-        emit cursorPositionChanged();
+    }
+    const qsizetype pos = edit.pos;
+    const qsizetype removed = edit.removed.size();
+    const qsizetype inserted = edit.inserted;
+    const bool outside = !m_editing;
+    // A change made elsewhere (the drawing, the history) is one edit the view's own undo takes back.
+    if (outside) {
+        m_undo.push_back({ pos, edit.removed, m_job->bytes().mid(pos, inserted), m_pos, m_anchor });
+        m_redo.clear();
+    }
+    // Every position moves as a text cursor does: one in the removed bytes to where they were,
+    // one at or after the edit by the change in size.
+    const auto follow = [&](qsizetype p) {
+        if (p < pos)
+            return p;
+        if (p < pos + removed)
+            return pos;
+        return p + inserted - removed;
+    };
+    m_pos = lines().caretPosition(follow(m_pos));
+    m_anchor = lines().caretPosition(follow(m_anchor));
+    if (m_markLength > 0) {
+        const qsizetype end = follow(m_markStart + m_markLength);
+        m_markStart = follow(m_markStart);
+        m_markLength = std::max<qsizetype>(0, end - m_markStart);
+    }
+    m_preferredX = -1;
+    updateScrollBars();
+    viewport()->update();
+    emit textChanged();
 }
 
 QString JobTextView::toPlainText() const
 {
-    return JobText::toDisplay(m_lines.text());
+    return JobText::toDisplay(lines().text());
 }
 
 QByteArray JobTextView::selectedBytes() const
 {
-    return m_lines.text().mid(selectionStart(), selectionEnd() - selectionStart());
+    return lines().text().mid(selectionStart(), selectionEnd() - selectionStart());
 }
 
 void JobTextView::setCaret(qsizetype pos)
@@ -92,7 +156,7 @@ void JobTextView::setCaret(qsizetype pos)
 
 void JobTextView::setSelection(qsizetype anchor, qsizetype pos)
 {
-    m_anchor = m_lines.caretPosition(anchor);
+    m_anchor = lines().caretPosition(anchor);
     moveCaret(pos, true);
 }
 
@@ -100,7 +164,7 @@ void JobTextView::selectAll()
 {
     const qsizetype before = m_pos;
     m_anchor = 0;
-    m_pos = m_lines.size();
+    m_pos = lines().size();
     viewport()->update();
     if (before != m_pos)
         emit cursorPositionChanged();
@@ -108,8 +172,8 @@ void JobTextView::selectAll()
 
 void JobTextView::setMark(qsizetype start, qsizetype length)
 {
-    m_markStart = std::clamp<qsizetype>(start, 0, m_lines.size());
-    m_markLength = std::clamp<qsizetype>(length, 0, m_lines.size() - m_markStart);
+    m_markStart = std::clamp<qsizetype>(start, 0, lines().size());
+    m_markLength = std::clamp<qsizetype>(length, 0, lines().size() - m_markStart);
     viewport()->update();
 }
 
@@ -129,7 +193,7 @@ qint32 JobTextView::firstVisibleLine() const
 
 void JobTextView::layoutLine(QTextLayout &layout, qint32 line) const
 {
-    layout.setText(JobText::toDisplay(m_lines.body(line)));
+    layout.setText(JobText::toDisplay(lines().body(line)));
     layout.setFont(font());
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
@@ -166,41 +230,41 @@ qsizetype JobTextView::atX(qint32 line, qreal x) const
     QTextLayout layout;
     layoutLine(layout, line);
     const int column = layout.lineAt(0).xToCursor(x);
-    return m_lines.start(line) + std::clamp<qsizetype>(column, 0, m_lines.end(line) - m_lines.start(line));
+    return lines().start(line) + std::clamp<qsizetype>(column, 0, lines().end(line) - lines().start(line));
 }
 
 qreal JobTextView::caretX(qsizetype pos) const
 {
-    const qint32 line = m_lines.lineAt(pos);
+    const qint32 line = lines().lineAt(pos);
     QTextLayout layout;
     layoutLine(layout, line);
-    return layout.lineAt(0).cursorToX(int(pos - m_lines.start(line)));
+    return layout.lineAt(0).cursorToX(int(pos - lines().start(line)));
 }
 
 qsizetype JobTextView::hitTest(QPoint at) const
 {
     const qint32 top = firstVisibleLine();
     const qreal rows = std::floor((at.y() - (top == 0 ? Margin : 0)) / m_lineHeight);
-    const qint32 line = qint32(std::clamp<qreal>(top + rows, 0, m_lines.count() - 1));
+    const qint32 line = qint32(std::clamp<qreal>(top + rows, 0, lines().count() - 1));
     return atX(line, at.x() - textLeft());
 }
 
 QRect JobTextView::cursorRect(qsizetype pos) const
 {
-    pos = m_lines.caretPosition(pos);
+    pos = lines().caretPosition(pos);
     const qreal x = caretX(pos) + textLeft();
-    const qreal y = lineTop(m_lines.lineAt(pos));
+    const qreal y = lineTop(lines().lineAt(pos));
     return QRect(int(std::floor(x)), int(std::floor(y)), 1, int(std::ceil(m_lineHeight)));
 }
 
 void JobTextView::updateScrollBars()
 {
     const int page = linesPerPage();
-    verticalScrollBar()->setRange(0, std::max(0, m_lines.count() - page));
+    verticalScrollBar()->setRange(0, std::max(0, lines().count() - page));
     verticalScrollBar()->setPageStep(page);
     verticalScrollBar()->setSingleStep(1);
     // A fixed-pitch font: the widest line is the longest one (a tab may add a little).
-    const int content = int(std::ceil(m_lines.longestBody() * m_charWidth)) + 2 * Margin + 1;
+    const int content = int(std::ceil(lines().longestBody() * m_charWidth)) + 2 * Margin + 1;
     horizontalScrollBar()->setRange(0, std::max(0, content - viewport()->width()));
     horizontalScrollBar()->setPageStep(viewport()->width());
     horizontalScrollBar()->setSingleStep(20);
@@ -208,7 +272,7 @@ void JobTextView::updateScrollBars()
 
 void JobTextView::ensureCaretVisible()
 {
-    const qint32 line = m_lines.lineAt(m_pos);
+    const qint32 line = lines().lineAt(m_pos);
     const qint32 top = firstVisibleLine();
     const int page = linesPerPage();
     if (line < top)
@@ -236,7 +300,7 @@ void JobTextView::scrollContentsBy(int, int)
 
 void JobTextView::moveCaret(qsizetype pos, bool keep, bool keepColumn)
 {
-    pos = m_lines.caretPosition(pos);
+    pos = lines().caretPosition(pos);
     if (!keepColumn)
         m_preferredX = -1;
     const bool moved = pos != m_pos;
@@ -252,12 +316,12 @@ void JobTextView::moveCaret(qsizetype pos, bool keep, bool keepColumn)
 
 qsizetype JobTextView::wordStep(qsizetype pos, bool forward) const
 {
-    const qint32 line = m_lines.lineAt(pos);
-    const qsizetype start = m_lines.start(line);
-    if (forward && pos >= m_lines.end(line))
-        return line + 1 < m_lines.count() ? m_lines.start(line + 1) : pos;
+    const qint32 line = lines().lineAt(pos);
+    const qsizetype start = lines().start(line);
+    if (forward && pos >= lines().end(line))
+        return line + 1 < lines().count() ? lines().start(line + 1) : pos;
     if (!forward && pos <= start)
-        return line > 0 ? m_lines.end(line - 1) : 0;
+        return line > 0 ? lines().end(line - 1) : 0;
     QTextLayout layout;
     layoutLine(layout, line);
     const int column = int(pos - start);
@@ -306,7 +370,7 @@ bool JobTextView::handleMove(QKeyEvent *event)
         const bool select = event->matches(k.select);
         if (!select && !event->matches(k.move))
             continue;
-        const qint32 line = m_lines.lineAt(m_pos);
+        const qint32 line = lines().lineAt(m_pos);
         const bool selection = m_pos != m_anchor;
         qsizetype to = m_pos;
         switch (k.kind) {
@@ -314,13 +378,13 @@ bool JobTextView::handleMove(QKeyEvent *event)
             if (selection && !select)
                 to = selectionEnd();
             else
-                to = m_pos >= m_lines.end(line) && line + 1 < m_lines.count() ? m_lines.start(line + 1) : m_pos + 1;
+                to = m_pos >= lines().end(line) && line + 1 < lines().count() ? lines().start(line + 1) : m_pos + 1;
             break;
         case Move::PrevChar:
             if (selection && !select)
                 to = selectionStart();
             else
-                to = m_pos <= m_lines.start(line) && line > 0 ? m_lines.end(line - 1) : m_pos - 1;
+                to = m_pos <= lines().start(line) && line > 0 ? lines().end(line - 1) : m_pos - 1;
             break;
         case Move::NextWord:
         case Move::PrevWord:
@@ -335,7 +399,7 @@ bool JobTextView::handleMove(QKeyEvent *event)
                 : k.kind == Move::PrevLine            ? -1
                 : k.kind == Move::NextPage            ? page
                                                       : -page;
-            const qint32 target = std::clamp<qint32>(line + step, 0, m_lines.count() - 1);
+            const qint32 target = std::clamp<qint32>(line + step, 0, lines().count() - 1);
             const qreal x = m_preferredX >= 0 ? m_preferredX : caretX(m_pos);
             if (k.kind == Move::NextPage || k.kind == Move::PrevPage)
                 verticalScrollBar()->setValue(verticalScrollBar()->value() + (target - line));
@@ -345,16 +409,16 @@ bool JobTextView::handleMove(QKeyEvent *event)
             return true;
         }
         case Move::LineStart:
-            to = m_lines.start(line);
+            to = lines().start(line);
             break;
         case Move::LineEnd:
-            to = m_lines.end(line);
+            to = lines().end(line);
             break;
         case Move::Start:
             to = 0;
             break;
         case Move::End:
-            to = m_lines.size();
+            to = lines().size();
             break;
         }
         moveCaret(to, select);
@@ -367,27 +431,10 @@ bool JobTextView::handleMove(QKeyEvent *event)
 
 void JobTextView::applyEdit(qsizetype pos, qsizetype removed, const QByteArray &inserted)
 {
-    m_lines.replace(pos, removed, inserted);
-    // Every position moves as a text cursor does: one in the removed bytes to where they were,
-    // one at or after the edit by the change in size.
-    const auto follow = [&](qsizetype p) {
-        if (p < pos)
-            return p;
-        if (p < pos + removed)
-            return pos;
-        return p + inserted.size() - removed;
-    };
-    m_pos = m_lines.caretPosition(follow(m_pos));
-    m_anchor = m_lines.caretPosition(follow(m_anchor));
-    if (m_markLength > 0) {
-        const qsizetype end = follow(m_markStart + m_markLength);
-        m_markStart = follow(m_markStart);
-        m_markLength = std::max<qsizetype>(0, end - m_markStart);
-    }
-    m_preferredX = -1;
-    updateScrollBars();
-    viewport()->update();
-    emit textChanged();
+    m_editing = true;
+    m_job->replace(pos, removed, inserted);
+    m_editing = false;
+    emit edited();
 }
 
 void JobTextView::replaceRange(qsizetype pos, qsizetype length, const QByteArray &bytes, bool typing)
@@ -403,14 +450,14 @@ void JobTextView::replaceRange(qsizetype pos, qsizetype length, const QByteArray
         }
     }
     if (!merged) {
-        m_undo.push_back({ pos, m_lines.text().mid(pos, length), bytes, m_pos, m_anchor, typing });
+        m_undo.push_back({ pos, lines().text().mid(pos, length), bytes, m_pos, m_anchor, typing });
         if (m_undo.size() > UndoLimit)
             m_undo.erase(m_undo.begin());
     }
     m_redo.clear();
     const qsizetype before = m_pos;
     applyEdit(pos, length, bytes);
-    m_pos = m_anchor = m_lines.caretPosition(pos + bytes.size());
+    m_pos = m_anchor = lines().caretPosition(pos + bytes.size());
     restartBlink();
     ensureCaretVisible();
     if (before != m_pos)
@@ -468,8 +515,8 @@ void JobTextView::undo()
     m_undo.pop_back();
     const qsizetype before = m_pos;
     applyEdit(e.pos, e.inserted.size(), e.removed);
-    m_anchor = m_lines.caretPosition(e.anchorBefore);
-    m_pos = m_lines.caretPosition(e.caretBefore);
+    m_anchor = lines().caretPosition(e.anchorBefore);
+    m_pos = lines().caretPosition(e.caretBefore);
     e.typing = false;
     m_redo.push_back(std::move(e));
     ensureCaretVisible();
@@ -485,7 +532,7 @@ void JobTextView::redo()
     m_redo.pop_back();
     const qsizetype before = m_pos;
     applyEdit(e.pos, e.removed.size(), e.inserted);
-    m_pos = m_anchor = m_lines.caretPosition(e.pos + e.inserted.size());
+    m_pos = m_anchor = lines().caretPosition(e.pos + e.inserted.size());
     m_undo.push_back(std::move(e));
     ensureCaretVisible();
     if (before != m_pos)
@@ -505,7 +552,7 @@ bool JobTextView::handleEdit(QKeyEvent *event)
     if (m_readOnly)
         return false;
     const bool selection = m_pos != m_anchor;
-    const qint32 line = m_lines.lineAt(m_pos);
+    const qint32 line = lines().lineAt(m_pos);
     if (event->matches(QKeySequence::Cut)) {
         cut();
     } else if (event->matches(QKeySequence::Paste)) {
@@ -531,14 +578,14 @@ bool JobTextView::handleEdit(QKeyEvent *event)
             deleteSelection();
         else if (m_pos > 0) {
             // At the start of a line the line end before it goes, CR and LF together.
-            const qsizetype from = m_pos <= m_lines.start(line) ? m_lines.end(line - 1) : m_pos - 1;
+            const qsizetype from = m_pos <= lines().start(line) ? lines().end(line - 1) : m_pos - 1;
             replaceRange(from, m_pos - from, {}, false);
         }
     } else if (event->matches(QKeySequence::Delete)) {
         if (selection)
             deleteSelection();
-        else if (m_pos < m_lines.size()) {
-            const qsizetype to = m_pos >= m_lines.end(line) ? m_lines.start(line + 1) : m_pos + 1;
+        else if (m_pos < lines().size()) {
+            const qsizetype to = m_pos >= lines().end(line) ? lines().start(line + 1) : m_pos + 1;
             replaceRange(m_pos, to - m_pos, {}, false);
         }
     } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -637,9 +684,9 @@ void JobTextView::mouseDoubleClickEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return;
     const qsizetype at = hitTest(event->position().toPoint());
-    const qint32 line = m_lines.lineAt(at);
-    const qsizetype start = m_lines.start(line);
-    const QString shown = JobText::toDisplay(m_lines.body(line));
+    const qint32 line = lines().lineAt(at);
+    const qsizetype start = lines().start(line);
+    const QString shown = JobText::toDisplay(lines().body(line));
     QTextBoundaryFinder words(QTextBoundaryFinder::Word, shown);
     words.setPosition(int(at - start));
     qsizetype from = at - start;
@@ -669,7 +716,7 @@ void JobTextView::contextMenuEvent(QContextMenuEvent *event)
         [this] { paste(); });
     add(tr("Delete"), QKeySequence::UnknownKey, !m_readOnly && selection, [this] { deleteSelection(); });
     menu.addSeparator();
-    add(tr("Select All"), QKeySequence::SelectAll, m_lines.size() > 0, [this] { selectAll(); });
+    add(tr("Select All"), QKeySequence::SelectAll, lines().size() > 0, [this] { selectAll(); });
     menu.exec(event->globalPos());
 }
 
@@ -760,15 +807,15 @@ void JobTextView::paintEvent(QPaintEvent *event)
     const qreal left = textLeft();
     const bool caret = hasFocus() && m_caretShown && !m_readOnly && isEnabled();
     const int bottom = event->rect().bottom();
-    for (qint32 line = firstVisibleLine(); line < m_lines.count(); ++line) {
+    for (qint32 line = firstVisibleLine(); line < lines().count(); ++line) {
         const qreal y = lineTop(line);
         if (y > bottom)
             break;
         if (y + m_lineHeight < event->rect().top())
             continue;
-        const qsizetype a = m_lines.start(line);
-        const qsizetype b = m_lines.end(line);
-        const qsizetype next = line + 1 < m_lines.count() ? m_lines.start(line + 1) : b;
+        const qsizetype a = lines().start(line);
+        const qsizetype b = lines().end(line);
+        const qsizetype next = line + 1 < lines().count() ? lines().start(line + 1) : b;
         QList<QTextLayout::FormatRange> formats;
         if (m_markLength > 0 && markB > a && markA < next) {
             QTextLayout::FormatRange red;
@@ -793,7 +840,7 @@ void JobTextView::paintEvent(QPaintEvent *event)
         layout.setFormats(formats);
         layoutLine(layout, line);
         layout.draw(&painter, QPointF(left, y), selections);
-        if (caret && m_lines.lineAt(m_pos) == line)
+        if (caret && lines().lineAt(m_pos) == line)
             layout.drawCursor(&painter, QPointF(left, y), int(m_pos - a), 1);
     }
 }

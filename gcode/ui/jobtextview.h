@@ -1,34 +1,45 @@
 #pragma once
 
+#include "gcode/jobdocument.h"
 #include "gcode/joblines.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QByteArray>
 
+#include <memory>
 #include <vector>
 
 class QTextLayout;
+class SilentPrompts;
 
-// The job editor's text box: a view over the job's bytes (JobLines) that lays out and paints
+// The job editor's text box: a view of a JobDocument's text (its JobLines) that lays out and paints
 // only the lines in sight, so a job of any length opens at once. Each byte shows as its 8-bit
 // character (a lone CR or LF as a mark), lines end at CR LF, nothing wraps. It has a caret and a
 // selection by keys and mouse, typing, Enter (CR LF), Backspace and Delete, cut, copy and paste,
 // its own undo of edits (Ctrl+Z, Ctrl+Y), one range of bytes painted red (the current line),
-// and read-only and disabled states. Positions are byte positions of the text.
+// and read-only and disabled states. Positions are byte positions of the text. What the keys
+// change is changed in the document; what changes there by other ways shows at once, the caret,
+// the selection and the mark moving with it (an open starts the view afresh).
 class JobTextView : public QAbstractScrollArea
 {
     Q_OBJECT
 public:
+    // A view of a job of its own.
     explicit JobTextView(QWidget *parent = nullptr);
+    // A view of job, which outlives it.
+    explicit JobTextView(JobDocument &job, QWidget *parent = nullptr);
+    ~JobTextView() override;
 
+    JobDocument &job() const { return *m_job; }
     // A new text: the caret at its start, the view at its top, the mark and the edits' undo gone.
     void setText(QByteArray text);
     // The text made equal to text by one undoable edit of the part that differs; the caret, the
-    // selection and the mark move with it as they do with any edit.
+    // selection and the mark move with it as they do with any edit (the caret's move is not
+    // announced).
     void replaceText(const QByteArray &text);
-    const QByteArray &text() const { return m_lines.text(); }
-    const JobLines &lines() const { return m_lines; }
+    const QByteArray &text() const { return lines().text(); }
+    const JobLines &lines() const;
     // The text as shown: a line break a line end, a lone CR or LF as its mark.
     QString toPlainText() const;
 
@@ -67,7 +78,10 @@ public:
     bool canRedo() const { return !m_redo.empty(); }
 
 signals:
+    // Any change of the text, made here or in the document.
     void textChanged();
+    // A change made by the keys, the mouse or the context menu of this view.
+    void edited();
     void cursorPositionChanged();
     // Typing or a paste that the job's 8-bit file could not hold; nothing was changed.
     void refused(const QString &message);
@@ -92,6 +106,10 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    JobTextView(JobDocument *job, QWidget *parent);
+    void jobEdited(const JobDocument::Edit &edit);
+    void resetView(bool announceCaret);
+
     struct Edit
     {
         qsizetype pos = 0;
@@ -123,7 +141,10 @@ private:
     void updateScrollBars();
     void restartBlink();
 
-    JobLines m_lines;
+    std::unique_ptr<SilentPrompts> m_ownPrompts;
+    std::unique_ptr<JobDocument> m_ownJob;
+    JobDocument *m_job = nullptr;
+    bool m_editing = false;
     qsizetype m_pos = 0;
     qsizetype m_anchor = 0;
     qsizetype m_markStart = 0;

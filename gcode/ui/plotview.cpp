@@ -1,5 +1,7 @@
 #include "gcode/ui/plotview.h"
 
+#include "core/ui/bandedimagecanvas.h"
+
 #include <QPainter>
 #include <QResizeEvent>
 
@@ -22,6 +24,7 @@ void PlotView::fitImage()
 {
     const QSize want = size().expandedTo(QSize(1, 1));
     if (want != m_image.size()) {
+        m_shown.reset();
         m_image = QImage(want, QImage::Format_RGB32);
         m_image.fill(QColor(QRgb(m_background)));
     }
@@ -30,9 +33,34 @@ void PlotView::fitImage()
 void PlotView::clear(quint32 rgb)
 {
     m_background = rgb;
+    m_shown.reset();
     fitImage();
     m_image.fill(QColor(QRgb(rgb)));
     update();
+}
+
+void PlotView::show(std::unique_ptr<CanvasCalls> calls)
+{
+    fitImage();
+    std::optional<std::vector<PixelArea>> areas;
+    if (m_shown)
+        areas = changedAreas(*m_shown, *calls, m_image.size());
+    if (!areas) {
+        BandedImageCanvas canvas(m_image);
+        calls->drawOnto(canvas);
+        canvas.finish();
+        m_shownAreas = { PixelArea { 0, m_image.height(), 0, m_image.width() } };
+        update();
+    } else {
+        for (const PixelArea &a : *areas) {
+            BandedImageCanvas canvas(m_image, a);
+            calls->drawAreaOnto(canvas, a);
+            canvas.finish();
+            update(QRect(a.left, a.top, a.right - a.left, a.bottom - a.top));
+        }
+        m_shownAreas = std::move(*areas);
+    }
+    m_shown = std::move(calls);
 }
 
 void PlotView::paintEvent(QPaintEvent *)

@@ -118,7 +118,7 @@ QList<frmGraphicEdit *> editorsOn(const QString &path)
     };
     QList<frmGraphicEdit *> out;
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *e = qobject_cast<frmGraphicEdit *>(w); e && !e->bJogAndTeach && same(e->filename, path))
+        if (auto *e = qobject_cast<frmGraphicEdit *>(w); e && !e->jogAndTeach() && same(e->path(), path))
             out << e;
     return out;
 }

@@ -28,9 +28,10 @@ GraphicEditServices editorServices()
 frmGraphicEdit *openJobEditor(Shell &shell, const QString &path, bool jogAndTeach)
 {
     auto *editor = new frmGraphicEdit(shell, editorServices());
-    editor->filename = path;
-    editor->bJogAndTeach = jogAndTeach;
-    editor->startUp();
+    if (jogAndTeach)
+        editor->openJogAndTeach();
+    else
+        editor->open(path);
     editor->show();
     return editor;
 }

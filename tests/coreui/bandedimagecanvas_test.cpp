@@ -134,6 +134,40 @@ TEST_P(BandedPixels, SameAsOneCanvasPaintingWhole)
     EXPECT_EQ(90, scenes);
 }
 
+// A canvas limited to an area paints it as the whole picture has it and leaves the rest.
+TEST_P(BandedPixels, AreaAsInTheWholePicture)
+{
+    const Scene &scene = GetParam();
+    const QSize size(257, 263);
+    const PixelArea areasTried[] = { { 0, 30 }, { 100, 101 }, { 120, 250 }, { 240, 263 }, { 20, 200, 30, 150 },
+        { 0, 263, 100, 101 }, { 250, 263, 200, 257 } };
+    for (quint32 seed = 1; seed <= 12; ++seed) {
+        QImage want(size, QImage::Format_RGB32);
+        {
+            ImageCanvas canvas(want);
+            play(canvas, scene, seed, size);
+        }
+        for (const PixelArea area : areasTried) {
+            QImage got(size, QImage::Format_RGB32);
+            got.fill(0x123456);
+            {
+                BandedImageCanvas canvas(got, area, 1 + int(seed % 3));
+                play(canvas, scene, seed, size);
+            }
+            for (int y = 0; y < size.height(); ++y) {
+                const bool rowInside = y >= area.top && y < area.bottom;
+                for (int x = 0; x < size.width(); ++x) {
+                    const bool inside = rowInside && x >= area.left && (area.right < 0 || x < area.right);
+                    const QRgb expected = inside ? want.pixel(x, y) : QRgb(0xff123456);
+                    ASSERT_EQ(got.pixel(x, y), expected)
+                        << "seed " << seed << ", area rows " << area.top << "-" << area.bottom << " columns "
+                        << area.left << "-" << area.right << ", pixel " << x << ", " << y;
+                }
+            }
+        }
+    }
+}
+
 const Scene Scenes[] = {
     { "pixels", -1.5, 1.5, false },
     { "subpixel", -3, -0.5, false },

@@ -41,8 +41,7 @@ protected:
     {
         home.write(name, bytes);
         auto *editor = new frmGraphicEdit(shell);
-        editor->filename = home.file(name);
-        editor->startUp();
+        editor->open(home.file(name));
         editor->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(editor));
         editor->drawTimer_Timer();

@@ -32,8 +32,7 @@ TEST(EditorPick, FollowsTheTextChangedSinceTheLastDrawing)
     EditorShell shell(link, prompts, clock);
     home.write("PICK.JOB", lineAt(12, 20, { 12, 0 }));
     auto editor = std::make_unique<frmGraphicEdit>(shell);
-    editor->filename = home.file("PICK.JOB");
-    editor->startUp();
+    editor->open(home.file("PICK.JOB"));
     editor->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
     editor->drawTimer_Timer();

@@ -66,8 +66,7 @@ protected:
         if (create)
             home.write(name, bytes);
         auto *editor = new frmGraphicEdit(shell, services);
-        editor->filename = home.file(name);
-        editor->startUp();
+        editor->open(home.file(name));
         editor->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(editor));
         editor->drawTimer_Timer();
@@ -474,8 +473,7 @@ protected:
     {
         auto editor = std::make_unique<frmGraphicEdit>(shell);
         editor->setAttribute(Qt::WA_DeleteOnClose, false);
-        editor->bJogAndTeach = true;
-        editor->startUp();
+        editor->openJogAndTeach();
         return editor;
     }
     EditorShell shell;
@@ -502,7 +500,7 @@ TEST_P(JogAndTeach, ATaughtJobArrivesLineByLine)
     ASSERT_TRUE(settle([&] { return prompts.messages().contains("Jog and Teach Complete"); }));
     EXPECT_EQ(editor->windowTitle(), "Jog and Teach Viewer - PART1");
     EXPECT_TRUE(editor->cmdSave->isVisibleTo(editor.get()));
-    EXPECT_EQ(editor->filename, home.file("PART1.JOB")) << "a name without extension is kept as a job";
+    EXPECT_EQ(editor->path(), home.file("PART1.JOB")) << "a name without extension is kept as a job";
     EXPECT_EQ(editor->jobText(), QByteArray("G00X0Y0\r\nG01X1Y1\r\nG01X2Y1\r\n"));
     EXPECT_EQ(editor->current(), 3);
     EXPECT_FALSE(editor->receiveTimer()->isActive());
@@ -525,7 +523,7 @@ TEST_P(JogAndTeach, ANameThatIsNoPlainFileIsRefused)
     ASSERT_TRUE(settle([&] { return prompts.messages().contains("Jog and Teach Complete"); }));
     EXPECT_TRUE(prompts.messages().first().contains("not a plain file name"));
     EXPECT_EQ(editor->windowTitle(), "Jog and Teach Viewer");
-    EXPECT_TRUE(editor->filename.isEmpty());
+    EXPECT_TRUE(editor->path().isEmpty());
     EXPECT_EQ(editor->jobText(), QByteArray("G01X1Y1\r\n"));
 }
 

@@ -3,6 +3,7 @@
 #include "core/installfolder.h"
 #include "gcode/checkpointfile.h"
 #include "gcode/graphicedit.h"
+#include "gcode/jobdocument.h"
 #include "gcode/jobtext.h"
 #include "gcode/teachreceiver.h"
 #include "support/scriptedprompts.h"
@@ -241,8 +242,9 @@ protected:
     void run(const EditCase &c)
     {
         prompts.clear();
-        GraphicEditModel model(prompts);
-        model.text = c.before;
+        JobDocument job(prompts);
+        job.setBytes(c.before);
+        GraphicEditModel model(prompts, job);
         model.current = c.current;
         model.vpDialog = [this](const QString &value) {
             offered = value;
@@ -250,7 +252,7 @@ protected:
         };
         const bool changed = c.edit(model);
         EXPECT_EQ(changed, c.changed) << c.name;
-        EXPECT_EQ(model.text, c.after) << c.name;
+        EXPECT_EQ(job.bytes(), c.after) << c.name;
         EXPECT_EQ(model.current, c.currentAfter) << c.name;
         EXPECT_EQ(prompts.messages(), c.messages) << c.name;
     }
@@ -422,8 +424,9 @@ TEST_F(EditOperations, WaitMultiplierAndArcDialogData)
         // 7.5 rounds to the even 8; the last line without a line end is left alone.
         lines({ "W15", "G01X1Y1", "W8", "W7" }, false), 0, true, {} });
 
-    GraphicEditModel model(prompts);
-    model.text = lines({ "G01X1Y2Z3", "G02X5Y6I7J8", "G03X9Y1I2J3" });
+    JobDocument job(prompts);
+    GraphicEditModel model(prompts, job);
+    job.setBytes(lines({ "G01X1Y2Z3", "G02X5Y6I7J8", "G03X9Y1I2J3" }));
     model.current = 3;
     auto data = model.arcForCurrentLine({ 0, 42 });
     ASSERT_TRUE(data);
@@ -431,13 +434,13 @@ TEST_F(EditOperations, WaitMultiplierAndArcDialogData)
     EXPECT_EQ(data->end, (EditPoint { 9, 1 }));
     EXPECT_EQ(data->centre, (EditPoint { 2, 3 }));
     EXPECT_EQ(data->strCmd, QStringLiteral("G03X"));
-    model.text = lines({ "G01X4", "G02X5Y6I7J8" });
+    job.setBytes(lines({ "G01X4", "G02X5Y6I7J8" }));
     model.current = 2;
     EXPECT_EQ(model.arcForCurrentLine({ 0, 42 })->start, (EditPoint { 4, 42 }));
-    model.text = lines({ "G02X5Y6I7J8" });
+    job.setBytes(lines({ "G02X5Y6I7J8" }));
     model.current = 1;
     EXPECT_EQ(model.arcForCurrentLine({})->start, (EditPoint { 0, 0 }));
-    model.text = lines({ "G01X5Y6" });
+    job.setBytes(lines({ "G01X5Y6" }));
     EXPECT_FALSE(model.arcForCurrentLine({}));
 }
 

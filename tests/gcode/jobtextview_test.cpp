@@ -217,8 +217,7 @@ TEST(JobTextViewInEditor, APickedLineComesIntoViewAndUnheldTypingIsRefused)
         job += "G01X" + QByteArray::number(i) + "Y0\r\n";
     home.write("LONG.JOB", job);
     auto editor = std::make_unique<frmGraphicEdit>(shell);
-    editor->filename = home.file("LONG.JOB");
-    editor->startUp();
+    editor->open(home.file("LONG.JOB"));
     editor->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(editor.get()));
     editor->drawTimer_Timer();

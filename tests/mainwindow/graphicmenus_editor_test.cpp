@@ -58,7 +58,7 @@ TEST_F(JobEditorItems, NewCodeTakesTheFirstFreeNameAndOpenTextJobOpensTheLastJob
 
     main->mnuGraphicNewCode->trigger();
     ASSERT_EQ(editors().size(), 1);
-    EXPECT_EQ(editors().at(0)->filename, QDir(home.path()).filePath("NEW3.JOB"));
+    EXPECT_EQ(editors().at(0)->path(), QDir(home.path()).filePath("NEW3.JOB"));
     EXPECT_TRUE(home.exists("NEW3.JOB"));
 
     home.write("TEXTJOB.JOB", "G01X1Y1\r\n");

@@ -6,6 +6,7 @@
 #include "core/ui/frmuploadfiles.h"
 #include "dataserver/dsconfigsave.h"
 #include "gcode/graphicedit.h"
+#include "gcode/jobdocument.h"
 #include "mainwindow/backup.h"
 #include "production/measurementexchange.h"
 #include "setup/securityeditor.h"
@@ -185,11 +186,12 @@ const Question questions[] = {
         } },
     { "GCodeMove", "Do you wish to move this object to", Buttons::YesNo, Answer::No, Answer::No,
         [](SafeQuestions &t) {
-            GraphicEditModel model(t.prompts);
-            model.text = "G01X1Y2\r\n";
+            JobDocument job(t.prompts);
+            job.setBytes("G01X1Y2\r\n");
+            GraphicEditModel model(t.prompts, job);
             model.current = 1;
             t.prompts.pressEnter();
-            return !model.ModifyLine(1, { 4, 5 }) && model.text == "G01X1Y2\r\n";
+            return !model.ModifyLine(1, { 4, 5 }) && job.bytes() == "G01X1Y2\r\n";
         } },
     { "TextJobSaveOverCutLines", "This job was loaded from ", Buttons::YesNo, Answer::No, Answer::No,
         [](SafeQuestions &t) {
