@@ -1,5 +1,9 @@
 #include "process/fillfile.h"
 
+#include "process/processdocuments.h"
+#include "support/scriptedprompts.h"
+#include "support/temphome.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -95,6 +99,19 @@ TEST(FillFile, FieldsFromTheWindow)
         refused[1] = QLatin1String(notANumber);
         EXPECT_EQ(ErrorKind::Refused, FillFile::kind().write(refused).kind()) << notANumber;
     }
+}
+
+TEST(FillFile, MissingFileAndFailedWriteAreReported)
+{
+    TempHome home;
+    ScriptedPrompts prompts;
+    const std::unique_ptr<FieldsDocument> fill = ProcessDocuments::fill(prompts);
+    EXPECT_EQ(ErrorKind::NotFound, fill->load("NONE.FIL").kind());
+    home.write("FULL.FIL", Full);
+    ASSERT_TRUE(fill->load("FULL.FIL").ok());
+    EXPECT_FALSE(fill->saveUnder(home.file("no/such/A.FIL")).ok());
+    ASSERT_TRUE(fill->saveUnder("A.FIL").ok());
+    EXPECT_EQ(Full, home.read("A.FIL"));
 }
 
 TEST(FillFile, PumpListKeepsAPumpTheTableLacks)

@@ -1,5 +1,9 @@
 #include "process/targetfile.h"
 
+#include "process/processdocuments.h"
+#include "support/scriptedprompts.h"
+#include "support/temphome.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -57,6 +61,20 @@ TEST(TargetFile, FieldsFromTheWindow)
         << "text without a number is refused, never saved as 0";
     const Result<QByteArray> big = TargetFile::kind().write({ "1", "1", "2", "2", "40000", "0" });
     EXPECT_FALSE(big.ok()) << "program 40000 must block Save and Download";
+}
+
+TEST(TargetFile, MissingFileIsAnErrorAndSaveGoesToTheInstallationFolder)
+{
+    TempHome home;
+    ScriptedPrompts prompts;
+    const std::unique_ptr<FieldsDocument> target = ProcessDocuments::target(prompts);
+    EXPECT_EQ(ErrorKind::NotFound, target->load("X.TGT").kind());
+    ASSERT_TRUE(target->load("<NEW>").ok());
+    ASSERT_TRUE(target->saveUnder("X.TGT").ok());
+    EXPECT_EQ(QByteArray("1\r\n1\r\n2\r\n2\r\n0\r\n0\r\n"), home.read("X.TGT"));
+    const std::unique_ptr<FieldsDocument> again = ProcessDocuments::target(prompts);
+    ASSERT_TRUE(again->load("x.tgt").ok()) << "found without regard to case";
+    EXPECT_EQ(TargetFile::newTarget(), again->record());
 }
 
 } // namespace
