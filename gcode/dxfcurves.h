@@ -64,7 +64,6 @@ struct Ocs
     }
 };
 
-
 // The point of a NURBS curve of degree p (at most 15) at parameter u.
 std::pair<double, double> nurbsPoint(
     const std::vector<Vertex> &cp, const std::vector<double> &w, const std::vector<double> &knots, int p, double u);

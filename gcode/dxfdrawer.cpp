@@ -357,18 +357,16 @@ void DxfDrawer::ellipse(const DxfEntity &e)
     const double *n = plane.n;
     const double ratio = e.g40;
     const double major[3] = { e.g11, e.g21, e.g31 };
-    double minor[3] = { n[1] * major[2] - n[2] * major[1], n[2] * major[0] - n[0] * major[2],
-        n[0] * major[1] - n[1] * major[0] };
+    double minor[3]
+        = { n[1] * major[2] - n[2] * major[1], n[2] * major[0] - n[0] * major[2], n[0] * major[1] - n[1] * major[0] };
     const double across = std::sqrt(minor[0] * minor[0] + minor[1] * minor[1] + minor[2] * minor[2]);
-    const double scale = across > 0
-        ? ratio * std::sqrt(major[0] * major[0] + major[1] * major[1] + major[2] * major[2]) / across
-        : 0;
+    const double scale
+        = across > 0 ? ratio * std::sqrt(major[0] * major[0] + major[1] * major[1] + major[2] * major[2]) / across : 0;
     for (double &v : minor)
         v *= scale;
     const double cx = e.g10, cy = e.g20;
     const double sx = cx + major[0], sy = cy + major[1];
-    if (!std::isfinite(sx) || !std::isfinite(sy) || !std::isfinite(minor[0] + minor[1])
-        || !std::isfinite(cx + cy)) {
+    if (!std::isfinite(sx) || !std::isfinite(sy) || !std::isfinite(minor[0] + minor[1]) || !std::isfinite(cx + cy)) {
         ++m_unknown["ELLIPSE (not finite)"];
         return;
     }

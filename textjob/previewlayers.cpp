@@ -412,4 +412,3 @@ void JobPreview::layLayers(LayerRun &run)
     }
     m_layerScratch.resize(std::min<size_t>(m_layerScratch.size(), 1));
 }
-
