@@ -40,7 +40,6 @@ Entity entityOf(QByteArrayView type)
     return Entity::Other;
 }
 
-
 void DxfEntity::begin(QByteArrayView value)
 {
     const QByteArrayView name = value.trimmed();
