@@ -6,13 +6,13 @@
 
 #include "core/ui/ccommondialog.h"
 #include "gcode/ui/frmpreview.h"
+#include "gcode/ui/jobtextview.h"
 #include "gcode/ui/plotview.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QFile>
-#include "gcode/ui/jobtextview.h"
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>

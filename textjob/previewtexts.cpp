@@ -258,9 +258,12 @@ void JobPreview::Preparing::walk(PreviewPen &pen, PreviewPen &tallier, bool text
                 textsDone.notify_all();
             continue;
         }
-        GcodeWork &w = gcode[k - texts.size()];
+        const size_t job = k - texts.size();
+        GcodeWork &w = gcode[job];
         recordPlaced(pen, w.place, w.steps, markWidth, w.record);
         w.record.tally = tallier.tally(w.record.lines);
+        gcodeDone[job].store(true);
+        gcodeDone[job].notify_all();
         if (textsOnly)
             return;
     }
@@ -273,6 +276,10 @@ void JobPreview::prepareObjects(const QList<JobObject> &objects)
     p->gcode = gcodeWork(objects);
     p->texts = textWork(objects);
     p->markWidth = m_settings.iLineWidth;
+    p->gcodeDone = std::make_unique<std::atomic<bool>[]>(p->gcode.size());
+    p->gcodeTaken.assign(p->gcode.size(), false);
+    for (size_t k = 0; k < p->gcode.size(); ++k)
+        p->gcodeIndex.insert(p->gcode[k].key, k);
     const size_t count = p->gcode.size() + p->texts.size();
     if (count == 0)
         return;
@@ -302,12 +309,30 @@ void JobPreview::prepareObjects(const QList<JobObject> &objects)
     }
 }
 
+void JobPreview::takePrepared(const QByteArray &key)
+{
+    if (!m_preparing)
+        return;
+    Preparing &p = *m_preparing;
+    const auto at = p.gcodeIndex.constFind(key);
+    if (at == p.gcodeIndex.constEnd() || p.gcodeTaken[*at])
+        return;
+    // The threads take the jobs in the order they are drawn: this one is being worked out or done.
+    std::atomic<bool> &done = p.gcodeDone[*at];
+    for (bool now = done.load(); !now; now = done.load())
+        done.wait(now);
+    m_placed.insert(key, std::move(p.gcode[*at].record));
+    p.gcodeTaken[*at] = true;
+}
+
 void JobPreview::finishPreparing()
 {
     if (!m_preparing)
         return;
     m_prepareThreads.waitAll();
-    for (GcodeWork &w : m_preparing->gcode)
-        m_placed.insert(w.key, std::move(w.record));
+    for (size_t k = 0; k < m_preparing->gcode.size(); ++k) {
+        if (!m_preparing->gcodeTaken[k])
+            m_placed.insert(m_preparing->gcode[k].key, std::move(m_preparing->gcode[k].record));
+    }
     m_preparing.reset();
 }
