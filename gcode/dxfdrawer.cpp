@@ -24,10 +24,10 @@ void DxfDrawer::reportDropped(QStringList &dropped) const
         dropped << QStringLiteral("%1 TEXT (no stroke font FONT1.fnt)").arg(m_textsWithoutFont);
 }
 
-void DxfDrawer::rapid(double x, double y)
+void DxfDrawer::move(bool penDown, double x, double y)
 {
     if (!m_points)
-        m_lines.move(false, x, y);
+        m_lines.move(penDown, x, y);
     m_x = x;
     m_y = y;
     m_at = true;
@@ -36,14 +36,6 @@ void DxfDrawer::moveTo(double x, double y)
 {
     if (!m_at || x != m_x || y != m_y)
         rapid(x, y);
-}
-void DxfDrawer::feed(double x, double y)
-{
-    if (!m_points)
-        m_lines.move(true, x, y);
-    m_x = x;
-    m_y = y;
-    m_at = true;
 }
 void DxfDrawer::circleOrArc(double ex, double ey, double cx, double cy, bool clockwise)
 {

@@ -33,9 +33,11 @@ public:
     const QByteArray &pointList() const { return m_pointList; }
 
 private:
-    void rapid(double x, double y);
+    // A straight move, pen up (rapid) or down (feed); moveTo is a rapid unless the tool stands there.
+    void move(bool penDown, double x, double y);
+    void rapid(double x, double y) { move(false, x, y); }
     void moveTo(double x, double y);
-    void feed(double x, double y);
+    void feed(double x, double y) { move(true, x, y); }
     // clockwise is the job's sense: a counter-clockwise arc of the drawing (Y up) is a "G02".
     void circleOrArc(double ex, double ey, double cx, double cy, bool clockwise = true);
     void segment(double x, double y, double bulge);

@@ -19,7 +19,7 @@ namespace {
 // The picture's own back colour, shown outside the work area.
 constexpr quint32 BackColour = 0xc0c0c0;
 // A grid finer than this many lines across is not drawn: it would only fill the area.
-constexpr float MaxGridLines = 100000;
+constexpr float MaxPreviewGridLines = 100000;
 
 float positiveOr1(float v)
 {
@@ -369,7 +369,7 @@ void JobPreview::drawGrid()
     const float g = m_settings.gridSpacing;
     const float w = m_extents.width;
     const float h = m_extents.height;
-    if (!(g > 0) || w / g > MaxGridLines || h / g > MaxGridLines)
+    if (!(g > 0) || w / g > MaxPreviewGridLines || h / g > MaxPreviewGridLines)
         return;
     const quint32 rgb = m_settings.lColor3;
     for (int i = 1; float(i) * g <= w - 0.001f; ++i)
