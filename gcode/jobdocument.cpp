@@ -8,7 +8,7 @@
 
 namespace {
 
-const QByteArray CrLf = QByteArrayLiteral("\r\n");
+const QByteArray DocumentLineEnd = QByteArrayLiteral("\r\n");
 
 DocumentKind jobKind()
 {
@@ -38,7 +38,7 @@ void JobDocument::setBytes(const QByteArray &bytes)
 
 QByteArray JobDocument::fileBytes(const QByteArray &bytes)
 {
-    return bytes.endsWith(CrLf) ? bytes : bytes + CrLf;
+    return bytes.endsWith(DocumentLineEnd) ? bytes : bytes + DocumentLineEnd;
 }
 
 Status JobDocument::readContent(const QByteArray &bytes)
