@@ -7,7 +7,9 @@
 #   million job lines), with the same ratio beside it (MIXED_SCALE=n: also one n times larger);
 # - jobtool's start: the best of 20 runs of `jobtool` without a verb (goal: under 50 ms).
 # OLD=path/to/another/jobtool times a second build beside the first in the same run, for a
-# before-and-after figure.
+# before-and-after figure. ROUNDS=n measures the first ratio n times (each a best of several runs)
+# and prints their median and spread, as the machine's load moves it; GOAL_ONLY=1 leaves out the
+# larger drawings.
 # Usage: bench/dxf_import_vs_ezdxf.sh [path/to/jobtool]
 # Needs python3-ezdxf from Debian. Not part of the test run; making the large files takes minutes.
 set -euo pipefail
@@ -25,11 +27,12 @@ for tool in "$jobtool" $old; do
 done
 trap 'rm -rf "$work"; rm -f "${placed[@]}"' EXIT
 
-/usr/bin/python3 - "$jobtool" "$work" "${MIXED_SCALE:-0}" "$old" <<'PY'
-import os, random, subprocess, sys, time
+/usr/bin/python3 - "$jobtool" "$work" "${MIXED_SCALE:-0}" "$old" "${ROUNDS:-1}" "${GOAL_ONLY:-0}" <<'PY'
+import os, random, statistics, subprocess, sys, time
 import ezdxf
 
 jobtool, work, mixed_scale, old = sys.argv[1], sys.argv[2], int(sys.argv[3]), sys.argv[4]
+rounds, goal_only = max(1, int(sys.argv[5])), sys.argv[6] == "1"
 tools = [("jobtool", jobtool)] + ([("old jobtool", old)] if old else [])
 
 def make_goal(path, n):
@@ -86,12 +89,21 @@ for name, tool in tools:
 
 small, large = os.path.join(work, "goal.dxf"), os.path.join(work, "goal10.dxf")
 make_goal(small, 1)
-read = ezdxf_read(small)
-first = imports(small)
-for name, t in first.items():
-    print("20,000 lines + 3,000 arcs (%.1f MB): ezdxf read %.3f s, %s import %.4f s, ratio %.1f (goal >= 20)"
-          % (mb(small), read, name, t, read / t))
+ratios = {name: [] for name, _ in tools}
+for _ in range(rounds):
+    read = ezdxf_read(small)
+    first = imports(small)
+    for name, t in first.items():
+        ratios[name].append(read / t)
+        print("20,000 lines + 3,000 arcs (%.1f MB): ezdxf read %.3f s, %s import %.4f s, ratio %.1f (goal >= 25)"
+              % (mb(small), read, name, t, read / t), flush=True)
+if rounds > 1:
+    for name, r in ratios.items():
+        print("%s ratio over %d rounds: median %.1f, from %.1f to %.1f (goal >= 25), load average %s"
+              % (name, rounds, statistics.median(r), min(r), max(r), " ".join(open("/proc/loadavg").read().split()[:3])))
 os.remove(small + ".job")
+if goal_only:
+    sys.exit(0)
 make_goal(large, 10)
 tenfold = imports(large, 3)
 for name, t in tenfold.items():

@@ -1,7 +1,8 @@
 // One redraw of a full text job: 900 texts of 20 characters, 100 graphic objects naming one
 // 50,000-line G-code job and a 3 x 3 clone fixture, drawn onto a 1200 x 800 picture.
 // Goal: a redraw in under 50 ms, with the G-code job read once per change of its file; reading
-// the job (BM_ReadBigGcodeJob) is the anchor, measured in the same run.
+// the job (BM_ReadBigGcodeJob) is the anchor, measured in the same run. The first drawing at a
+// scale (BM_FirstRedraw) has the same goal, beside a redraw at that scale as its anchor.
 
 #include "core/prompts.h"
 #include "core/ui/bandedimagecanvas.h"
@@ -21,6 +22,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -226,8 +228,17 @@ void BM_RedrawNotPainted(benchmark::State &state)
 }
 BENCHMARK(BM_RedrawNotPainted)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3);
 
+// The processor time of every thread of the process so far, in milliseconds.
+double processCpuMs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
 // The first redraw of a preview (a job just opened, or a new scale): the G-code job is read
-// already, but nothing of its drawing is prepared.
+// already, but nothing of its drawing is prepared. all_threads_cpu_ms: the processor time of
+// every thread a drawing takes, which the machine's other work does not stretch.
 void BM_FirstRedraw(benchmark::State &state)
 {
     Setup setup;
@@ -236,17 +247,53 @@ void BM_FirstRedraw(benchmark::State &state)
     SymbolCache symbols;
     QImage image(1200, 800, QImage::Format_RGB32);
     gcode.steps(QStringLiteral("BIG.JOB"));
+    double cpu = 0;
     for (auto _ : state) {
+        const double before = processCpuMs();
         JobPreview preview(prompts, gcode, symbols);
         keepPicture(preview);
         preview.setJob(&setup.job);
         preview.setView(PreviewView());
         ImageCanvas canvas(image);
         preview.RedrawJobPreview(canvas, QSizeF(image.size()));
+        cpu += processCpuMs() - before;
     }
     state.counters["gcode_reads"] = gcode.reads();
+    state.counters["all_threads_cpu_ms"] = cpu / double(state.iterations());
 }
 BENCHMARK(BM_FirstRedraw)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3);
+
+// The first drawing at a new scale by a preview that has drawn before, as the window's after the
+// operator resized it: its threads run, its fonts are read, but nothing drawn at the old scale
+// serves. The picture's size changes at every round.
+void BM_FirstRedrawAtNewScale(benchmark::State &state)
+{
+    Setup setup;
+    SilentPrompts prompts;
+    CachedGcodeReader gcode;
+    SymbolCache symbols;
+    JobPreview preview(prompts, gcode, symbols);
+    keepPicture(preview);
+    preview.setJob(&setup.job);
+    preview.setView(PreviewView());
+    QImage wide(1200, 800, QImage::Format_RGB32);
+    QImage narrow(1180, 790, QImage::Format_RGB32);
+    {
+        ImageCanvas canvas(narrow);
+        preview.RedrawJobPreview(canvas, QSizeF(narrow.size()));
+    }
+    double cpu = 0;
+    int round = 0;
+    for (auto _ : state) {
+        QImage &image = ++round % 2 ? wide : narrow;
+        const double before = processCpuMs();
+        ImageCanvas canvas(image);
+        preview.RedrawJobPreview(canvas, QSizeF(image.size()));
+        cpu += processCpuMs() - before;
+    }
+    state.counters["all_threads_cpu_ms"] = cpu / double(state.iterations());
+}
+BENCHMARK(BM_FirstRedrawAtNewScale)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3);
 
 void BM_ReadBigGcodeJob(benchmark::State &state)
 {
@@ -275,6 +322,11 @@ public:
             const auto [at, added] = m_ms.emplace(run.run_name.function_name, ms);
             if (!added && ms.first < at->second.first)
                 at->second = ms;
+            if (const auto cpu = run.counters.find("all_threads_cpu_ms"); cpu != run.counters.end()) {
+                const auto [kept, first] = m_allCpu.emplace(run.run_name.function_name, double(cpu->second));
+                if (!first && double(cpu->second) < kept->second)
+                    kept->second = double(cpu->second);
+            }
         }
     }
     void summary() const
@@ -300,16 +352,23 @@ public:
                 std::printf("%-25s %7.1f ms (CPU %.1f ms)  goal < 50 ms (%s)  %.1fx the reading\n", name, t,
                     ms(name, true), t < 50 ? "met" : "not met", read > 0 ? t / read : 0.0);
         }
-        // The drawing once per job and scale that the redraws above reuse: shown beside them, its
-        // own figure.
-        if (const double t = ms("BM_FirstRedraw"); t >= 0)
-            std::printf("%-25s %7.1f ms (CPU %.1f ms)  the first drawing at a scale, which the redraws reuse  "
-                        "%.1fx the reading\n",
-                "BM_FirstRedraw", t, ms("BM_FirstRedraw", true), read > 0 ? t / read : 0.0);
+        // The drawing once per job and scale that the redraws above reuse, beside a redraw at the
+        // same scale in the same run.
+        for (const char *name : { "BM_FirstRedraw", "BM_FirstRedrawAtNewScale" }) {
+            const double t = ms(name);
+            if (t < 0)
+                continue;
+            const auto cpu = m_allCpu.find(name);
+            std::printf("%-25s %7.1f ms (CPU of this thread %.1f ms, of every thread %.1f ms)  goal < 50 ms (%s)  "
+                        "anchor: a redraw at the same scale %.1f ms\n",
+                name, t, ms(name, true), cpu == m_allCpu.end() ? -1.0 : cpu->second, t < 50 ? "met" : "not met",
+                ms("BM_RedrawFullJob"));
+        }
     }
 
 private:
     std::map<std::string, std::pair<double, double>> m_ms; // real, CPU, the best repetition
+    std::map<std::string, double> m_allCpu; // every thread's processor time of a drawing, the best repetition
 };
 
 } // namespace

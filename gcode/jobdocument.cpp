@@ -11,7 +11,7 @@
 
 namespace {
 
-const QByteArray CrLf = QByteArrayLiteral("\r\n");
+const QByteArray DocumentLineEnd = QByteArrayLiteral("\r\n");
 
 DocumentKind jobKind()
 {
@@ -88,7 +88,7 @@ void JobDocument::replaceWhole(QByteArray bytes)
 
 QByteArray JobDocument::fileBytes(const QByteArray &bytes)
 {
-    return bytes.endsWith(CrLf) ? bytes : bytes + CrLf;
+    return bytes.endsWith(DocumentLineEnd) ? bytes : bytes + DocumentLineEnd;
 }
 
 void JobDocument::resetContent()

@@ -302,6 +302,11 @@ private:
         int markWidth = 0;
         std::atomic<size_t> next { 0 };
         std::atomic<size_t> textsDone { 0 };
+        // Each G-code job's lines worked out; taken by the drawing (on its thread alone) as it
+        // comes to the job, by the key of gcodeIndex.
+        std::unique_ptr<std::atomic<bool>[]> gcodeDone;
+        std::vector<bool> gcodeTaken;
+        QHash<QByteArray, size_t> gcodeIndex;
         // Walks pieces of work with pen until none is left, or (once) until it took a G-code job;
         // tallier finds what their lines add to a layer's steps.
         void walk(PreviewPen &pen, PreviewPen &tallier, bool textsOnly);
@@ -311,6 +316,9 @@ private:
     Pipeline m_prepareThreads;
     // Waits for the G-code jobs still being worked out and keeps their lines.
     void finishPreparing();
+    // Waits for the lines of the placed job of that key alone, when they are being worked out,
+    // and keeps them: the drawing goes on with it while the threads work out the jobs after it.
+    void takePrepared(const QByteArray &key);
 
     // All a redraw's pixels depend on besides the code: equal inputs, equal pictures. The fonts
     // and jobs count by identity and are held, so that no newer one can take the same address.

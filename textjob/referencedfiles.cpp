@@ -163,7 +163,6 @@ void JobPreview::DrawGcodeFile(const GcodePlacement &p)
     if (p.file.isEmpty())
         return;
     m_pen.TrackNearestPoint(p.x, p.y, p.x, p.y);
-    finishPreparing();
     const RedrawSteps &found = gcodeSteps(p.file);
     const std::shared_ptr<const PreviewGcodeSteps> steps = found.steps;
     if (!steps)
@@ -172,6 +171,7 @@ void JobPreview::DrawGcodeFile(const GcodePlacement &p)
     // The lines after the first move are kept and sent again while the job and its placement
     // stay the same.
     const QByteArray key = placedKey(p, found);
+    takePrepared(key);
     if (key.isEmpty()) {
         walkSteps(m_pen, *steps, 0, steps->size(), place, p.rgb, m_settings.iLineWidth);
         return;

@@ -1,18 +1,19 @@
 #include "gcode/ui/frmpreview.h"
 
-#include "core/text8.h"
 #include "core/ui/bandedimagecanvas.h"
 #include "core/ui/ccommondialog.h"
 #include "gcode/canvasplotsink.h"
 #include "gcode/jobfile.h"
 #include "gcode/plotrecording.h"
+#include "gcode/ui/jobtextview.h"
 #include "gcode/ui/plotview.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QThreadPool>
 
 namespace {
 
@@ -63,10 +64,10 @@ frmPreview::frmPreview(cCommonDialog &cD, QObject *parent)
     picPreview = new PlotView(fraPreview);
     picPreview->setObjectName(QStringLiteral("picPreview"));
     picPreview->clear(m_style.background);
-    txtGCode = new QPlainTextEdit(fraPreview);
+    // The job as the job editor shows it, the lines on screen laid out only.
+    txtGCode = new JobTextView(fraPreview);
     txtGCode->setObjectName(QStringLiteral("txtGCode"));
     txtGCode->setReadOnly(true);
-    txtGCode->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtGCode->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtGCode->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtGCode->hide();
@@ -191,34 +192,121 @@ void frmPreview::DialogClose()
     m_dialog = nullptr;
 }
 
+// A preview's work, which needs nothing of the pane's widgets: the file read and, for the drawing,
+// the job walked and drawn at the size of the pane's picture.
+struct frmPreview::Load
+{
+    QString path;
+    bool graphic = true;
+    PlotStyle style;
+    QImage image; // the picture's size and format on the way in, the drawing on the way out
+    quint64 number = 0;
+    std::shared_ptr<std::atomic<quint64>> asked;
+
+    bool read = false;
+    QByteArray text;
+    Extents extents;
+    PlotScale scale;
+
+    bool stale() const { return asked->load() != number; }
+
+    // On any thread.
+    void run()
+    {
+        const Result<QByteArray> bytes = JobFile::readAll(path);
+        if (!bytes || stale())
+            return;
+        read = true;
+        text = *bytes;
+        if (graphic) {
+            // The whole job is measured first, so it is shown whole at once; the measuring walk
+            // keeps what it draws, which is then drawn at the fitted scale without a second walk.
+            ToolpathPlot measure(style);
+            measure.afterLine = [this](int, const GcodeState &) { return !stale(); };
+            PlotRecording measured;
+            measure.draw(text, measured);
+            if (stale())
+                return;
+            extents = measure.extents();
+            scale = PlotFit::toExtents(extents, QSizeF(image.size()));
+            scale.pixels = QSizeF(image.size());
+            BandedImageCanvas canvas(image);
+            CanvasPlotSink sink(canvas, scale);
+            sink.clear(style.background);
+            sink.replay(measured);
+        }
+    }
+};
+
 void frmPreview::PreviewFile(const QString &path)
 {
+    const quint64 number = ++*m_asked;
     if (path.isEmpty()) {
         m_text.clear();
         picPreview->clear(m_style.background);
-        txtGCode->clear();
+        txtGCode->setText(QByteArray());
+        emit previewShown();
         return;
     }
     // A folder whose name ends in JOB is no job: the pane keeps what it showed.
-    if (QFileInfo(path).isDir())
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        emit previewShown();
         return;
-    const Result<QByteArray> bytes = JobFile::readAll(path);
-    if (!bytes)
-        return;
-    m_text = *bytes;
-    if (optGraphic->isChecked()) {
-        // The whole job is measured first, so it is shown whole at once; the measuring walk
-        // keeps what it draws, which is then drawn at the fitted scale without a second walk.
-        m_style.showMoves = chkMoves->isChecked();
-        ToolpathPlot measure(m_style);
-        PlotRecording measured;
-        measure.draw(m_text, measured);
-        m_extents = measure.extents();
-        m_scale = PlotFit::toExtents(m_extents, QSizeF(picPreview->image().size()));
-        drawStored(&measured);
-    } else {
-        txtGCode->setPlainText(Text8::decode(m_text));
     }
+    auto load = std::make_shared<Load>();
+    load->path = path;
+    load->graphic = optGraphic->isChecked();
+    m_style.showMoves = chkMoves->isChecked();
+    load->style = m_style;
+    const QImage &picture = picPreview->image();
+    if (load->graphic)
+        load->image = QImage(picture.size(), picture.format());
+    load->number = number;
+    load->asked = m_asked;
+    if (info.size() < loadAsideFrom) {
+        load->run();
+        showLoad(load);
+        return;
+    }
+    QPointer<frmPreview> pane(this);
+    QThreadPool::globalInstance()->start([load, pane] {
+        load->run();
+        if (load->stale())
+            return;
+        // Back on the window thread, where the pane may be gone by then.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [load, pane] {
+                if (pane)
+                    pane->showLoad(load);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void frmPreview::showLoad(const std::shared_ptr<Load> &load)
+{
+    if (load->stale())
+        return;
+    if (load->read) {
+        m_text = load->text;
+        if (load->graphic) {
+            m_extents = load->extents;
+            m_scale = load->scale;
+            // Drawn for the picture as it was; a pane resized meanwhile is drawn again.
+            if (picPreview->image().size() == load->image.size()) {
+                picPreview->image() = load->image;
+                picPreview->update();
+            } else {
+                m_scale = PlotFit::toExtents(m_extents, QSizeF(picPreview->image().size()));
+                drawStored();
+            }
+        } else {
+            txtGCode->setText(m_text);
+        }
+    }
+    emit previewShown();
 }
 
 void frmPreview::drawStored(PlotRecording *measured)

@@ -9,13 +9,16 @@
 #include <QPointer>
 #include <QSize>
 
+#include <atomic>
+#include <memory>
+
 class PlotRecording;
 class PlotView;
 class QCheckBox;
 class QFileDialog;
-class QPlainTextEdit;
 class QRadioButton;
 class QWidget;
+class JobTextView;
 class cCommonDialog;
 
 // The job preview beside the program's open and save dialogs: a pane put below the dialog's
@@ -41,8 +44,12 @@ public:
     // drawing or the text.
     void ArrangePane();
     // Reads the file whole and shows it; "" clears the pane. A file that cannot be read leaves
-    // the pane as it was.
+    // the pane as it was. A small job is shown before this returns; a larger one is read,
+    // walked and laid out on another thread while the dialog goes on, and shown once it is
+    // through, unless another file was asked for meanwhile (that stops its work).
     void PreviewFile(const QString &path);
+    // Jobs of at least this many bytes are read on another thread.
+    qint64 loadAsideFrom = 256 * 1024;
 
     const PlotScale &scale() const { return m_scale; }
     const Extents &extents() const { return m_extents; }
@@ -54,9 +61,16 @@ public:
     QRadioButton *optGCode;
     QCheckBox *chkMoves;
     PlotView *picPreview;
-    QPlainTextEdit *txtGCode;
+    JobTextView *txtGCode;
+
+signals:
+    // The file last asked for is shown (or, unreadable, left the pane as it was).
+    void previewShown();
 
 private:
+    struct Load;
+    // What a load found, put on the pane when it is still the one asked for last.
+    void showLoad(const std::shared_ptr<Load> &load);
     void InitDialog(QFileDialog *hDlg);
     void FileChange(QFileDialog *hDlg);
     void DialogClose();
@@ -71,6 +85,8 @@ private:
     QSize m_first; // the dialog's size when it started; every layout works from it
     bool m_firstLayout = true;
     QByteArray m_text;
+    // The number of the last preview asked for; a load whose number is older stops.
+    std::shared_ptr<std::atomic<quint64>> m_asked = std::make_shared<std::atomic<quint64>>(0);
     PlotStyle m_style;
     PlotScale m_scale;
     Extents m_extents;

@@ -4,6 +4,7 @@
 #include "core/ui/qtprompts.h"
 #include "gcode/ui/frmgraphic.h"
 #include "gcode/ui/frmpreview.h"
+#include "gcode/ui/jobtextview.h"
 #include "gcode/ui/plotview.h"
 #include "support/scriptedprompts.h"
 #include "support/temphome.h"
@@ -218,10 +219,42 @@ TEST_F(PreviewPaneTest, DrawsTheSelectedJobInsideTheRealDialog)
         QTest::mouseClick(pane->optGCode, Qt::LeftButton);
         EXPECT_TRUE(pane->txtGCode->isVisible());
         EXPECT_FALSE(pane->picPreview->isVisible());
+        EXPECT_EQ(QByteArray("G00X1Y1\r\nG01X3Y1\r\nG01X3Y3\r\nG01X9Y9"), pane->txtGCode->text());
 
         // Anything but a job clears the pane: here a folder.
         ASSERT_TRUE(pick(dlg, "sub"));
         EXPECT_TRUE(pane->text().isEmpty());
+    });
+    EXPECT_TRUE(checked);
+}
+
+// A job read aside (here every one is): the pane shows the one picked last, whichever load ends
+// first, and the dialog goes on answering meanwhile.
+TEST_F(PreviewPaneTest, ReadsAsideAndShowsTheLastPick)
+{
+    const QByteArray first = "G00X1Y1\r\nG01X3Y1\r\n";
+    const QByteArray second = "G00X2Y2\r\nG01X2Y5\r\nG01X4Y5\r\n";
+    home.write("FIRST.JOB", first);
+    home.write("SECOND.JOB", second);
+    bool checked = false;
+    run(true, true, [&](QFileDialog *dlg, frmPreview *pane) {
+        checked = true;
+        pane->loadAsideFrom = 0;
+        for (const bool graphic : { true, false }) {
+            QTest::mouseClick(graphic ? pane->optGraphic : pane->optGCode, Qt::LeftButton);
+            ASSERT_TRUE(pick(dlg, "FIRST.JOB"));
+            ASSERT_TRUE(pick(dlg, "SECOND.JOB"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return pane->text() == second; }, 30000));
+            QTest::qWait(50); // an older load that ends now is not shown
+            EXPECT_EQ(second, pane->text());
+            if (graphic) {
+                EXPECT_EQ(2.f, pane->extents().minX);
+                EXPECT_EQ(0xff0000u, pixelAt(pane->picPreview->image(), pane->scale().toPixels({ 2, 4 })))
+                    << "the second job's feed move";
+            } else {
+                EXPECT_EQ(second, pane->txtGCode->text());
+            }
+        }
     });
     EXPECT_TRUE(checked);
 }
