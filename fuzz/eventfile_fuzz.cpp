@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         __builtin_trap();
     ScheduleRows rows = events.value.Rows;
     const int current = int(size % 5);
-    ScheduleRow::moveUp(rows, current);
-    ScheduleRow::moveDown(rows, current);
+    ScheduleRow::moveRow(rows, current, ScheduleRow::Direction::Up);
+    ScheduleRow::moveRow(rows, current, ScheduleRow::Direction::Down);
     ScheduleRow::deleteRow(rows, current);
     return 0;
 }

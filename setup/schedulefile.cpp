@@ -50,20 +50,13 @@ int deleteRow(ScheduleRows &rows, int current)
     return qMin(current, int(rows.size()));
 }
 
-std::optional<int> moveUp(ScheduleRows &rows, int current)
+std::optional<int> moveRow(ScheduleRows &rows, int current, Direction direction)
 {
-    if (current < 2 || current > rows.size())
+    const int to = current + int(direction);
+    if (current < 1 || current > rows.size() || to < 1 || to > rows.size())
         return std::nullopt;
-    rows.swapItemsAt(current - 1, current - 2);
-    return current - 1;
-}
-
-std::optional<int> moveDown(ScheduleRows &rows, int current)
-{
-    if (current < 1 || current >= rows.size())
-        return std::nullopt;
-    rows.swapItemsAt(current - 1, current);
-    return current + 1;
+    rows.swapItemsAt(current - 1, to - 1);
+    return to;
 }
 
 std::optional<Cell> move(Key key, Cell from, int rowCount, int columns)

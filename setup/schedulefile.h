@@ -32,8 +32,10 @@ bool isEmpty(const QStringList &cells);
 // Delete: with one data row or none the grid is cut back to its heading row (current 0);
 // otherwise the current row goes.
 int deleteRow(ScheduleRows &rows, int current);
-std::optional<int> moveUp(ScheduleRows &rows, int current);
-std::optional<int> moveDown(ScheduleRows &rows, int current);
+// Up and Down: the current data row swaps with its neighbour that way; nothing past the first
+// or the last data row.
+enum class Direction { Up = -1, Down = 1 };
+std::optional<int> moveRow(ScheduleRows &rows, int current, Direction direction);
 
 // The keys: Enter to the next column, from the last column to the first of the next row;
 // Up and Down one row, never onto the heading row or below the last. Nothing when no move.

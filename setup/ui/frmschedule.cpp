@@ -66,8 +66,10 @@ frmSchedule::frmSchedule(ScheduleEditor::Kind kind, Shell &shell, QWidget *paren
         into->addWidget(b);
         return b;
     };
-    connect(button(gridButtons, "cmdUp", "&Up"), &QPushButton::clicked, this, &frmSchedule::cmdUp_Click);
-    connect(button(gridButtons, "cmdDown", "&Down"), &QPushButton::clicked, this, &frmSchedule::cmdDown_Click);
+    connect(button(gridButtons, "cmdUp", "&Up"), &QPushButton::clicked, this,
+        [this] { moveRow(ScheduleRow::Direction::Up); });
+    connect(button(gridButtons, "cmdDown", "&Down"), &QPushButton::clicked, this,
+        [this] { moveRow(ScheduleRow::Direction::Down); });
     connect(button(gridButtons, "cmdAdd", "&Add"), &QPushButton::clicked, this, &frmSchedule::cmdAdd_Click);
     connect(button(gridButtons, "cmdDelete", "&Delete"), &QPushButton::clicked, this, &frmSchedule::cmdDelete_Click);
     gridButtons->addStretch(1);
@@ -226,23 +228,10 @@ void frmSchedule::cmdDelete_Click()
     place();
 }
 
-void frmSchedule::cmdUp_Click()
+void frmSchedule::moveRow(ScheduleRow::Direction direction)
 {
-    const std::optional<int> to
-        = m_editor.edit([this](EventRecord &r) { return ScheduleRow::moveUp(r.Rows, grid->currentRow()); });
-    if (!to)
-        return;
-    const int column = grid->currentColumn();
-    m_cellEditor->hide();
-    showRecord();
-    grid->setCurrentCell(*to, column);
-    place();
-}
-
-void frmSchedule::cmdDown_Click()
-{
-    const std::optional<int> to
-        = m_editor.edit([this](EventRecord &r) { return ScheduleRow::moveDown(r.Rows, grid->currentRow()); });
+    const std::optional<int> to = m_editor.edit(
+        [this, direction](EventRecord &r) { return ScheduleRow::moveRow(r.Rows, grid->currentRow(), direction); });
     if (!to)
         return;
     const int column = grid->currentColumn();

@@ -32,8 +32,8 @@ public:
     bool cmdSaveAs_Click();
     void cmdAdd_Click();
     void cmdDelete_Click();
-    void cmdUp_Click();
-    void cmdDown_Click();
+    // Up and Down: the current row swaps with its neighbour and the editor follows it.
+    void moveRow(ScheduleRow::Direction direction);
 
 private:
     void showRecord();

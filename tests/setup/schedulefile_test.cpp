@@ -47,13 +47,13 @@ TEST(ScheduleRow, GridButtons)
     }
     {
         ScheduleRows rows = three;
-        EXPECT_FALSE(ScheduleRow::moveUp(rows, 1).has_value());
-        EXPECT_FALSE(ScheduleRow::moveDown(rows, 3).has_value());
-        EXPECT_FALSE(ScheduleRow::moveUp(rows, 0).has_value());
+        EXPECT_FALSE(ScheduleRow::moveRow(rows, 1, ScheduleRow::Direction::Up).has_value());
+        EXPECT_FALSE(ScheduleRow::moveRow(rows, 3, ScheduleRow::Direction::Down).has_value());
+        EXPECT_FALSE(ScheduleRow::moveRow(rows, 0, ScheduleRow::Direction::Up).has_value());
         EXPECT_EQ(three, rows);
-        EXPECT_EQ(1, ScheduleRow::moveUp(rows, 2).value_or(-1));
+        EXPECT_EQ(1, ScheduleRow::moveRow(rows, 2, ScheduleRow::Direction::Up).value_or(-1));
         EXPECT_EQ((ScheduleRows { { "b" }, { "a" }, { "c" } }), rows);
-        EXPECT_EQ(3, ScheduleRow::moveDown(rows, 2).value_or(-1));
+        EXPECT_EQ(3, ScheduleRow::moveRow(rows, 2, ScheduleRow::Direction::Down).value_or(-1));
         EXPECT_EQ((ScheduleRows { { "b" }, { "c" }, { "a" } }), rows);
     }
 }
