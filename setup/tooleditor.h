@@ -20,21 +20,21 @@ class TransferScreens;
 // starts with empty texts and every Pause 0.
 ToolTable &sharedToolTable();
 
-// The document shape over a tool table: a read overwrites the table field by field and
-// nothing clears it, so a read that stops early keeps what it did not reach, and a window
-// whose fetch failed opens on the table as it is.
+// The document shape over a tool table: the rows the operator edits, and the shared table they
+// are read into and written from. A read overwrites the table field by field and nothing
+// clears it, so a read that stops early keeps what it did not reach, and a window whose fetch
+// failed opens on the table as it is. The table takes the rows on Save and Download only.
 class ToolTableDocument : public Document
 {
 public:
     ToolTableDocument(Prompts &prompts, ToolTable &table);
 
-    // The 33-by-19 grid as the window edits it (row 0 the headings); the table takes it on
-    // Save and Download only.
-    const QList<QStringList> &grid() const { return m_grid; }
-    // The grid from the table, as shown after a read: no edit.
-    void fillGrid();
-    // The operator's text in a cell, the row's passes computed again: a change when it differs.
-    void setCell(int row, int column, const QString &text);
+    // The 32 tools as the window edits them.
+    const ToolTable &rows() const { return m_rows; }
+    // The rows from the table, as shown after a read: no edit.
+    void showTable();
+    // The operator's text in field column of tool index: a change when it differs.
+    void setField(int tool, int column, const QString &text);
 
 protected:
     void resetContent() override { }
@@ -43,7 +43,7 @@ protected:
 
 private:
     ToolTable &m_table;
-    QList<QStringList> m_grid;
+    ToolTable m_rows;
 };
 
 // The tool table editor without its window: the 33-by-19 grid as text (row 0 the headings,
@@ -61,9 +61,9 @@ public:
 
     QString caption() const { return m_editor.caption(); }
     MachineFileEditor &machineFile() { return m_editor; }
-    QString cell(int row, int column) const { return m_document.grid()[row][column]; }
-    // The tool rows only (grid rows 1 to 32).
-    QList<QStringList> toolRows() const { return m_document.grid().mid(1); }
+    // What grid cell row, column shows: row 0 the headings, column 0 the tool numbers.
+    QString cell(int row, int column) const;
+    const ToolTable &rows() const { return m_document.rows(); }
     Document &document() { return m_document; }
     const ToolTable &table() const { return m_table; }
 
@@ -74,7 +74,7 @@ public:
     // Row 0, column 0 and the passes column take nothing.
     void setCell(int row, int column, const QString &text);
 
-    // Fills the grid from the table.
+    // Shows the table in the grid.
     void ToolTableToGrid();
     // Copies the grid into the table only when every row is valid; otherwise the table stays
     // as it was and the failure names the tool.
@@ -124,7 +124,7 @@ private:
     ToolTable &m_table;
     ToolTableDocument m_document;
     MachineFileEditor m_editor;
-    QList<QStringList> m_asRead; // the grid as the table filled it
+    ToolTable m_asRead; // the rows as the table filled them
     std::optional<Cell> m_refused;
     std::function<void()> m_changed;
 };

@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(SetupFamily, ControllerWithoutTheFile,
     ::testing::Values(MissingRow { "Tools", "The controller does not hold the file DEFAULT.TOL",
                           [](MachineFiles &f, FakeScreens &screens, bool formLoading) {
                               ToolTable table;
-                              table[0].Name = QStringLiteral("kept");
+                              table[0][ToolFile::Name] = QStringLiteral("kept");
                               ToolEditor editor(f.prompts, f.link, screens, table);
                               const Status status = editor.Upload(formLoading);
                               return MachineOutcome { status, editor.cell(1, 1) };

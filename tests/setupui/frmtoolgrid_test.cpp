@@ -85,7 +85,7 @@ TEST_F(ToolWindowTest, TypingRecomputesThePassesAndDownloadSendsIt)
     EXPECT_EQ(QStringLiteral("4"), grid->item(4, 9)->text());
     window->findChild<QPushButton *>(QStringLiteral("cmdDownload"))->click();
     EXPECT_EQ(QStringLiteral("Download Complete"), prompts.lastMessage());
-    EXPECT_EQ(QStringLiteral("0.3"), sharedToolTable()[3].DepthPerPass);
+    EXPECT_EQ(QStringLiteral("0.3"), sharedToolTable()[3][ToolFile::DepthPerPass]);
     EXPECT_EQ(*ToolFile::write(sharedToolTable()), sim.file(QStringLiteral("DEFAULT.TOL")));
 }
 
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(Setup, ToolWindowKeys,
 
 TEST_F(ToolWindowTest, Paints)
 {
-    sharedToolTable()[0].Name = QStringLiteral("Dispense");
+    sharedToolTable()[0][ToolFile::Name] = QStringLiteral("Dispense");
     SimulatedController::useDeadPort();
     open();
     const QImage picture = window->grab().toImage();
@@ -173,9 +173,9 @@ TEST_F(ToolWindowTest, AControllerWithoutATableSaysSoOnOpening)
 TEST_F(ToolWindowTest, AControllersOwnTextsAreSentAsTheyWere)
 {
     ToolTable table;
-    table[0].LowSpeed = QStringLiteral("v1");
-    table[0].Power = QStringLiteral("50%");
-    table[1].YModifier = QStringLiteral("1,2");
+    table[0][ToolFile::LowSpeed] = QStringLiteral("v1");
+    table[0][ToolFile::Power] = QStringLiteral("50%");
+    table[1][ToolFile::YModifier] = QStringLiteral("1,2");
     sim.putFile(QStringLiteral("DEFAULT.TOL"), *ToolFile::write(table));
     open();
     click(2, 2);
@@ -184,8 +184,8 @@ TEST_F(ToolWindowTest, AControllersOwnTextsAreSentAsTheyWere)
     EXPECT_EQ(QStringLiteral("Download Complete"), prompts.lastMessage());
     // The table as read (empty Dwell, Z Fd% and Clear take their defaults), with the one typed cell.
     ToolTable expected = ToolFile::read(*ToolFile::write(table), ToolTable()).value;
-    expected[1].LowSpeed = QStringLiteral("2.5");
-    EXPECT_EQ(QStringLiteral("v1"), expected[0].LowSpeed);
+    expected[1][ToolFile::LowSpeed] = QStringLiteral("2.5");
+    EXPECT_EQ(QStringLiteral("v1"), expected[0][ToolFile::LowSpeed]);
     EXPECT_EQ(*ToolFile::write(expected), sim.file(QStringLiteral("DEFAULT.TOL")));
 }
 
@@ -195,10 +195,10 @@ TEST_F(ToolWindowTest, DISABLED_Show)
     ToolTable table;
     const char *names[] = { "Dispense", "Laser", "Spindle", "Marker" };
     for (int i = 0; i < 4; ++i) {
-        table[i].Name = QString::fromLatin1(names[i]);
-        table[i].Depth = QStringLiteral("1");
-        table[i].DepthPerPass = QString::number(0.3 + 0.1 * i);
-        table[i].Power = QStringLiteral("50");
+        table[i][ToolFile::Name] = QString::fromLatin1(names[i]);
+        table[i][ToolFile::Depth] = QStringLiteral("1");
+        table[i][ToolFile::DepthPerPass] = QString::number(0.3 + 0.1 * i);
+        table[i][ToolFile::Power] = QStringLiteral("50");
     }
     sim.putFile(QStringLiteral("DEFAULT.TOL"), *ToolFile::write(table));
     open();

@@ -83,8 +83,8 @@ void NumberBoxTest::typeIntoToolCell(const BadNumber &c)
 {
     sharedToolTable() = ToolTable();
     ToolTable tools;
-    tools[c.row - 1].Name = QStringLiteral("Marker");
-    tools[c.row - 1].LowSpeed = QStringLiteral("v1"); // the controller's own text goes back as it was
+    tools[c.row - 1][ToolFile::Name] = QStringLiteral("Marker");
+    tools[c.row - 1][ToolFile::LowSpeed] = QStringLiteral("v1"); // the controller's own text goes back as it was
     const QByteArray file = ToolFile::write(tools).valueOr({});
     sim.putFile(QStringLiteral("DEFAULT.TOL"), file);
     home.write(QStringLiteral("tools.tol"), file);
