@@ -101,7 +101,8 @@ Loaded<TableRows> ColumnTable::read(const QByteArray &bytes) const
             const QString field = lines[i].isEmpty() ? QString() : fields.NextToken(QStringLiteral(","), last);
             const Result<QString> value = FieldTable::fromLine(column, field);
             if (!value) {
-                out.status = Status::failure(QStringLiteral("%1 (line %2)").arg(value.error()).arg(i + 1), ErrorKind::Format);
+                out.status
+                    = Status::failure(QStringLiteral("%1 (line %2)").arg(value.error()).arg(i + 1), ErrorKind::Format);
                 return out;
             }
             row << *value;

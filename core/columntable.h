@@ -34,8 +34,8 @@ public:
     static Field text(const char *heading, int maxLength = 0);
     // A column holding a whole number: in a file its leading number rounded halves to even;
     // outside minimum to maximum (by default 16 bits) the read stops.
-    static Field whole(
-        const char *heading, std::optional<double> minimum = std::nullopt, std::optional<double> maximum = std::nullopt);
+    static Field whole(const char *heading, std::optional<double> minimum = std::nullopt,
+        std::optional<double> maximum = std::nullopt);
     // A column holding a number, stored in format ("" the general form of a double); in a file
     // its leading number (none is 0).
     static Field number(const char *heading, const char *format = "");

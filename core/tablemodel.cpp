@@ -116,5 +116,6 @@ void TableModel::documentChanged()
         m_shown = now;
     }
     if (inPlace > 0)
-        emit dataChanged(index(head, 0), index(head + inPlace - 1, columnCount() - 1), { Qt::DisplayRole, Qt::EditRole });
+        emit dataChanged(
+            index(head, 0), index(head + inPlace - 1, columnCount() - 1), { Qt::DisplayRole, Qt::EditRole });
 }

@@ -23,29 +23,26 @@ ToolTable &sharedToolTable()
 }
 
 ToolTableDocument::ToolTableDocument(Prompts &prompts, ToolTable &table)
-    : Document(prompts, toolDocument())
+    : TableDocument(prompts, toolDocument(), ToolFile::table())
     , m_table(table)
-    , m_rows(table)
-{ }
+{
+    showTable();
+}
 
 Status ToolTableDocument::readContent(const QByteArray &bytes)
 {
     const Loaded<ToolTable> loaded = ToolFile::read(bytes, m_table);
     m_table = loaded.value;
+    setRows(m_table);
     return loaded.status;
 }
 
 void ToolTableDocument::showTable()
 {
-    m_rows = m_table;
-}
-
-void ToolTableDocument::setField(int tool, int column, const QString &text)
-{
-    if (tool < 0 || tool >= m_rows.size() || column < 0 || column >= ToolFile::Columns || m_rows[tool][column] == text)
-        return;
-    m_rows[tool][column] = text;
-    contentChanged();
+    const bool edited = changed();
+    setRows(m_table);
+    if (!edited)
+        setUnchanged();
 }
 
 Result<QByteArray> ToolTableDocument::writeContent() const
@@ -100,7 +97,7 @@ Status ToolEditor::GridToToolTable()
 
 void ToolEditor::setCell(int row, int column, const QString &text)
 {
-    m_document.setField(row - 1, ToolFile::fieldOfGridColumn(column), text);
+    m_document.setCell(row - 1, ToolFile::fieldOfGridColumn(column), text);
 }
 
 Status ToolEditor::takeGrid(const QString &prefix)
@@ -114,7 +111,7 @@ Status ToolEditor::takeGrid(const QString &prefix)
 Status ToolEditor::refuseTypedNumbers(const QString &prefix)
 {
     m_refused.reset();
-    const ToolTable &rows = m_document.rows();
+    const TableRows &rows = m_document.rows();
     Status refused;
     for (int t = 0; t < ToolFile::Tools && refused; ++t) {
         // What the table filled in (a Pause always shows its number) is sent as it was; only what
@@ -122,7 +119,7 @@ Status ToolEditor::refuseTypedNumbers(const QString &prefix)
         for (int c = 0; c < ToolFile::Columns && refused; ++c) {
             if (rows[t][c] == m_asRead.value(t).value(c))
                 continue;
-            if (const Status s = ToolFile::columns().checkNumber(c, rows[t][c]); !s) {
+            if (const Status s = ToolFile::table().columns().checkNumber(c, rows[t][c]); !s) {
                 refused = Status::failure(QStringLiteral("Tool %1 ").arg(t + 1) + s.error(), s.kind());
                 m_refused = Cell { t + 1, ToolFile::gridColumnOf(c) };
             }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/document.h"
 #include "core/machinefileeditor.h"
 #include "core/result.h"
+#include "core/tabledocument.h"
 #include "setup/toolfile.h"
 
 #include <QList>
@@ -20,21 +20,18 @@ class TransferScreens;
 // starts with empty texts and every Pause 0.
 ToolTable &sharedToolTable();
 
-// The document shape over a tool table: the rows the operator edits, and the shared table they
-// are read into and written from. A read overwrites the table field by field and nothing
-// clears it, so a read that stops early keeps what it did not reach, and a window whose fetch
-// failed opens on the table as it is. The table takes the rows on Save and Download only.
-class ToolTableDocument : public Document
+// The document of the tool table: the rows the operator edits, over the shared table they are
+// read into and written from. A read overwrites the table field by field and nothing clears
+// it, so a read that stops early keeps what it did not reach, and a window whose fetch failed
+// opens on the table as it is. The table takes the rows on Save and Download only.
+class ToolTableDocument : public TableDocument
 {
 public:
     ToolTableDocument(Prompts &prompts, ToolTable &table);
 
-    // The 32 tools as the window edits them.
-    const ToolTable &rows() const { return m_rows; }
-    // The rows from the table, as shown after a read: no edit.
+    // The rows from the table, as shown after a read or a write. Rows that only take the form
+    // the file gives them (an empty A/F Out as "0") are no edit.
     void showTable();
-    // The operator's text in field column of tool index: a change when it differs.
-    void setField(int tool, int column, const QString &text);
 
 protected:
     void resetContent() override { }
@@ -43,7 +40,6 @@ protected:
 
 private:
     ToolTable &m_table;
-    ToolTable m_rows;
 };
 
 // The tool table editor without its window: the 33-by-19 grid as text (row 0 the headings,
@@ -63,8 +59,8 @@ public:
     MachineFileEditor &machineFile() { return m_editor; }
     // What grid cell row, column shows: row 0 the headings, column 0 the tool numbers.
     QString cell(int row, int column) const;
-    const ToolTable &rows() const { return m_document.rows(); }
-    Document &document() { return m_document; }
+    const TableRows &rows() const { return m_document.rows(); }
+    ToolTableDocument &document() { return m_document; }
     const ToolTable &table() const { return m_table; }
 
     // Called whenever the whole grid or the caption changed, so the window shows it again.
@@ -124,7 +120,7 @@ private:
     ToolTable &m_table;
     ToolTableDocument m_document;
     MachineFileEditor m_editor;
-    ToolTable m_asRead; // the rows as the table filled them
+    TableRows m_asRead; // the rows as the table filled them
     std::optional<Cell> m_refused;
     std::function<void()> m_changed;
 };

@@ -6,22 +6,21 @@
 #include <cmath>
 
 ToolTable::ToolTable()
-    : QList<ToolRow>(ToolFile::Tools, ToolFile::columns().defaults())
+    : TableRows(ToolFile::Tools, ToolFile::table().columns().defaults())
 { }
 
 namespace ToolFile {
 
 namespace {
 
-// A field of the block: line (from 1) of the tool's seven, and its comma part on the last one.
-Field column(const char *heading, FieldKind kind, int line, int part = -1)
+// A column of the grid: every one but Name and Pause a number the controller reads as a 32-bit
+// float, Pause a 16-bit whole number. The file keeps what was typed, and an unused tool's
+// fields are empty, so a number is checked only as it is typed.
+Field column(const char *heading, FieldKind kind)
 {
     Field f;
     f.label = QString::fromLatin1(heading);
     f.kind = kind;
-    f.line = line;
-    f.part = part;
-    // The file keeps what was typed, and an unused tool's fields are empty.
     f.readRule = ReadRule::KeepText;
     if (kind == FieldKind::Number) {
         f.single = true;
@@ -33,40 +32,59 @@ Field column(const char *heading, FieldKind kind, int line, int part = -1)
     return f;
 }
 
-Field lastPart(Field f)
-{
-    // Everything after the tenth comma, further commas included.
-    f.separator = QString();
-    return f;
-}
-
 constexpr int CommaLine = 7;
+
+// Where the tool's block holds each column: its line (from 1) of the seven, and its comma part
+// on the last one; everything after the tenth comma, further commas included, is the last part.
+struct Place
+{
+    int line;
+    int part = -1;
+};
+constexpr Place Places[Columns] = { { 1 }, { 2 }, { 3 }, { 4 }, { CommaLine, 3 }, { 6 }, { CommaLine, 7 }, { 5 },
+    { CommaLine, 0 }, { CommaLine, 2 }, { CommaLine, 1 }, { CommaLine, 4 }, { CommaLine, 5 }, { CommaLine, 6 },
+    { CommaLine, 8 }, { CommaLine, 9 }, { CommaLine, 10 } };
 
 } // namespace
 
-const FieldTable &columns()
+const ColumnTable &table()
 {
     using K = FieldKind;
-    static const FieldTable table {
-        column("Name", K::Text, 1),
-        column("Low Spd", K::Number, 2),
-        column("High Spd", K::Number, 3),
-        column("Accel", K::Number, 4),
-        column("Z Fd%", K::Number, CommaLine, 3),
-        column("Depth", K::Number, 6),
-        column("Clear", K::Number, CommaLine, 7),
-        column("Dpth/Ps", K::Number, 5),
-        column("Power", K::Number, CommaLine, 0),
-        column("Dwell", K::Number, CommaLine, 2),
-        column("Pause", K::Integer, CommaLine, 1),
-        column("A/F Out", K::Number, CommaLine, 4),
-        column("DispRate", K::Number, CommaLine, 5),
-        column("EShutoff", K::Number, CommaLine, 6),
-        column("ZModifier", K::Number, CommaLine, 8),
-        column("XModifier", K::Number, CommaLine, 9),
-        lastPart(column("YModifier", K::Number, CommaLine, 10)),
+    static const ColumnTable columns {
+        column("Name", K::Text),
+        column("Low Spd", K::Number),
+        column("High Spd", K::Number),
+        column("Accel", K::Number),
+        column("Z Fd%", K::Number),
+        column("Depth", K::Number),
+        column("Clear", K::Number),
+        column("Dpth/Ps", K::Number),
+        column("Power", K::Number),
+        column("Dwell", K::Number),
+        column("Pause", K::Integer),
+        column("A/F Out", K::Number),
+        column("DispRate", K::Number),
+        column("EShutoff", K::Number),
+        column("ZModifier", K::Number),
+        column("XModifier", K::Number),
+        column("YModifier", K::Number),
     };
-    return table;
+    return columns;
+}
+
+const FieldTable &block()
+{
+    static const FieldTable fields = [] {
+        QList<Field> placed = table().columns().fields();
+        for (int c = 0; c < Columns; ++c) {
+            placed[c].line = Places[c].line;
+            placed[c].part = Places[c].part;
+            if (c == YModifier)
+                placed[c].separator = QString();
+        }
+        return FieldTable(placed);
+    }();
+    return fields;
 }
 
 QString emptyReadsAs(int c)
@@ -97,10 +115,9 @@ Loaded<ToolTable> read(const QByteArray &bytes, ToolTable table)
     };
     Loaded<ToolTable> out { std::move(table), {} };
     for (int t = 0; t < Tools; ++t) {
-        const QStringList block = lines.mid(qsizetype(t) * LinesPerTool, LinesPerTool);
-        const Loaded<QStringList> tool = columns().readLines(block, out.value[t], quirks);
-        out.value[t] = tool.value;
-        if (block.size() < LinesPerTool) {
+        const QStringList lines7 = lines.mid(qsizetype(t) * LinesPerTool, LinesPerTool);
+        out.value[t] = block().readLines(lines7, out.value[t], quirks).value;
+        if (lines7.size() < LinesPerTool) {
             out.status = Status::failure(QStringLiteral("Input past end of file (line %1 of %2)")
                                              .arg(lines.size() + 1)
                                              .arg(Tools * LinesPerTool),
@@ -119,12 +136,12 @@ Loaded<ToolTable> LoadToolFile(const QString &path, const ToolTable &table)
     return read(*bytes, table);
 }
 
-Result<ToolTable> asWritten(const ToolTable &table)
+Result<ToolTable> asWritten(const TableRows &table)
 {
     if (table.size() != Tools)
         return Result<ToolTable>::failure(
             QStringLiteral("The tool table has %1 tools, not 32").arg(table.size()), ErrorKind::Refused);
-    ToolTable out = table;
+    ToolTable out(table);
     for (int t = 0; t < Tools; ++t) {
         ToolRow &row = out[t];
         row.resize(Columns);
@@ -143,14 +160,14 @@ Result<ToolTable> asWritten(const ToolTable &table)
     return out;
 }
 
-Result<QByteArray> write(const ToolTable &table)
+Result<QByteArray> write(const TableRows &table)
 {
     const Result<ToolTable> stored = asWritten(table);
     if (!stored)
         return Result<QByteArray>::failure(stored.error(), stored.kind());
     QStringList lines;
     for (const ToolRow &row : *stored)
-        lines << columns().writeLines(row);
+        lines << block().writeLines(row);
     if (const Status s = TextFile::refuseLineBreaks(lines); !s)
         return Result<QByteArray>::failure(s.error(), s.kind());
     return TextFile::joinCrLf(lines);
@@ -168,9 +185,8 @@ Status SaveToolFile(const QString &path, ToolTable &table)
 
 QStringList gridHeadings()
 {
-    QStringList headings { QString() };
-    for (const Field &f : columns().fields())
-        headings << f.label;
+    QStringList headings = table().headings();
+    headings.prepend(QString());
     headings.insert(PassColumn, QStringLiteral("Pass"));
     return headings;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/fieldtable.h"
+#include "core/columntable.h"
 #include "core/result.h"
 #include "core/textfile.h"
 
@@ -14,10 +14,13 @@
 using ToolRow = QStringList;
 // The 32 tools, tool 1 at index 0. A new table holds every text empty and every Pause 0, as the
 // program starts.
-struct ToolTable : QList<ToolRow>
+struct ToolTable : TableRows
 {
     ToolTable();
-    using QList<ToolRow>::QList;
+    explicit ToolTable(TableRows rows)
+        : TableRows(std::move(rows))
+    { }
+    using TableRows::TableRows;
 };
 
 // The tool file (.tol, the controller's DEFAULT.TOL): 32 blocks of seven lines, tool 1 first:
@@ -52,10 +55,13 @@ enum Column {
 };
 
 // The declaration of a tool's columns: heading, kind and limits (every field but Name and
-// Pause a number the controller reads as a 32-bit float, Pause a 16-bit whole number; the
-// file keeps what was typed, so only typed values are checked), and the line and comma part
-// of its block that holds each. The reader, the writer and the grid's cells come from it.
-const FieldTable &columns();
+// Pause a number the controller reads as a 32-bit float, Pause a 16-bit whole number; the file
+// keeps what was typed, so only typed values are checked). The grid's cells and the checks of
+// what is typed come from it.
+const ColumnTable &table();
+// The same columns placed in the tool's block of the file: each its line of the seven, and its
+// comma part on the last. The reader and the writer read and write each block through it.
+const FieldTable &block();
 // Read quirks of the declaration: what an empty comma field reads as ("" none).
 QString emptyReadsAs(int column);
 
@@ -69,9 +75,9 @@ Loaded<ToolTable> LoadToolFile(const QString &path, const ToolTable &table);
 // The table as the file will hold it: an empty AFOut "0", a Pause its 16-bit whole number
 // (rounded halves to even). A Pause cell that is no such number fails naming its tool, and
 // nothing is taken.
-Result<ToolTable> asWritten(const ToolTable &table);
+Result<ToolTable> asWritten(const TableRows &table);
 // The 224 lines of asWritten(table). A value holding a line break is refused.
-Result<QByteArray> write(const ToolTable &table);
+Result<QByteArray> write(const TableRows &table);
 // Sets table to asWritten(table), then writes the file whole.
 Status SaveToolFile(const QString &path, ToolTable &table);
 

@@ -4,9 +4,9 @@ GridCellEditor::Cell ColumnCell(const ColumnTable &table, int column)
 {
     const ColumnTable::CellShape shape = table.cellShape(column);
     GridCellEditor::Cell cell;
-    cell.kind = shape.list           ? GridCellEditor::Kind::List
-        : shape.editableList         ? GridCellEditor::Kind::EditableList
-                                     : GridCellEditor::Kind::Text;
+    cell.kind = shape.list   ? GridCellEditor::Kind::List
+        : shape.editableList ? GridCellEditor::Kind::EditableList
+                             : GridCellEditor::Kind::Text;
     cell.entries = shape.entries;
     if (shape.maxLength > 0)
         cell.maxLength = shape.maxLength;

@@ -27,7 +27,8 @@ const ColumnTable &stationTable()
 
 const QByteArray stationSample("Head 1,250,Fill,AB12,1.50\r\nHead 2,0,Cap,,0.00\r\nHead 3,500,Weigh,Z,-2.25\r\n");
 
-INSTANTIATE_TEST_SUITE_P(Stations, TableKindTest, ::testing::Values(TableKindRow { "Stations", &stationTable(), stationSample }));
+INSTANTIATE_TEST_SUITE_P(
+    Stations, TableKindTest, ::testing::Values(TableKindRow { "Stations", &stationTable(), stationSample }));
 
 TEST(ColumnTable, FieldsAreReadByTheirColumnsRule)
 {
@@ -126,7 +127,8 @@ TEST_F(TableDocuments, EveryEditThroughTheDocumentIsReportedAndSavedAsTheTableWr
     EXPECT_TRUE(document.changed());
     ASSERT_TRUE(document.save().ok());
     EXPECT_FALSE(document.changed());
-    EXPECT_EQ(QByteArray("Head 3,500,Weigh,Z,-2.25\r\nHead 2,0,Cap,LONG,0.00\r\nHead 4,9,,,0.00\r\n"), home.read("Stations.tbl"));
+    EXPECT_EQ(QByteArray("Head 3,500,Weigh,Z,-2.25\r\nHead 2,0,Cap,LONG,0.00\r\nHead 4,9,,,0.00\r\n"),
+        home.read("Stations.tbl"));
 }
 
 TEST_F(TableDocuments, AValueTheFileCannotHoldStopsTheSaveAndKeepsTheEdits)

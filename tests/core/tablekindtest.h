@@ -3,7 +3,8 @@
 // The shared test of every kind declared as a column table: one row per kind, its declaration
 // and a sample file. A folder's test adds its rows with
 //
-//     INSTANTIATE_TEST_SUITE_P(Pumps, TableKindTest, ::testing::Values(TableKindRow { "Pumps", &PumpTable::table(), sample }));
+//     INSTANTIATE_TEST_SUITE_P(Pumps, TableKindTest, ::testing::Values(TableKindRow { "Pumps", &PumpTable::table(),
+//     sample }));
 //
 // and every case below runs on each row. The sample should hold a few rows with most fields
 // set, and end with CR LF, as the controller's files do.
@@ -141,7 +142,8 @@ TEST_P(TableKindTest, TheWriterRefusesWhatTheFileCannotHoldNamingColumnAndLine)
         for (const QString &bad : refused) {
             const Result<QByteArray> written = table().write(withCell(last, c, bad));
             EXPECT_EQ(ErrorKind::Refused, written.kind()) << where.toStdString() << ": " << bad.toStdString();
-            EXPECT_TRUE(written.error().contains(where) && written.error().contains(bad)) << written.error().toStdString();
+            EXPECT_TRUE(written.error().contains(where) && written.error().contains(bad))
+                << written.error().toStdString();
         }
     }
 }
