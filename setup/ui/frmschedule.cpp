@@ -36,24 +36,21 @@ frmSchedule::frmSchedule(ScheduleEditor::Kind kind, Shell &shell, QWidget *paren
     if (events) {
         auto *fields = new QGroupBox(this);
         auto *form = new QFormLayout(fields);
-        chkEnablePeriodicEvents = new QCheckBox(S("Enable Periodic Events"), fields);
-        chkEnablePeriodicEvents->setObjectName(S("chkEnablePeriodicEvents"));
+        const FieldTable &declared = EventFile::header();
+        chkEnablePeriodicEvents = new QCheckBox(declared.at(EventFile::Enabled).label, fields);
+        chkEnablePeriodicEvents->setObjectName(declared.at(EventFile::Enabled).control);
         connect(chkEnablePeriodicEvents, &QCheckBox::stateChanged, this, [this] { takeFields(); });
         form->addRow(chkEnablePeriodicEvents);
-        const auto text = [this, form](const char *name, const char *label, int length) {
+        for (int i = EventFile::Message1; i < EventFile::Fields; ++i) {
+            const Field &f = declared.at(i);
             auto *t = new QLineEdit(this);
-            t->setObjectName(S(name));
-            t->setMaxLength(length);
+            t->setObjectName(f.control);
+            t->setMaxLength(f.maxLength);
             connect(t, &QLineEdit::textChanged, this, [this] { takeFields(); });
-            form->addRow(S(label), t);
-            return t;
-        };
-        txtMessage1 = text("txtMessage1", "Message 1", EventRecord::MessageLength);
-        txtMessage2 = text("txtMessage2", "Message 2", EventRecord::MessageLength);
-        txtRunCount = text("txtRunCount", "Run Count", EventRecord::MessageLength);
-        txtPassword = text("txtPassword", "Password", EventRecord::PasswordLength);
-        txtPassword->setEchoMode(QLineEdit::Password);
-        txtTimes = text("txtTimes", "Times (0000-2400, comma separated)", EventRecord::TimesLength);
+            form->addRow(f.label, t);
+            m_texts[i] = t;
+        }
+        m_texts[EventFile::Password]->setEchoMode(QLineEdit::Password);
         left->addWidget(fields);
     }
 
@@ -145,25 +142,24 @@ void frmSchedule::showRecord()
 {
     m_showing = true;
     setWindowTitle(m_editor.caption());
-    const EventRecord &r = m_editor.record();
     if (chkEnablePeriodicEvents) {
-        chkEnablePeriodicEvents->setTristate(r.Enabled == 2);
-        chkEnablePeriodicEvents->setCheckState(checkState(r.Enabled));
-        txtMessage1->setText(r.Message1);
-        txtMessage2->setText(r.Message2);
-        txtRunCount->setText(r.RunCount);
-        txtPassword->setText(r.Password);
-        txtTimes->setText(r.Times);
+        const QStringList &f = m_editor.fields();
+        const int enabled = f[EventFile::Enabled].toInt();
+        chkEnablePeriodicEvents->setTristate(enabled == 2);
+        chkEnablePeriodicEvents->setCheckState(checkState(enabled));
+        for (int i = EventFile::Message1; i < EventFile::Fields; ++i)
+            m_texts[i]->setText(f[i]);
     }
     {
         GridCellEditor::Filling filling(*m_cellEditor);
         const QStringList headings = m_editor.headings();
-        grid->setRowCount(int(r.Rows.size()) + 1);
+        const ScheduleRows &rows = m_editor.rows();
+        grid->setRowCount(int(rows.size()) + 1);
         for (int c = 0; c < grid->columnCount(); ++c)
             grid->setItem(0, c, new QTableWidgetItem(headings[c]));
-        for (int row = 0; row < r.Rows.size(); ++row)
+        for (int row = 0; row < rows.size(); ++row)
             for (int c = 0; c < grid->columnCount(); ++c)
-                grid->setItem(row + 1, c, new QTableWidgetItem(r.Rows[row].value(c)));
+                grid->setItem(row + 1, c, new QTableWidgetItem(rows[row].value(c)));
         m_cellEditor->matchToGrid();
     }
     m_showing = false;
@@ -173,14 +169,10 @@ void frmSchedule::takeFields()
 {
     if (m_showing || !chkEnablePeriodicEvents)
         return;
-    m_editor.edit([this](EventRecord &r) {
-        r.Enabled = checkNumber(chkEnablePeriodicEvents->checkState());
-        r.Message1 = txtMessage1->text();
-        r.Message2 = txtMessage2->text();
-        r.RunCount = txtRunCount->text();
-        r.Password = txtPassword->text();
-        r.Times = txtTimes->text();
-    });
+    ScheduleDocument &document = m_editor.document();
+    document.setField(EventFile::Enabled, QString::number(checkNumber(chkEnablePeriodicEvents->checkState())));
+    for (int i = EventFile::Message1; i < EventFile::Fields; ++i)
+        document.setField(i, m_texts[i]->text());
 }
 
 void frmSchedule::takeGrid()
@@ -194,7 +186,7 @@ void frmSchedule::takeGrid()
             cells << (grid->item(row, c) ? grid->item(row, c)->text() : QString());
         rows << cells;
     }
-    m_editor.edit([&](EventRecord &r) { r.Rows = rows; });
+    m_editor.document().setRows(rows);
 }
 
 void frmSchedule::place()
@@ -212,15 +204,14 @@ void frmSchedule::cmdAdd_Click()
 {
     const int row = grid->currentRow();
     const int column = grid->currentColumn();
-    m_editor.edit([this](EventRecord &r) { r.Rows << QStringList(QList<QString>(m_editor.columns())); });
+    m_editor.addRow();
     showRecord();
     grid->setCurrentCell(row, column);
 }
 
 void frmSchedule::cmdDelete_Click()
 {
-    const int current
-        = m_editor.edit([this](EventRecord &r) { return ScheduleRow::deleteRow(r.Rows, grid->currentRow()); });
+    const int current = m_editor.deleteRow(grid->currentRow());
     m_cellEditor->hide();
     const int column = qMax(0, grid->currentColumn());
     showRecord();
@@ -230,8 +221,7 @@ void frmSchedule::cmdDelete_Click()
 
 void frmSchedule::moveRow(ScheduleRow::Direction direction)
 {
-    const std::optional<int> to = m_editor.edit(
-        [this, direction](EventRecord &r) { return ScheduleRow::moveRow(r.Rows, grid->currentRow(), direction); });
+    const std::optional<int> to = m_editor.moveRow(grid->currentRow(), direction);
     if (!to)
         return;
     const int column = grid->currentColumn();

@@ -50,11 +50,8 @@ private:
     QTableWidget *grid = nullptr;
     GridCellEditor *m_cellEditor = nullptr;
     QCheckBox *chkEnablePeriodicEvents = nullptr;
-    QLineEdit *txtMessage1 = nullptr;
-    QLineEdit *txtMessage2 = nullptr;
-    QLineEdit *txtRunCount = nullptr;
-    QLineEdit *txtPassword = nullptr;
-    QLineEdit *txtTimes = nullptr;
+    // txtMessage1, txtMessage2, txtRunCount, txtPassword and txtTimes, by the field each shows.
+    QLineEdit *m_texts[EventFile::Fields] = {};
 };
 
 // Setup > Periodic Events and Setup > Shifts.
