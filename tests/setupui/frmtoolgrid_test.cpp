@@ -10,7 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -39,16 +39,17 @@ protected:
     }
     void click(int row, int column)
     {
-        grid->scrollToItem(grid->item(row, column));
-        const QRect cell = grid->visualItemRect(grid->item(row, column));
+        grid->scrollTo(grid->model()->index(row, column));
+        const QRect cell = grid->visualRect(grid->model()->index(row, column));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     }
     void key(Qt::Key k) { QTest::keyClick(editor->isVisible() ? static_cast<QWidget *>(editor) : grid, k); }
-    std::pair<int, int> current() const { return { grid->currentRow(), grid->currentColumn() }; }
+    std::pair<int, int> current() const { return { grid->currentIndex().row(), grid->currentIndex().column() }; }
+    QString shown(int row, int column) const { return grid->model()->index(row, column).data().toString(); }
 
     SetupShell shell { link, prompts, clock };
     std::unique_ptr<frmToolGrid> window;
-    QTableWidget *grid = nullptr;
+    QTableView *grid = nullptr;
     QLineEdit *editor = nullptr;
 };
 
@@ -57,9 +58,9 @@ TEST_F(ToolWindowTest, DeadLinkOpensOnTheEmptyTable)
     SimulatedController::useDeadPort();
     open();
     EXPECT_EQ(QStringLiteral("Tool Setup - Default"), window->windowTitle());
-    EXPECT_EQ(QStringLiteral("Name"), grid->item(0, 1)->text());
-    EXPECT_EQ(QStringLiteral("0"), grid->item(32, 12)->text());
-    EXPECT_EQ(QStringLiteral("1"), grid->item(32, 9)->text());
+    EXPECT_EQ(QStringLiteral("Name"), shown(0, 1));
+    EXPECT_EQ(QStringLiteral("0"), shown(32, 12));
+    EXPECT_EQ(QStringLiteral("1"), shown(32, 9));
     EXPECT_FALSE(prompts.messages().contains(QStringLiteral("Upload Complete")));
 }
 
@@ -69,7 +70,7 @@ TEST_F(ToolWindowTest, ColumnCaptionsShowWhole)
     SimulatedController::useDeadPort();
     open();
     for (int c = 1; c < 17; ++c) {
-        const QString caption = grid->item(0, c)->text();
+        const QString caption = shown(0, c);
         EXPECT_GE(grid->columnWidth(c), grid->fontMetrics().horizontalAdvance(caption)) << caption.toStdString();
     }
 }
@@ -82,7 +83,7 @@ TEST_F(ToolWindowTest, TypingRecomputesThePassesAndDownloadSendsIt)
     QTest::keyClicks(editor, QStringLiteral("1"));
     click(4, 8);
     QTest::keyClicks(editor, QStringLiteral("0.3"));
-    EXPECT_EQ(QStringLiteral("4"), grid->item(4, 9)->text());
+    EXPECT_EQ(QStringLiteral("4"), shown(4, 9));
     window->findChild<QPushButton *>(QStringLiteral("cmdDownload"))->click();
     EXPECT_EQ(QStringLiteral("Download Complete"), prompts.lastMessage());
     EXPECT_EQ(QStringLiteral("0.3"), sharedToolTable()[3][ToolFile::DepthPerPass]);
@@ -166,7 +167,7 @@ TEST_F(ToolWindowTest, AControllerWithoutATableSaysSoOnOpening)
     EXPECT_TRUE(prompts.lastMessage().contains(QStringLiteral("The controller does not hold the file DEFAULT.TOL")))
         << prompts.lastMessage().toStdString();
     EXPECT_EQ(QStringLiteral("Tool Setup - Default"), window->windowTitle());
-    EXPECT_EQ(QStringLiteral("1"), grid->item(1, 9)->text()) << "the table as it was";
+    EXPECT_EQ(QStringLiteral("1"), shown(1, 9)) << "the table as it was";
 }
 
 // The controller's own texts go back as they were, numbers or not; a typed number downloads.
