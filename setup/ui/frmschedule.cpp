@@ -1,9 +1,11 @@
 #include "setup/ui/frmschedule.h"
 
+#include "core/tablemodel.h"
 #include "core/twips.h"
 #include "core/ui/gridcelleditor.h"
 #include "core/ui/machinefilebuttons.h"
 #include "core/ui/shell.h"
+#include "setup/headingrowmodel.h"
 #include "setup/ui/formtext.h"
 
 #include <QCheckBox>
@@ -13,7 +15,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -72,8 +74,9 @@ frmSchedule::frmSchedule(ScheduleEditor::Kind kind, Shell &shell, QWidget *paren
     gridButtons->addStretch(1);
     filesLayout->addLayout(gridButtons);
 
-    grid = new QTableWidget(1, m_editor.columns(), this);
+    grid = new QTableView(this);
     grid->setObjectName(S("grid"));
+    grid->setModel(new HeadingRowModel(new TableModel(m_editor.document(), grid), grid));
     grid->horizontalHeader()->hide();
     grid->verticalHeader()->hide();
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -103,7 +106,7 @@ frmSchedule::frmSchedule(ScheduleEditor::Kind kind, Shell &shell, QWidget *paren
         if (!move)
             return std::nullopt;
         const std::optional<ScheduleRow::Cell> to
-            = ScheduleRow::move(*move, { from.row, from.column }, grid->rowCount() - 1, grid->columnCount());
+            = ScheduleRow::move(*move, { from.row, from.column }, m_editor.document().rowCount(), m_editor.columns());
         if (!to)
             return *move == ScheduleRow::Key::Enter ? std::nullopt : std::optional(from);
         return GridCellEditor::Position { to->row, to->column };
@@ -114,8 +117,8 @@ frmSchedule::frmSchedule(ScheduleEditor::Kind kind, Shell &shell, QWidget *paren
         cell.selectAll = true;
         return cell;
     });
+    // What is typed reaches the document through the grid's model.
     m_cellEditor->setOpenHandler([this] { place(); });
-    connect(m_cellEditor, &GridCellEditor::cellEdited, this, [this] { takeGrid(); });
     m_cellEditor->matchToGrid();
 
     auto *buttons = new QVBoxLayout;
@@ -150,18 +153,7 @@ void frmSchedule::showRecord()
         for (int i = EventFile::Message1; i < EventFile::Fields; ++i)
             m_texts[i]->setText(f[i]);
     }
-    {
-        GridCellEditor::Filling filling(*m_cellEditor);
-        const QStringList headings = m_editor.headings();
-        const ScheduleRows &rows = m_editor.rows();
-        grid->setRowCount(int(rows.size()) + 1);
-        for (int c = 0; c < grid->columnCount(); ++c)
-            grid->setItem(0, c, new QTableWidgetItem(headings[c]));
-        for (int row = 0; row < rows.size(); ++row)
-            for (int c = 0; c < grid->columnCount(); ++c)
-                grid->setItem(row + 1, c, new QTableWidgetItem(rows[row].value(c)));
-        m_cellEditor->matchToGrid();
-    }
+    m_cellEditor->matchToGrid();
     m_showing = false;
 }
 
@@ -175,59 +167,41 @@ void frmSchedule::takeFields()
         document.setField(i, m_texts[i]->text());
 }
 
-void frmSchedule::takeGrid()
-{
-    if (m_showing)
-        return;
-    ScheduleRows rows;
-    for (int row = 1; row < grid->rowCount(); ++row) {
-        QStringList cells;
-        for (int c = 0; c < grid->columnCount(); ++c)
-            cells << (grid->item(row, c) ? grid->item(row, c)->text() : QString());
-        rows << cells;
-    }
-    m_editor.document().setRows(rows);
-}
-
 void frmSchedule::place()
 {
-    if (grid->rowCount() <= 1) {
+    if (m_editor.rows().isEmpty()) {
         m_cellEditor->hide();
         return;
     }
-    if (grid->currentRow() < 1)
-        grid->setCurrentCell(1, qMax(0, grid->currentColumn()));
+    if (m_cellEditor->currentRow() < 1)
+        m_cellEditor->setCurrent(1, qMax(0, m_cellEditor->currentColumn()));
     m_cellEditor->open();
 }
 
 void frmSchedule::cmdAdd_Click()
 {
-    const int row = grid->currentRow();
-    const int column = grid->currentColumn();
+    // The row comes at the end: the current cell and an open editor stay where they are.
     m_editor.addRow();
-    showRecord();
-    grid->setCurrentCell(row, column);
+    m_cellEditor->matchToGrid();
 }
 
 void frmSchedule::cmdDelete_Click()
 {
-    const int current = m_editor.deleteRow(grid->currentRow());
+    const int column = qMax(0, m_cellEditor->currentColumn());
     m_cellEditor->hide();
-    const int column = qMax(0, grid->currentColumn());
-    showRecord();
-    grid->setCurrentCell(current, column);
+    const int current = m_editor.deleteRow(m_cellEditor->currentRow());
+    m_cellEditor->setCurrent(current, column);
     place();
 }
 
 void frmSchedule::moveRow(ScheduleRow::Direction direction)
 {
-    const std::optional<int> to = m_editor.moveRow(grid->currentRow(), direction);
+    const std::optional<int> to = m_editor.moveRow(m_cellEditor->currentRow(), direction);
     if (!to)
         return;
-    const int column = grid->currentColumn();
+    const int column = m_cellEditor->currentColumn();
     m_cellEditor->hide();
-    showRecord();
-    grid->setCurrentCell(*to, column);
+    m_cellEditor->setCurrent(*to, column);
     place();
 }
 

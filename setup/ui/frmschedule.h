@@ -9,7 +9,7 @@
 class GridCellEditor;
 class QCheckBox;
 class QLineEdit;
-class QTableWidget;
+class QTableView;
 class Shell;
 
 // "Periodic Events" and "Shifts": the twin editors of the controller's schedule files, a grid
@@ -23,7 +23,7 @@ public:
     // Opens empty: nothing is fetched.
     void load() { }
     ScheduleEditor &editor() { return m_editor; }
-    QTableWidget *table() const { return grid; }
+    QTableView *table() const { return grid; }
 
     void cmdUpload_Click();
     void cmdDownload_Click();
@@ -38,7 +38,6 @@ public:
 private:
     void showRecord();
     void takeFields();
-    void takeGrid();
     void place();
 
     ScheduleEditor m_editor;
@@ -47,7 +46,7 @@ private:
     // Every way out and every Upload or Open over changed work asks the save question.
     SaveGuard *m_saveGuard = nullptr;
     bool m_showing = false;
-    QTableWidget *grid = nullptr;
+    QTableView *grid = nullptr;
     GridCellEditor *m_cellEditor = nullptr;
     QCheckBox *chkEnablePeriodicEvents = nullptr;
     // txtMessage1, txtMessage2, txtRunCount, txtPassword and txtTimes, by the field each shows.
