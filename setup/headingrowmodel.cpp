@@ -19,9 +19,8 @@ HeadingRowModel::HeadingRowModel(QAbstractItemModel *source, QObject *parent)
     connect(source, &QAbstractItemModel::modelReset, this, [this] { endResetModel(); });
     connect(source, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] { emit layoutAboutToBeChanged(); });
     connect(source, &QAbstractItemModel::layoutChanged, this, [this] { emit layoutChanged(); });
-    connect(source, &QAbstractItemModel::headerDataChanged, this, [this](Qt::Orientation, int first, int last) {
-        emit dataChanged(index(0, first), index(0, last));
-    });
+    connect(source, &QAbstractItemModel::headerDataChanged, this,
+        [this](Qt::Orientation, int first, int last) { emit dataChanged(index(0, first), index(0, last)); });
 }
 
 QModelIndex HeadingRowModel::mapToSource(const QModelIndex &proxyIndex) const
