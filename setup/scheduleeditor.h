@@ -54,7 +54,6 @@ public:
     MachineFileEditor &machineFile() { return m_editor; }
     const ColumnTable &table() const { return m_document.table(); }
     int columns() const { return table().columnCount(); }
-    QStringList headings() const { return table().headings(); }
     QString caption() const { return m_editor.caption(); }
     const QStringList &fields() const { return m_document.fields(); }
     const ScheduleRows &rows() const { return m_document.rows(); }

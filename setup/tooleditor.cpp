@@ -66,12 +66,6 @@ QString ToolEditor::scratchPath()
     return InstallFolder::filePath(ConfigKinds::tools().localCopy);
 }
 
-void ToolEditor::changed()
-{
-    if (m_changed)
-        m_changed();
-}
-
 QString ToolEditor::cell(int row, int column) const
 {
     if (row == 0)
@@ -83,7 +77,6 @@ void ToolEditor::ToolTableToGrid()
 {
     m_document.showTable();
     m_asRead = m_document.rows();
-    changed();
 }
 
 Status ToolEditor::GridToToolTable()

@@ -9,7 +9,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
 
 class ControllerLink;
@@ -63,9 +62,6 @@ public:
     ToolTableDocument &document() { return m_document; }
     const ToolTable &table() const { return m_table; }
 
-    // Called whenever the whole grid or the caption changed, so the window shows it again.
-    void setChanged(std::function<void()> changed) { m_changed = std::move(changed); }
-
     // The operator's text in a cell; the row's passes are computed again whatever the column.
     // Row 0, column 0 and the passes column take nothing.
     void setCell(int row, int column, const QString &text);
@@ -106,7 +102,6 @@ public:
     static std::optional<Cell> move(Key key, Cell from);
 
 private:
-    void changed();
     // GridToToolTable, then every empty A/F Out "0", as the file will hold; a failure is
     // shown after prefix and the table stays as it was.
     Status takeGrid(const QString &prefix);
@@ -122,5 +117,4 @@ private:
     MachineFileEditor m_editor;
     TableRows m_asRead; // the rows as the table filled them
     std::optional<Cell> m_refused;
-    std::function<void()> m_changed;
 };

@@ -135,7 +135,6 @@ frmToolGrid::frmToolGrid(Shell &shell, QWidget *parent)
     outer->addLayout(top, 1);
     outer->addLayout(bottom);
 
-    m_editor.setChanged([this] { showGrid(); });
     showGrid();
     setFixedSize(px(14565), px(8670));
 }
