@@ -9,8 +9,8 @@ QValidator::State CellLengthLimit::validate(QString &input, int &pos) const
     while (p < input.size() && p < before.size() && input[p] == before[p])
         ++p;
     qsizetype s = 0;
-    while (s < input.size() - p && s < before.size() - p
-        && input[input.size() - 1 - s] == before[before.size() - 1 - s])
+    while (
+        s < input.size() - p && s < before.size() - p && input[input.size() - 1 - s] == before[before.size() - 1 - s])
         ++s;
     const QString inserted = input.mid(p, input.size() - p - s);
     const qsizetype removed = before.size() - p - s;

@@ -168,8 +168,7 @@ bool GridCellEditor::handleKey(QWidget *source, QKeyEvent *event)
                 moveTo(row, column - 1);
                 return true;
             }
-            if (key == Qt::Key_Right && edit->cursorPosition() == edit->text().size()
-                && column < columnCount() - 1) {
+            if (key == Qt::Key_Right && edit->cursorPosition() == edit->text().size() && column < columnCount() - 1) {
                 moveTo(row, column + 1);
                 return true;
             }
