@@ -16,15 +16,9 @@
 
 namespace {
 
-class ScheduleWindowTest : public SimulatedController
+class ScheduleWindowTest : public SetupLinkTest
 {
 protected:
-    void SetUp() override
-    {
-        use(Carrier::Tcp);
-        Temp::ensure();
-        link.setWaitWindow(&shell);
-    }
     template <typename W> W &open()
     {
         auto *w = new W(shell);
@@ -41,7 +35,6 @@ protected:
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     }
 
-    SetupShell shell { link, prompts, clock };
     std::unique_ptr<frmSchedule> window;
     int rows() const { return grid->model()->rowCount(); }
     std::pair<int, int> current() const { return { grid->currentIndex().row(), grid->currentIndex().column() }; }

@@ -17,14 +17,12 @@
 
 namespace {
 
-class ToolWindowTest : public SimulatedController
+class ToolWindowTest : public SetupLinkTest
 {
 protected:
     void SetUp() override
     {
-        use(Carrier::Tcp);
-        Temp::ensure();
-        link.setWaitWindow(&shell);
+        SetupLinkTest::SetUp();
         sharedToolTable() = ToolTable();
     }
     frmToolGrid &open()
@@ -47,7 +45,6 @@ protected:
     std::pair<int, int> current() const { return { grid->currentIndex().row(), grid->currentIndex().column() }; }
     QString shown(int row, int column) const { return grid->model()->index(row, column).data().toString(); }
 
-    SetupShell shell { link, prompts, clock };
     std::unique_ptr<frmToolGrid> window;
     QTableView *grid = nullptr;
     QLineEdit *editor = nullptr;

@@ -40,17 +40,14 @@ void PrintTo(const GridWindowRow &row, std::ostream *out)
     *out << row.name;
 }
 
-class GridWindows : public SimulatedController, public ::testing::WithParamInterface<GridWindowRow>
+class GridWindows : public SetupLinkTest, public ::testing::WithParamInterface<GridWindowRow>
 {
 protected:
     void SetUp() override
     {
-        use(Carrier::Tcp);
-        Temp::ensure();
-        link.setWaitWindow(&shell);
+        SetupLinkTest::SetUp();
         sharedToolTable() = ToolTable();
     }
-    SetupShell shell { link, prompts, clock };
 };
 
 TEST_P(GridWindows, TypingReachesTheDocumentAndTheSaveQuestion)
