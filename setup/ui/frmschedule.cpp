@@ -2,6 +2,7 @@
 
 #include "core/tablemodel.h"
 #include "core/twips.h"
+#include "core/ui/columncells.h"
 #include "core/ui/gridcelleditor.h"
 #include "core/ui/machinefilebuttons.h"
 #include "core/ui/shell.h"
@@ -112,8 +113,8 @@ frmSchedule::frmSchedule(ScheduleEditor::Kind kind, Shell &shell, QWidget *paren
         return GridCellEditor::Position { to->row, to->column };
     };
     m_cellEditor = new GridCellEditor(grid, config, this);
-    m_cellEditor->setCellEditor([](int, int) {
-        GridCellEditor::Cell cell;
+    m_cellEditor->setCellEditor([this](int, int column) {
+        GridCellEditor::Cell cell = ColumnCell(m_editor.table(), column);
         cell.selectAll = true;
         return cell;
     });

@@ -1,6 +1,7 @@
 #include "setup/ui/frmtoolgrid.h"
 
 #include "core/twips.h"
+#include "core/ui/columncells.h"
 #include "core/ui/gridcelleditor.h"
 #include "core/ui/machinefilebuttons.h"
 #include "core/ui/placement.h"
@@ -80,9 +81,12 @@ frmToolGrid::frmToolGrid(Shell &shell, QWidget *parent)
         return GridCellEditor::Position { to->row, to->column };
     };
     m_cellEditor = new GridCellEditor(grid, config, this);
+    // Each field's cell as its column declares it; the passes are only shown.
     m_cellEditor->setCellEditor([](int, int column) {
-        GridCellEditor::Cell cell;
-        cell.kind = column == ToolFile::PassColumn ? GridCellEditor::Kind::None : GridCellEditor::Kind::Text;
+        const int field = ToolFile::fieldOfGridColumn(column);
+        GridCellEditor::Cell cell = field >= 0 ? ColumnCell(ToolFile::table(), field) : GridCellEditor::Cell();
+        if (field < 0)
+            cell.kind = GridCellEditor::Kind::None;
         cell.selectAll = true;
         return cell;
     });
