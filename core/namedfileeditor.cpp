@@ -194,25 +194,12 @@ Status NamedFileEditor::UploadConfigFiles()
     if (picked.isEmpty())
         return Status::failure(QStringLiteral("Nothing was picked."), ErrorKind::Cancelled);
 
-    QStringList failed;
+    // The link replaces a local file only when the whole reply arrived.
+    const QStringList failed = ControllerTransfers(m_link, m_screens).fetchIntoInstallFolder(picked);
     QString last;
-    for (const QString &name : picked) {
-        if (name.isEmpty())
-            continue;
-        QString why;
-        if (!TransferNames::usableLocalName(name, InstallFolder::path(), &why)) {
-            m_screens.closeWait();
-            m_prompts.message(why, Prompts::Buttons::Ok, Prompts::Icon::Warning);
-            failed << name;
-            continue;
-        }
-        m_screens.showWait(QStringLiteral("Uploading ") + name);
-        // The link replaces the local file only when the whole reply arrived.
-        if (m_link.UploadFile(QStringLiteral("ZX9100FILE ") + name, InstallFolder::filePath(name)))
+    for (const QString &name : picked)
+        if (!name.isEmpty() && !failed.contains(name))
             last = name;
-        else
-            failed << name;
-    }
     m_screens.closeWait();
 
     bLoading = true;

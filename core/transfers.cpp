@@ -199,6 +199,8 @@ QStringList ControllerTransfers::fetchInto(const QString &folder, const QStringL
     QStringList failed;
     for (qsizetype i = 0; i < names.size(); ++i) {
         const QString &name = names.at(i);
+        if (name.isEmpty())
+            continue;
         QString why;
         if (!TransferNames::usableLocalName(name, folder, &why)) {
             m_screens.closeWait();

@@ -103,8 +103,10 @@ public:
     // Fetches the controller's files names into folder, one after another, whatever fails,
     // until a failure in which the controller sent nothing at all: it cannot be reached, and
     // the names not yet fetched count as failed without a wait each. Names that may not become
-    // local files there are refused with a message. In the installation folder a name is
-    // matched to a local file without regard to case. The names that failed, in order.
+    // local files there are refused with a message; empty names are skipped. In the
+    // installation folder a name is matched to a local file without regard to case. An empty
+    // reply (the controller holds no such file) fails and leaves the local file as it is. The
+    // names that failed, in order.
     QStringList fetchInto(const QString &folder, const QStringList &names, const Fetch &how);
     QStringList fetchIntoInstallFolder(const QStringList &names);
 

@@ -1,4 +1,4 @@
-// The periodic events reader and the grid moves over the rows it read.
+// The periodic events' declared reader and writer, and the grid moves over the rows it read.
 #include "setup/schedulefile.h"
 
 #include <cstdint>
@@ -6,17 +6,21 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    EventRecord shown;
-    shown.Rows = { { "old", "rows" } };
-    const Loaded<EventRecord> events = EventFile::read(bytes, shown);
+    ScheduleContent shown = EventFile::fresh();
+    shown.rows = { { "old", "rows" } };
+    const Loaded<ScheduleContent> events = EventFile::read(bytes, shown);
     const Result<QByteArray> written = EventFile::write(events.value);
-    // What was written always reads again: its first line is the writer's own " n ".
-    if (written && !EventFile::read(*written, {}).ok())
-        __builtin_trap();
-    ScheduleRows rows = events.value.Rows;
+    // What was written always reads again, its fields as they were: its first line is the
+    // writer's own " n ", and every text was cut to its box on reading.
+    if (written) {
+        const Loaded<ScheduleContent> back = EventFile::read(*written, {});
+        if (!back.ok() || back.value.fields != events.value.fields)
+            __builtin_trap();
+    }
+    ScheduleRows rows = events.value.rows;
     const int current = int(size % 5);
-    ScheduleRow::moveUp(rows, current);
-    ScheduleRow::moveDown(rows, current);
+    ScheduleRow::moveRow(rows, current, ScheduleRow::Direction::Up);
+    ScheduleRow::moveRow(rows, current, ScheduleRow::Direction::Down);
     ScheduleRow::deleteRow(rows, current);
     return 0;
 }

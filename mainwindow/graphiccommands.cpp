@@ -46,20 +46,11 @@ QStringList GraphicCommands::uploadJobs(const std::function<QStringList()> &pick
     if (!m_link.UploadFile(QStringLiteral("ZX9100JOBS"), ControllerLink::ControllerFileList()))
         return {};
     const QStringList picked = pick();
+    const QStringList failed = ControllerTransfers(m_link, m_screens).fetchIntoInstallFolder(picked);
     QStringList fetched;
-    for (const QString &name : picked) {
-        if (name.isEmpty())
-            continue;
-        QString why;
-        if (!TransferNames::usableLocalName(name, InstallFolder::path(), &why)) {
-            m_screens.closeWait();
-            m_prompts.show(why);
-            continue;
-        }
-        m_screens.showWait(QStringLiteral("Uploading ") + name);
-        if (m_link.UploadFile(QStringLiteral("ZX9100FILE ") + name, InstallFolder::filePath(name)))
+    for (const QString &name : picked)
+        if (!name.isEmpty() && !failed.contains(name))
             fetched << name;
-    }
     m_screens.closeWait();
     return fetched;
 }

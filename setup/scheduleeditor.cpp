@@ -4,55 +4,92 @@
 
 namespace {
 
-const MachineFileKind &fileKindOf(ScheduleEditor::Kind kind)
+using Kind = ScheduleDocument::Kind;
+
+const MachineFileKind &fileKindOf(Kind kind)
 {
-    return kind == ScheduleEditor::Kind::Events ? ConfigKinds::events() : ConfigKinds::shifts();
+    return kind == Kind::Events ? ConfigKinds::events() : ConfigKinds::shifts();
 }
 
-DocumentKind scheduleDocument(ScheduleEditor::Kind kind)
+DocumentKind scheduleDocument(Kind kind)
 {
     DocumentKind d = fileKindOf(kind).documentKind();
     d.missingChangesNothing = true;
     return d;
 }
 
-RecordDocument<EventRecord>::Reader readerOf(ScheduleEditor::Kind kind)
+ScheduleContent freshContent(Kind kind)
 {
-    if (kind == ScheduleEditor::Kind::Events)
-        // The description never quotes the file's lines, so the password stays out of it.
-        return [](const QByteArray &bytes, const EventRecord &shown) { return EventFile::read(bytes, shown); };
-    return [](const QByteArray &bytes, const EventRecord &shown) {
-        Loaded<EventRecord> loaded { shown, {} };
-        loaded.value.Rows = ShiftFile::read(bytes);
-        return loaded;
-    };
-}
-
-RecordDocument<EventRecord>::Writer writerOf(ScheduleEditor::Kind kind)
-{
-    if (kind == ScheduleEditor::Kind::Events)
-        return [](const EventRecord &record) { return EventFile::write(record); };
-    return [](const EventRecord &record) { return ShiftFile::write(record.Rows); };
+    return kind == Kind::Events ? EventFile::fresh() : ScheduleContent();
 }
 
 } // namespace
 
+ScheduleDocument::ScheduleDocument(Kind kind, Prompts &prompts)
+    : TableDocument(prompts, scheduleDocument(kind), kind == Kind::Events ? EventFile::table() : ShiftFile::table())
+    , m_kind(kind)
+    , m_fields(freshContent(kind).fields)
+{ }
+
+void ScheduleDocument::setField(int index, const QString &value)
+{
+    if (index < 0 || index >= m_fields.size() || m_fields[index] == value)
+        return;
+    m_fields[index] = value;
+    contentChanged();
+}
+
+void ScheduleDocument::resetContent()
+{
+    m_shown = content();
+    m_fields = freshContent(m_kind).fields;
+    TableDocument::resetContent();
+}
+
+Status ScheduleDocument::readContent(const QByteArray &bytes)
+{
+    Loaded<ScheduleContent> loaded { m_shown, {} };
+    if (m_kind == Kind::Events)
+        loaded = EventFile::read(bytes, m_shown);
+    else
+        loaded.value.rows = ShiftFile::read(bytes);
+    m_fields = loaded.value.fields;
+    setRows(loaded.value.rows);
+    return loaded.status;
+}
+
+Result<QByteArray> ScheduleDocument::writeContent() const
+{
+    if (m_kind == Kind::Events)
+        return EventFile::write(content());
+    return ShiftFile::write(rows());
+}
+
 ScheduleEditor::ScheduleEditor(Kind kind, Prompts &prompts, ControllerLink &link, TransferScreens &screens)
-    : m_kind(kind)
-    , m_document(prompts, scheduleDocument(kind), EventRecord(), readerOf(kind), writerOf(kind))
+    : m_document(kind, prompts)
     , m_editor(fileKindOf(kind), m_document, link, screens, prompts)
 { }
 
-int ScheduleEditor::columns() const
+void ScheduleEditor::addRow()
 {
-    return m_kind == Kind::Events ? EventRecord::Columns : ShiftFile::Columns;
+    m_document.insertRow(m_document.rowCount());
 }
 
-QStringList ScheduleEditor::headings() const
+int ScheduleEditor::deleteRow(int current)
 {
-    if (m_kind == Kind::Events)
-        return { QStringLiteral("File Spec"), QStringLiteral("Job") };
-    return { QStringLiteral("From Time"), QStringLiteral("To Time"), QStringLiteral("Output") };
+    ScheduleRows rows = m_document.rows();
+    const int now = ScheduleRow::deleteRow(rows, current);
+    m_document.setRows(rows);
+    return now;
+}
+
+std::optional<int> ScheduleEditor::moveRow(int current, ScheduleRow::Direction direction)
+{
+    ScheduleRows rows = m_document.rows();
+    const std::optional<int> to = ScheduleRow::moveRow(rows, current, direction);
+    if (to)
+        m_document.moveRow(current - 1, *to - 1);
+    return to;
 }
 
 QString ScheduleEditor::scratchPath() const

@@ -50,20 +50,13 @@ int deleteRow(ScheduleRows &rows, int current)
     return qMin(current, int(rows.size()));
 }
 
-std::optional<int> moveUp(ScheduleRows &rows, int current)
+std::optional<int> moveRow(ScheduleRows &rows, int current, Direction direction)
 {
-    if (current < 2 || current > rows.size())
+    const int to = current + int(direction);
+    if (current < 1 || current > rows.size() || to < 1 || to > rows.size())
         return std::nullopt;
-    rows.swapItemsAt(current - 1, current - 2);
-    return current - 1;
-}
-
-std::optional<int> moveDown(ScheduleRows &rows, int current)
-{
-    if (current < 1 || current >= rows.size())
-        return std::nullopt;
-    rows.swapItemsAt(current - 1, current);
-    return current + 1;
+    rows.swapItemsAt(current - 1, to - 1);
+    return to;
 }
 
 std::optional<Cell> move(Key key, Cell from, int rowCount, int columns)
@@ -89,25 +82,29 @@ std::optional<Cell> move(Key key, Cell from, int rowCount, int columns)
 
 } // namespace ScheduleRow
 
-namespace {
+namespace QuotedRows {
 
-QStringList rowLines(const ScheduleRows &rows)
-{
-    QStringList lines;
-    for (const QStringList &row : rows) {
-        if (!ScheduleRow::isEmpty(row))
-            lines << ScheduleRow::join(row);
-    }
-    return lines;
-}
-
-ScheduleRows rowsOf(const QStringList &lines, qsizetype from, int columns)
+ScheduleRows read(const QStringList &lines, qsizetype from, const ColumnTable &table)
 {
     ScheduleRows rows;
     for (qsizetype i = from; i < lines.size(); ++i)
-        rows << ScheduleRow::split(lines[i], columns);
+        rows << ScheduleRow::split(lines[i], table.columnCount());
     return rows;
 }
+
+QStringList lines(const ScheduleRows &rows)
+{
+    QStringList out;
+    for (const QStringList &row : rows) {
+        if (!ScheduleRow::isEmpty(row))
+            out << ScheduleRow::join(row);
+    }
+    return out;
+}
+
+} // namespace QuotedRows
+
+namespace {
 
 Result<QByteArray> linesToBytes(const QStringList &lines, bool secret)
 {
@@ -122,38 +119,64 @@ Result<QByteArray> linesToBytes(const QStringList &lines, bool secret)
 namespace EventFile {
 
 namespace {
-constexpr int HeaderLines = 11;
+
+Field textLine(int line, const char *label, const char *control, int length)
+{
+    Field f = Field::fileLine(line, FieldKind::Text, "", label, control);
+    f.maxLength = length;
+    return f;
 }
 
-Loaded<EventRecord> read(const QByteArray &bytes, const EventRecord &shown)
+} // namespace
+
+const FieldTable &header()
+{
+    static const FieldTable fields = [] {
+        // The switch: the number print form, a check box's three states.
+        Field enabled = Field::fileLine(1, FieldKind::Check, "0", "Enable Periodic Events", "chkEnablePeriodicEvents");
+        enabled.form = LineForm::Print;
+        enabled.minimum = 0;
+        enabled.maximum = 2;
+        const QList<Field> list { enabled, textLine(2, "Message 1", "txtMessage1", MessageLength),
+            textLine(3, "Message 2", "txtMessage2", MessageLength),
+            textLine(4, "Run Count", "txtRunCount", MessageLength),
+            textLine(5, "Password", "txtPassword", PasswordLength),
+            textLine(6, "Times (0000-2400, comma separated)", "txtTimes", TimesLength) };
+        std::map<int, QString> blank;
+        for (int line = 7; line <= HeaderLines; ++line)
+            blank[line] = QString();
+        return FieldTable(list, blank);
+    }();
+    return fields;
+}
+
+const ColumnTable &table()
+{
+    static const ColumnTable columns { ColumnTable::text("File Spec"), ColumnTable::text("Job") };
+    return columns;
+}
+
+ScheduleContent fresh()
+{
+    return { header().defaults(), {} };
+}
+
+Loaded<ScheduleContent> read(const QByteArray &bytes, const ScheduleContent &shown)
 {
     const QStringList lines = SplitTextLines(bytes);
-    Loaded<EventRecord> out { shown, {} };
-    EventRecord &r = out.value;
-    if (lines.isEmpty()) {
-        r.Rows.clear();
+    Loaded<ScheduleContent> out { shown, {} };
+    // The description never quotes the file's lines, so the password stays out of it.
+    const Loaded<QStringList> fields = header().readLines(lines, shown.fields);
+    if (!fields.ok()) {
+        out.status = fields.status;
         return out;
     }
-    const Result<qint16> state = Numbers::isNumeric(lines[0])
-        ? Numbers::toInt16(Numbers::leadingNumber(lines[0]))
-        : Result<qint16>::failure(QStringLiteral("Type mismatch"));
-    if (!state || *state < 0 || *state > 2) {
-        out.status = Status::failure(
-            QStringLiteral("%1 (line 1)").arg(state ? QStringLiteral("Invalid property value") : state.error()),
-            ErrorKind::Format);
-        return out;
-    }
-    r.Enabled = *state;
-    QString *texts[] = { &r.Message1, &r.Message2, &r.RunCount, &r.Password, &r.Times };
-    const int limits[] = { EventRecord::MessageLength, EventRecord::MessageLength, EventRecord::MessageLength,
-        EventRecord::PasswordLength, EventRecord::TimesLength };
-    for (int i = 0; i < 5 && i + 1 < lines.size(); ++i)
-        *texts[i] = lines[i + 1].left(limits[i]);
-    r.Rows = rowsOf(lines, HeaderLines, EventRecord::Columns);
+    out.value.fields = fields.value;
+    out.value.rows = QuotedRows::read(lines, HeaderLines, table());
     return out;
 }
 
-Loaded<EventRecord> ReadEventFile(const QString &path, const EventRecord &shown)
+Loaded<ScheduleContent> ReadEventFile(const QString &path, const ScheduleContent &shown)
 {
     const Result<QByteArray> bytes = TextFile::readBytes(path);
     if (!bytes)
@@ -161,18 +184,15 @@ Loaded<EventRecord> ReadEventFile(const QString &path, const EventRecord &shown)
     return read(*bytes, shown);
 }
 
-Result<QByteArray> write(const EventRecord &r)
+Result<QByteArray> write(const ScheduleContent &content)
 {
-    const QString enabled = r.Enabled < 0 ? QString::number(r.Enabled) + QLatin1Char(' ')
-                                          : QLatin1Char(' ') + QString::number(r.Enabled) + QLatin1Char(' ');
-    QStringList lines { enabled, r.Message1, r.Message2, r.RunCount, r.Password, r.Times, {}, {}, {}, {}, {} };
-    lines << rowLines(r.Rows);
-    return linesToBytes(lines, true);
+    const QStringList fields = content.fields.size() == Fields ? content.fields : header().defaults();
+    return linesToBytes(header().writeLines(fields) + QuotedRows::lines(content.rows), true);
 }
 
-Status WriteEventFile(const QString &path, const EventRecord &record)
+Status WriteEventFile(const QString &path, const ScheduleContent &content)
 {
-    const Result<QByteArray> bytes = write(record);
+    const Result<QByteArray> bytes = write(content);
     return bytes ? TextFile::writeBytesOwnerOnly(path, *bytes) : Status::of(bytes);
 }
 
@@ -180,9 +200,16 @@ Status WriteEventFile(const QString &path, const EventRecord &record)
 
 namespace ShiftFile {
 
+const ColumnTable &table()
+{
+    static const ColumnTable columns { ColumnTable::text("From Time"), ColumnTable::text("To Time"),
+        ColumnTable::text("Output") };
+    return columns;
+}
+
 ScheduleRows read(const QByteArray &bytes)
 {
-    return rowsOf(SplitTextLines(bytes), 0, Columns);
+    return QuotedRows::read(SplitTextLines(bytes), 0, table());
 }
 
 Loaded<ScheduleRows> ReadShiftFile(const QString &path)
@@ -195,7 +222,7 @@ Loaded<ScheduleRows> ReadShiftFile(const QString &path)
 
 Result<QByteArray> write(const ScheduleRows &rows)
 {
-    return linesToBytes(rowLines(rows), false);
+    return linesToBytes(QuotedRows::lines(rows), false);
 }
 
 Status WriteShiftFile(const QString &path, const ScheduleRows &rows)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/columntable.h"
 #include "core/result.h"
 #include "core/textfile.h"
 
@@ -12,7 +13,7 @@
 
 // The rows of the periodic-events and shifts grids: each row a list of cell texts, the first
 // data row at index 0 (grid row 1).
-using ScheduleRows = QList<QStringList>;
+using ScheduleRows = TableRows;
 
 // The quoted row lines the events and shifts files share, and the grid moves of their editors.
 namespace ScheduleRow {
@@ -32,8 +33,10 @@ bool isEmpty(const QStringList &cells);
 // Delete: with one data row or none the grid is cut back to its heading row (current 0);
 // otherwise the current row goes.
 int deleteRow(ScheduleRows &rows, int current);
-std::optional<int> moveUp(ScheduleRows &rows, int current);
-std::optional<int> moveDown(ScheduleRows &rows, int current);
+// Up and Down: the current data row swaps with its neighbour that way; nothing past the first
+// or the last data row.
+enum class Direction { Up = -1, Down = 1 };
+std::optional<int> moveRow(ScheduleRows &rows, int current, Direction direction);
 
 // The keys: Enter to the next column, from the last column to the first of the next row;
 // Up and Down one row, never onto the heading row or below the last. Nothing when no move.
@@ -48,39 +51,54 @@ std::optional<Cell> move(Key key, Cell from, int rowCount, int columns);
 
 } // namespace ScheduleRow
 
-// The periodic events: a switch, two messages, a run count, the operator password, the times
-// and the rows pairing a file pattern with a job.
-struct EventRecord
+// What an events or shifts file holds: the fields before the rows (the events' switch and
+// texts, in the order of EventFile::HeaderField; none for shifts) and the rows of its grid.
+struct ScheduleContent
 {
-    static constexpr int Columns = 2;
-    static constexpr int MessageLength = 15;
-    static constexpr int PasswordLength = 20;
-    static constexpr int TimesLength = 128;
-
-    int Enabled = 0; // check state: 0 off, 1 on, 2 greyed
-    QString Message1;
-    QString Message2;
-    QString RunCount;
-    QString Password;
-    QString Times;
-    ScheduleRows Rows;
-    bool operator==(const EventRecord &other) const = default;
+    QStringList fields;
+    ScheduleRows rows;
+    bool operator==(const ScheduleContent &other) const = default;
 };
 
-// The events file (.evt, the controller's DEFAULT.EVT): the switch as " 1 " or " 0 ", the
-// five texts, five empty lines, then one quoted row line per row that is not all empty.
+// The quoted rows the events and shifts files end with, read and written by the columns their
+// table declares: one line per row that is not all empty, each cell between double quotes.
+namespace QuotedRows {
+
+// The rows of lines from index from on, each split into the table's columns.
+ScheduleRows read(const QStringList &lines, qsizetype from, const ColumnTable &table);
+// The row lines of the rows that are not all empty.
+QStringList lines(const ScheduleRows &rows);
+
+} // namespace QuotedRows
+
+// The periodic events file (.evt, the controller's DEFAULT.EVT): a switch written " 1 " or " 0 ",
+// five texts, five empty lines, then the quoted rows pairing a file pattern with a job.
 namespace EventFile {
+
+enum HeaderField { Enabled, Message1, Message2, RunCount, Password, Times, Fields };
+inline constexpr int MessageLength = 15;
+inline constexpr int PasswordLength = 20;
+inline constexpr int TimesLength = 128;
+inline constexpr int HeaderLines = 11;
+
+// The eleven lines before the rows: the switch (0 off, 1 on, 2 greyed; another first line stops
+// the read), and the texts, each cut to its box's length on reading.
+const FieldTable &header();
+// The rows' columns: "File Spec" and "Job".
+const ColumnTable &table();
+// A fresh window's content: the switch off, empty texts, no rows.
+ScheduleContent fresh();
 
 // Reads over shown: fields are replaced as their lines are read. A file that ends within its
 // eleven header lines is no error, and its rows are empty: the rows of the file shown before
 // never stay under the new file's name. A first line that is not 0, 1 or 2 is an error and
 // changes nothing. Texts longer than their boxes are cut.
-Loaded<EventRecord> read(const QByteArray &bytes, const EventRecord &shown);
+Loaded<ScheduleContent> read(const QByteArray &bytes, const ScheduleContent &shown);
 // A missing file changes nothing (ErrorKind::NotFound).
-Loaded<EventRecord> ReadEventFile(const QString &path, const EventRecord &shown);
-Result<QByteArray> write(const EventRecord &record);
+Loaded<ScheduleContent> ReadEventFile(const QString &path, const ScheduleContent &shown);
+Result<QByteArray> write(const ScheduleContent &content);
 // Written whole, owner-only (mode 0600): the password is in it.
-Status WriteEventFile(const QString &path, const EventRecord &record);
+Status WriteEventFile(const QString &path, const ScheduleContent &content);
 
 } // namespace EventFile
 
@@ -88,7 +106,7 @@ Status WriteEventFile(const QString &path, const EventRecord &record);
 // "Output" line per row that is not all empty; no rows give an empty file.
 namespace ShiftFile {
 
-inline constexpr int Columns = 3;
+const ColumnTable &table();
 
 ScheduleRows read(const QByteArray &bytes);
 // A missing file is ErrorKind::NotFound and the caller keeps its rows.

@@ -1,14 +1,8 @@
 #include "setup/tooleditor.h"
 
+#include "core/configkinds.h"
 #include "core/installfolder.h"
-#include "core/kindspec.h"
 #include "core/prompts.h"
-
-ToolTable &sharedToolTable()
-{
-    static ToolTable table;
-    return table;
-}
 
 namespace {
 
@@ -20,73 +14,35 @@ DocumentKind toolDocument()
     return kind;
 }
 
-// The grid's columns as fields: every column the operator types but Name and Pause holds a
-// number (the controller reads each as a 32-bit float); the tool number and the passes are
-// never typed.
-const KindSpec &gridKind()
-{
-    static const FieldTable table = [] {
-        QList<Field> fields;
-        const QStringList headings = ToolFile::gridHeadings();
-        for (int c = 0; c < headings.size(); ++c) {
-            Field f;
-            f.label = headings[c];
-            // The table keeps what is typed, and an unused tool's cells are empty.
-            f.readRule = ReadRule::KeepText;
-            if (c >= 2 && c != ToolFile::PassColumn && c != ToolFile::PauseColumn) {
-                f.kind = FieldKind::Number;
-                f.single = true;
-            } else if (c == ToolFile::PauseColumn) {
-                f.kind = FieldKind::Integer;
-                f.minimum = -32768;
-                f.maximum = 32767;
-            }
-            fields << f;
-        }
-        return FieldTable(fields);
-    }();
-    static const KindSpec kind = [] {
-        KindSpec k;
-        k.kind = FileKind::Tools;
-        k.fields = &table;
-        return k;
-    }();
-    return kind;
-}
-
 } // namespace
 
+ToolTable &sharedToolTable()
+{
+    static ToolTable table;
+    return table;
+}
+
 ToolTableDocument::ToolTableDocument(Prompts &prompts, ToolTable &table)
-    : Document(prompts, toolDocument())
+    : TableDocument(prompts, toolDocument(), ToolFile::table())
     , m_table(table)
-{ }
+{
+    showTable();
+}
 
 Status ToolTableDocument::readContent(const QByteArray &bytes)
 {
     const Loaded<ToolTable> loaded = ToolFile::read(bytes, m_table);
     m_table = loaded.value;
+    setRows(m_table);
     return loaded.status;
 }
 
-void ToolTableDocument::fillGrid()
+void ToolTableDocument::showTable()
 {
-    m_grid.clear();
-    m_grid << ToolFile::gridHeadings();
-    for (int i = 0; i < ToolFile::Tools; ++i)
-        m_grid << ToolFile::toGridRow(i + 1, m_table[i]);
-}
-
-void ToolTableDocument::setCell(int row, int column, const QString &text)
-{
-    if (row < 1 || row >= m_grid.size() || column < 1 || column >= m_grid[row].size() || column == ToolFile::PassColumn)
-        return;
-    QStringList cells = m_grid[row];
-    cells[column] = text;
-    cells[ToolFile::PassColumn] = QString::number(ToolFile::PassCount(cells[6], cells[8]));
-    if (cells == m_grid[row])
-        return;
-    m_grid[row] = cells;
-    contentChanged();
+    const bool edited = changed();
+    setRows(m_table);
+    if (!edited)
+        setUnchanged();
 }
 
 Result<QByteArray> ToolTableDocument::writeContent() const
@@ -110,68 +66,65 @@ QString ToolEditor::scratchPath()
     return InstallFolder::filePath(ConfigKinds::tools().localCopy);
 }
 
-void ToolEditor::changed()
+QString ToolEditor::cell(int row, int column) const
 {
-    if (m_changed)
-        m_changed();
+    if (row == 0)
+        return ToolFile::gridHeadings().value(column);
+    return ToolFile::gridCell(row, m_document.rows().value(row - 1), column);
 }
 
 void ToolEditor::ToolTableToGrid()
 {
-    m_document.fillGrid();
-    m_asRead = m_document.grid();
-    changed();
+    m_document.showTable();
+    m_asRead = m_document.rows();
 }
 
 Status ToolEditor::GridToToolTable()
 {
-    const Result<ToolTable> copied = ToolFile::fromGrid(toolRows());
+    const Result<ToolTable> copied = ToolFile::asWritten(m_document.rows());
     if (!copied)
-        return Status::failure(copied.error(), copied.kind());
+        return Status::of(copied);
     m_table = *copied;
     return {};
 }
 
 void ToolEditor::setCell(int row, int column, const QString &text)
 {
-    m_document.setCell(row, column, text);
+    m_document.setCell(row - 1, ToolFile::fieldOfGridColumn(column), text);
 }
 
 Status ToolEditor::takeGrid(const QString &prefix)
 {
-    if (const Status s = GridToToolTable(); !s) {
+    const Status s = GridToToolTable();
+    if (!s)
         m_prompts.message(prefix + s.error());
-        return s;
-    }
-    for (ToolRecord &t : m_table) {
-        if (t.AFOut.isEmpty())
-            t.AFOut = QStringLiteral("0");
-    }
-    return {};
+    return s;
 }
 
 Status ToolEditor::refuseTypedNumbers(const QString &prefix)
 {
     m_refused.reset();
+    const TableRows &rows = m_document.rows();
     Status refused;
-    for (int r = 1; r < Rows && refused; ++r) {
-        for (int c = 1; c < Columns && refused; ++c) {
-            // A Pause cell always shows the table's number unless it was typed over.
-            if (m_document.grid()[r][c] == m_asRead.value(r).value(c))
+    for (int t = 0; t < ToolFile::Tools && refused; ++t) {
+        // What the table filled in (a Pause always shows its number) is sent as it was; only what
+        // was typed over is checked.
+        for (int c = 0; c < ToolFile::Columns && refused; ++c) {
+            if (rows[t][c] == m_asRead.value(t).value(c))
                 continue;
-            if (Status s = gridKind().checkValue(c, m_document.grid()[r][c]); !s) {
-                refused = Status::failure(QStringLiteral("Tool %1 ").arg(r) + s.error(), s.kind());
-                m_refused = Cell { r, c };
+            if (const Status s = ToolFile::table().columns().checkNumber(c, rows[t][c]); !s) {
+                refused = Status::failure(QStringLiteral("Tool %1 ").arg(t + 1) + s.error(), s.kind());
+                m_refused = Cell { t + 1, ToolFile::gridColumnOf(c) };
             }
         }
     }
     // What the table cannot take at all (an empty Pause) is refused before anything is asked too.
     if (refused) {
-        if (const Result<ToolTable> whole = ToolFile::fromGrid(toolRows()); !whole) {
-            refused = Status::failure(whole.error(), whole.kind());
-            for (int r = 1; r < Rows && !m_refused; ++r)
-                if (m_document.grid()[r][ToolFile::PauseColumn].trimmed().isEmpty())
-                    m_refused = Cell { r, ToolFile::PauseColumn };
+        if (const Result<ToolTable> whole = ToolFile::asWritten(rows); !whole) {
+            refused = Status::of(whole);
+            for (int t = 0; t < ToolFile::Tools && !m_refused; ++t)
+                if (rows[t][ToolFile::Pause].trimmed().isEmpty())
+                    m_refused = Cell { t + 1, ToolFile::PauseColumn };
         }
     }
     if (!refused)

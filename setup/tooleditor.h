@@ -1,15 +1,14 @@
 #pragma once
 
-#include "core/document.h"
 #include "core/machinefileeditor.h"
 #include "core/result.h"
+#include "core/tabledocument.h"
 #include "setup/toolfile.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <optional>
 
 class ControllerLink;
@@ -20,21 +19,18 @@ class TransferScreens;
 // starts with empty texts and every Pause 0.
 ToolTable &sharedToolTable();
 
-// The document shape over a tool table: a read overwrites the table field by field and
-// nothing clears it, so a read that stops early keeps what it did not reach, and a window
-// whose fetch failed opens on the table as it is.
-class ToolTableDocument : public Document
+// The document of the tool table: the rows the operator edits, over the shared table they are
+// read into and written from. A read overwrites the table field by field and nothing clears
+// it, so a read that stops early keeps what it did not reach, and a window whose fetch failed
+// opens on the table as it is. The table takes the rows on Save and Download only.
+class ToolTableDocument : public TableDocument
 {
 public:
     ToolTableDocument(Prompts &prompts, ToolTable &table);
 
-    // The 33-by-19 grid as the window edits it (row 0 the headings); the table takes it on
-    // Save and Download only.
-    const QList<QStringList> &grid() const { return m_grid; }
-    // The grid from the table, as shown after a read: no edit.
-    void fillGrid();
-    // The operator's text in a cell, the row's passes computed again: a change when it differs.
-    void setCell(int row, int column, const QString &text);
+    // The rows from the table, as shown after a read or a write. Rows that only take the form
+    // the file gives them (an empty A/F Out as "0") are no edit.
+    void showTable();
 
 protected:
     void resetContent() override { }
@@ -43,7 +39,6 @@ protected:
 
 private:
     ToolTable &m_table;
-    QList<QStringList> m_grid;
 };
 
 // The tool table editor without its window: the 33-by-19 grid as text (row 0 the headings,
@@ -61,20 +56,17 @@ public:
 
     QString caption() const { return m_editor.caption(); }
     MachineFileEditor &machineFile() { return m_editor; }
-    QString cell(int row, int column) const { return m_document.grid()[row][column]; }
-    // The tool rows only (grid rows 1 to 32).
-    QList<QStringList> toolRows() const { return m_document.grid().mid(1); }
-    Document &document() { return m_document; }
+    // What grid cell row, column shows: row 0 the headings, column 0 the tool numbers.
+    QString cell(int row, int column) const;
+    const TableRows &rows() const { return m_document.rows(); }
+    ToolTableDocument &document() { return m_document; }
     const ToolTable &table() const { return m_table; }
-
-    // Called whenever the whole grid or the caption changed, so the window shows it again.
-    void setChanged(std::function<void()> changed) { m_changed = std::move(changed); }
 
     // The operator's text in a cell; the row's passes are computed again whatever the column.
     // Row 0, column 0 and the passes column take nothing.
     void setCell(int row, int column, const QString &text);
 
-    // Fills the grid from the table.
+    // Shows the table in the grid.
     void ToolTableToGrid();
     // Copies the grid into the table only when every row is valid; otherwise the table stays
     // as it was and the failure names the tool.
@@ -110,7 +102,6 @@ public:
     static std::optional<Cell> move(Key key, Cell from);
 
 private:
-    void changed();
     // GridToToolTable, then every empty A/F Out "0", as the file will hold; a failure is
     // shown after prefix and the table stays as it was.
     Status takeGrid(const QString &prefix);
@@ -124,7 +115,6 @@ private:
     ToolTable &m_table;
     ToolTableDocument m_document;
     MachineFileEditor m_editor;
-    QList<QStringList> m_asRead; // the grid as the table filled it
+    TableRows m_asRead; // the rows as the table filled them
     std::optional<Cell> m_refused;
-    std::function<void()> m_changed;
 };

@@ -1,64 +1,129 @@
 #include "setup/toolfile.h"
 
 #include "core/numbers.h"
-#include "core/textutil.h"
+#include "core/textfile.h"
 
 #include <cmath>
+
+ToolTable::ToolTable()
+    : TableRows(ToolFile::Tools, ToolFile::table().columns().defaults())
+{ }
 
 namespace ToolFile {
 
 namespace {
 
-const QString Comma = QStringLiteral(",");
-
-QString orDefault(const QString &text, const char *fallback)
+// A column of the grid: every one but Name and Pause a number the controller reads as a 32-bit
+// float, Pause a 16-bit whole number. The file keeps what was typed, and an unused tool's
+// fields are empty, so a number is checked only as it is typed.
+Field column(const char *heading, FieldKind kind)
 {
-    return text.isEmpty() ? QString::fromLatin1(fallback) : text;
+    Field f;
+    f.label = QString::fromLatin1(heading);
+    f.kind = kind;
+    f.readRule = ReadRule::KeepText;
+    if (kind == FieldKind::Number) {
+        f.single = true;
+    } else if (kind == FieldKind::Integer) {
+        f.minimum = -32768;
+        f.maximum = 32767;
+        f.defaultValue = QStringLiteral("0");
+    }
+    return f;
 }
 
-void readCommaLine(const QString &line, ToolRecord &t)
+constexpr int CommaLine = 7;
+
+// Where the tool's block holds each column: its line (from 1) of the seven, and its comma part
+// on the last one; everything after the tenth comma, further commas included, is the last part.
+struct Place
 {
-    modMain::Tokenizer split(line);
-    bool last = false;
-    QStringList f;
-    for (int i = 0; i < 10; ++i)
-        f << split.NextToken(Comma, last);
-    f << split.NextToken(QString(), last);
-    t.Power = f[0];
-    t.Pause = f[1] == QLatin1String("1") ? 1 : 0;
-    t.Dwell = orDefault(f[2], "0");
-    t.ZFeedPct = orDefault(f[3], "100");
-    t.AFOut = orDefault(f[4], "0");
-    t.DispRate = f[5];
-    t.EShutoff = f[6];
-    t.Clear = orDefault(f[7], "0");
-    t.ZModifier = f[8];
-    t.XModifier = f[9];
-    t.YModifier = f[10];
-}
+    int line;
+    int part = -1;
+};
+constexpr Place Places[Columns] = { { 1 }, { 2 }, { 3 }, { 4 }, { CommaLine, 3 }, { 6 }, { CommaLine, 7 }, { 5 },
+    { CommaLine, 0 }, { CommaLine, 2 }, { CommaLine, 1 }, { CommaLine, 4 }, { CommaLine, 5 }, { CommaLine, 6 },
+    { CommaLine, 8 }, { CommaLine, 9 }, { CommaLine, 10 } };
 
 } // namespace
+
+const ColumnTable &table()
+{
+    using K = FieldKind;
+    static const ColumnTable columns {
+        column("Name", K::Text),
+        column("Low Spd", K::Number),
+        column("High Spd", K::Number),
+        column("Accel", K::Number),
+        column("Z Fd%", K::Number),
+        column("Depth", K::Number),
+        column("Clear", K::Number),
+        column("Dpth/Ps", K::Number),
+        column("Power", K::Number),
+        column("Dwell", K::Number),
+        column("Pause", K::Integer),
+        column("A/F Out", K::Number),
+        column("DispRate", K::Number),
+        column("EShutoff", K::Number),
+        column("ZModifier", K::Number),
+        column("XModifier", K::Number),
+        column("YModifier", K::Number),
+    };
+    return columns;
+}
+
+const FieldTable &block()
+{
+    static const FieldTable fields = [] {
+        QList<Field> placed = table().columns().fields();
+        for (int c = 0; c < Columns; ++c) {
+            placed[c].line = Places[c].line;
+            placed[c].part = Places[c].part;
+            if (c == YModifier)
+                placed[c].separator = QString();
+        }
+        return FieldTable(placed);
+    }();
+    return fields;
+}
+
+QString emptyReadsAs(int c)
+{
+    switch (c) {
+    case Dwell:
+    case AFOut:
+    case Clear:
+        return QStringLiteral("0");
+    case ZFeedPct:
+        return QStringLiteral("100");
+    default:
+        return {};
+    }
+}
 
 Loaded<ToolTable> read(const QByteArray &bytes, ToolTable table)
 {
     const QStringList lines = SplitTextLines(bytes);
+    if (table.size() != Tools)
+        table = ToolTable();
+    // Pause is 1 for exactly "1" only, and a few empty fields take the controller's values.
+    const FieldTable::StoreHook quirks = [](int c, QStringList &values) {
+        if (c == Pause)
+            values[c] = values[c] == QLatin1String("1") ? QStringLiteral("1") : QStringLiteral("0");
+        else if (values[c].isEmpty())
+            values[c] = emptyReadsAs(c);
+    };
     Loaded<ToolTable> out { std::move(table), {} };
-    qsizetype next = 0;
-    for (ToolRecord &tool : out.value) {
-        QString *single[]
-            = { &tool.Name, &tool.LowSpeed, &tool.HighSpeed, &tool.Accel, &tool.DepthPerPass, &tool.Depth };
-        for (QString *field : single) {
-            if (next >= lines.size())
-                break;
-            *field = lines[next++];
-        }
-        if (next >= lines.size()) {
-            out.status = Status::failure(
-                QStringLiteral("Input past end of file (line %1 of %2)").arg(next + 1).arg(Tools * LinesPerTool),
+    for (int t = 0; t < Tools; ++t) {
+        const QStringList lines7 = lines.mid(qsizetype(t) * LinesPerTool, LinesPerTool);
+        out.value[t] = block().readLines(lines7, out.value[t], quirks).value;
+        if (lines7.size() < LinesPerTool) {
+            out.status = Status::failure(QStringLiteral("Input past end of file (line %1 of %2)")
+                                             .arg(lines.size() + 1)
+                                             .arg(Tools * LinesPerTool),
                 ErrorKind::Format);
             return out;
         }
-        readCommaLine(lines[next++], tool);
     }
     return out;
 }
@@ -71,15 +136,38 @@ Loaded<ToolTable> LoadToolFile(const QString &path, const ToolTable &table)
     return read(*bytes, table);
 }
 
-Result<QByteArray> write(const ToolTable &table)
+Result<ToolTable> asWritten(const TableRows &table)
 {
-    QStringList lines;
-    for (const ToolRecord &t : table) {
-        lines << t.Name << t.LowSpeed << t.HighSpeed << t.Accel << t.DepthPerPass << t.Depth;
-        lines << QStringList { t.Power, QString::number(t.Pause), t.Dwell, t.ZFeedPct, orDefault(t.AFOut, "0"),
-            t.DispRate, t.EShutoff, t.Clear, t.ZModifier, t.XModifier, t.YModifier }
-                     .join(Comma);
+    if (table.size() != Tools)
+        return Result<ToolTable>::failure(
+            QStringLiteral("The tool table has %1 tools, not 32").arg(table.size()), ErrorKind::Refused);
+    ToolTable out(table);
+    for (int t = 0; t < Tools; ++t) {
+        ToolRow &row = out[t];
+        row.resize(Columns);
+        // An empty cell is no number here, unlike the lenient reading elsewhere.
+        const Result<qint16> pause = Numbers::isNumeric(row[Pause])
+            ? Numbers::toInt16(Numbers::leadingNumber(row[Pause]))
+            : Result<qint16>::failure(QStringLiteral("Type mismatch"));
+        if (!pause)
+            return Result<ToolTable>::failure(
+                QStringLiteral("Tool %1, Pause \"%2\": %3").arg(t + 1).arg(row[Pause], pause.error()),
+                ErrorKind::Refused);
+        row[Pause] = QString::number(*pause);
+        if (row[AFOut].isEmpty())
+            row[AFOut] = QStringLiteral("0");
     }
+    return out;
+}
+
+Result<QByteArray> write(const TableRows &table)
+{
+    const Result<ToolTable> stored = asWritten(table);
+    if (!stored)
+        return Result<QByteArray>::failure(stored.error(), stored.kind());
+    QStringList lines;
+    for (const ToolRow &row : *stored)
+        lines << block().writeLines(row);
     if (const Status s = TextFile::refuseLineBreaks(lines); !s)
         return Result<QByteArray>::failure(s.error(), s.kind());
     return TextFile::joinCrLf(lines);
@@ -87,63 +175,41 @@ Result<QByteArray> write(const ToolTable &table)
 
 Status SaveToolFile(const QString &path, ToolTable &table)
 {
-    for (ToolRecord &t : table)
-        t.AFOut = orDefault(t.AFOut, "0");
+    const Result<ToolTable> stored = asWritten(table);
+    if (!stored)
+        return Status::of(stored);
+    table = *stored;
     const Result<QByteArray> bytes = write(table);
     return bytes ? TextFile::writeBytes(path, *bytes) : Status::of(bytes);
 }
 
 QStringList gridHeadings()
 {
-    return { "", "Name", "Low Spd", "High Spd", "Accel", "Z Fd%", "Depth", "Clear", "Dpth/Ps", "Pass", "Power", "Dwell",
-        "Pause", "A/F Out", "DispRate", "EShutoff", "ZModifier", "XModifier", "YModifier" };
+    QStringList headings = table().headings();
+    headings.prepend(QString());
+    headings.insert(PassColumn, QStringLiteral("Pass"));
+    return headings;
 }
 
-QStringList toGridRow(int tool, const ToolRecord &t)
+int fieldOfGridColumn(int g)
 {
-    return { QString::number(tool), t.Name, t.LowSpeed, t.HighSpeed, t.Accel, t.ZFeedPct, t.Depth, t.Clear,
-        t.DepthPerPass, QString::number(PassCount(t.Depth, t.DepthPerPass)), t.Power, t.Dwell, QString::number(t.Pause),
-        t.AFOut, t.DispRate, t.EShutoff, t.ZModifier, t.XModifier, t.YModifier };
+    if (g <= 0 || g == PassColumn || g >= GridColumns)
+        return -1;
+    return g < PassColumn ? g - 1 : g - 2;
 }
 
-Result<ToolTable> fromGrid(const QList<QStringList> &rows)
+int gridColumnOf(int c)
 {
-    if (rows.size() != Tools)
-        return Result<ToolTable>::failure(
-            QStringLiteral("The tool grid has %1 rows, not 32").arg(rows.size()), ErrorKind::Refused);
-    ToolTable table;
-    for (int i = 0; i < Tools; ++i) {
-        QStringList c = rows[i];
-        while (c.size() < GridColumns)
-            c << QString();
-        ToolRecord &t = table[i];
-        // An empty cell is no number here, unlike the lenient reading elsewhere.
-        const Result<qint16> pause = Numbers::isNumeric(c[PauseColumn])
-            ? Numbers::toInt16(Numbers::leadingNumber(c[PauseColumn]))
-            : Result<qint16>::failure(QStringLiteral("Type mismatch"));
-        if (!pause)
-            return Result<ToolTable>::failure(
-                QStringLiteral("Tool %1, Pause \"%2\": %3").arg(i + 1).arg(c[PauseColumn], pause.error()),
-                ErrorKind::Refused);
-        t.Name = c[1];
-        t.LowSpeed = c[2];
-        t.HighSpeed = c[3];
-        t.Accel = c[4];
-        t.ZFeedPct = c[5];
-        t.Depth = c[6];
-        t.Clear = c[7];
-        t.DepthPerPass = c[8];
-        t.Power = c[10];
-        t.Dwell = c[11];
-        t.Pause = *pause;
-        t.AFOut = c[13];
-        t.DispRate = c[14];
-        t.EShutoff = c[15];
-        t.ZModifier = c[16];
-        t.XModifier = c[17];
-        t.YModifier = c[18];
-    }
-    return table;
+    return c + 1 < PassColumn ? c + 1 : c + 2;
+}
+
+QString gridCell(int tool, const ToolRow &row, int g)
+{
+    if (g == 0)
+        return QString::number(tool);
+    if (g == PassColumn)
+        return QString::number(PassCount(row.value(Depth), row.value(DepthPerPass)));
+    return row.value(fieldOfGridColumn(g));
 }
 
 qint16 PassCount(const QString &depth, const QString &depthPerPass)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/columntable.h"
 #include "core/result.h"
 #include "core/textfile.h"
 
@@ -8,33 +9,19 @@
 #include <QString>
 #include <QStringList>
 
-#include <array>
-
-// One tool of the controller's tool table. Every field but Pause is text as read or typed.
-struct ToolRecord
+// One tool of the controller's tool table: the stored texts of its seventeen fields, in the
+// order of ToolFile::Column. Every field but Pause is text as read or typed.
+using ToolRow = QStringList;
+// The 32 tools, tool 1 at index 0. A new table holds every text empty and every Pause 0, as the
+// program starts.
+struct ToolTable : TableRows
 {
-    QString Name;
-    QString LowSpeed;
-    QString HighSpeed;
-    QString Accel;
-    QString ZFeedPct;
-    QString DepthPerPass;
-    QString Depth;
-    QString Power;
-    QString Dwell;
-    qint16 Pause = 0;
-    QString AFOut;
-    QString DispRate;
-    QString EShutoff;
-    QString Clear;
-    QString ZModifier;
-    QString XModifier;
-    QString YModifier;
-    bool operator==(const ToolRecord &other) const = default;
+    ToolTable();
+    explicit ToolTable(TableRows rows)
+        : TableRows(std::move(rows))
+    { }
+    using TableRows::TableRows;
 };
-
-// The 32 tools, tool 1 at index 0.
-using ToolTable = std::array<ToolRecord, 32>;
 
 // The tool file (.tol, the controller's DEFAULT.TOL): 32 blocks of seven lines, tool 1 first:
 // Name, LowSpeed, HighSpeed, Accel, DepthPerPass, Depth, then
@@ -44,6 +31,40 @@ namespace ToolFile {
 inline constexpr int Tools = 32;
 inline constexpr int LinesPerTool = 7;
 
+// A tool's fields, in the order a row holds them: the grid's order, Depth and Clear before
+// DepthPerPass, which differs from the file's.
+enum Column {
+    Name,
+    LowSpeed,
+    HighSpeed,
+    Accel,
+    ZFeedPct,
+    Depth,
+    Clear,
+    DepthPerPass,
+    Power,
+    Dwell,
+    Pause,
+    AFOut,
+    DispRate,
+    EShutoff,
+    ZModifier,
+    XModifier,
+    YModifier,
+    Columns
+};
+
+// The declaration of a tool's columns: heading, kind and limits (every field but Name and
+// Pause a number the controller reads as a 32-bit float, Pause a 16-bit whole number; the file
+// keeps what was typed, so only typed values are checked). The grid's cells and the checks of
+// what is typed come from it.
+const ColumnTable &table();
+// The same columns placed in the tool's block of the file: each its line of the seven, and its
+// comma part on the last. The reader and the writer read and write each block through it.
+const FieldTable &block();
+// Read quirks of the declaration: what an empty comma field reads as ("" none).
+QString emptyReadsAs(int column);
+
 // Reads over table field by field. Pause is 1 only for exactly "1"; empty Dwell, ZFeedPct,
 // AFOut and Clear read as "0", "100", "0" and "0"; everything after the tenth comma is
 // YModifier. A file that ends before its 224th line is an error: earlier tools carry the new
@@ -51,9 +72,13 @@ inline constexpr int LinesPerTool = 7;
 Loaded<ToolTable> read(const QByteArray &bytes, ToolTable table);
 Loaded<ToolTable> LoadToolFile(const QString &path, const ToolTable &table);
 
-// The 224 lines; an empty AFOut is written as "0". A value holding a line break is refused.
-Result<QByteArray> write(const ToolTable &table);
-// Sets every empty AFOut of table to "0", as the file will hold, then writes the file whole.
+// The table as the file will hold it: an empty AFOut "0", a Pause its 16-bit whole number
+// (rounded halves to even). A Pause cell that is no such number fails naming its tool, and
+// nothing is taken.
+Result<ToolTable> asWritten(const TableRows &table);
+// The 224 lines of asWritten(table). A value holding a line break is refused.
+Result<QByteArray> write(const TableRows &table);
+// Sets table to asWritten(table), then writes the file whole.
 Status SaveToolFile(const QString &path, ToolTable &table);
 
 // The tool-table grid: 19 columns, the tool number in column 0 and the computed passes in
@@ -62,11 +87,12 @@ inline constexpr int GridColumns = 19;
 inline constexpr int PassColumn = 9;
 inline constexpr int PauseColumn = 12;
 QStringList gridHeadings();
-QStringList toGridRow(int tool, const ToolRecord &record);
-// Copies the 32 grid rows (each of GridColumns cells; the number and pass columns ignored)
-// into a table. A Pause cell that is not a 16-bit whole number (rounded halves to even) fails
-// naming its tool, and then nothing is copied: a download stops with the table unchanged.
-Result<ToolTable> fromGrid(const QList<QStringList> &rows);
+// The field grid column shows; -1 for the tool number and the passes.
+int fieldOfGridColumn(int gridColumn);
+// The grid column that shows field column.
+int gridColumnOf(int column);
+// What a grid row shows of a tool: its number, its fields in grid order and its passes.
+QString gridCell(int tool, const ToolRow &row, int gridColumn);
 
 // How many passes reach depth in steps of depthPerPass: 1 when either is no number, 0 when
 // depthPerPass is 0 or the count leaves 16 bits; computed with 32-bit floats.

@@ -2,15 +2,14 @@
 
 #include "core/prompts.h"
 #include "core/typednumber.h"
+#include "core/ui/placement.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 
 frmOffset::frmOffset(QWidget *parent)
@@ -64,14 +63,7 @@ void frmOffset::showEvent(QShowEvent *event)
     if (!event->spontaneous())
         Load();
     QDialog::showEvent(event);
-    if (!event->spontaneous()) {
-        QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
-        if (s) {
-            QRect r = frameGeometry();
-            r.moveCenter(s->availableGeometry().center());
-            move(r.topLeft());
-        }
-    }
+    Placement::centreOnShow(this, event);
 }
 
 // Every showing starts afresh, as if the dialog had just been loaded.

@@ -3,14 +3,13 @@
 #include "core/modcomm.h"
 #include "core/prompts.h"
 #include "core/transfers.h"
+#include "core/ui/placement.h"
 
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -66,13 +65,7 @@ frmUploadFiles::frmUploadFiles(QString &strUploadFile, qint16 &viewer, QWidget *
 void frmUploadFiles::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
-    if (const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen()) {
-        QRect place = frameGeometry();
-        place.moveCenter(s->availableGeometry().center());
-        move(place.topLeft());
-    }
+    Placement::centreOnShow(this, event);
 }
 
 void frmUploadFiles::loadList()

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QMainWindow>
@@ -15,6 +16,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -177,6 +179,17 @@ void centre(QWidget *w, const QWidget *owner)
     if (target.size() != w->frameGeometry().size())
         w->resize(target.size() - border);
     w->move(target.topLeft());
+}
+
+void centreOnShow(QWidget *w, const QShowEvent *event)
+{
+    if (event->spontaneous())
+        return;
+    if (const QScreen *s = w->screen() ? w->screen() : QGuiApplication::primaryScreen()) {
+        QRect place = w->frameGeometry();
+        place.moveCenter(s->availableGeometry().center());
+        w->move(place.topLeft());
+    }
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include <QString>
 
 class QApplication;
+class QShowEvent;
 class QWidget;
 
 // Where windows go on the screen, and captions wide enough for their text. Every window and
@@ -42,6 +43,10 @@ bool scrollContents(QWidget *w);
 void keepOnScreen(QWidget *w);
 // Centres the top-level window w on owner (on its screen without one), inside the available area.
 void centre(QWidget *w, const QWidget *owner = nullptr);
+// For a dialog's showEvent, after the base class's: each time the program shows the window w
+// it stands in the middle of the available area of its screen (the primary screen when it is
+// on none); a show by the window system (after a minimise) leaves it where it is.
+void centreOnShow(QWidget *w, const QShowEvent *event);
 // From now on every window and dialog of the program is kept on the screen when it is shown
 // or grows. Installed once by each program with windows.
 void install(QApplication &app);

@@ -2,14 +2,13 @@
 
 #include "core/prompts.h"
 #include "core/textutil.h"
+#include "core/ui/placement.h"
 
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QShowEvent>
 
 frmEditArc::frmEditArc(Prompts &prompts, QWidget *parent)
@@ -87,12 +86,5 @@ void frmEditArc::cmdOk_Click()
 void frmEditArc::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous()) {
-        QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
-        if (s) {
-            QRect r = frameGeometry();
-            r.moveCenter(s->availableGeometry().center());
-            move(r.topLeft());
-        }
-    }
+    Placement::centreOnShow(this, event);
 }

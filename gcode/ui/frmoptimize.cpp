@@ -1,12 +1,12 @@
 #include "gcode/ui/frmoptimize.h"
 
+#include "core/ui/placement.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -56,14 +56,7 @@ void frmOptimize::showEvent(QShowEvent *event)
     if (!event->spontaneous())
         bOptimizeOk = false;
     QDialog::showEvent(event);
-    if (!event->spontaneous()) {
-        QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
-        if (s) {
-            QRect r = frameGeometry();
-            r.moveCenter(s->availableGeometry().center());
-            move(r.topLeft());
-        }
-    }
+    Placement::centreOnShow(this, event);
 }
 
 void frmOptimize::cmdOptimize_Click()

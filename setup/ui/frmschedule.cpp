@@ -1,9 +1,12 @@
 #include "setup/ui/frmschedule.h"
 
+#include "core/tablemodel.h"
 #include "core/twips.h"
+#include "core/ui/columncells.h"
 #include "core/ui/gridcelleditor.h"
 #include "core/ui/machinefilebuttons.h"
 #include "core/ui/shell.h"
+#include "setup/headingrowmodel.h"
 #include "setup/ui/formtext.h"
 
 #include <QCheckBox>
@@ -13,7 +16,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -36,24 +39,21 @@ frmSchedule::frmSchedule(ScheduleEditor::Kind kind, Shell &shell, QWidget *paren
     if (events) {
         auto *fields = new QGroupBox(this);
         auto *form = new QFormLayout(fields);
-        chkEnablePeriodicEvents = new QCheckBox(S("Enable Periodic Events"), fields);
-        chkEnablePeriodicEvents->setObjectName(S("chkEnablePeriodicEvents"));
+        const FieldTable &declared = EventFile::header();
+        chkEnablePeriodicEvents = new QCheckBox(declared.at(EventFile::Enabled).label, fields);
+        chkEnablePeriodicEvents->setObjectName(declared.at(EventFile::Enabled).control);
         connect(chkEnablePeriodicEvents, &QCheckBox::stateChanged, this, [this] { takeFields(); });
         form->addRow(chkEnablePeriodicEvents);
-        const auto text = [this, form](const char *name, const char *label, int length) {
+        for (int i = EventFile::Message1; i < EventFile::Fields; ++i) {
+            const Field &f = declared.at(i);
             auto *t = new QLineEdit(this);
-            t->setObjectName(S(name));
-            t->setMaxLength(length);
+            t->setObjectName(f.control);
+            t->setMaxLength(f.maxLength);
             connect(t, &QLineEdit::textChanged, this, [this] { takeFields(); });
-            form->addRow(S(label), t);
-            return t;
-        };
-        txtMessage1 = text("txtMessage1", "Message 1", EventRecord::MessageLength);
-        txtMessage2 = text("txtMessage2", "Message 2", EventRecord::MessageLength);
-        txtRunCount = text("txtRunCount", "Run Count", EventRecord::MessageLength);
-        txtPassword = text("txtPassword", "Password", EventRecord::PasswordLength);
-        txtPassword->setEchoMode(QLineEdit::Password);
-        txtTimes = text("txtTimes", "Times (0000-2400, comma separated)", EventRecord::TimesLength);
+            form->addRow(f.label, t);
+            m_texts[i] = t;
+        }
+        m_texts[EventFile::Password]->setEchoMode(QLineEdit::Password);
         left->addWidget(fields);
     }
 
@@ -66,15 +66,18 @@ frmSchedule::frmSchedule(ScheduleEditor::Kind kind, Shell &shell, QWidget *paren
         into->addWidget(b);
         return b;
     };
-    connect(button(gridButtons, "cmdUp", "&Up"), &QPushButton::clicked, this, &frmSchedule::cmdUp_Click);
-    connect(button(gridButtons, "cmdDown", "&Down"), &QPushButton::clicked, this, &frmSchedule::cmdDown_Click);
+    connect(button(gridButtons, "cmdUp", "&Up"), &QPushButton::clicked, this,
+        [this] { moveRow(ScheduleRow::Direction::Up); });
+    connect(button(gridButtons, "cmdDown", "&Down"), &QPushButton::clicked, this,
+        [this] { moveRow(ScheduleRow::Direction::Down); });
     connect(button(gridButtons, "cmdAdd", "&Add"), &QPushButton::clicked, this, &frmSchedule::cmdAdd_Click);
     connect(button(gridButtons, "cmdDelete", "&Delete"), &QPushButton::clicked, this, &frmSchedule::cmdDelete_Click);
     gridButtons->addStretch(1);
     filesLayout->addLayout(gridButtons);
 
-    grid = new QTableWidget(1, m_editor.columns(), this);
+    grid = new QTableView(this);
     grid->setObjectName(S("grid"));
+    grid->setModel(new HeadingRowModel(new TableModel(m_editor.document(), grid), grid));
     grid->horizontalHeader()->hide();
     grid->verticalHeader()->hide();
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -104,19 +107,19 @@ frmSchedule::frmSchedule(ScheduleEditor::Kind kind, Shell &shell, QWidget *paren
         if (!move)
             return std::nullopt;
         const std::optional<ScheduleRow::Cell> to
-            = ScheduleRow::move(*move, { from.row, from.column }, grid->rowCount() - 1, grid->columnCount());
+            = ScheduleRow::move(*move, { from.row, from.column }, m_editor.document().rowCount(), m_editor.columns());
         if (!to)
             return *move == ScheduleRow::Key::Enter ? std::nullopt : std::optional(from);
         return GridCellEditor::Position { to->row, to->column };
     };
     m_cellEditor = new GridCellEditor(grid, config, this);
-    m_cellEditor->setCellEditor([](int, int) {
-        GridCellEditor::Cell cell;
+    m_cellEditor->setCellEditor([this](int, int column) {
+        GridCellEditor::Cell cell = ColumnCell(m_editor.table(), column);
         cell.selectAll = true;
         return cell;
     });
+    // What is typed reaches the document through the grid's model.
     m_cellEditor->setOpenHandler([this] { place(); });
-    connect(m_cellEditor, &GridCellEditor::cellEdited, this, [this] { takeGrid(); });
     m_cellEditor->matchToGrid();
 
     auto *buttons = new QVBoxLayout;
@@ -143,27 +146,15 @@ void frmSchedule::showRecord()
 {
     m_showing = true;
     setWindowTitle(m_editor.caption());
-    const EventRecord &r = m_editor.record();
     if (chkEnablePeriodicEvents) {
-        chkEnablePeriodicEvents->setTristate(r.Enabled == 2);
-        chkEnablePeriodicEvents->setCheckState(checkState(r.Enabled));
-        txtMessage1->setText(r.Message1);
-        txtMessage2->setText(r.Message2);
-        txtRunCount->setText(r.RunCount);
-        txtPassword->setText(r.Password);
-        txtTimes->setText(r.Times);
+        const QStringList &f = m_editor.fields();
+        const int enabled = f[EventFile::Enabled].toInt();
+        chkEnablePeriodicEvents->setTristate(enabled == 2);
+        chkEnablePeriodicEvents->setCheckState(checkState(enabled));
+        for (int i = EventFile::Message1; i < EventFile::Fields; ++i)
+            m_texts[i]->setText(f[i]);
     }
-    {
-        GridCellEditor::Filling filling(*m_cellEditor);
-        const QStringList headings = m_editor.headings();
-        grid->setRowCount(int(r.Rows.size()) + 1);
-        for (int c = 0; c < grid->columnCount(); ++c)
-            grid->setItem(0, c, new QTableWidgetItem(headings[c]));
-        for (int row = 0; row < r.Rows.size(); ++row)
-            for (int c = 0; c < grid->columnCount(); ++c)
-                grid->setItem(row + 1, c, new QTableWidgetItem(r.Rows[row].value(c)));
-        m_cellEditor->matchToGrid();
-    }
+    m_cellEditor->matchToGrid();
     m_showing = false;
 }
 
@@ -171,84 +162,47 @@ void frmSchedule::takeFields()
 {
     if (m_showing || !chkEnablePeriodicEvents)
         return;
-    m_editor.edit([this](EventRecord &r) {
-        r.Enabled = checkNumber(chkEnablePeriodicEvents->checkState());
-        r.Message1 = txtMessage1->text();
-        r.Message2 = txtMessage2->text();
-        r.RunCount = txtRunCount->text();
-        r.Password = txtPassword->text();
-        r.Times = txtTimes->text();
-    });
-}
-
-void frmSchedule::takeGrid()
-{
-    if (m_showing)
-        return;
-    ScheduleRows rows;
-    for (int row = 1; row < grid->rowCount(); ++row) {
-        QStringList cells;
-        for (int c = 0; c < grid->columnCount(); ++c)
-            cells << (grid->item(row, c) ? grid->item(row, c)->text() : QString());
-        rows << cells;
-    }
-    m_editor.edit([&](EventRecord &r) { r.Rows = rows; });
+    ScheduleDocument &document = m_editor.document();
+    document.setField(EventFile::Enabled, QString::number(checkNumber(chkEnablePeriodicEvents->checkState())));
+    for (int i = EventFile::Message1; i < EventFile::Fields; ++i)
+        document.setField(i, m_texts[i]->text());
 }
 
 void frmSchedule::place()
 {
-    if (grid->rowCount() <= 1) {
+    if (m_editor.rows().isEmpty()) {
         m_cellEditor->hide();
         return;
     }
-    if (grid->currentRow() < 1)
-        grid->setCurrentCell(1, qMax(0, grid->currentColumn()));
+    if (m_cellEditor->currentRow() < 1)
+        m_cellEditor->setCurrent(1, qMax(0, m_cellEditor->currentColumn()));
     m_cellEditor->open();
 }
 
 void frmSchedule::cmdAdd_Click()
 {
-    const int row = grid->currentRow();
-    const int column = grid->currentColumn();
-    m_editor.edit([this](EventRecord &r) { r.Rows << QStringList(QList<QString>(m_editor.columns())); });
-    showRecord();
-    grid->setCurrentCell(row, column);
+    // The row comes at the end: the current cell and an open editor stay where they are.
+    m_editor.addRow();
+    m_cellEditor->matchToGrid();
 }
 
 void frmSchedule::cmdDelete_Click()
 {
-    const int current
-        = m_editor.edit([this](EventRecord &r) { return ScheduleRow::deleteRow(r.Rows, grid->currentRow()); });
+    const int column = qMax(0, m_cellEditor->currentColumn());
     m_cellEditor->hide();
-    const int column = qMax(0, grid->currentColumn());
-    showRecord();
-    grid->setCurrentCell(current, column);
+    const int current = m_editor.deleteRow(m_cellEditor->currentRow());
+    m_cellEditor->setCurrent(current, column);
     place();
 }
 
-void frmSchedule::cmdUp_Click()
+void frmSchedule::moveRow(ScheduleRow::Direction direction)
 {
-    const std::optional<int> to
-        = m_editor.edit([this](EventRecord &r) { return ScheduleRow::moveUp(r.Rows, grid->currentRow()); });
+    const std::optional<int> to = m_editor.moveRow(m_cellEditor->currentRow(), direction);
     if (!to)
         return;
-    const int column = grid->currentColumn();
+    const int column = m_cellEditor->currentColumn();
     m_cellEditor->hide();
-    showRecord();
-    grid->setCurrentCell(*to, column);
-    place();
-}
-
-void frmSchedule::cmdDown_Click()
-{
-    const std::optional<int> to
-        = m_editor.edit([this](EventRecord &r) { return ScheduleRow::moveDown(r.Rows, grid->currentRow()); });
-    if (!to)
-        return;
-    const int column = grid->currentColumn();
-    m_cellEditor->hide();
-    showRecord();
-    grid->setCurrentCell(*to, column);
+    m_cellEditor->setCurrent(*to, column);
     place();
 }
 

@@ -9,7 +9,7 @@
 class GridCellEditor;
 class QCheckBox;
 class QLineEdit;
-class QTableWidget;
+class QTableView;
 class Shell;
 
 // "Periodic Events" and "Shifts": the twin editors of the controller's schedule files, a grid
@@ -23,7 +23,7 @@ public:
     // Opens empty: nothing is fetched.
     void load() { }
     ScheduleEditor &editor() { return m_editor; }
-    QTableWidget *table() const { return grid; }
+    QTableView *table() const { return grid; }
 
     void cmdUpload_Click();
     void cmdDownload_Click();
@@ -32,13 +32,12 @@ public:
     bool cmdSaveAs_Click();
     void cmdAdd_Click();
     void cmdDelete_Click();
-    void cmdUp_Click();
-    void cmdDown_Click();
+    // Up and Down: the current row swaps with its neighbour and the editor follows it.
+    void moveRow(ScheduleRow::Direction direction);
 
 private:
     void showRecord();
     void takeFields();
-    void takeGrid();
     void place();
 
     ScheduleEditor m_editor;
@@ -47,14 +46,11 @@ private:
     // Every way out and every Upload or Open over changed work asks the save question.
     SaveGuard *m_saveGuard = nullptr;
     bool m_showing = false;
-    QTableWidget *grid = nullptr;
+    QTableView *grid = nullptr;
     GridCellEditor *m_cellEditor = nullptr;
     QCheckBox *chkEnablePeriodicEvents = nullptr;
-    QLineEdit *txtMessage1 = nullptr;
-    QLineEdit *txtMessage2 = nullptr;
-    QLineEdit *txtRunCount = nullptr;
-    QLineEdit *txtPassword = nullptr;
-    QLineEdit *txtTimes = nullptr;
+    // txtMessage1, txtMessage2, txtRunCount, txtPassword and txtTimes, by the field each shows.
+    QLineEdit *m_texts[EventFile::Fields] = {};
 };
 
 // Setup > Periodic Events and Setup > Shifts.

@@ -1,10 +1,12 @@
 #include "setup/ui/frmtoolgrid.h"
 
 #include "core/twips.h"
+#include "core/ui/columncells.h"
 #include "core/ui/gridcelleditor.h"
 #include "core/ui/machinefilebuttons.h"
 #include "core/ui/placement.h"
 #include "core/ui/shell.h"
+#include "setup/toolgridmodel.h"
 #include "setup/ui/formtext.h"
 
 #include <QEvent>
@@ -14,7 +16,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -44,8 +46,9 @@ frmToolGrid::frmToolGrid(Shell &shell, QWidget *parent)
     const int dpi = logicalDpiX();
     const auto px = [dpi](int twips) { return Twips::toPixels(twips, dpi); };
 
-    grid = new QTableWidget(ToolEditor::Rows, ToolEditor::Columns, this);
+    grid = new QTableView(this);
     grid->setObjectName(S("grid"));
+    grid->setModel(new ToolGridModel(m_editor.document(), grid));
     grid->horizontalHeader()->hide();
     grid->verticalHeader()->hide();
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -78,20 +81,17 @@ frmToolGrid::frmToolGrid(Shell &shell, QWidget *parent)
         return GridCellEditor::Position { to->row, to->column };
     };
     m_cellEditor = new GridCellEditor(grid, config, this);
+    // Each field's cell as its column declares it; the passes are only shown.
     m_cellEditor->setCellEditor([](int, int column) {
-        GridCellEditor::Cell cell;
-        cell.kind = column == ToolFile::PassColumn ? GridCellEditor::Kind::None : GridCellEditor::Kind::Text;
+        const int field = ToolFile::fieldOfGridColumn(column);
+        GridCellEditor::Cell cell = field >= 0 ? ColumnCell(ToolFile::table(), field) : GridCellEditor::Cell();
+        if (field < 0)
+            cell.kind = GridCellEditor::Kind::None;
         cell.selectAll = true;
         return cell;
     });
+    // What is typed reaches the document through the grid's model, and the passes follow.
     m_cellEditor->setOpenHandler([this] { openCell(); });
-    connect(m_cellEditor, &GridCellEditor::cellEdited, this, [this](int row, int column, bool) {
-        const QTableWidgetItem *item = grid->item(row, column);
-        m_editor.setCell(row, column, item ? item->text() : QString());
-        QTableWidgetItem *pass = grid->item(row, ToolFile::PassColumn);
-        if (pass)
-            pass->setText(m_editor.cell(row, ToolFile::PassColumn));
-    });
 
     auto *swatches = new QVBoxLayout;
     swatches->setSpacing(0);
@@ -139,7 +139,6 @@ frmToolGrid::frmToolGrid(Shell &shell, QWidget *parent)
     outer->addLayout(top, 1);
     outer->addLayout(bottom);
 
-    m_editor.setChanged([this] { showGrid(); });
     showGrid();
     setFixedSize(px(14565), px(8670));
 }
@@ -162,23 +161,10 @@ void frmToolGrid::load()
 void frmToolGrid::showGrid()
 {
     setWindowTitle(m_editor.caption());
-    GridCellEditor::Filling filling(*m_cellEditor);
-    for (int r = 0; r < ToolEditor::Rows; ++r)
-        for (int c = 0; c < ToolEditor::Columns; ++c) {
-            QTableWidgetItem *item = grid->item(r, c);
-            if (!item) {
-                item = new QTableWidgetItem;
-                if (c < 17)
-                    item->setTextAlignment(Qt::AlignLeft | Qt::AlignBottom);
-                grid->setItem(r, c, item);
-            }
-            item->setText(m_editor.cell(r, c));
-        }
     // A column is at least as wide as its caption in the top row, so no caption is cut.
     const int dpi = logicalDpiX();
     for (int c = 0; c < 17 && c < ToolEditor::Columns; ++c) {
-        const QTableWidgetItem *caption = grid->item(0, c);
-        const int needed = caption ? grid->fontMetrics().horizontalAdvance(caption->text()) + 12 : 0;
+        const int needed = grid->fontMetrics().horizontalAdvance(m_editor.cell(0, c)) + 12;
         grid->setColumnWidth(c, std::max(Twips::toPixels(ColumnWidths[c], dpi), needed));
     }
     m_cellEditor->matchToGrid();
@@ -192,10 +178,10 @@ void frmToolGrid::showGrid()
 
 void frmToolGrid::openCell()
 {
-    const ToolEditor::Cell at { grid->currentRow(), grid->currentColumn() };
+    const ToolEditor::Cell at { m_cellEditor->currentRow(), m_cellEditor->currentColumn() };
     const ToolEditor::Cell to = ToolEditor::landing(at);
     if (to != at) {
-        grid->setCurrentCell(to.row, to.column);
+        m_cellEditor->setCurrent(to.row, to.column);
         // Leaving the heading row or column only moves the cell; the passes column gives way
         // to Power and opens it.
         if (at.row > 0 && at.column > 0)
@@ -207,7 +193,7 @@ void frmToolGrid::openCell()
 
 void frmToolGrid::swatchClick(int index)
 {
-    grid->setCurrentCell(index + 1, 1);
+    m_cellEditor->setCurrent(index + 1, 1);
     m_cellEditor->open();
 }
 
@@ -245,7 +231,7 @@ void frmToolGrid::showRefusedCell()
     const std::optional<ToolEditor::Cell> refused = m_editor.refusedCell();
     if (!refused)
         return;
-    grid->setCurrentCell(refused->row, refused->column);
+    m_cellEditor->setCurrent(refused->row, refused->column);
     m_cellEditor->open();
 }
 

@@ -9,12 +9,12 @@
 class GridCellEditor;
 class QFrame;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 class Shell;
 
 // "Tool Setup": the 32 tools of the shared tool table, one row each, with the passes each
-// tool makes computed beside its depths. The grid is the editor's text; the table takes it on
-// Save and Download only.
+// tool makes computed beside its depths. The grid is a view of the editor's document; the
+// table takes the document's rows on Save and Download only.
 class frmToolGrid : public QWidget
 {
     Q_OBJECT
@@ -25,7 +25,7 @@ public:
     void load();
 
     ToolEditor &editor() { return m_editor; }
-    QTableWidget *table() const { return grid; }
+    QTableView *table() const { return grid; }
     GridCellEditor *cellEditor() const { return m_cellEditor; }
     // A click on swatch n (0 to 15): the Name cell of tool n + 1.
     void swatchClick(int index);
@@ -53,7 +53,7 @@ private:
     CommandGuard m_guard { this };
     // Every way out and every Upload or Open over changed work asks the save question.
     SaveGuard *m_saveGuard = nullptr;
-    QTableWidget *grid = nullptr;
+    QTableView *grid = nullptr;
     GridCellEditor *m_cellEditor = nullptr;
     QList<QFrame *> picColor;
     QWidget *m_swatchTop = nullptr;

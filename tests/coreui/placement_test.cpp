@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QShowEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -89,6 +90,38 @@ TEST(Placement, AWindowShownOffTheScreenIsMovedOnIt)
     dialog.resize(300, 400);
     EXPECT_TRUE(QTest::qWaitFor([&] { return available.contains(dialog.frameGeometry()); }))
         << dialog.frameGeometry().top() << "+" << dialog.frameGeometry().height();
+}
+
+namespace {
+
+// A dialog of the kind that stands in the middle of the screen whenever it is shown.
+class CentringDialog : public QDialog
+{
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QDialog::showEvent(event);
+        Placement::centreOnShow(this, event);
+    }
+};
+
+} // namespace
+
+TEST(Placement, ADialogCentredOnShowComesUpInTheMiddleEachTime)
+{
+    const QRect available = Placement::availableArea(nullptr);
+    ASSERT_TRUE(available.isValid());
+    CentringDialog dialog;
+    dialog.resize(300, 200);
+    for (const QPoint corner : { QPoint(available.left(), available.top()), QPoint(available.left() + 11, 13) }) {
+        dialog.move(corner);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        EXPECT_LE((dialog.frameGeometry().center() - available.center()).manhattanLength(), 2)
+            << "put at " << corner.x() << "," << corner.y() << ", centre at " << dialog.frameGeometry().center().x()
+            << "," << dialog.frameGeometry().center().y();
+        dialog.hide();
+    }
 }
 
 // A window opened over the main window (Tool Setup, Security) comes up centred on it, once:

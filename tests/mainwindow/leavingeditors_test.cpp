@@ -28,6 +28,7 @@
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -161,13 +162,11 @@ public:
     // Keys typed into a grid's cell through its cell editor.
     static void typeInCell(QWidget &window, int row, int column, const QString &keys)
     {
-        auto *grid = window.findChild<QTableWidget *>(QStringLiteral("grid"));
+        auto *grid = window.findChild<QTableView *>(QStringLiteral("grid"));
         ASSERT_NE(nullptr, grid);
         reveal(grid);
         activate(window);
-        if (!grid->item(row, column))
-            grid->setItem(row, column, new QTableWidgetItem);
-        const QRect cell = grid->visualItemRect(grid->item(row, column));
+        const QRect cell = grid->visualRect(grid->model()->index(row, column));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
         QWidget *box = QApplication::focusWidget();
         ASSERT_TRUE(qobject_cast<QLineEdit *>(box)) << "the cell editor has the focus";

@@ -81,9 +81,7 @@ const DeadRow rows[] = {
     { "Events",
         [](Editors &e) {
             ScheduleEditor editor { ScheduleEditor::Kind::Events, e.prompts, e.link, e.screens };
-            editor.edit([&](EventRecord &r) {
-                r.Rows = { { QStringLiteral("0700"), QStringLiteral("0715"), QStringLiteral("2") } };
-            });
+            editor.document().setRows({ { QStringLiteral("0700"), QStringLiteral("0715"), QStringLiteral("2") } });
             const ScheduleRows before = editor.rows();
             const bool uploaded = bool(editor.Upload());
             return Outcome { uploaded, before == editor.rows(), editor.caption(), editor.scratchPath() };
@@ -92,9 +90,7 @@ const DeadRow rows[] = {
     { "Shifts",
         [](Editors &e) {
             ScheduleEditor editor { ScheduleEditor::Kind::Shifts, e.prompts, e.link, e.screens };
-            editor.edit([&](EventRecord &r) {
-                r.Rows = { { QStringLiteral("0800"), QStringLiteral("1600"), QStringLiteral("1") } };
-            });
+            editor.document().setRows({ { QStringLiteral("0800"), QStringLiteral("1600"), QStringLiteral("1") } });
             const ScheduleRows before = editor.rows();
             const bool uploaded = bool(editor.Upload());
             return Outcome { uploaded, before == editor.rows(), editor.caption(), editor.scratchPath() };

@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(SetupFamily, ControllerWithoutTheFile,
     ::testing::Values(MissingRow { "Tools", "The controller does not hold the file DEFAULT.TOL",
                           [](MachineFiles &f, FakeScreens &screens, bool formLoading) {
                               ToolTable table;
-                              table[0].Name = QStringLiteral("kept");
+                              table[0][ToolFile::Name] = QStringLiteral("kept");
                               ToolEditor editor(f.prompts, f.link, screens, table);
                               const Status status = editor.Upload(formLoading);
                               return MachineOutcome { status, editor.cell(1, 1) };
@@ -238,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(SetupFamily, PasswordCopies,
             " 1 \r\n\r\n\r\n\r\npw\r\n\r\n\r\n\r\n\r\n\r\n\r\n\"*.job\",\"A\"\r\n",
             [](MachineFiles &f, FakeScreens &screens) {
                 ScheduleEditor editor(ScheduleEditor::Kind::Events, f.prompts, f.link, screens);
-                editor.edit([&](auto &r) { r.Password = QStringLiteral("pw"); });
+                editor.document().setField(EventFile::Password, QStringLiteral("pw"));
                 return editor.Save();
             } }),
     [](const ::testing::TestParamInfo<PasswordRow> &info) { return std::string(info.param.name); });

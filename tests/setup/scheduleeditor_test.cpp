@@ -37,12 +37,10 @@ protected:
 
 TEST_F(ScheduleEditorTest, EventsGoToTheControllerAndBack)
 {
-    events.edit([&](auto &r) { r.Enabled = 1; });
-    events.edit([&](auto &r) { r.Password = QStringLiteral("pw"); });
-    events.edit([&](EventRecord &r) {
-        r.Rows = { { QStringLiteral("*.job"), QStringLiteral("A") }, { QString(), QString() },
-            { QString(), QStringLiteral("B") } };
-    });
+    events.document().setField(EventFile::Enabled, QStringLiteral("1"));
+    events.document().setField(EventFile::Password, QStringLiteral("pw"));
+    events.document().setRows({ { QStringLiteral("*.job"), QStringLiteral("A") }, { QString(), QString() },
+        { QString(), QStringLiteral("B") } });
     ASSERT_TRUE(events.Download());
     EXPECT_EQ(QStringLiteral("Download Complete"), prompts.lastMessage());
     EXPECT_EQ(QByteArray(" 1 \r\n\r\n\r\n\r\npw\r\n\r\n\r\n\r\n\r\n\r\n\r\n\"*.job\",\"A\"\r\n\"\",\"B\"\r\n"),
@@ -54,28 +52,28 @@ TEST_F(ScheduleEditorTest, EventsGoToTheControllerAndBack)
     EXPECT_EQ(QStringLiteral("Upload Complete"), prompts.lastMessage());
     EXPECT_EQ(QStringLiteral("Periodic Events"), fresh.caption());
     EXPECT_EQ(2, fresh.rows().size());
-    EXPECT_EQ(QStringLiteral("pw"), fresh.record().Password);
+    EXPECT_EQ(QStringLiteral("pw"), fresh.fields()[EventFile::Password]);
     EXPECT_FALSE(QFile::exists(fresh.scratchPath()));
 }
 
 TEST_F(ScheduleEditorTest, ShortEventsFileKeepsNoRowsOfTheFileBefore)
 {
-    events.edit([&](EventRecord &r) { r.Rows = { { QStringLiteral("old"), QStringLiteral("rows") } }; });
+    events.document().setRows({ { QStringLiteral("old"), QStringLiteral("rows") } });
     sim.putFile(QStringLiteral("DEFAULT.EVT"), QByteArray(" 0 \r\nM1\r\nM2\r\n3\r\npw\r\n0800\r\n\r\n\r\n"));
     EXPECT_TRUE(events.Upload());
-    EXPECT_EQ(QStringLiteral("M1"), events.record().Message1);
+    EXPECT_EQ(QStringLiteral("M1"), events.fields()[EventFile::Message1]);
     EXPECT_TRUE(events.rows().isEmpty());
 }
 
 TEST_F(ScheduleEditorTest, EmptyShiftsGiveAnEmptyFileAndLocalCopiesAreOwnerOnly)
 {
-    shifts.edit([&](EventRecord &r) { r.Rows = { { QString(), QString(), QString() } }; });
+    shifts.document().setRows({ { QString(), QString(), QString() } });
     ASSERT_TRUE(shifts.Download());
     EXPECT_EQ(QByteArray(), sim.file(QStringLiteral("DEFAULT.SFT")));
     EXPECT_EQ(1, commands(shifts.downloadCommand()));
 
     const QString path = QDir(InstallFolder::path()).filePath(QStringLiteral("mine.evt"));
-    events.edit([&](auto &r) { r.Password = QStringLiteral("pw"); });
+    events.document().setField(EventFile::Password, QStringLiteral("pw"));
     prompts.chooseFile(path);
     events.Save();
     EXPECT_EQ(QStringLiteral("Periodic Events - ") + path, events.caption());

@@ -47,13 +47,13 @@ TEST(ScheduleRow, GridButtons)
     }
     {
         ScheduleRows rows = three;
-        EXPECT_FALSE(ScheduleRow::moveUp(rows, 1).has_value());
-        EXPECT_FALSE(ScheduleRow::moveDown(rows, 3).has_value());
-        EXPECT_FALSE(ScheduleRow::moveUp(rows, 0).has_value());
+        EXPECT_FALSE(ScheduleRow::moveRow(rows, 1, ScheduleRow::Direction::Up).has_value());
+        EXPECT_FALSE(ScheduleRow::moveRow(rows, 3, ScheduleRow::Direction::Down).has_value());
+        EXPECT_FALSE(ScheduleRow::moveRow(rows, 0, ScheduleRow::Direction::Up).has_value());
         EXPECT_EQ(three, rows);
-        EXPECT_EQ(1, ScheduleRow::moveUp(rows, 2).value_or(-1));
+        EXPECT_EQ(1, ScheduleRow::moveRow(rows, 2, ScheduleRow::Direction::Up).value_or(-1));
         EXPECT_EQ((ScheduleRows { { "b" }, { "a" }, { "c" } }), rows);
-        EXPECT_EQ(3, ScheduleRow::moveDown(rows, 2).value_or(-1));
+        EXPECT_EQ(3, ScheduleRow::moveRow(rows, 2, ScheduleRow::Direction::Down).value_or(-1));
         EXPECT_EQ((ScheduleRows { { "b" }, { "c" }, { "a" } }), rows);
     }
 }
@@ -87,22 +87,22 @@ const QByteArray EventHeader(" 1 \r\nHello\r\nBye\r\n5\r\npw\r\n0800,1600\r\n\r\
 TEST(EventFile, RoundTripAndEnabledForm)
 {
     const QByteArray file = EventHeader + "\"*.JOB\",\"A.JOB\"\r\n\"\",\"B\"\r\n";
-    const Loaded<EventRecord> r = EventFile::read(file, {});
+    const Loaded<ScheduleContent> r = EventFile::read(file, {});
     ASSERT_TRUE(r.ok());
-    EXPECT_EQ(1, r.value.Enabled);
-    EXPECT_EQ("0800,1600", r.value.Times);
-    EXPECT_EQ((ScheduleRows { { "*.JOB", "A.JOB" }, { "", "B" } }), r.value.Rows);
+    EXPECT_EQ("1", r.value.fields[EventFile::Enabled]);
+    EXPECT_EQ("0800,1600", r.value.fields[EventFile::Times]);
+    EXPECT_EQ((ScheduleRows { { "*.JOB", "A.JOB" }, { "", "B" } }), r.value.rows);
     EXPECT_EQ(file, *EventFile::write(r.value));
     for (const char *first : { "1", " 1 ", "1 " })
-        EXPECT_EQ(1, EventFile::read(QByteArray(first) + "\r\n", {}).value.Enabled) << first;
+        EXPECT_EQ("1", EventFile::read(QByteArray(first) + "\r\n", {}).value.fields[EventFile::Enabled]) << first;
     EXPECT_EQ(QByteArray(" 0 \r\n"), EventFile::write({})->left(5));
 }
 
 TEST(EventFile, HeaderLengthsAndEmptyRows)
 {
-    EventRecord shown;
-    shown.Message2 = "old";
-    shown.Rows = { { "old", "rows" } };
+    ScheduleContent shown = EventFile::fresh();
+    shown.fields[EventFile::Message2] = "old";
+    shown.rows = { { "old", "rows" } };
     const struct
     {
         QByteArray file;
@@ -113,14 +113,14 @@ TEST(EventFile, HeaderLengthsAndEmptyRows)
         { " 1 \r\nM1\r\n", "old" }, // fields not reached keep theirs
     };
     for (const auto &c : cases) {
-        const Loaded<EventRecord> r = EventFile::read(c.file, shown);
+        const Loaded<ScheduleContent> r = EventFile::read(c.file, shown);
         ASSERT_TRUE(r.ok());
-        EXPECT_EQ("M1", r.value.Message1);
-        EXPECT_EQ(c.message2, r.value.Message2);
-        EXPECT_TRUE(r.value.Rows.isEmpty()) << "the rows of the file shown before never stay under the new name";
+        EXPECT_EQ("M1", r.value.fields[EventFile::Message1]);
+        EXPECT_EQ(c.message2, r.value.fields[EventFile::Message2]);
+        EXPECT_TRUE(r.value.rows.isEmpty()) << "the rows of the file shown before never stay under the new name";
     }
-    EventRecord rows;
-    rows.Rows = { { "", "" }, { " ", "" }, { "", "J" } };
+    ScheduleContent rows = EventFile::fresh();
+    rows.rows = { { "", "" }, { " ", "" }, { "", "J" } };
     EXPECT_EQ(QByteArray(" 0 \r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\" \",\"\"\r\n\"\",\"J\"\r\n"),
         *EventFile::write(rows))
         << "only all-empty rows are dropped; a blank makes a row count";
@@ -128,11 +128,11 @@ TEST(EventFile, HeaderLengthsAndEmptyRows)
 
 TEST(EventFile, BadFirstLineChangesNothing)
 {
-    EventRecord shown;
-    shown.Message1 = "kept";
-    shown.Rows = { { "a", "b" } };
+    ScheduleContent shown = EventFile::fresh();
+    shown.fields[EventFile::Message1] = "kept";
+    shown.rows = { { "a", "b" } };
     for (const char *first : { "", "x", "3", "-1" }) {
-        const Loaded<EventRecord> r = EventFile::read(QByteArray(first) + "\r\nM1\r\n", shown);
+        const Loaded<ScheduleContent> r = EventFile::read(QByteArray(first) + "\r\nM1\r\n", shown);
         EXPECT_FALSE(r.ok()) << first;
         EXPECT_EQ(shown, r.value) << first;
     }
@@ -140,23 +140,23 @@ TEST(EventFile, BadFirstLineChangesNothing)
 
 TEST(EventFile, TextsAreCutToTheirBoxes)
 {
-    const Loaded<EventRecord> r
+    const Loaded<ScheduleContent> r
         = EventFile::read(" 0 \r\n" + QByteArray(20, 'm') + "\r\n\r\n\r\n" + QByteArray(25, 'p') + "\r\n", {});
-    EXPECT_EQ(15, r.value.Message1.size());
-    EXPECT_EQ(20, r.value.Password.size());
+    EXPECT_EQ(15, r.value.fields[EventFile::Message1].size());
+    EXPECT_EQ(20, r.value.fields[EventFile::Password].size());
 }
 
 TEST(EventFile, CopiesAreOwnerOnlyAndMissingFileChangesNothing)
 {
     TempHome home;
-    EventRecord record;
-    record.Password = "pw";
+    ScheduleContent record = EventFile::fresh();
+    record.fields[EventFile::Password] = "pw";
     ASSERT_TRUE(EventFile::WriteEventFile("ev.evt", record).ok());
     QProcess stat;
     stat.start("stat", { "-c", "%a", home.file("ev.evt") });
     stat.waitForFinished();
     EXPECT_EQ("600", QString::fromLatin1(stat.readAllStandardOutput()).trimmed());
-    const Loaded<EventRecord> missing = EventFile::ReadEventFile("none.evt", record);
+    const Loaded<ScheduleContent> missing = EventFile::ReadEventFile("none.evt", record);
     EXPECT_EQ(ErrorKind::NotFound, missing.status.kind());
     EXPECT_EQ(record, missing.value);
 }

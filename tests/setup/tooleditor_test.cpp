@@ -24,14 +24,14 @@ ToolTable sampleTable()
 {
     ToolTable t;
     for (int i = 0; i < ToolFile::Tools; ++i) {
-        t[i].Name = QStringLiteral("Tool %1").arg(i + 1);
-        t[i].Depth = QStringLiteral("1");
-        t[i].DepthPerPass = QStringLiteral("0.3");
-        t[i].Dwell = QStringLiteral("0");
-        t[i].ZFeedPct = QStringLiteral("100");
-        t[i].AFOut = QStringLiteral("0");
-        t[i].Clear = QStringLiteral("0");
-        t[i].Pause = qint16(i % 2);
+        t[i][ToolFile::Name] = QStringLiteral("Tool %1").arg(i + 1);
+        t[i][ToolFile::Depth] = QStringLiteral("1");
+        t[i][ToolFile::DepthPerPass] = QStringLiteral("0.3");
+        t[i][ToolFile::Dwell] = QStringLiteral("0");
+        t[i][ToolFile::ZFeedPct] = QStringLiteral("100");
+        t[i][ToolFile::AFOut] = QStringLiteral("0");
+        t[i][ToolFile::Clear] = QStringLiteral("0");
+        t[i][ToolFile::Pause] = QString::number(i % 2);
     }
     return t;
 }
@@ -64,7 +64,7 @@ TEST_F(ToolEditorTest, UploadShowsTheControllersTable)
 
 TEST_F(ToolEditorTest, ShortControllerCopyIsShownAsFarAsItGoesButIsNoCompletedUpload)
 {
-    table[20].Name = QStringLiteral("kept");
+    table[20][ToolFile::Name] = QStringLiteral("kept");
     QList<QByteArray> lines = ToolFile::write(sampleTable())->split('\n').mid(0, 100);
     sim.putFile(QStringLiteral("DEFAULT.TOL"), lines.join('\n') + '\n');
     EXPECT_FALSE(editor.Upload());
@@ -83,10 +83,10 @@ TEST_F(ToolEditorTest, DownloadSendsTheGrid)
     ASSERT_TRUE(editor.Download());
     EXPECT_EQ(QStringLiteral("Download Complete"), prompts.lastMessage());
     ToolTable expected;
-    expected[2].Name = QStringLiteral("Laser");
-    expected[2].Pause = 2;
-    for (ToolRecord &t : expected)
-        t.AFOut = QStringLiteral("0");
+    expected[2][ToolFile::Name] = QStringLiteral("Laser");
+    expected[2][ToolFile::Pause] = QStringLiteral("2");
+    for (ToolRow &t : expected)
+        t[ToolFile::AFOut] = QStringLiteral("0");
     EXPECT_EQ(expected, editor.table());
     EXPECT_EQ(*ToolFile::write(expected), sim.file(QStringLiteral("DEFAULT.TOL")));
     EXPECT_EQ(QStringLiteral("0"), editor.cell(1, 13)) << "A/F Out shows what the file holds";
@@ -106,7 +106,7 @@ TEST_F(ToolEditorTest, BadPauseBlocksTheDownloadAndWritesNothing)
         EXPECT_FALSE(editor.Download()) << c.pause;
         ASSERT_EQ(1, prompts.messages().size());
         EXPECT_TRUE(prompts.lastMessage().startsWith(QStringLiteral("Download-Tool 9"))) << c.pause;
-        EXPECT_EQ(QString(), editor.table()[0].Name) << "no row is copied before every row is valid";
+        EXPECT_EQ(QString(), editor.table()[0][ToolFile::Name]) << "no row is copied before every row is valid";
         EXPECT_FALSE(QFile::exists(ToolEditor::scratchPath()));
     }
     ASSERT_TRUE(sentinel());

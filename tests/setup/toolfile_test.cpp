@@ -34,24 +34,24 @@ TEST(ToolFile, EmptyTableSavedIsThirtyTwoEmptyBlocks)
 {
     TempHome home;
     home.write("Temp/placeholder", "");
-    ToolTable table {};
+    ToolTable table;
     ASSERT_TRUE(ToolFile::SaveToolFile(home.file("Temp/temp.tol"), table).ok());
     EXPECT_EQ(emptyTableBytes(), home.read("Temp/temp.tol"));
-    for (const ToolRecord &t : table)
-        EXPECT_EQ("0", t.AFOut) << "saving leaves the 0 it wrote in the table";
+    for (const ToolRow &t : table)
+        EXPECT_EQ("0", t[ToolFile::AFOut]) << "saving leaves the 0 it wrote in the table";
 }
 
 TEST(ToolFile, FullFileRoundTripsByteForByte)
 {
     const Loaded<ToolTable> table = ToolFile::read(fullFile(), {});
     ASSERT_TRUE(table.ok()) << table.status.error().toStdString();
-    const ToolRecord &t5 = table.value[4];
-    EXPECT_EQ("T5", t5.Name);
-    EXPECT_EQ("dpp5", t5.DepthPerPass);
-    EXPECT_EQ("depth5", t5.Depth);
-    EXPECT_EQ("50", t5.ZFeedPct) << "the fourth comma field is the Z feed";
-    EXPECT_EQ(1, t5.Pause);
-    EXPECT_EQ("y5", t5.YModifier);
+    const ToolRow &t5 = table.value[4];
+    EXPECT_EQ("T5", t5[ToolFile::Name]);
+    EXPECT_EQ("dpp5", t5[ToolFile::DepthPerPass]);
+    EXPECT_EQ("depth5", t5[ToolFile::Depth]);
+    EXPECT_EQ("50", t5[ToolFile::ZFeedPct]) << "the fourth comma field is the Z feed";
+    EXPECT_EQ("1", t5[ToolFile::Pause]);
+    EXPECT_EQ("y5", t5[ToolFile::YModifier]);
     EXPECT_EQ(fullFile(), *ToolFile::write(table.value));
 }
 
@@ -78,30 +78,30 @@ TEST(ToolFile, CommaLineTable)
         file.replace("p,1,d,50,a,r,e,c,z,x,y1\r\n", QByteArray(c.line) + "\r\n");
         const Loaded<ToolTable> table = ToolFile::read(file, {});
         ASSERT_TRUE(table.ok()) << c.line;
-        EXPECT_EQ(c.pause, table.value[0].Pause) << c.line;
-        EXPECT_EQ(c.yModifier, table.value[0].YModifier) << c.line;
+        EXPECT_EQ(QString::number(c.pause), table.value[0][ToolFile::Pause]) << c.line;
+        EXPECT_EQ(c.yModifier, table.value[0][ToolFile::YModifier]) << c.line;
         EXPECT_EQ(QByteArray(c.written) + "\r\n", ToolFile::write(table.value)->split('\n')[6] + '\n') << c.line;
     }
 }
 
 TEST(ToolFile, HundredLineFileStopsInToolFifteen)
 {
-    ToolTable before {};
-    for (ToolRecord &t : before)
-        t.Name = "old";
+    ToolTable before;
+    for (ToolRow &t : before)
+        t[ToolFile::Name] = "old";
     const QList<QByteArray> lines = fullFile().split('\n');
     QByteArray hundred;
     for (int i = 0; i < 100; ++i)
         hundred += lines[i] + '\n';
     const Loaded<ToolTable> table = ToolFile::read(hundred, before);
     EXPECT_FALSE(table.ok()) << "a file ending early is reported";
-    EXPECT_EQ("T14", table.value[13].Name);
-    EXPECT_EQ("y14", table.value[13].YModifier);
-    EXPECT_EQ("T15", table.value[14].Name);
-    EXPECT_EQ("low15", table.value[14].LowSpeed);
-    EXPECT_EQ("", table.value[14].HighSpeed) << "tool 15 took its first two lines only";
-    EXPECT_EQ("old", table.value[15].Name);
-    EXPECT_EQ("old", table.value[31].Name);
+    EXPECT_EQ("T14", table.value[13][ToolFile::Name]);
+    EXPECT_EQ("y14", table.value[13][ToolFile::YModifier]);
+    EXPECT_EQ("T15", table.value[14][ToolFile::Name]);
+    EXPECT_EQ("low15", table.value[14][ToolFile::LowSpeed]);
+    EXPECT_EQ("", table.value[14][ToolFile::HighSpeed]) << "tool 15 took its first two lines only";
+    EXPECT_EQ("old", table.value[15][ToolFile::Name]);
+    EXPECT_EQ("old", table.value[31][ToolFile::Name]);
 }
 
 TEST(ToolFile, PauseCellsFromTheGrid)
@@ -115,14 +115,12 @@ TEST(ToolFile, PauseCellsFromTheGrid)
         { "", false, 0 }, { "x", false, 0 }, { "40000", false, 0 } };
     const Loaded<ToolTable> loaded = ToolFile::read(fullFile(), {});
     for (const auto &c : cases) {
-        QList<QStringList> rows;
-        for (int t = 0; t < 32; ++t)
-            rows << ToolFile::toGridRow(t + 1, loaded.value[t]);
-        rows[20][ToolFile::PauseColumn] = QString::fromLatin1(c.cell);
-        const Result<ToolTable> table = ToolFile::fromGrid(rows);
+        ToolTable rows = loaded.value;
+        rows[20][ToolFile::Pause] = QString::fromLatin1(c.cell);
+        const Result<ToolTable> table = ToolFile::asWritten(rows);
         ASSERT_EQ(c.ok, table.ok()) << c.cell;
         if (c.ok) {
-            EXPECT_EQ(c.pause, (*table)[20].Pause) << c.cell;
+            EXPECT_EQ(QString::number(c.pause), (*table)[20][ToolFile::Pause]) << c.cell;
             EXPECT_EQ(loaded.value[0], (*table)[0]) << "the grid gives back what it was given";
         } else {
             EXPECT_TRUE(table.error().contains("Tool 21")) << table.error().toStdString();
@@ -132,16 +130,17 @@ TEST(ToolFile, PauseCellsFromTheGrid)
 
 TEST(ToolFile, GridRowOrder)
 {
-    ToolRecord t;
-    t.Name = "N";
-    t.ZFeedPct = "Z";
-    t.Depth = "1";
-    t.Clear = "C";
-    t.DepthPerPass = "0.3";
-    t.Pause = 1;
-    t.YModifier = "Y";
-    const QStringList row = ToolFile::toGridRow(3, t);
-    ASSERT_EQ(ToolFile::GridColumns, row.size());
+    ToolRow t = ToolTable()[0];
+    t[ToolFile::Name] = "N";
+    t[ToolFile::ZFeedPct] = "Z";
+    t[ToolFile::Depth] = "1";
+    t[ToolFile::Clear] = "C";
+    t[ToolFile::DepthPerPass] = "0.3";
+    t[ToolFile::Pause] = "1";
+    t[ToolFile::YModifier] = "Y";
+    QStringList row;
+    for (int c = 0; c < ToolFile::GridColumns; ++c)
+        row << ToolFile::gridCell(3, t, c);
     EXPECT_EQ(
         (QStringList { "3", "N", "", "", "", "Z", "1", "C", "0.3", "4", "", "", "1", "", "", "", "", "", "Y" }), row);
     EXPECT_EQ(ToolFile::GridColumns, ToolFile::gridHeadings().size());
@@ -165,8 +164,8 @@ TEST(ToolFile, PassCountTable)
 TEST(ToolFile, MissingFileIsReportedAndTheTableKept)
 {
     TempHome home;
-    ToolTable before {};
-    before[0].Name = "kept";
+    ToolTable before;
+    before[0][ToolFile::Name] = "kept";
     const Loaded<ToolTable> table = ToolFile::LoadToolFile("DEFAULT.TOL", before);
     EXPECT_EQ(ErrorKind::NotFound, table.status.kind());
     EXPECT_EQ(before, table.value);

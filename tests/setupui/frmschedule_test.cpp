@@ -9,22 +9,16 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class ScheduleWindowTest : public SimulatedController
+class ScheduleWindowTest : public SetupLinkTest
 {
 protected:
-    void SetUp() override
-    {
-        use(Carrier::Tcp);
-        Temp::ensure();
-        link.setWaitWindow(&shell);
-    }
     template <typename W> W &open()
     {
         auto *w = new W(shell);
@@ -37,23 +31,26 @@ protected:
     void press(const char *name) { window->findChild<QPushButton *>(QString::fromLatin1(name))->click(); }
     void click(int row, int column)
     {
-        const QRect cell = grid->visualItemRect(grid->item(row, column));
+        const QRect cell = grid->visualRect(grid->model()->index(row, column));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     }
 
-    SetupShell shell { link, prompts, clock };
     std::unique_ptr<frmSchedule> window;
-    QTableWidget *grid = nullptr;
+    int rows() const { return grid->model()->rowCount(); }
+    std::pair<int, int> current() const { return { grid->currentIndex().row(), grid->currentIndex().column() }; }
+    QString shown(int row, int column) const { return grid->model()->index(row, column).data().toString(); }
+
+    QTableView *grid = nullptr;
 };
 
 TEST_F(ScheduleWindowTest, ShiftsTypedGoToTheController)
 {
     open<frmShifts>();
     EXPECT_EQ(QStringLiteral("Shifts"), window->windowTitle());
-    EXPECT_EQ(1, grid->rowCount());
+    EXPECT_EQ(1, rows());
     press("cmdAdd");
     press("cmdAdd");
-    ASSERT_EQ(3, grid->rowCount());
+    ASSERT_EQ(3, rows());
     click(2, 0);
     QLineEdit *editor = window->findChild<QLineEdit *>(QStringLiteral("txtSelect"));
     if (!editor)
@@ -61,19 +58,18 @@ TEST_F(ScheduleWindowTest, ShiftsTypedGoToTheController)
     ASSERT_NE(nullptr, editor);
     QTest::keyClicks(editor, QStringLiteral("0800"));
     QTest::keyClick(editor, Qt::Key_Return);
-    EXPECT_EQ(2, grid->currentRow());
-    EXPECT_EQ(1, grid->currentColumn());
+    EXPECT_EQ(std::make_pair(2, 1), current());
     QTest::keyClicks(editor, QStringLiteral("1600"));
     press("cmdUp");
-    EXPECT_EQ(1, grid->currentRow());
+    EXPECT_EQ(1, current().first);
     press("cmdUp");
-    EXPECT_EQ(1, grid->currentRow()) << "Up on row 1 does nothing";
+    EXPECT_EQ(1, current().first) << "Up on row 1 does nothing";
     press("cmdDownload");
     EXPECT_EQ(QStringLiteral("Download Complete"), prompts.lastMessage());
     EXPECT_EQ(QByteArray("\"0800\",\"1600\",\"\"\r\n"), sim.file(QStringLiteral("DEFAULT.SFT")));
     press("cmdDelete");
     press("cmdDelete");
-    EXPECT_EQ(1, grid->rowCount());
+    EXPECT_EQ(1, rows());
 }
 
 // The shifts with three rows of three cells.
@@ -87,7 +83,7 @@ TEST_P(ShiftKeys, MoveTheCurrentCell)
     open<frmShifts>();
     for (int i = 0; i < 3; ++i)
         press("cmdAdd");
-    ASSERT_EQ(4, grid->rowCount());
+    ASSERT_EQ(4, rows());
     auto *editor = grid->findChild<QLineEdit *>(QStringLiteral("txtSelect"));
     ASSERT_NE(nullptr, editor);
     window->activateWindow();
@@ -95,7 +91,7 @@ TEST_P(ShiftKeys, MoveTheCurrentCell)
     click(run.from.first, run.from.second);
     ASSERT_EQ(editor, QApplication::focusWidget());
     typeKeys(run);
-    EXPECT_EQ(run.to, std::make_pair(grid->currentRow(), grid->currentColumn()));
+    EXPECT_EQ(run.to, current());
     EXPECT_EQ(run.editorOpen, editor->isVisible());
     EXPECT_EQ(run.editorOpen ? static_cast<QWidget *>(editor) : grid, QApplication::focusWidget())
         << "the editor keeps the focus while it is open, the grid has it once the editor closed";
@@ -121,10 +117,10 @@ TEST_F(ScheduleWindowTest, TypingAfterUpOnTheFirstRowLandsInIt)
     click(1, 1);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0900"));
-    EXPECT_EQ(QStringLiteral("0900"), grid->item(1, 1)->text());
+    EXPECT_EQ(QStringLiteral("0900"), shown(1, 1));
     ASSERT_EQ(1, window->editor().rows().size());
     EXPECT_EQ(QStringLiteral("0900"), window->editor().rows()[0].value(1));
-    EXPECT_EQ(QStringLiteral("To Time"), grid->item(0, 1)->text());
+    EXPECT_EQ(QStringLiteral("To Time"), shown(0, 1));
 }
 
 TEST_F(ScheduleWindowTest, EventsFieldsAndUploadWithThePasswordMasked)
@@ -138,8 +134,8 @@ TEST_F(ScheduleWindowTest, EventsFieldsAndUploadWithThePasswordMasked)
     auto *password = window->findChild<QLineEdit *>(QStringLiteral("txtPassword"));
     EXPECT_EQ(QLineEdit::Password, password->echoMode());
     EXPECT_EQ(QStringLiteral("Hello"), window->findChild<QLineEdit *>(QStringLiteral("txtMessage1"))->text());
-    ASSERT_EQ(2, grid->rowCount());
-    EXPECT_EQ(QStringLiteral("RUN"), grid->item(1, 1)->text());
+    ASSERT_EQ(2, rows());
+    EXPECT_EQ(QStringLiteral("RUN"), shown(1, 1));
     for (const QString &m : prompts.messages())
         EXPECT_FALSE(m.contains(QStringLiteral("secret")));
     const QImage picture = window->grab().toImage();

@@ -10,21 +10,19 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class ToolWindowTest : public SimulatedController
+class ToolWindowTest : public SetupLinkTest
 {
 protected:
     void SetUp() override
     {
-        use(Carrier::Tcp);
-        Temp::ensure();
-        link.setWaitWindow(&shell);
+        SetupLinkTest::SetUp();
         sharedToolTable() = ToolTable();
     }
     frmToolGrid &open()
@@ -39,16 +37,16 @@ protected:
     }
     void click(int row, int column)
     {
-        grid->scrollToItem(grid->item(row, column));
-        const QRect cell = grid->visualItemRect(grid->item(row, column));
+        grid->scrollTo(grid->model()->index(row, column));
+        const QRect cell = grid->visualRect(grid->model()->index(row, column));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
     }
     void key(Qt::Key k) { QTest::keyClick(editor->isVisible() ? static_cast<QWidget *>(editor) : grid, k); }
-    std::pair<int, int> current() const { return { grid->currentRow(), grid->currentColumn() }; }
+    std::pair<int, int> current() const { return { grid->currentIndex().row(), grid->currentIndex().column() }; }
+    QString shown(int row, int column) const { return grid->model()->index(row, column).data().toString(); }
 
-    SetupShell shell { link, prompts, clock };
     std::unique_ptr<frmToolGrid> window;
-    QTableWidget *grid = nullptr;
+    QTableView *grid = nullptr;
     QLineEdit *editor = nullptr;
 };
 
@@ -57,9 +55,9 @@ TEST_F(ToolWindowTest, DeadLinkOpensOnTheEmptyTable)
     SimulatedController::useDeadPort();
     open();
     EXPECT_EQ(QStringLiteral("Tool Setup - Default"), window->windowTitle());
-    EXPECT_EQ(QStringLiteral("Name"), grid->item(0, 1)->text());
-    EXPECT_EQ(QStringLiteral("0"), grid->item(32, 12)->text());
-    EXPECT_EQ(QStringLiteral("1"), grid->item(32, 9)->text());
+    EXPECT_EQ(QStringLiteral("Name"), shown(0, 1));
+    EXPECT_EQ(QStringLiteral("0"), shown(32, 12));
+    EXPECT_EQ(QStringLiteral("1"), shown(32, 9));
     EXPECT_FALSE(prompts.messages().contains(QStringLiteral("Upload Complete")));
 }
 
@@ -69,7 +67,7 @@ TEST_F(ToolWindowTest, ColumnCaptionsShowWhole)
     SimulatedController::useDeadPort();
     open();
     for (int c = 1; c < 17; ++c) {
-        const QString caption = grid->item(0, c)->text();
+        const QString caption = shown(0, c);
         EXPECT_GE(grid->columnWidth(c), grid->fontMetrics().horizontalAdvance(caption)) << caption.toStdString();
     }
 }
@@ -82,10 +80,10 @@ TEST_F(ToolWindowTest, TypingRecomputesThePassesAndDownloadSendsIt)
     QTest::keyClicks(editor, QStringLiteral("1"));
     click(4, 8);
     QTest::keyClicks(editor, QStringLiteral("0.3"));
-    EXPECT_EQ(QStringLiteral("4"), grid->item(4, 9)->text());
+    EXPECT_EQ(QStringLiteral("4"), shown(4, 9));
     window->findChild<QPushButton *>(QStringLiteral("cmdDownload"))->click();
     EXPECT_EQ(QStringLiteral("Download Complete"), prompts.lastMessage());
-    EXPECT_EQ(QStringLiteral("0.3"), sharedToolTable()[3].DepthPerPass);
+    EXPECT_EQ(QStringLiteral("0.3"), sharedToolTable()[3][ToolFile::DepthPerPass]);
     EXPECT_EQ(*ToolFile::write(sharedToolTable()), sim.file(QStringLiteral("DEFAULT.TOL")));
 }
 
@@ -150,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Setup, ToolWindowKeys,
 
 TEST_F(ToolWindowTest, Paints)
 {
-    sharedToolTable()[0].Name = QStringLiteral("Dispense");
+    sharedToolTable()[0][ToolFile::Name] = QStringLiteral("Dispense");
     SimulatedController::useDeadPort();
     open();
     const QImage picture = window->grab().toImage();
@@ -166,16 +164,16 @@ TEST_F(ToolWindowTest, AControllerWithoutATableSaysSoOnOpening)
     EXPECT_TRUE(prompts.lastMessage().contains(QStringLiteral("The controller does not hold the file DEFAULT.TOL")))
         << prompts.lastMessage().toStdString();
     EXPECT_EQ(QStringLiteral("Tool Setup - Default"), window->windowTitle());
-    EXPECT_EQ(QStringLiteral("1"), grid->item(1, 9)->text()) << "the table as it was";
+    EXPECT_EQ(QStringLiteral("1"), shown(1, 9)) << "the table as it was";
 }
 
 // The controller's own texts go back as they were, numbers or not; a typed number downloads.
 TEST_F(ToolWindowTest, AControllersOwnTextsAreSentAsTheyWere)
 {
     ToolTable table;
-    table[0].LowSpeed = QStringLiteral("v1");
-    table[0].Power = QStringLiteral("50%");
-    table[1].YModifier = QStringLiteral("1,2");
+    table[0][ToolFile::LowSpeed] = QStringLiteral("v1");
+    table[0][ToolFile::Power] = QStringLiteral("50%");
+    table[1][ToolFile::YModifier] = QStringLiteral("1,2");
     sim.putFile(QStringLiteral("DEFAULT.TOL"), *ToolFile::write(table));
     open();
     click(2, 2);
@@ -184,8 +182,8 @@ TEST_F(ToolWindowTest, AControllersOwnTextsAreSentAsTheyWere)
     EXPECT_EQ(QStringLiteral("Download Complete"), prompts.lastMessage());
     // The table as read (empty Dwell, Z Fd% and Clear take their defaults), with the one typed cell.
     ToolTable expected = ToolFile::read(*ToolFile::write(table), ToolTable()).value;
-    expected[1].LowSpeed = QStringLiteral("2.5");
-    EXPECT_EQ(QStringLiteral("v1"), expected[0].LowSpeed);
+    expected[1][ToolFile::LowSpeed] = QStringLiteral("2.5");
+    EXPECT_EQ(QStringLiteral("v1"), expected[0][ToolFile::LowSpeed]);
     EXPECT_EQ(*ToolFile::write(expected), sim.file(QStringLiteral("DEFAULT.TOL")));
 }
 
@@ -195,10 +193,10 @@ TEST_F(ToolWindowTest, DISABLED_Show)
     ToolTable table;
     const char *names[] = { "Dispense", "Laser", "Spindle", "Marker" };
     for (int i = 0; i < 4; ++i) {
-        table[i].Name = QString::fromLatin1(names[i]);
-        table[i].Depth = QStringLiteral("1");
-        table[i].DepthPerPass = QString::number(0.3 + 0.1 * i);
-        table[i].Power = QStringLiteral("50");
+        table[i][ToolFile::Name] = QString::fromLatin1(names[i]);
+        table[i][ToolFile::Depth] = QStringLiteral("1");
+        table[i][ToolFile::DepthPerPass] = QString::number(0.3 + 0.1 * i);
+        table[i][ToolFile::Power] = QStringLiteral("50");
     }
     sim.putFile(QStringLiteral("DEFAULT.TOL"), *ToolFile::write(table));
     open();

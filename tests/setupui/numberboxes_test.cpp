@@ -17,7 +17,7 @@
 #include <QMap>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -83,8 +83,8 @@ void NumberBoxTest::typeIntoToolCell(const BadNumber &c)
 {
     sharedToolTable() = ToolTable();
     ToolTable tools;
-    tools[c.row - 1].Name = QStringLiteral("Marker");
-    tools[c.row - 1].LowSpeed = QStringLiteral("v1"); // the controller's own text goes back as it was
+    tools[c.row - 1][ToolFile::Name] = QStringLiteral("Marker");
+    tools[c.row - 1][ToolFile::LowSpeed] = QStringLiteral("v1"); // the controller's own text goes back as it was
     const QByteArray file = ToolFile::write(tools).valueOr({});
     sim.putFile(QStringLiteral("DEFAULT.TOL"), file);
     home.write(QStringLiteral("tools.tol"), file);
@@ -95,10 +95,11 @@ void NumberBoxTest::typeIntoToolCell(const BadNumber &c)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const int received = int(sim.history().size());
     const QByteArray scratch = home.read(QStringLiteral("Temp/temp.tol"));
-    QTableWidget *grid = window.table();
-    ASSERT_EQ(QLatin1String(c.box), grid->item(0, c.column)->text());
-    grid->scrollToItem(grid->item(c.row, c.column));
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualItemRect(grid->item(c.row, c.column)).center());
+    QTableView *grid = window.table();
+    ASSERT_EQ(QLatin1String(c.box), grid->model()->index(0, c.column).data().toString());
+    grid->scrollTo(grid->model()->index(c.row, c.column));
+    QTest::mouseClick(
+        grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(c.row, c.column)).center());
     QLineEdit *cell = window.cellEditor()->textBox();
     ASSERT_EQ(cell, QApplication::focusWidget());
     QTest::keyClicks(QApplication::focusWidget(), QLatin1String(c.typed));
@@ -124,8 +125,8 @@ void NumberBoxTest::typeIntoToolCell(const BadNumber &c)
     EXPECT_EQ(cell, QApplication::focusWidget()) << "the refused cell has the cell editor";
     EXPECT_EQ(QLatin1String(c.typed), cell->text());
     EXPECT_EQ(cell->text(), cell->selectedText());
-    EXPECT_EQ(c.row, grid->currentRow());
-    EXPECT_EQ(c.column, grid->currentColumn());
+    EXPECT_EQ(c.row, grid->currentIndex().row());
+    EXPECT_EQ(c.column, grid->currentIndex().column());
 }
 
 class NumberBoxes : public NumberBoxTest, public ::testing::WithParamInterface<BadNumber>

@@ -23,6 +23,20 @@ public:
     using TransferShell::TransferShell;
 };
 
+// A setup window's test against the simulator on loopback TCP, the shell showing its waits.
+class SetupLinkTest : public SimulatedController
+{
+protected:
+    void SetUp() override
+    {
+        use(Carrier::Tcp);
+        Temp::ensure();
+        link.setWaitWindow(&shell);
+    }
+
+    SetupShell shell { link, prompts, clock };
+};
+
 inline QByteArray canonicalSetup()
 {
     QFile file(TestPaths::data("/setup/canonical.set"));

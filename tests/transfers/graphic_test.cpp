@@ -88,6 +88,20 @@ TEST_F(Graphic, UploadRefusesNamesThatAreNoPlainFileNames)
     EXPECT_FALSE(QFile::exists(home.path() + "/../EVIL.JOB"));
 }
 
+TEST_F(Graphic, AJobTheControllerAnswersEmptyForLeavesTheLocalOne)
+{
+    // The controller lists a job it then answers with nothing: its way of saying it has none.
+    sim.putFile("A.JOB", "a\r\n");
+    home.write("GONE.JOB", "mine\r\n");
+    sim.registerCommand(
+        "JOBS", [this](ControllerSimulator::Session &s, const QByteArray &) { sim.reply(s, "A.JOB\r\nGONE.JOB\r\n"); });
+    const QStringList fetched = upload({ "A.JOB", "GONE.JOB" });
+    EXPECT_EQ(QStringList { "A.JOB" }, fetched);
+    EXPECT_EQ("mine\r\n", home.read("GONE.JOB")) << "the operator's job is not emptied";
+    ASSERT_EQ(1, prompts.messages().size()) << "said once";
+    EXPECT_TRUE(prompts.lastMessage().contains("GONE.JOB")) << prompts.lastMessage().toStdString();
+}
+
 TEST_F(Graphic, ListingFailureEndsBeforeThePicker)
 {
     sim.faults().failTransfer = 1;
