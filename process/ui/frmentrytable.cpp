@@ -2,6 +2,8 @@
 
 #include "core/prompts.h"
 #include "core/settings.h"
+#include "core/tabledocument.h"
+#include "core/tablemodel.h"
 #include "core/ui/shell.h"
 #include "process/processdocuments.h"
 #include "process/torquerule.h"
@@ -17,10 +19,13 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
+#include <utility>
+
 frmEntryTable::frmEntryTable(
     Shell &shell, const MachineFileKind &kind, std::unique_ptr<TableDocument> document, Spec spec, QWidget *parent)
     : MachineFileWindow(shell, kind, std::move(document), parent)
     , m_spec(std::move(spec))
+    , m_model(new TableModel(doc(), this))
     , m_list(m_spec.noun, m_spec.sorted)
 {
     auto *top = new QHBoxLayout;
@@ -64,8 +69,12 @@ frmEntryTable::frmEntryTable(
         valueBoxes.append(edit);
         const int value = b.value;
         connect(edit, &QLineEdit::textEdited, this, [this, value](const QString &text) {
-            valueEdited(value, text);
-            tableEdited();
+            const QString kept = applyRules(value, text);
+            if (!m_dontUpdate && chosenRow() >= 0) {
+                writeShownFixes();
+                writeCell(chosenRow(), value + 1, kept);
+            }
+            fieldsChanged();
         });
         ++row;
     }
@@ -84,7 +93,8 @@ frmEntryTable::frmEntryTable(
             return;
         m_list.rename(text);
         cmbEntries->setItemText(m_list.current(), text);
-        tableEdited();
+        writeShownFixes();
+        writeCell(chosenRow(), 0, text);
         fieldsChanged();
     });
     if (sldTorque) {
@@ -93,25 +103,33 @@ frmEntryTable::frmEntryTable(
                 return;
             const QString text = QString::number(position);
             box(0)->setText(text);
-            m_list.selectedRecord().values[0] = text;
-            tableEdited();
+            writeShownFixes();
+            writeCell(chosenRow(), 1, text);
         });
     }
     connect(cmdAdd, &QPushButton::clicked, this, [this] {
-        EntryRow row;
-        for (int v = 0; v < m_spec.values; ++v)
-            row.values << (box(v) ? box(v)->text() : QString());
-        if (const Status added = m_list.add(txtName->text(), row); !added) {
+        const QString name = txtName->text();
+        if (const Status added = m_list.add(name, {}); !added) {
             m_shell.prompts().message(added.error());
             return;
         }
-        storeEntries();
+        // The new entry is the table's last row, as it is the list's last record.
+        writeShownFixes();
+        const int row = m_model->rowCount();
+        m_model->insertRows(row, 1);
+        writeCell(row, 0, name);
+        for (int v = 0; v < m_spec.values; ++v)
+            writeCell(row, v + 1, box(v) ? box(v)->text() : QString());
         fillList();
         showEntry();
     });
     connect(cmdDelete, &QPushButton::clicked, this, [this] {
+        const int row = chosenRow();
+        if (row < 0)
+            return;
+        writeShownFixes();
         m_list.removeSelected();
-        storeEntries();
+        m_model->removeRows(row, 1);
         fillList();
         showEntry();
     });
@@ -126,22 +144,38 @@ QLineEdit *frmEntryTable::box(int value) const
     return nullptr;
 }
 
+QString frmEntryTable::value(int row, int value) const
+{
+    return m_model->index(row, value + 1).data(Qt::EditRole).toString();
+}
+
+int frmEntryTable::chosenRow() const
+{
+    return m_list.newSelected() ? -1 : m_list.items().at(m_list.current()).index;
+}
+
+void frmEntryTable::writeCell(int row, int column, const QString &text)
+{
+    if (row >= 0)
+        m_model->setData(m_model->index(row, column), text, Qt::EditRole);
+}
+
+void frmEntryTable::writeShownFixes()
+{
+    const auto fixes = std::exchange(m_shownFixes, {});
+    for (auto fix = fixes.cbegin(); fix != fixes.cend(); ++fix)
+        writeCell(fix.key().first, fix.key().second + 1, fix.value());
+}
+
 void frmEntryTable::showContent()
 {
-    m_list.setRecords(EntryRowsOf::entries(doc().rows()));
+    m_shownFixes.clear();
+    QList<EntryName> names;
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        names.append({ m_model->index(row, 0).data(Qt::EditRole).toString() });
+    m_list.setRecords(names);
     fillList();
     showEntry();
-}
-
-void frmEntryTable::tableEdited()
-{
-    if (!filling() && !m_dontUpdate && !m_list.newSelected())
-        storeEntries();
-}
-
-void frmEntryTable::storeEntries()
-{
-    doc().setRows(EntryRowsOf::rows(m_list.records()));
 }
 
 void frmEntryTable::chooseEntry(const QString &name)
@@ -172,16 +206,16 @@ void frmEntryTable::showEntry()
             sldTorque->setValue(0);
         m_dontUpdate = false;
     } else {
-        EntryRow &row = m_list.selectedRecord();
-        while (row.values.size() < m_spec.values)
-            row.values << QString();
-        txtName->setText(row.Name);
+        const int row = chosenRow();
+        txtName->setText(m_list.selectedRecord().Name);
         for (int v = 0; v < m_spec.values; ++v) {
             if (QLineEdit *b = box(v)) {
-                b->setText(row.values[v]);
-                // Showing an entry runs the change rules, so a stored torque above 100 becomes
-                // "100" as soon as the entry is chosen.
-                valueEdited(v, row.values[v]);
+                const QString stored = value(row, v);
+                b->setText(stored);
+                // Showing an entry runs the change rules, so a stored torque above 100 shows
+                // as "100" as soon as the entry is chosen, and is written so with the next edit.
+                if (const QString kept = applyRules(v, stored); kept != stored)
+                    m_shownFixes.insert({ row, v }, kept);
             }
         }
     }
@@ -189,20 +223,16 @@ void frmEntryTable::showEntry()
     fieldsChanged();
 }
 
-void frmEntryTable::valueEdited(int value, const QString &text)
+QString frmEntryTable::applyRules(int value, const QString &text)
 {
-    QString stored = text;
-    if (m_spec.torqueSlider && value == 0) {
-        const TorqueRule rule = TorqueRule::apply(text);
-        if (rule.text != text)
-            box(0)->setText(rule.text);
-        const QSignalBlocker block(sldTorque);
-        sldTorque->setValue(rule.slider);
-        stored = rule.text;
-    }
-    if (!m_dontUpdate && !m_list.newSelected())
-        m_list.selectedRecord().values[value] = stored;
-    fieldsChanged();
+    if (!m_spec.torqueSlider || value != 0)
+        return text;
+    const TorqueRule rule = TorqueRule::apply(text);
+    if (rule.text != text)
+        box(0)->setText(rule.text);
+    const QSignalBlocker block(sldTorque);
+    sldTorque->setValue(rule.slider);
+    return rule.text;
 }
 
 void frmEntryTable::UpdateEntryControls()

@@ -2,21 +2,25 @@
 
 #include "core/entrylist.h"
 #include "core/ui/machinefilewindow.h"
-#include "process/entryrows.h"
 #include "process/processdocuments.h"
 
+#include <QHash>
 #include <QList>
+#include <QPair>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QSlider;
+class TableModel;
 
 // The table editors' window (caps, scales, pumps): "<New>" and the entries in a list, Add and
 // Delete, and one box per value of the selected entry, which edits that entry live. Each
-// table declares its boxes; its document holds the entry rows. An edit of the table (a
-// value, a name, an entry added or deleted) marks the document changed; the close box, Exit,
-// Upload and Open then ask the save question first (Yes saves, Cancel keeps everything).
+// table declares its boxes; its document holds the entry rows, and the window is a view of
+// them through the table's item model: it shows the rows the model gives and hands every edit
+// (a value, a name, an entry added or deleted) to the model, so that the document reports it;
+// the close box, Exit, Upload and Open then ask the save question first (Yes saves, Cancel
+// keeps everything).
 class frmEntryTable : public MachineFileWindow
 {
     Q_OBJECT
@@ -52,7 +56,8 @@ public:
     // Chooses the entry of that name, as the text-job editor does; "<New>" stays chosen when
     // the table holds none.
     void chooseEntry(const QString &name);
-    const EntryList<EntryRow> &entries() const { return m_list; }
+    // The model the window shows and edits the table's rows through.
+    TableModel &model() const { return *m_model; }
 
     QComboBox *cmbEntries;
     QPushButton *cmdAdd;
@@ -67,19 +72,35 @@ protected:
     virtual void fieldsChanged() { }
     QLineEdit *box(int value) const;
     TableDocument &doc() { return static_cast<TableDocument &>(document()); }
+    // A value of a row as the model holds it (value 0 is the column after the name).
+    QString value(int row, int value) const;
 
 private:
     void fillList();
     void showEntry();
     void UpdateEntryControls();
-    void valueEdited(int value, const QString &text);
-    // An edit of the operator's to the table.
-    void tableEdited();
-    // The entries written to the document as its rows.
-    void storeEntries();
+    // The value as the window keeps it after its change rules (the cap's torque), with the box
+    // and the slider showing it.
+    QString applyRules(int value, const QString &text);
+    // The row of the chosen entry; -1 for "<New>".
+    int chosenRow() const;
+    // One cell of the table, written through the model: the operator's edit.
+    void writeCell(int row, int column, const QString &text);
+    // The values the change rules altered when an entry was shown are written with the
+    // operator's next edit, never by merely choosing an entry.
+    void writeShownFixes();
+
+    // The list's own record: the name of a row, by which the list is ordered and chosen; the
+    // values stay in the document.
+    struct EntryName
+    {
+        QString Name;
+    };
 
     Spec m_spec;
-    EntryList<EntryRow> m_list;
+    TableModel *m_model;
+    EntryList<EntryName> m_list;
+    QHash<QPair<int, int>, QString> m_shownFixes; // (row, value) -> the value the rules made
     bool m_dontUpdate = false;
 };
 

@@ -1,3 +1,4 @@
+#include "core/tablemodel.h"
 #include "core/ui/editorregistry.h"
 #include "core/ui/shell.h"
 #include "fakeshell.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
 
@@ -112,7 +114,46 @@ TEST_F(EntryWindows, CapAddRenameDeleteAndACommaRefused)
     EXPECT_EQ("Small", w->cmbEntries->currentText()) << "renamed in place";
     w->cmdDelete->click();
     EXPECT_EQ(QStringList { "<New>" }, items(w->cmbEntries));
-    EXPECT_TRUE(w->entries().records().isEmpty());
+    EXPECT_EQ(0, w->model().rowCount());
+}
+
+// The window is a view of the table's model: what is typed reaches the document through it
+// (and so the save question), and a value the change rules alter on showing is written with
+// the operator's next edit, never by choosing an entry alone.
+TEST_F(EntryWindows, ATypedValueReachesTheDocumentThroughTheModelAndTheSaveQuestion)
+{
+    sim.putFile("Default.cap", "Cap B,150,1,0.2,4,90\r\nC,5,2,1,1,1\r\n");
+    std::unique_ptr<frmEntryTable> w(newCapWindow(*this));
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    const TableModel &model = w->model();
+    ASSERT_EQ(2, model.rowCount());
+    QSignalSpy cells(&model, &TableModel::dataChanged);
+    const auto stored = [&](int row, int column) { return model.index(row, column).data(Qt::EditRole).toString(); };
+
+    choose(w->cmbEntries, "Cap B");
+    EXPECT_EQ("100", field(*w, "txtTorque")->text());
+    EXPECT_EQ("150", stored(0, 1)) << "choosing shows the rule's value and writes nothing";
+    EXPECT_FALSE(w->document().changed());
+    EXPECT_TRUE(cells.isEmpty());
+
+    field(*w, "txtHeight")->setFocus();
+    ASSERT_EQ(field(*w, "txtHeight"), QApplication::focusWidget());
+    QTest::keyClicks(QApplication::focusWidget(), "7");
+    EXPECT_EQ("17", stored(0, 2));
+    EXPECT_EQ("100", stored(0, 1)) << "the rule's value is written with the edit";
+    EXPECT_EQ("5", stored(1, 1)) << "the other entry is untouched";
+    EXPECT_FALSE(cells.isEmpty());
+    EXPECT_TRUE(w->document().changed());
+
+    scripted().answer(Prompts::Answer::Cancel);
+    w->cmdCancel->click();
+    EXPECT_TRUE(w->isVisible()) << "Cancel keeps the window and the edit";
+    ASSERT_EQ(1, scripted().messages().size());
+    EXPECT_TRUE(scripted().messages().first().startsWith("Do you want to save"))
+        << scripted().lastMessage().toStdString();
+    EXPECT_EQ("17", field(*w, "txtHeight")->text());
 }
 
 TEST_F(EntryWindows, ScaleBoxesFollowTheRecordAndSaveWritesTheLineBack)
