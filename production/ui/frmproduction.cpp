@@ -9,14 +9,17 @@
 #include "core/settings.h"
 #include "core/twips.h"
 #include "core/ui/gridcelleditor.h"
+#include "core/ui/saveguard.h"
 #include "core/ui/shell.h"
 #include "production/productiontransfers.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QTableWidget>
 
@@ -70,6 +73,7 @@ QPushButton *button(const QString &caption, const char *name, QWidget *parent)
 frmProduction::frmProduction(Shell &shell, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_shell(shell)
+    , m_document(shell.prompts())
 {
     setObjectName(QStringLiteral("frmProduction"));
     setWindowTitle(QStringLiteral("Manage Production"));
@@ -131,9 +135,14 @@ frmProduction::frmProduction(Shell &shell, QWidget *parent)
     connect(Command1, &QPushButton::clicked, this, &frmProduction::Command1_Click);
     connect(cmdUpload, &QPushButton::clicked, this, &frmProduction::cmdUpload_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::close);
-    connect(grid, &QTableWidget::itemChanged, this, [this] {
-        if (!m_loadingGrid)
-            m_changed = true;
+    connect(grid, &QTableWidget::itemChanged, this, &frmProduction::takeCell);
+    m_saveGuard = new SaveGuard(this, shell.prompts(), m_document, [this] { return saveWithDialog(); });
+    // Content the window did not change itself (a file read, the controller's products) is
+    // shown anew.
+    m_document.subscribe([this] {
+        if (!m_editing)
+            showProducts();
+        showCaption();
     });
 
     // The fixed border: the window keeps the size that holds the grid's columns and both rows
@@ -148,7 +157,6 @@ frmProduction::frmProduction(Shell &shell, QWidget *parent)
     const QString file = modMain::ReadSetting(
         SettingKeys::Settings, SettingKeys::ProductionFile, SettingKeys::Default::ProductionFile);
     LoadProductionFile(file);
-    setCaptionPath(file);
 }
 
 frmProduction::~frmProduction() = default;
@@ -192,9 +200,10 @@ void frmProduction::resizeEvent(QResizeEvent *event)
     m_cells->reposition();
 }
 
-void frmProduction::setCaptionPath(const QString &path)
+void frmProduction::showCaption()
 {
-    setWindowTitle(path.isEmpty() ? QStringLiteral("Product Setup") : QStringLiteral("Product Setup - ") + path);
+    setWindowTitle(
+        m_document.isNew() ? QStringLiteral("Product Setup") : QStringLiteral("Product Setup - ") + m_document.name());
 }
 
 void frmProduction::appendRow(const ProductRecord &product)
@@ -209,18 +218,9 @@ void frmProduction::appendRow(const ProductRecord &product)
     }
 }
 
-void frmProduction::LoadProductionFile(const QString &path)
+void frmProduction::showProducts()
 {
-    m_loadingGrid = true;
-    struct Loaded
-    {
-        frmProduction &w;
-        ~Loaded()
-        {
-            w.m_loadingGrid = false;
-            w.m_changed = false;
-        }
-    } loaded { *this };
+    const QScopedValueRollback loading(m_loadingGrid, true);
     m_cells->hide();
     GridCellEditor::Filling filling(*m_cells);
     m_cells->matchToGrid();
@@ -234,39 +234,35 @@ void frmProduction::LoadProductionFile(const QString &path)
         grid->setItem(0, c, heading);
         grid->setColumnWidth(c, px(Columns[c].widthTwips));
     }
-    if (path.isEmpty())
-        return;
-    const Result<QList<ProductRecord>> read = ProductionFile::load(path);
-    if (!read) {
-        m_shell.prompts().show(read.error());
-        return;
-    }
-    for (const ProductRecord &product : *read)
+    for (const ProductRecord &product : m_document.products())
         appendRow(product);
+}
+
+void frmProduction::takeCell(QTableWidgetItem *item)
+{
+    if (m_loadingGrid || !item || item->row() < 1)
+        return;
+    const QScopedValueRollback editing(m_editing, true);
+    m_document.setField(item->row() - 1, item->column(), item->text());
+}
+
+void frmProduction::LoadProductionFile(const QString &path)
+{
+    const Status opened = m_document.open(path);
+    // A missing file gives the name without a read, so the caption is shown here as well.
+    showCaption();
+    if (!opened)
+        m_shell.prompts().show(opened.error());
 }
 
 bool frmProduction::SaveProductionFile(const QString &path)
 {
-    const Status saved = ProductionFile::save(path, products());
+    const Status saved = m_document.saveUnder(path);
+    // A save of an unchanged document renames it without a notification.
+    showCaption();
     if (!saved)
         m_shell.prompts().show(saved.error());
-    else
-        m_changed = false;
     return saved.ok();
-}
-
-QList<ProductRecord> frmProduction::products() const
-{
-    QList<ProductRecord> rows;
-    for (int r = 1; r < grid->rowCount(); ++r) {
-        QStringList fields;
-        for (int c = 0; c < ColumnCount; ++c) {
-            const QTableWidgetItem *item = grid->item(r, c);
-            fields << (item ? item->text() : QString());
-        }
-        rows << ProductRecord::fromFields(fields);
-    }
-    return rows;
 }
 
 void frmProduction::cellClick()
@@ -286,8 +282,12 @@ void frmProduction::cellClick()
 
 void frmProduction::cmdAdd_Click()
 {
-    appendRow(ProductRecord());
-    m_changed = true;
+    {
+        const QScopedValueRollback editing(m_editing, true);
+        m_document.appendProduct();
+        const QScopedValueRollback loading(m_loadingGrid, true);
+        appendRow(ProductRecord());
+    }
     // What the operator types next goes into the new row's first cell.
     grid->setCurrentCell(grid->rowCount() - 1, 0);
     grid->setFocus();
@@ -297,49 +297,55 @@ void frmProduction::cmdAdd_Click()
 void frmProduction::cmdDelete_Click()
 {
     m_cells->hide();
-    if (grid->rowCount() > 1)
-        m_changed = true;
-    if (grid->rowCount() <= 2)
-        grid->setRowCount(1);
-    else if (grid->currentRow() >= 1)
-        grid->removeRow(grid->currentRow());
+    {
+        const QScopedValueRollback editing(m_editing, true);
+        if (grid->rowCount() <= 2) {
+            m_document.removeAll();
+            grid->setRowCount(1);
+        } else if (grid->currentRow() >= 1) {
+            m_document.removeProduct(grid->currentRow() - 1);
+            grid->removeRow(grid->currentRow());
+        }
+    }
     cellClick();
 }
 
 void frmProduction::cmdLoad_Click()
 {
-    if (!mayDiscard())
+    if (!m_saveGuard->mayDiscard())
         return;
     const QString path
         = modMain::OpenFileDialog(false, QString(), QStringLiteral("prd"), ProductionFile::filter(), false);
-    if (!path.isEmpty()) {
+    if (!path.isEmpty())
         LoadProductionFile(path);
-        setCaptionPath(path);
-    }
     QDir::setCurrent(InstallFolder::path());
 }
 
 void frmProduction::cmdSaveAs_Click()
 {
-    const QString path
-        = modMain::SaveFileDialog(false, QString(), QStringLiteral("prd"), ProductionFile::filter(), false);
-    if (!path.isEmpty() && SaveProductionFile(path))
-        setCaptionPath(path);
-    QDir::setCurrent(InstallFolder::path());
+    saveWithDialog();
 }
 
-bool frmProduction::mayDiscard()
+bool frmProduction::saveWithDialog()
 {
-    return MayDiscardEdits(
-        m_shell.prompts(), m_changed, QStringLiteral("Do you want to save this production file?"), [this] {
-            cmdSaveAs_Click();
-            return !m_changed;
-        });
+    const QString path
+        = modMain::SaveFileDialog(false, QString(), QStringLiteral("prd"), ProductionFile::filter(), false);
+    const bool saved = !path.isEmpty() && SaveProductionFile(path);
+    QDir::setCurrent(InstallFolder::path());
+    return saved;
+}
+
+void frmProduction::closeEvent(QCloseEvent *event)
+{
+    // The save guard has asked before the close reached here; the dialog's close turns it into
+    // reject(), which must not ask a second time.
+    const QScopedValueRollback closing(m_closing, true);
+    QDialog::closeEvent(event);
 }
 
 void frmProduction::reject()
 {
-    if (m_guard.deferClose() || !mayDiscard())
+    if (m_guard.deferClose() || (!m_closing && !m_saveGuard->mayDiscard()))
         return;
     QDialog::reject();
 }
@@ -360,16 +366,12 @@ void frmProduction::cmdUpload_Click()
 {
     const auto running = m_guard.run();
     // The fetched rows take the shown ones' place.
-    if (!mayDiscard())
+    if (!m_saveGuard->mayDiscard())
         return;
     const std::optional<QList<ProductRecord>> fetched
         = ProductionTransfers(m_shell.link(), m_shell.transferScreens(), m_shell.prompts()).upload();
     // A failed fetch leaves the rows as they are; the transfer has said why.
     if (!fetched)
         return;
-    LoadProductionFile(QString());
-    m_loadingGrid = true;
-    for (const ProductRecord &product : *fetched)
-        appendRow(product);
-    m_loadingGrid = false;
+    m_document.takeFetched(*fetched);
 }

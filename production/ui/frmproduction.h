@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ui/commandguard.h"
-#include "production/productionfile.h"
+#include "production/productiondocument.h"
 
 #include <QDialog>
 #include <QList>
@@ -10,12 +10,15 @@ class GridCellEditor;
 class QGroupBox;
 class QPushButton;
 class QTableWidget;
+class QTableWidgetItem;
+class SaveGuard;
 class Shell;
 
 // "Manage Production": the products of a production file in a grid of eight columns under a
 // heading row, opened and saved locally, sent to the controller as DEFAULT.PRD alone or with
-// every job and fixture it names, and fetched back from it. The grid holds the only copy of
-// the edits: Exit, the close box, Open and Upload ask before they drop what was not saved.
+// every job and fixture it names, and fetched back from it. The window is a view of its
+// production document: every edit lands there at once, and Exit, Escape, the close box, Open
+// and Upload ask before they drop what was not saved.
 class frmProduction : public QDialog
 {
     Q_OBJECT
@@ -26,14 +29,15 @@ public:
     // The grid's columns, in order.
     enum Column { Name, ScannerName, Job, Fixture, LinkName, X, Y, Pressure, ColumnCount };
 
-    // Sets the grid up (headings, widths, the heading row alone) and, for a path that is not
-    // empty, appends one row per line of that file. A read failure is shown; rows read stay.
+    // The document opens path ("" for no file); the grid shows its products under the
+    // headings. A read failure is shown.
     void LoadProductionFile(const QString &path);
-    // Writes the data rows to path; a failure is shown and nothing is written. False on failure.
+    // The document saved to path; a failure is shown and nothing is written. False on failure.
     bool SaveProductionFile(const QString &path);
 
-    // The data rows, as the grid shows them.
-    QList<ProductRecord> products() const;
+    // The products, as the document holds them.
+    const QList<ProductRecord> &products() const { return m_document.products(); }
+    ProductionDocument &document() { return m_document; }
 
     // The cell editing of the current cell: the heading row gives way to row 1, Job and Fixture
     // open the list of local files, every other column the text box.
@@ -61,26 +65,36 @@ public:
 
     GridCellEditor &cells() { return *m_cells; }
     // Rows edited, added or deleted since the last load, save or upload.
-    bool changed() const { return m_changed; }
-    // Before the rows are replaced or closed: the save question with Yes, No and Cancel;
-    // Yes saves through the save dialog. True to go on.
-    bool mayDiscard();
-    // Escape, Exit and the close box: refused while a transfer runs or the edits are kept.
+    bool changed() const { return m_document.changed(); }
+    // Escape: refused while a transfer runs or the edits are kept.
     void reject() override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
-    void setCaptionPath(const QString &path);
+    // The save dialog, then the save; true when the products were written.
+    bool saveWithDialog();
+    void showCaption();
+    // The grid built again from the document: the heading row, then one row per product.
+    void showProducts();
     void appendRow(const ProductRecord &product);
+    // A cell typed or chosen into, handed to the document.
+    void takeCell(QTableWidgetItem *item);
     int px(int twips) const;
     // The width of a frame holding these buttons in a row.
     int frameWidth(const QList<QPushButton *> &buttons) const;
 
     Shell &m_shell;
+    ProductionDocument m_document;
     GridCellEditor *m_cells;
-    bool m_changed = false;
+    SaveGuard *m_saveGuard = nullptr;
+    // The grid is being filled from the document: its changes are no edits.
     bool m_loadingGrid = false;
+    // The window is changing the document and has shown the change itself.
+    bool m_editing = false;
+    // A close the save guard has let through: reject() asks nothing again.
+    bool m_closing = false;
     CommandGuard m_guard { this };
 };

@@ -5,6 +5,7 @@
 #include "core/transfers.h"
 #include "core/twips.h"
 #include "core/ui/gridcelleditor.h"
+#include "production/productionfile.h"
 #include "production/ui/frmproduction.h"
 #include "support/screenshot.h"
 #include "support/simulatedcontroller.h"
@@ -14,11 +15,14 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QThread>
+
+#include <functional>
 
 namespace {
 
@@ -288,6 +292,117 @@ TEST_F(ProductionEditor, UploadShowsTheControllersProductsAndAFailureKeepsTheGri
     ASSERT_EQ(3, w.grid->rowCount()) << "the grid keeps the fetched and the added rows";
     EXPECT_EQ("M", cell(1, 0));
     EXPECT_TRUE(w.changed());
+}
+
+// What the operator does in the grid is in the document the moment it is done, before any
+// Enter, move or save, so that every way out knows there is work to keep.
+TEST_F(ProductionEditor, EveryEditOfTheOperatorsReachesTheDocumentAtOnce)
+{
+    struct EditCase
+    {
+        const char *what;
+        std::function<void()> act;
+        QList<ProductRecord> expected; // the products after the edit
+    };
+    const QList<ProductRecord> before = ProductionFile::read(ThreeProducts);
+    const auto with = [&before](int row, int field, const QString &text) {
+        QList<ProductRecord> out = before;
+        QStringList fields = out[row].fields();
+        fields[field] = text;
+        out[row] = ProductRecord::fromFields(fields);
+        return out;
+    };
+    QList<ProductRecord> added = before;
+    ProductRecord fresh;
+    fresh.name = "NEW";
+    added << fresh;
+    QList<ProductRecord> deleted = before;
+    deleted.removeAt(1);
+    const EditCase cases[] = {
+        { "a name typed over the selected text",
+            [this] {
+                click(2, 0);
+                QTest::keyClicks(QApplication::focusWidget(), "X");
+            },
+            with(1, 0, "X") },
+        { "a character added to a pressure",
+            [this] {
+                click(1, 7);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+                QTest::keyClicks(QApplication::focusWidget(), "5");
+            },
+            with(0, 7, "35") },
+        { "a job chosen in the list by its first letter",
+            [this] {
+                click(2, 2);
+                QTest::keyClicks(QApplication::focusWidget(), "P");
+            },
+            with(1, 2, "PART7.JOB") },
+        { "Add, then a name typed",
+            [this] {
+                QTest::mouseClick(window->cmdAdd, Qt::LeftButton);
+                QTest::keyClicks(QApplication::focusWidget(), "NEW");
+            },
+            added },
+        { "Delete on the second product",
+            [this] {
+                click(2, 0);
+                QTest::mouseClick(window->cmdDelete, Qt::LeftButton);
+            },
+            deleted },
+    };
+    for (const EditCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        frmProduction &w = open();
+        ASSERT_FALSE(w.document().changed());
+        c.act();
+        EXPECT_EQ(c.expected, w.document().products());
+        EXPECT_TRUE(w.document().changed());
+        window.reset();
+    }
+}
+
+// Every way out of a window with an edit asks the save question once (Escape, where the dialog's
+// close gives way to its rejection, included); Cancel keeps the window
+// and the edit, No drops it, Yes saves where the operator says first.
+TEST_F(ProductionEditor, EveryWayOutOfAnEditAsksOnce)
+{
+    struct WayOut
+    {
+        const char *what;
+        std::function<void(frmProduction &)> leave;
+    };
+    const WayOut ways[] = {
+        { "Exit", [](frmProduction &w) { QTest::mouseClick(w.cmdCancel, Qt::LeftButton); } },
+        { "Escape in the cell", [](frmProduction &) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); } },
+        { "the close box", [](frmProduction &w) { w.close(); } },
+    };
+    const Prompts::Answer answers[] = { Prompts::Answer::Cancel, Prompts::Answer::No, Prompts::Answer::Yes };
+    for (const WayOut &way : ways) {
+        for (const Prompts::Answer answer : answers) {
+            SCOPED_TRACE(QString("%1, answered %2").arg(way.what).arg(int(answer)).toStdString());
+            QFile::remove(home.file("OUT.prd"));
+            frmProduction &w = open();
+            click(2, 0);
+            QTest::keyClicks(QApplication::focusWidget(), "EDITED");
+            // On to the next cell, where nothing is typed: Escape there leaves the window.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            prompts.clear();
+            prompts.answer(answer);
+            if (answer == Prompts::Answer::Yes)
+                prompts.chooseFile(home.file("OUT.prd"));
+            way.leave(w);
+            EXPECT_EQ(QStringList { "Do you want to save this production file?" }, prompts.messages());
+            EXPECT_EQ(answer == Prompts::Answer::Cancel, w.isVisible());
+            EXPECT_EQ("EDITED", w.document().products().value(1).name) << "the edit is kept until the window goes";
+            if (answer == Prompts::Answer::Yes)
+                EXPECT_TRUE(home.read("OUT.prd").contains("\"EDITED\",\"S2\""));
+            else
+                EXPECT_FALSE(home.exists("OUT.prd"));
+            prompts.forgetPrepared();
+            window.reset();
+        }
+    }
 }
 
 // Not run by default: shows the window with rows for a screenshot
