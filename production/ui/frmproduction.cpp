@@ -321,6 +321,14 @@ void frmProduction::cmdLoad_Click()
     QDir::setCurrent(InstallFolder::path());
 }
 
+bool frmProduction::openFile(const QString &path)
+{
+    if (!m_saveGuard->mayDiscard())
+        return false;
+    LoadProductionFile(path);
+    return true;
+}
+
 void frmProduction::cmdSaveAs_Click()
 {
     saveWithDialog();

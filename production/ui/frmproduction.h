@@ -32,6 +32,9 @@ public:
     // The document opens path ("" for no file); the grid shows its products under the
     // headings. A read failure is shown.
     void LoadProductionFile(const QString &path);
+    // Open Production File without its dialog: path opened once the edits shown may go (the
+    // save question). False when they stay.
+    bool openFile(const QString &path);
     // The document saved to path; a failure is shown and nothing is written. False on failure.
     bool SaveProductionFile(const QString &path);
 
