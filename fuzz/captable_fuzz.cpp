@@ -6,9 +6,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    const CapList caps = CapTable::readCaps(bytes);
-    const Result<QByteArray> written = CapTable::writeCaps(caps);
-    if (!written || CapTable::readCaps(*written) != caps)
+    const Loaded<TableRows> rows = CapTable::capTable().read(bytes);
+    const Result<QByteArray> written = CapTable::capTable().write(rows.value);
+    if (!rows.ok() || !written || CapTable::capTable().read(*written).value != rows.value)
+        __builtin_trap();
+    if (CapTable::rowsOf(CapTable::capsOf(rows.value)) != rows.value)
         __builtin_trap();
     return 0;
 }

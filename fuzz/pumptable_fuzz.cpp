@@ -6,10 +6,12 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    const Loaded<PumpList> pumps = PumpTable::read(bytes);
-    const Result<QByteArray> written = PumpTable::write(pumps.value);
-    if (written && PumpTable::read(*written).value != pumps.value)
+    const Loaded<TableRows> rows = PumpTable::table().read(bytes);
+    const Result<QByteArray> written = PumpTable::table().write(rows.value);
+    if (!written || PumpTable::table().read(*written).value != rows.value)
         __builtin_trap();
-    PumpTable::removedAt(pumps.value, int(size % 7));
+    if (PumpTable::rowsOf(PumpTable::pumpsOf(rows.value)) != rows.value)
+        __builtin_trap();
+    PumpTable::removedAt(PumpTable::pumpsOf(rows.value), int(size % 7));
     return 0;
 }

@@ -1,119 +1,115 @@
 #include "process/captable.h"
 
-#include "core/text8.h"
-#include "core/textutil.h"
-#include "process/fieldtext.h"
-
 namespace CapTable {
 
-namespace {
-
-// The line's first n comma-separated fields; missing ones empty.
-QStringList fieldsOf(const QString &line, int n)
+const ColumnTable &capTable()
 {
-    QStringList out;
-    modMain::Tokenizer fields(line);
-    bool last = false;
-    for (int i = 0; i < n; ++i)
-        out << (line.isEmpty() ? QString() : fields.NextToken(QStringLiteral(","), last));
-    return out;
+    static const ColumnTable columns {
+        ColumnTable::text("Name"),
+        ColumnTable::text("Torque"),
+        ColumnTable::text("Height"),
+        ColumnTable::text("Pitch"),
+        ColumnTable::text("Turns"),
+        ColumnTable::text("RPM"),
+    };
+    return columns;
 }
 
-template <typename List> Loaded<List> loadTable(const QString &path, List (*read)(const QByteArray &))
+const ColumnTable &scaleTable()
 {
-    const Result<QByteArray> bytes = TextFile::readBytes(path);
-    if (!bytes)
-        return { {}, bytes.kind() == ErrorKind::NotFound ? Status() : Status::of(bytes) };
-    return { read(*bytes), {} };
+    static const ColumnTable columns {
+        ColumnTable::text("Name"),
+        ColumnTable::text("Low"),
+        ColumnTable::text("Ideal"),
+        ColumnTable::text("High"),
+        ColumnTable::text("Accept"),
+        ColumnTable::text("Reject"),
+        ColumnTable::text("Container"),
+    };
+    return columns;
 }
 
-// columns names the fields of a row for a refusal.
-Result<QByteArray> joinRows(const QList<QStringList> &rows, const QStringList &columns)
-{
-    QStringList lines;
-    for (const QStringList &row : rows) {
-        if (const Status ok = FieldText::refuseSeparators(row); !ok)
-            return Result<QByteArray>::failure(ok.error(), ok.kind());
-        for (qsizetype c = 0; c < row.size(); ++c) {
-            const QString field
-                = QStringLiteral("%1 on line %2").arg(columns.value(c), QString::number(lines.size() + 1));
-            if (const Status held = Text8::check(row.at(c), field); !held)
-                return Result<QByteArray>::failure(held.error(), held.kind());
-        }
-        lines << row.join(QLatin1Char(','));
-    }
-    return TextFile::joinCrLf(lines);
-}
-
-Status saveBytes(const QString &path, const Result<QByteArray> &bytes)
-{
-    return bytes ? TextFile::writeBytes(path, *bytes) : Status::of(bytes);
-}
-
-} // namespace
-
-CapList readCaps(const QByteArray &bytes)
+CapList capsOf(const TableRows &rows)
 {
     CapList caps;
-    for (const QString &line : SplitTextLines(bytes)) {
-        const QStringList f = fieldsOf(line, 6);
-        caps.append({ f[0], f[1], f[2], f[3], f[4], f[5] });
-    }
+    for (const QStringList &r : rows)
+        caps.append({ r.value(0), r.value(1), r.value(2), r.value(3), r.value(4), r.value(5) });
     return caps;
 }
 
-Loaded<CapList> LoadCapTable(const QString &path)
+TableRows rowsOf(const CapList &caps)
 {
-    return loadTable<CapList>(path, &readCaps);
-}
-
-Result<QByteArray> writeCaps(const CapList &caps)
-{
-    QList<QStringList> rows;
+    TableRows rows;
     for (const CapRecord &c : caps)
-        rows << QStringList { c.Name, c.Torque, c.Height, c.Pitch, c.Turns, c.Rpm };
-    return joinRows(rows, { "Name", "Torque", "Height", "Pitch", "Turns", "RPM" });
+        rows.append({ c.Name, c.Torque, c.Height, c.Pitch, c.Turns, c.Rpm });
+    return rows;
 }
 
-Status SaveCapTable(const QString &path, const CapList &caps)
-{
-    return saveBytes(path, writeCaps(caps));
-}
-
-ScaleList readScales(const QByteArray &bytes)
+ScaleList scalesOf(const TableRows &rows)
 {
     ScaleList scales;
-    for (const QString &line : SplitTextLines(bytes)) {
-        const QStringList f = fieldsOf(line, 7);
+    for (const QStringList &r : rows) {
         ScaleRecord s;
-        s.Name = f[0];
-        s.Low = f[1];
-        s.Ideal = f[2];
-        s.High = f[3];
-        s.Accept = f[4];
-        s.Reject = f[5];
-        s.Container = f[6];
+        s.Name = r.value(0);
+        s.Low = r.value(1);
+        s.Ideal = r.value(2);
+        s.High = r.value(3);
+        s.Accept = r.value(4);
+        s.Reject = r.value(5);
+        s.Container = r.value(6);
         scales.append(s);
     }
     return scales;
 }
 
+TableRows rowsOf(const ScaleList &scales)
+{
+    TableRows rows;
+    for (const ScaleRecord &s : scales)
+        rows.append({ s.Name, s.Low, s.Ideal, s.High, s.Accept, s.Reject, s.Container });
+    return rows;
+}
+
+CapList readCaps(const QByteArray &bytes)
+{
+    return capsOf(capTable().read(bytes).value);
+}
+
+Loaded<CapList> LoadCapTable(const QString &path)
+{
+    const Loaded<TableRows> rows = capTable().readFile(path);
+    return { capsOf(rows.value), rows.status };
+}
+
+Result<QByteArray> writeCaps(const CapList &caps)
+{
+    return capTable().write(rowsOf(caps));
+}
+
+Status SaveCapTable(const QString &path, const CapList &caps)
+{
+    return capTable().writeFile(path, rowsOf(caps));
+}
+
+ScaleList readScales(const QByteArray &bytes)
+{
+    return scalesOf(scaleTable().read(bytes).value);
+}
+
 Loaded<ScaleList> LoadScaleTable(const QString &path)
 {
-    return loadTable<ScaleList>(path, &readScales);
+    const Loaded<TableRows> rows = scaleTable().readFile(path);
+    return { scalesOf(rows.value), rows.status };
 }
 
 Result<QByteArray> writeScales(const ScaleList &scales)
 {
-    QList<QStringList> rows;
-    for (const ScaleRecord &s : scales)
-        rows << QStringList { s.Name, s.Low, s.Ideal, s.High, s.Accept, s.Reject, s.Container };
-    return joinRows(rows, { "Name", "Low", "Ideal", "High", "Accept", "Reject", "Container" });
+    return scaleTable().write(rowsOf(scales));
 }
 
 Status SaveScaleTable(const QString &path, const ScaleList &scales)
 {
-    return saveBytes(path, writeScales(scales));
+    return scaleTable().writeFile(path, rowsOf(scales));
 }
 
 } // namespace CapTable

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/columntable.h"
 #include "core/result.h"
 #include "core/textfile.h"
 
@@ -35,14 +36,23 @@ using CapList = QList<CapRecord>;
 using ScaleList = QList<ScaleRecord>;
 
 // The cap table (.cap, "Name,Torque,Height,Pitch,Turns,Rpm") and the scale table (.sca,
-// "Name,Low,Ideal,High,Accept,Reject,Container"): one record per line, no header, no quotes.
-// An empty line is a record of empty fields; fields beyond a line's end are empty and text
-// after the last expected field is dropped. A missing file is an empty table without error.
+// "Name,Low,Ideal,High,Accept,Reject,Container"): one record per line, no header, no quotes,
+// every column a text kept as read or typed. An empty line is a record of empty fields; fields
+// beyond a line's end are empty and text after the last column is dropped. A missing file is an
+// empty table without error. The writers refuse a field holding a comma, a line break or a
+// character the file cannot hold, naming the column and the line.
 namespace CapTable {
+
+const ColumnTable &capTable();
+const ColumnTable &scaleTable();
+
+CapList capsOf(const TableRows &rows);
+TableRows rowsOf(const CapList &caps);
+ScaleList scalesOf(const TableRows &rows);
+TableRows rowsOf(const ScaleList &scales);
 
 CapList readCaps(const QByteArray &bytes);
 Loaded<CapList> LoadCapTable(const QString &path);
-// A field holding a comma or a line break is refused with a message: the format cannot keep it.
 Result<QByteArray> writeCaps(const CapList &caps);
 Status SaveCapTable(const QString &path, const CapList &caps);
 

@@ -1,15 +1,14 @@
 #pragma once
 
-#include "core/result.h"
-#include "process/captable.h"
-#include "process/pumptable.h"
+#include "core/columntable.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-// A table entry as the table editors edit it: its name and its values as texts, in record
-// order. The cap, scale and pump tables map onto it, so one entry window serves all three.
+// A table entry as the table editors edit it: its name (the table's first column) and the
+// values of its other columns in file order, as texts. The cap, scale and pump tables are all
+// of this shape, so one entry window serves all three.
 struct EntryRow
 {
     QString Name;
@@ -20,16 +19,8 @@ using EntryRows = QList<EntryRow>;
 
 namespace EntryRowsOf {
 
-// Torque, Height, Pitch, Turns, Rpm.
-EntryRows caps(const CapList &caps);
-CapList toCaps(const EntryRows &rows);
-// Ideal, Low, High, Accept, Reject, Container (the record's order; the file puts Low first).
-EntryRows scales(const ScaleList &scales);
-ScaleList toScales(const EntryRows &rows);
-// UnitName, Steps.
-EntryRows pumps(const PumpList &pumps);
-// Steps read as the reader does (leading number, halves to even); a value outside the 16-bit
-// range is refused with the pump's name.
-Result<PumpList> toPumps(const EntryRows &rows);
+// The entries of a table's rows, and the rows of entries.
+EntryRows entries(const TableRows &rows);
+TableRows rows(const EntryRows &entries);
 
 } // namespace EntryRowsOf

@@ -15,40 +15,19 @@ std::unique_ptr<PressureDocument> pressure(Prompts &prompts)
         [](const PressureProfile &profile) { return PressureFile::write(profile); });
 }
 
-std::unique_ptr<EntryDocument> pumps(Prompts &prompts)
+std::unique_ptr<TableDocument> pumps(Prompts &prompts)
 {
-    return std::make_unique<EntryDocument>(
-        prompts, ConfigKinds::pumps().documentKind(), EntryRows {},
-        [](const QByteArray &bytes, const EntryRows &) {
-            const Loaded<PumpList> read = PumpTable::read(bytes);
-            return Loaded<EntryRows> { EntryRowsOf::pumps(read.value), read.status };
-        },
-        [](const EntryRows &rows) -> Result<QByteArray> {
-            const Result<PumpList> pumps = EntryRowsOf::toPumps(rows);
-            if (!pumps)
-                return Result<QByteArray>::failure(pumps.error(), pumps.kind());
-            return PumpTable::write(*pumps);
-        });
+    return std::make_unique<TableDocument>(prompts, ConfigKinds::pumps().documentKind(), PumpTable::table());
 }
 
-std::unique_ptr<EntryDocument> caps(Prompts &prompts)
+std::unique_ptr<TableDocument> caps(Prompts &prompts)
 {
-    return std::make_unique<EntryDocument>(
-        prompts, ConfigKinds::caps().documentKind(), EntryRows {},
-        [](const QByteArray &bytes, const EntryRows &) {
-            return Loaded<EntryRows> { EntryRowsOf::caps(CapTable::readCaps(bytes)), {} };
-        },
-        [](const EntryRows &rows) { return CapTable::writeCaps(EntryRowsOf::toCaps(rows)); });
+    return std::make_unique<TableDocument>(prompts, ConfigKinds::caps().documentKind(), CapTable::capTable());
 }
 
-std::unique_ptr<EntryDocument> scales(Prompts &prompts)
+std::unique_ptr<TableDocument> scales(Prompts &prompts)
 {
-    return std::make_unique<EntryDocument>(
-        prompts, ConfigKinds::scales().documentKind(), EntryRows {},
-        [](const QByteArray &bytes, const EntryRows &) {
-            return Loaded<EntryRows> { EntryRowsOf::scales(CapTable::readScales(bytes)), {} };
-        },
-        [](const EntryRows &rows) { return CapTable::writeScales(EntryRowsOf::toScales(rows)); });
+    return std::make_unique<TableDocument>(prompts, ConfigKinds::scales().documentKind(), CapTable::scaleTable());
 }
 
 std::unique_ptr<FieldsDocument> fields(Prompts &prompts, DocumentKind kind, const FieldTable &table, QStringList fresh)

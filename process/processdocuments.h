@@ -2,8 +2,8 @@
 
 #include "core/configkinds.h"
 #include "core/recorddocument.h"
+#include "core/tabledocument.h"
 #include "process/captable.h"
-#include "process/entryrows.h"
 #include "process/fillfile.h"
 #include "process/panelfile.h"
 #include "process/pressurefile.h"
@@ -17,10 +17,6 @@
 class Prompts;
 
 using PressureDocument = RecordDocument<PressureProfile>;
-// The pump, cap and scale tables as the table window edits them: entries of texts. The kind's
-// writer turns them into its records, so a value its file cannot hold (a pump's steps that
-// are no number) stops the save rather than the typing.
-using EntryDocument = RecordDocument<EntryRows>;
 // The fill and target editors hold their fields as the texts the window shows, in the order
 // of the kind's field table; the table reads and writes them, and checks them before anything
 // is written, so a value the file cannot hold (a program number of 40000) stops the save.
@@ -30,9 +26,12 @@ using FieldsDocument = RecordDocument<QStringList>;
 namespace ProcessDocuments {
 
 std::unique_ptr<PressureDocument> pressure(Prompts &prompts);
-std::unique_ptr<EntryDocument> pumps(Prompts &prompts);
-std::unique_ptr<EntryDocument> caps(Prompts &prompts);
-std::unique_ptr<EntryDocument> scales(Prompts &prompts);
+// The pump, cap and scale tables: documents over their rows as typed. The table's writer
+// checks them, so a value its file cannot hold (a pump's steps that are no number) stops the
+// save rather than the typing.
+std::unique_ptr<TableDocument> pumps(Prompts &prompts);
+std::unique_ptr<TableDocument> caps(Prompts &prompts);
+std::unique_ptr<TableDocument> scales(Prompts &prompts);
 // A document over a table of line fields, opening "<NEW>" on fresh.
 std::unique_ptr<FieldsDocument> fields(Prompts &prompts, DocumentKind kind, const FieldTable &table, QStringList fresh);
 std::unique_ptr<FieldsDocument> fill(Prompts &prompts);

@@ -1,57 +1,53 @@
 #include "process/pumptable.h"
 
-#include "core/numbers.h"
-#include "core/textutil.h"
-#include "process/fieldtext.h"
-
 namespace PumpTable {
+
+const ColumnTable &table()
+{
+    static const ColumnTable columns {
+        ColumnTable::text("Name"),
+        ColumnTable::text("Units"),
+        ColumnTable::whole("Steps"),
+    };
+    return columns;
+}
+
+PumpList pumpsOf(const TableRows &rows)
+{
+    PumpList pumps;
+    for (const QStringList &row : rows)
+        pumps.append({ row.value(0), row.value(1), qint16(row.value(2).toInt()) });
+    return pumps;
+}
+
+TableRows rowsOf(const PumpList &pumps)
+{
+    TableRows rows;
+    for (const PumpRecord &pump : pumps)
+        rows.append({ pump.Name, pump.UnitName, QString::number(pump.Steps) });
+    return rows;
+}
 
 Loaded<PumpList> read(const QByteArray &bytes)
 {
-    Loaded<PumpList> out;
-    const QStringList lines = SplitTextLines(bytes);
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        PumpRecord pump;
-        if (!lines[i].isEmpty()) {
-            modMain::Tokenizer fields(lines[i]);
-            bool last = false;
-            pump.Name = fields.NextToken(QStringLiteral(","), last);
-            pump.UnitName = fields.NextToken(QStringLiteral(","), last);
-            const Result<qint16> steps = Numbers::toInt16(fields.NextToken(QStringLiteral(","), last));
-            if (!steps) {
-                out.status = FieldText::lineError(i + 1, steps.error());
-                return out;
-            }
-            pump.Steps = *steps;
-        }
-        out.value.append(pump);
-    }
-    return out;
+    const Loaded<TableRows> rows = table().read(bytes);
+    return { pumpsOf(rows.value), rows.status };
 }
 
 Loaded<PumpList> ReadNameTextList(const QString &path)
 {
-    const Result<QByteArray> bytes = TextFile::readBytes(path);
-    if (!bytes)
-        return { {}, bytes.kind() == ErrorKind::NotFound ? Status() : Status::of(bytes) };
-    return read(*bytes);
+    const Loaded<TableRows> rows = table().readFile(path);
+    return { pumpsOf(rows.value), rows.status };
 }
 
 Result<QByteArray> write(const PumpList &pumps)
 {
-    QStringList lines;
-    for (const PumpRecord &pump : pumps) {
-        if (const Status ok = FieldText::refuseSeparators({ pump.Name, pump.UnitName }); !ok)
-            return Result<QByteArray>::failure(ok.error(), ok.kind());
-        lines << pump.Name + QLatin1Char(',') + pump.UnitName + QLatin1Char(',') + QString::number(pump.Steps);
-    }
-    return TextFile::joinCrLf(lines);
+    return table().write(rowsOf(pumps));
 }
 
 Status WriteNameTextList(const QString &path, const PumpList &pumps)
 {
-    const Result<QByteArray> bytes = write(pumps);
-    return bytes ? TextFile::writeBytes(path, *bytes) : Status::of(bytes);
+    return table().writeFile(path, rowsOf(pumps));
 }
 
 PumpList removedAt(const PumpList &pumps, int index)

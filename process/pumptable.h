@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/columntable.h"
 #include "core/result.h"
 #include "core/textfile.h"
 
@@ -22,16 +23,22 @@ namespace PumpTable {
 
 inline constexpr const char *FileName = "Default.pmp";
 
-// One record per line; an empty line is a record of empty texts and 0 steps. Steps is the
-// leading number of the third field rounded halves to even (2500.5 -> 2500, 2501.5 -> 2502);
-// text after a third comma is ignored. A steps value outside the 16-bit range stops the read:
-// the records before that line come back with the error.
+// The columns: Name and Units as typed; Steps the leading number of its field rounded halves
+// to even (2500.5 -> 2500, 2501.5 -> 2502) in 16 bits. An empty line is a record of empty texts
+// and 0 steps; text after a third comma is ignored. Steps outside the 16-bit range stop the
+// read: the rows before that line come back with the error.
+const ColumnTable &table();
+
+// The table's rows as pumps, and back.
+PumpList pumpsOf(const TableRows &rows);
+TableRows rowsOf(const PumpList &pumps);
+
 Loaded<PumpList> read(const QByteArray &bytes);
 // A missing file is an empty table without error.
 Loaded<PumpList> ReadNameTextList(const QString &path);
 
-// The file's bytes; a field holding a comma or a line break is refused, because the file
-// has no way to keep it.
+// The file's bytes; a field holding a comma, a line break or a character the file cannot
+// hold is refused, naming the column and the line.
 Result<QByteArray> write(const PumpList &pumps);
 // Written whole or not at all; an empty list gives an empty file.
 Status WriteNameTextList(const QString &path, const PumpList &pumps);

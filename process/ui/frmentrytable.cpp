@@ -18,7 +18,7 @@
 #include <QVBoxLayout>
 
 frmEntryTable::frmEntryTable(
-    Shell &shell, const MachineFileKind &kind, std::unique_ptr<EntryDocument> document, Spec spec, QWidget *parent)
+    Shell &shell, const MachineFileKind &kind, std::unique_ptr<TableDocument> document, Spec spec, QWidget *parent)
     : MachineFileWindow(shell, kind, std::move(document), parent)
     , m_spec(std::move(spec))
     , m_list(m_spec.noun, m_spec.sorted)
@@ -105,13 +105,13 @@ frmEntryTable::frmEntryTable(
             m_shell.prompts().message(added.error());
             return;
         }
-        doc().setRecord(m_list.records());
+        storeEntries();
         fillList();
         showEntry();
     });
     connect(cmdDelete, &QPushButton::clicked, this, [this] {
         m_list.removeSelected();
-        doc().setRecord(m_list.records());
+        storeEntries();
         fillList();
         showEntry();
     });
@@ -128,7 +128,7 @@ QLineEdit *frmEntryTable::box(int value) const
 
 void frmEntryTable::showContent()
 {
-    m_list.setRecords(doc().record());
+    m_list.setRecords(EntryRowsOf::entries(doc().rows()));
     fillList();
     showEntry();
 }
@@ -136,7 +136,12 @@ void frmEntryTable::showContent()
 void frmEntryTable::tableEdited()
 {
     if (!filling() && !m_dontUpdate && !m_list.newSelected())
-        doc().setRecord(m_list.records());
+        storeEntries();
+}
+
+void frmEntryTable::storeEntries()
+{
+    doc().setRows(EntryRowsOf::rows(m_list.records()));
 }
 
 void frmEntryTable::chooseEntry(const QString &name)
@@ -249,7 +254,7 @@ frmEntryTable *newScaleWindow(Shell &shell, QWidget *parent)
     spec.remove = "cmdDeleteScale";
     spec.removeCaption = "&Delete Scale";
     const QString g = QStringLiteral("g");
-    spec.boxes = { { "txtLow", "Low", g, 1 }, { "txtWeight", "Ideal", g, 0 }, { "txtHigh", "High", g, 2 },
+    spec.boxes = { { "txtLow", "Low", g, 0 }, { "txtWeight", "Ideal", g, 1 }, { "txtHigh", "High", g, 2 },
         { "txtContainer", "Container", QStringLiteral("g (subtracted at run time)"), 5 },
         { "txtAccept", "Accept", QString(), 3, 128 }, { "txtReject", "Reject", QString(), 4, 128 } };
     spec.values = 6;

@@ -26,7 +26,7 @@ public:
         const char *control; // "txtTorque"
         const char *label; // "Torque"
         QString unit; // shown after the box; "" for none
-        int value; // the index of the value in the entry row
+        int value; // the value's column in the file, less one (the name is column 0)
         int maxLength = 0;
     };
     struct Spec
@@ -46,7 +46,7 @@ public:
         bool valuesWhileNew = false; // value boxes usable for "<New>" (the pump's Add takes them)
     };
 
-    frmEntryTable(Shell &shell, const MachineFileKind &kind, std::unique_ptr<EntryDocument> document, Spec spec,
+    frmEntryTable(Shell &shell, const MachineFileKind &kind, std::unique_ptr<TableDocument> document, Spec spec,
         QWidget *parent = nullptr);
 
     // Chooses the entry of that name, as the text-job editor does; "<New>" stays chosen when
@@ -66,7 +66,7 @@ protected:
     // Runs after every change of a box or the selection (the pump's "1 cc = 2500 steps").
     virtual void fieldsChanged() { }
     QLineEdit *box(int value) const;
-    EntryDocument &doc() { return static_cast<EntryDocument &>(document()); }
+    TableDocument &doc() { return static_cast<TableDocument &>(document()); }
 
 private:
     void fillList();
@@ -75,6 +75,8 @@ private:
     void valueEdited(int value, const QString &text);
     // An edit of the operator's to the table.
     void tableEdited();
+    // The entries written to the document as its rows.
+    void storeEntries();
 
     Spec m_spec;
     EntryList<EntryRow> m_list;

@@ -11,9 +11,9 @@ class MachineEditor : public ConfigEditorTest
 protected:
     QByteArray scratch(const QString &name) const { return home.read(QStringLiteral("Temp/") + name); }
 
-    std::unique_ptr<EntryDocument> caps = ProcessDocuments::caps(prompts);
+    std::unique_ptr<TableDocument> caps = ProcessDocuments::caps(prompts);
     MachineFileEditor capEditor { ConfigKinds::caps(), *caps, link, screens, prompts };
-    std::unique_ptr<EntryDocument> pumps = ProcessDocuments::pumps(prompts);
+    std::unique_ptr<TableDocument> pumps = ProcessDocuments::pumps(prompts);
     MachineFileEditor pumpEditor { ConfigKinds::pumps(), *pumps, link, screens, prompts };
 };
 
@@ -25,8 +25,8 @@ TEST_F(MachineEditor, OpeningFetchesTheTableQuietly)
     EXPECT_EQ(QStringList { "Uploading Caps" }, screens.waits);
     EXPECT_FALSE(screens.shown);
     EXPECT_TRUE(prompts.messages().isEmpty()) << "no \"Upload Complete\" while the window opens";
-    ASSERT_EQ(2, caps->record().size());
-    EXPECT_EQ("Cap B", caps->record()[1].Name);
+    ASSERT_EQ(2, caps->rowCount());
+    EXPECT_EQ("Cap B", caps->cell(1, 0));
     EXPECT_EQ("Cap", capEditor.caption()) << "the cap editor's caption never names a source";
 
     EXPECT_TRUE(capEditor.UploadMachineFile());
@@ -38,7 +38,7 @@ TEST_F(MachineEditor, AFailedFetchOnOpeningShowsAnEmptyTableNotAStaleCopy)
     home.write("Temp/temp.cap", CapBytes);
     silentFor("Default.cap");
     EXPECT_FALSE(capEditor.open());
-    EXPECT_TRUE(caps->record().isEmpty());
+    EXPECT_TRUE(caps->rows().isEmpty());
     EXPECT_EQ(CapBytes, scratch("temp.cap")) << "the link replaces the copy only on success";
     ASSERT_EQ(1, prompts.messages().size());
     EXPECT_TRUE(prompts.messages()[0].startsWith("Timeout waiting for controller"));
@@ -49,11 +49,11 @@ TEST_F(MachineEditor, AFailedFetchLaterKeepsTheFieldsAndTheLocalTable)
     home.write("Default.pmp", "P1,cc,2500\r\n");
     EXPECT_TRUE(pumpEditor.open());
     EXPECT_TRUE(sim.history().isEmpty()) << "the pump editor opens on the local table";
-    ASSERT_EQ(1, pumps->record().size());
-    pumps->edit([](EntryRows &rows) { rows[0].values[1] = "10"; });
+    ASSERT_EQ(1, pumps->rowCount());
+    pumps->setCell(0, 2, "10");
     silentFor("Default.pmp");
     EXPECT_FALSE(pumpEditor.UploadMachineFile());
-    EXPECT_EQ("10", pumps->record()[0].values[1]);
+    EXPECT_EQ("10", pumps->cell(0, 2));
     EXPECT_EQ("P1,cc,2500\r\n", home.read("Default.pmp"));
 }
 
@@ -61,7 +61,7 @@ TEST_F(MachineEditor, DownloadWritesTheCopyAndSendsIt)
 {
     sim.putFile("Default.cap", CapBytes);
     ASSERT_TRUE(capEditor.open());
-    caps->edit([](EntryRows &rows) { rows[0].values[0] = "9"; });
+    caps->setCell(0, 1, "9");
     EXPECT_TRUE(capEditor.DownloadMachineFile());
     const QByteArray sent("Cap A,9,0.5,0.1,3,100\r\nCap B,7,1,0.2,4,90\r\n");
     EXPECT_EQ(sent, scratch("temp.cap"));
@@ -74,7 +74,7 @@ TEST_F(MachineEditor, ACommaInAFieldStopsTheDownloadWithAMessage)
 {
     sim.putFile("Default.cap", CapBytes);
     ASSERT_TRUE(capEditor.open());
-    caps->edit([](EntryRows &rows) { rows[0].Name = "Cap, A"; });
+    caps->setCell(0, 0, "Cap, A");
     EXPECT_FALSE(capEditor.DownloadMachineFile());
     ASSERT_TRUE(sentinel());
     EXPECT_EQ(0, commands("ZX9100DFILE Default.cap"));
@@ -88,7 +88,7 @@ TEST_F(MachineEditor, ATableThatFailedToReadIsSavedOverOnlyWhenTheOperatorSaysSo
     const QByteArray bad("P1,cc,2500\r\nP2,cc,99999\r\nP3,cc,1\r\n");
     home.write("Default.pmp", bad);
     EXPECT_FALSE(pumpEditor.open());
-    ASSERT_EQ(1, pumps->record().size()) << "the records before the bad line";
+    ASSERT_EQ(1, pumps->rowCount()) << "the records before the bad line";
 
     prompts.answer(Prompts::Answer::No);
     EXPECT_FALSE(pumpEditor.saveToLocalCopy());

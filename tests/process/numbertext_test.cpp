@@ -2,9 +2,9 @@
 // the box, instead of being written as 0.
 #include <gtest/gtest.h>
 
-#include "process/entryrows.h"
 #include "process/fieldtext.h"
 #include "process/fillfile.h"
+#include "process/pumptable.h"
 #include "process/targetfile.h"
 #include "support/qtprinters.h"
 
@@ -56,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(ProcessFiles, NumberText,
             "Fiducial #2 Program # must be a whole number from -32768 to 32767; \"two\" is not." },
         TypedNumber { "Target", "txtFid2y", "-12.25", "" }));
 
-// The pump table's steps: text that is no number is refused as a number out of range is.
+// The pump table's steps: text that is no number is refused as a number out of range is,
+// naming the column and the line.
 TEST(PumpSteps, TextThatIsNoNumberIsRefusedNamingThePump)
 {
     struct Case
@@ -66,11 +67,13 @@ TEST(PumpSteps, TextThatIsNoNumberIsRefusedNamingThePump)
     };
     for (const Case c : { Case { "abc", false }, Case { "12x", false }, Case { "40000", false }, Case { "-300", true },
              Case { "", true } }) {
-        const Result<PumpList> pumps = EntryRowsOf::toPumps(
-            { EntryRow { QStringLiteral("P1"), { QStringLiteral("ml"), QLatin1String(c.steps) } } });
+        const Result<QByteArray> pumps
+            = PumpTable::table().write({ { QStringLiteral("P1"), QStringLiteral("ml"), QLatin1String(c.steps) } });
         EXPECT_EQ(c.taken, bool(pumps)) << c.steps;
         if (!pumps) {
-            EXPECT_EQ(QStringLiteral("The steps of pump [P1] must lie between -32768 and 32767"), pumps.error());
+            EXPECT_EQ(QStringLiteral("Steps on line 1 must be a whole number from -32768 to 32767; \"%1\" is not.")
+                          .arg(QLatin1String(c.steps)),
+                pumps.error());
         }
     }
 }

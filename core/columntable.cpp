@@ -1,0 +1,176 @@
+#include "core/columntable.h"
+
+#include "core/text8.h"
+#include "core/textutil.h"
+
+namespace {
+
+QList<Field> numbered(std::initializer_list<Field> columns)
+{
+    QList<Field> out(columns);
+    for (int i = 0; i < out.size(); ++i)
+        out[i].part = i;
+    return out;
+}
+
+bool holdsNumber(const Field &column)
+{
+    return (column.kind == FieldKind::Integer || column.kind == FieldKind::Number)
+        && column.readRule != ReadRule::KeepText;
+}
+
+} // namespace
+
+ColumnTable::ColumnTable(std::initializer_list<Field> columns)
+    : m_columns(numbered(columns))
+{ }
+
+Field ColumnTable::text(const char *heading, int maxLength)
+{
+    Field f;
+    f.kind = FieldKind::Text;
+    f.label = QLatin1String(heading);
+    f.maxLength = maxLength;
+    return f;
+}
+
+Field ColumnTable::whole(const char *heading, std::optional<double> minimum, std::optional<double> maximum)
+{
+    Field f;
+    f.kind = FieldKind::Integer;
+    f.label = QLatin1String(heading);
+    f.defaultValue = QStringLiteral("0");
+    f.minimum = minimum;
+    f.maximum = maximum;
+    return f;
+}
+
+Field ColumnTable::number(const char *heading, const char *format)
+{
+    Field f;
+    f.kind = FieldKind::Number;
+    f.label = QLatin1String(heading);
+    f.defaultValue = QStringLiteral("0");
+    f.format = QLatin1String(format);
+    return f;
+}
+
+Field ColumnTable::choice(const char *heading, const QStringList &choices)
+{
+    Field f;
+    f.kind = FieldKind::Choice;
+    f.label = QLatin1String(heading);
+    f.choices = choices;
+    return f;
+}
+
+QStringList ColumnTable::headings() const
+{
+    QStringList out;
+    for (int c = 0; c < columnCount(); ++c)
+        out << heading(c);
+    return out;
+}
+
+QStringList ColumnTable::emptyRow() const
+{
+    QStringList out;
+    for (const Field &column : m_columns.fields())
+        out << FieldTable::fromLine(column, QString()).valueOr(QString());
+    return out;
+}
+
+QStringList ColumnTable::fitted(QStringList row) const
+{
+    const QStringList empty = emptyRow();
+    while (row.size() < empty.size())
+        row << empty.at(row.size());
+    row.resize(empty.size());
+    return row;
+}
+
+Loaded<TableRows> ColumnTable::read(const QByteArray &bytes) const
+{
+    Loaded<TableRows> out;
+    const QStringList lines = SplitTextLines(bytes);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        modMain::Tokenizer fields(lines[i]);
+        QStringList row;
+        for (const Field &column : m_columns.fields()) {
+            bool last = false;
+            const QString field = lines[i].isEmpty() ? QString() : fields.NextToken(QStringLiteral(","), last);
+            const Result<QString> value = FieldTable::fromLine(column, field);
+            if (!value) {
+                out.status
+                    = Status::failure(QStringLiteral("%1 (line %2)").arg(value.error()).arg(i + 1), ErrorKind::Format);
+                return out;
+            }
+            row << *value;
+        }
+        out.value.append(row);
+    }
+    return out;
+}
+
+Loaded<TableRows> ColumnTable::readFile(const QString &path) const
+{
+    const Result<QByteArray> bytes = TextFile::readBytes(path);
+    if (!bytes)
+        return { {}, bytes.kind() == ErrorKind::NotFound ? Status() : Status::of(bytes) };
+    return read(*bytes);
+}
+
+Result<QString> ColumnTable::stored(int column, int row, const QString &value) const
+{
+    const Field &field = m_columns.at(column);
+    const QString where = QStringLiteral("%1 on line %2").arg(heading(column)).arg(row + 1);
+    if (value.contains(QLatin1Char(',')))
+        return Result<QString>::failure(where + QStringLiteral(" must not hold a comma"), ErrorKind::Refused);
+    if (value.contains(QLatin1Char('\r')) || value.contains(QLatin1Char('\n')))
+        return Result<QString>::failure(where + QStringLiteral(" must not hold a line break"), ErrorKind::Refused);
+    if (const Status held = Text8::check(value, where); !held)
+        return Result<QString>::failure(held.error(), held.kind());
+    if (!holdsNumber(field))
+        return FieldTable::take(field, value);
+    if (!value.trimmed().isEmpty()) {
+        if (const Status number = FieldTable::checkTyped(field, where, value); !number)
+            return Result<QString>::failure(number.error(), number.kind());
+    }
+    const Result<QString> read = FieldTable::fromLine(field, value);
+    if (!read)
+        return Result<QString>::failure(where + QStringLiteral(": ") + read.error(), ErrorKind::Refused);
+    return *read;
+}
+
+Result<QByteArray> ColumnTable::write(const TableRows &rows) const
+{
+    QStringList lines;
+    for (int r = 0; r < rows.size(); ++r) {
+        QStringList fields;
+        for (int c = 0; c < columnCount(); ++c) {
+            const Result<QString> one = stored(c, r, rows[r].value(c));
+            if (!one)
+                return Result<QByteArray>::failure(one.error(), one.kind());
+            fields << *one;
+        }
+        lines << fields.join(QLatin1Char(','));
+    }
+    return TextFile::joinCrLf(lines);
+}
+
+Status ColumnTable::writeFile(const QString &path, const TableRows &rows) const
+{
+    const Result<QByteArray> bytes = write(rows);
+    return bytes ? TextFile::writeBytes(path, *bytes) : Status::of(bytes);
+}
+
+ColumnTable::CellShape ColumnTable::cellShape(int column) const
+{
+    const Field &field = m_columns.at(column);
+    CellShape shape;
+    shape.list = field.kind == FieldKind::Choice;
+    shape.editableList = !shape.list && field.offersList;
+    shape.entries = shape.list ? field.choices : QStringList();
+    shape.maxLength = field.kind == FieldKind::Text ? field.maxLength : 0;
+    return shape;
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "core/fieldtable.h"
+#include "core/result.h"
+#include "core/textfile.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <initializer_list>
+#include <optional>
+
+// The rows of a column table as stored texts, one list of column values a row.
+using TableRows = QList<QStringList>;
+
+// A file of comma-separated records, one a line, no header and no quotes, declared once as its
+// columns: heading, kind, limits and text length, each a Field (label the heading, part the
+// column). The reader, the writer, the grid's cell editors and the kind's test all come from
+// the declaration, so that a column is one line of it.
+//
+// Reading keeps the quirks such files have always had: an empty line is a record whose fields
+// read as empty ones do, fields missing at a line's end are empty, text after the last column
+// is dropped, and each field is read by its column's rule (FieldTable::fromLine): a text as it
+// stands, a whole number as its leading number rounded halves to even within its limits. A
+// field its column cannot hold stops the read naming the line; the rows before it stay.
+class ColumnTable
+{
+public:
+    ColumnTable(std::initializer_list<Field> columns);
+
+    // A column that keeps its text as typed; maxLength > 0 cuts it there.
+    static Field text(const char *heading, int maxLength = 0);
+    // A column holding a whole number: in a file its leading number rounded halves to even;
+    // outside minimum to maximum (by default 16 bits) the read stops.
+    static Field whole(const char *heading, std::optional<double> minimum = std::nullopt,
+        std::optional<double> maximum = std::nullopt);
+    // A column holding a number, stored in format ("" the general form of a double); in a file
+    // its leading number (none is 0).
+    static Field number(const char *heading, const char *format = "");
+    // A column holding one of choices (stored texts); a file's other texts are kept as read.
+    static Field choice(const char *heading, const QStringList &choices);
+
+    const FieldTable &columns() const { return m_columns; }
+    int columnCount() const { return m_columns.size(); }
+    const Field &column(int index) const { return m_columns.at(index); }
+    QString heading(int column) const { return m_columns.caption(column); }
+    QStringList headings() const;
+
+    // What an empty line reads as: each column's read of an empty field ("0" for a number).
+    QStringList emptyRow() const;
+    // The row made to fit the table: missing columns as an empty line reads them, extra ones dropped.
+    QStringList fitted(QStringList row) const;
+
+    // The reader: bytes to rows of stored texts (see the class comment).
+    Loaded<TableRows> read(const QByteArray &bytes) const;
+    // A file read whole (a bare name from the installation folder); a missing file is an empty
+    // table without error.
+    Loaded<TableRows> readFile(const QString &path) const;
+
+    // The text the writer stores for value in column of row (from 0), or why it cannot: a
+    // comma (which would move every later field), a line break, a character the 8-bit set
+    // cannot hold, a number its column cannot hold (FieldTable::checkTyped). A refusal names
+    // the column and the line: "Steps on line 3 must be a whole number from -32768 to 32767;
+    // "40000" is not.". A number column's value is stored as the reader would store it; an
+    // empty one as an empty field reads.
+    Result<QString> stored(int column, int row, const QString &value) const;
+    // The writer: each row's stored texts joined by commas, each line ended by CR LF; the first
+    // refusal writes nothing. No rows is an empty file.
+    Result<QByteArray> write(const TableRows &rows) const;
+    // Written whole or not at all.
+    Status writeFile(const QString &path, const TableRows &rows) const;
+
+    // How a grid edits a column's cells: a drop-down of its entries (a choice column), a box
+    // whose text may also be picked from entries the window fills (offersList), else a text
+    // box of at most maxLength characters (0: no limit of the column's own).
+    struct CellShape
+    {
+        bool list = false;
+        bool editableList = false;
+        QStringList entries;
+        int maxLength = 0;
+    };
+    CellShape cellShape(int column) const;
+
+private:
+    FieldTable m_columns;
+};
