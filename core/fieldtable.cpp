@@ -192,11 +192,8 @@ Result<FieldCheck> FieldTable::check(const Field &field, const QString &typed)
         const Result<qint32> value = Numbers::toInt32(Numbers::leadingNumber(out.stored));
         const double lowest = field.minimum.value_or(-32768), highest = field.maximum.value_or(32767);
         if (!value || *value < lowest || *value > highest)
-            return Result<FieldCheck>::failure(QStringLiteral("%1 must be a whole number from %2 to %3")
-                                                   .arg(fieldName(field))
-                                                   .arg(lowest)
-                                                   .arg(highest),
-                ErrorKind::Refused);
+            return Result<FieldCheck>::failure(
+                mustBe(fieldName(field), true, std::pair(lowest, highest)), ErrorKind::Refused);
         out.stored = QString::number(*value);
         break;
     }
@@ -277,6 +274,15 @@ std::optional<std::pair<double, double>> FieldTable::range(const Field &field)
     return std::nullopt;
 }
 
+QString FieldTable::mustBe(const QString &caption, bool whole, std::optional<std::pair<double, double>> allowed)
+{
+    QString text = caption + (whole ? QStringLiteral(" must be a whole number") : QStringLiteral(" must be a number"));
+    if (allowed)
+        text += QStringLiteral(" from %1 to %2")
+                    .arg(Numbers::general(allowed->first), Numbers::general(allowed->second));
+    return text;
+}
+
 Status FieldTable::checkNumber(int index, const QString &typed) const
 {
     return checkTyped(m_fields.at(index), caption(index), typed);
@@ -301,10 +307,7 @@ Status FieldTable::checkTyped(const Field &field, const QString &caption, const 
         if (finite && (!allowed || (number >= allowed->first && number <= allowed->second)))
             return {};
     }
-    QString text = caption + (whole ? QStringLiteral(" must be a whole number") : QStringLiteral(" must be a number"));
-    if (allowed)
-        text += QStringLiteral(" from %1 to %2")
-                    .arg(Numbers::general(allowed->first), Numbers::general(allowed->second));
+    QString text = mustBe(caption, whole, allowed);
     text += empty ? QStringLiteral("; the box is empty.") : QStringLiteral("; \"%1\" is not.").arg(typed);
     return Status::failure(text, ErrorKind::Refused);
 }

@@ -172,6 +172,9 @@ public:
     //   Rows must be a whole number from -32768 to 32767; "40000" is not.
     //   Volume must be a number; the box is empty.
     Status checkNumber(int index, const QString &typed) const;
+    // The one text of what a number box must hold, every refusal of a number built on it:
+    // "Rows must be a whole number from -32768 to 32767", "Volume must be a number".
+    static QString mustBe(const QString &caption, bool whole, std::optional<std::pair<double, double>> allowed);
     // The same for a box outside a table, named by caption.
     static Status checkTyped(const Field &field, const QString &caption, const QString &typed);
 

@@ -2,6 +2,9 @@
 
 #include "core/text8.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 QString caption(const Field &field)
@@ -26,16 +29,39 @@ Loaded<QStringList> KindSpec::read(
     return fields->readLines(splitLines(bytes), values, hook);
 }
 
-Result<QByteArray> KindSpec::write(const QStringList &values) const
+Result<QByteArray> KindSpec::write(const QStringList &values, const QStringList &asRead) const
 {
-    const QStringList stored = values.size() == fields->size() ? values : defaults();
+    const QStringList given = values.size() == fields->size() ? values : defaults();
+    const bool baseline = asRead.size() == fields->size();
+    // A number box first, in the one form every number box is refused in: a line break or a
+    // character the file cannot hold in another field is told after it.
     for (int i = 0; i < fields->size(); ++i) {
-        const QString &value = stored[i];
+        const bool typed = baseline ? given[i] != asRead[i] : fields->at(i).readRule != ReadRule::KeepText;
+        if (typed && fields->inUse(i, given)) {
+            if (const Status s = fields->checkNumber(i, given[i]); !s)
+                return Result<QByteArray>::failure(s.error(), s.kind());
+        }
+    }
+    QStringList stored = given;
+    for (int i = 0; i < fields->size(); ++i) {
+        const Field &field = fields->at(i);
+        const QString &value = given[i];
         if (value.contains(QLatin1Char('\r')) || value.contains(QLatin1Char('\n')))
             return Result<QByteArray>::failure(
-                caption(fields->at(i)) + QStringLiteral(" must not hold a line break"), ErrorKind::Refused);
-        if (const Status held = Text8::check(value, caption(fields->at(i))); !held)
+                caption(field) + QStringLiteral(" must not hold a line break"), ErrorKind::Refused);
+        if (const Status held = Text8::check(value, caption(field)); !held)
             return Result<QByteArray>::failure(held.error(), held.kind());
+    }
+    for (int i = 0; i < fields->size(); ++i) {
+        // A box the file keeps as typed is written as it stands, and so are a check box's and a
+        // choice's texts: a line may hold "2", which shows clear and goes back as it came.
+        const Field &field = fields->at(i);
+        if (field.readRule == ReadRule::KeepText || field.kind == FieldKind::Check || field.kind == FieldKind::Choice)
+            continue;
+        const Result<FieldCheck> one = FieldTable::check(field, given[i]);
+        if (!one)
+            return Result<QByteArray>::failure(one.error(), one.kind());
+        stored[i] = one->stored;
     }
     const QStringList lines = fields->writeLines(stored);
     if (const Status s = TextFile::refuseLineBreaks(lines); !s)
@@ -51,11 +77,9 @@ Result<QString> KindSpec::take(int index, const QString &value) const
     const Result<QString> taken = FieldTable::take(field, value);
     if (taken)
         return taken;
-    double low = field.minimum.value_or(field.kind == FieldKind::Check ? 0 : -1);
-    double high = field.kind == FieldKind::Option ? double(field.choices.size()) - 1 : field.maximum.value_or(1);
-    return Result<QString>::failure(
-        QStringLiteral("%1 must be a whole number from %2 to %3").arg(caption(field)).arg(low).arg(high),
-        ErrorKind::Refused);
+    const double low = field.minimum.value_or(field.kind == FieldKind::Check ? 0 : -1);
+    const double high = field.kind == FieldKind::Option ? double(field.choices.size()) - 1 : field.maximum.value_or(1);
+    return Result<QString>::failure(FieldTable::mustBe(caption(field), true, std::pair(low, high)), ErrorKind::Refused);
 }
 
 Status KindSpec::checkValue(int index, const QString &value) const
@@ -81,3 +105,36 @@ Status KindSpec::check(const QStringList &values, const QStringList &asRead, int
     }
     return {};
 }
+
+namespace KindSpecs {
+
+namespace {
+
+// Filled while the program's statics are made, read once they are.
+std::vector<Declared> &registered()
+{
+    static std::vector<Declared> kinds;
+    return kinds;
+}
+
+} // namespace
+
+Registration::Registration(Declared declared)
+{
+    registered().push_back(declared);
+}
+
+QList<const KindSpec *> all()
+{
+    QList<const KindSpec *> kinds;
+    for (const Declared declared : registered()) {
+        const KindSpec *kind = &declared();
+        if (!kinds.contains(kind))
+            kinds << kind;
+    }
+    std::stable_sort(
+        kinds.begin(), kinds.end(), [](const KindSpec *a, const KindSpec *b) { return a->kind < b->kind; });
+    return kinds;
+}
+
+} // namespace KindSpecs

@@ -7,6 +7,7 @@
 #include "core/textfile.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -41,10 +42,15 @@ struct KindSpec
     // stored stops the read, naming the line, and keeps what was read before it.
     Loaded<QStringList> read(
         const QByteArray &bytes, const QStringList &values = {}, const FieldTable::StoreHook &hook = {}) const;
-    // The writer: every line the table names, each ended by CR LF. A value holding a line break
+    // The writer: every line the table names, each ended by CR LF, from the values as a window
+    // holds them. Each number box in use is checked first (checkValue: "abc", "1e40", a whole
+    // number past its range are refused naming the field); then a value holding a line break
     // (which would move every later line) or a character the 8-bit set cannot hold refuses the
-    // whole, naming the field.
-    Result<QByteArray> write(const QStringList &values) const;
+    // whole, naming the field; then each value is stored as its field keeps it (FieldTable::check:
+    // a number in its form, a text cut to its length). A box whose file keeps its text
+    // (ReadRule::KeepText) is written as it stands and checked only where asRead is given and
+    // the value differs from it: what a file held goes back as the file held it.
+    Result<QByteArray> write(const QStringList &values, const QStringList &asRead = {}) const;
     // What a control gives field index, as the field keeps it: a text cut to its box's length,
     // a whole number inside its limits. A refusal names the field and, for numbers, the range.
     Result<QString> take(int index, const QString &value) const;
@@ -58,3 +64,25 @@ struct KindSpec
     // given, gets the index of the field refused (-1 when none is).
     Status check(const QStringList &values, const QStringList &asRead = {}, int *refused = nullptr) const;
 };
+
+// Every kind declared as a KindSpec in this program, for the checks that walk them all (the
+// shared kind test's check that every kind has a row). A kind registers beside its
+// declaration, in its format file:
+//
+//     const KindSpec &kind() { ... }
+//     const KindSpecs::Registration registered(&kind);
+//
+// (inside the format's namespace, so that the name stays its own in a batched build).
+namespace KindSpecs {
+
+using Declared = const KindSpec &(*)();
+
+struct Registration
+{
+    explicit Registration(Declared declared);
+};
+
+// The registered kinds, ordered by their file kind.
+QList<const KindSpec *> all();
+
+} // namespace KindSpecs

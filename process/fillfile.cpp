@@ -49,6 +49,8 @@ const KindSpec &kind()
     return declared;
 }
 
+const KindSpecs::Registration registered(&kind);
+
 namespace {
 
 // The record's members, field by field.

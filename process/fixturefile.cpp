@@ -91,6 +91,8 @@ const KindSpec &kind()
     return declared;
 }
 
+const KindSpecs::Registration registered(&kind);
+
 namespace {
 
 // The record's members, field by field; the points follow the fields.

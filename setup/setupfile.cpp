@@ -582,6 +582,8 @@ const KindSpec &kind()
     return declared;
 }
 
+const KindSpecs::Registration registered(&kind);
+
 const QList<Field> &fields()
 {
     return layout().table.fields();

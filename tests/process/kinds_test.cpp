@@ -1,29 +1,31 @@
-// The process kinds declared by their field tables, as rows of the shared kind test: a sample
-// file of each sets most fields away from their defaults.
+// The process kinds declared by their field tables, as rows of the shared kind test
+// (tests/core/kindtest.h): a sample file of each sets most fields away from their defaults.
 #include "process/fillfile.h"
 #include "process/fixturefile.h"
 #include "process/palletfile.h"
+#include "process/pointdocuments.h"
+#include "process/processdocuments.h"
 #include "process/targetfile.h"
 #include "tests/core/kindtest.h"
 
 namespace {
 
-const KindRow rows[] = {
-    { "Fill", &FillFile::kind(), "Pump 1\r\n1.5\r\n0.25\r\n-1.25\r\n2\r\n-3\r\n40\r\nM7\r\nM9 P1\r\n1 2\r\nTrue\r\n" },
-    { "Target", &TargetFile::kind(), "0.5\r\n12\r\n-1.25\r\n1E-05\r\n3\r\n-7\r\n" },
+const KindRows::Add processKindRows {
+    { "Fill", FillFile::kind, "Pump 1\r\n1.5\r\n0.25\r\n-1.25\r\n2\r\n-3\r\n40\r\nM7\r\nM9 P1\r\n1 2\r\nTrue\r\n",
+        ProcessDocuments::fill },
+    { "Target", TargetFile::kind, "0.5\r\n12\r\n-1.25\r\n1E-05\r\n3\r\n-7\r\n", ProcessDocuments::target },
     // Line 1 chooses the lines that follow: a grid, or a current position (its points follow
     // the table's lines).
-    { "PalletStandard", &PalletFile::kind(),
-        "False\r\nM1\r\nM2\r\nM3\r\nM4\r\n3\r\n0.5\r\n4\r\n1.25\r\n-2\r\n10\r\n5\r\n1,1;2,2\r\n2\r\n3\r\n" },
-    { "PalletCustom", &PalletFile::kind(), "True\r\nBP\r\nAP\r\nBQ\r\nAQ\r\n4\r\n" },
+    { "PalletStandard", PalletFile::kind,
+        "False\r\nM1\r\nM2\r\nM3\r\nM4\r\n3\r\n0.5\r\n4\r\n1.25\r\n-2\r\n10\r\n5\r\n1,1;2,2\r\n2\r\n3\r\n",
+        PointDocuments::pallet },
+    { "PalletCustom", PalletFile::kind, "True\r\nBP\r\nAP\r\nBQ\r\nAQ\r\n4\r\n", PointDocuments::pallet },
     // Lines 14 and 15 hold parts: the length "," the axis, and the counter "," the template flag
     // "@" the start "@" the end of a position, which keeps any "@" and "," after it.
-    { "Fixture", &FixtureFile::kind(),
+    { "Fixture", FixtureFile::kind,
         "4\r\n2.5\r\n3\r\n0.5\r\n4\r\n1.25\r\n6\r\n0.75\r\n-1\r\n2\r\n1,1;2,2\r\nG90\r\nM30\r\n5,True\r\n"
-        "7,1@A,1@B,C@D\r\n" },
+        "7,1@A,1@B,C@D\r\n",
+        PointDocuments::fixture },
 };
 
 } // namespace
-
-INSTANTIATE_TEST_SUITE_P(ProcessKinds, KindTest, ::testing::ValuesIn(rows),
-    [](const ::testing::TestParamInfo<KindRow> &info) { return std::string(info.param.name); });

@@ -1,0 +1,27 @@
+// Every kind declared as a KindSpec is in the shared kind test. This program links every
+// folder, so every registered kind is here, and it compiles every folder's kinds_test.cpp, so
+// every row is here too.
+#include "core/kindspec.h"
+#include "tests/core/kindtest.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+TEST(RegisteredKinds, EveryKindHasARowOfTheSharedKindTest)
+{
+    const QList<const KindSpec *> kinds = KindSpecs::all();
+    ASSERT_FALSE(kinds.isEmpty()) << "the configuration kinds register as they are declared";
+    for (const KindSpec *kind : kinds) {
+        const auto rows = std::count_if(KindRows::all().begin(), KindRows::all().end(),
+            [kind](const KindRow &row) { return &row.kind() == kind; });
+        EXPECT_GT(rows, 0) << kind->title().toStdString() << " (." << kind->info().extension.toStdString()
+                           << ") has no row: add one to its folder's tests/<folder>/kinds_test.cpp";
+    }
+    for (const KindRow &row : KindRows::all())
+        EXPECT_TRUE(kinds.contains(&row.kind())) << row.name << ": its kind registers beside its declaration";
+}
+
+} // namespace
