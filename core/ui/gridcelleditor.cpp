@@ -10,12 +10,14 @@
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTableView>
 #include <QTableWidget>
 #include <QValidator>
 
@@ -86,7 +88,7 @@ bool typesCharacter(const QKeyEvent *event)
 
 } // namespace
 
-GridCellEditor::GridCellEditor(QTableWidget *grid, const Config &config, QObject *parent)
+GridCellEditor::GridCellEditor(QTableView *grid, const Config &config, QObject *parent)
     : QObject(parent ? parent : grid)
     , m_grid(grid)
     , m_config(config)
@@ -124,8 +126,19 @@ GridCellEditor::GridCellEditor(QTableWidget *grid, const Config &config, QObject
     connect(m_list, &QComboBox::activated, this, &GridCellEditor::listChosen);
     connect(m_list, &QComboBox::editTextChanged, this, &GridCellEditor::editTextChanged);
     connect(m_picker, &ucComboButton::Click, this, &GridCellEditor::pickerChosen);
-    connect(m_grid, &QTableWidget::cellClicked, this, [this](int, int) { requestOpen(); });
-    connect(m_grid, &QTableWidget::currentCellChanged, this, &GridCellEditor::currentChanged);
+    // A QTableWidget passes the view's clicks and current-cell changes on as its own cell
+    // signals, to which its window's handlers are connected: the editor listens to the same
+    // signals, so that it runs before the handlers connected after it.
+    if (auto *widget = qobject_cast<QTableWidget *>(grid)) {
+        connect(widget, &QTableWidget::cellClicked, this, [this](int, int) { requestOpen(); });
+        connect(widget, &QTableWidget::currentCellChanged, this, &GridCellEditor::currentChanged);
+    } else {
+        connect(grid, &QAbstractItemView::clicked, this, [this](const QModelIndex &) { requestOpen(); });
+        connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex &now, const QModelIndex &before) {
+                currentChanged(now.row(), now.column(), before.row(), before.column());
+            });
+    }
     connect(m_grid->verticalScrollBar(), &QScrollBar::valueChanged, this, &GridCellEditor::scrolled);
     connect(m_grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, &GridCellEditor::scrolled);
 
@@ -194,25 +207,39 @@ int GridCellEditor::px(int twips) const
     return qRound(double(twips) * m_grid->logicalDpiX() / 1440.0);
 }
 
+QAbstractItemModel *GridCellEditor::model() const
+{
+    return m_grid->model();
+}
+
+int GridCellEditor::rowCount() const
+{
+    return model()->rowCount();
+}
+
+int GridCellEditor::columnCount() const
+{
+    return model()->columnCount();
+}
+
 int GridCellEditor::currentRow() const
 {
-    return m_grid->currentRow();
+    return m_grid->currentIndex().row();
 }
 
 int GridCellEditor::currentColumn() const
 {
-    return m_grid->currentColumn();
+    return m_grid->currentIndex().column();
 }
 
 void GridCellEditor::setCurrent(int row, int column)
 {
-    m_grid->setCurrentCell(row, column);
+    m_grid->setCurrentIndex(model()->index(row, column));
 }
 
 bool GridCellEditor::editable(int row, int column) const
 {
-    return row >= m_config.fixedRows && column >= m_config.fixedColumns && row < m_grid->rowCount()
-        && column < m_grid->columnCount();
+    return row >= m_config.fixedRows && column >= m_config.fixedColumns && row < rowCount() && column < columnCount();
 }
 
 QWidget *GridCellEditor::visibleEditor() const
@@ -244,12 +271,8 @@ void GridCellEditor::colourCell(int row, int column, bool editor)
 {
     if (row < 0 || column < 0 || !editable(row, column))
         return;
-    QTableWidgetItem *item = m_grid->item(row, column);
-    if (!item) {
-        item = new QTableWidgetItem;
-        m_grid->setItem(row, column, item);
-    }
-    item->setBackground(editor ? QBrush(m_config.editorColour) : QBrush());
+    model()->setData(model()->index(row, column),
+        QVariant::fromValue(editor ? QBrush(m_config.editorColour) : QBrush()), Qt::BackgroundRole);
 }
 
 bool GridCellEditor::openedHere() const
@@ -294,10 +317,8 @@ void GridCellEditor::open()
 
     const Cell cell = m_chooser ? m_chooser(row, column) : Cell {};
     m_limit->limit = cell.maxLength >= 0 ? cell.maxLength : m_config.maxLength;
-    const QTableWidgetItem *item = m_grid->item(row, column);
-    const QString text = item ? item->text() : QString();
-    if (item)
-        m_grid->scrollToItem(item);
+    const QString text = cellText(row, column);
+    m_grid->scrollTo(model()->index(row, column));
 
     ++m_loading;
     m_limit->loading = true;
@@ -392,14 +413,8 @@ void GridCellEditor::writeCell(const QString &text)
 {
     const int row = currentRow();
     const int column = currentColumn();
-    if (!editable(row, column))
-        return;
-    QTableWidgetItem *item = m_grid->item(row, column);
-    if (!item) {
-        item = new QTableWidgetItem;
-        m_grid->setItem(row, column, item);
-    }
-    item->setText(text);
+    if (editable(row, column))
+        setCellText(row, column, text);
 }
 
 void GridCellEditor::textChanged(const QString &text)
@@ -421,8 +436,7 @@ void GridCellEditor::setEditorText(const QString &text)
 
 void GridCellEditor::reloadText()
 {
-    const QTableWidgetItem *item = m_grid->item(currentRow(), currentColumn());
-    const QString text = item ? item->text() : QString();
+    const QString text = cellText(currentRow(), currentColumn());
     if (m_text->text() == text)
         return;
     const int pos = qMin(m_text->cursorPosition(), int(text.size()));
@@ -476,8 +490,8 @@ void GridCellEditor::pickerChosen()
 void GridCellEditor::currentChanged(int row, int column, int previousRow, int previousColumn)
 {
     // The heading column is never current: its row's first editable cell is.
-    if (row >= 0 && column >= 0 && column < m_config.fixedColumns && m_config.fixedColumns < m_grid->columnCount()) {
-        m_grid->setCurrentCell(row, m_config.fixedColumns);
+    if (row >= 0 && column >= 0 && column < m_config.fixedColumns && m_config.fixedColumns < columnCount()) {
+        setCurrent(row, m_config.fixedColumns);
         return;
     }
     // An open editor edits the cell it was opened on: when another cell becomes current by any
@@ -506,7 +520,7 @@ void GridCellEditor::moveTo(int row, int column)
     focusGridIfEditorHasFocus();
     {
         ++m_ownMove;
-        m_grid->setCurrentCell(row, column);
+        setCurrent(row, column);
         --m_ownMove;
     }
     requestOpen();
@@ -602,16 +616,16 @@ bool GridCellEditor::handleKey(QWidget *source, QKeyEvent *event)
         if (key == Qt::Key_Up
             && (row > m_config.fixedRows || (m_config.upIntoHeading && row == m_config.fixedRows && row > 0)))
             moveTo(row - 1, column);
-        else if (key == Qt::Key_Down && row < m_grid->rowCount() - 1)
+        else if (key == Qt::Key_Down && row < rowCount() - 1)
             moveTo(row + 1, column);
         return true;
     }
 
     if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_config.enter == EnterMove::NextColumn
         && (source != m_grid || m_config.enterFromGrid)) {
-        if (column < m_grid->columnCount() - 1)
+        if (column < columnCount() - 1)
             moveTo(row, column + 1);
-        else if (row < m_grid->rowCount() - 1)
+        else if (row < rowCount() - 1)
             moveTo(row + 1, m_config.fixedColumns);
         else
             return false;
@@ -625,8 +639,7 @@ bool GridCellEditor::handleKey(QWidget *source, QKeyEvent *event)
                 moveTo(row, column - 1);
                 return true;
             }
-            if (key == Qt::Key_Right && edit->cursorPosition() == edit->text().size()
-                && column < m_grid->columnCount() - 1) {
+            if (key == Qt::Key_Right && edit->cursorPosition() == edit->text().size() && column < columnCount() - 1) {
                 moveTo(row, column + 1);
                 return true;
             }
@@ -703,30 +716,24 @@ bool GridCellEditor::gridKey(QKeyEvent *event)
 
 QString GridCellEditor::cellText(int row, int column) const
 {
-    const QTableWidgetItem *item = m_grid->item(row, column);
-    return item ? item->text() : QString();
+    return model()->index(row, column).data(Qt::EditRole).toString();
 }
 
 void GridCellEditor::setCellText(int row, int column, const QString &text)
 {
-    QTableWidgetItem *item = m_grid->item(row, column);
-    if (!item) {
-        item = new QTableWidgetItem;
-        m_grid->setItem(row, column, item);
-    }
-    item->setText(text);
+    model()->setData(model()->index(row, column), text, Qt::EditRole);
 }
 
 void GridCellEditor::appendRow()
 {
-    m_grid->insertRow(m_grid->rowCount());
+    model()->insertRows(rowCount(), 1);
 }
 
 void GridCellEditor::renumber()
 {
     if (!m_config.numberRows || m_config.fixedColumns < 1)
         return;
-    const int last = m_grid->rowCount() - 1;
+    const int last = rowCount() - 1;
     for (int row = m_config.fixedRows; row <= last; ++row)
         setCellText(row, 0,
             row == last && m_config.newEntryRow ? QStringLiteral("*") : QString::number(row - m_config.fixedRows + 1));
@@ -736,7 +743,7 @@ void GridCellEditor::growIfUsed()
 {
     const int row = currentRow();
     const int column = currentColumn();
-    if (!m_config.newEntryRow || row < m_config.fixedRows || row != m_grid->rowCount() - 1 || !editable(row, column)
+    if (!m_config.newEntryRow || row < m_config.fixedRows || row != rowCount() - 1 || !editable(row, column)
         || cellText(row, column).isEmpty())
         return;
     appendRow();
@@ -767,8 +774,8 @@ QRect GridCellEditor::block() const
     const QRect current(column, row, 1, 1);
     // The selection may come as overlapping pieces of one rectangle.
     QRect all;
-    for (const QTableWidgetSelectionRange &range : m_grid->selectedRanges())
-        all |= QRect(QPoint(range.leftColumn(), range.topRow()), QPoint(range.rightColumn(), range.bottomRow()));
+    for (const QItemSelectionRange &range : m_grid->selectionModel()->selection())
+        all |= QRect(QPoint(range.left(), range.top()), QPoint(range.right(), range.bottom()));
     return all.contains(column, row) ? all : current;
 }
 
@@ -781,11 +788,11 @@ void GridCellEditor::insertRow()
     // Never before a heading row: the window finds its columns by their titles.
     row = qMax(row, m_config.fixedRows);
     column = qMax(column, m_config.fixedColumns);
-    if (row > m_grid->rowCount())
+    if (row > rowCount())
         return;
     ++m_ownMove;
-    m_grid->insertRow(row);
-    m_grid->setCurrentCell(row, column);
+    model()->insertRows(row, 1);
+    setCurrent(row, column);
     --m_ownMove;
     if (m_defaults)
         m_defaults(row, -1);
@@ -799,19 +806,19 @@ void GridCellEditor::deleteRow()
 {
     const int row = currentRow();
     const int column = currentColumn();
-    const int dataEnd = m_grid->rowCount() - (m_config.newEntryRow ? 1 : 0);
+    const int dataEnd = rowCount() - (m_config.newEntryRow ? 1 : 0);
     if (row < m_config.fixedRows || row >= dataEnd)
         return;
     ++m_ownMove;
-    m_grid->removeRow(row);
-    const int newDataEnd = m_grid->rowCount() - (m_config.newEntryRow ? 1 : 0);
+    model()->removeRows(row, 1);
+    const int newDataEnd = rowCount() - (m_config.newEntryRow ? 1 : 0);
     if (row >= newDataEnd) {
         // The last data row went: the new last data row, or the heading row, is current.
-        m_grid->setCurrentCell(qMax(0, newDataEnd - 1), column);
+        setCurrent(qMax(0, newDataEnd - 1), column);
         --m_ownMove;
         requestOpen();
     } else {
-        m_grid->setCurrentCell(row, column);
+        setCurrent(row, column);
         --m_ownMove;
     }
     renumber();
@@ -867,15 +874,15 @@ void GridCellEditor::paste()
     const int startColumn = qMax(b.left(), m_config.fixedColumns);
     const QStringList lines = modMain::SplitToArray(mime->text(), QStringLiteral("\r\n"));
     for (const QString &line : lines) {
-        if (m_config.newEntryRow && m_config.pasteGrows && row == m_grid->rowCount() - 1) {
+        if (m_config.newEntryRow && m_config.pasteGrows && row == rowCount() - 1) {
             appendRow();
             if (m_defaults)
                 m_defaults(row, currentColumn());
         }
-        if (row >= m_grid->rowCount())
+        if (row >= rowCount())
             break;
         const QStringList cells = modMain::SplitToArray(line, QStringLiteral("\t"));
-        for (int i = 0; i < cells.size() && startColumn + i < m_grid->columnCount(); ++i)
+        for (int i = 0; i < cells.size() && startColumn + i < columnCount(); ++i)
             setCellText(row, startColumn + i, cells[i]);
         ++row;
     }

@@ -16,7 +16,8 @@ class QComboBox;
 class QKeyEvent;
 class QLineEdit;
 class QMenu;
-class QTableWidget;
+class QAbstractItemModel;
+class QTableView;
 class QWidget;
 class ucComboButton;
 class CellLengthLimit;
@@ -24,7 +25,9 @@ class CellLengthLimit;
 // The program's one way of editing the cells of a grid: the grid only shows text, and an
 // editor control, hidden at rest, is laid over the current cell, loaded with its text, and
 // writes every change back into that cell at once; the window then takes the value from the
-// cell (at once, or when it saves). Each grid configures it: its fixed rows and columns, the
+// cell (at once, or when it saves). The grid is a table view over any model: cells are read
+// and written through the model (Qt::EditRole), so a QTableWidget and a view over a table
+// model of a document's rows are edited alike. Each grid configures it: its fixed rows and columns, the
 // editor of each cell, the text limit, the keys that move the current cell, the colours and
 // the placement of the editors in the cell.
 //
@@ -131,7 +134,11 @@ public:
     };
 
     // The editors become children of the grid's viewport and stay hidden until a cell opens.
-    GridCellEditor(QTableWidget *grid, const Config &config, QObject *parent = nullptr);
+    // The grid shows its model before the editor is made. Row steps (the new-entry row, Insert
+    // Row, Delete Row, Paste) insert and remove rows through the model, so a model that serves
+    // them implements insertRows and removeRows. The current cell's colour is written as
+    // Qt::BackgroundRole; a model that keeps no colours simply leaves the cell as it is.
+    GridCellEditor(QTableView *grid, const Config &config, QObject *parent = nullptr);
     ~GridCellEditor() override;
 
     // Decides the editor of a cell each time it is opened.
@@ -208,7 +215,7 @@ public:
     // Reloads the open text box from its cell without reporting an edit (a refused edit).
     void reloadText();
 
-    QTableWidget *grid() const { return m_grid; }
+    QTableView *grid() const { return m_grid; }
     QLineEdit *textBox() const { return m_text; }
     QComboBox *list() const { return m_list; }
     ucComboButton *picker() const { return m_picker; }
@@ -261,8 +268,11 @@ private:
     bool openedHere() const;
     int px(int twips) const;
     bool editable(int row, int column) const;
+    QAbstractItemModel *model() const;
+    int rowCount() const;
+    int columnCount() const;
 
-    QTableWidget *m_grid;
+    QTableView *m_grid;
     Config m_config;
     std::function<Cell(int, int)> m_chooser;
     std::function<void()> m_openHandler;
