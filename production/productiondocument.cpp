@@ -18,7 +18,7 @@ DocumentKind productionKind()
 } // namespace
 
 ProductionDocument::ProductionDocument(Prompts &prompts)
-    : Document(prompts, productionKind())
+    : TableDocument(prompts, productionKind(), ProductionFile::table())
 { }
 
 Status ProductionDocument::open(const QString &path)
@@ -33,59 +33,20 @@ Status ProductionDocument::open(const QString &path)
     return load(path);
 }
 
-void ProductionDocument::setField(int row, int field, const QString &text)
-{
-    if (row < 0 || row >= m_products.size() || field < 0 || field >= ProductRecord::FieldCount)
-        return;
-    QStringList fields = m_products.at(row).fields();
-    if (fields.at(field) == text)
-        return;
-    fields[field] = text;
-    m_products[row] = ProductRecord::fromFields(fields);
-    contentChanged();
-}
-
-void ProductionDocument::appendProduct()
-{
-    m_products.append(ProductRecord());
-    contentChanged();
-}
-
-void ProductionDocument::removeProduct(int row)
-{
-    if (row < 0 || row >= m_products.size())
-        return;
-    m_products.removeAt(row);
-    contentChanged();
-}
-
-void ProductionDocument::removeAll()
-{
-    if (m_products.isEmpty())
-        return;
-    m_products.clear();
-    contentChanged();
-}
-
 void ProductionDocument::takeFetched(const QList<ProductRecord> &products)
 {
-    m_products = products;
-    contentChanged();
+    setRows(ProductRecord::toRows(products));
     setUnchanged();
-}
-
-void ProductionDocument::resetContent()
-{
-    m_products.clear();
 }
 
 Status ProductionDocument::readContent(const QByteArray &bytes)
 {
-    m_products = ProductionFile::read(bytes);
+    // The rows arrive as one change; the load that reads them clears the flag again.
+    setRows(ProductRecord::toRows(ProductionFile::read(bytes)));
     return {};
 }
 
 Result<QByteArray> ProductionDocument::writeContent() const
 {
-    return ProductionFile::write(m_products);
+    return ProductionFile::write(products());
 }

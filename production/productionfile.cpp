@@ -31,6 +31,22 @@ QStringList ProductRecord::fields() const
     return { name, scannerName, job, fixture, linkName, x, y, pressure };
 }
 
+QList<ProductRecord> ProductRecord::fromRows(const TableRows &rows)
+{
+    QList<ProductRecord> records;
+    for (const QStringList &row : rows)
+        records << fromFields(row);
+    return records;
+}
+
+TableRows ProductRecord::toRows(const QList<ProductRecord> &records)
+{
+    TableRows rows;
+    for (const ProductRecord &r : records)
+        rows << r.fields();
+    return rows;
+}
+
 ProductRecord ProductRecord::fromFields(const QStringList &fields)
 {
     ProductRecord r;
@@ -61,21 +77,35 @@ QString filter()
     return QStringLiteral("Product Files|*.prd|All Files|*.*");
 }
 
+const ColumnTable &table()
+{
+    static const ColumnTable columns {
+        ColumnTable::text("Name"),
+        ColumnTable::text("Scanner Name"),
+        ColumnTable::text("Job"),
+        ColumnTable::text("Fixture"),
+        ColumnTable::text("Link Name"),
+        ColumnTable::text("X"),
+        ColumnTable::text("Y"),
+        ColumnTable::text("Pressure"),
+    };
+    return columns;
+}
+
 ProductRecord parseEditorLine(const QString &line)
 {
+    const ColumnTable &columns = table();
     modMain::Tokenizer walk = walkFromFirstQuote(line);
     // Names are kept whole: cut, two products could become one at the next save. Whichever
-    // field the line ends on loses the line's closing quote, which no field may hold.
-    ProductRecord r;
-    r.name = dropClosingQuote(walk.NextToken(Between));
-    r.scannerName = dropClosingQuote(walk.NextToken(Between));
-    r.job = dropClosingQuote(walk.NextToken(Between));
-    r.fixture = dropClosingQuote(walk.NextToken(Between));
-    r.linkName = dropClosingQuote(walk.NextToken(Between));
-    r.x = dropClosingQuote(walk.NextToken(Between));
-    r.y = dropClosingQuote(walk.NextToken(Between));
-    r.pressure = walk.NextToken(Quote);
-    return r;
+    // field the line ends on loses the line's closing quote, which no field may hold; the last
+    // column ends at the closing quote.
+    QStringList fields;
+    for (int c = 0; c < columns.columnCount(); ++c) {
+        const bool last = c == columns.columnCount() - 1;
+        const QString token = last ? walk.NextToken(Quote) : dropClosingQuote(walk.NextToken(Between));
+        fields << FieldTable::fromLine(columns.column(c), token).valueOr(token);
+    }
+    return ProductRecord::fromFields(fields);
 }
 
 QString lineName(const QString &line)
@@ -102,8 +132,9 @@ Result<QByteArray> write(const QList<ProductRecord> &records)
     for (const ProductRecord &r : records) {
         if (r.isEmpty())
             continue;
-        const QStringList fields = r.fields();
-        for (const QString &field : fields) {
+        QStringList fields = r.fields();
+        for (int c = 0; c < fields.size(); ++c) {
+            const QString &field = fields.at(c);
             if (field.contains(QLatin1Char('"'))) {
                 return Result<QByteArray>::failure(
                     QStringLiteral("Product \"%1\": a field may not hold a double quote (\"): %2").arg(r.name, field),
@@ -114,6 +145,7 @@ Result<QByteArray> write(const QList<ProductRecord> &records)
                     QStringLiteral("Product \"%1\": a field may not hold a line break").arg(r.name),
                     ErrorKind::Refused);
             }
+            fields[c] = FieldTable::take(table().column(c), field).valueOr(field);
         }
         lines << Quote + fields.join(Between) + Quote;
     }

@@ -243,7 +243,7 @@ void frmProduction::takeCell(QTableWidgetItem *item)
     if (m_loadingGrid || !item || item->row() < 1)
         return;
     const QScopedValueRollback editing(m_editing, true);
-    m_document.setField(item->row() - 1, item->column(), item->text());
+    m_document.setCell(item->row() - 1, item->column(), item->text());
 }
 
 void frmProduction::LoadProductionFile(const QString &path)
@@ -303,7 +303,7 @@ void frmProduction::cmdDelete_Click()
             m_document.removeAll();
             grid->setRowCount(1);
         } else if (grid->currentRow() >= 1) {
-            m_document.removeProduct(grid->currentRow() - 1);
+            m_document.removeRow(grid->currentRow() - 1);
             grid->removeRow(grid->currentRow());
         }
     }

@@ -39,7 +39,7 @@ public:
     bool SaveProductionFile(const QString &path);
 
     // The products, as the document holds them.
-    const QList<ProductRecord> &products() const { return m_document.products(); }
+    QList<ProductRecord> products() const { return m_document.products(); }
     ProductionDocument &document() { return m_document; }
 
     // The cell editing of the current cell: the heading row gives way to row 1, Job and Fixture

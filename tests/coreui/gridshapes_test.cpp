@@ -111,10 +111,7 @@ public:
         model.reset();
     }
 
-    QString text(int row, int column) const
-    {
-        return view->model()->index(row, column).data(Qt::EditRole).toString();
-    }
+    QString text(int row, int column) const { return view->model()->index(row, column).data(Qt::EditRole).toString(); }
     QStringList rowText(int row) const
     {
         QStringList out;

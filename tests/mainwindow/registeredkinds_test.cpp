@@ -15,8 +15,8 @@ TEST(RegisteredKinds, EveryKindHasARowOfTheSharedKindTest)
     const QList<const KindSpec *> kinds = KindSpecs::all();
     ASSERT_FALSE(kinds.isEmpty()) << "the configuration kinds register as they are declared";
     for (const KindSpec *kind : kinds) {
-        const auto rows = std::count_if(KindRows::all().begin(), KindRows::all().end(),
-            [kind](const KindRow &row) { return &row.kind() == kind; });
+        const auto rows = std::count_if(
+            KindRows::all().begin(), KindRows::all().end(), [kind](const KindRow &row) { return &row.kind() == kind; });
         EXPECT_GT(rows, 0) << kind->title().toStdString() << " (." << kind->info().extension.toStdString()
                            << ") has no row: add one to its folder's tests/<folder>/kinds_test.cpp";
     }
