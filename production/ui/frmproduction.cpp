@@ -7,11 +7,13 @@
 #include "core/prompts.h"
 #include "core/settingkeys.h"
 #include "core/settings.h"
+#include "core/tablemodel.h"
 #include "core/twips.h"
 #include "core/ui/gridcelleditor.h"
 #include "core/ui/saveguard.h"
 #include "core/ui/shell.h"
 #include "production/productiontransfers.h"
+#include "production/ui/productiongridmodel.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -21,26 +23,12 @@
 #include <QPushButton>
 #include <QScopedValueRollback>
 #include <QScrollBar>
-#include <QTableWidget>
+#include <QTableView>
 
 namespace {
 
-struct ColumnSpec
-{
-    const char *heading;
-    int widthTwips;
-};
-
-const ColumnSpec Columns[frmProduction::ColumnCount] = {
-    { "Name", 2100 },
-    { "Scanner Name", 1800 },
-    { "Job", 1800 },
-    { "Fixture", 1800 },
-    { "Link Name", 2100 },
-    { "X", 700 },
-    { "Y", 700 },
-    { "Pressure", 900 },
-};
+// The grid's column widths; the headings are the file's own (ProductionFile::table()).
+const int ColumnTwips[frmProduction::ColumnCount] = { 2100, 1800, 1800, 1800, 2100, 700, 700, 900 };
 
 // The room left of the grid, where Add and Delete stand.
 constexpr int LeftTwips = 1300;
@@ -79,9 +67,12 @@ frmProduction::frmProduction(Shell &shell, QWidget *parent)
     setWindowTitle(QStringLiteral("Manage Production"));
     setModal(false);
 
-    grid = new QTableWidget(this);
+    grid = new QTableView(this);
     grid->setObjectName(QStringLiteral("grid"));
-    grid->setColumnCount(ColumnCount);
+    m_products = new TableModel(m_document, this);
+    grid->setModel(new ProductionGridModel(*m_products, ProductionFile::table().headings(), palette().button(), this));
+    for (int c = 0; c < ColumnCount; ++c)
+        grid->setColumnWidth(c, px(ColumnTwips[c]));
     grid->horizontalHeader()->hide();
     grid->verticalHeader()->hide();
     // The current cell shows in the editor's colour, not as a selection.
@@ -126,6 +117,7 @@ frmProduction::frmProduction(Shell &shell, QWidget *parent)
         return cell;
     });
     m_cells->setOpenHandler([this] { cellClick(); });
+    m_cells->matchToGrid();
 
     connect(cmdAdd, &QPushButton::clicked, this, &frmProduction::cmdAdd_Click);
     connect(cmdDelete, &QPushButton::clicked, this, &frmProduction::cmdDelete_Click);
@@ -135,21 +127,14 @@ frmProduction::frmProduction(Shell &shell, QWidget *parent)
     connect(Command1, &QPushButton::clicked, this, &frmProduction::Command1_Click);
     connect(cmdUpload, &QPushButton::clicked, this, &frmProduction::cmdUpload_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::close);
-    connect(grid, &QTableWidget::itemChanged, this, &frmProduction::takeCell);
     m_saveGuard = new SaveGuard(this, shell.prompts(), m_document, [this] { return saveWithDialog(); });
-    // Content the window did not change itself (a file read, the controller's products) is
-    // shown anew.
-    m_document.subscribe([this] {
-        if (!m_editing)
-            showProducts();
-        showCaption();
-    });
+    m_document.subscribe([this] { showCaption(); });
 
     // The fixed border: the window keeps the size that holds the grid's columns and both rows
     // of buttons side by side.
     int gridWidth = grid->frameWidth() * 2 + grid->verticalScrollBar()->sizeHint().width();
-    for (const ColumnSpec &c : Columns)
-        gridWidth += px(c.widthTwips);
+    for (const int twips : ColumnTwips)
+        gridWidth += px(twips);
     const int framesWidth
         = frameWidth({ cmdDownload, Command1, cmdUpload }) + px(200) + frameWidth({ cmdLoad, cmdSaveAs, cmdCancel });
     setFixedSize(px(LeftTwips) + qMax(gridWidth, framesWidth) + px(100), px(6200));
@@ -206,48 +191,9 @@ void frmProduction::showCaption()
         m_document.isNew() ? QStringLiteral("Product Setup") : QStringLiteral("Product Setup - ") + m_document.name());
 }
 
-void frmProduction::appendRow(const ProductRecord &product)
-{
-    const int row = grid->rowCount();
-    grid->insertRow(row);
-    const QStringList fields = product.fields();
-    for (int c = 0; c < ColumnCount; ++c) {
-        auto *item = new QTableWidgetItem(fields.value(c));
-        item->setTextAlignment(Qt::AlignLeft | Qt::AlignBottom);
-        grid->setItem(row, c, item);
-    }
-}
-
-void frmProduction::showProducts()
-{
-    const QScopedValueRollback loading(m_loadingGrid, true);
-    m_cells->hide();
-    GridCellEditor::Filling filling(*m_cells);
-    m_cells->matchToGrid();
-    grid->setRowCount(0);
-    grid->insertRow(0);
-    for (int c = 0; c < ColumnCount; ++c) {
-        auto *heading = new QTableWidgetItem(QLatin1String(Columns[c].heading));
-        heading->setTextAlignment(Qt::AlignLeft | Qt::AlignBottom);
-        heading->setFlags(Qt::ItemIsEnabled);
-        heading->setBackground(palette().button());
-        grid->setItem(0, c, heading);
-        grid->setColumnWidth(c, px(Columns[c].widthTwips));
-    }
-    for (const ProductRecord &product : m_document.products())
-        appendRow(product);
-}
-
-void frmProduction::takeCell(QTableWidgetItem *item)
-{
-    if (m_loadingGrid || !item || item->row() < 1)
-        return;
-    const QScopedValueRollback editing(m_editing, true);
-    m_document.setCell(item->row() - 1, item->column(), item->text());
-}
-
 void frmProduction::LoadProductionFile(const QString &path)
 {
+    m_cells->hide();
     const Status opened = m_document.open(path);
     // A missing file gives the name without a read, so the caption is shown here as well.
     showCaption();
@@ -267,14 +213,14 @@ bool frmProduction::SaveProductionFile(const QString &path)
 
 void frmProduction::cellClick()
 {
-    const int row = grid->currentRow();
-    const int column = grid->currentColumn();
+    const int row = grid->currentIndex().row();
+    const int column = grid->currentIndex().column();
     if (column < 0)
         return;
     if (row <= 0) {
         m_cells->hide();
-        if (grid->rowCount() > 1)
-            grid->setCurrentCell(1, column);
+        if (m_document.rowCount() > 0)
+            grid->setCurrentIndex(grid->model()->index(1, column));
         return;
     }
     m_cells->open();
@@ -282,14 +228,9 @@ void frmProduction::cellClick()
 
 void frmProduction::cmdAdd_Click()
 {
-    {
-        const QScopedValueRollback editing(m_editing, true);
-        m_document.appendProduct();
-        const QScopedValueRollback loading(m_loadingGrid, true);
-        appendRow(ProductRecord());
-    }
+    m_document.appendProduct();
     // What the operator types next goes into the new row's first cell.
-    grid->setCurrentCell(grid->rowCount() - 1, 0);
+    grid->setCurrentIndex(grid->model()->index(m_document.rowCount(), 0));
     grid->setFocus();
     cellClick();
 }
@@ -297,16 +238,12 @@ void frmProduction::cmdAdd_Click()
 void frmProduction::cmdDelete_Click()
 {
     m_cells->hide();
-    {
-        const QScopedValueRollback editing(m_editing, true);
-        if (grid->rowCount() <= 2) {
-            m_document.removeAll();
-            grid->setRowCount(1);
-        } else if (grid->currentRow() >= 1) {
-            m_document.removeRow(grid->currentRow() - 1);
-            grid->removeRow(grid->currentRow());
-        }
-    }
+    // One product or none: the grid goes back to its heading row alone.
+    const int row = grid->currentIndex().row();
+    if (m_document.rowCount() <= 1)
+        m_document.removeAll();
+    else if (row >= 1)
+        m_document.removeRow(row - 1);
     cellClick();
 }
 
@@ -381,5 +318,6 @@ void frmProduction::cmdUpload_Click()
     // A failed fetch leaves the rows as they are; the transfer has said why.
     if (!fetched)
         return;
+    m_cells->hide();
     m_document.takeFetched(*fetched);
 }

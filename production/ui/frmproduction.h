@@ -9,16 +9,17 @@
 class GridCellEditor;
 class QGroupBox;
 class QPushButton;
-class QTableWidget;
-class QTableWidgetItem;
+class QTableView;
 class SaveGuard;
 class Shell;
+class TableModel;
 
 // "Manage Production": the products of a production file in a grid of eight columns under a
 // heading row, opened and saved locally, sent to the controller as DEFAULT.PRD alone or with
 // every job and fixture it names, and fetched back from it. The window is a view of its
-// production document: every edit lands there at once, and Exit, Escape, the close box, Open
-// and Upload ask before they drop what was not saved.
+// production document: the grid shows the document's rows through a table model, every edit
+// lands in the document at once, and Exit, Escape, the close box, Open and Upload ask before
+// they drop what was not saved.
 class frmProduction : public QDialog
 {
     Q_OBJECT
@@ -30,7 +31,7 @@ public:
     enum Column { Name, ScannerName, Job, Fixture, LinkName, X, Y, Pressure, ColumnCount };
 
     // The document opens path ("" for no file); the grid shows its products under the
-    // headings. A read failure is shown.
+    // heading row. A read failure is shown.
     void LoadProductionFile(const QString &path);
     // Open Production File without its dialog: path opened once the edits shown may go (the
     // save question). False when they stay.
@@ -54,7 +55,7 @@ public:
     void Command1_Click();
     void cmdUpload_Click();
 
-    QTableWidget *grid;
+    QTableView *grid;
     QPushButton *cmdAdd;
     QPushButton *cmdDelete;
     QGroupBox *fraDownload;
@@ -80,23 +81,15 @@ private:
     // The save dialog, then the save; true when the products were written.
     bool saveWithDialog();
     void showCaption();
-    // The grid built again from the document: the heading row, then one row per product.
-    void showProducts();
-    void appendRow(const ProductRecord &product);
-    // A cell typed or chosen into, handed to the document.
-    void takeCell(QTableWidgetItem *item);
     int px(int twips) const;
     // The width of a frame holding these buttons in a row.
     int frameWidth(const QList<QPushButton *> &buttons) const;
 
     Shell &m_shell;
     ProductionDocument m_document;
+    TableModel *m_products;
     GridCellEditor *m_cells;
     SaveGuard *m_saveGuard = nullptr;
-    // The grid is being filled from the document: its changes are no edits.
-    bool m_loadingGrid = false;
-    // The window is changing the document and has shown the change itself.
-    bool m_editing = false;
     // A close the save guard has let through: reject() asks nothing again.
     bool m_closing = false;
     CommandGuard m_guard { this };

@@ -161,13 +161,15 @@ public:
     // Keys typed into a grid's cell through its cell editor.
     static void typeInCell(QWidget &window, int row, int column, const QString &keys)
     {
-        auto *grid = window.findChild<QTableWidget *>(QStringLiteral("grid"));
+        auto *grid = window.findChild<QTableView *>(QStringLiteral("grid"));
         ASSERT_NE(nullptr, grid);
         reveal(grid);
         activate(window);
-        if (!grid->item(row, column))
-            grid->setItem(row, column, new QTableWidgetItem);
-        const QRect cell = grid->visualItemRect(grid->item(row, column));
+        // A grid of items may have none in the cell yet; a grid over a model always has the cell.
+        auto *items = qobject_cast<QTableWidget *>(grid);
+        if (items && !items->item(row, column))
+            items->setItem(row, column, new QTableWidgetItem);
+        const QRect cell = grid->visualRect(grid->model()->index(row, column));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
         QWidget *box = QApplication::focusWidget();
         ASSERT_TRUE(qobject_cast<QLineEdit *>(box)) << "the cell editor has the focus";
@@ -479,7 +481,7 @@ Row production()
             return nullptr;
         t.prompts.chooseFile(t.home.file("A.PRD"));
         t.click(*w, "cmdLoad");
-        EXPECT_EQ(3, w->grid->rowCount());
+        EXPECT_EQ(3, w->grid->model()->rowCount());
         EXPECT_FALSE(w->changed());
         return w;
     };

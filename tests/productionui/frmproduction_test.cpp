@@ -18,7 +18,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QThread>
 
@@ -63,7 +63,7 @@ protected:
     // Clicks the cell, as the operator does.
     void click(int row, int column)
     {
-        QTableWidget *grid = window->grid;
+        QTableView *grid = window->grid;
         QTest::mouseClick(
             grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, column)).center());
     }
@@ -72,13 +72,9 @@ protected:
         QWidget *target = QApplication::focusWidget();
         QTest::keyClick(target ? target : window->grid, Qt::Key(k));
     }
-    QString cell(int row, int column) const
-    {
-        const QTableWidgetItem *item = window->grid->item(row, column);
-        return item ? item->text() : QString();
-    }
-    int row() const { return window->grid->currentRow(); }
-    int column() const { return window->grid->currentColumn(); }
+    QString cell(int row, int column) const { return window->grid->model()->index(row, column).data().toString(); }
+    int row() const { return window->grid->currentIndex().row(); }
+    int column() const { return window->grid->currentIndex().column(); }
     QLineEdit *box() { return window->cells().textBox(); }
     QComboBox *list() { return window->cells().list(); }
     int px(int twips) const { return Twips::toPixels(twips, window->logicalDpiX()); }
@@ -93,12 +89,12 @@ TEST_F(ProductionEditor, LoadsTheSettingsFileUnderHeadingsOfTheirWidths)
     EXPECT_EQ(QString("Product Setup - ") + home.file("LINE.prd"), w.windowTitle());
     const QStringList headings { "Name", "Scanner Name", "Job", "Fixture", "Link Name", "X", "Y", "Pressure" };
     const int widths[] = { 2100, 1800, 1800, 1800, 2100, 700, 700, 900 };
-    ASSERT_EQ(8, w.grid->columnCount());
+    ASSERT_EQ(8, w.grid->model()->columnCount());
     for (int c = 0; c < 8; ++c) {
         EXPECT_EQ(headings.at(c), cell(0, c));
         EXPECT_EQ(px(widths[c]), w.grid->columnWidth(c)) << c;
     }
-    ASSERT_EQ(4, w.grid->rowCount());
+    ASSERT_EQ(4, w.grid->model()->rowCount());
     EXPECT_EQ("ABCDEFGHIJKLMNOPQRSTUVWXYZ", cell(1, 0)) << "a longer name from a file is kept whole";
     EXPECT_EQ("LINK NAME THAT IS TOO LONG", cell(1, 4));
     EXPECT_EQ("GONE.JOB", cell(3, 2));
@@ -108,7 +104,7 @@ TEST_F(ProductionEditor, LoadsTheSettingsFileUnderHeadingsOfTheirWidths)
     setting("ProductionFile", "");
     frmProduction &empty = open(false);
     EXPECT_EQ("Product Setup", empty.windowTitle());
-    EXPECT_EQ(1, empty.grid->rowCount());
+    EXPECT_EQ(1, empty.grid->model()->rowCount());
 }
 
 TEST_F(ProductionEditor, NameAndLinkNameTakeNineteenTypedCharactersAndKeepLongerOnesWhole)
@@ -194,29 +190,29 @@ TEST_F(ProductionEditor, DeleteGoesDownToTheHeadingRow)
     frmProduction &w = open();
     click(2, 0);
     w.cmdDelete->click();
-    ASSERT_EQ(3, w.grid->rowCount());
+    ASSERT_EQ(3, w.grid->model()->rowCount());
     EXPECT_EQ("ABCDEFGHIJKLMNOPQRSTUVWXYZ", cell(1, 0));
     EXPECT_EQ("THREE", cell(2, 0));
     w.cmdDelete->click();
     w.cmdDelete->click();
-    EXPECT_EQ(1, w.grid->rowCount()) << "the last data row goes, the headings stay";
+    EXPECT_EQ(1, w.grid->model()->rowCount()) << "the last data row goes, the headings stay";
     EXPECT_EQ("Name", cell(0, 0));
     w.cmdDelete->click();
-    EXPECT_EQ(1, w.grid->rowCount());
+    EXPECT_EQ(1, w.grid->model()->rowCount());
     EXPECT_EQ("Name", cell(0, 0));
 
     w.cmdAdd->click();
     w.cmdAdd->click();
-    EXPECT_EQ(3, w.grid->rowCount());
+    EXPECT_EQ(3, w.grid->model()->rowCount());
     EXPECT_TRUE(w.products().at(0).isEmpty());
 }
 
 TEST_F(ProductionEditor, AddPutsWhatIsTypedNextIntoTheNewRowsFirstCell)
 {
     frmProduction &w = open();
-    const int rows = w.grid->rowCount();
+    const int rows = w.grid->model()->rowCount();
     QTest::mouseClick(w.cmdAdd, Qt::LeftButton);
-    ASSERT_EQ(rows + 1, w.grid->rowCount());
+    ASSERT_EQ(rows + 1, w.grid->model()->rowCount());
     ASSERT_NE(nullptr, QApplication::focusWidget());
     QTest::keyClicks(QApplication::focusWidget(), "NEWPART");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -255,7 +251,7 @@ TEST_F(ProductionEditor, SavedFileReadsBackAndNamesTheWindow)
     w.cmdDelete->click();
     prompts.chooseFile(home.file("OUT.prd"));
     w.cmdLoad->click();
-    EXPECT_EQ(4, w.grid->rowCount());
+    EXPECT_EQ(4, w.grid->model()->rowCount());
 }
 
 TEST_F(ProductionEditor, DownloadAllSendsTheProductionFileThenItsFiles)
@@ -276,7 +272,7 @@ TEST_F(ProductionEditor, UploadShowsTheControllersProductsAndAFailureKeepsTheGri
     sim.putFile("DEFAULT.PRD", "\"M\",\"\",\"M.JOB\",\"\",\"\",\"\",\"\",\"\"\r\n");
     frmProduction &w = open();
     w.cmdUpload->click();
-    ASSERT_EQ(2, w.grid->rowCount());
+    ASSERT_EQ(2, w.grid->model()->rowCount());
     EXPECT_EQ("M", cell(1, 0));
     EXPECT_EQ(QString("Product Setup - ") + home.file("LINE.prd"), w.windowTitle());
     EXPECT_EQ(QStringList { "Upload Complete" }, prompts.messages());
@@ -289,7 +285,7 @@ TEST_F(ProductionEditor, UploadShowsTheControllersProductsAndAFailureKeepsTheGri
     w.cmdUpload->click();
     EXPECT_EQ("Do you want to save this production file?", prompts.messages().value(0));
     EXPECT_GE(prompts.messages().size(), 2) << "the failure is said";
-    ASSERT_EQ(3, w.grid->rowCount()) << "the grid keeps the fetched and the added rows";
+    ASSERT_EQ(3, w.grid->model()->rowCount()) << "the grid keeps the fetched and the added rows";
     EXPECT_EQ("M", cell(1, 0));
     EXPECT_TRUE(w.changed());
 }

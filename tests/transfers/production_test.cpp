@@ -228,7 +228,7 @@ TEST_F(ProductionSelect, ManageShowsOneEditorWithoutWaiting)
     EXPECT_TRUE(editors.first()->isVisible());
     EXPECT_FALSE(editors.first()->isModal());
     EXPECT_EQ(QString("Product Setup - ") + home.file("LINE.prd"), editors.first()->windowTitle());
-    EXPECT_EQ(8, editors.first()->grid->rowCount());
+    EXPECT_EQ(8, editors.first()->grid->model()->rowCount());
 }
 
 } // namespace
