@@ -79,33 +79,25 @@ QString filter()
 
 const ColumnTable &table()
 {
-    static const ColumnTable columns {
-        ColumnTable::text("Name"),
-        ColumnTable::text("Scanner Name"),
-        ColumnTable::text("Job"),
-        ColumnTable::text("Fixture"),
-        ColumnTable::text("Link Name"),
-        ColumnTable::text("X"),
-        ColumnTable::text("Y"),
-        ColumnTable::text("Pressure"),
-    };
+    static const ColumnTable columns { ColumnTable::Quoting::Quoted,
+        {
+            ColumnTable::text("Name"),
+            ColumnTable::text("Scanner Name"),
+            ColumnTable::text("Job"),
+            ColumnTable::text("Fixture"),
+            ColumnTable::text("Link Name"),
+            ColumnTable::text("X"),
+            ColumnTable::text("Y"),
+            ColumnTable::text("Pressure"),
+        } };
     return columns;
 }
 
 ProductRecord parseEditorLine(const QString &line)
 {
-    const ColumnTable &columns = table();
-    modMain::Tokenizer walk = walkFromFirstQuote(line);
-    // Names are kept whole: cut, two products could become one at the next save. Whichever
-    // field the line ends on loses the line's closing quote, which no field may hold; the last
-    // column ends at the closing quote.
-    QStringList fields;
-    for (int c = 0; c < columns.columnCount(); ++c) {
-        const bool last = c == columns.columnCount() - 1;
-        const QString token = last ? walk.NextToken(Quote) : dropClosingQuote(walk.NextToken(Between));
-        fields << FieldTable::fromLine(columns.column(c), token).valueOr(token);
-    }
-    return ProductRecord::fromFields(fields);
+    // Names are kept whole: cut, two products could become one at the next save. Every column
+    // is a text, so every line reads.
+    return ProductRecord::fromFields(table().readLine(line).valueOr(QStringList()));
 }
 
 QString lineName(const QString &line)
@@ -128,13 +120,12 @@ ProductLookup lineLookup(const QString &line)
 
 Result<QByteArray> write(const QList<ProductRecord> &records)
 {
-    QStringList lines;
+    TableRows rows;
     for (const ProductRecord &r : records) {
         if (r.isEmpty())
             continue;
-        QStringList fields = r.fields();
-        for (int c = 0; c < fields.size(); ++c) {
-            const QString &field = fields.at(c);
+        // The refusals name the product, which the operator knows the row by.
+        for (const QString &field : r.fields()) {
             if (field.contains(QLatin1Char('"'))) {
                 return Result<QByteArray>::failure(
                     QStringLiteral("Product \"%1\": a field may not hold a double quote (\"): %2").arg(r.name, field),
@@ -145,19 +136,15 @@ Result<QByteArray> write(const QList<ProductRecord> &records)
                     QStringLiteral("Product \"%1\": a field may not hold a line break").arg(r.name),
                     ErrorKind::Refused);
             }
-            fields[c] = FieldTable::take(table().column(c), field).valueOr(field);
         }
-        lines << Quote + fields.join(Between) + Quote;
+        rows << r.fields();
     }
-    return TextFile::joinCrLf(lines);
+    return table().write(rows);
 }
 
 QList<ProductRecord> read(const QByteArray &bytes)
 {
-    QList<ProductRecord> records;
-    for (const QString &line : SplitTextLines(bytes))
-        records << parseEditorLine(line);
-    return records;
+    return ProductRecord::fromRows(table().read(bytes).value);
 }
 
 Result<QList<ProductRecord>> load(const QString &path)

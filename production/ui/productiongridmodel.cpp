@@ -9,8 +9,7 @@ ProductionGridModel::ProductionGridModel(
 {
     connect(&m_products, &QAbstractItemModel::dataChanged, this,
         [this](const QModelIndex &first, const QModelIndex &last, const QList<int> &roles) {
-            emit dataChanged(
-                index(first.row() + 1, first.column()), index(last.row() + 1, last.column()), roles);
+            emit dataChanged(index(first.row() + 1, first.column()), index(last.row() + 1, last.column()), roles);
         });
     // The current cell's colour moves with its row.
     connect(&m_products, &QAbstractItemModel::rowsAboutToBeInserted, this,
@@ -19,8 +18,8 @@ ProductionGridModel::ProductionGridModel(
             beginInsertRows({}, first + 1, last + 1);
         });
     connect(&m_products, &QAbstractItemModel::rowsInserted, this, [this] { endInsertRows(); });
-    connect(&m_products, &QAbstractItemModel::rowsAboutToBeRemoved, this,
-        [this](const QModelIndex &, int first, int last) {
+    connect(
+        &m_products, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex &, int first, int last) {
             shiftColours(first + 1, -(last - first + 1));
             beginRemoveRows({}, first + 1, last + 1);
         });
