@@ -3,6 +3,10 @@
 #include "core/text8.h"
 #include "core/textutil.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace {
 
 QList<Field> numbered(std::initializer_list<Field> columns)
@@ -205,3 +209,35 @@ ColumnTable::CellShape ColumnTable::cellShape(int column) const
     shape.maxLength = field.kind == FieldKind::Text ? field.maxLength : 0;
     return shape;
 }
+
+namespace TableKinds {
+
+namespace {
+
+std::vector<std::pair<FileKind, Declared>> &registered()
+{
+    static std::vector<std::pair<FileKind, Declared>> kinds;
+    return kinds;
+}
+
+} // namespace
+
+Registration::Registration(FileKind kind, Declared declared)
+{
+    registered().emplace_back(kind, declared);
+}
+
+QList<Registered> all()
+{
+    QList<Registered> kinds;
+    for (const auto &[kind, declared] : registered()) {
+        const ColumnTable *table = &declared();
+        if (std::none_of(kinds.begin(), kinds.end(), [table](const Registered &r) { return r.table == table; }))
+            kinds.append({ kind, table });
+    }
+    std::stable_sort(
+        kinds.begin(), kinds.end(), [](const Registered &a, const Registered &b) { return a.kind < b.kind; });
+    return kinds;
+}
+
+} // namespace TableKinds

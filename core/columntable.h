@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/fieldtable.h"
+#include "core/filekind.h"
 #include "core/result.h"
 #include "core/textfile.h"
 
@@ -98,3 +99,29 @@ private:
     FieldTable m_columns;
     Quoting m_quoting = Quoting::None;
 };
+
+// Every file kind declared as a column table in this program, for the checks that walk them all
+// (the shared table-kind test's check that every one has a row). A kind registers beside its
+// declaration, in its format file, inside the format's namespace:
+//
+//     const ColumnTable &table() { ... }
+//     const TableKinds::Registration registered(FileKind::Pumps, &table);
+namespace TableKinds {
+
+using Declared = const ColumnTable &(*)();
+
+struct Registration
+{
+    Registration(FileKind kind, Declared declared);
+};
+
+struct Registered
+{
+    FileKind kind;
+    const ColumnTable *table;
+};
+
+// The registered kinds, ordered by their file kind.
+QList<Registered> all();
+
+} // namespace TableKinds

@@ -29,6 +29,9 @@ const ColumnTable &scaleTable()
     return columns;
 }
 
+const TableKinds::Registration capsRegistered(FileKind::Cap, &capTable);
+const TableKinds::Registration scalesRegistered(FileKind::Scale, &scaleTable);
+
 CapList capsOf(const TableRows &rows)
 {
     CapList caps;

@@ -12,6 +12,8 @@ const ColumnTable &table()
     return columns;
 }
 
+const TableKinds::Registration registered(FileKind::Pumps, &table);
+
 PumpList pumpsOf(const TableRows &rows)
 {
     PumpList pumps;

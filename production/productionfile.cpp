@@ -93,6 +93,10 @@ const ColumnTable &table()
     return columns;
 }
 
+namespace {
+const TableKinds::Registration registered(FileKind::Production, &table);
+} // namespace
+
 ProductRecord parseEditorLine(const QString &line)
 {
     // Names are kept whole: cut, two products could become one at the next save. Every column

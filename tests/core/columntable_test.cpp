@@ -2,9 +2,9 @@
 #include "core/tabledocument.h"
 #include "core/tablemodel.h"
 
-#include "core/tablekindtest.h"
 #include "support/scriptedprompts.h"
 #include "support/temphome.h"
+#include "tests/core/tablekindtest.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -27,8 +27,19 @@ const ColumnTable &stationTable()
 
 const QByteArray stationSample("Head 1,250,Fill,AB12,1.50\r\nHead 2,0,Cap,,0.00\r\nHead 3,500,Weigh,Z,-2.25\r\n");
 
+const TableKindRows::Add stationRows { { "Stations", stationTable, stationSample, [](Prompts &prompts) {
+                                            return std::make_shared<TableDocument>(
+                                                prompts, DocumentKind::of(FileKind::Setup), stationTable());
+                                        } } };
+
+// A test's own table may instantiate the cases itself, without a document.
+const ColumnTable &codeTable()
+{
+    static const ColumnTable table { ColumnTable::text("Code"), ColumnTable::text("Meaning") };
+    return table;
+}
 INSTANTIATE_TEST_SUITE_P(
-    Stations, TableKindTest, ::testing::Values(TableKindRow { "Stations", &stationTable(), stationSample }));
+    Codes, TableKindTest, ::testing::Values(TableKindRow { "Codes", &codeTable(), "E1,Jam\r\nE2,\r\n" }));
 
 TEST(ColumnTable, FieldsAreReadByTheirColumnsRule)
 {

@@ -3,6 +3,7 @@
 // every row is here too.
 #include "core/kindspec.h"
 #include "tests/core/kindtest.h"
+#include "tests/core/tablekindtest.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,22 @@ TEST(RegisteredKinds, EveryKindHasARowOfTheSharedKindTest)
     }
     for (const KindRow &row : KindRows::all())
         EXPECT_TRUE(kinds.contains(&row.kind())) << row.name << ": its kind registers beside its declaration";
+}
+
+TEST(RegisteredKinds, EveryTableKindHasARowOfTheSharedTableKindTest)
+{
+    const QList<TableKinds::Registered> kinds = TableKinds::all();
+    ASSERT_FALSE(kinds.isEmpty()) << "the table kinds register as they are declared";
+    QList<const ColumnTable *> tables;
+    for (const TableKinds::Registered &kind : kinds) {
+        tables << kind.table;
+        const auto rows = std::count_if(TableKindRows::all().begin(), TableKindRows::all().end(),
+            [&kind](const TableKindRow &row) { return &row.table() == kind.table; });
+        EXPECT_GT(rows, 0) << FileKinds::info(kind.kind).extension.toStdString()
+                           << " has no row: add one to its folder's tests/<folder>/kinds_test.cpp";
+    }
+    for (const TableKindRow &row : TableKindRows::all())
+        EXPECT_TRUE(tables.contains(&row.table())) << row.name << ": its kind registers beside its declaration";
 }
 
 } // namespace

@@ -1,12 +1,17 @@
 // The process kinds declared by their field tables, as rows of the shared kind test
-// (tests/core/kindtest.h): a sample file of each sets most fields away from their defaults.
+// (tests/core/kindtest.h), and those declared as column tables, as rows of the shared table-kind
+// test (tests/core/tablekindtest.h): a sample file of each sets most fields away from their
+// defaults.
+#include "process/captable.h"
 #include "process/fillfile.h"
 #include "process/fixturefile.h"
 #include "process/palletfile.h"
 #include "process/pointdocuments.h"
 #include "process/processdocuments.h"
+#include "process/pumptable.h"
 #include "process/targetfile.h"
 #include "tests/core/kindtest.h"
+#include "tests/core/tablekindtest.h"
 
 namespace {
 
@@ -26,6 +31,13 @@ const KindRows::Add processKindRows {
         "4\r\n2.5\r\n3\r\n0.5\r\n4\r\n1.25\r\n6\r\n0.75\r\n-1\r\n2\r\n1,1;2,2\r\nG90\r\nM30\r\n5,True\r\n"
         "7,1@A,1@B,C@D\r\n",
         PointDocuments::fixture },
+};
+
+const TableKindRows::Add processTableRows {
+    { "Pumps", PumpTable::table, "Pump 1,cc,2500\r\nP2,ml,-3\r\nP3,,32767\r\n", ProcessDocuments::pumps },
+    { "Caps", CapTable::capTable, "Cap A,5,0.5,0.1,3,100\r\nCap B,7,1,0.2,4,90\r\n", ProcessDocuments::caps },
+    { "Scales", CapTable::scaleTable, "S1,90,100,110,OK,NG,5\r\nS2,1.5,2,2.5,Pass,Fail,\r\n",
+        ProcessDocuments::scales },
 };
 
 } // namespace

@@ -196,6 +196,29 @@ TEST_F(EntryWindows, PumpTableEditsAreSavedToItsOwnCopyOnYesAndAskWhereBeforeAnU
     EXPECT_EQ("A,cc,17\r\n", home.read("Default.pmp"));
 }
 
+TEST_F(EntryWindows, StepsThePumpTableCannotHoldStopTheSaveNamingColumnAndLine)
+{
+    const QByteArray table("A,cc,1\r\nB,ml,10\r\n");
+    home.write("Default.pmp", table);
+    frmPumps w(*this);
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    choose(w.cmbEntries, "B");
+    field(w, "txtSteps")->setFocus();
+    ASSERT_EQ(field(w, "txtSteps"), QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), "40000");
+
+    w.cmdSaveAs->click();
+    EXPECT_TRUE(scripted().lastMessage().contains(
+        "Steps on line 2 must be a whole number from -32768 to 32767; \"40000\" is not."))
+        << scripted().lastMessage().toStdString();
+    EXPECT_EQ(table, home.read("Default.pmp")) << "the file keeps what it held";
+    EXPECT_TRUE(w.document().changed()) << "the edit stays to be mended";
+    EXPECT_EQ("40000", field(w, "txtSteps")->text());
+}
+
 TEST_F(EntryWindows, FillKeepsAnUnknownPumpAndCountsEveryEdit)
 {
     home.write("Default.pmp", "Beta,ml,100\r\nalpha,cc,2500\r\n");
@@ -274,6 +297,14 @@ TEST_F(EntryWindows, DISABLED_ShowCap)
     sim.putFile("Default.cap", "Cap B,40,1,0.2,4,90\r\ncap a,5,0.5,0.1,3,100\r\n");
     std::unique_ptr<frmEntryTable> w(newCapWindow(*this));
     choose(w->cmbEntries, "Cap B");
+    showForScreenshot(*w);
+}
+
+TEST_F(EntryWindows, DISABLED_ShowScale)
+{
+    sim.putFile("Default.sca", "S1,90,100,110,OK,NG,5\r\n");
+    std::unique_ptr<frmEntryTable> w(newScaleWindow(*this));
+    choose(w->cmbEntries, "S1");
     showForScreenshot(*w);
 }
 
