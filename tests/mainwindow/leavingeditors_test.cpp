@@ -28,6 +28,7 @@
 #include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -165,10 +166,6 @@ public:
         ASSERT_NE(nullptr, grid);
         reveal(grid);
         activate(window);
-        // A grid of items may have none in the cell yet; a grid over a model always has the cell.
-        auto *items = qobject_cast<QTableWidget *>(grid);
-        if (items && !items->item(row, column))
-            items->setItem(row, column, new QTableWidgetItem);
         const QRect cell = grid->visualRect(grid->model()->index(row, column));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
         QWidget *box = QApplication::focusWidget();
