@@ -65,7 +65,8 @@ TEST_F(ProductionGridModelTest, EditsPassBothWaysOneRowApart)
     ASSERT_TRUE(grid.removeRows(1, 1));
     EXPECT_EQ("C", shown(2, 0));
     EXPECT_EQ(QBrush(Qt::yellow), grid.index(2, 0).data(Qt::BackgroundRole).value<QBrush>());
-    EXPECT_EQ(QStringList({ "B", "C" }), QStringList({ document.products().at(0).name, document.products().at(1).name }));
+    EXPECT_EQ(
+        QStringList({ "B", "C" }), QStringList({ document.products().at(0).name, document.products().at(1).name }));
 
     document.removeAll();
     EXPECT_EQ(1, grid.rowCount()) << "the heading row stays";
