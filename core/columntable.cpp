@@ -29,6 +29,11 @@ ColumnTable::ColumnTable(std::initializer_list<Field> columns)
     : m_columns(numbered(columns))
 { }
 
+ColumnTable::ColumnTable(Quoting quoting, std::initializer_list<Field> columns)
+    : m_columns(numbered(columns))
+    , m_quoting(quoting)
+{ }
+
 Field ColumnTable::text(const char *heading, int maxLength)
 {
     Field f;
@@ -98,22 +103,44 @@ Loaded<TableRows> ColumnTable::read(const QByteArray &bytes) const
     Loaded<TableRows> out;
     const QStringList lines = SplitTextLines(bytes);
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        modMain::Tokenizer fields(lines[i]);
-        QStringList row;
-        for (const Field &column : m_columns.fields()) {
-            bool last = false;
-            const QString field = lines[i].isEmpty() ? QString() : fields.NextToken(QStringLiteral(","), last);
-            const Result<QString> value = FieldTable::fromLine(column, field);
-            if (!value) {
-                out.status
-                    = Status::failure(QStringLiteral("%1 (line %2)").arg(value.error()).arg(i + 1), ErrorKind::Format);
-                return out;
-            }
-            row << *value;
+        const Result<QStringList> row = readLine(lines[i]);
+        if (!row) {
+            out.status = Status::failure(QStringLiteral("%1 (line %2)").arg(row.error()).arg(i + 1), ErrorKind::Format);
+            return out;
         }
-        out.value.append(row);
+        out.value.append(*row);
     }
     return out;
+}
+
+Result<QStringList> ColumnTable::readLine(const QString &line) const
+{
+    const QString quote = QStringLiteral("\"");
+    const QString between = QStringLiteral("\",\"");
+    modMain::Tokenizer fields(line);
+    if (m_quoting == Quoting::Quoted) {
+        bool last = false;
+        fields.NextToken(quote, last);
+    }
+    QStringList row;
+    for (int c = 0; c < columnCount(); ++c) {
+        QString field;
+        if (m_quoting == Quoting::None) {
+            bool last = false;
+            field = line.isEmpty() ? QString() : fields.NextToken(QStringLiteral(","), last);
+        } else if (c == columnCount() - 1) {
+            field = fields.NextToken(quote);
+        } else {
+            field = fields.NextToken(between);
+            if (field.endsWith(quote))
+                field.chop(1);
+        }
+        const Result<QString> value = FieldTable::fromLine(m_columns.at(c), field);
+        if (!value)
+            return Result<QStringList>::failure(value.error(), value.kind());
+        row << *value;
+    }
+    return row;
 }
 
 Loaded<TableRows> ColumnTable::readFile(const QString &path) const
@@ -128,8 +155,10 @@ Result<QString> ColumnTable::stored(int column, int row, const QString &value) c
 {
     const Field &field = m_columns.at(column);
     const QString where = QStringLiteral("%1 on line %2").arg(heading(column)).arg(row + 1);
-    if (value.contains(QLatin1Char(',')))
+    if (m_quoting == Quoting::None && value.contains(QLatin1Char(',')))
         return Result<QString>::failure(where + QStringLiteral(" must not hold a comma"), ErrorKind::Refused);
+    if (m_quoting == Quoting::Quoted && value.contains(QLatin1Char('"')))
+        return Result<QString>::failure(where + QStringLiteral(" must not hold a double quote"), ErrorKind::Refused);
     if (value.contains(QLatin1Char('\r')) || value.contains(QLatin1Char('\n')))
         return Result<QString>::failure(where + QStringLiteral(" must not hold a line break"), ErrorKind::Refused);
     if (const Status held = Text8::check(value, where); !held)
@@ -157,7 +186,9 @@ Result<QByteArray> ColumnTable::write(const TableRows &rows) const
                 return Result<QByteArray>::failure(one.error(), one.kind());
             fields << *one;
         }
-        lines << fields.join(QLatin1Char(','));
+        lines << (m_quoting == Quoting::Quoted
+                ? QLatin1Char('"') + fields.join(QStringLiteral("\",\"")) + QLatin1Char('"')
+                : fields.join(QLatin1Char(',')));
     }
     return TextFile::joinCrLf(lines);
 }

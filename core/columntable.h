@@ -29,7 +29,14 @@ using TableRows = QList<QStringList>;
 class ColumnTable
 {
 public:
+    // How the fields stand on a line: joined by commas as they are, or each between double
+    // quotes and joined by commas (the production file: "A","B","C"), where a comma is plain
+    // text, nothing escapes a double quote, whatever stands before the first quote is no field,
+    // and a line that ends early leaves its closing quote off the field it ended on.
+    enum class Quoting { None, Quoted };
+
     ColumnTable(std::initializer_list<Field> columns);
+    ColumnTable(Quoting quoting, std::initializer_list<Field> columns);
 
     // A column that keeps its text as typed; maxLength > 0 cuts it there.
     static Field text(const char *heading, int maxLength = 0);
@@ -54,18 +61,21 @@ public:
     // The row made to fit the table: missing columns as an empty line reads them, extra ones dropped.
     QStringList fitted(QStringList row) const;
 
+    Quoting quoting() const { return m_quoting; }
+
     // The reader: bytes to rows of stored texts (see the class comment).
     Loaded<TableRows> read(const QByteArray &bytes) const;
+    // One line's row, each field by its column's rule, or why a field cannot be held.
+    Result<QStringList> readLine(const QString &line) const;
     // A file read whole (a bare name from the installation folder); a missing file is an empty
     // table without error.
     Loaded<TableRows> readFile(const QString &path) const;
 
     // The text the writer stores for value in column of row (from 0), or why it cannot: a
-    // comma (which would move every later field), a line break, a character the 8-bit set
-    // cannot hold, a number its column cannot hold (FieldTable::checkTyped). A refusal names
-    // the column and the line: "Steps on line 3 must be a whole number from -32768 to 32767;
-    // "40000" is not.". A number column's value is stored as the reader would store it; an
-    // empty one as an empty field reads.
+    // comma (which would move every later field; a double quote where fields are quoted), a line break, a character the
+    // 8-bit set cannot hold, a number its column cannot hold (FieldTable::checkTyped). A refusal names the column and
+    // the line: "Steps on line 3 must be a whole number from -32768 to 32767; "40000" is not.". A number column's value
+    // is stored as the reader would store it; an empty one as an empty field reads.
     Result<QString> stored(int column, int row, const QString &value) const;
     // The writer: each row's stored texts joined by commas, each line ended by CR LF; the first
     // refusal writes nothing. No rows is an empty file.
@@ -87,6 +97,7 @@ public:
 
 private:
     FieldTable m_columns;
+    Quoting m_quoting = Quoting::None;
 };
 
 // Every file kind declared as a column table in this program, for the checks that walk them all

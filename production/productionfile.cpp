@@ -31,6 +31,22 @@ QStringList ProductRecord::fields() const
     return { name, scannerName, job, fixture, linkName, x, y, pressure };
 }
 
+QList<ProductRecord> ProductRecord::fromRows(const TableRows &rows)
+{
+    QList<ProductRecord> records;
+    for (const QStringList &row : rows)
+        records << fromFields(row);
+    return records;
+}
+
+TableRows ProductRecord::toRows(const QList<ProductRecord> &records)
+{
+    TableRows rows;
+    for (const ProductRecord &r : records)
+        rows << r.fields();
+    return rows;
+}
+
 ProductRecord ProductRecord::fromFields(const QStringList &fields)
 {
     ProductRecord r;
@@ -61,21 +77,31 @@ QString filter()
     return QStringLiteral("Product Files|*.prd|All Files|*.*");
 }
 
+const ColumnTable &table()
+{
+    static const ColumnTable columns { ColumnTable::Quoting::Quoted,
+        {
+            ColumnTable::text("Name"),
+            ColumnTable::text("Scanner Name"),
+            ColumnTable::text("Job"),
+            ColumnTable::text("Fixture"),
+            ColumnTable::text("Link Name"),
+            ColumnTable::text("X"),
+            ColumnTable::text("Y"),
+            ColumnTable::text("Pressure"),
+        } };
+    return columns;
+}
+
+namespace {
+const TableKinds::Registration registered(FileKind::Production, &table);
+} // namespace
+
 ProductRecord parseEditorLine(const QString &line)
 {
-    modMain::Tokenizer walk = walkFromFirstQuote(line);
-    // Names are kept whole: cut, two products could become one at the next save. Whichever
-    // field the line ends on loses the line's closing quote, which no field may hold.
-    ProductRecord r;
-    r.name = dropClosingQuote(walk.NextToken(Between));
-    r.scannerName = dropClosingQuote(walk.NextToken(Between));
-    r.job = dropClosingQuote(walk.NextToken(Between));
-    r.fixture = dropClosingQuote(walk.NextToken(Between));
-    r.linkName = dropClosingQuote(walk.NextToken(Between));
-    r.x = dropClosingQuote(walk.NextToken(Between));
-    r.y = dropClosingQuote(walk.NextToken(Between));
-    r.pressure = walk.NextToken(Quote);
-    return r;
+    // Names are kept whole: cut, two products could become one at the next save. Every column
+    // is a text, so every line reads.
+    return ProductRecord::fromFields(table().readLine(line).valueOr(QStringList()));
 }
 
 QString lineName(const QString &line)
@@ -98,12 +124,12 @@ ProductLookup lineLookup(const QString &line)
 
 Result<QByteArray> write(const QList<ProductRecord> &records)
 {
-    QStringList lines;
+    TableRows rows;
     for (const ProductRecord &r : records) {
         if (r.isEmpty())
             continue;
-        const QStringList fields = r.fields();
-        for (const QString &field : fields) {
+        // The refusals name the product, which the operator knows the row by.
+        for (const QString &field : r.fields()) {
             if (field.contains(QLatin1Char('"'))) {
                 return Result<QByteArray>::failure(
                     QStringLiteral("Product \"%1\": a field may not hold a double quote (\"): %2").arg(r.name, field),
@@ -115,17 +141,14 @@ Result<QByteArray> write(const QList<ProductRecord> &records)
                     ErrorKind::Refused);
             }
         }
-        lines << Quote + fields.join(Between) + Quote;
+        rows << r.fields();
     }
-    return TextFile::joinCrLf(lines);
+    return table().write(rows);
 }
 
 QList<ProductRecord> read(const QByteArray &bytes)
 {
-    QList<ProductRecord> records;
-    for (const QString &line : SplitTextLines(bytes))
-        records << parseEditorLine(line);
-    return records;
+    return ProductRecord::fromRows(table().read(bytes).value);
 }
 
 Result<QList<ProductRecord>> load(const QString &path)

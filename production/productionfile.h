@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/columntable.h"
 #include "core/result.h"
 
 #include <QByteArray>
@@ -9,9 +10,10 @@
 
 class Prompts;
 
-// One product of a production file: its name and what makes it. On disk each field stands
-// between double quotes and the fields are joined by commas, one product a line, CR LF, no
-// heading. Nothing escapes a double quote, so no field may hold one.
+// One product of a production file: its name and what makes it, one field a column of the
+// file's declaration (ProductionFile::table()). On disk each field stands between double
+// quotes and the fields are joined by commas, one product a line, CR LF, no heading. Nothing
+// escapes a double quote, so no field may hold one.
 struct ProductRecord
 {
     static constexpr int FieldCount = 8;
@@ -27,9 +29,11 @@ struct ProductRecord
     QString y;
     QString pressure;
 
-    // The eight fields in file order, and back.
+    // The eight fields in file order (a row of the table), and back.
     QStringList fields() const;
     static ProductRecord fromFields(const QStringList &fields);
+    static QList<ProductRecord> fromRows(const TableRows &rows);
+    static TableRows toRows(const QList<ProductRecord> &records);
     bool isEmpty() const;
 
     bool operator==(const ProductRecord &other) const = default;
@@ -53,6 +57,12 @@ namespace ProductionFile {
 QString filter();
 // The one production file on the controller.
 inline constexpr const char *ControllerName = "DEFAULT.PRD";
+
+// The file's columns, in file order, headed as the editor's grid heads them: eight texts kept
+// as they stand (a name longer than the editor lets the operator type stays whole). The
+// reader takes each field by its column's rule and the writer stores each by it; the quoted
+// form of a line is the file's own.
+const ColumnTable &table();
 
 // How the editor reads one line: every field whole, the line's closing quote left at the end of
 // whichever field the line ended on removed.

@@ -7,6 +7,7 @@
 #include "core/settings.h"
 #include "core/ui/editorregistry.h"
 #include "core/ui/frmselect.h"
+#include "mainwindow/ui/editorrow.h"
 #include "mainwindow/ui/frmmain.h"
 #include "mainwindow/ui/jobeditorhost.h"
 #include "mainwindow/ui/mainstatusbar.h"
@@ -20,6 +21,8 @@
 #include <QDir>
 #include <QListWidget>
 #include <QPointer>
+
+#include <memory>
 
 namespace {
 
@@ -100,16 +103,23 @@ void connectProductionMenus(frmMain &main)
     (new QObject(&main))->setObjectName(marker);
     frmMain *m = &main;
     MainMenus::connectItem(main.mnuProductionSelect, m, [m] { mnuProductionSelect_Click(*m); });
-    // One editor: brought forward while it is open, made anew once it was closed.
-    auto *manage = new QPointer<frmProduction>;
-    QObject::connect(m, &QObject::destroyed, [manage] { delete manage; });
-    MainMenus::connectItem(main.mnuProductionManage, m, [m, manage] {
-        if (!*manage) {
-            *manage = new frmProduction(*m, m);
-            (*manage)->setAttribute(Qt::WA_DeleteOnClose);
-        }
-        (*manage)->show();
-        (*manage)->raise();
-        (*manage)->activateWindow();
-    });
+    // One editor: brought forward while it is open, made anew once it was closed; a file given
+    // is opened in it once its edits may go.
+    auto open = std::make_shared<QPointer<frmProduction>>();
+    const EditorRow production { FileKind::Production, main.mnuProductionManage,
+        [m, open](Shell &, const QString &path) -> QWidget * {
+            if (!*open) {
+                *open = new frmProduction(*m, m);
+                (*open)->setAttribute(Qt::WA_DeleteOnClose);
+            }
+            frmProduction *window = *open;
+            window->show();
+            window->raise();
+            window->activateWindow();
+            if (!path.isEmpty())
+                window->openFile(path);
+            return window;
+        } };
+    MainMenus::connectItem(main.mnuProductionManage, m, [m, open = production.open] { open(*m, QString()); });
+    registerEditorRow(main.editors(), production);
 }

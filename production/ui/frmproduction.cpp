@@ -7,37 +7,28 @@
 #include "core/prompts.h"
 #include "core/settingkeys.h"
 #include "core/settings.h"
+#include "core/tablemodel.h"
 #include "core/twips.h"
 #include "core/ui/gridcelleditor.h"
+#include "core/ui/saveguard.h"
 #include "core/ui/shell.h"
 #include "production/productiontransfers.h"
+#include "production/ui/productiongridmodel.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollBar>
-#include <QTableWidget>
+#include <QTableView>
 
 namespace {
 
-struct ColumnSpec
-{
-    const char *heading;
-    int widthTwips;
-};
-
-const ColumnSpec Columns[frmProduction::ColumnCount] = {
-    { "Name", 2100 },
-    { "Scanner Name", 1800 },
-    { "Job", 1800 },
-    { "Fixture", 1800 },
-    { "Link Name", 2100 },
-    { "X", 700 },
-    { "Y", 700 },
-    { "Pressure", 900 },
-};
+// The grid's column widths; the headings are the file's own (ProductionFile::table()).
+const int ColumnTwips[frmProduction::ColumnCount] = { 2100, 1800, 1800, 1800, 2100, 700, 700, 900 };
 
 // The room left of the grid, where Add and Delete stand.
 constexpr int LeftTwips = 1300;
@@ -70,14 +61,18 @@ QPushButton *button(const QString &caption, const char *name, QWidget *parent)
 frmProduction::frmProduction(Shell &shell, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_shell(shell)
+    , m_document(shell.prompts())
 {
     setObjectName(QStringLiteral("frmProduction"));
     setWindowTitle(QStringLiteral("Manage Production"));
     setModal(false);
 
-    grid = new QTableWidget(this);
+    grid = new QTableView(this);
     grid->setObjectName(QStringLiteral("grid"));
-    grid->setColumnCount(ColumnCount);
+    m_products = new TableModel(m_document, this);
+    grid->setModel(new ProductionGridModel(*m_products, ProductionFile::table().headings(), palette().button(), this));
+    for (int c = 0; c < ColumnCount; ++c)
+        grid->setColumnWidth(c, px(ColumnTwips[c]));
     grid->horizontalHeader()->hide();
     grid->verticalHeader()->hide();
     // The current cell shows in the editor's colour, not as a selection.
@@ -122,6 +117,7 @@ frmProduction::frmProduction(Shell &shell, QWidget *parent)
         return cell;
     });
     m_cells->setOpenHandler([this] { cellClick(); });
+    m_cells->matchToGrid();
 
     connect(cmdAdd, &QPushButton::clicked, this, &frmProduction::cmdAdd_Click);
     connect(cmdDelete, &QPushButton::clicked, this, &frmProduction::cmdDelete_Click);
@@ -131,16 +127,14 @@ frmProduction::frmProduction(Shell &shell, QWidget *parent)
     connect(Command1, &QPushButton::clicked, this, &frmProduction::Command1_Click);
     connect(cmdUpload, &QPushButton::clicked, this, &frmProduction::cmdUpload_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::close);
-    connect(grid, &QTableWidget::itemChanged, this, [this] {
-        if (!m_loadingGrid)
-            m_changed = true;
-    });
+    m_saveGuard = new SaveGuard(this, shell.prompts(), m_document, [this] { return saveWithDialog(); });
+    m_document.subscribe([this] { showCaption(); });
 
     // The fixed border: the window keeps the size that holds the grid's columns and both rows
     // of buttons side by side.
     int gridWidth = grid->frameWidth() * 2 + grid->verticalScrollBar()->sizeHint().width();
-    for (const ColumnSpec &c : Columns)
-        gridWidth += px(c.widthTwips);
+    for (const int twips : ColumnTwips)
+        gridWidth += px(twips);
     const int framesWidth
         = frameWidth({ cmdDownload, Command1, cmdUpload }) + px(200) + frameWidth({ cmdLoad, cmdSaveAs, cmdCancel });
     setFixedSize(px(LeftTwips) + qMax(gridWidth, framesWidth) + px(100), px(6200));
@@ -148,7 +142,6 @@ frmProduction::frmProduction(Shell &shell, QWidget *parent)
     const QString file = modMain::ReadSetting(
         SettingKeys::Settings, SettingKeys::ProductionFile, SettingKeys::Default::ProductionFile);
     LoadProductionFile(file);
-    setCaptionPath(file);
 }
 
 frmProduction::~frmProduction() = default;
@@ -192,93 +185,42 @@ void frmProduction::resizeEvent(QResizeEvent *event)
     m_cells->reposition();
 }
 
-void frmProduction::setCaptionPath(const QString &path)
+void frmProduction::showCaption()
 {
-    setWindowTitle(path.isEmpty() ? QStringLiteral("Product Setup") : QStringLiteral("Product Setup - ") + path);
-}
-
-void frmProduction::appendRow(const ProductRecord &product)
-{
-    const int row = grid->rowCount();
-    grid->insertRow(row);
-    const QStringList fields = product.fields();
-    for (int c = 0; c < ColumnCount; ++c) {
-        auto *item = new QTableWidgetItem(fields.value(c));
-        item->setTextAlignment(Qt::AlignLeft | Qt::AlignBottom);
-        grid->setItem(row, c, item);
-    }
+    setWindowTitle(
+        m_document.isNew() ? QStringLiteral("Product Setup") : QStringLiteral("Product Setup - ") + m_document.name());
 }
 
 void frmProduction::LoadProductionFile(const QString &path)
 {
-    m_loadingGrid = true;
-    struct Loaded
-    {
-        frmProduction &w;
-        ~Loaded()
-        {
-            w.m_loadingGrid = false;
-            w.m_changed = false;
-        }
-    } loaded { *this };
     m_cells->hide();
-    GridCellEditor::Filling filling(*m_cells);
-    m_cells->matchToGrid();
-    grid->setRowCount(0);
-    grid->insertRow(0);
-    for (int c = 0; c < ColumnCount; ++c) {
-        auto *heading = new QTableWidgetItem(QLatin1String(Columns[c].heading));
-        heading->setTextAlignment(Qt::AlignLeft | Qt::AlignBottom);
-        heading->setFlags(Qt::ItemIsEnabled);
-        heading->setBackground(palette().button());
-        grid->setItem(0, c, heading);
-        grid->setColumnWidth(c, px(Columns[c].widthTwips));
-    }
-    if (path.isEmpty())
-        return;
-    const Result<QList<ProductRecord>> read = ProductionFile::load(path);
-    if (!read) {
-        m_shell.prompts().show(read.error());
-        return;
-    }
-    for (const ProductRecord &product : *read)
-        appendRow(product);
+    const Status opened = m_document.open(path);
+    // A missing file gives the name without a read, so the caption is shown here as well.
+    showCaption();
+    if (!opened)
+        m_shell.prompts().show(opened.error());
 }
 
 bool frmProduction::SaveProductionFile(const QString &path)
 {
-    const Status saved = ProductionFile::save(path, products());
+    const Status saved = m_document.saveUnder(path);
+    // A save of an unchanged document renames it without a notification.
+    showCaption();
     if (!saved)
         m_shell.prompts().show(saved.error());
-    else
-        m_changed = false;
     return saved.ok();
-}
-
-QList<ProductRecord> frmProduction::products() const
-{
-    QList<ProductRecord> rows;
-    for (int r = 1; r < grid->rowCount(); ++r) {
-        QStringList fields;
-        for (int c = 0; c < ColumnCount; ++c) {
-            const QTableWidgetItem *item = grid->item(r, c);
-            fields << (item ? item->text() : QString());
-        }
-        rows << ProductRecord::fromFields(fields);
-    }
-    return rows;
 }
 
 void frmProduction::cellClick()
 {
-    const int row = grid->currentRow();
-    const int column = grid->currentColumn();
+    const int row = grid->currentIndex().row();
+    const int column = grid->currentIndex().column();
     if (column < 0)
         return;
     if (row <= 0) {
         m_cells->hide();
-        if (grid->rowCount() > 1)
-            grid->setCurrentCell(1, column);
+        if (m_document.rowCount() > 0)
+            grid->setCurrentIndex(grid->model()->index(1, column));
         return;
     }
     m_cells->open();
@@ -286,10 +228,9 @@ void frmProduction::cellClick()
 
 void frmProduction::cmdAdd_Click()
 {
-    appendRow(ProductRecord());
-    m_changed = true;
+    m_document.appendProduct();
     // What the operator types next goes into the new row's first cell.
-    grid->setCurrentCell(grid->rowCount() - 1, 0);
+    grid->setCurrentIndex(grid->model()->index(m_document.rowCount(), 0));
     grid->setFocus();
     cellClick();
 }
@@ -297,49 +238,59 @@ void frmProduction::cmdAdd_Click()
 void frmProduction::cmdDelete_Click()
 {
     m_cells->hide();
-    if (grid->rowCount() > 1)
-        m_changed = true;
-    if (grid->rowCount() <= 2)
-        grid->setRowCount(1);
-    else if (grid->currentRow() >= 1)
-        grid->removeRow(grid->currentRow());
+    // One product or none: the grid goes back to its heading row alone.
+    const int row = grid->currentIndex().row();
+    if (m_document.rowCount() <= 1)
+        m_document.removeAll();
+    else if (row >= 1)
+        m_document.removeRow(row - 1);
     cellClick();
 }
 
 void frmProduction::cmdLoad_Click()
 {
-    if (!mayDiscard())
+    if (!m_saveGuard->mayDiscard())
         return;
     const QString path
         = modMain::OpenFileDialog(false, QString(), QStringLiteral("prd"), ProductionFile::filter(), false);
-    if (!path.isEmpty()) {
+    if (!path.isEmpty())
         LoadProductionFile(path);
-        setCaptionPath(path);
-    }
     QDir::setCurrent(InstallFolder::path());
+}
+
+bool frmProduction::openFile(const QString &path)
+{
+    if (!m_saveGuard->mayDiscard())
+        return false;
+    LoadProductionFile(path);
+    return true;
 }
 
 void frmProduction::cmdSaveAs_Click()
 {
-    const QString path
-        = modMain::SaveFileDialog(false, QString(), QStringLiteral("prd"), ProductionFile::filter(), false);
-    if (!path.isEmpty() && SaveProductionFile(path))
-        setCaptionPath(path);
-    QDir::setCurrent(InstallFolder::path());
+    saveWithDialog();
 }
 
-bool frmProduction::mayDiscard()
+bool frmProduction::saveWithDialog()
 {
-    return MayDiscardEdits(
-        m_shell.prompts(), m_changed, QStringLiteral("Do you want to save this production file?"), [this] {
-            cmdSaveAs_Click();
-            return !m_changed;
-        });
+    const QString path
+        = modMain::SaveFileDialog(false, QString(), QStringLiteral("prd"), ProductionFile::filter(), false);
+    const bool saved = !path.isEmpty() && SaveProductionFile(path);
+    QDir::setCurrent(InstallFolder::path());
+    return saved;
+}
+
+void frmProduction::closeEvent(QCloseEvent *event)
+{
+    // The save guard has asked before the close reached here; the dialog's close turns it into
+    // reject(), which must not ask a second time.
+    const QScopedValueRollback closing(m_closing, true);
+    QDialog::closeEvent(event);
 }
 
 void frmProduction::reject()
 {
-    if (m_guard.deferClose() || !mayDiscard())
+    if (m_guard.deferClose() || (!m_closing && !m_saveGuard->mayDiscard()))
         return;
     QDialog::reject();
 }
@@ -360,16 +311,13 @@ void frmProduction::cmdUpload_Click()
 {
     const auto running = m_guard.run();
     // The fetched rows take the shown ones' place.
-    if (!mayDiscard())
+    if (!m_saveGuard->mayDiscard())
         return;
     const std::optional<QList<ProductRecord>> fetched
         = ProductionTransfers(m_shell.link(), m_shell.transferScreens(), m_shell.prompts()).upload();
     // A failed fetch leaves the rows as they are; the transfer has said why.
     if (!fetched)
         return;
-    LoadProductionFile(QString());
-    m_loadingGrid = true;
-    for (const ProductRecord &product : *fetched)
-        appendRow(product);
-    m_loadingGrid = false;
+    m_cells->hide();
+    m_document.takeFetched(*fetched);
 }

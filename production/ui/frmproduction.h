@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ui/commandguard.h"
-#include "production/productionfile.h"
+#include "production/productiondocument.h"
 
 #include <QDialog>
 #include <QList>
@@ -9,13 +9,17 @@
 class GridCellEditor;
 class QGroupBox;
 class QPushButton;
-class QTableWidget;
+class QTableView;
+class SaveGuard;
 class Shell;
+class TableModel;
 
 // "Manage Production": the products of a production file in a grid of eight columns under a
 // heading row, opened and saved locally, sent to the controller as DEFAULT.PRD alone or with
-// every job and fixture it names, and fetched back from it. The grid holds the only copy of
-// the edits: Exit, the close box, Open and Upload ask before they drop what was not saved.
+// every job and fixture it names, and fetched back from it. The window is a view of its
+// production document: the grid shows the document's rows through a table model, every edit
+// lands in the document at once, and Exit, Escape, the close box, Open and Upload ask before
+// they drop what was not saved.
 class frmProduction : public QDialog
 {
     Q_OBJECT
@@ -26,14 +30,18 @@ public:
     // The grid's columns, in order.
     enum Column { Name, ScannerName, Job, Fixture, LinkName, X, Y, Pressure, ColumnCount };
 
-    // Sets the grid up (headings, widths, the heading row alone) and, for a path that is not
-    // empty, appends one row per line of that file. A read failure is shown; rows read stay.
+    // The document opens path ("" for no file); the grid shows its products under the
+    // heading row. A read failure is shown.
     void LoadProductionFile(const QString &path);
-    // Writes the data rows to path; a failure is shown and nothing is written. False on failure.
+    // Open Production File without its dialog: path opened once the edits shown may go (the
+    // save question). False when they stay.
+    bool openFile(const QString &path);
+    // The document saved to path; a failure is shown and nothing is written. False on failure.
     bool SaveProductionFile(const QString &path);
 
-    // The data rows, as the grid shows them.
-    QList<ProductRecord> products() const;
+    // The products, as the document holds them.
+    QList<ProductRecord> products() const { return m_document.products(); }
+    ProductionDocument &document() { return m_document; }
 
     // The cell editing of the current cell: the heading row gives way to row 1, Job and Fixture
     // open the list of local files, every other column the text box.
@@ -47,7 +55,7 @@ public:
     void Command1_Click();
     void cmdUpload_Click();
 
-    QTableWidget *grid;
+    QTableView *grid;
     QPushButton *cmdAdd;
     QPushButton *cmdDelete;
     QGroupBox *fraDownload;
@@ -61,26 +69,28 @@ public:
 
     GridCellEditor &cells() { return *m_cells; }
     // Rows edited, added or deleted since the last load, save or upload.
-    bool changed() const { return m_changed; }
-    // Before the rows are replaced or closed: the save question with Yes, No and Cancel;
-    // Yes saves through the save dialog. True to go on.
-    bool mayDiscard();
-    // Escape, Exit and the close box: refused while a transfer runs or the edits are kept.
+    bool changed() const { return m_document.changed(); }
+    // Escape: refused while a transfer runs or the edits are kept.
     void reject() override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
-    void setCaptionPath(const QString &path);
-    void appendRow(const ProductRecord &product);
+    // The save dialog, then the save; true when the products were written.
+    bool saveWithDialog();
+    void showCaption();
     int px(int twips) const;
     // The width of a frame holding these buttons in a row.
     int frameWidth(const QList<QPushButton *> &buttons) const;
 
     Shell &m_shell;
+    ProductionDocument m_document;
+    TableModel *m_products;
     GridCellEditor *m_cells;
-    bool m_changed = false;
-    bool m_loadingGrid = false;
+    SaveGuard *m_saveGuard = nullptr;
+    // A close the save guard has let through: reject() asks nothing again.
+    bool m_closing = false;
     CommandGuard m_guard { this };
 };

@@ -478,7 +478,7 @@ Row production()
             return nullptr;
         t.prompts.chooseFile(t.home.file("A.PRD"));
         t.click(*w, "cmdLoad");
-        EXPECT_EQ(3, w->grid->rowCount());
+        EXPECT_EQ(3, w->grid->model()->rowCount());
         EXPECT_FALSE(w->changed());
         return w;
     };

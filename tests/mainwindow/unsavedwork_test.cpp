@@ -254,7 +254,7 @@ public:
     }
     QWidget &window() override { return w; }
     void edit() override { w.cmdAdd->click(); }
-    bool keepsEdit() override { return w.changed() && w.grid->rowCount() == 2; }
+    bool keepsEdit() override { return w.changed() && w.grid->model()->rowCount() == 2; }
     bool exit() override
     {
         w.cmdCancel->click();

@@ -5,6 +5,7 @@
 #include "core/transfers.h"
 #include "core/twips.h"
 #include "core/ui/gridcelleditor.h"
+#include "production/productionfile.h"
 #include "production/ui/frmproduction.h"
 #include "support/screenshot.h"
 #include "support/simulatedcontroller.h"
@@ -14,11 +15,14 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QThread>
+
+#include <functional>
 
 namespace {
 
@@ -59,7 +63,7 @@ protected:
     // Clicks the cell, as the operator does.
     void click(int row, int column)
     {
-        QTableWidget *grid = window->grid;
+        QTableView *grid = window->grid;
         QTest::mouseClick(
             grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, column)).center());
     }
@@ -68,13 +72,9 @@ protected:
         QWidget *target = QApplication::focusWidget();
         QTest::keyClick(target ? target : window->grid, Qt::Key(k));
     }
-    QString cell(int row, int column) const
-    {
-        const QTableWidgetItem *item = window->grid->item(row, column);
-        return item ? item->text() : QString();
-    }
-    int row() const { return window->grid->currentRow(); }
-    int column() const { return window->grid->currentColumn(); }
+    QString cell(int row, int column) const { return window->grid->model()->index(row, column).data().toString(); }
+    int row() const { return window->grid->currentIndex().row(); }
+    int column() const { return window->grid->currentIndex().column(); }
     QLineEdit *box() { return window->cells().textBox(); }
     QComboBox *list() { return window->cells().list(); }
     int px(int twips) const { return Twips::toPixels(twips, window->logicalDpiX()); }
@@ -89,12 +89,12 @@ TEST_F(ProductionEditor, LoadsTheSettingsFileUnderHeadingsOfTheirWidths)
     EXPECT_EQ(QString("Product Setup - ") + home.file("LINE.prd"), w.windowTitle());
     const QStringList headings { "Name", "Scanner Name", "Job", "Fixture", "Link Name", "X", "Y", "Pressure" };
     const int widths[] = { 2100, 1800, 1800, 1800, 2100, 700, 700, 900 };
-    ASSERT_EQ(8, w.grid->columnCount());
+    ASSERT_EQ(8, w.grid->model()->columnCount());
     for (int c = 0; c < 8; ++c) {
         EXPECT_EQ(headings.at(c), cell(0, c));
         EXPECT_EQ(px(widths[c]), w.grid->columnWidth(c)) << c;
     }
-    ASSERT_EQ(4, w.grid->rowCount());
+    ASSERT_EQ(4, w.grid->model()->rowCount());
     EXPECT_EQ("ABCDEFGHIJKLMNOPQRSTUVWXYZ", cell(1, 0)) << "a longer name from a file is kept whole";
     EXPECT_EQ("LINK NAME THAT IS TOO LONG", cell(1, 4));
     EXPECT_EQ("GONE.JOB", cell(3, 2));
@@ -104,7 +104,7 @@ TEST_F(ProductionEditor, LoadsTheSettingsFileUnderHeadingsOfTheirWidths)
     setting("ProductionFile", "");
     frmProduction &empty = open(false);
     EXPECT_EQ("Product Setup", empty.windowTitle());
-    EXPECT_EQ(1, empty.grid->rowCount());
+    EXPECT_EQ(1, empty.grid->model()->rowCount());
 }
 
 TEST_F(ProductionEditor, NameAndLinkNameTakeNineteenTypedCharactersAndKeepLongerOnesWhole)
@@ -190,29 +190,29 @@ TEST_F(ProductionEditor, DeleteGoesDownToTheHeadingRow)
     frmProduction &w = open();
     click(2, 0);
     w.cmdDelete->click();
-    ASSERT_EQ(3, w.grid->rowCount());
+    ASSERT_EQ(3, w.grid->model()->rowCount());
     EXPECT_EQ("ABCDEFGHIJKLMNOPQRSTUVWXYZ", cell(1, 0));
     EXPECT_EQ("THREE", cell(2, 0));
     w.cmdDelete->click();
     w.cmdDelete->click();
-    EXPECT_EQ(1, w.grid->rowCount()) << "the last data row goes, the headings stay";
+    EXPECT_EQ(1, w.grid->model()->rowCount()) << "the last data row goes, the headings stay";
     EXPECT_EQ("Name", cell(0, 0));
     w.cmdDelete->click();
-    EXPECT_EQ(1, w.grid->rowCount());
+    EXPECT_EQ(1, w.grid->model()->rowCount());
     EXPECT_EQ("Name", cell(0, 0));
 
     w.cmdAdd->click();
     w.cmdAdd->click();
-    EXPECT_EQ(3, w.grid->rowCount());
+    EXPECT_EQ(3, w.grid->model()->rowCount());
     EXPECT_TRUE(w.products().at(0).isEmpty());
 }
 
 TEST_F(ProductionEditor, AddPutsWhatIsTypedNextIntoTheNewRowsFirstCell)
 {
     frmProduction &w = open();
-    const int rows = w.grid->rowCount();
+    const int rows = w.grid->model()->rowCount();
     QTest::mouseClick(w.cmdAdd, Qt::LeftButton);
-    ASSERT_EQ(rows + 1, w.grid->rowCount());
+    ASSERT_EQ(rows + 1, w.grid->model()->rowCount());
     ASSERT_NE(nullptr, QApplication::focusWidget());
     QTest::keyClicks(QApplication::focusWidget(), "NEWPART");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -251,7 +251,7 @@ TEST_F(ProductionEditor, SavedFileReadsBackAndNamesTheWindow)
     w.cmdDelete->click();
     prompts.chooseFile(home.file("OUT.prd"));
     w.cmdLoad->click();
-    EXPECT_EQ(4, w.grid->rowCount());
+    EXPECT_EQ(4, w.grid->model()->rowCount());
 }
 
 TEST_F(ProductionEditor, DownloadAllSendsTheProductionFileThenItsFiles)
@@ -272,7 +272,7 @@ TEST_F(ProductionEditor, UploadShowsTheControllersProductsAndAFailureKeepsTheGri
     sim.putFile("DEFAULT.PRD", "\"M\",\"\",\"M.JOB\",\"\",\"\",\"\",\"\",\"\"\r\n");
     frmProduction &w = open();
     w.cmdUpload->click();
-    ASSERT_EQ(2, w.grid->rowCount());
+    ASSERT_EQ(2, w.grid->model()->rowCount());
     EXPECT_EQ("M", cell(1, 0));
     EXPECT_EQ(QString("Product Setup - ") + home.file("LINE.prd"), w.windowTitle());
     EXPECT_EQ(QStringList { "Upload Complete" }, prompts.messages());
@@ -285,9 +285,120 @@ TEST_F(ProductionEditor, UploadShowsTheControllersProductsAndAFailureKeepsTheGri
     w.cmdUpload->click();
     EXPECT_EQ("Do you want to save this production file?", prompts.messages().value(0));
     EXPECT_GE(prompts.messages().size(), 2) << "the failure is said";
-    ASSERT_EQ(3, w.grid->rowCount()) << "the grid keeps the fetched and the added rows";
+    ASSERT_EQ(3, w.grid->model()->rowCount()) << "the grid keeps the fetched and the added rows";
     EXPECT_EQ("M", cell(1, 0));
     EXPECT_TRUE(w.changed());
+}
+
+// What the operator does in the grid is in the document the moment it is done, before any
+// Enter, move or save, so that every way out knows there is work to keep.
+TEST_F(ProductionEditor, EveryEditOfTheOperatorsReachesTheDocumentAtOnce)
+{
+    struct EditCase
+    {
+        const char *what;
+        std::function<void()> act;
+        QList<ProductRecord> expected; // the products after the edit
+    };
+    const QList<ProductRecord> before = ProductionFile::read(ThreeProducts);
+    const auto with = [&before](int row, int field, const QString &text) {
+        QList<ProductRecord> out = before;
+        QStringList fields = out[row].fields();
+        fields[field] = text;
+        out[row] = ProductRecord::fromFields(fields);
+        return out;
+    };
+    QList<ProductRecord> added = before;
+    ProductRecord fresh;
+    fresh.name = "NEW";
+    added << fresh;
+    QList<ProductRecord> deleted = before;
+    deleted.removeAt(1);
+    const EditCase cases[] = {
+        { "a name typed over the selected text",
+            [this] {
+                click(2, 0);
+                QTest::keyClicks(QApplication::focusWidget(), "X");
+            },
+            with(1, 0, "X") },
+        { "a character added to a pressure",
+            [this] {
+                click(1, 7);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+                QTest::keyClicks(QApplication::focusWidget(), "5");
+            },
+            with(0, 7, "35") },
+        { "a job chosen in the list by its first letter",
+            [this] {
+                click(2, 2);
+                QTest::keyClicks(QApplication::focusWidget(), "P");
+            },
+            with(1, 2, "PART7.JOB") },
+        { "Add, then a name typed",
+            [this] {
+                QTest::mouseClick(window->cmdAdd, Qt::LeftButton);
+                QTest::keyClicks(QApplication::focusWidget(), "NEW");
+            },
+            added },
+        { "Delete on the second product",
+            [this] {
+                click(2, 0);
+                QTest::mouseClick(window->cmdDelete, Qt::LeftButton);
+            },
+            deleted },
+    };
+    for (const EditCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        frmProduction &w = open();
+        ASSERT_FALSE(w.document().changed());
+        c.act();
+        EXPECT_EQ(c.expected, w.document().products());
+        EXPECT_TRUE(w.document().changed());
+        window.reset();
+    }
+}
+
+// Every way out of a window with an edit asks the save question once (Escape, where the dialog's
+// close gives way to its rejection, included); Cancel keeps the window
+// and the edit, No drops it, Yes saves where the operator says first.
+TEST_F(ProductionEditor, EveryWayOutOfAnEditAsksOnce)
+{
+    struct WayOut
+    {
+        const char *what;
+        std::function<void(frmProduction &)> leave;
+    };
+    const WayOut ways[] = {
+        { "Exit", [](frmProduction &w) { QTest::mouseClick(w.cmdCancel, Qt::LeftButton); } },
+        { "Escape in the cell", [](frmProduction &) { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); } },
+        { "the close box", [](frmProduction &w) { w.close(); } },
+    };
+    const Prompts::Answer answers[] = { Prompts::Answer::Cancel, Prompts::Answer::No, Prompts::Answer::Yes };
+    for (const WayOut &way : ways) {
+        for (const Prompts::Answer answer : answers) {
+            SCOPED_TRACE(QString("%1, answered %2").arg(way.what).arg(int(answer)).toStdString());
+            QFile::remove(home.file("OUT.prd"));
+            frmProduction &w = open();
+            click(2, 0);
+            QTest::keyClicks(QApplication::focusWidget(), "EDITED");
+            // On to the next cell, where nothing is typed: Escape there leaves the window.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            prompts.clear();
+            prompts.answer(answer);
+            if (answer == Prompts::Answer::Yes)
+                prompts.chooseFile(home.file("OUT.prd"));
+            way.leave(w);
+            EXPECT_EQ(QStringList { "Do you want to save this production file?" }, prompts.messages());
+            EXPECT_EQ(answer == Prompts::Answer::Cancel, w.isVisible());
+            EXPECT_EQ("EDITED", w.document().products().value(1).name) << "the edit is kept until the window goes";
+            if (answer == Prompts::Answer::Yes)
+                EXPECT_TRUE(home.read("OUT.prd").contains("\"EDITED\",\"S2\""));
+            else
+                EXPECT_FALSE(home.exists("OUT.prd"));
+            prompts.forgetPrepared();
+            window.reset();
+        }
+    }
 }
 
 // Not run by default: shows the window with rows for a screenshot

@@ -135,7 +135,10 @@ TEST_P(TableKindTest, TheWriterRefusesWhatTheFileCannotHoldNamingColumnAndLine)
     const QString line = QStringLiteral(" on line %1").arg(last + 1);
     for (int c = 0; c < table().columnCount(); ++c) {
         const QString where = table().heading(c) + line;
-        for (const QString &bad : { QStringLiteral("a,b"), QStringLiteral("1\r\n2"), QStringLiteral("\u03a9") }) {
+        // What would move the later fields: a comma, or a double quote where fields are quoted.
+        const QString separator
+            = table().quoting() == ColumnTable::Quoting::Quoted ? QStringLiteral("a\"b") : QStringLiteral("a,b");
+        for (const QString &bad : { separator, QStringLiteral("1\r\n2"), QStringLiteral("\u03a9") }) {
             const Result<QByteArray> written = table().write(withCell(last, c, bad));
             EXPECT_EQ(ErrorKind::Refused, written.kind()) << where.toStdString() << ": " << bad.toStdString();
             EXPECT_TRUE(written.error().contains(where)) << written.error().toStdString();

@@ -3,6 +3,7 @@
 // with its fixture and the selection in status-bar panel 2.
 #include "transfertest.h"
 
+#include "core/ui/editorregistry.h"
 #include "core/ui/frmselect.h"
 #include "gcode/ui/frmgraphicedit.h"
 #include "mainwindow/ui/frmmain.h"
@@ -19,6 +20,7 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -226,7 +228,38 @@ TEST_F(ProductionSelect, ManageShowsOneEditorWithoutWaiting)
     EXPECT_TRUE(editors.first()->isVisible());
     EXPECT_FALSE(editors.first()->isModal());
     EXPECT_EQ(QString("Product Setup - ") + home.file("LINE.prd"), editors.first()->windowTitle());
-    EXPECT_EQ(8, editors.first()->grid->rowCount());
+    EXPECT_EQ(8, editors.first()->grid->model()->rowCount());
+}
+
+} // namespace
+
+namespace {
+
+// The editor registry opens a production file in the one Manage Production window, as Open
+// Production File does: the edits shown are not dropped without the save question.
+TEST_F(ProductionSelect, TheRegistryOpensAProductionFileInTheOneEditor)
+{
+    home.write("OTHER.prd", "\"ONLY\",\"\",\"\",\"\",\"\",\"\",\"\",\"\"\r\n");
+    main->mnuProductionManage->trigger();
+    const QList<frmProduction *> shown = main->findChildren<frmProduction *>();
+    ASSERT_EQ(1, shown.size());
+    frmProduction *editor = shown.first();
+    QTest::mouseClick(editor->cmdAdd, Qt::LeftButton);
+    ASSERT_TRUE(editor->changed());
+
+    prompts.answer(Prompts::Answer::Cancel);
+    EXPECT_EQ(editor, main->editors().open(*main, FileKind::Production, home.file("OTHER.prd")));
+    EXPECT_EQ(QStringList { "Do you want to save this production file?" }, prompts.messages());
+    EXPECT_EQ(8, editor->products().size()) << "Cancel keeps the products and the added row";
+
+    prompts.clear();
+    prompts.answer(Prompts::Answer::No);
+    EXPECT_EQ(editor, main->editors().open(*main, FileKind::Production, home.file("OTHER.prd")));
+    EXPECT_EQ(QStringList { "Do you want to save this production file?" }, prompts.messages());
+    ASSERT_EQ(1, editor->products().size());
+    EXPECT_EQ("ONLY", editor->products().first().name);
+    EXPECT_EQ(QString("Product Setup - ") + home.file("OTHER.prd"), editor->windowTitle());
+    EXPECT_EQ(1, main->findChildren<frmProduction *>().size());
 }
 
 } // namespace
