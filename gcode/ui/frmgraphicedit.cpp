@@ -1,5 +1,6 @@
 #include "gcode/ui/frmgraphicedit.h"
 
+#include "core/clock.h"
 #include "core/filedialogs.h"
 #include "core/modcomm.h"
 #include "core/numbers.h"
@@ -22,6 +23,7 @@
 #include "gcode/canvasplotsink.h"
 #include "gcode/jobdocument.h"
 #include "gcode/jobtext.h"
+#include "gcode/playpace.h"
 #include "gcode/teachreceiver.h"
 #include "gcode/ui/frmeditarc.h"
 #include "gcode/ui/frmgraphic.h"
@@ -48,7 +50,6 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -659,14 +660,10 @@ void frmGraphicEdit::DrawFile()
         sink.cross(QPointF(m_model.pendingPoint.x, m_model.pendingPoint.y), style.referenceLength,
             { style.selectedColour, 1 });
 
-    // Play steps the drawing one line at a time; it needs the lines' kinds to stop at END.
-    QList<qsizetype> starts;
-    if (m_playing) {
-        starts << 0;
-        for (qsizetype at = 0; (at = text.indexOf(CrLf, at)) >= 0; at += 2)
-            starts << at + 2;
-    }
-    const int delay = int(std::lround(qBound(0.0, Numbers::leadingNumber(txtDelay->text()), 3600000.0)));
+    // Play steps the drawing one line at a time at the pace asked, and stops after END.
+    std::optional<PlayPace> pace;
+    if (m_playing)
+        pace.emplace(m_shell.clock(), PlayPace::delayOf(txtDelay->text()));
     m_plot.afterLine = [&](int line, const GcodeState &state) {
         if (m_redraw)
             return false;
@@ -675,21 +672,28 @@ void frmGraphicEdit::DrawFile()
         if (!m_playing)
             return true;
         SetCurrentLine(line, 0, false);
-        UpdateStatus(state);
-        txtLine->setText(QString::number(line));
-        const QByteArrayView body = line - 1 < starts.size() ? QByteArrayView(text).sliced(starts[line - 1],
-                                        (line < starts.size() ? starts[line] - 2 : text.size()) - starts[line - 1])
-                                                             : QByteArrayView();
-        if (GcodeDialect::kindOf(body, GcodeReader::Editor) == GcodeKind::End) {
+        if (GcodeDialect::kindOf(m_job.lines().body(line - 1), GcodeReader::Editor) == GcodeKind::End) {
+            UpdateStatus(state);
             m_playing = false;
             return true;
         }
-        sink.flush();
-        canvas.finish();
-        pic->update();
-        QApplication::processEvents();
-        if (delay > 0)
-            QThread::msleep(delay);
+        const PlayPace::Step step = pace->lineDrawn();
+        if (step.show) {
+            UpdateStatus(state);
+            sink.flush();
+            canvas.finish();
+            pic->update();
+        }
+        if (step.events)
+            QApplication::processEvents();
+        // A long wait is cut into slices, so that Stop and a close are heard while it lasts.
+        for (int wait = step.waitMs; wait > 0 && m_playing && !m_redraw; wait = pace->remainingMs()) {
+            m_shell.clock().pause(std::min(wait, 50));
+            QApplication::processEvents();
+        }
+        // Stopped here: the status is this line's.
+        if (!m_playing)
+            UpdateStatus(state);
         return !m_redraw;
     };
     // A whole walk of a job the pick index is not for builds it (play lets events cut walks short).
@@ -712,7 +716,8 @@ void frmGraphicEdit::DrawFile()
     if (indexing && !m_redraw)
         m_pickIndex.finish();
     m_lastPoint = { m_plot.state().x, m_plot.state().y };
-    if (text.isEmpty())
+    // A play that ran to the job's end shows where it ended.
+    if (text.isEmpty() || (pace && m_playing && !m_redraw))
         UpdateStatus(m_plot.state());
     m_drawing = false;
     m_playing = false;
@@ -787,6 +792,9 @@ void frmGraphicEdit::drawTimer_Timer()
 void frmGraphicEdit::UpdateStatus(const GcodeState &state)
 {
     for (int k = 0; k < 8; ++k) {
+        const QVariant was = picOutput[k]->property("on");
+        if (was.isValid() && was.toBool() == state.output(k + 1))
+            continue;
         QPalette p = picOutput[k]->palette();
         p.setColor(QPalette::Window, state.output(k + 1) ? QColor(0, 192, 0) : QColor(255, 0, 0));
         picOutput[k]->setPalette(p);

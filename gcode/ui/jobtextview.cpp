@@ -236,6 +236,9 @@ qsizetype JobTextView::atX(qint32 line, qreal x) const
 qreal JobTextView::caretX(qsizetype pos) const
 {
     const qint32 line = lines().lineAt(pos);
+    // A line's start needs no layout (the editor's play puts the caret there at every line).
+    if (pos == lines().start(line))
+        return 0;
     QTextLayout layout;
     layoutLine(layout, line);
     return layout.lineAt(0).cursorToX(int(pos - lines().start(line)));

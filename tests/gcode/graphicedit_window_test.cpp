@@ -409,6 +409,32 @@ TEST_F(EditorWindow, LayoutKeepsItsLeastSizeAndSplit)
     EXPECT_LT(editor->picture()->geometry().right(), editor->txtJob->geometry().left());
 }
 
+// Play keeps the pace asked on the editor's clock: a delay of 50 ms makes ten lines last half a
+// second, and no delay takes no time beyond the drawing's; every line is stepped through.
+TEST_F(EditorWindow, PlayStepsAtThePaceAsked)
+{
+    QByteArray job;
+    for (int i = 1; i <= 10; ++i)
+        job += "G01X" + QByteArray::number(i) + "Y1\r\n";
+    frmGraphicEdit *editor = open("PACE.JOB", job);
+    for (const int delay : { 50, 0 }) {
+        editor->txtDelay->setText(QString::number(delay));
+        editor->SetCurrentLine(10);
+        QList<int> stepped;
+        const auto watch = QObject::connect(editor->txtLine, &QLineEdit::textChanged, editor, [&](const QString &t) {
+            if (editor->playing())
+                stepped << t.toInt();
+        });
+        const qint64 before = clock.steadyMs();
+        editor->cmdPlay->click();
+        editor->drawTimer_Timer();
+        QObject::disconnect(watch);
+        EXPECT_EQ(clock.steadyMs() - before, 10 * delay) << "delay " << delay;
+        EXPECT_EQ(stepped, (QList<int> { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 })) << "delay " << delay;
+        EXPECT_EQ(editor->labPosition->text(), "10.000, 1.000, 0.000") << "the status of the last line";
+    }
+}
+
 TEST_F(EditorWindow, PlayStopsAtEnd)
 {
     frmGraphicEdit *editor = open("PLAY.JOB", "G01X1Y1\r\nS3\r\nG01X2Y2\r\nEND\r\nG01X4Y4\r\nC3\r\n");
