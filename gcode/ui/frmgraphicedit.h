@@ -8,6 +8,7 @@
 #include "gcode/plotscale.h"
 #include "gcode/segmentindex.h"
 #include "gcode/toolpathplot.h"
+#include "gcode/ui/graphiceditcontrols.h"
 
 #include <QList>
 #include <QString>
@@ -55,7 +56,7 @@ struct GraphicEditServices
 // optimise and print. The job's text, its name and its undo history are held by one
 // JobDocument, which the text box shows and the drawing edits change. The opener calls open()
 // or openJogAndTeach() and shows the window.
-class frmGraphicEdit : public QWidget
+class frmGraphicEdit : public QWidget, public GraphicEditControls
 {
     Q_OBJECT
 public:
@@ -135,39 +136,6 @@ public:
     bool redrawPending() const { return m_redraw; }
     QTimer *receiveTimer() const { return Timer1; }
 
-    QCheckBox *chkPenup;
-    QCheckBox *chkBackgroundImage;
-    QComboBox *cmbZoom;
-    QCheckBox *chkVP;
-    QLineEdit *txtLineWidth;
-    QLabel *labOrtho;
-    QPushButton *cmdPrint;
-    QLabel *labLine;
-    QLineEdit *txtLine;
-    QRadioButton *optSelect;
-    QRadioButton *optDraw;
-    QFrame *fraButtons;
-    QPushButton *cmdPlay;
-    QPushButton *cmdStop;
-    QPushButton *Command1;
-    QPushButton *cmdOptimize;
-    QPushButton *cmdOffsetFile;
-    QPushButton *cmdRefresh;
-    QPushButton *cmdCancel;
-    QPushButton *cmdDownload;
-    QPushButton *cmdSaveAs;
-    QPushButton *cmdSave;
-    QScrollBar *HScroll1;
-    QScrollBar *VScroll1;
-    Splitter *Splitter1;
-    JobTextView *txtJob;
-    QFrame *fraStatus;
-    QList<QLabel *> picOutput;
-    QLabel *labSpeed;
-    QLabel *labPosition;
-    QLabel *labCursor;
-    QLabel *labHelp; // the drawing's mouse bindings in the present mode
-    QLineEdit *txtDelay;
     double splitFraction = 0.67;
 
 signals:
@@ -182,14 +150,11 @@ protected:
 private:
     // The window's loading (also run again after an optimisation).
     void startUp();
-    int tx(int twips) const;
-    void buildControls();
+    void connectControls();
     void layoutWindow();
-    void showMouseHelp();
     // A whole drawing pass, the view fitted to what it visited, and a redraw at that scale.
     void fitToJob();
     void restoreCheckpoint(CheckpointFile::Direction direction);
-    void UpdateStatus(const GcodeState &state);
     void caretMoved();
     void textKeyReleased(int key);
     void pick(EditPoint at);
@@ -206,7 +171,6 @@ private:
     GraphicEditModel m_model;
     ToolpathPlot m_plot;
     PlotScale m_scale;
-    PlotView *pic;
     QTimer *drawTimer;
     QTimer *Timer1;
     float m_zoom = 0;
