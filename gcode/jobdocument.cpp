@@ -1,6 +1,7 @@
 #include "gcode/jobdocument.h"
 
 #include "core/textutil.h"
+#include "core/transfers.h"
 #include "core/wholefile.h"
 #include "gcode/optimizer.h"
 
@@ -193,6 +194,23 @@ Done run(const QString &path, EditPoint start, bool useEndpoints, const Optimise
     if (!optimise(backup, Document::pathOf(path), start, useEndpoints))
         return { Outcome::OptimiserFailed, {} };
     return {};
+}
+
+bool runShown(TransferScreens &screens, Prompts &prompts, const QString &path, EditPoint start, bool useEndpoints,
+    const Optimiser &optimise)
+{
+    // The job is optimised where it lies, its copy beside it: a namesake in the installation
+    // folder is never touched.
+    screens.showWait(QStringLiteral("Optimizing ") + path);
+    const Done done = run(path, start, useEndpoints, optimise);
+    screens.closeWait();
+    if (done.outcome == Outcome::CopyFailed) {
+        prompts.show(QStringLiteral("Optimize Error-") + done.error);
+        return false;
+    }
+    if (done.outcome == Outcome::OptimiserFailed)
+        prompts.show(QStringLiteral("Optimize Failed"));
+    return true;
 }
 
 bool optimiseFile(Prompts &prompts, const QString &source, const QString &target, EditPoint start, bool useEndpoints)

@@ -9,6 +9,8 @@
 #include <QString>
 
 #include <functional>
+
+class TransferScreens;
 #include <optional>
 #include <vector>
 
@@ -124,6 +126,12 @@ struct Done
 // Copies the job to its backup, whole (an older copy is replaced only by a whole new one),
 // then runs the optimiser from the copy onto the job.
 Done run(const QString &path, EditPoint start, bool useEndpoints, const Optimiser &optimise);
+
+// run with the wait window shown ("Optimizing " and the path) and a failure reported:
+// "Optimize Error-" and why when the job could not be copied (false: the job is as it was),
+// "Optimize Failed" when the optimiser failed (true: the job is read again either way).
+bool runShown(TransferScreens &screens, Prompts &prompts, const QString &path, EditPoint start, bool useEndpoints,
+    const Optimiser &optimise);
 
 // The editor's own optimiser: the job optimised in the units format of the settings; its
 // report, or "Optimize-" and why it failed, shown through prompts.

@@ -7,16 +7,12 @@
 #include "core/prompts.h"
 #include "core/settingkeys.h"
 #include "core/settings.h"
-#include "core/text8.h"
 #include "core/textutil.h"
 #include "core/transfers.h"
-#include "core/twips.h"
-#include "core/typednumber.h"
 #include "core/ui/bandedimagecanvas.h"
 #include "core/ui/editorregistry.h"
 #include "core/ui/frmoffset.h"
 #include "core/ui/modprintutils.h"
-#include "core/ui/placement.h"
 #include "core/ui/printchoice.h"
 #include "core/ui/shell.h"
 #include "core/ui/splitter.h"
@@ -25,10 +21,9 @@
 #include "gcode/jobtext.h"
 #include "gcode/playpace.h"
 #include "gcode/teachreceiver.h"
-#include "gcode/ui/frmeditarc.h"
 #include "gcode/ui/frmgraphic.h"
-#include "gcode/ui/frmoptimize.h"
-#include "gcode/ui/frmvp.h"
+#include "gcode/ui/jobpicture.h"
+#include "gcode/ui/jobprint.h"
 #include "gcode/ui/jobtextview.h"
 #include "gcode/ui/plotview.h"
 
@@ -36,19 +31,13 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QFileInfo>
-#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -56,14 +45,12 @@ namespace {
 
 const QByteArray CrLf = QByteArrayLiteral("\r\n");
 
-QString setting(const char *key, const char *fallback)
+// Settings/PromptMove is 1: moving a line's end from the drawing asks first.
+bool promptMove()
 {
-    return modMain::ReadSetting(QLatin1String(SettingKeys::Settings), QLatin1String(key), QLatin1String(fallback));
-}
-
-double settingNumber(const char *key, const char *fallback)
-{
-    return Numbers::leadingNumber(setting(key, fallback));
+    return Numbers::leadingNumber(modMain::ReadSetting(
+               QLatin1String(SettingKeys::Settings), QLatin1String(SettingKeys::PromptMove), QStringLiteral("1")))
+        == 1;
 }
 
 } // namespace
@@ -71,7 +58,7 @@ double settingNumber(const char *key, const char *fallback)
 frmGraphicEdit::frmGraphicEdit(Shell &shell, GraphicEditServices services, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_shell(shell)
-    , m_services(std::move(services))
+    , m_services(GraphicEditServices::completed(std::move(services), shell.prompts()))
     , m_job(shell.prompts())
     , m_model(shell.prompts(), m_job)
 {
@@ -79,48 +66,6 @@ frmGraphicEdit::frmGraphicEdit(Shell &shell, GraphicEditServices services, QWidg
     setAttribute(Qt::WA_DeleteOnClose);
     buildControls(this, m_job);
     connectControls();
-    if (!m_services.editVP)
-        m_services.editVP = [](QWidget *owner, const QString &value) { return frmVP::ask(owner, value); };
-    if (!m_services.editArc) {
-        m_services.editArc = [](frmGraphicEdit &editor, const ArcDialogData &data) {
-            frmEditArc dialog(editor.m_shell.prompts(), &editor);
-            dialog.arc.sa = data.start.x;
-            dialog.arc.sb = data.start.y;
-            dialog.arc.ea = data.end.x;
-            dialog.arc.eb = data.end.y;
-            dialog.arc.ca = data.centre.x;
-            dialog.arc.cb = data.centre.y;
-            dialog.arc.strCmd = data.strCmd;
-            const qint32 line = editor.current();
-            dialog.setLine = [&editor, line](const QString &text) {
-                editor.SetGcodeLine(line, Text8::encodeChecked(text));
-                editor.SetCurrentLine(line);
-                editor.DrawFile();
-            };
-            dialog.ShowData();
-            dialog.exec();
-        };
-    }
-    if (!m_services.optimize) {
-        m_services.optimize = [this](const QString &source, const QString &target, EditPoint start, bool useEndpoints) {
-            return JobOptimise::optimiseFile(m_shell.prompts(), source, target, start, useEndpoints);
-        };
-    }
-    if (!m_services.selectOptimise) {
-        // The selection window is modeless so that a click in the drawing can give the start
-        // point; the editor waits here until the window ends, one way or the other.
-        m_services.selectOptimise = [](frmGraphicEdit &editor, bool &useEndpoints) {
-            frmOptimizeSelect select(&editor);
-            QEventLoop waiting;
-            QObject::connect(&select, &frmOptimizeSelect::ended, &waiting, &QEventLoop::quit);
-            QObject::connect(&editor, &frmGraphicEdit::startPointChosen, &select, &frmOptimizeSelect::takeStartPoint);
-            select.show();
-            if (select.bSelectStartPoint)
-                waiting.exec();
-            useEndpoints = select.bUseEndpoints;
-            return select.bOptimizeSelectOk;
-        };
-    }
     m_model.vpDialog = [this](const QString &value) { return m_services.editVP(this, value); };
 }
 
@@ -205,9 +150,7 @@ QString frmGraphicEdit::path() const
 void frmGraphicEdit::startUp()
 {
     cmbZoom->clear();
-    cmbZoom->addItems(
-        { QStringLiteral("Extents"), QStringLiteral("50 %"), QStringLiteral("100 %"), QStringLiteral("200 %"),
-            QStringLiteral("400 %"), QStringLiteral("800 %"), QStringLiteral("1600 %"), QStringLiteral("3200 %") });
+    cmbZoom->addItems(JobPicture::zoomNames());
     cmbZoom->setCurrentIndex(0);
     m_zoom = 0;
     splitFraction = 0.67;
@@ -215,7 +158,7 @@ void frmGraphicEdit::startUp()
     pic->clear(m_plot.style().background);
     m_scale = PlotScale {};
     m_model.unitsFormat = modMain::GetUnitsFormat();
-    m_model.promptMove = settingNumber(SettingKeys::PromptMove, "1") == 1;
+    m_model.promptMove = promptMove();
     if (m_jogAndTeach) {
         m_job.history().open(QStringLiteral("JOGTEACH"));
         setWindowTitle(QStringLiteral("Jog and Teach Viewer"));
@@ -225,17 +168,8 @@ void frmGraphicEdit::startUp()
         txtDelay->hide();
         setJobText({});
         txtJob->setEnabled(false);
-        ControllerLink &link = m_shell.link();
-        // Bytes left from an earlier exchange would become taught lines.
-        link.clearBuffer();
-        const ControllerLink::Choice choice = ControllerLink::transportChoice();
-        if (choice.network) {
-            link.ConnectController(choice.address, true);
-        } else {
-            QString error;
-            if (!link.openSerialPort(&error))
-                m_shell.prompts().show(QStringLiteral("frmGraphicEdit_Load() ") + error);
-        }
+        if (const Status opened = TeachStream::open(m_shell.link()); !opened)
+            m_shell.prompts().show(QStringLiteral("frmGraphicEdit_Load() ") + opened.error());
         Timer1->start();
     } else {
         setWindowTitle(QStringLiteral("Job Editor - ") + m_job.name());
@@ -351,43 +285,20 @@ void frmGraphicEdit::SetGcodeLine(qint32 n, const QByteArray &text)
         m_job.setBytes(all);
 }
 
-void frmGraphicEdit::colourCurrentLine()
-{
-    const JobLines &lines = txtJob->lines();
-    const qint32 index = m_model.current - 1;
-    // The last line without a line end stays black, as the line has no end to colour to.
-    if (index >= 0 && index + 1 < lines.count())
-        txtJob->setMark(lines.start(index), lines.start(index + 1) - lines.start(index));
-    else
-        txtJob->setMark(0, 0);
-}
-
 void frmGraphicEdit::SetCurrentLine(qint32 n, int caretPos, bool keepView)
 {
     if (n == 0)
         return;
-    // The caret put on the line is no move of the operator's.
-    const QSignalBlocker quiet(txtJob);
-    const int top = txtJob->verticalScrollBar()->value();
     m_model.current = n;
-    colourCurrentLine();
-    const qsizetype start = txtJob->lines().start(n - 1);
-    if (caretPos > 0)
-        txtJob->setCaret(std::min<qsizetype>(caretPos, txtJob->text().size()));
-    else
-        txtJob->setCaret(std::max<qsizetype>(start, 0));
-    if (keepView)
-        txtJob->verticalScrollBar()->setValue(top);
+    txtJob->showCurrentLine(n - 1, caretPos, keepView);
     txtLine->setText(QString::number(n));
 }
 
 void frmGraphicEdit::SetLastLine()
 {
     const auto last = JobText::SetLastLine(jobText());
-    const QSignalBlocker quiet(txtJob);
     m_model.current = last.line;
-    txtJob->setMark(last.start, txtJob->text().size() - last.start);
-    txtJob->setCaret(last.start);
+    txtJob->showLastLine(last.start);
     txtLine->setText(QString::number(last.line));
 }
 
@@ -461,38 +372,13 @@ void frmGraphicEdit::DrawFile()
     // A close during play stops it; the window closes once the pass has returned.
     const auto running = m_guard.run([this] { m_playing = false; });
     PlotStyle &style = m_plot.style();
-    const PlotStyle stored = PlotStyle::fromSettings(GcodeReader::Editor);
-    style.drawColour = stored.drawColour;
-    style.selectedColour = stored.selectedColour;
-    style.moveColour = stored.moveColour;
-    style.lineWidth = stored.lineWidth;
-    style.referenceLength = stored.referenceLength;
-    style.showMoves = chkPenup->isChecked();
-    style.vpLineWidth = chkVP->isChecked();
-    style.widthBox = txtLineWidth->text();
-    style.currentLine = m_model.current;
+    JobPicture::applyStyle(style, switches(), m_model.current);
     const QByteArray text = jobText();
 
     BandedImageCanvas canvas(pic->image());
     CanvasPlotSink sink(canvas, m_scale);
-    sink.clear(style.background);
-    if (chkBackgroundImage->isChecked()) {
-        const QString path = setting(SettingKeys::BackgroundImage, "");
-        if (!path.isEmpty()) {
-            const QImage image(path);
-            const QPointF topLeft(
-                settingNumber(SettingKeys::BackgroundImageX, "0"), settingNumber(SettingKeys::BackgroundImageY, "0"));
-            const QSizeF size(settingNumber(SettingKeys::BackgroundImageWidth, "2"),
-                settingNumber(SettingKeys::BackgroundImageHeight, "2"));
-            if (!image.isNull())
-                canvas.image(
-                    QRectF(m_scale.toPixels(topLeft), m_scale.toPixels(topLeft + QPointF(size.width(), size.height()))),
-                    image);
-        }
-    }
-    if (m_model.pending)
-        sink.cross(QPointF(m_model.pendingPoint.x, m_model.pendingPoint.y), style.referenceLength,
-            { style.selectedColour, 1 });
+    JobPicture::paintBackdrop(sink, canvas, m_scale, style, chkBackgroundImage->isChecked(),
+        m_model.pending ? std::optional(m_model.pendingPoint) : std::nullopt);
 
     // Play steps the drawing one line at a time at the pace asked, and stops after END.
     std::optional<PlayPace> pace;
@@ -560,26 +446,23 @@ void frmGraphicEdit::DrawFile()
         m_shell.prompts().show(QStringLiteral("DrawFile() ") + drawn.error());
 }
 
+JobPicture::Switches frmGraphicEdit::switches() const
+{
+    return { chkPenup->isChecked(), chkVP->isChecked(), txtLineWidth->text(), chkBackgroundImage->isChecked() };
+}
+
 void frmGraphicEdit::SetScale()
 {
-    const QSizeF pixels(pic->image().size());
     HScroll1->setEnabled(m_zoom > 1);
     VScroll1->setEnabled(m_zoom > 1);
-    if (m_zoom == 0) {
-        m_scale = PlotFit::toExtents(m_plot.extents(), pixels);
-        return;
-    }
-    const double left = settingNumber(SettingKeys::EditorLeft, "0");
-    const double top = settingNumber(SettingKeys::EditorTop, "0");
-    const double w = settingNumber(SettingKeys::EditorWidth, "6");
-    const double h = settingNumber(SettingKeys::EditorHeight, "4");
     if (m_zoom > 1) {
+        const QRectF area = JobPicture::zoomArea();
         const QSignalBlocker hb(HScroll1);
         const QSignalBlocker vb(VScroll1);
-        HScroll1->setRange(int(std::lround(left)), int(std::lround(w)));
-        VScroll1->setRange(int(std::lround(top)), int(std::lround(h)));
+        HScroll1->setRange(int(std::lround(area.left())), int(std::lround(area.width())));
+        VScroll1->setRange(int(std::lround(area.top())), int(std::lround(area.height())));
     }
-    m_scale = PlotFit::zoomed(m_zoom, pixels, left, top, w, h, HScroll1->value(), VScroll1->value());
+    m_scale = JobPicture::scaleAt(m_zoom, m_plot.extents(), pic->image().size(), HScroll1->value(), VScroll1->value());
 }
 
 void frmGraphicEdit::fitToJob()
@@ -594,8 +477,7 @@ void frmGraphicEdit::fitToJob()
 
 void frmGraphicEdit::zoomChosen(int index)
 {
-    static const float zooms[] = { 0, 0.5f, 1, 2, 4, 8, 16, 32 };
-    m_zoom = index >= 0 && index < 8 ? zooms[index] : 0;
+    m_zoom = JobPicture::zoomOf(index);
     SetScale();
     DrawFile();
 }
@@ -623,24 +505,13 @@ void frmGraphicEdit::drawTimer_Timer()
     }
 }
 
-EditPoint frmGraphicEdit::toJob(QPointF pixel) const
-{
-    const QSizeF px = m_scale.pixels;
-    return { float(m_scale.left + pixel.x() * m_scale.width / std::max(1.0, px.width())),
-        float(m_scale.top + pixel.y() * m_scale.height / std::max(1.0, px.height())) };
-}
-
 // --- Drawing edits ---------------------------------------------------------------------------
 
 void frmGraphicEdit::pick(EditPoint at)
 {
     // The index of the last whole walk answers when it was of this job with these widths; else
     // a pass that only measures finds the line (and builds the index for the next pick).
-    PlotStyle widths = m_plot.style();
-    widths.lineWidth = PlotStyle::fromSettings(GcodeReader::Editor).lineWidth;
-    widths.vpLineWidth = chkVP->isChecked();
-    widths.widthBox = txtLineWidth->text();
-    if (m_pickIndex.isFor(jobText(), widths)) {
+    if (m_pickIndex.isFor(jobText(), JobPicture::pickWidths(m_plot.style(), switches()))) {
         SetCurrentLine(m_pickIndex.nearestLine(at), 0, false);
     } else {
         PickState state(at);
@@ -737,16 +608,8 @@ void frmGraphicEdit::keyCommand(int key, Qt::KeyboardModifiers modifiers)
         break;
     }
     case Qt::Key_F2: {
-        const auto answer = m_shell.prompts().input(
-            QStringLiteral("Enter wait multiplier"), QStringLiteral("Wait Multiplier"), QStringLiteral("1"));
-        if (!answer || answer->isEmpty())
+        if (!m_model.askScaleWaits())
             break;
-        const Result<float> multiplier = TypedNumber::value(QStringLiteral("Wait Multiplier"), *answer);
-        if (!multiplier) {
-            m_shell.prompts().message(multiplier.error(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
-            break;
-        }
-        m_model.ScaleWaits(*multiplier);
         SetCurrentLine(m_model.current);
         RequestRedraw();
         break;
@@ -789,19 +652,12 @@ bool frmGraphicEdit::eventFilter(QObject *watched, QEvent *event)
     } else if (watched == pic) {
         if (event->type() == QEvent::MouseButtonPress) {
             auto *mouse = static_cast<QMouseEvent *>(event);
-            const int button = mouse->button() == Qt::LeftButton ? 1 : mouse->button() == Qt::RightButton ? 2 : 4;
-            int shift = 0;
-            if (mouse->modifiers() & Qt::ShiftModifier)
-                shift |= 1;
-            if (mouse->modifiers() & Qt::ControlModifier)
-                shift |= 2;
-            if (mouse->modifiers() & Qt::AltModifier)
-                shift |= 4;
-            picMouseDown(button, shift, toJob(mouse->position()));
+            picMouseDown(mouseButtonCode(mouse->button()), mouseShiftBits(mouse->modifiers()),
+                JobPicture::toJob(m_scale, mouse->position()));
             return true;
         }
         if (event->type() == QEvent::MouseMove) {
-            const EditPoint at = toJob(static_cast<QMouseEvent *>(event)->position());
+            const EditPoint at = JobPicture::toJob(m_scale, static_cast<QMouseEvent *>(event)->position());
             showCursor(at, m_model.unitsFormat);
         }
     }
@@ -872,32 +728,16 @@ void frmGraphicEdit::closeEvent(QCloseEvent *event)
 
 void frmGraphicEdit::cmdOffsetFile_Click()
 {
-    const QString format = modMain::GetUnitsFormat();
-    const auto object = JobOffset::objectOffset(jobText(), m_model.current, format);
+    m_model.unitsFormat = modMain::GetUnitsFormat();
+    const auto object = JobOffset::objectOffset(jobText(), m_model.current, m_model.unitsFormat);
     frmOffset dialog(this);
     dialog.xObjectOffset = object.first;
     dialog.yObjectOffset = object.second;
     dialog.OffsetType = 2;
     dialog.exec();
-    if (!dialog.bOffsetOk)
-        return;
     // The dialog takes only numbers; a text that is none still moves nothing rather than by 0.
-    const Result<float> dx = TypedNumber::value(QStringLiteral("X Offset"), dialog.strOffsetX);
-    const Result<float> dy = TypedNumber::value(QStringLiteral("Y Offset"), dialog.strOffsetY);
-    for (const Result<float> *typed : { &dx, &dy }) {
-        if (!*typed) {
-            m_shell.prompts().message(typed->error(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
-            return;
-        }
-    }
-    if (*dx == 0 && *dy == 0)
+    if (!dialog.bOffsetOk || !m_model.Offset(dialog.strOffsetX, dialog.strOffsetY))
         return;
-    const auto moved = JobOffset::OffsetFile(jobText(), *dx, *dy, format);
-    if (!moved) {
-        m_shell.prompts().show(moved.error());
-        return;
-    }
-    m_job.setBytes(*moved);
     SetCurrentLine(m_model.current);
     Checkpoint(); // the whole offset is one step to undo
     m_redrawResize = true;
@@ -921,48 +761,17 @@ void frmGraphicEdit::cmdOptimize_Click()
     bUseEndpoints = bUseEndpoints || useEndpoints;
     if (!SaveFile())
         return;
-    // The job is optimised where it lies, its copy beside it: a namesake in the installation
-    // folder is never touched.
-    m_shell.transferScreens().showWait(QStringLiteral("Optimizing ") + m_job.name());
-    const JobOptimise::Done done = JobOptimise::run(m_job.name(), optimiseStart, bUseEndpoints, m_services.optimize);
-    m_shell.transferScreens().closeWait();
-    if (done.outcome == JobOptimise::Outcome::CopyFailed) {
-        m_shell.prompts().show(QStringLiteral("Optimize Error-") + done.error);
-        return;
-    }
-    if (done.outcome == JobOptimise::Outcome::OptimiserFailed)
-        m_shell.prompts().show(QStringLiteral("Optimize Failed"));
-    reload();
+    if (JobOptimise::runShown(m_shell.transferScreens(), m_shell.prompts(), m_job.name(), optimiseStart, bUseEndpoints,
+            m_services.optimize))
+        reload();
 }
 
 bool frmGraphicEdit::printTo(QPrinter &printer)
 {
-    const QPixmap window = modPrintUtils::CaptureForm(this);
-    printer.setPageOrientation(QPageLayout::Landscape);
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        m_shell.prompts().show(QStringLiteral("The printer cannot be started."));
-        return false;
-    }
-    modPrintUtils::PrintPictureFitPage(painter, window);
-    printer.setPageOrientation(QPageLayout::Portrait);
-    printer.newPage();
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSize(10);
-    painter.setFont(font);
-    const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
-    const int lineHeight = painter.fontMetrics().lineSpacing();
-    int y = lineHeight;
-    const QStringList lines = JobText::toDisplay(jobText()).split(QLatin1Char('\n'));
-    for (const QString &line : lines) {
-        if (y > area.height()) {
-            printer.newPage();
-            y = lineHeight;
-        }
-        painter.drawText(0, y, line);
-        y += lineHeight;
-    }
-    return painter.end();
+    if (JobPrint::print(printer, modPrintUtils::CaptureForm(this), jobText()))
+        return true;
+    m_shell.prompts().show(QStringLiteral("The printer cannot be started."));
+    return false;
 }
 
 void frmGraphicEdit::cmdPrint_Click()
