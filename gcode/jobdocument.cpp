@@ -32,6 +32,15 @@ JobDocument::JobDocument(Prompts &prompts)
     : Document(prompts, jobKind())
 {
     markStored();
+    // A load resets and reads in two steps; its listeners hear of it once, when it is done
+    // (this runs before the document's other subscribers).
+    subscribe([this] {
+        if (!m_loaded)
+            return;
+        m_loaded = false;
+        markStored();
+        afterEdit({ 0, {}, bytes().size(), true });
+    });
 }
 
 void JobDocument::subscribeEdits(std::function<void(const Edit &)> listener)
@@ -79,14 +88,6 @@ void JobDocument::setBytes(const QByteArray &bytes)
     replace(change.pos, change.length, change.with);
 }
 
-void JobDocument::replaceWhole(QByteArray bytes)
-{
-    Edit edit { 0, this->bytes(), bytes.size(), true };
-    m_lines.setText(std::move(bytes));
-    markStored();
-    afterEdit(std::move(edit));
-}
-
 QByteArray JobDocument::fileBytes(const QByteArray &bytes)
 {
     return bytes.endsWith(CrLf) ? bytes : bytes + CrLf;
@@ -94,12 +95,14 @@ QByteArray JobDocument::fileBytes(const QByteArray &bytes)
 
 void JobDocument::resetContent()
 {
-    replaceWhole({});
+    m_lines.setText({});
+    m_loaded = true;
 }
 
 Status JobDocument::readContent(const QByteArray &bytes)
 {
-    replaceWhole(bytes);
+    m_lines.setText(bytes);
+    m_loaded = true;
     return {};
 }
 

@@ -34,7 +34,8 @@ public:
 
     // One change of the text, as its listeners hear of it: length bytes at pos became
     // inserted bytes (now at pos in bytes()); removed holds the bytes that went. whole is set
-    // when a new job replaced everything (an open), which views take as a fresh start.
+    // when a new job replaced everything (an open), which views take as a fresh start; removed
+    // is then empty.
     struct Edit
     {
         qsizetype pos = 0;
@@ -85,7 +86,6 @@ protected:
     void saved(const QString &name) override;
 
 private:
-    void replaceWhole(QByteArray bytes);
     void afterEdit(Edit &&edit);
     // The file as last read or written, told by its size and hash (no copy of it is kept).
     void markStored();
@@ -98,6 +98,7 @@ private:
     size_t m_storedHash = 0;
     // The path this document read or wrote: saving there asks nothing.
     QString m_ownPath;
+    bool m_loaded = false; // a load has replaced the text; its listeners have not heard yet
 };
 
 // The optimise command's steps on the job's file, after it was saved. The optimiser reads a

@@ -34,9 +34,10 @@ GraphicEditServices GraphicEditServices::completed(GraphicEditServices services,
         };
     }
     if (!services.optimize) {
-        services.optimize = [&prompts](const QString &source, const QString &target, EditPoint start, bool useEndpoints) {
-            return JobOptimise::optimiseFile(prompts, source, target, start, useEndpoints);
-        };
+        services.optimize
+            = [&prompts](const QString &source, const QString &target, EditPoint start, bool useEndpoints) {
+                  return JobOptimise::optimiseFile(prompts, source, target, start, useEndpoints);
+              };
     }
     if (!services.selectOptimise) {
         // The selection window is modeless so that a click in the drawing can give the start
