@@ -89,14 +89,11 @@ void frmGraphicEdit::connectControls()
     connect(chkBackgroundImage, &QCheckBox::clicked, this, &frmGraphicEdit::RequestRedraw);
     connect(chkVP, &QCheckBox::clicked, this, &frmGraphicEdit::RequestRedraw);
     connect(txtLineWidth, &QLineEdit::textChanged, this, &frmGraphicEdit::RequestRedraw);
-    showMouseHelp(m_drawMode);
+    showMouseHelp(false);
     connect(cmbZoom, &QComboBox::activated, this, &frmGraphicEdit::zoomChosen);
     connect(HScroll1, &QScrollBar::valueChanged, this, &frmGraphicEdit::scrolled);
     connect(VScroll1, &QScrollBar::valueChanged, this, &frmGraphicEdit::scrolled);
-    connect(optDraw, &QRadioButton::toggled, this, [this](bool on) {
-        m_drawMode = on;
-        showMouseHelp(on);
-    });
+    connect(optDraw, &QRadioButton::toggled, this, [this](bool on) { showMouseHelp(on); });
     connect(Splitter1, &Splitter::Moved, this, [this](int x) {
         if (width() > 0)
             splitFraction = double(Splitter1->x() + x) / width();
@@ -212,10 +209,6 @@ void frmGraphicEdit::LoadFile()
 
 bool frmGraphicEdit::SaveFile()
 {
-    if (const Status held = JobText::checkDisplay(txtJob->toPlainText()); !held) {
-        m_shell.prompts().show(QStringLiteral("SaveFile() ") + held.error());
-        return false;
-    }
     if (!m_job.mayReplace(m_job.name(), windowTitle()) || !m_job.saveTo(m_job.name()))
         return false;
     m_job.history().DeleteCheckpointFile();
@@ -228,10 +221,6 @@ void frmGraphicEdit::cmdSaveAs_Click()
     if (path.isEmpty())
         return;
     // The save dialog has asked before a file of that name is replaced.
-    if (const Status held = JobText::checkDisplay(txtJob->toPlainText()); !held) {
-        m_shell.prompts().show(QStringLiteral("SaveFile() ") + held.error());
-        return;
-    }
     if (m_job.saveTo(path))
         m_job.history().DeleteCheckpointFile();
     setWindowTitle(QStringLiteral("Job Editor - ") + m_job.name());
@@ -540,7 +529,7 @@ void frmGraphicEdit::afterEdit(bool changed)
 void frmGraphicEdit::picMouseDown(int button, int shift, EditPoint at)
 {
     m_model.ortho = labOrtho->text() == QLatin1String("ORTHO ON");
-    const MouseDispatch d = dispatchMouse(m_drawMode, button, shift, m_model.pending, bSelectStartPoint);
+    const MouseDispatch d = dispatchMouse(optDraw->isChecked(), button, shift, m_model.pending, bSelectStartPoint);
     bool changed = false;
     const qint32 before = m_model.current;
     switch (d.action) {

@@ -83,7 +83,7 @@ public:
 
     // The job's text as bytes, as the editor holds it.
     const QByteArray &jobText() const { return m_job.bytes(); }
-    // Replaces the whole text (the box edits only the part that changed).
+    // Replaces the whole text (the job changes only in the part that differs).
     void setJobText(const QByteArray &text);
 
     // Button and key commands.
@@ -161,7 +161,6 @@ private:
     bool m_drawing = false;
     bool m_playing = false;
     bool m_textChanged = false; // typed since the drawing was last fitted to the job
-    bool m_drawMode = false;
     bool m_started = false;
     bool m_jogAndTeach = false;
     PickState *m_pick = nullptr;
