@@ -18,21 +18,9 @@
 
 #include <functional>
 
-class JobTextView;
-class PlotView;
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
 class QPrinter;
-class QPushButton;
-class QRadioButton;
-class QScrollBar;
 class QTimer;
 class Shell;
-class Splitter;
-class frmGraphicEdit;
 
 // The G-code job editor: the job's text on the right and its drawing on the left, kept in
 // step; edits from the drawing, undo by checkpoints, jog-and-teach receiving, play, offset,
