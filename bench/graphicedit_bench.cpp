@@ -1,6 +1,7 @@
 // The job editor on a job of 100,000 lines: opening it with text and drawing shown, clicking
-// a line near the end (the caret move and the redraw it asks for), and undoing one edit.
-// Goals: the opening under 0.3 s, each other step under 0.5 s.
+// a line near the end (the caret move and the redraw it asks for), undoing one edit, and play
+// at delay 0 over the whole job.
+// Goals: the opening under 0.3 s, each other step under 0.5 s, play at 50,000 lines a second.
 // Then every kind of edit an operator makes, each as keys and clicks sent to the window and
 // timed until the window is idle again (processor time of every thread, and wall time), on the
 // 100,000-line job beside the same edit on a 1,000-line job: goal 100 ms each.
@@ -338,6 +339,23 @@ int main(int argc, char **argv)
         findByWalk, state.line, findByIndex, found, indexWalk, indexBuild);
     std::printf("undo one edit (restore and redraw):   %8.1f ms  (goal < 500)\n", undo);
     std::printf("current line after undo: %d\n", editor->current());
+
+    // Play at delay 0 over the whole job: lines a second, beside one drawing pass of the same
+    // job (what "as fast as the drawing allows" is measured against).
+    editor->txtDelay->setText(QStringLiteral("0"));
+    editor->SetCurrentLine(1);
+    editor->drawTimer_Timer();
+    t.restart();
+    editor->DrawFile();
+    const double pass = ms(t);
+    t.restart();
+    editor->cmdPlay_Click();
+    editor->drawTimer_Timer();
+    const double played = ms(t);
+    const int reached = editor->current();
+    std::printf("play at delay 0: %d lines in %.1f ms = %8.0f lines/s  (goal: at least 50000 lines/s, the drawing's "
+                "pace; one drawing pass of the job %.1f ms = %.0f lines/s; before: about 200 lines/s)\n",
+        reached, played, reached / (played / 1000), pass, 100000 / (pass / 1000));
     delete editor;
 
     const std::vector<EditTime> big = editTimes(home.path(), 100000);

@@ -5,6 +5,7 @@
 #include "core/prompts.h"
 #include "core/text8.h"
 #include "core/textutil.h"
+#include "core/typednumber.h"
 #include "gcode/jobdocument.h"
 #include "gcode/jobtext.h"
 
@@ -182,6 +183,17 @@ void PickState::CheckDistance(EditPoint start, EditPoint end, qint32 lineBeingDr
             line = lineBeingDrawn;
         }
     }
+}
+
+int mouseButtonCode(Qt::MouseButton button)
+{
+    return button == Qt::LeftButton ? 1 : button == Qt::RightButton ? 2 : 4;
+}
+
+int mouseShiftBits(Qt::KeyboardModifiers modifiers)
+{
+    return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0)
+        | (modifiers & Qt::AltModifier ? 4 : 0);
 }
 
 GraphicEditModel::GraphicEditModel(Prompts &prompts, JobDocument &job)
@@ -450,6 +462,42 @@ void GraphicEditModel::ScaleWaits(float factor)
     }
     out += QByteArrayView(text.constData() + from, text.size() - from);
     m_job.setBytes(out);
+}
+
+bool GraphicEditModel::askScaleWaits()
+{
+    const auto answer = m_prompts.input(
+        QStringLiteral("Enter wait multiplier"), QStringLiteral("Wait Multiplier"), QStringLiteral("1"));
+    if (!answer || answer->isEmpty())
+        return false;
+    const Result<float> multiplier = TypedNumber::value(QStringLiteral("Wait Multiplier"), *answer);
+    if (!multiplier) {
+        m_prompts.message(multiplier.error(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+        return false;
+    }
+    ScaleWaits(*multiplier);
+    return true;
+}
+
+bool GraphicEditModel::Offset(const QString &typedX, const QString &typedY)
+{
+    const Result<float> dx = TypedNumber::value(QStringLiteral("X Offset"), typedX);
+    const Result<float> dy = TypedNumber::value(QStringLiteral("Y Offset"), typedY);
+    for (const Result<float> *typed : { &dx, &dy }) {
+        if (!*typed) {
+            m_prompts.message(typed->error(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
+            return false;
+        }
+    }
+    if (*dx == 0 && *dy == 0)
+        return false;
+    const auto moved = JobOffset::OffsetFile(text(), *dx, *dy, unitsFormat);
+    if (!moved) {
+        m_prompts.show(moved.error());
+        return false;
+    }
+    m_job.setBytes(*moved);
+    return true;
 }
 
 std::optional<ArcDialogData> GraphicEditModel::arcForCurrentLine(EditPoint drawingPoint) const

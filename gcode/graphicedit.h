@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QtCore/qnamespace.h>
 
 #include <functional>
 #include <optional>
@@ -66,6 +67,9 @@ struct MouseDispatch
     bool operator==(const MouseDispatch &) const = default;
 };
 MouseDispatch dispatchMouse(bool drawMode, int button, int shift, bool pending, bool selectStartPoint);
+// A pressed button's code (left 1, right 2, any other 4) and the shift bits of modifiers.
+int mouseButtonCode(Qt::MouseButton button);
+int mouseShiftBits(Qt::KeyboardModifiers modifiers);
 
 // The nearest-end-point pick: fed every move of one drawing pass.
 struct PickState
@@ -126,6 +130,13 @@ public:
 
     // F2: every "W" line multiplied by factor, rounded halves to even.
     void ScaleWaits(float factor);
+    // F2 as the key asks it: the multiplier typed ("Wait Multiplier", 1 offered), a text that is
+    // no number refused with a warning; false when nothing was scaled.
+    bool askScaleWaits();
+    // Offset: every move and arc shifted by the distances typed ("X Offset", "Y Offset"); a
+    // text that is no number is refused with a warning and moves nothing, as does 0, 0. The
+    // current line stays.
+    bool Offset(const QString &typedX, const QString &typedY);
     // F1: the current line's arc and its start point, or nothing when it is no "G02X"/"G03X"
     // line. drawingPoint stands in for a start line without "Y".
     std::optional<ArcDialogData> arcForCurrentLine(EditPoint drawingPoint) const;

@@ -1,6 +1,7 @@
 #include "gcode/jobdocument.h"
 
 #include "core/textutil.h"
+#include "core/transfers.h"
 #include "core/wholefile.h"
 #include "gcode/optimizer.h"
 
@@ -31,6 +32,15 @@ JobDocument::JobDocument(Prompts &prompts)
     : Document(prompts, jobKind())
 {
     markStored();
+    // A load resets and reads in two steps; its listeners hear of it once, when it is done
+    // (this runs before the document's other subscribers).
+    subscribe([this] {
+        if (!m_loaded)
+            return;
+        m_loaded = false;
+        markStored();
+        afterEdit({ 0, {}, bytes().size(), true });
+    });
 }
 
 void JobDocument::subscribeEdits(std::function<void(const Edit &)> listener)
@@ -78,14 +88,6 @@ void JobDocument::setBytes(const QByteArray &bytes)
     replace(change.pos, change.length, change.with);
 }
 
-void JobDocument::replaceWhole(QByteArray bytes)
-{
-    Edit edit { 0, this->bytes(), bytes.size(), true };
-    m_lines.setText(std::move(bytes));
-    markStored();
-    afterEdit(std::move(edit));
-}
-
 QByteArray JobDocument::fileBytes(const QByteArray &bytes)
 {
     return bytes.endsWith(DocumentLineEnd) ? bytes : bytes + DocumentLineEnd;
@@ -93,12 +95,14 @@ QByteArray JobDocument::fileBytes(const QByteArray &bytes)
 
 void JobDocument::resetContent()
 {
-    replaceWhole({});
+    m_lines.setText({});
+    m_loaded = true;
 }
 
 Status JobDocument::readContent(const QByteArray &bytes)
 {
-    replaceWhole(bytes);
+    m_lines.setText(bytes);
+    m_loaded = true;
     return {};
 }
 
@@ -193,6 +197,23 @@ Done run(const QString &path, EditPoint start, bool useEndpoints, const Optimise
     if (!optimise(backup, Document::pathOf(path), start, useEndpoints))
         return { Outcome::OptimiserFailed, {} };
     return {};
+}
+
+bool runShown(TransferScreens &screens, Prompts &prompts, const QString &path, EditPoint start, bool useEndpoints,
+    const Optimiser &optimise)
+{
+    // The job is optimised where it lies, its copy beside it: a namesake in the installation
+    // folder is never touched.
+    screens.showWait(QStringLiteral("Optimizing ") + path);
+    const Done done = run(path, start, useEndpoints, optimise);
+    screens.closeWait();
+    if (done.outcome == Outcome::CopyFailed) {
+        prompts.show(QStringLiteral("Optimize Error-") + done.error);
+        return false;
+    }
+    if (done.outcome == Outcome::OptimiserFailed)
+        prompts.show(QStringLiteral("Optimize Failed"));
+    return true;
 }
 
 bool optimiseFile(Prompts &prompts, const QString &source, const QString &target, EditPoint start, bool useEndpoints)

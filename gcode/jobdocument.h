@@ -9,6 +9,8 @@
 #include <QString>
 
 #include <functional>
+
+class TransferScreens;
 #include <optional>
 #include <vector>
 
@@ -32,7 +34,8 @@ public:
 
     // One change of the text, as its listeners hear of it: length bytes at pos became
     // inserted bytes (now at pos in bytes()); removed holds the bytes that went. whole is set
-    // when a new job replaced everything (an open), which views take as a fresh start.
+    // when a new job replaced everything (an open), which views take as a fresh start; removed
+    // is then empty.
     struct Edit
     {
         qsizetype pos = 0;
@@ -83,7 +86,6 @@ protected:
     void saved(const QString &name) override;
 
 private:
-    void replaceWhole(QByteArray bytes);
     void afterEdit(Edit &&edit);
     // The file as last read or written, told by its size and hash (no copy of it is kept).
     void markStored();
@@ -96,6 +98,7 @@ private:
     size_t m_storedHash = 0;
     // The path this document read or wrote: saving there asks nothing.
     QString m_ownPath;
+    bool m_loaded = false; // a load has replaced the text; its listeners have not heard yet
 };
 
 // The optimise command's steps on the job's file, after it was saved. The optimiser reads a
@@ -124,6 +127,12 @@ struct Done
 // Copies the job to its backup, whole (an older copy is replaced only by a whole new one),
 // then runs the optimiser from the copy onto the job.
 Done run(const QString &path, EditPoint start, bool useEndpoints, const Optimiser &optimise);
+
+// run with the wait window shown ("Optimizing " and the path) and a failure reported:
+// "Optimize Error-" and why when the job could not be copied (false: the job is as it was),
+// "Optimize Failed" when the optimiser failed (true: the job is read again either way).
+bool runShown(TransferScreens &screens, Prompts &prompts, const QString &path, EditPoint start, bool useEndpoints,
+    const Optimiser &optimise);
 
 // The editor's own optimiser: the job optimised in the units format of the settings; its
 // report, or "Optimize-" and why it failed, shown through prompts.

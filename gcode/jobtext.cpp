@@ -159,22 +159,9 @@ QByteArray fromDisplay(const QString &display)
         else if (u == ShownLf)
             out += '\n';
         else
-            out += char(Text8::toByte(ch).value_or(uchar('?'))); // refused by checkDisplay before a save
+            out += char(Text8::toByte(ch).value_or(uchar('?'))); // typed text is refused before (JobLines::fromTyped)
     }
     return out;
-}
-
-Status checkDisplay(const QString &display)
-{
-    for (qsizetype i = 0; i < display.size(); ++i) {
-        const char16_t u = display.at(i).unicode();
-        if (u == ShownCr || u == ShownLf || u == QChar::ParagraphSeparator || u == QChar::LineSeparator)
-            continue;
-        if (!Text8::holds(display.at(i)))
-            return Status::failure(
-                Text8::refusalText(QStringLiteral("The job"), Text8::unheldAt(display, i)), ErrorKind::Refused);
-    }
-    return {};
 }
 
 } // namespace JobText

@@ -58,8 +58,5 @@ Range currentLineRange(QByteArrayView text, qint32 n);
 // is text position p + b.
 QString toDisplay(QByteArrayView text);
 QByteArray fromDisplay(const QString &display);
-// A refusal naming the first character typed or pasted into the display that the job's 8-bit
-// file cannot hold (fromDisplay would write it as "?"); success when there is none.
-Status checkDisplay(const QString &display);
 
 } // namespace JobText

@@ -1,6 +1,7 @@
 #include "gcode/teachreceiver.h"
 
 #include "core/installfolder.h"
+#include "core/modcomm.h"
 #include "core/text8.h"
 
 namespace TeachStream {
@@ -35,6 +36,20 @@ TeachStep read(const QByteArray &received)
     step.kind = TeachStep::Kind::Line;
     step.line = line;
     return step;
+}
+
+Status open(ControllerLink &link)
+{
+    link.clearBuffer();
+    const ControllerLink::Choice choice = ControllerLink::transportChoice();
+    if (choice.network) {
+        link.ConnectController(choice.address, true);
+        return {};
+    }
+    QString error;
+    if (!link.openSerialPort(&error))
+        return Status::failure(error);
+    return {};
 }
 
 } // namespace TeachStream

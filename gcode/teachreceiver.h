@@ -1,7 +1,11 @@
 #pragma once
 
+#include "core/result.h"
+
 #include <QByteArray>
 #include <QString>
+
+class ControllerLink;
 
 // One line the controller sends while the operator teaches a job by jogging: "JOB " and the
 // job's name, then the job's G-code lines, then "ENDFILE". The words are compared as received,
@@ -26,5 +30,11 @@ namespace TeachStream {
 
 // What one received line (as getCommLine gives it, line end included) asks for.
 TeachStep read(const QByteArray &received);
+
+// Opens the link the settings choose for the taught job (the controller's address over TCP,
+// which reports its own failures, or the serial port), bytes left from an earlier exchange
+// dropped so that they do not become taught lines. A serial port that cannot be opened fails
+// with why.
+Status open(ControllerLink &link);
 
 } // namespace TeachStream

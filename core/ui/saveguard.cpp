@@ -18,8 +18,6 @@ SaveGuard::SaveGuard(QWidget *window, Prompts &prompts, Document &document, Save
 
 bool SaveGuard::mayDiscard()
 {
-    if (takeEdits)
-        takeEdits();
     return MayDiscardEdits(m_prompts, m_document.changed(), m_document.kind().saveQuestion, m_save);
 }
 

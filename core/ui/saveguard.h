@@ -25,9 +25,6 @@ public:
 
     // Before the content is replaced or the window closed: true to go on.
     bool mayDiscard();
-    // Runs before the question: a window that keeps an edit outside its document until it saves
-    // (the job editor's text) hands it over here.
-    std::function<void()> takeEdits;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

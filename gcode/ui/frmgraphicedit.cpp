@@ -1,32 +1,29 @@
 #include "gcode/ui/frmgraphicedit.h"
 
+#include "core/clock.h"
 #include "core/filedialogs.h"
 #include "core/modcomm.h"
 #include "core/numbers.h"
 #include "core/prompts.h"
 #include "core/settingkeys.h"
 #include "core/settings.h"
-#include "core/text8.h"
 #include "core/textutil.h"
 #include "core/transfers.h"
-#include "core/twips.h"
-#include "core/typednumber.h"
 #include "core/ui/bandedimagecanvas.h"
 #include "core/ui/editorregistry.h"
 #include "core/ui/frmoffset.h"
 #include "core/ui/modprintutils.h"
-#include "core/ui/placement.h"
 #include "core/ui/printchoice.h"
 #include "core/ui/shell.h"
 #include "core/ui/splitter.h"
 #include "gcode/canvasplotsink.h"
 #include "gcode/jobdocument.h"
 #include "gcode/jobtext.h"
+#include "gcode/playpace.h"
 #include "gcode/teachreceiver.h"
-#include "gcode/ui/frmeditarc.h"
 #include "gcode/ui/frmgraphic.h"
-#include "gcode/ui/frmoptimize.h"
-#include "gcode/ui/frmvp.h"
+#include "gcode/ui/jobpicture.h"
+#include "gcode/ui/jobprint.h"
 #include "gcode/ui/jobtextview.h"
 #include "gcode/ui/plotview.h"
 
@@ -34,38 +31,26 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QFileInfo>
-#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QScrollBar>
-#include <QThread>
 #include <QTimer>
 
 namespace {
 
-constexpr int MinimumWidthTwips = 11250;
-constexpr int MinimumHeightTwips = 6000;
-constexpr int SplitterTwips = 70;
 const QByteArray CrLf = QByteArrayLiteral("\r\n");
 
-QString setting(const char *key, const char *fallback)
+// Settings/PromptMove is 1: moving a line's end from the drawing asks first.
+bool promptMove()
 {
-    return modMain::ReadSetting(QLatin1String(SettingKeys::Settings), QLatin1String(key), QLatin1String(fallback));
-}
-
-double settingNumber(const char *key, const char *fallback)
-{
-    return Numbers::leadingNumber(setting(key, fallback));
+    return Numbers::leadingNumber(modMain::ReadSetting(
+               QLatin1String(SettingKeys::Settings), QLatin1String(SettingKeys::PromptMove), QStringLiteral("1")))
+        == 1;
 }
 
 } // namespace
@@ -73,55 +58,14 @@ double settingNumber(const char *key, const char *fallback)
 frmGraphicEdit::frmGraphicEdit(Shell &shell, GraphicEditServices services, QWidget *parent)
     : QWidget(parent, Qt::Window)
     , m_shell(shell)
-    , m_services(std::move(services))
+    , m_services(GraphicEditServices::completed(std::move(services), shell.prompts()))
     , m_job(shell.prompts())
     , m_model(shell.prompts(), m_job)
 {
     setObjectName(QStringLiteral("frmGraphicEdit"));
     setAttribute(Qt::WA_DeleteOnClose);
-    buildControls();
-    if (!m_services.editVP)
-        m_services.editVP = [](QWidget *owner, const QString &value) { return frmVP::ask(owner, value); };
-    if (!m_services.editArc) {
-        m_services.editArc = [](frmGraphicEdit &editor, const ArcDialogData &data) {
-            frmEditArc dialog(editor.m_shell.prompts(), &editor);
-            dialog.arc.sa = data.start.x;
-            dialog.arc.sb = data.start.y;
-            dialog.arc.ea = data.end.x;
-            dialog.arc.eb = data.end.y;
-            dialog.arc.ca = data.centre.x;
-            dialog.arc.cb = data.centre.y;
-            dialog.arc.strCmd = data.strCmd;
-            const qint32 line = editor.current();
-            dialog.setLine = [&editor, line](const QString &text) {
-                editor.SetGcodeLine(line, Text8::encodeChecked(text));
-                editor.SetCurrentLine(line);
-                editor.DrawFile();
-            };
-            dialog.ShowData();
-            dialog.exec();
-        };
-    }
-    if (!m_services.optimize) {
-        m_services.optimize = [this](const QString &source, const QString &target, EditPoint start, bool useEndpoints) {
-            return JobOptimise::optimiseFile(m_shell.prompts(), source, target, start, useEndpoints);
-        };
-    }
-    if (!m_services.selectOptimise) {
-        // The selection window is modeless so that a click in the drawing can give the start
-        // point; the editor waits here until the window ends, one way or the other.
-        m_services.selectOptimise = [](frmGraphicEdit &editor, bool &useEndpoints) {
-            frmOptimizeSelect select(&editor);
-            QEventLoop waiting;
-            QObject::connect(&select, &frmOptimizeSelect::ended, &waiting, &QEventLoop::quit);
-            QObject::connect(&editor, &frmGraphicEdit::startPointChosen, &select, &frmOptimizeSelect::takeStartPoint);
-            select.show();
-            if (select.bSelectStartPoint)
-                waiting.exec();
-            useEndpoints = select.bUseEndpoints;
-            return select.bOptimizeSelectOk;
-        };
-    }
+    buildControls(this, m_job);
+    connectControls();
     m_model.vpDialog = [this](const QString &value) { return m_services.editVP(this, value); };
 }
 
@@ -130,172 +74,10 @@ frmGraphicEdit::~frmGraphicEdit()
     closeLinks();
 }
 
-int frmGraphicEdit::tx(int twips) const
+void frmGraphicEdit::connectControls()
 {
-    return Twips::toPixels(twips, logicalDpiX());
-}
-
-void frmGraphicEdit::buildControls()
-{
-    const auto button = [this](QWidget *parent, const char *name, const QString &caption) {
-        auto *b = new QPushButton(caption, parent);
-        b->setObjectName(QLatin1String(name));
-        return b;
-    };
-    chkPenup = new QCheckBox(QStringLiteral("Show ToolUp Moves"), this);
-    chkPenup->setObjectName(QStringLiteral("chkPenup"));
-    chkPenup->setGeometry(0, 0, tx(1935), tx(255));
-    chkBackgroundImage = new QCheckBox(QStringLiteral("Background Image"), this);
-    chkBackgroundImage->setObjectName(QStringLiteral("chkBackgroundImage"));
-    chkBackgroundImage->setGeometry(tx(2220), tx(60), tx(1875), tx(255));
-    auto *label1 = new QLabel(QStringLiteral("Zoom"), this);
-    label1->setGeometry(tx(4260), tx(120), tx(480), tx(255));
-    cmbZoom = new QComboBox(this);
-    cmbZoom->setObjectName(QStringLiteral("cmbZoom"));
-    cmbZoom->setGeometry(tx(4740), 0, tx(1155), tx(315));
-    chkVP = new QCheckBox(QStringLiteral("VP Line Width"), this);
-    chkVP->setObjectName(QStringLiteral("chkVP"));
-    chkVP->setGeometry(tx(6060), tx(60), tx(1335), tx(255));
-    txtLineWidth = new QLineEdit(QStringLiteral("10"), this);
-    txtLineWidth->setObjectName(QStringLiteral("txtLineWidth"));
-    txtLineWidth->setGeometry(tx(7440), 0, tx(375), tx(315));
-    labOrtho = new QLabel(QStringLiteral("ORTHO OFF"), this);
-    labOrtho->setObjectName(QStringLiteral("labOrtho"));
-    labOrtho->setGeometry(tx(8040), tx(60), tx(1035), tx(255));
-    cmdPrint = button(this, "cmdPrint", QStringLiteral("&Print"));
-    cmdPrint->resize(tx(855), tx(375));
-    labLine = new QLabel(QStringLiteral("Line No."), this);
-    labLine->setGeometry(tx(120), tx(495), tx(615), tx(285));
-    txtLine = new QLineEdit(QStringLiteral("0"), this);
-    txtLine->setObjectName(QStringLiteral("txtLine"));
-    txtLine->setEnabled(false);
-    txtLine->setGeometry(tx(780), tx(480), tx(615), tx(285));
-    optSelect = new QRadioButton(QStringLiteral("Select/Edit"), this);
-    optSelect->setObjectName(QStringLiteral("optSelect"));
-    optSelect->setGeometry(tx(1440), tx(540), tx(1095), tx(255));
-    optSelect->setChecked(true);
-    optDraw = new QRadioButton(QStringLiteral("Draw"), this);
-    optDraw->setObjectName(QStringLiteral("optDraw"));
-    optDraw->setGeometry(tx(2580), tx(540), tx(735), tx(255));
-
-    fraButtons = new QFrame(this);
-    fraButtons->setObjectName(QStringLiteral("fraButtons"));
-    fraButtons->resize(tx(7755), tx(375));
-    struct Spec
-    {
-        QPushButton **member;
-        const char *name;
-        const char *caption;
-        int left, width;
-    } row[] = {
-        { &cmdPlay, "cmdPlay", "\u25B6", -60, 495 },
-        { &cmdStop, "cmdStop", "\u25A0", 420, 495 },
-        { &Command1, "Command1", "&Tool View", 900, 855 },
-        { &cmdOptimize, "cmdOptimize", "&Optimize", 1740, 855 },
-        { &cmdOffsetFile, "cmdOffsetFile", "O&ffset", 2580, 855 },
-        { &cmdRefresh, "cmdRefresh", "&Refresh", 3420, 855 },
-        { &cmdCancel, "cmdCancel", "&Cancel", 4260, 855 },
-        { &cmdDownload, "cmdDownload", "&Download", 5100, 975 },
-        { &cmdSaveAs, "cmdSaveAs", "Save &As", 6060, 855 },
-        { &cmdSave, "cmdSave", "&Save", 6900, 855 },
-    };
-    // The designed places, widened where this platform's font needs more room.
-    int left = 0;
-    for (const Spec &s : row) {
-        QPushButton *b = button(fraButtons, s.name, QString::fromUtf8(s.caption));
-        *s.member = b;
-        const int width = s.left < 900 ? tx(s.width) : std::max(tx(s.width), b->sizeHint().width());
-        b->setGeometry(std::max(left, tx(std::max(0, s.left))), 0, width, tx(375));
-        left = b->geometry().right() + 1;
-    }
-    fraButtons->resize(std::max(fraButtons->width(), left), fraButtons->height());
-    // The same for the two rows above the panes: each control at least as wide as its text.
-    const auto flow = [](std::initializer_list<QWidget *> controls) {
-        int x = 0;
-        for (QWidget *w : controls) {
-            // Text boxes keep their designed width; their size hint is a guess at any text.
-            const int width = qobject_cast<QLineEdit *>(w) ? w->width() : std::max(w->width(), w->sizeHint().width());
-            w->setGeometry(std::max(x, w->x()), w->y(), width, std::max(w->height(), w->sizeHint().height()));
-            x = w->geometry().right() + 6;
-        }
-    };
-    flow({ chkPenup, chkBackgroundImage, label1, cmbZoom, chkVP, txtLineWidth, labOrtho });
-    flow({ labLine, txtLine, optSelect, optDraw });
-
-    pic = new PlotView(this);
-    pic->setObjectName(QStringLiteral("pic"));
-    pic->setCursor(Qt::CrossCursor);
-    pic->setMouseTracking(true);
     pic->installEventFilter(this);
-    HScroll1 = new QScrollBar(Qt::Horizontal, this);
-    HScroll1->setObjectName(QStringLiteral("HScroll1"));
-    VScroll1 = new QScrollBar(Qt::Vertical, this);
-    VScroll1->setObjectName(QStringLiteral("VScroll1"));
-    HScroll1->setEnabled(false);
-    VScroll1->setEnabled(false);
-    Splitter1 = new Splitter(this);
-    Splitter1->setObjectName(QStringLiteral("Splitter1"));
-
-    // The text box paints only the lines in sight of the job's own bytes; nothing wraps.
-    txtJob = new JobTextView(m_job, this);
-    txtJob->setObjectName(QStringLiteral("txtJob"));
-    // Scroll bars that came and went with the text would resize the box.
-    txtJob->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtJob->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    txtJob->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     txtJob->installEventFilter(this);
-    QPalette palette = txtJob->palette();
-    palette.setColor(QPalette::Highlight, Qt::black);
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    txtJob->setPalette(palette);
-
-    fraStatus = new QFrame(this);
-    fraStatus->setObjectName(QStringLiteral("fraStatus"));
-    fraStatus->setFrameShape(QFrame::Box);
-    // Below the designed panel, a help line with the drawing's mouse bindings.
-    fraStatus->resize(tx(3015), tx(1275 + 540));
-    QFont arial(QStringLiteral("Arial"));
-    arial.setPointSizeF(9.75);
-    fraStatus->setFont(arial);
-    for (int k = 0; k < 8; ++k) {
-        auto *lamp = new QLabel(fraStatus);
-        lamp->setObjectName(QStringLiteral("picOutput%1").arg(k));
-        lamp->setGeometry(tx(240 + 360 * k), tx(240), tx(210), tx(210));
-        lamp->setAutoFillBackground(true);
-        picOutput << lamp;
-        auto *number = new QLabel(QString::number(k + 1), fraStatus);
-        number->setGeometry(tx(120 + 360 * k), tx(240), tx(120), tx(210));
-    }
-    labSpeed = new QLabel(QStringLiteral("Speeds"), fraStatus);
-    labSpeed->setObjectName(QStringLiteral("labSpeed"));
-    QFont big = arial;
-    big.setPointSize(12);
-    big.setBold(true);
-    labSpeed->setFont(big);
-    labSpeed->setGeometry(tx(120), tx(480), tx(2800), tx(255));
-    QFont bold = arial;
-    bold.setBold(true);
-    labPosition = new QLabel(QStringLiteral("X,Y,Z"), fraStatus);
-    labPosition->setObjectName(QStringLiteral("labPosition"));
-    labPosition->setFont(bold);
-    labPosition->setStyleSheet(QStringLiteral("color: blue"));
-    labPosition->setGeometry(tx(120), tx(720), tx(2250), tx(255));
-    labCursor = new QLabel(QStringLiteral("X,Y"), fraStatus);
-    labCursor->setObjectName(QStringLiteral("labCursor"));
-    labCursor->setFont(bold);
-    labCursor->setStyleSheet(QStringLiteral("color: red"));
-    labCursor->setGeometry(tx(120), tx(960), tx(2800), tx(255));
-    labHelp = new QLabel(fraStatus);
-    labHelp->setObjectName(QStringLiteral("labHelp"));
-    QFont small = arial;
-    small.setPointSizeF(8);
-    labHelp->setFont(small);
-    labHelp->setWordWrap(true);
-    labHelp->setGeometry(tx(120), tx(1230), tx(2835), tx(540));
-    txtDelay = new QLineEdit(QStringLiteral("10"), fraStatus);
-    txtDelay->setObjectName(QStringLiteral("txtDelay"));
-    txtDelay->setGeometry(tx(2400), tx(720), tx(495), tx(285));
-
     drawTimer = new QTimer(this);
     drawTimer->setInterval(200);
     connect(drawTimer, &QTimer::timeout, this, &frmGraphicEdit::drawTimer_Timer);
@@ -307,14 +89,11 @@ void frmGraphicEdit::buildControls()
     connect(chkBackgroundImage, &QCheckBox::clicked, this, &frmGraphicEdit::RequestRedraw);
     connect(chkVP, &QCheckBox::clicked, this, &frmGraphicEdit::RequestRedraw);
     connect(txtLineWidth, &QLineEdit::textChanged, this, &frmGraphicEdit::RequestRedraw);
-    showMouseHelp();
+    showMouseHelp(false);
     connect(cmbZoom, &QComboBox::activated, this, &frmGraphicEdit::zoomChosen);
     connect(HScroll1, &QScrollBar::valueChanged, this, &frmGraphicEdit::scrolled);
     connect(VScroll1, &QScrollBar::valueChanged, this, &frmGraphicEdit::scrolled);
-    connect(optDraw, &QRadioButton::toggled, this, [this](bool on) {
-        m_drawMode = on;
-        showMouseHelp();
-    });
+    connect(optDraw, &QRadioButton::toggled, this, [this](bool on) { showMouseHelp(on); });
     connect(Splitter1, &Splitter::Moved, this, [this](int x) {
         if (width() > 0)
             splitFraction = double(Splitter1->x() + x) / width();
@@ -343,8 +122,6 @@ void frmGraphicEdit::buildControls()
     connect(cmdSaveAs, &QPushButton::clicked, this, &frmGraphicEdit::cmdSaveAs_Click);
     connect(cmdSave, &QPushButton::clicked, this, &frmGraphicEdit::cmdSave_Click);
     connect(cmdPrint, &QPushButton::clicked, this, &frmGraphicEdit::cmdPrint_Click);
-
-    resize(tx(11445), tx(7350));
 }
 
 // --- Start-up, load, save ---------------------------------------------------------------------
@@ -370,9 +147,7 @@ QString frmGraphicEdit::path() const
 void frmGraphicEdit::startUp()
 {
     cmbZoom->clear();
-    cmbZoom->addItems(
-        { QStringLiteral("Extents"), QStringLiteral("50 %"), QStringLiteral("100 %"), QStringLiteral("200 %"),
-            QStringLiteral("400 %"), QStringLiteral("800 %"), QStringLiteral("1600 %"), QStringLiteral("3200 %") });
+    cmbZoom->addItems(JobPicture::zoomNames());
     cmbZoom->setCurrentIndex(0);
     m_zoom = 0;
     splitFraction = 0.67;
@@ -381,7 +156,7 @@ void frmGraphicEdit::startUp()
     pic->clear(m_plot.style().background);
     m_scale = PlotScale {};
     m_model.unitsFormat = modMain::GetUnitsFormat();
-    m_model.promptMove = settingNumber(SettingKeys::PromptMove, "1") == 1;
+    m_model.promptMove = promptMove();
     if (m_jogAndTeach) {
         m_job.history().open(QStringLiteral("JOGTEACH"));
         setWindowTitle(QStringLiteral("Jog and Teach Viewer"));
@@ -391,17 +166,8 @@ void frmGraphicEdit::startUp()
         txtDelay->hide();
         setJobText({});
         txtJob->setEnabled(false);
-        ControllerLink &link = m_shell.link();
-        // Bytes left from an earlier exchange would become taught lines.
-        link.clearBuffer();
-        const ControllerLink::Choice choice = ControllerLink::transportChoice();
-        if (choice.network) {
-            link.ConnectController(choice.address, true);
-        } else {
-            QString error;
-            if (!link.openSerialPort(&error))
-                m_shell.prompts().show(QStringLiteral("frmGraphicEdit_Load() ") + error);
-        }
+        if (const Status opened = TeachStream::open(m_shell.link()); !opened)
+            m_shell.prompts().show(QStringLiteral("frmGraphicEdit_Load() ") + opened.error());
         Timer1->start();
     } else {
         setWindowTitle(QStringLiteral("Job Editor - ") + m_job.name());
@@ -444,10 +210,6 @@ void frmGraphicEdit::LoadFile()
 
 bool frmGraphicEdit::SaveFile()
 {
-    if (const Status held = JobText::checkDisplay(txtJob->toPlainText()); !held) {
-        m_shell.prompts().show(QStringLiteral("SaveFile() ") + held.error());
-        return false;
-    }
     if (!m_job.mayReplace(m_job.name(), windowTitle()) || !m_job.saveTo(m_job.name()))
         return false;
     m_job.history().DeleteCheckpointFile();
@@ -460,10 +222,6 @@ void frmGraphicEdit::cmdSaveAs_Click()
     if (path.isEmpty())
         return;
     // The save dialog has asked before a file of that name is replaced.
-    if (const Status held = JobText::checkDisplay(txtJob->toPlainText()); !held) {
-        m_shell.prompts().show(QStringLiteral("SaveFile() ") + held.error());
-        return;
-    }
     if (m_job.saveTo(path))
         m_job.history().DeleteCheckpointFile();
     setWindowTitle(QStringLiteral("Job Editor - ") + m_job.name());
@@ -517,43 +275,20 @@ void frmGraphicEdit::SetGcodeLine(qint32 n, const QByteArray &text)
         m_job.setBytes(all);
 }
 
-void frmGraphicEdit::colourCurrentLine()
-{
-    const JobLines &lines = txtJob->lines();
-    const qint32 index = m_model.current - 1;
-    // The last line without a line end stays black, as the line has no end to colour to.
-    if (index >= 0 && index + 1 < lines.count())
-        txtJob->setMark(lines.start(index), lines.start(index + 1) - lines.start(index));
-    else
-        txtJob->setMark(0, 0);
-}
-
 void frmGraphicEdit::SetCurrentLine(qint32 n, int caretPos, bool keepView)
 {
     if (n == 0)
         return;
-    // The caret put on the line is no move of the operator's.
-    const QSignalBlocker quiet(txtJob);
-    const int top = txtJob->verticalScrollBar()->value();
     m_model.current = n;
-    colourCurrentLine();
-    const qsizetype start = txtJob->lines().start(n - 1);
-    if (caretPos > 0)
-        txtJob->setCaret(std::min<qsizetype>(caretPos, txtJob->text().size()));
-    else
-        txtJob->setCaret(std::max<qsizetype>(start, 0));
-    if (keepView)
-        txtJob->verticalScrollBar()->setValue(top);
+    txtJob->showCurrentLine(n - 1, caretPos, keepView);
     txtLine->setText(QString::number(n));
 }
 
 void frmGraphicEdit::SetLastLine()
 {
     const auto last = JobText::SetLastLine(jobText());
-    const QSignalBlocker quiet(txtJob);
     m_model.current = last.line;
-    txtJob->setMark(last.start, txtJob->text().size() - last.start);
-    txtJob->setCaret(last.start);
+    txtJob->showLastLine(last.start);
     txtLine->setText(QString::number(last.line));
 }
 
@@ -627,16 +362,7 @@ void frmGraphicEdit::DrawFile(bool paint)
     // A close during play stops it; the window closes once the pass has returned.
     const auto running = m_guard.run([this] { m_playing = false; });
     PlotStyle &style = m_plot.style();
-    const PlotStyle stored = PlotStyle::fromSettings(GcodeReader::Editor);
-    style.drawColour = stored.drawColour;
-    style.selectedColour = stored.selectedColour;
-    style.moveColour = stored.moveColour;
-    style.lineWidth = stored.lineWidth;
-    style.referenceLength = stored.referenceLength;
-    style.showMoves = chkPenup->isChecked();
-    style.vpLineWidth = chkVP->isChecked();
-    style.widthBox = txtLineWidth->text();
-    style.currentLine = m_model.current;
+    JobPicture::applyStyle(style, switches(), m_model.current);
     const QByteArray text = jobText();
 
     // Play paints each line as it comes; else the calls are kept, and the picture paints again
@@ -650,56 +376,43 @@ void frmGraphicEdit::DrawFile(bool paint)
     }
     Canvas &canvas = stepping ? static_cast<Canvas &>(*direct) : calls;
     CanvasPlotSink sink(canvas, m_scale);
-    sink.clear(style.background);
-    if (chkBackgroundImage->isChecked()) {
-        const QString path = setting(SettingKeys::BackgroundImage, "");
-        if (!path.isEmpty()) {
-            const QImage image(path);
-            const QPointF topLeft(
-                settingNumber(SettingKeys::BackgroundImageX, "0"), settingNumber(SettingKeys::BackgroundImageY, "0"));
-            const QSizeF size(settingNumber(SettingKeys::BackgroundImageWidth, "2"),
-                settingNumber(SettingKeys::BackgroundImageHeight, "2"));
-            if (!image.isNull())
-                canvas.image(
-                    QRectF(m_scale.toPixels(topLeft), m_scale.toPixels(topLeft + QPointF(size.width(), size.height()))),
-                    image);
-        }
-    }
-    if (m_model.pending)
-        sink.cross(QPointF(m_model.pendingPoint.x, m_model.pendingPoint.y), style.referenceLength,
-            { style.selectedColour, 1 });
+    JobPicture::paintBackdrop(sink, canvas, m_scale, style, chkBackgroundImage->isChecked(),
+        m_model.pending ? std::optional(m_model.pendingPoint) : std::nullopt);
 
-    // Play steps the drawing one line at a time; it needs the lines' kinds to stop at END.
-    QList<qsizetype> starts;
-    if (m_playing) {
-        starts << 0;
-        for (qsizetype at = 0; (at = text.indexOf(CrLf, at)) >= 0; at += 2)
-            starts << at + 2;
-    }
-    const int delay = int(std::lround(qBound(0.0, Numbers::leadingNumber(txtDelay->text()), 3600000.0)));
+    // Play steps the drawing one line at a time at the pace asked, and stops after END.
+    std::optional<PlayPace> pace;
+    if (m_playing)
+        pace.emplace(m_shell.clock(), PlayPace::delayOf(txtDelay->text()));
     m_plot.afterLine = [&](int line, const GcodeState &state) {
         if (m_redraw)
             return false;
         if (line == m_model.current)
-            UpdateStatus(state);
+            showStatus(state, m_model.unitsFormat);
         if (!m_playing)
             return true;
         SetCurrentLine(line, 0, false);
-        UpdateStatus(state);
-        txtLine->setText(QString::number(line));
-        const QByteArrayView body = line - 1 < starts.size() ? QByteArrayView(text).sliced(starts[line - 1],
-                                        (line < starts.size() ? starts[line] - 2 : text.size()) - starts[line - 1])
-                                                             : QByteArrayView();
-        if (GcodeDialect::kindOf(body, GcodeReader::Editor) == GcodeKind::End) {
+        if (GcodeDialect::kindOf(m_job.lines().body(line - 1), GcodeReader::Editor) == GcodeKind::End) {
+            showStatus(state, m_model.unitsFormat);
             m_playing = false;
             return true;
         }
-        sink.flush();
-        canvas.finish();
-        pic->update();
-        QApplication::processEvents();
-        if (delay > 0)
-            QThread::msleep(delay);
+        const PlayPace::Step step = pace->lineDrawn();
+        if (step.show) {
+            showStatus(state, m_model.unitsFormat);
+            sink.flush();
+            canvas.finish();
+            pic->update();
+        }
+        if (step.events)
+            QApplication::processEvents();
+        // A long wait is cut into slices, so that Stop and a close are heard while it lasts.
+        for (int wait = step.waitMs; wait > 0 && m_playing && !m_redraw; wait = pace->remainingMs()) {
+            m_shell.clock().pause(std::min(wait, 50));
+            QApplication::processEvents();
+        }
+        // Stopped here: the status is this line's.
+        if (!m_playing)
+            showStatus(state, m_model.unitsFormat);
         return !m_redraw;
     };
     // A whole walk of a job the pick index is not for builds it (play lets events cut walks short).
@@ -725,8 +438,9 @@ void frmGraphicEdit::DrawFile(bool paint)
     if (indexing && !m_redraw)
         m_pickIndex.finish();
     m_lastPoint = { m_plot.state().x, m_plot.state().y };
-    if (text.isEmpty())
-        UpdateStatus(m_plot.state());
+    // A play that ran to the job's end shows where it ended.
+    if (text.isEmpty() || (pace && m_playing && !m_redraw))
+        showStatus(m_plot.state(), m_model.unitsFormat);
     m_drawing = false;
     m_playing = false;
     pic->update();
@@ -734,26 +448,23 @@ void frmGraphicEdit::DrawFile(bool paint)
         m_shell.prompts().show(QStringLiteral("DrawFile() ") + drawn.error());
 }
 
+JobPicture::Switches frmGraphicEdit::switches() const
+{
+    return { chkPenup->isChecked(), chkVP->isChecked(), txtLineWidth->text(), chkBackgroundImage->isChecked() };
+}
+
 void frmGraphicEdit::SetScale()
 {
-    const QSizeF pixels(pic->image().size());
     HScroll1->setEnabled(m_zoom > 1);
     VScroll1->setEnabled(m_zoom > 1);
-    if (m_zoom == 0) {
-        m_scale = PlotFit::toExtents(m_plot.extents(), pixels);
-        return;
-    }
-    const double left = settingNumber(SettingKeys::EditorLeft, "0");
-    const double top = settingNumber(SettingKeys::EditorTop, "0");
-    const double w = settingNumber(SettingKeys::EditorWidth, "6");
-    const double h = settingNumber(SettingKeys::EditorHeight, "4");
     if (m_zoom > 1) {
+        const QRectF area = JobPicture::zoomArea();
         const QSignalBlocker hb(HScroll1);
         const QSignalBlocker vb(VScroll1);
-        HScroll1->setRange(int(std::lround(left)), int(std::lround(w)));
-        VScroll1->setRange(int(std::lround(top)), int(std::lround(h)));
+        HScroll1->setRange(int(std::lround(area.left())), int(std::lround(area.width())));
+        VScroll1->setRange(int(std::lround(area.top())), int(std::lround(area.height())));
     }
-    m_scale = PlotFit::zoomed(m_zoom, pixels, left, top, w, h, HScroll1->value(), VScroll1->value());
+    m_scale = JobPicture::scaleAt(m_zoom, m_plot.extents(), pic->image().size(), HScroll1->value(), VScroll1->value());
 }
 
 void frmGraphicEdit::fitToJob()
@@ -776,8 +487,7 @@ void frmGraphicEdit::rescale()
 
 void frmGraphicEdit::zoomChosen(int index)
 {
-    static const float zooms[] = { 0, 0.5f, 1, 2, 4, 8, 16, 32 };
-    m_zoom = index >= 0 && index < 8 ? zooms[index] : 0;
+    m_zoom = JobPicture::zoomOf(index);
     SetScale();
     DrawFile();
 }
@@ -807,44 +517,13 @@ void frmGraphicEdit::drawTimer_Timer()
     }
 }
 
-void frmGraphicEdit::UpdateStatus(const GcodeState &state)
-{
-    for (int k = 0; k < 8; ++k) {
-        QPalette p = picOutput[k]->palette();
-        p.setColor(QPalette::Window, state.output(k + 1) ? QColor(0, 192, 0) : QColor(255, 0, 0));
-        picOutput[k]->setPalette(p);
-        picOutput[k]->setProperty("on", state.output(k + 1));
-    }
-    const QString f = m_model.unitsFormat;
-    labPosition->setText(Numbers::format(state.x, f) + QStringLiteral(", ") + Numbers::format(state.y, f)
-        + QStringLiteral(", ") + Numbers::format(state.z, f));
-    QString speeds;
-    if (state.feedSpeed > 0)
-        speeds = QStringLiteral("Feed: ") + Numbers::format(state.feedSpeed, f);
-    if (state.moveSpeed > 0)
-        speeds += (speeds.isEmpty() ? QString() : QStringLiteral(" ")) + QStringLiteral("Move: ")
-            + Numbers::format(state.moveSpeed, f);
-    labSpeed->setText(speeds);
-}
-
-EditPoint frmGraphicEdit::toJob(QPointF pixel) const
-{
-    const QSizeF px = m_scale.pixels;
-    return { float(m_scale.left + pixel.x() * m_scale.width / std::max(1.0, px.width())),
-        float(m_scale.top + pixel.y() * m_scale.height / std::max(1.0, px.height())) };
-}
-
 // --- Drawing edits ---------------------------------------------------------------------------
 
 void frmGraphicEdit::pick(EditPoint at)
 {
     // The index of the last whole walk answers when it was of this job with these widths; else
     // a pass that only measures finds the line (and builds the index for the next pick).
-    PlotStyle widths = m_plot.style();
-    widths.lineWidth = PlotStyle::fromSettings(GcodeReader::Editor).lineWidth;
-    widths.vpLineWidth = chkVP->isChecked();
-    widths.widthBox = txtLineWidth->text();
-    if (m_pickIndex.isFor(jobText(), widths)) {
+    if (m_pickIndex.isFor(jobText(), JobPicture::pickWidths(m_plot.style(), switches()))) {
         SetCurrentLine(m_pickIndex.nearestLine(at), 0, false);
     } else {
         PickState state(at);
@@ -873,7 +552,7 @@ void frmGraphicEdit::afterEdit(bool changed)
 void frmGraphicEdit::picMouseDown(int button, int shift, EditPoint at)
 {
     m_model.ortho = labOrtho->text() == QLatin1String("ORTHO ON");
-    const MouseDispatch d = dispatchMouse(m_drawMode, button, shift, m_model.pending, bSelectStartPoint);
+    const MouseDispatch d = dispatchMouse(optDraw->isChecked(), button, shift, m_model.pending, bSelectStartPoint);
     bool changed = false;
     const qint32 before = m_model.current;
     switch (d.action) {
@@ -941,16 +620,8 @@ void frmGraphicEdit::keyCommand(int key, Qt::KeyboardModifiers modifiers)
         break;
     }
     case Qt::Key_F2: {
-        const auto answer = m_shell.prompts().input(
-            QStringLiteral("Enter wait multiplier"), QStringLiteral("Wait Multiplier"), QStringLiteral("1"));
-        if (!answer || answer->isEmpty())
+        if (!m_model.askScaleWaits())
             break;
-        const Result<float> multiplier = TypedNumber::value(QStringLiteral("Wait Multiplier"), *answer);
-        if (!multiplier) {
-            m_shell.prompts().message(multiplier.error(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
-            break;
-        }
-        m_model.ScaleWaits(*multiplier);
         SetCurrentLine(m_model.current);
         RequestRedraw();
         break;
@@ -993,21 +664,13 @@ bool frmGraphicEdit::eventFilter(QObject *watched, QEvent *event)
     } else if (watched == pic) {
         if (event->type() == QEvent::MouseButtonPress) {
             auto *mouse = static_cast<QMouseEvent *>(event);
-            const int button = mouse->button() == Qt::LeftButton ? 1 : mouse->button() == Qt::RightButton ? 2 : 4;
-            int shift = 0;
-            if (mouse->modifiers() & Qt::ShiftModifier)
-                shift |= 1;
-            if (mouse->modifiers() & Qt::ControlModifier)
-                shift |= 2;
-            if (mouse->modifiers() & Qt::AltModifier)
-                shift |= 4;
-            picMouseDown(button, shift, toJob(mouse->position()));
+            picMouseDown(mouseButtonCode(mouse->button()), mouseShiftBits(mouse->modifiers()),
+                JobPicture::toJob(m_scale, mouse->position()));
             return true;
         }
         if (event->type() == QEvent::MouseMove) {
-            const EditPoint at = toJob(static_cast<QMouseEvent *>(event)->position());
-            labCursor->setText(Numbers::format(at.x, m_model.unitsFormat) + QStringLiteral(", ")
-                + Numbers::format(at.y, m_model.unitsFormat));
+            const EditPoint at = JobPicture::toJob(m_scale, static_cast<QMouseEvent *>(event)->position());
+            showCursor(at, m_model.unitsFormat);
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -1051,7 +714,7 @@ void frmGraphicEdit::Timer1_Timer()
         fitToJob();
         SetLastLine();
         RequestRedraw();
-        UpdateStatus(m_plot.state());
+        showStatus(m_plot.state(), m_model.unitsFormat);
         return;
     }
     }
@@ -1077,32 +740,16 @@ void frmGraphicEdit::closeEvent(QCloseEvent *event)
 
 void frmGraphicEdit::cmdOffsetFile_Click()
 {
-    const QString format = modMain::GetUnitsFormat();
-    const auto object = JobOffset::objectOffset(jobText(), m_model.current, format);
+    m_model.unitsFormat = modMain::GetUnitsFormat();
+    const auto object = JobOffset::objectOffset(jobText(), m_model.current, m_model.unitsFormat);
     frmOffset dialog(this);
     dialog.xObjectOffset = object.first;
     dialog.yObjectOffset = object.second;
     dialog.OffsetType = 2;
     dialog.exec();
-    if (!dialog.bOffsetOk)
-        return;
     // The dialog takes only numbers; a text that is none still moves nothing rather than by 0.
-    const Result<float> dx = TypedNumber::value(QStringLiteral("X Offset"), dialog.strOffsetX);
-    const Result<float> dy = TypedNumber::value(QStringLiteral("Y Offset"), dialog.strOffsetY);
-    for (const Result<float> *typed : { &dx, &dy }) {
-        if (!*typed) {
-            m_shell.prompts().message(typed->error(), Prompts::Buttons::Ok, Prompts::Icon::Warning);
-            return;
-        }
-    }
-    if (*dx == 0 && *dy == 0)
+    if (!dialog.bOffsetOk || !m_model.Offset(dialog.strOffsetX, dialog.strOffsetY))
         return;
-    const auto moved = JobOffset::OffsetFile(jobText(), *dx, *dy, format);
-    if (!moved) {
-        m_shell.prompts().show(moved.error());
-        return;
-    }
-    m_job.setBytes(*moved);
     SetCurrentLine(m_model.current);
     Checkpoint(); // the whole offset is one step to undo
     m_redrawResize = true;
@@ -1126,48 +773,17 @@ void frmGraphicEdit::cmdOptimize_Click()
     bUseEndpoints = bUseEndpoints || useEndpoints;
     if (!SaveFile())
         return;
-    // The job is optimised where it lies, its copy beside it: a namesake in the installation
-    // folder is never touched.
-    m_shell.transferScreens().showWait(QStringLiteral("Optimizing ") + m_job.name());
-    const JobOptimise::Done done = JobOptimise::run(m_job.name(), optimiseStart, bUseEndpoints, m_services.optimize);
-    m_shell.transferScreens().closeWait();
-    if (done.outcome == JobOptimise::Outcome::CopyFailed) {
-        m_shell.prompts().show(QStringLiteral("Optimize Error-") + done.error);
-        return;
-    }
-    if (done.outcome == JobOptimise::Outcome::OptimiserFailed)
-        m_shell.prompts().show(QStringLiteral("Optimize Failed"));
-    reload();
+    if (JobOptimise::runShown(m_shell.transferScreens(), m_shell.prompts(), m_job.name(), optimiseStart, bUseEndpoints,
+            m_services.optimize))
+        reload();
 }
 
 bool frmGraphicEdit::printTo(QPrinter &printer)
 {
-    const QPixmap window = modPrintUtils::CaptureForm(this);
-    printer.setPageOrientation(QPageLayout::Landscape);
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        m_shell.prompts().show(QStringLiteral("The printer cannot be started."));
-        return false;
-    }
-    modPrintUtils::PrintPictureFitPage(painter, window);
-    printer.setPageOrientation(QPageLayout::Portrait);
-    printer.newPage();
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSize(10);
-    painter.setFont(font);
-    const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
-    const int lineHeight = painter.fontMetrics().lineSpacing();
-    int y = lineHeight;
-    const QStringList lines = JobText::toDisplay(jobText()).split(QLatin1Char('\n'));
-    for (const QString &line : lines) {
-        if (y > area.height()) {
-            printer.newPage();
-            y = lineHeight;
-        }
-        painter.drawText(0, y, line);
-        y += lineHeight;
-    }
-    return painter.end();
+    if (JobPrint::print(printer, modPrintUtils::CaptureForm(this), jobText()))
+        return true;
+    m_shell.prompts().show(QStringLiteral("The printer cannot be started."));
+    return false;
 }
 
 void frmGraphicEdit::cmdPrint_Click()
@@ -1185,58 +801,9 @@ void frmGraphicEdit::resizeEvent(QResizeEvent *event)
     layoutWindow();
 }
 
-void frmGraphicEdit::showMouseHelp()
-{
-    // Alt+click is often the window manager's; Ctrl+Shift+click does the same here.
-    labHelp->setText(m_drawMode
-            ? QStringLiteral("Click: line  Right: rapid  Shift: circle  Ctrl: centre  Alt or Ctrl+Shift: arc")
-            : QStringLiteral("Click: pick line  Right: move its end  Alt or Ctrl+Shift+Right: break arc"));
-}
-
 void frmGraphicEdit::layoutWindow()
 {
-    splitFraction = std::clamp(splitFraction, 0.1, 0.9);
-    const int splitterWidth = tx(SplitterTwips);
-    const int splitterLeft = int(std::lround(width() * splitFraction));
-    const int rightWidth = width() - splitterLeft - splitterWidth;
-    Splitter1->move(splitterLeft, Splitter1->y());
-    if (width() == 0 || height() == 0 || isMinimized())
-        return;
-    const QRect screen = this->screen() ? this->screen()->availableGeometry() : QRect();
-    // The designed least width, or what the two rows of controls need with this font.
-    const int least = std::max({ tx(MinimumWidthTwips), optDraw->geometry().right() + fraButtons->width() + tx(150),
-        labOrtho->geometry().right() + cmdSave->width() + tx(150) });
-    if (width() < least) {
-        resize(least, height());
-        if (least < screen.width())
-            Placement::centre(this);
-        return;
-    }
-    if (height() < tx(MinimumHeightTwips)) {
-        resize(width(), tx(MinimumHeightTwips));
-        if (tx(MinimumHeightTwips) < screen.height())
-            Placement::centre(this);
-        return;
-    }
-    chkPenup->move(0, 0);
-    fraButtons->move(width() - fraButtons->width() - tx(50), tx(385));
-    cmdPrint->move(fraButtons->x() + cmdSave->x(), 0);
-    labLine->move(tx(40), labLine->y());
-    txtLine->move(labLine->x() + labLine->width() + tx(20), txtLine->y());
-    optSelect->move(std::max(optSelect->x(), txtLine->geometry().right() + tx(60)), optSelect->y());
-    optDraw->move(std::max(optDraw->x(), optSelect->geometry().right() + tx(60)), optDraw->y());
-    const int textTop = txtLine->y() + txtLine->height() + tx(40);
-    const int textLeft = splitterLeft + splitterWidth + tx(20);
-    txtJob->setGeometry(textLeft, textTop, rightWidth - tx(20), height() - textTop - fraStatus->height());
-    fraStatus->move(textLeft, txtJob->y() + txtJob->height());
-    const int scrollH = HScroll1->sizeHint().height();
-    const int scrollW = VScroll1->sizeHint().width();
-    pic->setGeometry(
-        tx(30), textTop, textLeft - splitterWidth - scrollW - tx(20) - tx(30), height() - textTop - scrollH - tx(20));
-    VScroll1->setGeometry(textLeft - splitterWidth - scrollW, pic->y(), scrollW, pic->height());
-    HScroll1->setGeometry(pic->x() + tx(30), height() - scrollH - tx(20), pic->width() - tx(60), scrollH);
-    Splitter1->setGeometry(splitterLeft, pic->y(), splitterWidth, pic->height());
-    if (!m_started)
+    if (!placeControls(this, splitFraction) || !m_started)
         return;
     pic->image();
     rescale();

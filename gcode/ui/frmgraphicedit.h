@@ -8,6 +8,9 @@
 #include "gcode/plotscale.h"
 #include "gcode/segmentindex.h"
 #include "gcode/toolpathplot.h"
+#include "gcode/ui/graphiceditcontrols.h"
+#include "gcode/ui/graphiceditservices.h"
+#include "gcode/ui/jobpicture.h"
 
 #include <QList>
 #include <QString>
@@ -15,47 +18,16 @@
 
 #include <functional>
 
-class JobTextView;
-class PlotView;
-class QCheckBox;
-class QComboBox;
-class QFrame;
-class QLabel;
-class QLineEdit;
 class QPrinter;
-class QPushButton;
-class QRadioButton;
-class QScrollBar;
 class QTimer;
 class Shell;
-class Splitter;
-class frmGraphicEdit;
-
-// The dialogs and the optimiser the editor calls. Each left empty is the editor's own: the arc
-// dialog frmEditArc, the VP dialog frmVP, the optimiser on the job's file, and, for the
-// selection window, its warning and "Use Endpoints" asked as one question (the tool then starts
-// at the origin). Tests put their own in.
-struct GraphicEditServices
-{
-    // F1: the arc dialog over the editor for its current arc line; it rewrites the line with
-    // SetGcodeLine and redraws with DrawFile.
-    std::function<void(frmGraphicEdit &editor, const ArcDialogData &arc)> editArc;
-    // F3: the VP dialog, shown modal with value; the new value, or "" for Cancel.
-    std::function<QString(QWidget *owner, const QString &value)> editVP;
-    // Optimise: the selection window, shown while the editor waits; true to optimise, with the
-    // "Use Endpoints" choice. A start point clicked in the drawing ends it through
-    // frmGraphicEdit::startPointChosen.
-    std::function<bool(frmGraphicEdit &editor, bool &useEndpoints)> selectOptimise;
-    // The optimiser: source job, target job, start point; false when it failed.
-    std::function<bool(const QString &source, const QString &target, EditPoint start, bool useEndpoints)> optimize;
-};
 
 // The G-code job editor: the job's text on the right and its drawing on the left, kept in
 // step; edits from the drawing, undo by checkpoints, jog-and-teach receiving, play, offset,
 // optimise and print. The job's text, its name and its undo history are held by one
 // JobDocument, which the text box shows and the drawing edits change. The opener calls open()
 // or openJogAndTeach() and shows the window.
-class frmGraphicEdit : public QWidget
+class frmGraphicEdit : public QWidget, public GraphicEditControls
 {
     Q_OBJECT
 public:
@@ -102,7 +74,7 @@ public:
 
     // The job's text as bytes, as the editor holds it.
     const QByteArray &jobText() const { return m_job.bytes(); }
-    // Replaces the whole text (the box edits only the part that changed).
+    // Replaces the whole text (the job changes only in the part that differs).
     void setJobText(const QByteArray &text);
 
     // Button and key commands.
@@ -138,39 +110,6 @@ public:
     bool redrawPending() const { return m_redraw; }
     QTimer *receiveTimer() const { return Timer1; }
 
-    QCheckBox *chkPenup;
-    QCheckBox *chkBackgroundImage;
-    QComboBox *cmbZoom;
-    QCheckBox *chkVP;
-    QLineEdit *txtLineWidth;
-    QLabel *labOrtho;
-    QPushButton *cmdPrint;
-    QLabel *labLine;
-    QLineEdit *txtLine;
-    QRadioButton *optSelect;
-    QRadioButton *optDraw;
-    QFrame *fraButtons;
-    QPushButton *cmdPlay;
-    QPushButton *cmdStop;
-    QPushButton *Command1;
-    QPushButton *cmdOptimize;
-    QPushButton *cmdOffsetFile;
-    QPushButton *cmdRefresh;
-    QPushButton *cmdCancel;
-    QPushButton *cmdDownload;
-    QPushButton *cmdSaveAs;
-    QPushButton *cmdSave;
-    QScrollBar *HScroll1;
-    QScrollBar *VScroll1;
-    Splitter *Splitter1;
-    JobTextView *txtJob;
-    QFrame *fraStatus;
-    QList<QLabel *> picOutput;
-    QLabel *labSpeed;
-    QLabel *labPosition;
-    QLabel *labCursor;
-    QLabel *labHelp; // the drawing's mouse bindings in the present mode
-    QLineEdit *txtDelay;
     double splitFraction = 0.67;
 
 signals:
@@ -185,20 +124,16 @@ protected:
 private:
     // The window's loading (also run again after an optimisation).
     void startUp();
-    int tx(int twips) const;
-    void buildControls();
+    void connectControls();
     void layoutWindow();
-    void showMouseHelp();
     // A whole drawing pass, the view fitted to what it visited, and a redraw at that scale.
     void fitToJob();
     void restoreCheckpoint(CheckpointFile::Direction direction);
-    void UpdateStatus(const GcodeState &state);
     void caretMoved();
     void textKeyReleased(int key);
     void pick(EditPoint at);
-    void colourCurrentLine();
     void afterEdit(bool changed);
-    EditPoint toJob(QPointF pixel) const;
+    JobPicture::Switches switches() const;
     void zoomChosen(int index);
     void scrolled();
     void closeLinks();
@@ -209,7 +144,6 @@ private:
     GraphicEditModel m_model;
     ToolpathPlot m_plot;
     PlotScale m_scale;
-    PlotView *pic;
     QTimer *drawTimer;
     QTimer *Timer1;
     float m_zoom = 0;
@@ -218,7 +152,6 @@ private:
     bool m_drawing = false;
     bool m_playing = false;
     bool m_textChanged = false; // typed since the drawing was last fitted to the job
-    bool m_drawMode = false;
     bool m_started = false;
     bool m_jogAndTeach = false;
     PickState *m_pick = nullptr;

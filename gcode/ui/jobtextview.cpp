@@ -177,6 +177,30 @@ void JobTextView::setMark(qsizetype start, qsizetype length)
     viewport()->update();
 }
 
+void JobTextView::showCurrentLine(qint32 index, qsizetype caretPos, bool keepView)
+{
+    const QSignalBlocker quiet(this);
+    const int top = verticalScrollBar()->value();
+    const JobLines &lines = this->lines();
+    if (index >= 0 && index + 1 < lines.count())
+        setMark(lines.start(index), lines.start(index + 1) - lines.start(index));
+    else
+        setMark(0, 0);
+    if (caretPos > 0)
+        setCaret(std::min<qsizetype>(caretPos, lines.size()));
+    else
+        setCaret(std::max<qsizetype>(lines.start(index), 0));
+    if (keepView)
+        verticalScrollBar()->setValue(top);
+}
+
+void JobTextView::showLastLine(qsizetype start)
+{
+    const QSignalBlocker quiet(this);
+    setMark(start, lines().size() - start);
+    setCaret(start);
+}
+
 void JobTextView::setReadOnly(bool readOnly)
 {
     m_readOnly = readOnly;
@@ -236,6 +260,9 @@ qsizetype JobTextView::atX(qint32 line, qreal x) const
 qreal JobTextView::caretX(qsizetype pos) const
 {
     const qint32 line = lines().lineAt(pos);
+    // A line's start needs no layout (the editor's play puts the caret there at every line).
+    if (pos == lines().start(line))
+        return 0;
     QTextLayout layout;
     layoutLine(layout, line);
     return layout.lineAt(0).cursorToX(int(pos - lines().start(line)));

@@ -56,6 +56,13 @@ public:
 
     // The bytes painted red; length 0 for none.
     void setMark(qsizetype start, qsizetype length);
+    // Line index (from 0) as the editor's current line: painted red with its line end (the
+    // last line, which has none, stays black), the caret at caretPos when it is above 0 or
+    // else at the line's start, the view kept where it is when keepView. The caret's move is
+    // not announced.
+    void showCurrentLine(qint32 index, qsizetype caretPos, bool keepView);
+    // The text from start to its end painted red, the caret at start, not announced.
+    void showLastLine(qsizetype start);
     qsizetype markStart() const { return m_markStart; }
     qsizetype markLength() const { return m_markLength; }
 

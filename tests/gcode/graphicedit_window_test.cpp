@@ -191,6 +191,65 @@ TEST_F(EditorWindow, SaveKeepsTheBytesAndAddsOnlyAMissingLineEnd)
     EXPECT_TRUE(fresh->txtJob->toPlainText().isEmpty());
 }
 
+// The text box, the drawing edits and the save share the job: a line typed in the box and a
+// point added in Draw mode after it are both in the file, in the order made, and the box shows
+// the point at once.
+TEST_F(EditorWindow, TypedLinesAndDrawnPointsAreSavedTogether)
+{
+    frmGraphicEdit *editor = open("BOTH.JOB", "G00X0Y0\r\nG01X1Y1\r\n");
+    editor->txtJob->setFocus();
+    editor->txtJob->setCaret(0);
+    QTest::keyClicks(QApplication::focusWidget(), "W5");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(editor->holdsChanges()) << "typing changes the job";
+    editor->optDraw->setChecked(true);
+    editor->SetCurrentLine(3);
+    editor->picMouseDown(1, 0, { 2, 3 });
+    const QByteArray expected = "W5\r\nG00X0Y0\r\nG01X1Y1\r\nG01X2.000Y3.000\r\n";
+    EXPECT_EQ(editor->txtJob->text(), expected) << "the box shows the drawn point";
+    EXPECT_EQ(editor->current(), 4);
+    ASSERT_TRUE(editor->SaveFile());
+    EXPECT_EQ(home.read("BOTH.JOB"), expected);
+    EXPECT_FALSE(editor->holdsChanges());
+    // Typing the line away and back leaves the job as saved: closing asks nothing.
+    editor->txtJob->setCaret(2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    EXPECT_TRUE(editor->holdsChanges());
+    QTest::keyClicks(QApplication::focusWidget(), "5");
+    EXPECT_FALSE(editor->holdsChanges()) << "the text is the file's again";
+}
+
+// After Save As the job is the new file: what follows is saved there without a question, the
+// history goes on under it, and the file first opened is never written.
+TEST_F(EditorWindow, UndoAfterSaveAsSavesToTheNewFile)
+{
+    const QByteArray first = "G00X0Y0\r\nG01X1Y1\r\n";
+    frmGraphicEdit *editor = open("FIRST.JOB", first);
+    editor->optDraw->setChecked(true);
+    editor->SetCurrentLine(2);
+    editor->picMouseDown(1, 0, { 2, 2 });
+    const QByteArray one = editor->jobText();
+    prompts.chooseFile(home.file("SECOND.JOB"));
+    editor->cmdSaveAs->click();
+    EXPECT_EQ(home.read("SECOND.JOB"), one);
+    EXPECT_EQ(editor->path(), home.file("SECOND.JOB"));
+    EXPECT_EQ(editor->windowTitle(), "Job Editor - " + home.file("SECOND.JOB"));
+
+    editor->picMouseDown(1, 0, { 3, 3 });
+    const QByteArray two = editor->jobText();
+    editor->picMouseDown(1, 0, { 4, 4 });
+    QTest::keyClick(editor->txtJob, Qt::Key_Escape);
+    EXPECT_EQ(editor->jobText(), two) << "Escape takes the last point back";
+    EXPECT_EQ(editor->txtJob->text(), two) << "and the box shows it";
+    EXPECT_TRUE(editor->holdsChanges()) << "the job differs from the file saved as";
+    prompts.clear();
+    editor->cmdSave->click();
+    EXPECT_TRUE(prompts.shown().isEmpty()) << "the file saved as is the editor's own";
+    EXPECT_EQ(home.read("SECOND.JOB"), two);
+    EXPECT_EQ(home.read("FIRST.JOB"), first) << "the first file is left as it was";
+    EXPECT_FALSE(editor->holdsChanges());
+}
+
 TEST_F(EditorWindow, KeyTable)
 {
     frmGraphicEdit *editor = open("KEYS.JOB", "W10\r\nG01X1Y1\r\nW5\r\n");
@@ -407,6 +466,32 @@ TEST_F(EditorWindow, LayoutKeepsItsLeastSizeAndSplit)
     QApplication::processEvents();
     EXPECT_DOUBLE_EQ(editor->splitFraction, 0.9);
     EXPECT_LT(editor->picture()->geometry().right(), editor->txtJob->geometry().left());
+}
+
+// Play keeps the pace asked on the editor's clock: a delay of 50 ms makes ten lines last half a
+// second, and no delay takes no time beyond the drawing's; every line is stepped through.
+TEST_F(EditorWindow, PlayStepsAtThePaceAsked)
+{
+    QByteArray job;
+    for (int i = 1; i <= 10; ++i)
+        job += "G01X" + QByteArray::number(i) + "Y1\r\n";
+    frmGraphicEdit *editor = open("PACE.JOB", job);
+    for (const int delay : { 50, 0 }) {
+        editor->txtDelay->setText(QString::number(delay));
+        editor->SetCurrentLine(10);
+        QList<int> stepped;
+        const auto watch = QObject::connect(editor->txtLine, &QLineEdit::textChanged, editor, [&](const QString &t) {
+            if (editor->playing())
+                stepped << t.toInt();
+        });
+        const qint64 before = clock.steadyMs();
+        editor->cmdPlay->click();
+        editor->drawTimer_Timer();
+        QObject::disconnect(watch);
+        EXPECT_EQ(clock.steadyMs() - before, 10 * delay) << "delay " << delay;
+        EXPECT_EQ(stepped, (QList<int> { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 })) << "delay " << delay;
+        EXPECT_EQ(editor->labPosition->text(), "10.000, 1.000, 0.000") << "the status of the last line";
+    }
 }
 
 TEST_F(EditorWindow, PlayStopsAtEnd)

@@ -196,6 +196,56 @@ TEST_F(JobDocumentTest, NewBytesSetTheChangedFlagOnlyWhenTheyDiffer)
     EXPECT_FALSE(job.changed());
 }
 
+// Every change reaches the listeners as one replace, and the changed flag says whether the
+// text differs from the file: an edit taken back whole leaves the job unchanged.
+TEST_F(JobDocumentTest, EditsAreHeardAsReplacesAndTakenBackWholeLeaveItUnchanged)
+{
+    home.write("EDIT.JOB", "G01X1Y1\r\nG01X2Y2\r\n");
+    QList<JobDocument::Edit> heard;
+    job.subscribeEdits([&](const JobDocument::Edit &edit) { heard << edit; });
+    ASSERT_TRUE(job.open(home.file("EDIT.JOB")));
+    ASSERT_EQ(heard.size(), 1);
+    EXPECT_TRUE(heard.last().whole) << "an open is a fresh start";
+    EXPECT_FALSE(job.changed());
+
+    job.setBytes("G01X1Y1\r\nG01X9Y2\r\n");
+    ASSERT_EQ(heard.size(), 2);
+    EXPECT_EQ(heard.last().pos, 13);
+    EXPECT_EQ(heard.last().removed, "2");
+    EXPECT_EQ(heard.last().inserted, 1);
+    EXPECT_FALSE(heard.last().whole);
+    EXPECT_EQ(job.lines().body(1), "G01X9Y2");
+    EXPECT_TRUE(job.changed());
+
+    job.replace(13, 1, "2");
+    EXPECT_FALSE(job.changed()) << "the text is the file's again";
+    job.replace(0, 0, "W1\r\n");
+    EXPECT_EQ(job.lines().count(), 4);
+    EXPECT_TRUE(job.changed());
+    ASSERT_TRUE(job.saveTo(job.name()));
+    EXPECT_FALSE(job.changed());
+    EXPECT_EQ(home.read("EDIT.JOB"), "W1\r\nG01X1Y1\r\nG01X2Y2\r\n");
+}
+
+// The history belongs to the job: checkpoints record its text, and a step back or forth
+// restores it as one edit with the line that was current.
+TEST_F(JobDocumentTest, TheHistoryRestoresTheTextAndTheCurrentLine)
+{
+    home.write("UNDO.JOB", "A\r\n");
+    ASSERT_TRUE(job.open(home.file("UNDO.JOB")));
+    job.checkpoint(1);
+    job.setBytes("A\r\nB\r\n");
+    job.checkpoint(2);
+    EXPECT_EQ(job.restore(CheckpointFile::Direction::Back), 1);
+    EXPECT_EQ(job.bytes(), "A\r\n");
+    EXPECT_FALSE(job.changed());
+    EXPECT_EQ(job.restore(CheckpointFile::Direction::Back), std::nullopt) << "nothing before the first";
+    EXPECT_EQ(job.restore(CheckpointFile::Direction::Forward), 2);
+    EXPECT_EQ(job.bytes(), "A\r\nB\r\n");
+    EXPECT_TRUE(job.changed());
+    EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(" | ").toStdString();
+}
+
 // The optimise command's copy and run.
 class JobOptimiseTest : public JobDocumentTest
 {

@@ -127,7 +127,7 @@ TEST_F(ProductionSelect, AGcodeJobOpensANewGraphicEditorEachTime)
     main->mnuProductionSelect->trigger();
     ASSERT_EQ(1, graphicEditors().size());
     EXPECT_EQ(QFileInfo(home.file("PART7.job")).absoluteFilePath(),
-        QFileInfo(graphicEditors().first()->filename).absoluteFilePath());
+        QFileInfo(graphicEditors().first()->path()).absoluteFilePath());
     pick("WIDGET");
     main->mnuProductionSelect->trigger();
     EXPECT_EQ(2, graphicEditors().size());
