@@ -32,16 +32,10 @@ Loaded<QStringList> KindSpec::read(
 Result<QByteArray> KindSpec::write(const QStringList &values, const QStringList &asRead) const
 {
     const QStringList given = values.size() == fields->size() ? values : defaults();
-    const bool baseline = asRead.size() == fields->size();
     // A number box first, in the one form every number box is refused in: a line break or a
     // character the file cannot hold in another field is told after it.
-    for (int i = 0; i < fields->size(); ++i) {
-        const bool typed = baseline ? given[i] != asRead[i] : fields->at(i).readRule != ReadRule::KeepText;
-        if (typed && fields->inUse(i, given)) {
-            if (const Status s = fields->checkNumber(i, given[i]); !s)
-                return Result<QByteArray>::failure(s.error(), s.kind());
-        }
-    }
+    if (const Status s = check(given, asRead); !s)
+        return Result<QByteArray>::failure(s.error(), s.kind());
     QStringList stored = given;
     for (int i = 0; i < fields->size(); ++i) {
         const Field &field = fields->at(i);
@@ -95,7 +89,8 @@ Status KindSpec::check(const QStringList &values, const QStringList &asRead, int
         *refused = -1;
     const bool baseline = asRead.size() == fields->size();
     for (int i = 0; i < fields->size() && i < values.size(); ++i) {
-        if (baseline && values[i] == asRead[i])
+        const bool typed = baseline ? values[i] != asRead[i] : fields->at(i).readRule != ReadRule::KeepText;
+        if (!typed || !fields->inUse(i, values))
             continue;
         if (const Status s = checkValue(i, values[i]); !s) {
             if (refused)

@@ -43,7 +43,7 @@ struct KindSpec
     Loaded<QStringList> read(
         const QByteArray &bytes, const QStringList &values = {}, const FieldTable::StoreHook &hook = {}) const;
     // The writer: every line the table names, each ended by CR LF, from the values as a window
-    // holds them. Each number box in use is checked first (checkValue: "abc", "1e40", a whole
+    // holds them. Each number box in use is checked first (check: "abc", "1e40", a whole
     // number past its range are refused naming the field); then a value holding a line break
     // (which would move every later line) or a character the 8-bit set cannot hold refuses the
     // whole, naming the field; then each value is stored as its field keeps it (FieldTable::check:
@@ -58,10 +58,11 @@ struct KindSpec
     // Whether value may be saved or sent as field index: FieldTable::checkNumber, the one check
     // of a number box ("Rows must be a whole number from -32768 to 32767; "40000" is not.").
     Status checkValue(int index, const QString &value) const;
-    // checkValue of every field, in table order, the first refusal stopping it. Fields whose
-    // value equals the one in asRead (when it fits the table) pass as they are: what a file held
-    // is sent back as the file held it; only what was typed since is checked. refused, when
-    // given, gets the index of the field refused (-1 when none is).
+    // checkValue of every field in use, in table order, the first refusal stopping it. Fields
+    // whose value equals the one in asRead (when it fits the table) pass as they are: what a file
+    // held is sent back as the file held it; only what was typed since is checked. Without
+    // asRead, a box whose file keeps its text (ReadRule::KeepText) passes, as nothing tells
+    // what was typed. refused, when given, gets the index of the field refused (-1 when none is).
     Status check(const QStringList &values, const QStringList &asRead = {}, int *refused = nullptr) const;
 };
 

@@ -1,5 +1,6 @@
-// The pallet file reader; a pallet it read writes and reads back unchanged, as a record and as
-// the fields the window holds.
+// The pallet kind's reader and writer, and the points that follow a custom pallet's lines: a
+// pallet read writes and reads back unchanged.
+#include "fuzz/support/kindroundtrip.h"
 #include "process/palletfile.h"
 
 #include <cstdint>
@@ -7,12 +8,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    const Loaded<PalletRecord> pallet = PalletFile::read(bytes);
-    const Result<QByteArray> written = PalletFile::write(pallet.value);
-    if (written && PalletFile::write(PalletFile::read(*written).value).valueOr({}) != *written)
-        __builtin_trap();
-    const Result<QByteArray> fields = PalletFile::writeFields(PalletFile::readFields(bytes).value);
-    if (fields && PalletFile::writeFields(PalletFile::readFields(*fields).value).valueOr({}) != *fields)
+    fuzzKindRoundTrip(PalletFile::kind(), bytes);
+    const Loaded<FieldsAndPoints> pallet = PalletFile::readFields(bytes);
+    const Result<QByteArray> written = PalletFile::writeFields(pallet.value);
+    if (written && PalletFile::readFields(*written).value != pallet.value)
         __builtin_trap();
     return 0;
 }

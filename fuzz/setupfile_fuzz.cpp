@@ -1,4 +1,6 @@
-// The setup file reader; a record it read writes and reads back unchanged.
+// The setup file reader; a record it read writes and reads back unchanged, and so do the
+// values its kind reads.
+#include "fuzz/support/kindroundtrip.h"
 #include "setup/setupfile.h"
 
 #include <cstdint>
@@ -6,6 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
+    fuzzKindRoundTrip(SetupFile::kind(), bytes, false);
     const Loaded<SetupRecord> record = SetupFile::read(bytes, SetupRecord::initial());
     const Result<QByteArray> written = SetupFile::write(record.value);
     if (!written)

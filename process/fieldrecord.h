@@ -14,7 +14,7 @@
 
 // A kind's record bound to its field table member by member, through the fields' control
 // names: the one declaration from which the record is read out of the stored texts and turned
-// back into them (fill, target, pallet, fixture).
+// back into them (the fixture, whose record the job preview draws).
 template <typename Record> class FieldRecord
 {
 public:

@@ -16,23 +16,9 @@ Status refuseSeparators(const QStringList &texts)
     return TextFile::refuseLineBreaks(texts);
 }
 
-Result<bool> toBoolean(const QString &text)
-{
-    if (const std::optional<bool> value = FieldTable::boolean(text))
-        return *value;
-    return Result<bool>::failure(QStringLiteral("Type mismatch"), ErrorKind::Format);
-}
-
 QString fromBoolean(bool value)
 {
     return value ? QStringLiteral("True") : QStringLiteral("False");
-}
-
-Result<qint16> strictInt16(const QString &text)
-{
-    if (!Numbers::isNumeric(text))
-        return Result<qint16>::failure(QStringLiteral("Type mismatch"), ErrorKind::Format);
-    return Numbers::toInt16(Numbers::leadingNumber(text));
 }
 
 Status checkWhole(const QString &field, const QString &text)
@@ -52,50 +38,6 @@ Status lineError(qsizetype line, const QString &why)
     return Status::failure(QStringLiteral("%1 (line %2)").arg(why).arg(line), ErrorKind::Format);
 }
 
-Loaded<QStringList> readLines(const FieldTable &table, const QStringList &lines)
-{
-    return table.readLines(lines, table.defaults());
-}
-
-Loaded<QStringList> read(const FieldTable &table, const QByteArray &bytes)
-{
-    return readLines(table, SplitTextLines(bytes));
-}
-
-Result<QStringList> checked(const FieldTable &table, const QStringList &typed)
-{
-    // A number box holding text that is no number is refused here: the table's own check would
-    // read its leading number and store "abc" as 0.
-    if (const Status numbers = checkNumbers(table, typed); !numbers)
-        return Result<QStringList>::failure(numbers.error(), numbers.kind());
-    const Result<QList<FieldCheck>> all = table.checkAll(typed);
-    if (!all)
-        return Result<QStringList>::failure(all.error(), all.kind());
-    QStringList stored;
-    for (const FieldCheck &one : *all)
-        stored << one.stored;
-    return stored;
-}
-
-Result<QByteArray> write(const FieldTable &table, const QStringList &typed)
-{
-    const Result<QStringList> stored = checked(table, typed);
-    if (!stored)
-        return Result<QByteArray>::failure(stored.error(), stored.kind());
-    return TextFile::joinCrLf(table.writeLines(*stored));
-}
-
-Status checkNumbers(const FieldTable &table, const QStringList &typed)
-{
-    for (int i = 0; i < table.size(); ++i) {
-        if (!table.inUse(i, typed))
-            continue;
-        if (const Status s = table.checkNumber(i, typed.value(i)); !s)
-            return s;
-    }
-    return {};
-}
-
 KindSpec namedKind(FileKind kind, const FieldTable &table, const NamedFileKind &named)
 {
     KindSpec k;
@@ -107,15 +49,16 @@ KindSpec namedKind(FileKind kind, const FieldTable &table, const NamedFileKind &
     return k;
 }
 
-Loaded<FieldsAndPoints> readWithPoints(const FieldTable &table, const QByteArray &bytes, int maxPoints,
+Loaded<FieldsAndPoints> readWithPoints(const KindSpec &kind, const QByteArray &bytes, int maxPoints,
     const std::function<bool(const QStringList &values)> &holdsPoints)
 {
-    const QStringList lines = SplitTextLines(bytes);
-    const Loaded<QStringList> fields = readLines(table, lines);
+    const Loaded<QStringList> fields = kind.read(bytes);
     Loaded<FieldsAndPoints> out { { fields.value, {} }, fields.status };
     if (!fields.ok() || !holdsPoints(fields.value))
         return out;
-    for (qsizetype i = table.lineCount(fields.value); i < lines.size() && out.value.Points.size() < maxPoints; ++i) {
+    const QStringList lines = kind.splitLines(bytes);
+    for (qsizetype i = kind.fields->lineCount(fields.value); i < lines.size() && out.value.Points.size() < maxPoints;
+         ++i) {
         if (lines[i].isEmpty())
             break;
         out.value.Points << lines[i];
@@ -123,10 +66,10 @@ Loaded<FieldsAndPoints> readWithPoints(const FieldTable &table, const QByteArray
     return out;
 }
 
-Result<QByteArray> writeWithPoints(const FieldTable &table, const FieldsAndPoints &file, int maxPoints,
+Result<QByteArray> writeWithPoints(const KindSpec &kind, const FieldsAndPoints &file, int maxPoints,
     const std::function<bool(const QStringList &values)> &holdsPoints)
 {
-    Result<QByteArray> out = write(table, file.values);
+    Result<QByteArray> out = kind.write(file.values);
     if (!out || !holdsPoints(file.values))
         return out;
     QStringList points;

@@ -1,7 +1,6 @@
 #include "process/fillfile.h"
 
 #include "core/numbers.h"
-#include "process/fieldrecord.h"
 #include "process/fieldtext.h"
 
 #include <algorithm>
@@ -50,66 +49,6 @@ const KindSpec &kind()
 }
 
 const KindSpecs::Registration registered(&kind);
-
-namespace {
-
-// The record's members, field by field.
-const FieldRecord<FillRecord> &members()
-{
-    static const FieldRecord<FillRecord> bound { table(),
-        { { "cmbPumps", &FillRecord::PumpName }, { "txtQuantity", &FillRecord::Volume },
-            { "txtRate", &FillRecord::Rate }, { "txtStartingDepth", &FillRecord::StartDepth },
-            { "txtEndingDepth", &FillRecord::EndDepth }, { "txtAdvance", &FillRecord::Advance },
-            { "txtRetract", &FillRecord::Retract }, { "txtBefore", &FillRecord::BeforeCommand },
-            { "txtAfter", &FillRecord::AfterCommand }, { "txtPumpNumbers", &FillRecord::PumpNumbers },
-            { "chkWait", &FillRecord::Wait } } };
-    return bound;
-}
-
-} // namespace
-
-Loaded<FillRecord> read(const QByteArray &bytes)
-{
-    const Loaded<QStringList> stored = FieldText::read(table(), bytes);
-    return { members().record(stored.value), stored.status };
-}
-
-Loaded<FillRecord> ReadFillFile(const QString &path)
-{
-    const Result<QByteArray> bytes = TextFile::readBytes(path);
-    if (!bytes)
-        return { {}, Status::of(bytes) };
-    return read(*bytes);
-}
-
-QStringList toFields(const FillRecord &f)
-{
-    return members().values(f);
-}
-
-Result<QByteArray> write(const FillRecord &fill)
-{
-    return FieldText::write(table(), toFields(fill));
-}
-
-Status WriteFillFile(const QString &path, const FillRecord &fill)
-{
-    const Result<QByteArray> bytes = write(fill);
-    return bytes ? TextFile::writeBytes(path, *bytes) : Status::of(bytes);
-}
-
-Result<FillRecord> fromFields(const QStringList &fields)
-{
-    if (fields.size() != table().size())
-        return Result<FillRecord>::failure(QStringLiteral("A fill has eleven fields"), ErrorKind::Refused);
-    QStringList typed = fields;
-    // The flag as the file holds it: "True"/"False" or a number.
-    typed[10] = FieldText::fromBoolean(FieldText::toBoolean(typed[10]).valueOr(false));
-    const Result<QStringList> stored = FieldText::checked(table(), typed);
-    if (!stored)
-        return Result<FillRecord>::failure(stored.error(), stored.kind());
-    return members().record(*stored);
-}
 
 QString PumpChoice::label() const
 {

@@ -114,7 +114,7 @@ const FieldRecord<FixtureRecord> &members()
 
 Loaded<FieldsAndPoints> readFields(const QByteArray &bytes)
 {
-    return FieldText::readWithPoints(table(), bytes, FixtureRecord::MaxPoints, always);
+    return FieldText::readWithPoints(kind(), bytes, FixtureRecord::MaxPoints, always);
 }
 
 FieldsAndPoints withTypeRule(FieldsAndPoints fixture)
@@ -132,10 +132,7 @@ FieldsAndPoints withTypeRule(FieldsAndPoints fixture)
 
 Result<QByteArray> writeFields(const FieldsAndPoints &fixture)
 {
-    const FieldsAndPoints written = withTypeRule(fixture);
-    if (const Status numbers = FieldText::checkNumbers(table(), written.values); !numbers)
-        return Result<QByteArray>::failure(numbers.error(), numbers.kind());
-    return FieldText::writeWithPoints(table(), written, FixtureRecord::MaxPoints, always);
+    return FieldText::writeWithPoints(kind(), withTypeRule(fixture), FixtureRecord::MaxPoints, always);
 }
 
 } // namespace FixtureFile
@@ -159,7 +156,7 @@ FixtureLoad ReadFixture(const QByteArray &bytes)
 Result<QByteArray> WriteFixture(const FixtureRecord &record)
 {
     return FieldText::writeWithPoints(
-        FixtureFile::table(), FixtureFile::members().withPoints(record), FixtureRecord::MaxPoints, FixtureFile::always);
+        FixtureFile::kind(), FixtureFile::members().withPoints(record), FixtureRecord::MaxPoints, FixtureFile::always);
 }
 
 FixtureLoad LoadFixtureFile(const QString &path)

@@ -1,7 +1,6 @@
 #include "process/palletfile.h"
 
 #include "core/configkinds.h"
-#include "process/fieldrecord.h"
 
 namespace PalletFile {
 
@@ -77,25 +76,6 @@ const KindSpec &kind()
 
 const KindSpecs::Registration registered(&kind);
 
-namespace {
-
-// The record's members, field by field; the points follow the fields.
-const FieldRecord<PalletRecord> &members()
-{
-    static const FieldRecord<PalletRecord> bound { table(),
-        { { "optCustom", &PalletRecord::Custom }, { "txtBefore", &PalletRecord::BeforePallet },
-            { "txtAfter", &PalletRecord::AfterPallet }, { "txtBeforePos", &PalletRecord::BeforePosition },
-            { "txtAfterPos", &PalletRecord::AfterPosition }, { "txtRows", &PalletRecord::Rows },
-            { "txtRowDist", &PalletRecord::RowDist }, { "txtCols", &PalletRecord::Cols },
-            { "txtColDist", &PalletRecord::ColDist }, { "txtXOffset", &PalletRecord::XOffset },
-            { "txtYOffset", &PalletRecord::YOffset }, { "txtSkipInput", &PalletRecord::SkipInput },
-            { "txtSkipPos", &PalletRecord::SkipPositions }, { "txtCurRow", &PalletRecord::CurRow },
-            { "txtCurCol", &PalletRecord::CurCol }, { "txtCurrentPos", &PalletRecord::CurrentPos } } };
-    return bound;
-}
-
-} // namespace
-
 bool holdsPoints(const QStringList &values)
 {
     // The points go with the current position: both are the custom pallet's.
@@ -104,39 +84,12 @@ bool holdsPoints(const QStringList &values)
 
 Loaded<FieldsAndPoints> readFields(const QByteArray &bytes)
 {
-    return FieldText::readWithPoints(table(), bytes, PalletRecord::MaxPoints, holdsPoints);
+    return FieldText::readWithPoints(kind(), bytes, MaxPoints, holdsPoints);
 }
 
 Result<QByteArray> writeFields(const FieldsAndPoints &pallet)
 {
-    if (const Status numbers = FieldText::checkNumbers(table(), pallet.values); !numbers)
-        return Result<QByteArray>::failure(numbers.error(), numbers.kind());
-    return FieldText::writeWithPoints(table(), pallet, PalletRecord::MaxPoints, holdsPoints);
-}
-
-Loaded<PalletRecord> read(const QByteArray &bytes)
-{
-    const Loaded<FieldsAndPoints> read = readFields(bytes);
-    return { members().record(read.value), read.status };
-}
-
-Loaded<PalletRecord> ReadPalletFile(const QString &path)
-{
-    const Result<QByteArray> bytes = TextFile::readBytes(path);
-    if (!bytes)
-        return { {}, Status::of(bytes) };
-    return read(*bytes);
-}
-
-Result<QByteArray> write(const PalletRecord &pallet)
-{
-    return FieldText::writeWithPoints(table(), members().withPoints(pallet), PalletRecord::MaxPoints, holdsPoints);
-}
-
-Status WritePalletFile(const QString &path, const PalletRecord &pallet)
-{
-    const Result<QByteArray> bytes = write(pallet);
-    return bytes ? TextFile::writeBytes(path, *bytes) : Status::of(bytes);
+    return FieldText::writeWithPoints(kind(), pallet, MaxPoints, holdsPoints);
 }
 
 } // namespace PalletFile

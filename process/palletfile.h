@@ -9,34 +9,8 @@
 #include <QString>
 #include <QStringList>
 
-// A pallet: a standard grid of rows and columns, or a custom path of free points. The record
-// holds the fields of both kinds; the file holds those of its kind.
-struct PalletRecord
-{
-    bool Custom = false;
-    QString BeforePallet;
-    QString AfterPallet;
-    QString BeforePosition;
-    QString AfterPosition;
-    qint16 Rows = 1;
-    float RowDist = 1;
-    qint16 Cols = 1;
-    float ColDist = 1;
-    float XOffset = 0;
-    float YOffset = 0;
-    qint16 SkipInput = 0;
-    QString SkipPositions;
-    qint16 CurRow = 1;
-    qint16 CurCol = 1;
-    qint16 CurrentPos = 0;
-    // The custom path in order, "x,y" each; never longer than MaxPoints, never an empty entry.
-    QStringList Points;
-    bool operator==(const PalletRecord &other) const = default;
-
-    static constexpr int MaxPoints = 8001;
-};
-
-// The pallet file (.PAL). Lines 1 to 5: "True"/"False" for custom, then the four commands.
+// The pallet file (.PAL): a standard grid of rows and columns, or a custom path of free points;
+// the file holds the fields of its kind. Lines 1 to 5: "True"/"False" for custom, then the four commands.
 // Standard: lines 6 to 15 Rows, RowDist, Cols, ColDist, XOffset, YOffset, SkipInput,
 // SkipPositions, CurRow, CurCol. Custom: line 6 CurrentPos, then one point a line (at most
 // 8001), ending at the file's end; an empty line ends the path.
@@ -51,28 +25,21 @@ const FieldTable &table();
 const KindSpec &kind();
 // The index of the type field, whose "True" makes a custom pallet.
 constexpr int CustomField = 0;
+// The longest custom path; an empty entry ends it.
+constexpr int MaxPoints = 8001;
 // A custom pallet's file holds points after its lines.
 bool holdsPoints(const QStringList &values);
 
-// The fields as stored texts and the points of a custom pallet. A file ending early keeps the
-// defaults of what it lacks, without error. Numbers are read leniently, whole numbers rounded
-// halves to even; line 1 must be "True"/"False" in any case or a number, and a whole number must
-// fit 16 bits, or the read stops with an error and the fields read so far kept. Points after
-// the 8001st are not read.
+// The kind's fields (kind().read) and the points of a custom pallet. A file ending early keeps
+// the defaults of what it lacks, without error. Numbers are read leniently, whole numbers
+// rounded halves to even; line 1 must be "True"/"False" in any case or a number, and a whole
+// number must fit 16 bits, or the read stops with an error and the fields read so far kept.
+// Points after the 8001st are not read.
 Loaded<FieldsAndPoints> readFields(const QByteArray &bytes);
-// The lines of the pallet's kind from what the window holds; a number box that is no number,
-// a whole number beyond 16 bits, a text holding a line break or a character the file cannot
-// hold is refused, naming the field, and nothing is written.
+// The lines of the pallet's kind from what the window holds (kind().write: a number box that
+// is no number, a whole number beyond 16 bits, a text holding a line break or a character the
+// file cannot hold is refused, naming the field, and nothing is written), then the points of a
+// custom pallet up to the first empty one.
 Result<QByteArray> writeFields(const FieldsAndPoints &pallet);
-
-// The record over the same reader and writer.
-Loaded<PalletRecord> read(const QByteArray &bytes);
-// A missing file is an error (ErrorKind::NotFound) with the defaults.
-Loaded<PalletRecord> ReadPalletFile(const QString &path);
-
-// The lines of the record's kind; a custom path stops at its first empty point or after 8001.
-// A text holding a line break is refused.
-Result<QByteArray> write(const PalletRecord &pallet);
-Status WritePalletFile(const QString &path, const PalletRecord &pallet);
 
 } // namespace PalletFile

@@ -62,7 +62,8 @@ protected:
     }
 };
 
-// The documents of the fixture and pallet editors over their readers and writers.
+// The documents of the fixture and pallet editors, made from their kinds: the kind's fields
+// (KindSpec::read/write) followed by the points (readFields/writeFields).
 namespace PointDocuments {
 
 std::unique_ptr<FixtureDocument> fixture(Prompts &prompts);

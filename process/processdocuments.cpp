@@ -1,7 +1,6 @@
 #include "process/processdocuments.h"
 
 #include "core/namedfileeditor.h"
-#include "process/fieldtext.h"
 
 namespace ProcessDocuments {
 
@@ -30,23 +29,22 @@ std::unique_ptr<TableDocument> scales(Prompts &prompts)
     return std::make_unique<TableDocument>(prompts, ConfigKinds::scales().documentKind(), CapTable::scaleTable());
 }
 
-std::unique_ptr<FieldsDocument> fields(Prompts &prompts, DocumentKind kind, const FieldTable &table, QStringList fresh)
+std::unique_ptr<FieldsDocument> fields(Prompts &prompts, const KindSpec &kind, QStringList fresh)
 {
     return std::make_unique<Checked<FieldsDocument>>(
-        prompts, std::move(kind), std::move(fresh),
-        [&table](const QByteArray &bytes, const QStringList &) { return FieldText::read(table, bytes); },
-        [&table](const QStringList &typed) { return FieldText::write(table, typed); });
+        prompts, kind.named->documentKind(), std::move(fresh),
+        [&kind](const QByteArray &bytes, const QStringList &) { return kind.read(bytes); },
+        [&kind](const QStringList &typed) { return kind.write(typed); });
 }
 
 std::unique_ptr<FieldsDocument> fill(Prompts &prompts)
 {
-    return fields(prompts, ConfigKinds::fill().documentKind(), FillFile::table(), FillFile::table().defaults());
+    return fields(prompts, FillFile::kind(), FillFile::kind().defaults());
 }
 
 std::unique_ptr<FieldsDocument> target(Prompts &prompts)
 {
-    return fields(prompts, ConfigKinds::target().documentKind(), TargetFile::table(),
-        TargetFile::toFields(TargetRecord::newTarget()));
+    return fields(prompts, TargetFile::kind(), TargetFile::newTarget());
 }
 
 } // namespace ProcessDocuments

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/configkinds.h"
+#include "core/kindspec.h"
 #include "core/recorddocument.h"
 #include "core/tabledocument.h"
 #include "process/captable.h"
@@ -18,8 +19,9 @@ class Prompts;
 
 using PressureDocument = RecordDocument<PressureProfile>;
 // The fill and target editors hold their fields as the texts the window shows, in the order
-// of the kind's field table; the table reads and writes them, and checks them before anything
-// is written, so a value the file cannot hold (a program number of 40000) stops the save.
+// of the kind's field table; the kind reads and writes them (KindSpec::read/write), and its
+// writer checks them before anything is written, so a value the file cannot hold (a program
+// number of 40000) stops the save.
 using FieldsDocument = RecordDocument<QStringList>;
 
 // Each kind's document: its declaration, its new content, its reader and its writer.
@@ -32,8 +34,8 @@ std::unique_ptr<PressureDocument> pressure(Prompts &prompts);
 std::unique_ptr<TableDocument> pumps(Prompts &prompts);
 std::unique_ptr<TableDocument> caps(Prompts &prompts);
 std::unique_ptr<TableDocument> scales(Prompts &prompts);
-// A document over a table of line fields, opening "<NEW>" on fresh.
-std::unique_ptr<FieldsDocument> fields(Prompts &prompts, DocumentKind kind, const FieldTable &table, QStringList fresh);
+// A document of a named-file kind made from its declaration, opening "<NEW>" on fresh.
+std::unique_ptr<FieldsDocument> fields(Prompts &prompts, const KindSpec &kind, QStringList fresh);
 std::unique_ptr<FieldsDocument> fill(Prompts &prompts);
 std::unique_ptr<FieldsDocument> target(Prompts &prompts);
 

@@ -1,12 +1,6 @@
 #include "process/targetfile.h"
 
-#include "process/fieldrecord.h"
 #include "process/fieldtext.h"
-
-TargetRecord TargetRecord::newTarget()
-{
-    return { 1, 1, 2, 2, 0, 0 };
-}
 
 namespace TargetFile {
 
@@ -57,58 +51,10 @@ const KindSpec &kind()
 
 const KindSpecs::Registration registered(&kind);
 
-namespace {
-
-// The record's members, field by field.
-const FieldRecord<TargetRecord> &members()
+QStringList newTarget()
 {
-    static const FieldRecord<TargetRecord> bound { table(),
-        { { "txtFid1x", &TargetRecord::Fid1X }, { "txtFid1y", &TargetRecord::Fid1Y },
-            { "txtFid2x", &TargetRecord::Fid2X }, { "txtFid2y", &TargetRecord::Fid2Y },
-            { "txtProgram1", &TargetRecord::Program1 }, { "txtProgram2", &TargetRecord::Program2 } } };
-    return bound;
-}
-
-} // namespace
-
-Loaded<TargetRecord> read(const QByteArray &bytes)
-{
-    const Loaded<QStringList> stored = FieldText::read(table(), bytes);
-    return { members().record(stored.value), stored.status };
-}
-
-Loaded<TargetRecord> LoadTargetFile(const QString &path)
-{
-    const Result<QByteArray> bytes = TextFile::readBytes(path);
-    if (!bytes)
-        return { {}, Status::of(bytes) };
-    return read(*bytes);
-}
-
-QStringList toFields(const TargetRecord &t)
-{
-    return members().values(t);
-}
-
-QByteArray write(const TargetRecord &target)
-{
-    // Numbers alone, which the table always takes.
-    return FieldText::write(table(), toFields(target)).valueOr(QByteArray());
-}
-
-Status SaveTargetFile(const QString &path, const TargetRecord &target)
-{
-    return TextFile::writeBytes(path, write(target));
-}
-
-Result<TargetRecord> fromFields(const QStringList &fields)
-{
-    if (fields.size() != table().size())
-        return Result<TargetRecord>::failure(QStringLiteral("A target has six fields"), ErrorKind::Refused);
-    const Result<QStringList> stored = FieldText::checked(table(), fields);
-    if (!stored)
-        return Result<TargetRecord>::failure(stored.error(), stored.kind());
-    return members().record(*stored);
+    return { QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("0"),
+        QStringLiteral("0") };
 }
 
 } // namespace TargetFile

@@ -1,41 +1,51 @@
 #include "process/fillfile.h"
 
-#include "support/temphome.h"
-
 #include <gtest/gtest.h>
 
 namespace {
 
 const QByteArray Full("Pump 1\r\n1.5\r\n0.25\r\n-1.25\r\n2\r\n-3\r\n40\r\nM7\r\nM9 P1\r\n1 2\r\nTrue\r\n");
 
+// A fill's value by its control's name.
+QString fillValue(const QStringList &values, const char *control)
+{
+    return values.value(FillFile::table().indexOf(QLatin1String(control)));
+}
+
+Loaded<QStringList> readFill(const QByteArray &bytes)
+{
+    return FillFile::kind().read(bytes);
+}
+
 TEST(FillFile, RoundTripIsByteExact)
 {
-    const Loaded<FillRecord> fill = FillFile::read(Full);
+    const Loaded<QStringList> fill = readFill(Full);
     ASSERT_TRUE(fill.ok()) << fill.status.error().toStdString();
-    EXPECT_EQ("Pump 1", fill.value.PumpName);
-    EXPECT_EQ(1.5f, fill.value.Volume);
-    EXPECT_EQ(-1.25f, fill.value.StartDepth);
-    EXPECT_EQ(-3, fill.value.Advance);
-    EXPECT_EQ("M9 P1", fill.value.AfterCommand);
-    EXPECT_TRUE(fill.value.Wait);
-    EXPECT_EQ(Full, *FillFile::write(fill.value));
+    EXPECT_EQ("Pump 1", fillValue(fill.value, "cmbPumps"));
+    EXPECT_EQ("1.5", fillValue(fill.value, "txtQuantity"));
+    EXPECT_EQ("-1.25", fillValue(fill.value, "txtStartingDepth"));
+    EXPECT_EQ("-3", fillValue(fill.value, "txtAdvance"));
+    EXPECT_EQ("M9 P1", fillValue(fill.value, "txtAfter"));
+    EXPECT_EQ("True", fillValue(fill.value, "chkWait"));
+    EXPECT_EQ(Full, *FillFile::kind().write(fill.value));
 }
 
 TEST(FillFile, DefaultRecordBytes)
 {
-    EXPECT_EQ(QByteArray("\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n\r\n\r\n\r\nFalse\r\n"), *FillFile::write({}));
+    EXPECT_EQ(QByteArray("\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n\r\n\r\n\r\nFalse\r\n"),
+        *FillFile::kind().write(FillFile::kind().defaults()));
 }
 
 TEST(FillFile, ShortFileKeepsDefaultsWithoutError)
 {
-    const Loaded<FillRecord> fill = FillFile::read("P\r\n2\r\n3");
+    const Loaded<QStringList> fill = readFill("P\r\n2\r\n3");
     ASSERT_TRUE(fill.ok());
-    FillRecord expected;
-    expected.PumpName = "P";
-    expected.Volume = 2;
-    expected.Rate = 3;
+    QStringList expected = FillFile::kind().defaults();
+    expected[0] = "P";
+    expected[1] = "2";
+    expected[2] = "3";
     EXPECT_EQ(expected, fill.value);
-    EXPECT_TRUE(FillFile::read("").ok());
+    EXPECT_TRUE(readFill("").ok());
 }
 
 TEST(FillFile, LastLineTable)
@@ -44,59 +54,47 @@ TEST(FillFile, LastLineTable)
     {
         const char *line;
         bool ok;
-        bool wait;
-    } cases[] = { { "True", true, true }, { "true", true, true }, { "FALSE", true, false }, { "1", true, true },
-        { "-1", true, true }, { "0", true, false }, { "", false, false }, { "yes", false, false } };
+        const char *wait;
+    } cases[] = { { "True", true, "True" }, { "true", true, "True" }, { "FALSE", true, "False" }, { "1", true, "True" },
+        { "-1", true, "True" }, { "0", true, "False" }, { "", false, "False" }, { "yes", false, "False" } };
     for (const auto &c : cases) {
         QByteArray file = Full;
         file.replace("True\r\n", QByteArray(c.line) + "\r\n");
-        const Loaded<FillRecord> fill = FillFile::read(file);
+        const Loaded<QStringList> fill = readFill(file);
         EXPECT_EQ(c.ok, fill.ok()) << c.line;
-        EXPECT_EQ(c.wait, fill.value.Wait) << c.line;
-        EXPECT_EQ("1 2", fill.value.PumpNumbers) << "lines before the bad one are kept: " << c.line;
+        EXPECT_EQ(c.wait, fillValue(fill.value, "chkWait")) << c.line;
+        EXPECT_EQ("1 2", fillValue(fill.value, "txtPumpNumbers")) << "lines before the bad one are kept: " << c.line;
     }
 }
 
 TEST(FillFile, WholeNumbersRoundHalvesToEvenAndOverflowStopsTheRead)
 {
-    EXPECT_EQ(2, FillFile::read("P\r\n0\r\n0\r\n0\r\n0\r\n2.5\r\n3.5\r\n").value.Advance);
-    EXPECT_EQ(4, FillFile::read("P\r\n0\r\n0\r\n0\r\n0\r\n2.5\r\n3.5\r\n").value.Retract);
-    const Loaded<FillRecord> bad = FillFile::read("P\r\n7\r\n0\r\n0\r\n0\r\n40000\r\n3\r\nB\r\n");
+    EXPECT_EQ("2", fillValue(readFill("P\r\n0\r\n0\r\n0\r\n0\r\n2.5\r\n3.5\r\n").value, "txtAdvance"));
+    EXPECT_EQ("4", fillValue(readFill("P\r\n0\r\n0\r\n0\r\n0\r\n2.5\r\n3.5\r\n").value, "txtRetract"));
+    const Loaded<QStringList> bad = readFill("P\r\n7\r\n0\r\n0\r\n0\r\n40000\r\n3\r\nB\r\n");
     EXPECT_FALSE(bad.ok());
-    EXPECT_EQ(7.0f, bad.value.Volume);
-    EXPECT_EQ(0, bad.value.Retract);
-    EXPECT_EQ("", bad.value.BeforeCommand);
+    EXPECT_EQ("7", fillValue(bad.value, "txtQuantity"));
+    EXPECT_EQ("0", fillValue(bad.value, "txtRetract"));
+    EXPECT_EQ("", fillValue(bad.value, "txtBefore"));
 }
 
 TEST(FillFile, FieldsFromTheWindow)
 {
-    const QStringList typed { "P", "1", "1.50", "0", "0", "2.5", "3.5", "B", "A", "", "1" };
-    const Result<FillRecord> fill = FillFile::fromFields(typed);
-    ASSERT_TRUE(fill.ok());
-    EXPECT_EQ(1.0f, fill->Volume);
-    EXPECT_EQ(2, fill->Advance);
-    EXPECT_EQ(4, fill->Retract);
-    EXPECT_TRUE(fill->Wait);
-    EXPECT_EQ("1.5", FillFile::toFields(*fill)[2]) << "after Save, 1.50 shows as 1.5";
+    const QStringList typed { "P", "1", "1.50", "0", "0", "2.5", "3.5", "B", "A", "", "True" };
+    const Result<QByteArray> fill = FillFile::kind().write(typed);
+    ASSERT_TRUE(fill.ok()) << fill.error().toStdString();
+    // After Save, 1.50 shows as 1.5; the whole numbers round halves to even.
+    EXPECT_EQ(QByteArray("P\r\n1\r\n1.5\r\n0\r\n0\r\n2\r\n4\r\nB\r\nA\r\n\r\nTrue\r\n"), *fill);
 
     QStringList tooBig = typed;
     tooBig[6] = "40000";
-    EXPECT_EQ(ErrorKind::Refused, FillFile::fromFields(tooBig).kind());
+    EXPECT_EQ(ErrorKind::Refused, FillFile::kind().write(tooBig).kind());
     // Text that is no number is refused rather than saved as 0; a comma is no decimal point.
     for (const char *notANumber : { "1,5", "x" }) {
         QStringList refused = typed;
         refused[1] = QLatin1String(notANumber);
-        EXPECT_EQ(ErrorKind::Refused, FillFile::fromFields(refused).kind()) << notANumber;
+        EXPECT_EQ(ErrorKind::Refused, FillFile::kind().write(refused).kind()) << notANumber;
     }
-}
-
-TEST(FillFile, MissingFileAndFailedWriteAreReported)
-{
-    TempHome home;
-    EXPECT_EQ(ErrorKind::NotFound, FillFile::ReadFillFile("NONE.FIL").status.kind());
-    EXPECT_FALSE(FillFile::WriteFillFile(home.file("no/such/A.FIL"), {}).ok());
-    ASSERT_TRUE(FillFile::WriteFillFile("A.FIL", FillFile::read(Full).value).ok());
-    EXPECT_EQ(Full, home.read("A.FIL"));
 }
 
 TEST(FillFile, PumpListKeepsAPumpTheTableLacks)

@@ -30,13 +30,13 @@ class NumberText : public ::testing::TestWithParam<TypedNumber>
 TEST_P(NumberText, TextThatIsNoNumberIsRefusedNamingTheBox)
 {
     const TypedNumber c = GetParam();
-    const FieldTable &table = QLatin1String(c.kind) == QLatin1String("Fill") ? FillFile::table() : TargetFile::table();
-    QStringList values = table.defaults();
-    const int at = table.indexOf(QLatin1String(c.control));
+    const KindSpec &kind = QLatin1String(c.kind) == QLatin1String("Fill") ? FillFile::kind() : TargetFile::kind();
+    QStringList values = kind.defaults();
+    const int at = kind.fields->indexOf(QLatin1String(c.control));
     ASSERT_GE(at, 0);
     values[at] = QLatin1String(c.typed);
 
-    const Result<QByteArray> written = FieldText::write(table, values);
+    const Result<QByteArray> written = kind.write(values);
     if (QByteArray(c.message).isEmpty()) {
         ASSERT_TRUE(written) << written.error().toStdString();
         return;

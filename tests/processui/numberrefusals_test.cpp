@@ -59,9 +59,9 @@ const std::vector<Editor> &editors()
 {
     static const std::vector<Editor> all {
         { "FIL", &FillFile::table, [](Shell &s) { return std::make_unique<frmFill>(s); },
-            [](const Field &) { return FillFile::write(FillRecord {}).valueOr({}); } },
+            [](const Field &) { return FillFile::kind().write(FillFile::kind().defaults()).valueOr({}); } },
         { "TGT", &TargetFile::table, [](Shell &s) { return std::make_unique<frmTarget>(s); },
-            [](const Field &) { return TargetFile::write(TargetRecord::newTarget()); } },
+            [](const Field &) { return TargetFile::kind().write(TargetFile::newTarget()).valueOr({}); } },
         { "PAL", &PalletFile::table, [](Shell &s) { return std::make_unique<frmPallet>(s); }, palletShowing },
         { "FIX", &FixtureFile::table, [](Shell &s) { return std::make_unique<frmFixture>(s); }, fixtureShowing },
         { "PAN", &PanelFile::boxes, [](Shell &s) { return std::make_unique<frmPanel>(s); },
