@@ -174,8 +174,8 @@ void frmPressure::ShowProfile()
         item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         grid->setItem(r, c, item);
     };
-    cell(0, 0, QStringLiteral("Time"));
-    cell(0, 1, QStringLiteral("Pressure"));
+    for (int c = 0; c < PressureFile::points().columnCount(); ++c)
+        cell(0, c, PressureFile::points().heading(c));
     for (int i = 0; i < points.size(); ++i) {
         cell(i + 1, 0, points[i].time.display());
         cell(i + 1, 1, points[i].pressure.display());
