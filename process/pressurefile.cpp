@@ -222,7 +222,7 @@ Status save(const QString &path, const PressureProfile &profile)
 Status checkTyped(const PressureProfile &profile, TypedCell *refused)
 {
     if (profile.maxTimeTyped) {
-        if (Status s = FieldText::checkNumber(QStringLiteral("Maximum Time (minutes)"), profile.maxTime, false); !s) {
+        if (Status s = FieldText::checkNumber(header().caption(0), profile.maxTime, false); !s) {
             if (refused)
                 *refused = { -1, 0 };
             return s;

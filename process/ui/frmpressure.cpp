@@ -76,9 +76,9 @@ frmPressure::frmPressure(Shell &shell, QWidget *parent)
 
     auto *right = new QVBoxLayout;
     auto *maxRow = new QHBoxLayout;
-    maxRow->addWidget(new QLabel(QStringLiteral("Maximum Time (minutes)"), frame));
-    txtMax = new QLineEdit(QStringLiteral("60"), frame);
-    txtMax->setObjectName(QStringLiteral("txtMax"));
+    maxRow->addWidget(new QLabel(PressureFile::header().caption(0), frame));
+    txtMax = new QLineEdit(PressureFile::kind().defaults().value(0), frame);
+    txtMax->setObjectName(PressureFile::header().at(0).control);
     txtMax->setMaximumWidth(80);
     maxRow->addWidget(txtMax);
     right->addLayout(maxRow);
