@@ -2,7 +2,6 @@
 
 #include "core/configkinds.h"
 #include "core/numbers.h"
-#include "core/textutil.h"
 #include "process/fieldtext.h"
 
 PressureCell PressureCell::text(const QString &text)
