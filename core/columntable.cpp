@@ -25,8 +25,9 @@ bool holdsNumber(const Field &column)
 
 } // namespace
 
-ColumnTable::ColumnTable(std::initializer_list<Field> columns)
+ColumnTable::ColumnTable(std::initializer_list<Field> columns, Lines lines)
     : m_columns(numbered(columns))
+    , m_lines(lines)
 { }
 
 ColumnTable::ColumnTable(Quoting quoting, std::initializer_list<Field> columns)
@@ -73,6 +74,12 @@ Field ColumnTable::choice(const char *heading, const QStringList &choices)
     return f;
 }
 
+Field ColumnTable::restOfLine(Field column)
+{
+    column.separator.clear();
+    return column;
+}
+
 QStringList ColumnTable::headings() const
 {
     QStringList out;
@@ -100,12 +107,22 @@ QStringList ColumnTable::fitted(QStringList row) const
 
 Loaded<TableRows> ColumnTable::read(const QByteArray &bytes) const
 {
+    return readLines(SplitTextLines(bytes));
+}
+
+Loaded<TableRows> ColumnTable::readLines(const QStringList &lines, int first) const
+{
     Loaded<TableRows> out;
-    const QStringList lines = SplitTextLines(bytes);
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        const Result<QStringList> row = readLine(lines[i]);
+        const QString line = m_lines == Lines::TrimmedSkipBlank
+            ? modMain::TrimLeftControl(modMain::TrimRightControl(lines[i]))
+            : lines[i];
+        if (line.isEmpty() && m_lines == Lines::TrimmedSkipBlank)
+            continue;
+        const Result<QStringList> row = readLine(line);
         if (!row) {
-            out.status = Status::failure(QStringLiteral("%1 (line %2)").arg(row.error()).arg(i + 1), ErrorKind::Format);
+            out.status
+                = Status::failure(QStringLiteral("%1 (line %2)").arg(row.error()).arg(i + first), ErrorKind::Format);
             return out;
         }
         out.value.append(*row);
@@ -127,7 +144,7 @@ Result<QStringList> ColumnTable::readLine(const QString &line) const
         QString field;
         if (m_quoting == Quoting::None) {
             bool last = false;
-            field = line.isEmpty() ? QString() : fields.NextToken(QStringLiteral(","), last);
+            field = line.isEmpty() ? QString() : fields.NextToken(m_columns.at(c).separator, last);
         } else if (c == columnCount() - 1) {
             field = fields.NextToken(quote);
         } else {
@@ -151,11 +168,11 @@ Loaded<TableRows> ColumnTable::readFile(const QString &path) const
     return read(*bytes);
 }
 
-Result<QString> ColumnTable::stored(int column, int row, const QString &value) const
+Result<QString> ColumnTable::stored(int column, int row, const QString &value, bool typed) const
 {
     const Field &field = m_columns.at(column);
     const QString where = QStringLiteral("%1 on line %2").arg(heading(column)).arg(row + 1);
-    if (m_quoting == Quoting::None && value.contains(QLatin1Char(',')))
+    if (m_quoting == Quoting::None && value.contains(QLatin1Char(',')) && !takesRest(column))
         return Result<QString>::failure(where + QStringLiteral(" must not hold a comma"), ErrorKind::Refused);
     if (m_quoting == Quoting::Quoted && value.contains(QLatin1Char('"')))
         return Result<QString>::failure(where + QStringLiteral(" must not hold a double quote"), ErrorKind::Refused);
@@ -163,8 +180,13 @@ Result<QString> ColumnTable::stored(int column, int row, const QString &value) c
         return Result<QString>::failure(where + QStringLiteral(" must not hold a line break"), ErrorKind::Refused);
     if (const Status held = Text8::check(value, where); !held)
         return Result<QString>::failure(held.error(), held.kind());
-    if (!holdsNumber(field))
+    if (!holdsNumber(field)) {
+        if (typed && field.readRule == ReadRule::KeepText) {
+            if (const Status number = FieldTable::checkTyped(field, where, value); !number)
+                return Result<QString>::failure(number.error(), number.kind());
+        }
         return FieldTable::take(field, value);
+    }
     if (!value.trimmed().isEmpty()) {
         if (const Status number = FieldTable::checkTyped(field, where, value); !number)
             return Result<QString>::failure(number.error(), number.kind());
@@ -175,13 +197,13 @@ Result<QString> ColumnTable::stored(int column, int row, const QString &value) c
     return *read;
 }
 
-Result<QByteArray> ColumnTable::write(const TableRows &rows) const
+Result<QByteArray> ColumnTable::write(const TableRows &rows, const Typed &typed) const
 {
     QStringList lines;
     for (int r = 0; r < rows.size(); ++r) {
         QStringList fields;
         for (int c = 0; c < columnCount(); ++c) {
-            const Result<QString> one = stored(c, r, rows[r].value(c));
+            const Result<QString> one = stored(c, r, rows[r].value(c), typed && typed(r, c));
             if (!one)
                 return Result<QByteArray>::failure(one.error(), one.kind());
             fields << *one;

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <initializer_list>
 #include <optional>
 
@@ -26,6 +27,11 @@ using TableRows = QList<QStringList>;
 // is dropped, and each field is read by its column's rule (FieldTable::fromLine): a text as it
 // stands, a whole number as its leading number rounded halves to even within its limits. A
 // field its column cannot hold stops the read naming the line; the rows before it stay.
+//
+// Two options serve files whose records were always read more loosely: lines trimmed of
+// blanks and control characters at both ends and skipped when nothing is left
+// (Lines::TrimmedSkipBlank), and a last column that takes the rest of its line, commas
+// included (restOfLine).
 class ColumnTable
 {
 public:
@@ -35,7 +41,15 @@ public:
     // and a line that ends early leaves its closing quote off the field it ended on.
     enum class Quoting { None, Quoted };
 
-    ColumnTable(std::initializer_list<Field> columns);
+    enum class Lines {
+        Each, // every line a record, an empty one too
+        TrimmedSkipBlank, // trimmed at both ends; a line left blank is no record
+    };
+    // Whether the writer checks cell (row, column): a number column whose file keeps its text
+    // (ReadRule::KeepText) is checked only where this says the value was typed.
+    using Typed = std::function<bool(int row, int column)>;
+
+    ColumnTable(std::initializer_list<Field> columns, Lines lines = Lines::Each);
     ColumnTable(Quoting quoting, std::initializer_list<Field> columns);
 
     // A column that keeps its text as typed; maxLength > 0 cuts it there.
@@ -49,12 +63,18 @@ public:
     static Field number(const char *heading, const char *format = "");
     // A column holding one of choices (stored texts); a file's other texts are kept as read.
     static Field choice(const char *heading, const QStringList &choices);
+    // The column, as the last one, taking the rest of its line: later commas stay in its text
+    // and the writer lets it hold them.
+    static Field restOfLine(Field column);
 
     const FieldTable &columns() const { return m_columns; }
     int columnCount() const { return m_columns.size(); }
     const Field &column(int index) const { return m_columns.at(index); }
     QString heading(int column) const { return m_columns.caption(column); }
     QStringList headings() const;
+    Lines lines() const { return m_lines; }
+    // Whether the column takes the rest of its line (restOfLine).
+    bool takesRest(int column) const { return m_columns.at(column).separator.isEmpty(); }
 
     // What an empty line reads as: each column's read of an empty field ("0" for a number).
     QStringList emptyRow() const;
@@ -67,19 +87,23 @@ public:
     Loaded<TableRows> read(const QByteArray &bytes) const;
     // One line's row, each field by its column's rule, or why a field cannot be held.
     Result<QStringList> readLine(const QString &line) const;
+    // The same from lines already split; first is the number of the first line, for messages.
+    Loaded<TableRows> readLines(const QStringList &lines, int first = 1) const;
     // A file read whole (a bare name from the installation folder); a missing file is an empty
     // table without error.
     Loaded<TableRows> readFile(const QString &path) const;
 
     // The text the writer stores for value in column of row (from 0), or why it cannot: a
-    // comma (which would move every later field; a double quote where fields are quoted), a line break, a character the
-    // 8-bit set cannot hold, a number its column cannot hold (FieldTable::checkTyped). A refusal names the column and
-    // the line: "Steps on line 3 must be a whole number from -32768 to 32767; "40000" is not.". A number column's value
-    // is stored as the reader would store it; an empty one as an empty field reads.
-    Result<QString> stored(int column, int row, const QString &value) const;
+    // comma (which would move every later field; a double quote where fields are quoted), a line
+    // break, a character the 8-bit set cannot hold, a number its column cannot hold
+    // (FieldTable::checkTyped). A refusal names the column and the line: "Steps on line 3 must be
+    // a whole number from -32768 to 32767; "40000" is not.". A number column's value is stored as
+    // the reader would store it; an empty one as an empty field reads. A column whose file keeps
+    // its text is checked as a number only when typed.
+    Result<QString> stored(int column, int row, const QString &value, bool typed = false) const;
     // The writer: each row's stored texts joined by commas, each line ended by CR LF; the first
     // refusal writes nothing. No rows is an empty file.
-    Result<QByteArray> write(const TableRows &rows) const;
+    Result<QByteArray> write(const TableRows &rows, const Typed &typed = {}) const;
     // Written whole or not at all.
     Status writeFile(const QString &path, const TableRows &rows) const;
 
@@ -98,6 +122,7 @@ public:
 private:
     FieldTable m_columns;
     Quoting m_quoting = Quoting::None;
+    Lines m_lines = Lines::Each;
 };
 
 // Every file kind declared as a column table in this program, for the checks that walk them all

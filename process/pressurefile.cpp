@@ -1,7 +1,7 @@
 #include "process/pressurefile.h"
 
+#include "core/configkinds.h"
 #include "core/numbers.h"
-#include "core/textutil.h"
 #include "process/fieldtext.h"
 
 PressureCell PressureCell::text(const QString &text)
@@ -58,7 +58,7 @@ double PressureCell::value() const
 PressureProfile PressureProfile::newProfile()
 {
     PressureProfile profile;
-    profile.maxTime = QStringLiteral("60");
+    profile.maxTime = PressureFile::kind().defaults().value(0);
     profile.points = { { PressureCell::number(0), PressureCell::number(10) },
         { PressureCell::number(60), PressureCell::number(10) } };
     return profile;
@@ -114,8 +114,48 @@ Status PressureProfile::adjustAll(const QString &adjustment)
 namespace PressureFile {
 
 namespace {
+
 constexpr int HeaderLines = 6;
+
+// A time or pressure: a number box whose file keeps the text it holds; what is typed must be a
+// number a 32-bit float holds.
+Field keptNumber(Field column)
+{
+    column.single = true;
+    column.readRule = ReadRule::KeepText;
+    return column;
 }
+
+} // namespace
+
+const FieldTable &header()
+{
+    static const FieldTable lines(
+        { keptNumber(Field::fileLine(1, FieldKind::Number, "60", "Maximum Time (minutes)", "txtMax")) },
+        { { HeaderLines, QString() } });
+    return lines;
+}
+
+const KindSpec &kind()
+{
+    static const KindSpec declared = FieldText::namedKind(FileKind::Pressure, header(), ConfigKinds::pressure());
+    return declared;
+}
+
+const ColumnTable &points()
+{
+    static const ColumnTable columns {
+        {
+            keptNumber(ColumnTable::number("Time")),
+            ColumnTable::restOfLine(keptNumber(ColumnTable::number("Pressure"))),
+        },
+        ColumnTable::Lines::TrimmedSkipBlank,
+    };
+    return columns;
+}
+
+const KindSpecs::Registration registered(&kind);
+const TableKinds::Registration registeredPoints(FileKind::Pressure, &points);
 
 PressureProfile read(const QByteArray &bytes, const PressureProfile &previous)
 {
@@ -123,23 +163,18 @@ PressureProfile read(const QByteArray &bytes, const PressureProfile &previous)
     PressureProfile profile = previous;
     if (lines.isEmpty())
         return profile;
-    profile.maxTime = lines.first();
+    // Neither declaration refuses a line: every field keeps the text it holds.
+    profile.maxTime = kind().read(bytes, { previous.maxTime }).value.value(0);
     profile.maxTimeTyped = false;
     if (lines.size() < HeaderLines)
         return profile;
-    profile.points = { PressurePoint {} };
-    int k = 0;
-    for (qsizetype i = HeaderLines; i < lines.size(); ++i) {
-        const QString line = modMain::TrimLeftControl(modMain::TrimRightControl(lines[i]));
-        if (line.isEmpty())
-            continue;
-        if (k >= profile.points.size())
-            profile.points.append(PressurePoint {});
-        const qsizetype comma = line.indexOf(QLatin1Char(','));
-        PressurePoint &point = profile.points[k++];
-        point.time = PressureCell::text(comma < 0 ? line : line.left(comma));
-        point.pressure = PressureCell::text(comma < 0 ? QString() : line.mid(comma + 1));
-    }
+    const TableRows rows = points().readLines(lines.mid(HeaderLines), HeaderLines + 1).value;
+    profile.points.clear();
+    for (const QStringList &row : rows)
+        profile.points.append({ PressureCell::text(row.at(0)), PressureCell::text(row.at(1)) });
+    // Six header lines and no point give one empty point, for the operator to fill in.
+    if (profile.points.isEmpty())
+        profile.points.append(PressurePoint {});
     profile.sortByTime();
     return profile;
 }
@@ -154,16 +189,25 @@ Loaded<PressureProfile> load(const QString &path, const PressureProfile &previou
 
 Result<QByteArray> write(const PressureProfile &profile)
 {
-    QStringList lines { profile.maxTime, {}, {}, {}, {}, {} };
+    TableRows rows;
     for (const PressurePoint &point : profile.points) {
         if (point.time.isEmpty() || point.pressure.isEmpty())
             return Result<QByteArray>::failure(
                 QStringLiteral("Please fill in empty rows prior to saving"), ErrorKind::Refused);
-        lines.append(point.time.display() + QLatin1Char(',') + point.pressure.display());
+        rows.append({ point.time.display(), point.pressure.display() });
     }
-    if (const Status breaks = TextFile::refuseLineBreaks(lines); !breaks)
-        return Result<QByteArray>::failure(breaks.error(), breaks.kind());
-    return TextFile::joinCrLf(lines);
+    // What a file held goes back as it was; a typed maximum time is checked against nothing read.
+    const Result<QByteArray> lines
+        = kind().write({ profile.maxTime }, { profile.maxTimeTyped ? QString() : profile.maxTime });
+    if (!lines)
+        return lines;
+    const Result<QByteArray> table = points().write(rows, [&profile](int row, int column) {
+        const PressurePoint &point = profile.points.at(row);
+        return (column == 0 ? point.time : point.pressure).isOwnValue();
+    });
+    if (!table)
+        return table;
+    return *lines + *table;
 }
 
 Status save(const QString &path, const PressureProfile &profile)
@@ -177,7 +221,7 @@ Status save(const QString &path, const PressureProfile &profile)
 Status checkTyped(const PressureProfile &profile, TypedCell *refused)
 {
     if (profile.maxTimeTyped) {
-        if (Status s = FieldText::checkNumber(QStringLiteral("Maximum Time (minutes)"), profile.maxTime, false); !s) {
+        if (Status s = FieldText::checkNumber(header().caption(0), profile.maxTime, false); !s) {
             if (refused)
                 *refused = { -1, 0 };
             return s;
@@ -186,12 +230,11 @@ Status checkTyped(const PressureProfile &profile, TypedCell *refused)
     for (int i = 0; i < profile.points.size(); ++i) {
         const PressurePoint &point = profile.points[i];
         const PressureCell *cells[] = { &point.time, &point.pressure };
-        const QString names[] = { QStringLiteral("Time"), QStringLiteral("Pressure") };
-        for (int c = 0; c < 2; ++c) {
+        for (int c = 0; c < points().columnCount(); ++c) {
             if (!cells[c]->isOwnValue())
                 continue;
-            const QString field = QStringLiteral("Point %1 %2").arg(i + 1).arg(names[c]);
-            if (Status s = FieldText::checkNumber(field, cells[c]->display()); !s) {
+            const QString field = QStringLiteral("Point %1 %2").arg(i + 1).arg(points().heading(c));
+            if (Status s = FieldTable::checkTyped(points().column(c), field, cells[c]->display()); !s) {
                 if (refused)
                     *refused = { i, c };
                 return s;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/columntable.h"
+#include "core/kindspec.h"
 #include "core/result.h"
 #include "core/textfile.h"
 
@@ -80,6 +82,16 @@ struct PressureProfile
 };
 
 namespace PressureFile {
+
+// The file declared as data: six header lines, the maximum time on the first and the others
+// blank (kind(), over header()), then one point a line (points()): a time, a comma and a
+// pressure that takes the rest of the line, kept as the texts the file holds; the lines are
+// trimmed at both ends and blank ones skipped. read() and write() below are these two
+// declarations' readers and writers joined, with the profile's own steps (sorting, the short file
+// that keeps the window's points, the refusal of empty cells).
+const FieldTable &header();
+const KindSpec &kind();
+const ColumnTable &points();
 
 // Reads a profile. previous is what the window showed: a file that ends within its six header
 // lines only replaces the maximum time (when line 1 is there) and keeps previous's points;

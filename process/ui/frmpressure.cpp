@@ -76,9 +76,9 @@ frmPressure::frmPressure(Shell &shell, QWidget *parent)
 
     auto *right = new QVBoxLayout;
     auto *maxRow = new QHBoxLayout;
-    maxRow->addWidget(new QLabel(QStringLiteral("Maximum Time (minutes)"), frame));
-    txtMax = new QLineEdit(QStringLiteral("60"), frame);
-    txtMax->setObjectName(QStringLiteral("txtMax"));
+    maxRow->addWidget(new QLabel(PressureFile::header().caption(0), frame));
+    txtMax = new QLineEdit(PressureFile::kind().defaults().value(0), frame);
+    txtMax->setObjectName(PressureFile::header().at(0).control);
     txtMax->setMaximumWidth(80);
     maxRow->addWidget(txtMax);
     right->addLayout(maxRow);
@@ -174,8 +174,8 @@ void frmPressure::ShowProfile()
         item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         grid->setItem(r, c, item);
     };
-    cell(0, 0, QStringLiteral("Time"));
-    cell(0, 1, QStringLiteral("Pressure"));
+    for (int c = 0; c < PressureFile::points().columnCount(); ++c)
+        cell(0, c, PressureFile::points().heading(c));
     for (int i = 0; i < points.size(); ++i) {
         cell(i + 1, 0, points[i].time.display());
         cell(i + 1, 1, points[i].pressure.display());

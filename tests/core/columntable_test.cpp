@@ -76,6 +76,27 @@ TEST(ColumnTable, NumbersAreStoredAsTheReaderWouldStoreThem)
         stationTable().stored(0, 1, "\u03a9").error());
 }
 
+// A looser file: lines trimmed and blank ones skipped, a count kept as the text the file holds,
+// and a note taking the rest of its line.
+TEST(ColumnTable, TrimmedLinesKeptTextsAndARestOfLineColumn)
+{
+    Field count = ColumnTable::whole("Count", 0, 500);
+    count.readRule = ReadRule::KeepText;
+    const ColumnTable notes { { count, ColumnTable::restOfLine(ColumnTable::text("Note")) },
+        ColumnTable::Lines::TrimmedSkipBlank };
+    const Loaded<TableRows> read = notes.read(" \t7 , a,b \x01\r\n\r\n\t\r\nx\r\n");
+    ASSERT_TRUE(read.ok()) << read.status.error().toStdString();
+    const TableRows rows { { "7 ", " a,b" }, { "x", "" } };
+    EXPECT_EQ(rows, read.value);
+    EXPECT_EQ(QByteArray("7 , a,b\r\nx,\r\n"), notes.write(read.value).valueOr({})) << "a file's own texts go back";
+    EXPECT_EQ("Count on line 2 must be a whole number from 0 to 500; \"x\" is not.",
+        notes.write(read.value, [](int row, int column) { return row == 1 && column == 0; }).error());
+    EXPECT_TRUE(notes.write({ { "501", "" } }, [](int, int) { return true; }).error().contains("\"501\""));
+    EXPECT_EQ("Count on line 1 must not hold a comma", notes.stored(0, 0, "1,2").error());
+    EXPECT_EQ("Overflow (line 8)", stationTable().readLines({ "A,1", "B,-1" }, 7).status.error())
+        << "lines read from within a file are named by their place in it";
+}
+
 TEST(ColumnTable, MissingFileIsAnEmptyTableAndAFailedWriteLeavesTheOldFile)
 {
     TempHome home;

@@ -40,6 +40,10 @@ struct KindRow
     QByteArray sample;
     // The document the kind's editor holds a file in, as the editor makes it.
     std::function<std::shared_ptr<Document>(Prompts &prompts)> document;
+    // What the editor's file holds after the kind's lines, for a kind followed by a part of
+    // another shape (a pressure profile's points): the editor's file is sample + after, and it
+    // writes the kind's lines followed by the same bytes.
+    QByteArray after = {};
 };
 
 inline void PrintTo(const KindRow &row, std::ostream *out)

@@ -34,7 +34,10 @@ struct TableKindRow
     using DocumentOf = std::function<std::shared_ptr<Document>(Prompts &prompts)>;
     // A row of the table's declaration, called once the program runs, and the document the
     // kind's editor holds a file in, as the editor makes it.
-    TableKindRow(const char *name, TableKinds::Declared table, QByteArray sample, DocumentOf document = {});
+    // before: what the editor's file holds ahead of the table, for a table that follows lines of
+    // another shape (a pressure profile's header); the editor's file is before + sample.
+    TableKindRow(const char *name, TableKinds::Declared table, QByteArray sample, DocumentOf document = {},
+        QByteArray before = {});
     // A row of a table already made, for a test's own table (no document).
     TableKindRow(const char *name, const ColumnTable *table, QByteArray sample);
 
@@ -43,6 +46,7 @@ struct TableKindRow
     const char *name;
     QByteArray sample;
     DocumentOf document;
+    QByteArray before;
 
 private:
     TableKinds::Declared m_declared = nullptr;

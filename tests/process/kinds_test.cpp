@@ -7,6 +7,7 @@
 #include "process/fixturefile.h"
 #include "process/palletfile.h"
 #include "process/pointdocuments.h"
+#include "process/pressurefile.h"
 #include "process/processdocuments.h"
 #include "process/pumptable.h"
 #include "process/targetfile.h"
@@ -31,6 +32,8 @@ const KindRows::Add processKindRows {
         "4\r\n2.5\r\n3\r\n0.5\r\n4\r\n1.25\r\n6\r\n0.75\r\n-1\r\n2\r\n1,1;2,2\r\nG90\r\nM30\r\n5,True\r\n"
         "7,1@A,1@B,C@D\r\n",
         PointDocuments::fixture },
+    // The pressure profile's header, which its points follow in the editor's file.
+    { "Pressure", PressureFile::kind, "90\r\n\r\n\r\n\r\n\r\n\r\n", ProcessDocuments::pressure, "0,10\r\n60,10\r\n" },
 };
 
 const TableKindRows::Add processTableRows {
@@ -38,6 +41,10 @@ const TableKindRows::Add processTableRows {
     { "Caps", CapTable::capTable, "Cap A,5,0.5,0.1,3,100\r\nCap B,7,1,0.2,4,90\r\n", ProcessDocuments::caps },
     { "Scales", CapTable::scaleTable, "S1,90,100,110,OK,NG,5\r\nS2,1.5,2,2.5,Pass,Fail,\r\n",
         ProcessDocuments::scales },
+    // The pressure profile's points, after its six header lines: the pressure takes the rest of
+    // the line, commas included.
+    { "PressurePoints", PressureFile::points, "0,10\r\n2.5,12.25\r\n30,5,7\r\n", ProcessDocuments::pressure,
+        "60\r\n\r\n\r\n\r\n\r\n\r\n" },
 };
 
 } // namespace

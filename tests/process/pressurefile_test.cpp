@@ -166,6 +166,45 @@ TEST(PressureFile, TypedCellsAreCheckedAndStayTypedThroughADelete)
     EXPECT_TRUE(PressureFile::checkTyped(profile).ok());
 }
 
+// The writer, like the window before it, checks only what was typed or computed: a file's own
+// texts go back unchanged, a typed one the file cannot hold refuses the whole write.
+TEST(PressureFile, TheWriterRefusesATypedValueTheFileCannotHold)
+{
+    const QByteArray file("abc\r\n\r\n\r\n\r\n\r\n\r\n1,x\r\n2,5,7\r\nz,4\r\n");
+    const PressureProfile read = PressureFile::read(file, {});
+    EXPECT_EQ(file, PressureFile::write(read).valueOr({})) << "what the file held goes back as it was";
+    struct Case
+    {
+        int point, column;
+        const char *typed;
+        const char *refusal; // empty: written
+    };
+    const Case cases[] = {
+        { 0, 0, "abc", "Time on line 1 must be a number; \"abc\" is not." },
+        { 1, 1, "1e40", "Pressure on line 2 must be a number" },
+        { 2, 1, "4,5", "Pressure on line 3 must be a number" },
+        { -1, 0, "ninety", "Maximum Time (minutes) must be a number; \"ninety\" is not." },
+        { 1, 1, "2.5", "" },
+    };
+    for (const Case &c : cases) {
+        PressureProfile profile = read;
+        if (c.point < 0) {
+            profile.maxTime = c.typed;
+            profile.maxTimeTyped = true;
+        } else {
+            PressurePoint &point = profile.points[c.point];
+            (c.column == 0 ? point.time : point.pressure) = PressureCell::typed(c.typed);
+        }
+        const Result<QByteArray> written = PressureFile::write(profile);
+        if (*c.refusal == 0) {
+            EXPECT_TRUE(written.ok()) << c.typed << ": " << written.error().toStdString();
+            continue;
+        }
+        EXPECT_EQ(ErrorKind::Refused, written.kind()) << c.typed;
+        EXPECT_TRUE(written.error().startsWith(c.refusal)) << written.error().toStdString();
+    }
+}
+
 TEST(PressureFile, AddAppendsAnEmptyPointThatSortsLast)
 {
     PressureProfile profile = PressureProfile::newProfile();

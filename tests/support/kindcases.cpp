@@ -185,7 +185,13 @@ TEST_P(KindTest, OutOfRangeValuesAreRefusedNamingFieldAndRange)
     // A number box whose file line is read as text (the setup's) is checked only as typed.
     const int whole = firstField(
         [](const Field &f) { return f.kind == FieldKind::Integer && f.part < 0 && f.readRule != ReadRule::KeepText; });
-    ASSERT_TRUE(bounded >= 0 || whole >= 0) << "the kind has a field with limits";
+    if (bounded < 0 && whole < 0) {
+        // Only numbers a file keeps as text (a pressure profile's maximum time): the writer's
+        // refusals of what they cannot hold are the case below.
+        ASSERT_GE(firstField([](const Field &f) { return f.readRule == ReadRule::KeepText; }), 0)
+            << "the kind has a field with limits";
+        GTEST_SKIP() << GetParam().name << " has no field with limits";
+    }
     if (whole >= 0) {
         // A number box: the window's check refuses what the file's 16 bits cannot hold, and such
         // a line in a file stops the read there.
@@ -268,7 +274,7 @@ TEST_P(KindTest, TheEditorWritesWhatTheKindWrites)
     const TempHome home;
     ScriptedPrompts prompts;
     const QString path = home.file(QStringLiteral("SAMPLE.") + kind().info().extension);
-    home.write(QStringLiteral("SAMPLE.") + kind().info().extension, sample());
+    home.write(QStringLiteral("SAMPLE.") + kind().info().extension, sample() + GetParam().after);
     const std::shared_ptr<Document> document = GetParam().document(prompts);
     const Status loaded = document->load(path);
     ASSERT_TRUE(loaded.ok()) << loaded.error().toStdString();
@@ -276,7 +282,7 @@ TEST_P(KindTest, TheEditorWritesWhatTheKindWrites)
     ASSERT_TRUE(saved.ok()) << saved.error().toStdString();
     const Result<QByteArray> written = kind().write(kind().read(sample()).value);
     ASSERT_TRUE(written.ok()) << written.error().toStdString();
-    EXPECT_EQ(*written, home.read(QStringLiteral("SAMPLE.") + kind().info().extension));
+    EXPECT_EQ(*written + GetParam().after, home.read(QStringLiteral("SAMPLE.") + kind().info().extension));
     EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(QLatin1Char('\n')).toStdString();
 }
 

@@ -41,10 +41,12 @@ TableKindRow::TableKindRow(const char *name, const ColumnTable *table, QByteArra
     , m_table(table)
 { }
 
-TableKindRow::TableKindRow(const char *name, TableKinds::Declared declared, QByteArray sample, DocumentOf document)
+TableKindRow::TableKindRow(
+    const char *name, TableKinds::Declared declared, QByteArray sample, DocumentOf document, QByteArray before)
     : name(name)
     , sample(std::move(sample))
     , document(std::move(document))
+    , before(std::move(before))
     , m_declared(declared)
 { }
 
@@ -102,17 +104,29 @@ TEST_P(TableKindTest, LinesAreCutAndFilledToTheColumns)
     };
     QStringList onlyFirst = empty;
     onlyFirst[0] = first[0];
+    const int last = table().columnCount() - 1;
+    QStringList longer = first;
+    longer[last] += QStringLiteral(",more,and more");
+    const bool trims = table().lines() == ColumnTable::Lines::TrimmedSkipBlank;
     const Case cases[] = {
-        { "", empty, "an empty line is a record of empty fields" },
+        { "", trims ? QStringList() : empty,
+            trims ? "a blank line is no record" : "an empty line is a record of empty fields" },
         { firstLine.left(firstLine.indexOf(',')), onlyFirst, "fields missing at the end read as empty ones" },
-        { firstLine + ",more,and more", first, "text after the last column is dropped" },
+        { firstLine + ",more,and more", table().takesRest(last) ? longer : first,
+            table().takesRest(last) ? "the last column takes the rest of the line"
+                                    : "text after the last column is dropped" },
     };
     for (const Case &c : cases) {
         const Loaded<TableRows> read = table().read(c.line + "\r\n" + firstLine + "\r\n");
         ASSERT_TRUE(read.ok()) << c.why << ": " << read.status.error().toStdString();
-        ASSERT_EQ(2, read.value.size()) << c.why;
-        EXPECT_EQ(c.row, read.value[0]) << c.why;
-        EXPECT_EQ(first, read.value[1]) << c.why;
+        TableRows expected { c.row, first };
+        if (c.row.isEmpty())
+            expected.removeFirst();
+        EXPECT_EQ(expected, read.value) << c.why;
+    }
+    if (trims) {
+        const Loaded<TableRows> read = table().read(" \t" + firstLine + " \x01\r\n\t\r\n");
+        EXPECT_EQ(TableRows { first }, read.value) << "a line is trimmed of blanks and control characters";
     }
 }
 
@@ -138,8 +152,12 @@ TEST_P(TableKindTest, TheWriterRefusesWhatTheFileCannotHoldNamingColumnAndLine)
         // What would move the later fields: a comma, or a double quote where fields are quoted.
         const QString separator
             = table().quoting() == ColumnTable::Quoting::Quoted ? QStringLiteral("a\"b") : QStringLiteral("a,b");
+        // What the editor hands the writer as typed: the one cell changed.
+        const ColumnTable::Typed typed = [last, c](int row, int column) { return row == last && column == c; };
         for (const QString &bad : { separator, QStringLiteral("1\r\n2"), QStringLiteral("\u03a9") }) {
-            const Result<QByteArray> written = table().write(withCell(last, c, bad));
+            if (bad.contains(QLatin1Char(',')) && table().takesRest(c))
+                continue;
+            const Result<QByteArray> written = table().write(withCell(last, c, bad), typed);
             EXPECT_EQ(ErrorKind::Refused, written.kind()) << where.toStdString() << ": " << bad.toStdString();
             EXPECT_TRUE(written.error().contains(where)) << written.error().toStdString();
         }
@@ -152,7 +170,7 @@ TEST_P(TableKindTest, TheWriterRefusesWhatTheFileCannotHoldNamingColumnAndLine)
         if (range)
             refused << Numbers::general(range->second + 1) << Numbers::general(range->first - 1);
         for (const QString &bad : refused) {
-            const Result<QByteArray> written = table().write(withCell(last, c, bad));
+            const Result<QByteArray> written = table().write(withCell(last, c, bad), typed);
             EXPECT_EQ(ErrorKind::Refused, written.kind()) << where.toStdString() << ": " << bad.toStdString();
             EXPECT_TRUE(written.error().contains(where) && written.error().contains(bad))
                 << written.error().toStdString();
@@ -184,7 +202,7 @@ TEST_P(TableKindTest, TheEditorWritesWhatTheKindWrites)
         GTEST_SKIP() << GetParam().name << " names no document its editor holds";
     const TempHome home;
     ScriptedPrompts prompts;
-    home.write(QStringLiteral("SAMPLE.TBL"), sample());
+    home.write(QStringLiteral("SAMPLE.TBL"), GetParam().before + sample());
     const std::shared_ptr<Document> document = GetParam().document(prompts);
     const Status loaded = document->load(home.file(QStringLiteral("SAMPLE.TBL")));
     ASSERT_TRUE(loaded.ok()) << loaded.error().toStdString();
@@ -192,7 +210,7 @@ TEST_P(TableKindTest, TheEditorWritesWhatTheKindWrites)
     ASSERT_TRUE(saved.ok()) << saved.error().toStdString();
     const Result<QByteArray> written = table().write(table().read(sample()).value);
     ASSERT_TRUE(written.ok()) << written.error().toStdString();
-    EXPECT_EQ(*written, home.read(QStringLiteral("SAMPLE.TBL")));
+    EXPECT_EQ(GetParam().before + *written, home.read(QStringLiteral("SAMPLE.TBL")));
     EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(QLatin1Char('\n')).toStdString();
 }
 
