@@ -3,6 +3,8 @@
 #include "core/modtrig.h"
 #include "core/numbers.h"
 #include "core/prompts.h"
+#include "core/settingkeys.h"
+#include "core/settings.h"
 #include "core/text8.h"
 #include "core/textutil.h"
 #include "core/typednumber.h"
@@ -204,6 +206,41 @@ GraphicEditModel::GraphicEditModel(Prompts &prompts, JobDocument &job)
 const QByteArray &GraphicEditModel::text() const
 {
     return m_job.bytes();
+}
+
+void GraphicEditModel::readSettings()
+{
+    unitsFormat = modMain::GetUnitsFormat();
+    promptMove = Numbers::leadingNumber(modMain::ReadSetting(
+                     QLatin1String(SettingKeys::Settings), QLatin1String(SettingKeys::PromptMove), QStringLiteral("1")))
+        == 1;
+}
+
+bool GraphicEditModel::applyMouse(MouseAction action, EditPoint at, EditPoint drawingPoint)
+{
+    switch (action) {
+    case MouseAction::BreakArc:
+        return BreakArc(current, at);
+    case MouseAction::ModifyLine:
+        return ModifyLine(current, at);
+    case MouseAction::AddRapid:
+    case MouseAction::AddFeed:
+        return AddPoint(action == MouseAction::AddFeed, at);
+    case MouseAction::SetPending:
+        pending = true;
+        pendingPoint = at;
+        return false;
+    case MouseAction::AddArc:
+        return AddArc(pendingPoint, at, drawingPoint);
+    case MouseAction::CircleThroughClick:
+    case MouseAction::CircleAboutClick:
+        return AddCircle(action == MouseAction::CircleAboutClick, at);
+    case MouseAction::None:
+    case MouseAction::OptimiseStartPoint:
+    case MouseAction::RedrawPending:
+        break;
+    }
+    return false;
 }
 
 bool GraphicEditModel::setLine(qint32 n, QByteArrayView replacement)

@@ -108,6 +108,8 @@ public:
     bool ortho = false;
     QString unitsFormat = QStringLiteral("0.000");
     bool promptMove = true; // Settings/PromptMove is 1: ModifyLine asks first
+    // The units format and PromptMove as the settings give them now.
+    void readSettings();
     // The VP dialog: shown with a value, returns the new one or "" for Cancel.
     std::function<QString(const QString &)> vpDialog;
 
@@ -125,6 +127,10 @@ public:
     // drawingPoint: where the last drawing pass ended, for a coordinate the current line lacks.
     bool AddArc(EditPoint a, EditPoint p, EditPoint drawingPoint);
     bool AddCircle(bool clickIsCentre, EditPoint p);
+    // The edit a press on the drawing at `at` makes (SetPending records the point of a two-click
+    // arc); true when the text changed. drawingPoint as for AddArc. Actions that are no edit of
+    // the job (None, OptimiseStartPoint, RedrawPending) change nothing.
+    bool applyMouse(MouseAction action, EditPoint at, EditPoint drawingPoint);
     // selected: the text box's selected text.
     bool EditVPLine(const QByteArray &selected);
 

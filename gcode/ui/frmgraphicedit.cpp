@@ -3,10 +3,7 @@
 #include "core/clock.h"
 #include "core/filedialogs.h"
 #include "core/modcomm.h"
-#include "core/numbers.h"
 #include "core/prompts.h"
-#include "core/settingkeys.h"
-#include "core/settings.h"
 #include "core/textutil.h"
 #include "core/transfers.h"
 #include "core/ui/bandedimagecanvas.h"
@@ -44,14 +41,6 @@
 namespace {
 
 const QByteArray CrLf = QByteArrayLiteral("\r\n");
-
-// Settings/PromptMove is 1: moving a line's end from the drawing asks first.
-bool promptMove()
-{
-    return Numbers::leadingNumber(modMain::ReadSetting(
-               QLatin1String(SettingKeys::Settings), QLatin1String(SettingKeys::PromptMove), QStringLiteral("1")))
-        == 1;
-}
 
 } // namespace
 
@@ -155,8 +144,7 @@ void frmGraphicEdit::startUp()
     m_plot.keepReadLines(true); // an edit reads again only the lines it changed
     pic->clear(m_plot.style().background);
     m_scale = PlotScale {};
-    m_model.unitsFormat = modMain::GetUnitsFormat();
-    m_model.promptMove = promptMove();
+    m_model.readSettings();
     if (m_jogAndTeach) {
         m_job.history().open(QStringLiteral("JOGTEACH"));
         setWindowTitle(QStringLiteral("Jog and Teach Viewer"));
@@ -553,42 +541,16 @@ void frmGraphicEdit::picMouseDown(int button, int shift, EditPoint at)
 {
     m_model.ortho = labOrtho->text() == QLatin1String("ORTHO ON");
     const MouseDispatch d = dispatchMouse(optDraw->isChecked(), button, shift, m_model.pending, bSelectStartPoint);
-    bool changed = false;
     const qint32 before = m_model.current;
-    switch (d.action) {
-    case MouseAction::OptimiseStartPoint:
+    if (d.action == MouseAction::OptimiseStartPoint) {
         optimiseStart = at;
         bSelectStartPoint = false;
         emit startPointChosen();
-        break;
-    case MouseAction::BreakArc:
-        changed = m_model.BreakArc(m_model.current, at);
-        break;
-    case MouseAction::ModifyLine:
-        changed = m_model.ModifyLine(m_model.current, at);
-        break;
-    case MouseAction::AddRapid:
-    case MouseAction::AddFeed:
-        changed = m_model.AddPoint(d.action == MouseAction::AddFeed, at);
-        break;
-    case MouseAction::SetPending:
-        m_model.pending = true;
-        m_model.pendingPoint = at;
-        DrawFile();
-        break;
-    case MouseAction::AddArc:
-        changed = m_model.AddArc(m_model.pendingPoint, at, m_lastPoint);
-        break;
-    case MouseAction::CircleThroughClick:
-    case MouseAction::CircleAboutClick:
-        changed = m_model.AddCircle(d.action == MouseAction::CircleAboutClick, at);
-        break;
-    case MouseAction::RedrawPending:
-        DrawFile();
-        break;
-    case MouseAction::None:
-        break;
     }
+    const bool changed = m_model.applyMouse(d.action, at, m_lastPoint);
+    // The pending point of a two-click arc is drawn at once.
+    if (d.action == MouseAction::SetPending || d.action == MouseAction::RedrawPending)
+        DrawFile();
     if (d.clearPending)
         m_model.pending = false;
     afterEdit(changed);
