@@ -1,5 +1,5 @@
 // The job text box's keys and edits: the caret moved by keys, typing, Enter, Backspace and
-// Delete, the clipboard, and the box's own undo of its edits. Painting, the mouse and the
+// Delete, the clipboard, and the box's own undo of its edits (kept in a TextEditHistory). Painting, the mouse and the
 // layout of lines are in jobtextview.cpp.
 #include "gcode/ui/jobtextview.h"
 
@@ -14,9 +14,6 @@
 #include <algorithm>
 
 namespace {
-
-// Edits kept for Ctrl+Z.
-constexpr size_t UndoLimit = 10000;
 
 const QByteArray LineEnd = QByteArrayLiteral("\r\n");
 
@@ -212,20 +209,7 @@ void JobTextView::replaceRange(qsizetype pos, qsizetype length, const QByteArray
 {
     if (m_readOnly || (length == 0 && bytes.isEmpty()))
         return;
-    bool merged = false;
-    if (typing && length == 0 && !m_undo.empty()) {
-        Edit &last = m_undo.back();
-        if (last.typing && last.removed.isEmpty() && last.pos + last.inserted.size() == pos) {
-            last.inserted += bytes;
-            merged = true;
-        }
-    }
-    if (!merged) {
-        m_undo.push_back({ pos, lines().text().mid(pos, length), bytes, m_pos, m_anchor, typing });
-        if (m_undo.size() > UndoLimit)
-            m_undo.erase(m_undo.begin());
-    }
-    m_redo.clear();
+    m_history.record({ pos, lines().text().mid(pos, length), bytes, m_pos, m_anchor, typing });
     const qsizetype before = m_pos;
     applyEdit(pos, length, bytes);
     m_pos = m_anchor = lines().caretPosition(pos + bytes.size());
@@ -280,16 +264,13 @@ void JobTextView::paste()
 
 void JobTextView::undo()
 {
-    if (m_readOnly || m_undo.empty())
+    if (m_readOnly || !m_history.canUndo())
         return;
-    Edit e = std::move(m_undo.back());
-    m_undo.pop_back();
+    const TextEditHistory::Edit e = *m_history.undo();
     const qsizetype before = m_pos;
     applyEdit(e.pos, e.inserted.size(), e.removed);
     m_anchor = lines().caretPosition(e.anchorBefore);
     m_pos = lines().caretPosition(e.caretBefore);
-    e.typing = false;
-    m_redo.push_back(std::move(e));
     ensureCaretVisible();
     if (before != m_pos)
         emit cursorPositionChanged();
@@ -297,14 +278,12 @@ void JobTextView::undo()
 
 void JobTextView::redo()
 {
-    if (m_readOnly || m_redo.empty())
+    if (m_readOnly || !m_history.canRedo())
         return;
-    Edit e = std::move(m_redo.back());
-    m_redo.pop_back();
+    const TextEditHistory::Edit e = *m_history.redo();
     const qsizetype before = m_pos;
     applyEdit(e.pos, e.removed.size(), e.inserted);
     m_pos = m_anchor = lines().caretPosition(e.pos + e.inserted.size());
-    m_undo.push_back(std::move(e));
     ensureCaretVisible();
     if (before != m_pos)
         emit cursorPositionChanged();

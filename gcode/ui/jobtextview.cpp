@@ -81,8 +81,7 @@ void JobTextView::resetView(bool announceCaret)
     m_pos = m_anchor = 0;
     m_markStart = m_markLength = 0;
     m_preferredX = -1;
-    m_undo.clear();
-    m_redo.clear();
+    m_history.clear();
     updateScrollBars();
     verticalScrollBar()->setValue(0);
     horizontalScrollBar()->setValue(0);
@@ -111,8 +110,7 @@ void JobTextView::jobEdited(const JobDocument::Edit &edit)
     const bool outside = !m_editing;
     // A change made elsewhere (the drawing, the history) is one edit the view's own undo takes back.
     if (outside) {
-        m_undo.push_back({ pos, edit.removed, m_job->bytes().mid(pos, inserted), m_pos, m_anchor });
-        m_redo.clear();
+        m_history.record({ pos, edit.removed, m_job->bytes().mid(pos, inserted), m_pos, m_anchor });
     }
     // Every position moves as a text cursor does: one in the removed bytes to where they were,
     // one at or after the edit by the change in size.

@@ -2,13 +2,13 @@
 
 #include "gcode/jobdocument.h"
 #include "gcode/joblines.h"
+#include "gcode/textedithistory.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 #include <QByteArray>
 
 #include <memory>
-#include <vector>
 
 class QTextLayout;
 class SilentPrompts;
@@ -81,8 +81,8 @@ public:
     void paste();
     void undo();
     void redo();
-    bool canUndo() const { return !m_undo.empty(); }
-    bool canRedo() const { return !m_redo.empty(); }
+    bool canUndo() const { return m_history.canUndo(); }
+    bool canRedo() const { return m_history.canRedo(); }
 
 signals:
     // Any change of the text, made here or in the document.
@@ -116,16 +116,6 @@ private:
     JobTextView(JobDocument *job, QWidget *parent);
     void jobEdited(const JobDocument::Edit &edit);
     void resetView(bool announceCaret);
-
-    struct Edit
-    {
-        qsizetype pos = 0;
-        QByteArray removed;
-        QByteArray inserted;
-        qsizetype caretBefore = 0;
-        qsizetype anchorBefore = 0;
-        bool typing = false;
-    };
 
     void layoutLine(QTextLayout &layout, qint32 line) const;
     qreal lineTop(qint32 line) const;
@@ -163,6 +153,5 @@ private:
     bool m_dragging = false;
     bool m_caretShown = true;
     QBasicTimer m_blink;
-    std::vector<Edit> m_undo;
-    std::vector<Edit> m_redo;
+    TextEditHistory m_history;
 };
