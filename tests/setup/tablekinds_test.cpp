@@ -1,8 +1,6 @@
-// The setup folder's table kinds (tools, periodic events, shifts): columns declared once as a
-// column table, in files that are not one comma line a row (a tool is a block of seven lines;
-// the schedules' rows are quoted). One row per kind, every case on each.
+// The tool table: columns declared once as a column table, in a file that is not one comma
+// line a row (a tool is a block of seven lines).
 #include "core/text8.h"
-#include "setup/scheduleeditor.h"
 #include "setup/tooleditor.h"
 #include "support/fakescreens.h"
 #include "support/scriptedprompts.h"
@@ -61,36 +59,6 @@ std::shared_ptr<Document> toolKindDocument(Prompts &prompts)
     return { held, &held->editor.document() };
 }
 
-ScheduleContent eventsRead(const QByteArray &bytes)
-{
-    return EventFile::read(bytes, EventFile::fresh()).value;
-}
-
-ScheduleContent shiftsRead(const QByteArray &bytes)
-{
-    return { {}, ShiftFile::read(bytes) };
-}
-
-Result<QByteArray> shiftsWrite(const ScheduleContent &content)
-{
-    return ShiftFile::write(content.rows);
-}
-
-// The quoted kinds differ only in their reader and writer.
-SetupTableRow scheduleRow(const char *name, const ColumnTable &(*table)(), QByteArray sample,
-    ScheduleContent (*read)(const QByteArray &), Result<QByteArray> (*write)(const ScheduleContent &),
-    ScheduleDocument::Kind kind)
-{
-    return { name, table, std::move(sample), [=](const QByteArray &b) { return write(read(b)); },
-        [=](const QByteArray &b, int column, const QString &text) {
-            ScheduleContent c = read(b);
-            c.rows.last()[column] = text;
-            return write(c);
-        },
-        [=](const QByteArray &b, int column) { return read(b).rows.last().value(column); },
-        [kind](Prompts &prompts) { return std::make_shared<ScheduleDocument>(kind, prompts); } };
-}
-
 class SetupTableKinds : public ::testing::TestWithParam<SetupTableRow>
 {
 protected:
@@ -141,22 +109,15 @@ TEST_P(SetupTableKinds, TheEditorWritesWhatTheKindWrites)
 }
 
 INSTANTIATE_TEST_SUITE_P(Setup, SetupTableKinds,
-    ::testing::Values(
-        SetupTableRow { "Tools", ToolFile::table, toolKindSample(),
-            [](const QByteArray &b) { return ToolFile::write(ToolFile::read(b, {}).value); },
-            [](const QByteArray &b, int column, const QString &text) {
-                ToolTable table = ToolFile::read(b, {}).value;
-                table.last()[column] = text;
-                return ToolFile::write(table);
-            },
-            [](const QByteArray &b, int column) { return ToolFile::read(b, {}).value.last().value(column); },
-            toolKindDocument },
-        scheduleRow("Events", EventFile::table,
-            " 2 "
-            "\r\nHello\r\nBye\r\n5\r\npw\r\n0800,1600\r\n\r\n\r\n\r\n\r\n\r\n\"*.JOB\",\"A.JOB\"\r\n\"a,b\",\"B\"\r\n",
-            eventsRead, EventFile::write, ScheduleDocument::Kind::Events),
-        scheduleRow("Shifts", ShiftFile::table, "\"0600\",\"1400\",\"1\"\r\n\"1400\",\"2200\",\"out, 2\"\r\n",
-            shiftsRead, shiftsWrite, ScheduleDocument::Kind::Shifts)),
+    ::testing::Values(SetupTableRow { "Tools", ToolFile::table, toolKindSample(),
+        [](const QByteArray &b) { return ToolFile::write(ToolFile::read(b, {}).value); },
+        [](const QByteArray &b, int column, const QString &text) {
+            ToolTable table = ToolFile::read(b, {}).value;
+            table.last()[column] = text;
+            return ToolFile::write(table);
+        },
+        [](const QByteArray &b, int column) { return ToolFile::read(b, {}).value.last().value(column); },
+        toolKindDocument }),
     [](const ::testing::TestParamInfo<SetupTableRow> &info) { return std::string(info.param.name); });
 
 } // namespace

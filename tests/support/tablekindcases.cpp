@@ -111,7 +111,8 @@ TEST_P(TableKindTest, LinesAreCutAndFilledToTheColumns)
     const Case cases[] = {
         { "", trims ? QStringList() : empty,
             trims ? "a blank line is no record" : "an empty line is a record of empty fields" },
-        { firstLine.left(firstLine.indexOf(',')), onlyFirst, "fields missing at the end read as empty ones" },
+        { firstLine.left(firstLine.indexOf(table().quoted() ? "\",\"" : ",")), onlyFirst,
+            "fields missing at the end read as empty ones" },
         { firstLine + ",more,and more", table().takesRest(last) ? longer : first,
             table().takesRest(last) ? "the last column takes the rest of the line"
                                     : "text after the last column is dropped" },
@@ -150,8 +151,7 @@ TEST_P(TableKindTest, TheWriterRefusesWhatTheFileCannotHoldNamingColumnAndLine)
     for (int c = 0; c < table().columnCount(); ++c) {
         const QString where = table().heading(c) + line;
         // What would move the later fields: a comma, or a double quote where fields are quoted.
-        const QString separator
-            = table().quoting() == ColumnTable::Quoting::Quoted ? QStringLiteral("a\"b") : QStringLiteral("a,b");
+        const QString separator = table().quoted() ? QStringLiteral("a\"b") : QStringLiteral("a,b");
         // What the editor hands the writer as typed: the one cell changed.
         const ColumnTable::Typed typed = [last, c](int row, int column) { return row == last && column == c; };
         for (const QString &bad : { separator, QStringLiteral("1\r\n2"), QStringLiteral("\u03a9") }) {
