@@ -4,7 +4,6 @@
 #include "core/textutil.h"
 
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -239,30 +238,56 @@ namespace TableKinds {
 
 namespace {
 
-std::vector<std::pair<FileKind, Declared>> &registered()
+struct Entry
 {
-    static std::vector<std::pair<FileKind, Declared>> kinds;
+    FileKind kind;
+    Declared declared;
+    Format format;
+};
+
+std::vector<Entry> &registered()
+{
+    static std::vector<Entry> kinds;
     return kinds;
 }
 
 } // namespace
 
-Registration::Registration(FileKind kind, Declared declared)
+Registration::Registration(FileKind kind, Declared declared, Format format)
 {
-    registered().emplace_back(kind, declared);
+    registered().push_back({ kind, declared, format });
+}
+
+Loaded<TableRows> Registered::read(const QByteArray &bytes) const
+{
+    return format.read ? format.read(bytes) : table->read(bytes);
+}
+
+Result<QByteArray> Registered::write(const TableRows &rows, const ColumnTable::Typed &typed) const
+{
+    return format.write ? format.write(rows, typed) : table->write(rows, typed);
 }
 
 QList<Registered> all()
 {
     QList<Registered> kinds;
-    for (const auto &[kind, declared] : registered()) {
-        const ColumnTable *table = &declared();
+    for (const Entry &entry : registered()) {
+        const ColumnTable *table = &entry.declared();
         if (std::none_of(kinds.begin(), kinds.end(), [table](const Registered &r) { return r.table == table; }))
-            kinds.append({ kind, table });
+            kinds.append({ entry.kind, table, entry.format });
     }
     std::stable_sort(
         kinds.begin(), kinds.end(), [](const Registered &a, const Registered &b) { return a.kind < b.kind; });
     return kinds;
+}
+
+std::optional<Registered> of(const ColumnTable *table)
+{
+    for (const Registered &kind : all()) {
+        if (kind.table == table)
+            return kind;
+    }
+    return std::nullopt;
 }
 
 } // namespace TableKinds

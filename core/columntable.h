@@ -139,22 +139,42 @@ private:
 //
 //     const ColumnTable &table() { ... }
 //     const TableKinds::Registration registered(FileKind::Pumps, &table);
+//
+// A kind whose file is not one line a row (the tool table's blocks of seven lines) registers
+// its own reader and writer of the rows beside the declaration:
+//
+//     const TableKinds::Registration registered(FileKind::Tools, &table, { &readRows, &write });
 namespace TableKinds {
 
 using Declared = const ColumnTable &(*)();
 
+// A kind's own reader and writer of its rows; none: the table's, one line a row.
+struct Format
+{
+    Loaded<TableRows> (*read)(const QByteArray &bytes) = nullptr;
+    Result<QByteArray> (*write)(const TableRows &rows, const ColumnTable::Typed &typed) = nullptr;
+};
+
 struct Registration
 {
-    Registration(FileKind kind, Declared declared);
+    Registration(FileKind kind, Declared declared, Format format = {});
 };
 
 struct Registered
 {
     FileKind kind;
     const ColumnTable *table;
+    Format format;
+
+    // Whether the file is one line a row, read and written by the table itself.
+    bool linePerRow() const { return !format.read; }
+    Loaded<TableRows> read(const QByteArray &bytes) const;
+    Result<QByteArray> write(const TableRows &rows, const ColumnTable::Typed &typed = {}) const;
 };
 
 // The registered kinds, ordered by their file kind.
 QList<Registered> all();
+// The registration of table, or nothing when none declares it.
+std::optional<Registered> of(const ColumnTable *table);
 
 } // namespace TableKinds

@@ -4,6 +4,7 @@
 #include "setup/schedulefile.h"
 #include "setup/setupeditor.h"
 #include "setup/setupfile.h"
+#include "setup/tooleditor.h"
 #include "support/fakescreens.h"
 #include "support/testpaths.h"
 #include "tests/core/kindtest.h"
@@ -36,6 +37,35 @@ std::shared_ptr<Document> setupKindDocument(Prompts &prompts)
     return { held, &held->editor.document() };
 }
 
+// Every tool with most fields set, Pause 1 and 0 in turn.
+QByteArray toolKindSample()
+{
+    QByteArray file;
+    for (int t = 1; t <= ToolFile::Tools; ++t) {
+        const QByteArray n = QByteArray::number(t);
+        file += "T" + n + "\r\n" + n + "0\r\n" + n + "00\r\n1.5\r\n0.3\r\n1\r\n";
+        file += "50," + QByteArray::number(t % 2) + ",0,100,0,2.5,0.1,0,0.01,-0.02,1,2\r\n";
+    }
+    return file;
+}
+
+// The tool window's document, inside the editor that holds it.
+std::shared_ptr<Document> toolKindDocument(Prompts &prompts)
+{
+    struct Held
+    {
+        explicit Held(Prompts &prompts)
+            : editor(prompts, link, screens, table)
+        { }
+        ControllerLink link;
+        FakeScreens screens;
+        ToolTable table;
+        ToolEditor editor;
+    };
+    auto held = std::make_shared<Held>(prompts);
+    return { held, &held->editor.document() };
+}
+
 std::shared_ptr<Document> eventsKindDocument(Prompts &prompts)
 {
     return std::make_shared<ScheduleDocument>(ScheduleDocument::Kind::Events, prompts);
@@ -58,6 +88,8 @@ const KindRows::Add setupKindRows {
 };
 
 const TableKindRows::Add setupTableRows {
+    // Blocks of seven lines a tool, read and written by the kind's own reader and writer.
+    { "Tools", ToolFile::table, toolKindSample(), toolKindDocument },
     { "EventRows", EventFile::table, eventsKindRows, eventsKindDocument, eventsKindHeader },
     { "Shifts", ShiftFile::table, "\"0600\",\"1400\",\"1\"\r\n\"1400\",\"2200\",\"out, 2\"\r\n", shiftsKindDocument },
 };
