@@ -4,7 +4,6 @@
 #include "core/textutil.h"
 
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -30,9 +29,10 @@ ColumnTable::ColumnTable(std::initializer_list<Field> columns, Lines lines)
     , m_lines(lines)
 { }
 
-ColumnTable::ColumnTable(Quoting quoting, std::initializer_list<Field> columns)
+ColumnTable::ColumnTable(Quoting quoting, std::initializer_list<Field> columns, EmptyRows emptyRows)
     : m_columns(numbered(columns))
     , m_quoting(quoting)
+    , m_emptyRows(emptyRows)
 { }
 
 Field ColumnTable::text(const char *heading, int maxLength)
@@ -135,7 +135,7 @@ Result<QStringList> ColumnTable::readLine(const QString &line) const
     const QString quote = QStringLiteral("\"");
     const QString between = QStringLiteral("\",\"");
     modMain::Tokenizer fields(line);
-    if (m_quoting == Quoting::Quoted) {
+    if (quoted()) {
         bool last = false;
         fields.NextToken(quote, last);
     }
@@ -149,7 +149,7 @@ Result<QStringList> ColumnTable::readLine(const QString &line) const
             field = fields.NextToken(quote);
         } else {
             field = fields.NextToken(between);
-            if (field.endsWith(quote))
+            if (m_quoting == Quoting::Quoted && field.endsWith(quote))
                 field.chop(1);
         }
         const Result<QString> value = FieldTable::fromLine(m_columns.at(c), field);
@@ -174,7 +174,7 @@ Result<QString> ColumnTable::stored(int column, int row, const QString &value, b
     const QString where = QStringLiteral("%1 on line %2").arg(heading(column)).arg(row + 1);
     if (m_quoting == Quoting::None && value.contains(QLatin1Char(',')) && !takesRest(column))
         return Result<QString>::failure(where + QStringLiteral(" must not hold a comma"), ErrorKind::Refused);
-    if (m_quoting == Quoting::Quoted && value.contains(QLatin1Char('"')))
+    if (quoted() && value.contains(QLatin1Char('"')))
         return Result<QString>::failure(where + QStringLiteral(" must not hold a double quote"), ErrorKind::Refused);
     if (value.contains(QLatin1Char('\r')) || value.contains(QLatin1Char('\n')))
         return Result<QString>::failure(where + QStringLiteral(" must not hold a line break"), ErrorKind::Refused);
@@ -201,6 +201,9 @@ Result<QByteArray> ColumnTable::write(const TableRows &rows, const Typed &typed)
 {
     QStringList lines;
     for (int r = 0; r < rows.size(); ++r) {
+        if (m_emptyRows == EmptyRows::Dropped
+            && std::all_of(rows[r].begin(), rows[r].end(), [](const QString &field) { return field.isEmpty(); }))
+            continue;
         QStringList fields;
         for (int c = 0; c < columnCount(); ++c) {
             const Result<QString> one = stored(c, r, rows[r].value(c), typed && typed(r, c));
@@ -208,9 +211,8 @@ Result<QByteArray> ColumnTable::write(const TableRows &rows, const Typed &typed)
                 return Result<QByteArray>::failure(one.error(), one.kind());
             fields << *one;
         }
-        lines << (m_quoting == Quoting::Quoted
-                ? QLatin1Char('"') + fields.join(QStringLiteral("\",\"")) + QLatin1Char('"')
-                : fields.join(QLatin1Char(',')));
+        lines << (quoted() ? QLatin1Char('"') + fields.join(QStringLiteral("\",\"")) + QLatin1Char('"')
+                           : fields.join(QLatin1Char(',')));
     }
     return TextFile::joinCrLf(lines);
 }
@@ -236,30 +238,56 @@ namespace TableKinds {
 
 namespace {
 
-std::vector<std::pair<FileKind, Declared>> &registered()
+struct Entry
 {
-    static std::vector<std::pair<FileKind, Declared>> kinds;
+    FileKind kind;
+    Declared declared;
+    Format format;
+};
+
+std::vector<Entry> &registered()
+{
+    static std::vector<Entry> kinds;
     return kinds;
 }
 
 } // namespace
 
-Registration::Registration(FileKind kind, Declared declared)
+Registration::Registration(FileKind kind, Declared declared, Format format)
 {
-    registered().emplace_back(kind, declared);
+    registered().push_back({ kind, declared, format });
+}
+
+Loaded<TableRows> Registered::read(const QByteArray &bytes) const
+{
+    return format.read ? format.read(bytes) : table->read(bytes);
+}
+
+Result<QByteArray> Registered::write(const TableRows &rows, const ColumnTable::Typed &typed) const
+{
+    return format.write ? format.write(rows, typed) : table->write(rows, typed);
 }
 
 QList<Registered> all()
 {
     QList<Registered> kinds;
-    for (const auto &[kind, declared] : registered()) {
-        const ColumnTable *table = &declared();
+    for (const Entry &entry : registered()) {
+        const ColumnTable *table = &entry.declared();
         if (std::none_of(kinds.begin(), kinds.end(), [table](const Registered &r) { return r.table == table; }))
-            kinds.append({ kind, table });
+            kinds.append({ entry.kind, table, entry.format });
     }
     std::stable_sort(
         kinds.begin(), kinds.end(), [](const Registered &a, const Registered &b) { return a.kind < b.kind; });
     return kinds;
+}
+
+std::optional<Registered> of(const ColumnTable *table)
+{
+    for (const Registered &kind : all()) {
+        if (kind.table == table)
+            return kind;
+    }
+    return std::nullopt;
 }
 
 } // namespace TableKinds

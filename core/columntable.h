@@ -39,7 +39,11 @@ public:
     // quotes and joined by commas (the production file: "A","B","C"), where a comma is plain
     // text, nothing escapes a double quote, whatever stands before the first quote is no field,
     // and a line that ends early leaves its closing quote off the field it ended on.
-    enum class Quoting { None, Quoted };
+    // QuotedKeepingEnds reads as Quoted but keeps everything the field a line ends on holds,
+    // a closing quote too (the schedules' rows: "A" read into two columns is A" and "").
+    enum class Quoting { None, Quoted, QuotedKeepingEnds };
+    // Whether the writer writes a row whose fields are all empty (the schedules drop them).
+    enum class EmptyRows { Written, Dropped };
 
     enum class Lines {
         Each, // every line a record, an empty one too
@@ -50,7 +54,7 @@ public:
     using Typed = std::function<bool(int row, int column)>;
 
     ColumnTable(std::initializer_list<Field> columns, Lines lines = Lines::Each);
-    ColumnTable(Quoting quoting, std::initializer_list<Field> columns);
+    ColumnTable(Quoting quoting, std::initializer_list<Field> columns, EmptyRows emptyRows = EmptyRows::Written);
 
     // A column that keeps its text as typed; maxLength > 0 cuts it there.
     static Field text(const char *heading, int maxLength = 0);
@@ -82,6 +86,8 @@ public:
     QStringList fitted(QStringList row) const;
 
     Quoting quoting() const { return m_quoting; }
+    bool quoted() const { return m_quoting != Quoting::None; }
+    EmptyRows emptyRows() const { return m_emptyRows; }
 
     // The reader: bytes to rows of stored texts (see the class comment).
     Loaded<TableRows> read(const QByteArray &bytes) const;
@@ -102,7 +108,8 @@ public:
     // its text is checked as a number only when typed.
     Result<QString> stored(int column, int row, const QString &value, bool typed = false) const;
     // The writer: each row's stored texts joined by commas, each line ended by CR LF; the first
-    // refusal writes nothing. No rows is an empty file.
+    // refusal writes nothing. No rows is an empty file. Under EmptyRows::Dropped a row of
+    // zero-length fields only is not written; a blank makes a row count.
     Result<QByteArray> write(const TableRows &rows, const Typed &typed = {}) const;
     // Written whole or not at all.
     Status writeFile(const QString &path, const TableRows &rows) const;
@@ -122,6 +129,7 @@ public:
 private:
     FieldTable m_columns;
     Quoting m_quoting = Quoting::None;
+    EmptyRows m_emptyRows = EmptyRows::Written;
     Lines m_lines = Lines::Each;
 };
 
@@ -131,22 +139,42 @@ private:
 //
 //     const ColumnTable &table() { ... }
 //     const TableKinds::Registration registered(FileKind::Pumps, &table);
+//
+// A kind whose file is not one line a row (the tool table's blocks of seven lines) registers
+// its own reader and writer of the rows beside the declaration:
+//
+//     const TableKinds::Registration registered(FileKind::Tools, &table, { &readRows, &write });
 namespace TableKinds {
 
 using Declared = const ColumnTable &(*)();
 
+// A kind's own reader and writer of its rows; none: the table's, one line a row.
+struct Format
+{
+    Loaded<TableRows> (*read)(const QByteArray &bytes) = nullptr;
+    Result<QByteArray> (*write)(const TableRows &rows, const ColumnTable::Typed &typed) = nullptr;
+};
+
 struct Registration
 {
-    Registration(FileKind kind, Declared declared);
+    Registration(FileKind kind, Declared declared, Format format = {});
 };
 
 struct Registered
 {
     FileKind kind;
     const ColumnTable *table;
+    Format format;
+
+    // Whether the file is one line a row, read and written by the table itself.
+    bool linePerRow() const { return !format.read; }
+    Loaded<TableRows> read(const QByteArray &bytes) const;
+    Result<QByteArray> write(const TableRows &rows, const ColumnTable::Typed &typed = {}) const;
 };
 
 // The registered kinds, ordered by their file kind.
 QList<Registered> all();
+// The registration of table, or nothing when none declares it.
+std::optional<Registered> of(const ColumnTable *table);
 
 } // namespace TableKinds

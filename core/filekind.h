@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -56,6 +57,9 @@ struct FileKindInfo
 
     QString fixedName; // the one controller name of a machine file ("Default.cap"), or ""
     bool binary = false; // travels as a byte stream ("ZX9100DLBIN"), else as text
+    // A configuration file: one of the configuration editors' kinds (ConfigKinds) or the
+    // production file, as opposed to jobs, fonts and pictures.
+    bool configuration = false;
     // The line that ends a text download. The link decides it from the local path ("ENDJOB"
     // when the upper-cased file name holds ".JOB", else "ENDFILE"); this is what a file of the kind
     // under its own extension gets.
@@ -69,6 +73,8 @@ const FileKindInfo &info(FileKind kind);
 // The kind whose extension matches the extension of path (after its last "."), without regard
 // to case; nullopt for any other file.
 std::optional<FileKind> fromPath(const QString &path);
+// Every configuration kind, in the order of FileKind.
+QList<FileKind> configurationKinds();
 // The end line of a text download from path: "ENDJOB" when the upper-cased file name (the
 // text after the last "/" or "\\") holds ".JOB", else "ENDFILE". The folders above it play no
 // part: a text job kept in a folder "my.jobs" is not a G-code job.

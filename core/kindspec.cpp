@@ -3,6 +3,7 @@
 #include "core/text8.h"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 namespace {
@@ -133,3 +134,28 @@ QList<const KindSpec *> all()
 }
 
 } // namespace KindSpecs
+
+namespace KindShapes {
+
+namespace {
+
+std::map<FileKind, QString> &reasons()
+{
+    static std::map<FileKind, QString> declared;
+    return declared;
+}
+
+} // namespace
+
+Neither::Neither(FileKind kind, const char *why)
+{
+    reasons()[kind] = QLatin1String(why);
+}
+
+QString whyNeither(FileKind kind)
+{
+    const auto found = reasons().find(kind);
+    return found == reasons().end() ? QString() : found->second;
+}
+
+} // namespace KindShapes

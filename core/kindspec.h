@@ -87,3 +87,21 @@ struct Registration
 QList<const KindSpec *> all();
 
 } // namespace KindSpecs
+
+// A configuration kind declared neither as a KindSpec nor as a column table, with the reason it
+// fits neither shape, beside its own reader and writer (inside the format's namespace):
+//
+//     const KindShapes::Neither unshaped(FileKind::Panel, "line 12 is True only when exactly so ...");
+//
+// The registered-kinds check takes the reason in place of a row of the shared tests.
+namespace KindShapes {
+
+struct Neither
+{
+    Neither(FileKind kind, const char *why);
+};
+
+// Why kind fits neither shape; "" when no such reason is declared.
+QString whyNeither(FileKind kind);
+
+} // namespace KindShapes

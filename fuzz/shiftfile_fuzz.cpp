@@ -1,6 +1,7 @@
 // The shifts reader; rows it read write and read back the same, all-empty rows dropped.
 #include "setup/schedulefile.h"
 
+#include <algorithm>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
@@ -9,11 +10,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const ScheduleRows rows = ShiftFile::read(bytes);
     const Result<QByteArray> written = ShiftFile::write(rows);
     if (written) {
-        // Written rows come back unless a cell holds a quote, which the format cannot keep.
+        // Written rows come back; a cell holding a quote, which the format cannot keep, is refused.
         ScheduleRows kept;
         bool quoted = false;
         for (const QStringList &row : rows) {
-            if (!ScheduleRow::isEmpty(row))
+            if (std::any_of(row.begin(), row.end(), [](const QString &cell) { return !cell.isEmpty(); }))
                 kept << row;
             for (const QString &cell : row)
                 quoted = quoted || cell.contains(QLatin1Char('"'));

@@ -1,6 +1,7 @@
 #include "process/panelfile.h"
 
 #include "core/installfolder.h"
+#include "core/kindspec.h"
 #include "core/numbers.h"
 #include "core/text8.h"
 #include "core/textfile.h"
@@ -144,5 +145,9 @@ Status checkTyped(const QStringList &numbers, const QStringList &levels, int *re
     }
     return {};
 }
+
+const KindShapes::Neither unshaped(FileKind::Panel,
+    "one value a line, but line 12 is \"True\" only when exactly so (no field rule reads that way) and its "
+    "100 level lines are one array the window shows as a mirrored grid");
 
 } // namespace PanelFile

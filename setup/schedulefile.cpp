@@ -5,39 +5,6 @@
 
 namespace ScheduleRow {
 
-QStringList split(const QString &line, int columns)
-{
-    QStringList cells;
-    if (!line.isEmpty()) {
-        modMain::Tokenizer walk(line);
-        bool last = false;
-        walk.NextToken(QStringLiteral("\""), last); // what stands before the first quote
-        for (int c = 0; c < columns; ++c)
-            cells << (last ? QString()
-                           : walk.NextToken(c + 1 < columns ? QStringLiteral("\",\"") : QStringLiteral("\""), last));
-    }
-    while (cells.size() < columns)
-        cells << QString();
-    return cells;
-}
-
-QString join(const QStringList &cells)
-{
-    QStringList quoted;
-    for (const QString &cell : cells)
-        quoted << QLatin1Char('"') + cell + QLatin1Char('"');
-    return quoted.join(QLatin1Char(','));
-}
-
-bool isEmpty(const QStringList &cells)
-{
-    for (const QString &cell : cells) {
-        if (!cell.isEmpty())
-            return false;
-    }
-    return true;
-}
-
 int deleteRow(ScheduleRows &rows, int current)
 {
     if (rows.size() <= 1) {
@@ -82,40 +49,6 @@ std::optional<Cell> move(Key key, Cell from, int rowCount, int columns)
 
 } // namespace ScheduleRow
 
-namespace QuotedRows {
-
-ScheduleRows read(const QStringList &lines, qsizetype from, const ColumnTable &table)
-{
-    ScheduleRows rows;
-    for (qsizetype i = from; i < lines.size(); ++i)
-        rows << ScheduleRow::split(lines[i], table.columnCount());
-    return rows;
-}
-
-QStringList lines(const ScheduleRows &rows)
-{
-    QStringList out;
-    for (const QStringList &row : rows) {
-        if (!ScheduleRow::isEmpty(row))
-            out << ScheduleRow::join(row);
-    }
-    return out;
-}
-
-} // namespace QuotedRows
-
-namespace {
-
-Result<QByteArray> linesToBytes(const QStringList &lines, bool secret)
-{
-    if (const Status s = TextFile::refuseLineBreaks(lines); !s)
-        return Result<QByteArray>::failure(
-            secret ? QStringLiteral("A value may not hold a line break") : s.error(), s.kind());
-    return TextFile::joinCrLf(lines);
-}
-
-} // namespace
-
 namespace EventFile {
 
 namespace {
@@ -150,11 +83,29 @@ const FieldTable &header()
     return fields;
 }
 
+const KindSpec &kind()
+{
+    static const KindSpec declared = [] {
+        KindSpec k;
+        k.kind = FileKind::Events;
+        k.fields = &header();
+        k.shape = KindSpec::Shape::MachineFile;
+        k.machine = &ConfigKinds::events();
+        k.splitLines = [](const QByteArray &bytes) { return SplitTextLines(bytes); };
+        return k;
+    }();
+    return declared;
+}
+
 const ColumnTable &table()
 {
-    static const ColumnTable columns { ColumnTable::text("File Spec"), ColumnTable::text("Job") };
+    static const ColumnTable columns { ColumnTable::Quoting::QuotedKeepingEnds,
+        { ColumnTable::text("File Spec"), ColumnTable::text("Job") }, ColumnTable::EmptyRows::Dropped };
     return columns;
 }
+
+const KindSpecs::Registration registered(&kind);
+const TableKinds::Registration registeredRows(FileKind::Events, &table);
 
 ScheduleContent fresh()
 {
@@ -172,7 +123,7 @@ Loaded<ScheduleContent> read(const QByteArray &bytes, const ScheduleContent &sho
         return out;
     }
     out.value.fields = fields.value;
-    out.value.rows = QuotedRows::read(lines, HeaderLines, table());
+    out.value.rows = table().readLines(lines.mid(qMin<qsizetype>(HeaderLines, lines.size())), HeaderLines + 1).value;
     return out;
 }
 
@@ -186,8 +137,11 @@ Loaded<ScheduleContent> ReadEventFile(const QString &path, const ScheduleContent
 
 Result<QByteArray> write(const ScheduleContent &content)
 {
-    const QStringList fields = content.fields.size() == Fields ? content.fields : header().defaults();
-    return linesToBytes(header().writeLines(fields) + QuotedRows::lines(content.rows), true);
+    const Result<QByteArray> fields = kind().write(content.fields);
+    if (!fields)
+        return fields;
+    const Result<QByteArray> rows = table().write(content.rows);
+    return rows ? *fields + *rows : rows;
 }
 
 Status WriteEventFile(const QString &path, const ScheduleContent &content)
@@ -202,14 +156,17 @@ namespace ShiftFile {
 
 const ColumnTable &table()
 {
-    static const ColumnTable columns { ColumnTable::text("From Time"), ColumnTable::text("To Time"),
-        ColumnTable::text("Output") };
+    static const ColumnTable columns { ColumnTable::Quoting::QuotedKeepingEnds,
+        { ColumnTable::text("From Time"), ColumnTable::text("To Time"), ColumnTable::text("Output") },
+        ColumnTable::EmptyRows::Dropped };
     return columns;
 }
 
+const TableKinds::Registration registered(FileKind::Shifts, &table);
+
 ScheduleRows read(const QByteArray &bytes)
 {
-    return QuotedRows::read(SplitTextLines(bytes), 0, table());
+    return table().read(bytes).value;
 }
 
 Loaded<ScheduleRows> ReadShiftFile(const QString &path)
@@ -222,7 +179,7 @@ Loaded<ScheduleRows> ReadShiftFile(const QString &path)
 
 Result<QByteArray> write(const ScheduleRows &rows)
 {
-    return linesToBytes(QuotedRows::lines(rows), false);
+    return table().write(rows);
 }
 
 Status WriteShiftFile(const QString &path, const ScheduleRows &rows)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/columntable.h"
+#include "core/kindspec.h"
 #include "core/result.h"
 #include "core/textfile.h"
 
@@ -15,18 +16,8 @@
 // data row at index 0 (grid row 1).
 using ScheduleRows = TableRows;
 
-// The quoted row lines the events and shifts files share, and the grid moves of their editors.
+// The grid moves of the events and shifts editors.
 namespace ScheduleRow {
-
-// One line into the cells of a row: text before the first quote dropped; every cell but the
-// last runs up to the next quote-comma-quote, the last up to the next quote; a cell whose end
-// is missing takes the rest of the line and the cells after it are empty. An empty line or one
-// without a quote gives empty cells. Nothing is unescaped or trimmed.
-QStringList split(const QString &line, int columns);
-// The cells each between double quotes, joined by commas.
-QString join(const QStringList &cells);
-// A row of zero-length cells only, which no file keeps.
-bool isEmpty(const QStringList &cells);
 
 // The grid buttons. current is the grid row (1 for the first data row). Each returns the new
 // current row, or nothing when the button does nothing there.
@@ -60,19 +51,9 @@ struct ScheduleContent
     bool operator==(const ScheduleContent &other) const = default;
 };
 
-// The quoted rows the events and shifts files end with, read and written by the columns their
-// table declares: one line per row that is not all empty, each cell between double quotes.
-namespace QuotedRows {
-
-// The rows of lines from index from on, each split into the table's columns.
-ScheduleRows read(const QStringList &lines, qsizetype from, const ColumnTable &table);
-// The row lines of the rows that are not all empty.
-QStringList lines(const ScheduleRows &rows);
-
-} // namespace QuotedRows
-
 // The periodic events file (.evt, the controller's DEFAULT.EVT): a switch written " 1 " or " 0 ",
-// five texts, five empty lines, then the quoted rows pairing a file pattern with a job.
+// five texts, five empty lines, then the quoted rows pairing a file pattern with a job, one
+// line per row that is not all empty.
 namespace EventFile {
 
 enum HeaderField { Enabled, Message1, Message2, RunCount, Password, Times, Fields };
@@ -84,6 +65,8 @@ inline constexpr int HeaderLines = 11;
 // The eleven lines before the rows: the switch (0 off, 1 on, 2 greyed; another first line stops
 // the read), and the texts, each cut to its box's length on reading.
 const FieldTable &header();
+// The header lines as a kind; the rows follow them.
+const KindSpec &kind();
 // The rows' columns: "File Spec" and "Job".
 const ColumnTable &table();
 // A fresh window's content: the switch off, empty texts, no rows.

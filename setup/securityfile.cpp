@@ -1,5 +1,6 @@
 #include "setup/securityfile.h"
 
+#include "core/kindspec.h"
 #include "core/numbers.h"
 
 SecurityRecord::SecurityRecord()
@@ -109,5 +110,9 @@ Status SaveFile(const QString &path, const SecurityRecord &record)
     const Result<QByteArray> bytes = write(record);
     return bytes ? TextFile::writeBytesOwnerOnly(path, *bytes) : Status::of(bytes);
 }
+
+const KindShapes::Neither unshaped(FileKind::Security,
+    "fixed lines around a list of variable length (one line per allowed menu function, up to \"*END\"), "
+    "so its lines have no fixed places and are no records");
 
 } // namespace SecurityFile

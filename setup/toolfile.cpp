@@ -45,29 +45,36 @@ constexpr Place Places[Columns] = { { 1 }, { 2 }, { 3 }, { 4 }, { CommaLine, 3 }
     { CommaLine, 0 }, { CommaLine, 2 }, { CommaLine, 1 }, { CommaLine, 4 }, { CommaLine, 5 }, { CommaLine, 6 },
     { CommaLine, 8 }, { CommaLine, 9 }, { CommaLine, 10 } };
 
+// A column alone on its line of the block takes the whole line, commas too; only the parts of
+// the comma line but its last must not hold one.
+Field ownLine(const Field &f, int c)
+{
+    return Places[c].part < 0 || c == YModifier ? ColumnTable::restOfLine(f) : f;
+}
+
 } // namespace
 
 const ColumnTable &table()
 {
     using K = FieldKind;
     static const ColumnTable columns {
-        column("Name", K::Text),
-        column("Low Spd", K::Number),
-        column("High Spd", K::Number),
-        column("Accel", K::Number),
-        column("Z Fd%", K::Number),
-        column("Depth", K::Number),
-        column("Clear", K::Number),
-        column("Dpth/Ps", K::Number),
-        column("Power", K::Number),
-        column("Dwell", K::Number),
-        column("Pause", K::Integer),
-        column("A/F Out", K::Number),
-        column("DispRate", K::Number),
-        column("EShutoff", K::Number),
-        column("ZModifier", K::Number),
-        column("XModifier", K::Number),
-        column("YModifier", K::Number),
+        ownLine(column("Name", K::Text), 0),
+        ownLine(column("Low Spd", K::Number), 1),
+        ownLine(column("High Spd", K::Number), 2),
+        ownLine(column("Accel", K::Number), 3),
+        ownLine(column("Z Fd%", K::Number), 4),
+        ownLine(column("Depth", K::Number), 5),
+        ownLine(column("Clear", K::Number), 6),
+        ownLine(column("Dpth/Ps", K::Number), 7),
+        ownLine(column("Power", K::Number), 8),
+        ownLine(column("Dwell", K::Number), 9),
+        ownLine(column("Pause", K::Integer), 10),
+        ownLine(column("A/F Out", K::Number), 11),
+        ownLine(column("DispRate", K::Number), 12),
+        ownLine(column("EShutoff", K::Number), 13),
+        ownLine(column("ZModifier", K::Number), 14),
+        ownLine(column("XModifier", K::Number), 15),
+        ownLine(column("YModifier", K::Number), 16),
     };
     return columns;
 }
@@ -160,11 +167,37 @@ Result<ToolTable> asWritten(const TableRows &table)
     return out;
 }
 
-Result<QByteArray> write(const TableRows &table)
+namespace {
+
+// Why a cell cannot be written as its column keeps it, naming the column and the tool's row;
+// typed says which cells to check as typed numbers.
+Status refuseCells(const TableRows &rows, const ColumnTable::Typed &typed)
 {
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < Columns; ++c) {
+            if (typed && !typed(r, c))
+                continue;
+            const Result<QString> one = table().stored(c, r, rows[r].value(c), bool(typed));
+            if (!one)
+                return Status::failure(one.error(), one.kind());
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+Result<QByteArray> write(const TableRows &table, const ColumnTable::Typed &typed)
+{
+    if (typed) {
+        if (const Status s = refuseCells(table, typed); !s)
+            return Result<QByteArray>::failure(s.error(), s.kind());
+    }
     const Result<ToolTable> stored = asWritten(table);
     if (!stored)
         return Result<QByteArray>::failure(stored.error(), stored.kind());
+    if (const Status s = refuseCells(*stored, {}); !s)
+        return Result<QByteArray>::failure(s.error(), s.kind());
     QStringList lines;
     for (const ToolRow &row : *stored)
         lines << block().writeLines(row);
@@ -172,6 +205,14 @@ Result<QByteArray> write(const TableRows &table)
         return Result<QByteArray>::failure(s.error(), s.kind());
     return TextFile::joinCrLf(lines);
 }
+
+Loaded<TableRows> readRows(const QByteArray &bytes)
+{
+    const Loaded<ToolTable> read = ToolFile::read(bytes, ToolTable());
+    return { read.value, read.status };
+}
+
+const TableKinds::Registration registered(FileKind::Tools, &table, { &readRows, &write });
 
 Status SaveToolFile(const QString &path, ToolTable &table)
 {

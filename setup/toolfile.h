@@ -76,8 +76,13 @@ Loaded<ToolTable> LoadToolFile(const QString &path, const ToolTable &table);
 // (rounded halves to even). A Pause cell that is no such number fails naming its tool, and
 // nothing is taken.
 Result<ToolTable> asWritten(const TableRows &table);
-// The 224 lines of asWritten(table). A value holding a line break is refused.
-Result<QByteArray> write(const TableRows &table);
+// The 224 lines of asWritten(table). A value holding a line break or a character the 8-bit set
+// cannot hold, or a comma in a part of the comma line, is refused naming its column and tool
+// ("Power on line 3 must not hold a comma"); so is a cell typed says was typed that is no
+// number of its column.
+Result<QByteArray> write(const TableRows &table, const ColumnTable::Typed &typed = {});
+// The rows of a file read over a new table: the reader of the tool table's registration.
+Loaded<TableRows> readRows(const QByteArray &bytes);
 // Sets table to asWritten(table), then writes the file whole.
 Status SaveToolFile(const QString &path, ToolTable &table);
 

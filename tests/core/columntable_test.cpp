@@ -97,6 +97,39 @@ TEST(ColumnTable, TrimmedLinesKeptTextsAndARestOfLineColumn)
         << "lines read from within a file are named by their place in it";
 }
 
+TEST(ColumnTable, QuotedRowsThatKeepTheirEndsAndDropEmptyRows)
+{
+    // The schedules' rows: a field a line ends on keeps what it holds, a closing quote too.
+    static const ColumnTable two { ColumnTable::Quoting::QuotedKeepingEnds,
+        { ColumnTable::text("A"), ColumnTable::text("B") }, ColumnTable::EmptyRows::Dropped };
+    static const ColumnTable three { ColumnTable::Quoting::QuotedKeepingEnds,
+        { ColumnTable::text("A"), ColumnTable::text("B"), ColumnTable::text("C") }, ColumnTable::EmptyRows::Dropped };
+    const struct
+    {
+        const char *line;
+        int columns;
+        QStringList cells;
+    } cases[] = {
+        { R"("A","B")", 2, { "A", "B" } },
+        { R"("A")", 2, { "A\"", "" } },
+        { R"(A,B)", 2, { "", "" } },
+        { "", 2, { "", "" } },
+        { R"(xx"A","B","C")", 2, { "A", "B" } },
+        { R"("","J")", 2, { "", "J" } },
+        { R"(" a ","b"c)", 2, { " a ", "b" } },
+        { R"("A","B","C")", 3, { "A", "B", "C" } },
+        { R"("A","B")", 3, { "A", "B\"", "" } },
+        { R"("A","B","C","D")", 3, { "A", "B", "C" } },
+        { "no quotes", 3, { "", "", "" } },
+        { R"("A)", 3, { "A", "", "" } },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.cells, (c.columns == 2 ? two : three).readLine(QString::fromLatin1(c.line)).valueOr({})) << c.line;
+    EXPECT_EQ(
+        QByteArray("\" \",\"\"\r\n\"\",\"J\"\r\n"), two.write({ { "", "" }, { " ", "" }, { "", "J" } }).valueOr({}))
+        << "only all-empty rows are dropped; a blank makes a row count";
+}
+
 TEST(ColumnTable, MissingFileIsAnEmptyTableAndAFailedWriteLeavesTheOldFile)
 {
     TempHome home;

@@ -12,10 +12,13 @@
 //
 // test_mainwindow, which links every folder, runs every row and fails for a registered kind
 // without one. The sample should hold a few rows with most fields set, and end with CR LF, as
-// the controller's files do.
+// the controller's files do. A kind registered with its own reader and writer (the tool table)
+// runs every case through them, but for those of single lines.
 
 #include "core/columntable.h"
 #include "core/document.h"
+
+#include <optional>
 
 #include <QByteArray>
 
@@ -80,7 +83,13 @@ protected:
     void SetUp() override;
     const ColumnTable &table() const { return GetParam().table(); }
     const QByteArray &sample() const { return GetParam().sample; }
-    TableRows sampleRows() const { return table().read(sample()).value; }
+    // The kind's reader and writer: its registration's (a file not one line a row brings its
+    // own), else the table's.
+    Loaded<TableRows> read(const QByteArray &bytes) const;
+    Result<QByteArray> write(const TableRows &rows, const ColumnTable::Typed &typed = {}) const;
+    // Whether the file is one line a row; the cases of single lines run only on such files.
+    bool linePerRow() const;
+    TableRows sampleRows() const { return read(sample()).value; }
     // The first column for which pick holds, -1 when none does.
     template <typename Pick> int firstColumn(Pick pick) const
     {
@@ -92,4 +101,7 @@ protected:
     static bool isNumber(const Field &f) { return f.kind == FieldKind::Integer || f.kind == FieldKind::Number; }
     // The sample's rows with one cell holding text, as the writer is given it.
     TableRows withCell(int row, int column, const QString &text) const;
+
+private:
+    std::optional<TableKinds::Registered> m_registered;
 };

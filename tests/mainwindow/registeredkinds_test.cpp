@@ -1,6 +1,7 @@
-// Every kind declared as a KindSpec is in the shared kind test. This program links every
-// folder, so every registered kind is here, and it compiles every folder's kinds_test.cpp, so
-// every row is here too.
+// Every configuration kind is in the shared tests, or says why it fits neither shape; every kind
+// declared as a KindSpec or a column table has its row. This program links every folder, so
+// every registered kind is here, and it compiles every folder's kinds_test.cpp, so every row is
+// here too.
 #include "core/kindspec.h"
 #include "tests/core/kindtest.h"
 #include "tests/core/tablekindtest.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 
 namespace {
 
@@ -39,6 +41,38 @@ TEST(RegisteredKinds, EveryTableKindHasARowOfTheSharedTableKindTest)
     }
     for (const TableKindRow &row : TableKindRows::all())
         EXPECT_TRUE(tables.contains(&row.table())) << row.name << ": its kind registers beside its declaration";
+}
+
+TEST(RegisteredKinds, EveryConfigurationKindHasARowOrSaysWhyItFitsNeitherShape)
+{
+    const QList<FileKind> kinds = FileKinds::configurationKinds();
+    ASSERT_FALSE(kinds.isEmpty()) << "the file-kind table marks its configuration kinds";
+    int withRows = 0;
+    for (const FileKind kind : kinds) {
+        QStringList rows;
+        for (const KindRow &row : KindRows::all()) {
+            if (row.kind().kind == kind)
+                rows << QLatin1String(row.name);
+        }
+        for (const TableKindRow &row : TableKindRows::all()) {
+            const std::optional<TableKinds::Registered> registered = TableKinds::of(&row.table());
+            if (registered && registered->kind == kind)
+                rows << QLatin1String(row.name);
+        }
+        const QString why = KindShapes::whyNeither(kind);
+        const std::string extension = FileKinds::info(kind).extension.toStdString();
+        EXPECT_TRUE(rows.isEmpty() != why.isEmpty())
+            << "." << extension
+            << (rows.isEmpty() ? " has no row of the shared tests: declare it as a KindSpec or a column table, "
+                                 "or say why it fits neither beside its declaration (KindShapes::Neither)"
+                               : " has rows and a reason to fit neither shape");
+        withRows += rows.isEmpty() ? 0 : 1;
+        // What the shared tests run, kind by kind, for whoever reads the output.
+        std::cout << "  ." << extension << ": "
+                  << (rows.isEmpty() ? "fits neither shape: " + why : rows.join(QStringLiteral(", "))).toStdString()
+                  << "\n";
+    }
+    std::cout << "  " << withRows << " of " << kinds.size() << " configuration kinds have rows of the shared tests\n";
 }
 
 } // namespace

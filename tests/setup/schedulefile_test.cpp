@@ -8,31 +8,6 @@
 
 namespace {
 
-TEST(ScheduleRow, QuotedRowSplit)
-{
-    const struct
-    {
-        const char *line;
-        int columns;
-        QStringList cells;
-    } cases[] = {
-        { R"("A","B")", 2, { "A", "B" } },
-        { R"("A")", 2, { "A\"", "" } },
-        { R"(A,B)", 2, { "", "" } },
-        { "", 2, { "", "" } },
-        { R"(xx"A","B","C")", 2, { "A", "B" } },
-        { R"("","J")", 2, { "", "J" } },
-        { R"(" a ","b"c)", 2, { " a ", "b" } },
-        { R"("A","B","C")", 3, { "A", "B", "C" } },
-        { R"("A","B")", 3, { "A", "B\"", "" } },
-        { R"("A","B","C","D")", 3, { "A", "B", "C" } },
-        { "no quotes", 3, { "", "", "" } },
-        { R"("A)", 3, { "A", "", "" } },
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(c.cells, ScheduleRow::split(QString::fromLatin1(c.line), c.columns)) << c.line;
-}
-
 TEST(ScheduleRow, GridButtons)
 {
     const ScheduleRows three { { "a" }, { "b" }, { "c" } };

@@ -58,6 +58,22 @@ const ColumnTable &TableKindRow::table() const
 void TableKindTest::SetUp()
 {
     ASSERT_GT(table().columnCount(), 0) << GetParam().name << " declares its columns";
+    m_registered = TableKinds::of(&table());
+}
+
+Loaded<TableRows> TableKindTest::read(const QByteArray &bytes) const
+{
+    return m_registered ? m_registered->read(bytes) : table().read(bytes);
+}
+
+Result<QByteArray> TableKindTest::write(const TableRows &rows, const ColumnTable::Typed &typed) const
+{
+    return m_registered ? m_registered->write(rows, typed) : table().write(rows, typed);
+}
+
+bool TableKindTest::linePerRow() const
+{
+    return !m_registered || m_registered->linePerRow();
 }
 
 TableRows TableKindTest::withCell(int row, int column, const QString &text) const
@@ -69,21 +85,23 @@ TableRows TableKindTest::withCell(int row, int column, const QString &text) cons
 
 TEST_P(TableKindTest, TheSampleRoundTripsByteForByte)
 {
-    const Loaded<TableRows> read = table().read(sample());
-    ASSERT_TRUE(read.ok()) << read.status.error().toStdString();
-    ASSERT_GE(read.value.size(), 2) << "a sample of one row tests little";
-    for (const QStringList &row : read.value)
+    const Loaded<TableRows> rows = read(sample());
+    ASSERT_TRUE(rows.ok()) << rows.status.error().toStdString();
+    ASSERT_GE(rows.value.size(), 2) << "a sample of one row tests little";
+    for (const QStringList &row : rows.value)
         EXPECT_EQ(table().columnCount(), row.size());
-    const Result<QByteArray> written = table().write(read.value);
+    const Result<QByteArray> written = write(rows.value);
     ASSERT_TRUE(written.ok()) << written.error().toStdString();
     EXPECT_EQ(sample(), *written);
     QByteArray bare = sample();
     bare.replace("\r\n", "\n");
-    EXPECT_EQ(read.value, table().read(bare).value) << "a bare LF ends a line as CR LF does";
+    EXPECT_EQ(rows.value, read(bare).value) << "a bare LF ends a line as CR LF does";
 }
 
 TEST_P(TableKindTest, AnEmptyFileIsNoRowsAndNoRowsAnEmptyFile)
 {
+    if (!linePerRow())
+        GTEST_SKIP() << GetParam().name << " is not one line a row";
     const Loaded<TableRows> read = table().read(QByteArray());
     EXPECT_TRUE(read.ok());
     EXPECT_TRUE(read.value.isEmpty());
@@ -92,6 +110,8 @@ TEST_P(TableKindTest, AnEmptyFileIsNoRowsAndNoRowsAnEmptyFile)
 
 TEST_P(TableKindTest, LinesAreCutAndFilledToTheColumns)
 {
+    if (!linePerRow())
+        GTEST_SKIP() << GetParam().name << " is not one line a row";
     const QStringList empty = table().emptyRow();
     ASSERT_EQ(table().columnCount(), empty.size());
     const QByteArray firstLine = sample().left(sample().indexOf("\r\n"));
@@ -111,7 +131,8 @@ TEST_P(TableKindTest, LinesAreCutAndFilledToTheColumns)
     const Case cases[] = {
         { "", trims ? QStringList() : empty,
             trims ? "a blank line is no record" : "an empty line is a record of empty fields" },
-        { firstLine.left(firstLine.indexOf(',')), onlyFirst, "fields missing at the end read as empty ones" },
+        { firstLine.left(firstLine.indexOf(table().quoted() ? "\",\"" : ",")), onlyFirst,
+            "fields missing at the end read as empty ones" },
         { firstLine + ",more,and more", table().takesRest(last) ? longer : first,
             table().takesRest(last) ? "the last column takes the rest of the line"
                                     : "text after the last column is dropped" },
@@ -137,10 +158,10 @@ TEST_P(TableKindTest, EightBitBytesSurviveTheRoundTrip)
         GTEST_SKIP() << GetParam().name << " holds no text column";
     const QString bytes = Text8::decode("\x80\x96\x91\x92\x93\x94\x81\xe9");
     const TableRows rows = withCell(0, text, bytes);
-    const Result<QByteArray> written = table().write(rows);
+    const Result<QByteArray> written = write(rows);
     ASSERT_TRUE(written.ok()) << written.error().toStdString();
     EXPECT_TRUE(written->contains("\x80\x96\x91\x92\x93\x94\x81\xe9"));
-    EXPECT_EQ(rows, table().read(*written).value);
+    EXPECT_EQ(rows, read(*written).value);
 }
 
 TEST_P(TableKindTest, TheWriterRefusesWhatTheFileCannotHoldNamingColumnAndLine)
@@ -150,14 +171,13 @@ TEST_P(TableKindTest, TheWriterRefusesWhatTheFileCannotHoldNamingColumnAndLine)
     for (int c = 0; c < table().columnCount(); ++c) {
         const QString where = table().heading(c) + line;
         // What would move the later fields: a comma, or a double quote where fields are quoted.
-        const QString separator
-            = table().quoting() == ColumnTable::Quoting::Quoted ? QStringLiteral("a\"b") : QStringLiteral("a,b");
+        const QString separator = table().quoted() ? QStringLiteral("a\"b") : QStringLiteral("a,b");
         // What the editor hands the writer as typed: the one cell changed.
         const ColumnTable::Typed typed = [last, c](int row, int column) { return row == last && column == c; };
         for (const QString &bad : { separator, QStringLiteral("1\r\n2"), QStringLiteral("\u03a9") }) {
             if (bad.contains(QLatin1Char(',')) && table().takesRest(c))
                 continue;
-            const Result<QByteArray> written = table().write(withCell(last, c, bad), typed);
+            const Result<QByteArray> written = write(withCell(last, c, bad), typed);
             EXPECT_EQ(ErrorKind::Refused, written.kind()) << where.toStdString() << ": " << bad.toStdString();
             EXPECT_TRUE(written.error().contains(where)) << written.error().toStdString();
         }
@@ -170,7 +190,7 @@ TEST_P(TableKindTest, TheWriterRefusesWhatTheFileCannotHoldNamingColumnAndLine)
         if (range)
             refused << Numbers::general(range->second + 1) << Numbers::general(range->first - 1);
         for (const QString &bad : refused) {
-            const Result<QByteArray> written = table().write(withCell(last, c, bad), typed);
+            const Result<QByteArray> written = write(withCell(last, c, bad), typed);
             EXPECT_EQ(ErrorKind::Refused, written.kind()) << where.toStdString() << ": " << bad.toStdString();
             EXPECT_TRUE(written.error().contains(where) && written.error().contains(bad))
                 << written.error().toStdString();
@@ -180,6 +200,8 @@ TEST_P(TableKindTest, TheWriterRefusesWhatTheFileCannotHoldNamingColumnAndLine)
 
 TEST_P(TableKindTest, ANumberTheColumnCannotHoldStopsTheReadNamingTheLine)
 {
+    if (!linePerRow())
+        GTEST_SKIP() << GetParam().name << " is not one line a row";
     const int number = firstColumn([](const Field &f) { return f.kind == FieldKind::Integer; });
     if (number < 0)
         GTEST_SKIP() << GetParam().name << " holds text only: every line reads";
@@ -208,7 +230,7 @@ TEST_P(TableKindTest, TheEditorWritesWhatTheKindWrites)
     ASSERT_TRUE(loaded.ok()) << loaded.error().toStdString();
     const Status saved = document->save();
     ASSERT_TRUE(saved.ok()) << saved.error().toStdString();
-    const Result<QByteArray> written = table().write(table().read(sample()).value);
+    const Result<QByteArray> written = write(read(sample()).value);
     ASSERT_TRUE(written.ok()) << written.error().toStdString();
     EXPECT_EQ(GetParam().before + *written, home.read(QStringLiteral("SAMPLE.TBL")));
     EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(QLatin1Char('\n')).toStdString();
