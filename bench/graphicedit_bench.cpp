@@ -197,6 +197,20 @@ std::vector<EditTime> editTimes(const QString &folder, int lines)
     return times;
 }
 
+// The table of edits on the big job beside the same edits on the anchor job.
+void printEditTimes(const QString &folder)
+{
+    const std::vector<EditTime> big = editTimes(folder, 100000);
+    const std::vector<EditTime> small = editTimes(folder, 1000);
+    std::printf("\nEach edit until the window is idle, processor / wall ms (goal 100 ms; anchor: 1,000 lines)\n");
+    std::printf("%-24s %22s %22s        %s\n", "edit", "100,000 lines", "1,000 lines", "picture painted last");
+    for (size_t k = 0; k < big.size(); ++k) {
+        const bool met = big[k].processor <= 100 && big[k].wall <= 100;
+        std::printf("%-24s %9.1f / %9.1f  %9.1f / %9.1f  %-7s %5.1f%%\n", big[k].kind, big[k].processor, big[k].wall,
+            small[k].processor, small[k].wall, met ? "met" : "NOT MET", big[k].painted);
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -212,6 +226,11 @@ int main(int argc, char **argv)
     }
     QTemporaryDir home;
     qputenv("TORVANE_HOME", home.path().toLocal8Bit());
+    // BENCH_EDITS_ONLY: only the table of edits (for profiling them alone).
+    if (qEnvironmentVariableIsSet("BENCH_EDITS_ONLY")) {
+        printEditTimes(home.path());
+        return 0;
+    }
     const QString path = home.filePath(QStringLiteral("BIG.JOB"));
     const QByteArray job = benchJob(100000);
     QFile file(path);
@@ -358,14 +377,6 @@ int main(int argc, char **argv)
         reached, played, reached / (played / 1000), pass, 100000 / (pass / 1000));
     delete editor;
 
-    const std::vector<EditTime> big = editTimes(home.path(), 100000);
-    const std::vector<EditTime> small = editTimes(home.path(), 1000);
-    std::printf("\nEach edit until the window is idle, processor / wall ms (goal 100 ms; anchor: 1,000 lines)\n");
-    std::printf("%-24s %22s %22s        %s\n", "edit", "100,000 lines", "1,000 lines", "picture painted last");
-    for (size_t k = 0; k < big.size(); ++k) {
-        const bool met = big[k].processor <= 100 && big[k].wall <= 100;
-        std::printf("%-24s %9.1f / %9.1f  %9.1f / %9.1f  %-7s %5.1f%%\n", big[k].kind, big[k].processor, big[k].wall,
-            small[k].processor, small[k].wall, met ? "met" : "NOT MET", big[k].painted);
-    }
+    printEditTimes(home.path());
     return 0;
 }

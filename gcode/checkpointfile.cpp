@@ -57,6 +57,7 @@ void CheckpointFile::open(const QString &jobFilename)
     lock.unlock();
     QFile::remove(m_path);
     m_blocks.clear();
+    m_ends.clear();
     m_last = m_current = 0;
 }
 
@@ -135,6 +136,7 @@ Status CheckpointFile::Checkpoint(const QByteArray &text, qint32 current)
     // The blocks of the last write are kept, so a recording does not read the file back.
     QList<Block> blocks = m_last > 0 ? m_blocks : QList<Block>();
     qint32 last = m_last;
+    bool renumbered = false;
     if (m_current < m_last) {
         // A change after an undo: the undone states go.
         const qint32 keep = m_current;
@@ -146,17 +148,13 @@ Status CheckpointFile::Checkpoint(const QByteArray &text, qint32 current)
         for (Block &b : blocks)
             --b.number;
         last = m_last - 1;
+        renumbered = true;
     }
     const qint32 number = last + 1;
     blocks.append({ number, current, text });
-    qsizetype size = 0;
-    for (const Block &b : std::as_const(blocks))
-        size += b.text.size() + 80;
-    QByteArray out;
-    out.reserve(size);
-    for (const Block &b : std::as_const(blocks))
-        appendBlock(out, b);
-    const auto written = WriteWholeFile(m_path, out);
+    // The blocks kept stand in the file as they are: the new one is appended after them (the
+    // undone ones cut off first). Only a renumbering writes every block again.
+    const Status written = renumbered || blocks.size() == 1 ? writeWhole(blocks) : writeAfter(blocks);
     if (!written)
         return fail(written.error());
     m_blocks = std::move(blocks);
@@ -164,17 +162,60 @@ Status CheckpointFile::Checkpoint(const QByteArray &text, qint32 current)
     return {};
 }
 
+Status CheckpointFile::writeWhole(const QList<Block> &blocks)
+{
+    qsizetype size = 0;
+    for (const Block &b : blocks)
+        size += b.text.size() + 80;
+    QByteArray out;
+    out.reserve(size);
+    std::vector<qsizetype> ends;
+    for (const Block &b : blocks) {
+        appendBlock(out, b);
+        ends.push_back(out.size());
+    }
+    const auto written = WriteWholeFile(m_path, out);
+    if (written)
+        m_ends = std::move(ends);
+    return written;
+}
+
+Status CheckpointFile::writeAfter(const QList<Block> &blocks)
+{
+    // The file must still be the one last written, else it is written whole.
+    const qsizetype kept = blocks.size() - 1;
+    QFile file(m_path);
+    if (m_ends.size() != size_t(m_blocks.size()) || kept > m_blocks.size()
+        || !file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)
+        || file.size() != (m_ends.empty() ? 0 : m_ends.back()))
+        return writeWhole(blocks);
+    const qsizetype oldSize = file.size();
+    const qsizetype from = kept == 0 ? 0 : m_ends[size_t(kept - 1)];
+    const QByteArray block = format(blocks.back());
+    const bool done = file.resize(from) && file.seek(from) && file.write(block) == block.size() && file.flush();
+    if (!done) {
+        const QString why = file.errorString();
+        // Back to what the file held: the part appended goes, the undone blocks cut off return.
+        file.close();
+        if (from == oldSize)
+            QFile(m_path).resize(oldSize);
+        else
+            writeWhole(m_blocks);
+        return Status::failure(why);
+    }
+    m_ends.resize(size_t(kept));
+    m_ends.push_back(from + block.size());
+    return {};
+}
+
 Result<CheckpointFile::Block> CheckpointFile::LoadCheckpoint(qint32 n) const
 {
-    const auto fail
-        = [](const QString &why) { return Result<Block>::failure(QStringLiteral("LoadCheckpoint() ") + why); };
-    const auto bytes = ReadWholeFile(m_path);
-    if (!bytes)
-        return fail(bytes.error());
-    for (const Block &b : parse(*bytes))
+    // The blocks the file holds are those of the last write, kept: none is read back.
+    for (const Block &b : m_blocks)
         if (b.number == n)
             return b;
-    return fail(QStringLiteral("The history has no block ") + QString::number(n));
+    return Result<Block>::failure(
+        QStringLiteral("LoadCheckpoint() ") + QStringLiteral("The history has no block ") + QString::number(n));
 }
 
 bool CheckpointFile::canStep(Direction direction) const
@@ -198,5 +239,6 @@ void CheckpointFile::DeleteCheckpointFile()
     if (!m_path.isEmpty())
         QFile::remove(m_path);
     m_blocks.clear();
+    m_ends.clear();
     m_last = m_current = 0;
 }

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <vector>
+
 // The job editor's undo history: a file of numbered blocks, each the editor's whole text and
 // its current line at one recorded moment. Block n is
 //   "&%&%&%&%&%&%&%&%&%&%," n "," current CR LF, the text, CR LF, "&@&@&@&@&@&@&@&@&@&@" CR LF.
@@ -44,10 +46,12 @@ public:
     qint32 last() const { return m_last; }
     qint32 currentBlock() const { return m_current; }
 
-    // Records text and current as a new block (the file is written whole or not at all).
+    // Records text and current as a new block: the file gets the block after the ones kept
+    // (written whole when the blocks are renumbered), and on failure holds what it held.
     // A failure reads "Checkpoint() " and why; the counters keep the values they had.
     Status Checkpoint(const QByteArray &text, qint32 current);
-    // Block n from the file; "LoadCheckpoint() " and why when it cannot be had.
+    // Block n as the file holds it (kept since it was written); "LoadCheckpoint() " and why
+    // when there is none.
     Result<Block> LoadCheckpoint(qint32 n) const;
     // Which way a restore goes: to the block before the current one, or the one after.
     enum class Direction { Back = -1, Forward = 1 };
@@ -68,9 +72,15 @@ public:
 private:
     void release();
     static void appendBlock(QByteArray &out, const Block &block);
+    // The file made to hold blocks, written whole or not at all.
+    Status writeWhole(const QList<Block> &blocks);
+    // The last of blocks written after the others, which the file holds already (the blocks
+    // after them cut off); written whole when the file is not the one last written.
+    Status writeAfter(const QList<Block> &blocks);
 
     QString m_path;
     qint32 m_last = 0;
     qint32 m_current = 0;
     QList<Block> m_blocks; // what the file holds since the last write
+    std::vector<qsizetype> m_ends; // where each of them ends in the file
 };

@@ -11,6 +11,7 @@
 #include "gcode/jobdocument.h"
 #include "gcode/jobtext.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -593,29 +594,57 @@ Result<bool> ParseMoveLine(QByteArrayView line, ParsedMove &move)
     return true;
 }
 
-QByteArray FormatMoveLine(const ParsedMove &move, const QString &format)
-{
-    const auto f = [&](float v) { return Numbers::format(v, format).toLatin1(); };
-    if (move.i == -9999 || move.j == -9999) {
-        QByteArray out = (move.feed ? "G01X" : "G00X") + f(move.x) + 'Y' + f(move.y);
-        if (move.hasZ)
-            out += 'Z' + f(move.z);
-        return out;
-    }
-    return (move.clockwise ? "G02" : "G03") + QByteArray("X") + f(move.x) + 'Y' + f(move.y) + 'I' + f(move.i) + 'J'
-        + f(move.j);
-}
-
 namespace {
 
-// One line moved by (dx, dy), in the upper case the editor writes; std::nullopt for a line that
-// moves nothing.
-Result<std::optional<QByteArray>> offsetLine(QByteArrayView line, float dx, float dy, const QString &format)
+// The numbers of the lines the offset writes, in the units format: read once for all of them.
+class MoveWriter
 {
-    using Out = Result<std::optional<QByteArray>>;
-    const QByteArray upper = line.toByteArray().toUpper();
+public:
+    explicit MoveWriter(const QString &format)
+        : m_format(format)
+        , m_pattern(format)
+    { }
+    void number(QByteArray &out, float value) const
+    {
+        if (std::isfinite(value))
+            m_pattern.append(out, value);
+        else
+            out += Numbers::format(value, m_format).toLatin1();
+    }
+    void move(QByteArray &out, const ParsedMove &move) const
+    {
+        const bool arc = move.i != -9999 && move.j != -9999;
+        out += arc ? (move.clockwise ? "G02X" : "G03X") : (move.feed ? "G01X" : "G00X");
+        number(out, move.x);
+        out += 'Y';
+        number(out, move.y);
+        if (arc) {
+            out += 'I';
+            number(out, move.i);
+            out += 'J';
+            number(out, move.j);
+        } else if (move.hasZ) {
+            out += 'Z';
+            number(out, move.z);
+        }
+    }
+
+private:
+    QString m_format;
+    Numbers::Pattern m_pattern;
+};
+
+// One line moved by (dx, dy), in the upper case the editor writes, appended to out; false for
+// a line that moves nothing (nothing appended).
+Result<bool> offsetLine(QByteArray &out, QByteArrayView line, float dx, float dy, const MoveWriter &writer)
+{
+    // Most lines are upper case already: only the others are copied to be raised.
+    QByteArray raised;
+    const bool lower = std::any_of(line.begin(), line.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    if (lower)
+        raised = line.toByteArray().toUpper();
+    const QByteArrayView upper = lower ? QByteArrayView(raised) : line;
     const QByteArrayView prefix = left(upper, 4);
-    const auto f = [&](float v) { return Numbers::format(v, format).toLatin1(); };
     // A move along one axis keeps the words after its number (a Z, a feed) as they stand.
     const auto alongOneAxis = [&](float moved) {
         const QByteArrayView rest = mid(upper, 4);
@@ -624,8 +653,10 @@ Result<std::optional<QByteArray>> offsetLine(QByteArrayView line, float dx, floa
             && ((rest[k] >= '0' && rest[k] <= '9') || rest[k] == '.' || rest[k] == '-' || rest[k] == '+'
                 || rest[k] == ' '))
             ++k;
-        return Out(
-            std::optional<QByteArray>(prefix.toByteArray() + f(number(rest) + moved) + rest.sliced(k).toByteArray()));
+        out += prefix;
+        writer.number(out, number(rest) + moved);
+        out += rest.sliced(k);
+        return Result<bool>(true);
     };
     if (prefix == "G00Y" || prefix == "G01Y")
         return alongOneAxis(dy);
@@ -633,35 +664,50 @@ Result<std::optional<QByteArray>> offsetLine(QByteArrayView line, float dx, floa
         const auto iAt = splitAt(mid(upper, 4), 'I');
         const auto jAt = iAt ? splitAt(iAt->after, 'J') : std::nullopt;
         if (!jAt)
-            return Out::failure(QStringLiteral("The turn has no I or J"), ErrorKind::Format);
+            return Result<bool>::failure(QStringLiteral("The turn has no I or J"), ErrorKind::Format);
         const auto pAt = splitAt(jAt->after, 'P');
-        QByteArray out = "G05T" + iAt->before.toByteArray() + 'I' + f(number(jAt->before) + dx) + 'J'
-            + f(number(pAt ? pAt->before : jAt->after) + dy);
-        if (pAt)
-            out += 'P' + pAt->after.toByteArray();
-        return Out(std::optional<QByteArray>(out));
+        out += "G05T";
+        out += iAt->before;
+        out += 'I';
+        writer.number(out, number(jAt->before) + dx);
+        out += 'J';
+        writer.number(out, number(pAt ? pAt->before : jAt->after) + dy);
+        if (pAt) {
+            out += 'P';
+            out += pAt->after;
+        }
+        return true;
     }
     if ((prefix == "G00X" || prefix == "G01X") && !splitAt(mid(upper, 4), 'Y'))
         return alongOneAxis(dx);
     ParsedMove move;
     const auto parsed = ParseMoveLine(upper, move);
     if (!parsed)
-        return Out::failure(parsed.error(), ErrorKind::Format);
+        return Result<bool>::failure(parsed.error(), ErrorKind::Format);
     if (!*parsed)
-        return Out(std::optional<QByteArray>());
+        return false;
     move.x += dx;
     move.y += dy;
     if (move.i != -9999 && move.j != -9999) {
         move.i += dx;
         move.j += dy;
     }
-    return Out(std::optional<QByteArray>(FormatMoveLine(move, format)));
+    writer.move(out, move);
+    return true;
 }
 
 } // namespace
 
+QByteArray FormatMoveLine(const ParsedMove &move, const QString &format)
+{
+    QByteArray out;
+    MoveWriter(format).move(out, move);
+    return out;
+}
+
 Result<QByteArray> OffsetFile(QByteArrayView text, float dx, float dy, const QString &format)
 {
+    const MoveWriter writer(format);
     QByteArray out;
     out.reserve(text.size() + text.size() / 4);
     qsizetype from = 0;
@@ -673,12 +719,13 @@ Result<QByteArray> OffsetFile(QByteArrayView text, float dx, float dy, const QSt
             end = text.size();
         const QByteArrayView line = mid(text, from, end - from);
         ++lineNo;
-        const auto moved = offsetLine(line, dx, dy, format);
+        const auto moved = offsetLine(out, line, dx, dy, writer);
         if (!moved)
             return Result<QByteArray>::failure(
                 QStringLiteral("OffsetFile() #") + QString::number(lineNo) + QLatin1Char(' ') + moved.error(),
                 ErrorKind::Format);
-        out += *moved ? **moved : line.toByteArray();
+        if (!*moved)
+            out += line;
         out += CrLf;
         from = next;
     }

@@ -539,6 +539,52 @@ TEST_F(History, ANewEditAfterUndoDropsTheUndoneAndSaveStartsAfresh)
     EXPECT_EQ(history.Undo()->text, QByteArray("after save"));
 }
 
+// Edits, undos, edits after undos and renumberings in turn: after each the file holds exactly
+// the blocks the history gives back, numbered from 1, and a file changed behind the history's
+// back is written whole again.
+TEST_F(History, TheFileHoldsEveryBlockKeptThroughUndosAndRenumbering)
+{
+    CheckpointFile history;
+    history.open(QStringLiteral("D.JOB"));
+    const auto expectFileMatches = [&](const char *after) {
+        QByteArray expected;
+        for (qint32 n = 1; n <= history.last(); ++n) {
+            const auto block = history.LoadCheckpoint(n);
+            ASSERT_TRUE(block) << after;
+            expected += CheckpointFile::format(*block);
+        }
+        EXPECT_EQ(readFile(history.path()), expected) << after;
+    };
+    const QByteArray big(300000, 'W'); // texts of every size, empty ones too
+    const QList<QByteArray> texts = { "A\r\n", big, QByteArray(), big + "B", "C" };
+    int made = 0;
+    const auto edit = [&](int times) {
+        for (int k = 0; k < times; ++k, ++made)
+            ASSERT_TRUE(history.Checkpoint(texts[made % texts.size()] + QByteArray::number(made), made));
+    };
+    edit(3);
+    expectFileMatches("three edits");
+    history.Undo();
+    history.Undo();
+    edit(1);
+    expectFileMatches("an edit after two undos");
+    EXPECT_EQ(history.last(), 2);
+    EXPECT_EQ(history.LoadCheckpoint(1)->text, texts[0] + "0");
+    edit(12);
+    expectFileMatches("twelve edits more");
+    EXPECT_EQ(history.last(), CheckpointFile::MaxBlocks);
+    history.Undo();
+    edit(1);
+    expectFileMatches("an edit after an undo of a full history");
+    QFile changed(history.path());
+    ASSERT_TRUE(changed.open(QIODevice::Append));
+    changed.write("noise");
+    changed.close();
+    history.Undo();
+    edit(1);
+    expectFileMatches("an edit after the file was changed");
+}
+
 TEST_F(History, TwoEditorsOnOneNameKeepTheirOwnFiles)
 {
     auto first = std::make_unique<CheckpointFile>();
