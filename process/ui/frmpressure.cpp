@@ -4,6 +4,7 @@
 #include "core/ui/gridcelleditor.h"
 #include "core/ui/shell.h"
 #include "process/pressurechart.h"
+#include "process/pressuremodel.h"
 
 #include <QChart>
 #include <QChartView>
@@ -14,9 +15,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <QValueAxis>
 
@@ -44,8 +46,9 @@ frmPressure::frmPressure(Shell &shell, QWidget *parent)
     auto *frame = new QGroupBox(this);
     frame->setObjectName(QStringLiteral("Frame1"));
     auto *row = new QHBoxLayout(frame);
-    grid = new QTableWidget(1, 2, frame);
+    grid = new QTableView(frame);
     grid->setObjectName(QStringLiteral("grid"));
+    grid->setModel(new PressurePointModel(doc(), grid));
     grid->verticalHeader()->hide();
     grid->horizontalHeader()->hide();
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -99,26 +102,25 @@ frmPressure::frmPressure(Shell &shell, QWidget *parent)
     cellEditor->textBox()->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), cellEditor->textBox()));
     cellEditor->textBox()->installEventFilter(this);
-    connect(cellEditor, &GridCellEditor::cellEdited, this, [this](int r, int c, bool) { cellEdited(r, c); });
-    connect(grid, &QTableWidget::cellClicked, cellEditor, [this] { cellEditor->open(); });
-
-    connect(cmdAdd, &QPushButton::clicked, this, [this] {
-        doc().edit([](PressureProfile &p) { p.addPoint(); });
-        ShowProfile();
+    connect(grid, &QTableView::clicked, cellEditor, [this] { cellEditor->open(); });
+    // The document keeps its listeners; one that outlives the window does nothing.
+    doc().subscribe([window = QPointer<frmPressure>(this)] {
+        if (window)
+            window->ShowProfile();
     });
+
+    connect(cmdAdd, &QPushButton::clicked, this, [this] { doc().edit([](PressureProfile &p) { p.addPoint(); }); });
     connect(cmdDelete, &QPushButton::clicked, this, [this] {
         cellEditor->hide();
-        const int row = grid->currentRow() - 1;
+        const int row = grid->currentIndex().row() - 1;
         const Status deleted = doc().edit([row](PressureProfile &p) { return p.deletePoint(row); });
         if (!deleted)
             m_shell.prompts().message(deleted.error());
-        ShowProfile();
     });
     connect(cmdAdjust, &QPushButton::clicked, this, [this] {
         const Status adjusted = doc().edit([this](PressureProfile &p) { return p.adjustAll(txtAdjust->text()); });
         if (!adjusted)
             m_shell.prompts().message(adjusted.error());
-        ShowProfile();
     });
     connect(txtMax, &QLineEdit::textEdited, this, [this](const QString &text) {
         doc().edit([&](PressureProfile &p) {
@@ -156,7 +158,7 @@ bool frmPressure::fieldsMayBeWritten()
         txtMax->setFocus();
         txtMax->selectAll();
     } else {
-        grid->setCurrentCell(at.point + 1, at.column);
+        grid->setCurrentIndex(grid->model()->index(at.point + 1, at.column));
         cellEditor->open();
     }
     return false;
@@ -164,25 +166,6 @@ bool frmPressure::fieldsMayBeWritten()
 
 void frmPressure::ShowProfile()
 {
-    const GridCellEditor::Filling fill(*cellEditor);
-    const int row = grid->currentRow();
-    const int column = grid->currentColumn();
-    const QList<PressurePoint> &points = profile().points;
-    grid->setRowCount(int(points.size()) + 1);
-    auto cell = [this](int r, int c, const QString &text) {
-        auto *item = new QTableWidgetItem(text);
-        item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-        grid->setItem(r, c, item);
-    };
-    for (int c = 0; c < PressureFile::points().columnCount(); ++c)
-        cell(0, c, PressureFile::points().heading(c));
-    for (int i = 0; i < points.size(); ++i) {
-        cell(i + 1, 0, points[i].time.display());
-        cell(i + 1, 1, points[i].pressure.display());
-    }
-    if (row > 0 && row <= points.size())
-        grid->setCurrentCell(row, qMax(0, column));
-
     const QList<QPointF> plotted = pressureChartPoints(profile());
     m_series->replace(plotted);
     // The axes span the points, with a margin so that no point sits on the frame.
@@ -199,22 +182,10 @@ void frmPressure::ShowProfile()
     m_y->setRange(qMin(0.0, y0 - dy), y1 + dy);
 }
 
-void frmPressure::cellEdited(int row, int column)
-{
-    if (row < 1 || row > profile().points.size())
-        return;
-    const QString text = grid->item(row, column) ? grid->item(row, column)->text() : QString();
-    doc().edit([&](PressureProfile &p) {
-        PressurePoint &point = p.points[row - 1];
-        (column == 0 ? point.time : point.pressure) = PressureCell::typed(text);
-    });
-}
-
 void frmPressure::endCellEdit()
 {
     doc().edit([](PressureProfile &p) { p.sortByTime(); });
     cellEditor->hide();
-    ShowProfile();
 }
 
 bool frmPressure::eventFilter(QObject *watched, QEvent *event)

@@ -8,10 +8,11 @@ class QChart;
 class QChartView;
 class QLineEdit;
 class QLineSeries;
-class QTableWidget;
+class QTableView;
 class QValueAxis;
 
-// "Pressure File": a pressure profile's points in a grid edited in place, the same points in
+// "Pressure File": a pressure profile's points in a grid edited in place (a view of the
+// document's points through PressurePointModel), the same points in
 // an XY chart, Add, Delete and Adjust All, and the maximum time, on the named-file shell.
 class frmPressure : public NamedFileWindow
 {
@@ -24,7 +25,7 @@ public:
     QList<QPointF> chartPoints() const;
 
     QChartView *MSChart1;
-    QTableWidget *grid;
+    QTableView *grid;
     QPushButton *cmdAdd;
     QPushButton *cmdDelete;
     QLineEdit *txtAdjust;
@@ -41,8 +42,8 @@ protected:
 
 private:
     PressureDocument &doc() { return static_cast<PressureDocument &>(document()); }
+    // The chart follows the document.
     void ShowProfile();
-    void cellEdited(int row, int column);
     void endCellEdit();
 
     QLineSeries *m_series;

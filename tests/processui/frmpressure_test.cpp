@@ -9,18 +9,23 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
 
-QStringList column(QTableWidget *grid, int c)
+QStringList column(QTableView *grid, int c)
 {
     QStringList out;
-    for (int r = 0; r < grid->rowCount(); ++r)
-        out << (grid->item(r, c) ? grid->item(r, c)->text() : QString());
+    for (int r = 0; r < grid->model()->rowCount(); ++r)
+        out << grid->model()->index(r, c).data().toString();
     return out;
+}
+
+void setPressureCell(QTableView *grid, int r, int c)
+{
+    grid->setCurrentIndex(grid->model()->index(r, c));
 }
 
 class Pressure : public ::testing::Test
@@ -51,12 +56,12 @@ TEST_F(Pressure, CellEditsSortWhenTheEditEndsAndAdjustAllMovesTheChart)
     window.openOn("a.pre");
     ASSERT_EQ("A.PRE", window.cmbFile->currentText());
 
-    window.grid->setCurrentCell(1, 0);
+    setPressureCell(window.grid, 1, 0);
     window.cellEditor->open();
     QLineEdit *box = window.cellEditor->textBox();
     box->selectAll();
     QTest::keyClicks(box, "2-5x");
-    EXPECT_EQ("25", window.grid->item(1, 0)->text()) << "only digits and the point are typed";
+    EXPECT_EQ("25", window.grid->model()->index(1, 0).data().toString()) << "only digits and the point are typed";
     window.cmdAdd->setFocus();
     QApplication::processEvents();
     EXPECT_EQ((QStringList { "Time", "20", "25", "30" }), column(window.grid, 0)) << "sorted once the edit ended";
@@ -76,7 +81,7 @@ TEST_F(Pressure, CellEditsSortWhenTheEditEndsAndAdjustAllMovesTheChart)
 TEST_F(Pressure, DeleteKeepsTwoPointsAndSaveWritesWhatTheGridShows)
 {
     frmPressure window(shell);
-    window.grid->setCurrentCell(1, 0);
+    setPressureCell(window.grid, 1, 0);
     window.cmdDelete->click();
     EXPECT_EQ(QStringList { "You cannot delete the first or last row" }, shell.scripted().messages());
     window.cmdAdd->click();
@@ -84,7 +89,7 @@ TEST_F(Pressure, DeleteKeepsTwoPointsAndSaveWritesWhatTheGridShows)
     window.cmdSave->click();
     EXPECT_FALSE(home.exists("P1.PRE"));
     EXPECT_EQ("Please fill in empty rows prior to saving", shell.scripted().lastMessage());
-    window.grid->setCurrentCell(3, 0);
+    setPressureCell(window.grid, 3, 0);
     window.cmdDelete->click();
     shell.scripted().chooseFile(home.file("P1"));
     window.cmdSave->click();
@@ -104,13 +109,35 @@ TEST_F(Pressure, AFilesOwnTextsAreSavedAsTheyWere)
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     window.openOn("A.PRE");
-    window.grid->setCurrentCell(1, 1);
+    setPressureCell(window.grid, 1, 1);
     window.cellEditor->open();
     ASSERT_EQ(window.cellEditor->textBox(), QApplication::focusWidget());
     QTest::keyClicks(QApplication::focusWidget(), "9");
     window.cmdSave->click();
     EXPECT_EQ(QStringList(), shell.scripted().messages());
     EXPECT_EQ(header + "2,9\r\n5 , 12\r\n30,5,7\r\nx,1\r\n", home.read("A.PRE"));
+}
+
+// A value typed into the grid is in the document at once, before the cell is left: closing
+// asks the save question, and No leaves the file as it was.
+TEST_F(Pressure, ATypedCellReachesTheDocumentAndTheSaveQuestion)
+{
+    home.write("A.PRE", "60\r\n\r\n\r\n\r\n\r\n\r\n0,10\r\n60,10\r\n");
+    frmPressure window(shell);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.openOn("A.PRE");
+    const QModelIndex second = window.grid->model()->index(2, 1);
+    QTest::mouseClick(window.grid->viewport(), Qt::LeftButton, {}, window.grid->visualRect(second).center());
+    ASSERT_EQ(window.cellEditor->textBox(), QApplication::focusWidget());
+    QTest::keyClicks(QApplication::focusWidget(), "7");
+    EXPECT_EQ("7", window.profile().points.at(1).pressure.display());
+    EXPECT_EQ("7", second.data().toString());
+    EXPECT_EQ((QList<QPointF> { { 0, 10 }, { 60, 7 } }), window.chartPoints());
+    shell.scripted().answer(Prompts::Answer::No);
+    window.close();
+    EXPECT_EQ(QStringList { "Do you want to save the changes?" }, shell.scripted().messages());
+    EXPECT_EQ("60\r\n\r\n\r\n\r\n\r\n\r\n0,10\r\n60,10\r\n", home.read("A.PRE"));
 }
 
 // Look only: a refused Save, the refused cell open in the cell editor with its text selected.
@@ -122,7 +149,7 @@ TEST_F(Pressure, DISABLED_ShowRefusedCell)
     window.activateWindow();
     (void)QTest::qWaitForWindowActive(&window);
     window.openOn("Ramp.PRE");
-    window.grid->setCurrentCell(2, 1);
+    setPressureCell(window.grid, 2, 1);
     window.cellEditor->open();
     QTest::keyClicks(window.cellEditor->textBox(), "2..5");
     window.cmdSave->click();

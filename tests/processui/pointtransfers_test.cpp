@@ -17,7 +17,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 #include <functional>
@@ -229,9 +229,9 @@ TEST_P(NumberBoxes, AValueTheFileCannotHoldIsNeverSavedOrSent)
     std::unique_ptr<NamedFileWindow> window = openOn(kind, name, file);
     QLineEdit *box = nullptr;
     if (c.row > 0) {
-        auto *grid = window->findChild<QTableWidget *>(QStringLiteral("grid"));
+        auto *grid = window->findChild<QTableView *>(QStringLiteral("grid"));
         ASSERT_NE(nullptr, grid);
-        const QRect cell = grid->visualItemRect(grid->item(c.row, c.column));
+        const QRect cell = grid->visualRect(grid->model()->index(c.row, c.column));
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
         box = window->findChild<GridCellEditor *>()->textBox();
         ASSERT_EQ(box, QApplication::focusWidget());
