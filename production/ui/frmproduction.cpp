@@ -3,6 +3,7 @@
 #include "core/document.h"
 #include "core/filedialogs.h"
 #include "core/files.h"
+#include "core/headingrowmodel.h"
 #include "core/installfolder.h"
 #include "core/prompts.h"
 #include "core/settingkeys.h"
@@ -13,7 +14,6 @@
 #include "core/ui/saveguard.h"
 #include "core/ui/shell.h"
 #include "production/productiontransfers.h"
-#include "production/ui/productiongridmodel.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -70,7 +70,12 @@ frmProduction::frmProduction(Shell &shell, QWidget *parent)
     grid = new QTableView(this);
     grid->setObjectName(QStringLiteral("grid"));
     m_products = new TableModel(m_document, this);
-    grid->setModel(new ProductionGridModel(*m_products, ProductionFile::table().headings(), palette().button(), this));
+    HeadingRowModel::Options shown;
+    shown.headings = ProductionFile::table().headings();
+    shown.headingColour = palette().button();
+    shown.alignment = Qt::AlignLeft | Qt::AlignBottom;
+    shown.keepsCellColours = true;
+    grid->setModel(new HeadingRowModel(m_products, shown, this));
     for (int c = 0; c < ColumnCount; ++c)
         grid->setColumnWidth(c, px(ColumnTwips[c]));
     grid->horizontalHeader()->hide();

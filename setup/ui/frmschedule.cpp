@@ -1,12 +1,12 @@
 #include "setup/ui/frmschedule.h"
 
+#include "core/headingrowmodel.h"
 #include "core/tablemodel.h"
 #include "core/twips.h"
 #include "core/ui/columncells.h"
 #include "core/ui/gridcelleditor.h"
 #include "core/ui/machinefilebuttons.h"
 #include "core/ui/shell.h"
-#include "setup/headingrowmodel.h"
 #include "setup/ui/formtext.h"
 
 #include <QCheckBox>

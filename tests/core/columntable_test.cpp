@@ -1,4 +1,5 @@
 #include "core/columntable.h"
+#include "core/headingrowmodel.h"
 #include "core/tabledocument.h"
 #include "core/tablemodel.h"
 
@@ -7,6 +8,7 @@
 #include "tests/core/tablekindtest.h"
 
 #include <QAbstractItemModelTester>
+#include <QBrush>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -249,6 +251,32 @@ TEST_F(TableDocuments, TheModelShowsTheRowsAndEditsThroughTheDocument)
     EXPECT_EQ(3, model.rowCount());
     EXPECT_EQ("Head 3", model.data(model.index(2, 0)).toString());
     EXPECT_FALSE(model.setData(model.index(2, 0), "x", Qt::DisplayRole + 100));
+}
+
+// A grid's heading row over the model: the table's headings as row 0, never edited, the rows one
+// below, a row asked for before the headings inserted after them, and no colour kept unless asked.
+TEST_F(TableDocuments, UnderAHeadingRowTheRowsStandOneDown)
+{
+    TableModel model(document);
+    HeadingRowModel grid(&model);
+    QAbstractItemModelTester tester(&grid, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    loadSample();
+    ASSERT_EQ(4, grid.rowCount());
+    EXPECT_EQ(stationTable().headings().at(1), grid.index(0, 1).data().toString());
+    EXPECT_FALSE(grid.flags(grid.index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(grid.setData(grid.index(0, 1), "x"));
+    EXPECT_EQ("Weigh", grid.index(3, 2).data().toString());
+
+    ASSERT_TRUE(grid.setData(grid.index(1, 0), "Head A"));
+    EXPECT_EQ("Head A", document.cell(0, 0));
+    ASSERT_TRUE(grid.insertRows(0, 1));
+    EXPECT_EQ(stationTable().emptyRow(), document.rows().at(0)) << "inserted under the headings";
+    EXPECT_EQ(stationTable().headings().at(0), grid.index(0, 0).data().toString());
+    document.moveRow(1, 3);
+    EXPECT_EQ("Head A", grid.index(4, 0).data().toString());
+    EXPECT_FALSE(grid.setData(grid.index(1, 0), QBrush(Qt::yellow), Qt::BackgroundRole));
+    EXPECT_FALSE(grid.index(1, 0).data(Qt::BackgroundRole).isValid());
+    EXPECT_FALSE(grid.index(0, 0).data(Qt::BackgroundRole).isValid()) << "the grid's own heading colour";
 }
 
 TEST_F(TableDocuments, AModelGoneBeforeItsDocumentIsNoLongerTold)

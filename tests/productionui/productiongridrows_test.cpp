@@ -1,9 +1,9 @@
 // The production grid's model without a window: the heading row above the document's rows,
 // every edit passed to the document, and every change of the document passed on one row down,
 // under Qt's own model checker.
+#include "core/headingrowmodel.h"
 #include "core/tablemodel.h"
 #include "production/productiondocument.h"
-#include "production/ui/productiongridmodel.h"
 #include "support/scriptedprompts.h"
 #include "support/temphome.h"
 
@@ -13,7 +13,7 @@
 
 namespace {
 
-class ProductionGridModelTest : public ::testing::Test
+class ProductionGridRows : public ::testing::Test
 {
 protected:
     void SetUp() override
@@ -29,13 +29,14 @@ protected:
     ScriptedPrompts prompts;
     ProductionDocument document { prompts };
     TableModel products { document };
-    ProductionGridModel grid { products, ProductionFile::table().headings(), QBrush(Qt::gray), nullptr };
+    HeadingRowModel grid { &products,
+        { ProductionFile::table().headings(), QBrush(Qt::gray), Qt::AlignLeft | Qt::AlignBottom, true }, nullptr };
     QAbstractItemModelTester checker { &grid, QAbstractItemModelTester::FailureReportingMode::Fatal };
 };
 
 } // namespace
 
-TEST_F(ProductionGridModelTest, TheHeadingRowStandsAboveTheProductsAndTakesNoEdit)
+TEST_F(ProductionGridRows, TheHeadingRowStandsAboveTheProductsAndTakesNoEdit)
 {
     ASSERT_EQ(3, grid.rowCount());
     ASSERT_EQ(8, grid.columnCount());
@@ -49,7 +50,7 @@ TEST_F(ProductionGridModelTest, TheHeadingRowStandsAboveTheProductsAndTakesNoEdi
 }
 
 // Edits made in the grid reach the document, and the document's own changes reach the grid.
-TEST_F(ProductionGridModelTest, EditsPassBothWaysOneRowApart)
+TEST_F(ProductionGridRows, EditsPassBothWaysOneRowApart)
 {
     ASSERT_TRUE(grid.setData(grid.index(2, 4), "LINK B"));
     EXPECT_EQ("LINK B", document.products().at(1).linkName);
