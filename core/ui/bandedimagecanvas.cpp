@@ -23,6 +23,10 @@ constexpr size_t BlockOps = 16384;
 constexpr size_t MaxWaiting = 16;
 // The fewest rows a band has.
 constexpr int MinBandRows = 24;
+// The rows each band of an area gets unless told otherwise: every such band paints onto a copy
+// of the whole picture of its own, and paints again the shapes that cross into its neighbours, so
+// that an area of a few hundred rows costs least in processor time painted by one or two.
+constexpr int AreaBandRows = 128;
 // A polyline with a vertex beyond this many pixels from the origin is stroked whole in every
 // band it reaches: so far out the painter's outline depends on the whole path.
 constexpr double CutLimit = 1e6;
@@ -177,7 +181,8 @@ BandedImageCanvas::Work::Work(QImage &image, int bands, int blockPoints, PixelAr
     const bool paintable
         = f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied;
     if (bands <= 0)
-        bands = QThread::idealThreadCount();
+        bands = m_limited ? std::clamp((m_bottom - m_top) / AreaBandRows, 1, QThread::idealThreadCount())
+                          : QThread::idealThreadCount();
     m_bands = paintable ? std::clamp(std::min(bands, (m_bottom - m_top) / MinBandRows), 1, 64) : 1;
     m_limited = m_limited && paintable;
     if (banded()) {
