@@ -67,8 +67,11 @@ struct CanvasCalls
         CanvasPen pen;
         drawOnto(canvas, pen);
     }
-    // The same, leaving out the shapes that cannot paint within the area.
-    void drawAreaOnto(Canvas &canvas, PixelArea area) const;
+    // The same, leaving out the shapes that cannot paint within the area; reached, when given, is
+    // reaches() of these calls, found once for several areas.
+    void drawAreaOnto(Canvas &canvas, PixelArea area, const std::vector<PixelArea> *reached = nullptr) const;
+    // The pixels each call can paint (everywhere for pens, text, images and arcs).
+    std::vector<PixelArea> reaches() const;
 
     std::vector<Op> ops;
     std::vector<QPointF> points;

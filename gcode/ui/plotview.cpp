@@ -52,9 +52,10 @@ void PlotView::show(std::unique_ptr<CanvasCalls> calls)
         m_shownAreas = { PixelArea { 0, m_image.height(), 0, m_image.width() } };
         update();
     } else {
+        const std::vector<PixelArea> reached = calls->reaches();
         for (const PixelArea &a : *areas) {
             BandedImageCanvas canvas(m_image, a);
-            calls->drawAreaOnto(canvas, a);
+            calls->drawAreaOnto(canvas, a, &reached);
             canvas.finish();
             update(QRect(a.left, a.top, a.right - a.left, a.bottom - a.top));
         }
