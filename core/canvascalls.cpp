@@ -3,7 +3,6 @@
 #include <QHash>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 QRectF strokeBox(const QPointF *points, int count, double reach)
@@ -364,55 +363,53 @@ bool differences(const CanvasCalls &ca, const std::vector<CallShape> &a, const C
 
 } // namespace
 
-std::vector<PixelArea> CanvasCalls::reaches() const
+std::vector<CanvasCalls> CanvasCalls::reachingEach(const std::vector<PixelArea> &areas) const
 {
-    constexpr PixelArea everywhere { INT_MIN, INT_MAX, INT_MIN, INT_MAX };
-    std::vector<PixelArea> out;
-    out.reserve(ops.size());
+    std::vector<CanvasCalls> out(areas.size());
+    // The pen each list was given last (an index into ops), so that a pen goes only to the lists
+    // that draw with it.
+    std::vector<qsizetype> given(areas.size(), -1);
+    qsizetype pen = -1;
     double width = 1;
-    for (const Op &op : ops) {
-        if (op.kind == Pen)
-            width = op.values[0];
-        const bool painted = op.kind != Pen && op.kind != Text && op.kind != Image && op.kind != Arc;
-        const std::optional<PixelArea> r = painted ? areaOf(*this, op, width) : std::nullopt;
-        out.push_back(r ? *r : everywhere);
-    }
-    return out;
-}
-
-void CanvasCalls::drawAreaOnto(Canvas &canvas, PixelArea area, const std::vector<PixelArea> *reached) const
-{
-    const std::vector<PixelArea> found = reached ? std::vector<PixelArea>() : reaches();
-    const std::vector<PixelArea> &reach = reached ? *reached : found;
-    CanvasPen pen;
-    CanvasCalls reaching;
-    const auto handOn = [&] {
-        reaching.drawOnto(canvas, pen);
-        reaching.clear();
-    };
-    for (size_t i = 0; i < ops.size(); ++i) {
-        const Op &op = ops[i];
-        const PixelArea &r = reach[i];
-        if (r.bottom <= area.top || r.top >= area.bottom || r.right <= area.left
-            || (area.right >= 0 && r.left >= area.right))
-            continue;
+    const auto append = [&](CanvasCalls &to, const Op &op) {
         Op copy = op;
         const int n = op.kind == Text || op.kind == Arc || op.kind == Image ? 1 : pointsOf(op);
-        copy.first = qsizetype(reaching.points.size());
-        if (op.kind != Image && op.kind != Fill)
-            reaching.points.insert(reaching.points.end(), points.begin() + op.first, points.begin() + op.first + n);
+        copy.first = qsizetype(to.points.size());
+        if (op.kind != Image && op.kind != Fill && op.kind != Pen)
+            to.points.insert(to.points.end(), points.begin() + op.first, points.begin() + op.first + n);
         if (op.kind == Text) {
-            copy.count = int(reaching.texts.size());
-            reaching.texts.push_back(texts[size_t(op.count)]);
+            copy.count = int(to.texts.size());
+            to.texts.push_back(texts[size_t(op.count)]);
         } else if (op.kind == Image) {
-            copy.count = int(reaching.images.size());
-            reaching.images.push_back(images[size_t(op.count)]);
+            copy.count = int(to.images.size());
+            to.images.push_back(images[size_t(op.count)]);
         }
-        reaching.ops.push_back(copy);
-        if (reaching.weight() >= 65536)
-            handOn();
+        to.ops.push_back(copy);
+    };
+    for (qsizetype i = 0; i < qsizetype(ops.size()); ++i) {
+        const Op &op = ops[size_t(i)];
+        if (op.kind == Pen) {
+            pen = i;
+            width = op.values[0];
+            continue;
+        }
+        // Text, images and arcs are painted whole: every area takes them.
+        const std::optional<PixelArea> r
+            = op.kind == Text || op.kind == Image || op.kind == Arc ? std::nullopt : areaOf(*this, op, width);
+        for (size_t a = 0; a < areas.size(); ++a) {
+            const PixelArea &area = areas[a];
+            if (r
+                && (r->bottom <= area.top || r->top >= area.bottom || r->right <= area.left
+                    || (area.right >= 0 && r->left >= area.right)))
+                continue;
+            if (pen >= 0 && given[a] != pen) {
+                append(out[a], ops[size_t(pen)]);
+                given[a] = pen;
+            }
+            append(out[a], op);
+        }
     }
-    handOn();
+    return out;
 }
 
 std::optional<std::vector<PixelArea>> changedAreas(const CanvasCalls &before, const CanvasCalls &after, QSize size)

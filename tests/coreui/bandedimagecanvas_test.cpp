@@ -230,10 +230,10 @@ TEST_P(BandedPixels, ChangedAreasGiveTheEditedPicture)
                 ImageCanvas old(got);
                 before.drawOnto(old);
             }
-            const std::vector<PixelArea> reached = after.reaches();
-            for (const PixelArea &a : *areas) {
-                BandedImageCanvas canvas(got, a);
-                after.drawAreaOnto(canvas, a, &reached);
+            const std::vector<CanvasCalls> reaching = after.reachingEach(*areas);
+            for (size_t i = 0; i < areas->size(); ++i) {
+                BandedImageCanvas canvas(got, (*areas)[i]);
+                reaching[i].drawOnto(canvas);
             }
             ++painted;
             ASSERT_TRUE(got == want) << "seed " << seed << ", edit of width " << e.width << ", " << areas->size()
