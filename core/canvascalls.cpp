@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 QRectF strokeBox(const QPointF *points, int count, double reach)
 {
@@ -315,6 +316,21 @@ bool differences(const CanvasCalls &ca, const std::vector<CallShape> &a, const C
         ++tail;
     const int n = int(a.size() - head - tail);
     const int m = int(b.size() - head - tail);
+    // Lists that differ in most of their shapes (an offset moves every one) are told apart at
+    // once: each shape of b whose hash no shape of a has is one more difference, and past
+    // MaxDifferences of them the search below would end without an answer after its costliest
+    // rounds.
+    if (std::min(n, m) > MaxDifferences) {
+        std::unordered_set<size_t> hashes;
+        hashes.reserve(size_t(n));
+        for (int x = 0; x < n; ++x)
+            hashes.insert(a[head + size_t(x)].hash);
+        int unmatched = 0;
+        for (int y = 0; y < m && unmatched <= MaxDifferences; ++y)
+            unmatched += int(!hashes.contains(b[head + size_t(y)].hash));
+        if (unmatched > MaxDifferences)
+            return false;
+    }
     const auto same = [&](int x, int y) { return sameShape(ca, a[head + size_t(x)], cb, b[head + size_t(y)]); };
     const int limit = std::min(n + m, MaxDifferences);
     std::vector<int> v(size_t(2 * limit + 3), 0);

@@ -266,6 +266,31 @@ TEST(ChangedAreas, FollowALongSlantingLine)
     EXPECT_LT(pixels, 380 * 280 / 3) << areas->size() << " areas";
 }
 
+// Among thousands of shapes one put in is still found; when every shape moved, the whole
+// picture is painted again.
+TEST(ChangedAreas, FindOneAmongThousandsAndGiveUpWhenAllMoved)
+{
+    const QSize size(400, 300);
+    const auto many = [](double shift) {
+        CallsCanvas recorder;
+        recorder.fillRect(QRectF(0, 0, 400, 300), 0xffffff);
+        for (int k = 0; k < 3000; ++k) {
+            recorder.setPen(k % 7 ? 0 : 0xff0000, 2);
+            const QPointF at((k % 100) * 4 + shift, (k / 100) * 10 + shift);
+            recorder.line(at, at + QPointF(3, 2));
+        }
+        return *recorder.take(nullptr);
+    };
+    const CanvasCalls before = many(0);
+    const CanvasCalls inserted = editedCalls(before, before.ops.size() / 2, 1, { 100, 100 }, { 120, 110 });
+    const auto found = changedAreas(before, inserted, size);
+    ASSERT_TRUE(found);
+    ASSERT_EQ(1u, found->size());
+    EXPECT_LE((*found)[0].left, 100);
+    EXPECT_GE((*found)[0].bottom, 110);
+    EXPECT_FALSE(changedAreas(before, many(0.5), size));
+}
+
 const Scene Scenes[] = {
     { "pixels", -1.5, 1.5, false },
     { "subpixel", -3, -0.5, false },
