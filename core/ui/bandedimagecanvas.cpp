@@ -382,14 +382,24 @@ void BandedImageCanvas::Work::submit()
         m_whole->finish();
     if (m_block->ops.empty())
         return;
-    if (!m_threads)
-        startBands();
     if (m_copiesStale && m_block->copies) {
         // The image was painted whole since the copies took it (or they never did): the bands
         // take it again before this block.
         m_block->refresh = true;
         m_copiesStale = false;
     }
+    if (m_bands == 1) {
+        // A single band (a small area) paints on the calling thread, which would only wait for
+        // a thread of its own.
+        if (!m_bandState)
+            m_bandState = std::make_unique<Band[]>(1);
+        band(0, *m_block);
+        m_spare.push_back(std::move(m_block));
+        beginBlock();
+        return;
+    }
+    if (!m_threads)
+        startBands();
     m_lastOps = m_block->ops.size();
     m_lastPoints = std::min(m_block->points.size(), 2 * m_blockPoints);
     // Room for one more block waiting.
