@@ -15,7 +15,8 @@
 // (text, images, arcs, fractional widths) is painted whole, in order, after the bands have
 // caught up. Single lines of width 2, whose pixels a clip
 // changes, make each band paint onto a full copy of the image instead, unclipped, from which
-// its rows are put back on the image. Small drawings are painted on the calling thread alone.
+// its rows are put back on the image. Small drawings, and areas a single band paints, are painted on
+// the calling thread alone.
 // The image is complete once finish() has returned or the canvas is gone.
 class BandedImageCanvas : public Canvas
 {
