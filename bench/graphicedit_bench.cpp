@@ -139,12 +139,22 @@ std::vector<EditTime> editTimes(const QString &folder, int lines)
     std::vector<EditTime> times;
     const auto timed = [&](const char *kind, const std::function<void()> &edit) {
         QElapsedTimer wall;
+        // BENCH_MARKS: each edit's span on the monotonic clock, to cut a profile (perf -k mono).
+        const bool marks = qEnvironmentVariableIsSet("BENCH_MARKS");
+        timespec from {};
+        clock_gettime(CLOCK_MONOTONIC, &from);
         const double cpu = processorMs();
         wall.start();
         edit();
         settle(*editor);
         const double processor = processorMs() - cpu;
         const double elapsed = ms(wall);
+        if (marks) {
+            timespec to {};
+            clock_gettime(CLOCK_MONOTONIC, &to);
+            std::fprintf(stderr, "mark %d %s|%ld.%09ld|%ld.%09ld\n", lines, kind, long(from.tv_sec), from.tv_nsec,
+                long(to.tv_sec), to.tv_nsec);
+        }
         double pixels = 0;
         for (const PixelArea &a : editor->picture()->shownAreas())
             pixels += double(a.bottom - a.top) * (a.right - a.left);

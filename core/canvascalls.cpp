@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 QRectF strokeBox(const QPointF *points, int count, double reach)
 {
@@ -114,10 +115,19 @@ namespace {
 
 // The most differences sorted out; past them the whole picture is painted again.
 constexpr int MaxDifferences = 1000;
-// Changed areas this close together are painted as one.
+// Changed areas this close together are painted as one when that adds few pixels.
 constexpr int JoinGap = 16;
+// The pixels a joining of two areas may add to what they hold between them.
+constexpr qint64 JoinSlack = 1024;
 // Past this many separate pieces, the nearest are joined.
-constexpr size_t MaxPieces = 8;
+constexpr size_t MaxPieces = 16;
+// A line or polyline whose box holds more pixels than this is taken as boxes along its path, each
+// of a stretch of about ChunkPixels: the box of a long slanting line holds far more than its stroke.
+constexpr qint64 SplitPixels = 4096;
+constexpr double ChunkPixels = 48;
+// The most boxes one shape is taken as, and the most pieces sorted out before joining.
+constexpr int MaxChunks = 64;
+constexpr size_t MaxRawPieces = 1024;
 
 // One shape of a list of calls with the pen it is drawn with.
 struct CallShape
@@ -187,6 +197,13 @@ bool sameShape(const CanvasCalls &a, const CallShape &x, const CanvasCalls &b, c
     return std::equal(a.points.begin() + p.first, a.points.begin() + p.first + n, b.points.begin() + q.first);
 }
 
+PixelArea pixelsAround(const QRectF &box)
+{
+    const auto low = [](double v) { return int(std::clamp(std::floor(v), -1.0, 1e9)); };
+    const auto high = [](double v) { return int(std::clamp(std::ceil(v) + 1, -1.0, 1e9)); };
+    return PixelArea { low(box.top()), high(box.bottom()), low(box.left()), high(box.right()) };
+}
+
 // The pixels a shape drawn with a pen of the width can paint (right and bottom past them).
 std::optional<PixelArea> areaOf(const CanvasCalls &calls, const CanvasCalls::Op &op, double width)
 {
@@ -205,9 +222,63 @@ std::optional<PixelArea> areaOf(const CanvasCalls &calls, const CanvasCalls::Op 
     if (!std::isfinite(box.left()) || !std::isfinite(box.right()) || !std::isfinite(box.top())
         || !std::isfinite(box.bottom()))
         return std::nullopt;
-    const auto low = [](double v) { return int(std::clamp(std::floor(v), -1.0, 1e9)); };
-    const auto high = [](double v) { return int(std::clamp(std::ceil(v) + 1, -1.0, 1e9)); };
-    return PixelArea { low(box.top()), high(box.bottom()), low(box.left()), high(box.right()) };
+    return pixelsAround(box);
+}
+
+qint64 pixelsOf(const PixelArea &a)
+{
+    return qint64(a.bottom - a.top) * (a.right - a.left);
+}
+
+// The areas a shape can paint: its box, or for a long line or polyline boxes along its path,
+// each a stretch of it with the reach of its stroke (its joins lie within the reach of their
+// vertex, so that the boxes hold every pixel the stroke paints). Nothing when it cannot be told.
+bool areasOf(const CanvasCalls &calls, const CanvasCalls::Op &op, double width, std::vector<PixelArea> &out)
+{
+    const std::optional<PixelArea> whole = areaOf(calls, op, width);
+    if (!whole)
+        return false;
+    const int n = pointsOf(op);
+    if ((op.kind != CanvasCalls::Line && op.kind != CanvasCalls::Polyline) || n < 2
+        || pixelsOf(*whole) <= SplitPixels) {
+        out.push_back(*whole);
+        return true;
+    }
+    const QPointF *p = calls.points.data() + op.first;
+    double length = 0;
+    for (int i = 1; i < n; ++i)
+        length += std::hypot(p[i].x() - p[i - 1].x(), p[i].y() - p[i - 1].y());
+    const double chunk = std::max(ChunkPixels, length / MaxChunks);
+    const double reach = strokeReach(width);
+    // Each stretch gathers segments (and pieces of long ones) until it is chunk long.
+    QPointF stretch[2];
+    double gathered = 0;
+    bool open = false;
+    const auto add = [&](QPointF a, QPointF b) {
+        if (!open) {
+            stretch[0] = stretch[1] = a;
+            open = true;
+        }
+        stretch[0] = QPointF(std::min({ stretch[0].x(), a.x(), b.x() }), std::min({ stretch[0].y(), a.y(), b.y() }));
+        stretch[1] = QPointF(std::max({ stretch[1].x(), a.x(), b.x() }), std::max({ stretch[1].y(), a.y(), b.y() }));
+        gathered += std::hypot(b.x() - a.x(), b.y() - a.y());
+        if (gathered >= chunk) {
+            out.push_back(pixelsAround(strokeBox(stretch, 2, reach)));
+            open = false;
+            gathered = 0;
+        }
+    };
+    for (int i = 1; i < n; ++i) {
+        const QPointF a = p[i - 1];
+        const QPointF b = p[i];
+        const double d = std::hypot(b.x() - a.x(), b.y() - a.y());
+        const int pieces = std::clamp(int(std::ceil(d / chunk)), 1, MaxChunks);
+        for (int k = 0; k < pieces; ++k)
+            add(a + (b - a) * (double(k) / pieces), k + 1 == pieces ? b : a + (b - a) * (double(k + 1) / pieces));
+    }
+    if (open)
+        out.push_back(pixelsAround(strokeBox(stretch, 2, reach)));
+    return true;
 }
 
 bool apart(const PixelArea &a, const PixelArea &b, int gap)
@@ -221,9 +292,13 @@ PixelArea joinedWith(const PixelArea &a, const PixelArea &b)
         std::max(a.right, b.right) };
 }
 
-qint64 pixelsOf(const PixelArea &a)
+// The pixels the box of both areas holds besides theirs.
+qint64 joinCost(const PixelArea &a, const PixelArea &b)
 {
-    return qint64(a.bottom - a.top) * (a.right - a.left);
+    const PixelArea both { std::max(a.top, b.top), std::min(a.bottom, b.bottom), std::max(a.left, b.left),
+        std::min(a.right, b.right) };
+    const qint64 shared = both.top < both.bottom && both.left < both.right ? pixelsOf(both) : 0;
+    return pixelsOf(joinedWith(a, b)) - pixelsOf(a) - pixelsOf(b) + shared;
 }
 
 // The shapes of a that b does not draw, and of b that a does not, by the shortest way of making
@@ -241,6 +316,21 @@ bool differences(const CanvasCalls &ca, const std::vector<CallShape> &a, const C
         ++tail;
     const int n = int(a.size() - head - tail);
     const int m = int(b.size() - head - tail);
+    // Lists that differ in most of their shapes (an offset moves every one) are told apart at
+    // once: each shape of b whose hash no shape of a has is one more difference, and past
+    // MaxDifferences of them the search below would end without an answer after its costliest
+    // rounds.
+    if (std::min(n, m) > MaxDifferences) {
+        std::unordered_set<size_t> hashes;
+        hashes.reserve(size_t(n));
+        for (int x = 0; x < n; ++x)
+            hashes.insert(a[head + size_t(x)].hash);
+        int unmatched = 0;
+        for (int y = 0; y < m && unmatched <= MaxDifferences; ++y)
+            unmatched += int(!hashes.contains(b[head + size_t(y)].hash));
+        if (unmatched > MaxDifferences)
+            return false;
+    }
     const auto same = [&](int x, int y) { return sameShape(ca, a[head + size_t(x)], cb, b[head + size_t(y)]); };
     const int limit = std::min(n + m, MaxDifferences);
     std::vector<int> v(size_t(2 * limit + 3), 0);
@@ -289,42 +379,53 @@ bool differences(const CanvasCalls &ca, const std::vector<CallShape> &a, const C
 
 } // namespace
 
-void CanvasCalls::drawAreaOnto(Canvas &canvas, PixelArea area) const
+std::vector<CanvasCalls> CanvasCalls::reachingEach(const std::vector<PixelArea> &areas) const
 {
-    CanvasPen pen;
-    CanvasCalls reaching;
-    const auto handOn = [&] {
-        reaching.drawOnto(canvas, pen);
-        reaching.clear();
-    };
+    std::vector<CanvasCalls> out(areas.size());
+    // The pen each list was given last (an index into ops), so that a pen goes only to the lists
+    // that draw with it.
+    std::vector<qsizetype> given(areas.size(), -1);
+    qsizetype pen = -1;
     double width = 1;
-    for (const Op &op : ops) {
+    const auto append = [&](CanvasCalls &to, const Op &op) {
+        Op copy = op;
+        const int n = op.kind == Text || op.kind == Arc || op.kind == Image ? 1 : pointsOf(op);
+        copy.first = qsizetype(to.points.size());
+        if (op.kind != Image && op.kind != Fill && op.kind != Pen)
+            to.points.insert(to.points.end(), points.begin() + op.first, points.begin() + op.first + n);
+        if (op.kind == Text) {
+            copy.count = int(to.texts.size());
+            to.texts.push_back(texts[size_t(op.count)]);
+        } else if (op.kind == Image) {
+            copy.count = int(to.images.size());
+            to.images.push_back(images[size_t(op.count)]);
+        }
+        to.ops.push_back(copy);
+    };
+    for (qsizetype i = 0; i < qsizetype(ops.size()); ++i) {
+        const Op &op = ops[size_t(i)];
         if (op.kind == Pen) {
+            pen = i;
             width = op.values[0];
-        } else if (op.kind != Text && op.kind != Image && op.kind != Arc) {
-            const std::optional<PixelArea> r = areaOf(*this, op, width);
+            continue;
+        }
+        // Text, images and arcs are painted whole: every area takes them.
+        const std::optional<PixelArea> r
+            = op.kind == Text || op.kind == Image || op.kind == Arc ? std::nullopt : areaOf(*this, op, width);
+        for (size_t a = 0; a < areas.size(); ++a) {
+            const PixelArea &area = areas[a];
             if (r
                 && (r->bottom <= area.top || r->top >= area.bottom || r->right <= area.left
                     || (area.right >= 0 && r->left >= area.right)))
                 continue;
+            if (pen >= 0 && given[a] != pen) {
+                append(out[a], ops[size_t(pen)]);
+                given[a] = pen;
+            }
+            append(out[a], op);
         }
-        Op copy = op;
-        const int n = op.kind == Text || op.kind == Arc || op.kind == Image ? 1 : pointsOf(op);
-        copy.first = qsizetype(reaching.points.size());
-        if (op.kind != Image && op.kind != Fill)
-            reaching.points.insert(reaching.points.end(), points.begin() + op.first, points.begin() + op.first + n);
-        if (op.kind == Text) {
-            copy.count = int(reaching.texts.size());
-            reaching.texts.push_back(texts[size_t(op.count)]);
-        } else if (op.kind == Image) {
-            copy.count = int(reaching.images.size());
-            reaching.images.push_back(images[size_t(op.count)]);
-        }
-        reaching.ops.push_back(copy);
-        if (reaching.weight() >= 65536)
-            handOn();
     }
-    handOn();
+    return out;
 }
 
 std::optional<std::vector<PixelArea>> changedAreas(const CanvasCalls &before, const CanvasCalls &after, QSize size)
@@ -337,31 +438,49 @@ std::optional<std::vector<PixelArea>> changedAreas(const CanvasCalls &before, co
     std::vector<size_t> onlyB;
     if (!differences(before, *a, after, *b, onlyA, onlyB))
         return std::nullopt;
+    // Each shape along its path first; one box a shape when that makes too many pieces.
     std::vector<PixelArea> pieces;
-    const auto take = [&](const CanvasCalls &calls, const CallShape &shape) {
-        const std::optional<PixelArea> r = areaOf(calls, *shape.op, shape.width);
-        if (!r)
-            return false;
-        const PixelArea clipped { std::max(r->top, 0), std::min(r->bottom, size.height()), std::max(r->left, 0),
-            std::min(r->right, size.width()) };
-        if (clipped.top < clipped.bottom && clipped.left < clipped.right)
-            pieces.push_back(clipped);
+    const auto gather = [&](bool split) {
+        pieces.clear();
+        std::vector<PixelArea> found;
+        const auto take = [&](const CanvasCalls &calls, const CallShape &shape) {
+            found.clear();
+            if (split) {
+                if (!areasOf(calls, *shape.op, shape.width, found))
+                    return false;
+            } else if (const std::optional<PixelArea> r = areaOf(calls, *shape.op, shape.width)) {
+                found.push_back(*r);
+            } else {
+                return false;
+            }
+            for (const PixelArea &r : found) {
+                const PixelArea clipped { std::max(r.top, 0), std::min(r.bottom, size.height()), std::max(r.left, 0),
+                    std::min(r.right, size.width()) };
+                if (clipped.top < clipped.bottom && clipped.left < clipped.right)
+                    pieces.push_back(clipped);
+            }
+            return true;
+        };
+        for (const size_t i : onlyA) {
+            if (!take(before, (*a)[i]))
+                return false;
+        }
+        for (const size_t i : onlyB) {
+            if (!take(after, (*b)[i]))
+                return false;
+        }
         return true;
     };
-    for (const size_t i : onlyA) {
-        if (!take(before, (*a)[i]))
-            return std::nullopt;
-    }
-    for (const size_t i : onlyB) {
-        if (!take(after, (*b)[i]))
-            return std::nullopt;
-    }
-    // Pieces that overlap or nearly touch are one, until no two do; past MaxPieces the two whose
-    // joining adds the fewest pixels are joined.
+    if (!gather(true))
+        return std::nullopt;
+    if (pieces.size() > MaxRawPieces)
+        gather(false);
+    // Pieces that overlap or nearly touch are one where that adds few pixels, until no two are;
+    // past MaxPieces the two whose joining adds the fewest pixels are joined.
     std::vector<PixelArea> joined;
     for (PixelArea p : pieces) {
         for (size_t i = 0; i < joined.size();) {
-            if (apart(joined[i], p, JoinGap)) {
+            if (apart(joined[i], p, JoinGap) || joinCost(joined[i], p) > JoinSlack) {
                 ++i;
                 continue;
             }
@@ -377,8 +496,7 @@ std::optional<std::vector<PixelArea>> changedAreas(const CanvasCalls &before, co
         qint64 bestCost = -1;
         for (size_t i = 0; i < joined.size(); ++i) {
             for (size_t j = i + 1; j < joined.size(); ++j) {
-                const qint64 cost
-                    = pixelsOf(joinedWith(joined[i], joined[j])) - pixelsOf(joined[i]) - pixelsOf(joined[j]);
+                const qint64 cost = joinCost(joined[i], joined[j]);
                 if (bestCost < 0 || cost < bestCost) {
                     bestCost = cost;
                     bestI = i;

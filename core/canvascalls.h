@@ -67,8 +67,9 @@ struct CanvasCalls
         CanvasPen pen;
         drawOnto(canvas, pen);
     }
-    // The same, leaving out the shapes that cannot paint within the area.
-    void drawAreaOnto(Canvas &canvas, PixelArea area) const;
+    // For each area, the calls that can paint within it, in order, with the pens they are drawn
+    // with: handed on, they paint the area as all the calls do.
+    std::vector<CanvasCalls> reachingEach(const std::vector<PixelArea> &areas) const;
 
     std::vector<Op> ops;
     std::vector<QPointF> points;

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -451,17 +452,25 @@ int formatFloatPlain(double value, const Pattern::Plain &p, char *out)
     const double a = std::fabs(value);
     if (!(a >= 1e-4 && a < 1e7) || p.maxFrac > 9 || p.minInt > 100)
         return -1;
-    // a = m / 2^shift exactly, m an integer below 2^24 (a float's value).
-    int e2 = 0;
-    const double scaled = std::ldexp(std::frexp(a, &e2), 24);
-    const auto m = std::uint64_t(scaled);
-    if (double(m) != scaled)
+    // a = m / 2^shift exactly, m an integer below 2^24 (a float's value), read off its bits.
+    const float single = float(a);
+    if (double(single) != a)
         return -1;
-    const int shift = 24 - e2;
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(single);
+    const auto m = std::uint64_t((bits & 0x7fffffu) | 0x800000u);
+    const int shift = 150 - int(bits >> 23);
     if (shift < 0 || shift > 62)
         return -1;
     // The 7 digits: q = a * 10^k rounded, with 10^x <= a < 10^(x + 1) and k = 6 - x (0 to 10).
-    int x = int(std::floor(std::log10(a)));
+    // No float lies on a power of ten below 1, so that comparing with the nearest doubles finds
+    // x; q out of its range below catches any slip.
+    static constexpr double tens[] = { 1e-3, 1e-2, 1e-1, 1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6 };
+    int x = -4;
+    for (const double ten : tens) {
+        if (a < ten)
+            break;
+        ++x;
+    }
     const int k = 6 - x;
     if (k < 0 || k > 10)
         return -1;
@@ -655,6 +664,29 @@ double leadingNumberLatin1(QByteArrayView latin1)
     const bool plain = digits
         && (i == n || !(isBlank(char16_t(uchar(d[i]))) || d[i] == 'E' || d[i] == 'e' || d[i] == 'D' || d[i] == 'd'));
     if (plain) {
+        // Up to 15 digits with up to 15 after the point: the digits as an integer and ten to the
+        // decimals are both exact doubles, so that their quotient is the correctly rounded value
+        // from_chars gives, without its general work.
+        const bool negative = d[0] == '-';
+        std::uint64_t whole = 0;
+        int count = 0;
+        int decimals = 0;
+        bool after = false;
+        for (qsizetype k = negative ? 1 : 0; k < i; ++k) {
+            if (d[k] == '.') {
+                after = true;
+                continue;
+            }
+            whole = whole * 10 + std::uint64_t(d[k] - '0');
+            ++count;
+            decimals += int(after);
+        }
+        if (count <= 15) {
+            static constexpr double tens[]
+                = { 1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15 };
+            const double value = double(whole) / tens[decimals];
+            return negative ? -value : value;
+        }
         double value = 0;
         const auto r = std::from_chars(d, d + i, value);
         return r.ec == std::errc() ? value : 0;

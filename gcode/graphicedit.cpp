@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -20,6 +21,13 @@ using ByteView::left;
 using ByteView::mid;
 
 const QByteArray CrLf = QByteArrayLiteral("\r\n");
+
+// Whether the text is the four-character word: the offset asks this several times a line, and a
+// view's own comparison goes through a call.
+bool headIs(QByteArrayView text, const char (&word)[5])
+{
+    return text.size() == 4 && std::memcmp(text.data(), word, 4) == 0;
+}
 
 float number(QByteArrayView text)
 {
@@ -331,9 +339,9 @@ bool GraphicEditModel::ModifyLine(qint32 n, EditPoint p)
     const QByteArray line = JobText::lineBody(text(), n);
     const QByteArray prefix = line.left(4);
     QByteArray out;
-    if (prefix == "G00Y" || prefix == "G01Y") {
+    if (headIs(prefix, "G00Y") || headIs(prefix, "G01Y")) {
         out = prefix + F(p.y);
-    } else if (prefix == "G00X" || prefix == "G01X") {
+    } else if (headIs(prefix, "G00X") || headIs(prefix, "G01X")) {
         out = prefix + F(p.x);
         if (const auto yAt = splitAt(mid(line, 4), 'Y')) {
             out += 'Y' + F(p.y);
@@ -567,8 +575,8 @@ Result<bool> ParseMoveLine(QByteArrayView line, ParsedMove &move)
 {
     move.i = move.j = -9999;
     const QByteArrayView prefix = left(line, 4);
-    const bool straight = prefix == "G00X" || prefix == "G01X";
-    const bool arc = prefix == "G02X" || prefix == "G03X";
+    const bool straight = headIs(prefix, "G00X") || headIs(prefix, "G01X");
+    const bool arc = headIs(prefix, "G02X") || headIs(prefix, "G03X");
     if (!straight && !arc)
         return false;
     const auto yAt = splitAt(mid(line, 4), 'Y');
@@ -576,7 +584,7 @@ Result<bool> ParseMoveLine(QByteArrayView line, ParsedMove &move)
         return Result<bool>::failure(QStringLiteral("The move has no Y"), ErrorKind::Format);
     move.x = number(yAt->before);
     if (straight) {
-        move.feed = prefix == "G01X";
+        move.feed = headIs(prefix, "G01X");
         move.y = number(yAt->after);
         const auto zAt = splitAt(yAt->after, 'Z');
         move.hasZ = bool(zAt);
@@ -587,7 +595,7 @@ Result<bool> ParseMoveLine(QByteArrayView line, ParsedMove &move)
     if (!arcFields)
         return Result<bool>::failure(arcFields.error(), ErrorKind::Format);
     move.feed = true;
-    move.clockwise = prefix == "G02X";
+    move.clockwise = headIs(prefix, "G02X");
     move.y = arcFields->end.y;
     move.i = arcFields->centre.x;
     move.j = arcFields->centre.y;
@@ -658,9 +666,9 @@ Result<bool> offsetLine(QByteArray &out, QByteArrayView line, float dx, float dy
         out += rest.sliced(k);
         return Result<bool>(true);
     };
-    if (prefix == "G00Y" || prefix == "G01Y")
+    if (headIs(prefix, "G00Y") || headIs(prefix, "G01Y"))
         return alongOneAxis(dy);
-    if (prefix == "G05T") {
+    if (headIs(prefix, "G05T")) {
         const auto iAt = splitAt(mid(upper, 4), 'I');
         const auto jAt = iAt ? splitAt(iAt->after, 'J') : std::nullopt;
         if (!jAt)
@@ -678,7 +686,7 @@ Result<bool> offsetLine(QByteArray &out, QByteArrayView line, float dx, float dy
         }
         return true;
     }
-    if ((prefix == "G00X" || prefix == "G01X") && !splitAt(mid(upper, 4), 'Y'))
+    if ((headIs(prefix, "G00X") || headIs(prefix, "G01X")) && !splitAt(mid(upper, 4), 'Y'))
         return alongOneAxis(dx);
     ParsedMove move;
     const auto parsed = ParseMoveLine(upper, move);

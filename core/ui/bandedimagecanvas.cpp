@@ -23,11 +23,17 @@ constexpr size_t BlockOps = 16384;
 constexpr size_t MaxWaiting = 16;
 // The fewest rows a band has.
 constexpr int MinBandRows = 24;
+// The rows each band of an area gets unless told otherwise: every such band paints onto a copy
+// of the whole picture of its own, and paints again the shapes that cross into its neighbours, so
+// that an area of a few hundred rows costs least in processor time painted by one or two.
+constexpr int AreaBandRows = 128;
 // A polyline with a vertex beyond this many pixels from the origin is stroked whole in every
 // band it reaches: so far out the painter's outline depends on the whole path.
 constexpr double CutLimit = 1e6;
 
 enum class Kind : quint8 { Pen, Polyline, Line, Circle, Fill };
+
+constexpr quint32 NoPenOp = 0xffffffffu;
 
 // One call, small so that a drawing of many short lines moves little memory. The shapes are
 // painted with the last pen before them.
@@ -40,6 +46,7 @@ struct Op
     quint32 first = 0; // into the block's points: the shape's points; after a polyline's, the box
                        // its stroke can reach; a fill's rectangle as its corner and size
     int count = 0; // a polyline's points; the lines of a run of single lines, two points each
+    quint32 pen = NoPenOp; // a shape's pen: the op that set it, once the block is sorted into bands
 };
 
 struct Block
@@ -48,6 +55,10 @@ struct Block
     bool refresh = false; // each band first takes its rows of the image into its copy
     std::vector<Op> ops;
     std::vector<QPointF> points;
+    // For each band, the shapes that may reach its rows (indices into ops, in order), and the
+    // block's last pen: each band goes through its own shapes only.
+    std::vector<std::vector<quint32>> bandOps;
+    quint32 lastPen = NoPenOp;
 };
 
 // Pens whose strokes give the same pixels clipped to a band as drawn whole: whole widths of a
@@ -106,7 +117,10 @@ private:
     void band(int index, const Block &block);
     // Lets go of the blocks the bands are through with; all of them, when wait.
     void retire(bool wait);
-    void paint(ImageCanvas &canvas, const Block &block, const QRectF *area);
+    // The ops of the block (those of list alone, with their pens, when given) that meet the area.
+    void paint(ImageCanvas &canvas, const Block &block, const QRectF *area, const std::vector<quint32> *list = nullptr);
+    // Fills the block's lists of shapes for each band.
+    void sortIntoBands(Block &block) const;
     // From here on the bands paint onto copies of the whole image, unclipped.
     void useCopies();
     void bandRows(int index, int &top, int &bottom) const;
@@ -177,7 +191,8 @@ BandedImageCanvas::Work::Work(QImage &image, int bands, int blockPoints, PixelAr
     const bool paintable
         = f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied;
     if (bands <= 0)
-        bands = QThread::idealThreadCount();
+        bands = m_limited ? std::clamp((m_bottom - m_top) / AreaBandRows, 1, QThread::idealThreadCount())
+                          : QThread::idealThreadCount();
     m_bands = paintable ? std::clamp(std::min(bands, (m_bottom - m_top) / MinBandRows), 1, 64) : 1;
     m_limited = m_limited && paintable;
     if (banded()) {
@@ -377,14 +392,24 @@ void BandedImageCanvas::Work::submit()
         m_whole->finish();
     if (m_block->ops.empty())
         return;
-    if (!m_threads)
-        startBands();
     if (m_copiesStale && m_block->copies) {
         // The image was painted whole since the copies took it (or they never did): the bands
         // take it again before this block.
         m_block->refresh = true;
         m_copiesStale = false;
     }
+    if (m_bands == 1) {
+        // A single band (a small area) paints on the calling thread, which would only wait for
+        // a thread of its own.
+        if (!m_bandState)
+            m_bandState = std::make_unique<Band[]>(1);
+        band(0, *m_block);
+        m_spare.push_back(std::move(m_block));
+        beginBlock();
+        return;
+    }
+    if (!m_threads)
+        startBands();
     m_lastOps = m_block->ops.size();
     m_lastPoints = std::min(m_block->points.size(), 2 * m_blockPoints);
     // Room for one more block waiting.
@@ -393,6 +418,7 @@ void BandedImageCanvas::Work::submit()
         m_threads->wait(m_handed.front().task);
         retire(false);
     }
+    sortIntoBands(*m_block);
     const Block *block = m_block.get();
     const quint64 task = m_threads->handEach([this, block](int index) { band(index, *block); });
     m_handed.push_back({ task, std::move(m_block) });
@@ -447,10 +473,76 @@ void BandedImageCanvas::Work::band(int index, const Block &block)
         if (!band.copy)
             band.copy.emplace(mine);
     }
-    paint(block.copies ? *band.copy : *band.canvas, block, &band.area);
+    paint(block.copies ? *band.copy : *band.canvas, block, &band.area,
+        block.bandOps.empty() ? nullptr : &block.bandOps[size_t(index)]);
 }
 
-void BandedImageCanvas::Work::paint(ImageCanvas &canvas, const Block &block, const QRectF *area)
+void BandedImageCanvas::Work::sortIntoBands(Block &block) const
+{
+    block.bandOps.resize(size_t(m_bands));
+    for (std::vector<quint32> &list : block.bandOps)
+        list.clear();
+    // The rows at which each band begins, and the end of the last.
+    int tops[65];
+    for (int b = 0; b < m_bands; ++b) {
+        int bottom = 0;
+        bandRows(b, tops[b], bottom);
+    }
+    tops[m_bands] = m_bottom;
+    const QPointF *points = block.points.data();
+    quint32 pen = NoPenOp;
+    double width = 1;
+    for (quint32 i = 0; i < quint32(block.ops.size()); ++i) {
+        Op &op = block.ops[i];
+        double top = 0;
+        double bottom = 0;
+        switch (op.kind) {
+        case Kind::Pen:
+            pen = i;
+            width = op.value;
+            continue;
+        case Kind::Polyline:
+            top = points[op.first + quint32(op.count)].y();
+            bottom = points[op.first + quint32(op.count) + 1].y();
+            break;
+        case Kind::Line: {
+            const QRectF box = strokeBox(points + op.first, 2 * op.count, strokeReach(width));
+            top = box.top();
+            bottom = box.bottom();
+            break;
+        }
+        case Kind::Circle: {
+            const double reach = strokeReach(width) + std::fabs(op.value);
+            top = points[op.first].y() - reach;
+            bottom = points[op.first].y() + reach;
+            break;
+        }
+        case Kind::Fill: {
+            const QRectF rect = QRectF(points[op.first], QSizeF(points[op.first + 1].x(), points[op.first + 1].y()))
+                                    .normalized()
+                                    .adjusted(-2, -2, 2, 2);
+            top = rect.top();
+            bottom = rect.bottom();
+            break;
+        }
+        }
+        op.pen = pen;
+        // The bands whose rows the shape's box meets (every band when the box is not a number:
+        // each band's own test then leaves it out).
+        int first = 0;
+        int last = m_bands - 1;
+        if (top <= bottom) {
+            first = int(std::upper_bound(tops + 1, tops + m_bands + 1, top) - (tops + 1));
+            last = int(std::lower_bound(tops, tops + m_bands, bottom) - tops) - 1;
+        }
+        for (int b = first; b <= last; ++b)
+            block.bandOps[size_t(b)].push_back(i);
+    }
+    block.lastPen = pen;
+}
+
+void BandedImageCanvas::Work::paint(
+    ImageCanvas &canvas, const Block &block, const QRectF *area, const std::vector<quint32> *list)
 {
     bool penSet = false;
     quint32 rgb = 0;
@@ -463,7 +555,7 @@ void BandedImageCanvas::Work::paint(ImageCanvas &canvas, const Block &block, con
         }
     };
     const QPointF *points = block.points.data();
-    for (const Op &op : block.ops) {
+    const auto take = [&](const Op &op) {
         switch (op.kind) {
         case Kind::Pen:
             if (!havePen || op.rgb != rgb || op.value != width)
@@ -536,6 +628,22 @@ void BandedImageCanvas::Work::paint(ImageCanvas &canvas, const Block &block, con
             break;
         }
         }
+    };
+    if (list) {
+        // A band's own shapes, each after the pen it is drawn with, and the block's last pen.
+        quint32 pen = NoPenOp;
+        for (const quint32 i : *list) {
+            const Op &op = block.ops[i];
+            if (op.pen != pen && op.pen != NoPenOp)
+                take(block.ops[op.pen]);
+            pen = op.pen;
+            take(op);
+        }
+        if (block.lastPen != NoPenOp)
+            take(block.ops[block.lastPen]);
+    } else {
+        for (const Op &op : block.ops)
+            take(op);
     }
     // The canvas ends with the block's last pen, set or not, and the block painted.
     if (havePen)

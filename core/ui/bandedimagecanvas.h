@@ -15,7 +15,8 @@
 // (text, images, arcs, fractional widths) is painted whole, in order, after the bands have
 // caught up. Single lines of width 2, whose pixels a clip
 // changes, make each band paint onto a full copy of the image instead, unclipped, from which
-// its rows are put back on the image. Small drawings are painted on the calling thread alone.
+// its rows are put back on the image. Small drawings, and areas a single band paints, are painted on
+// the calling thread alone.
 // The image is complete once finish() has returned or the canvas is gone.
 class BandedImageCanvas : public Canvas
 {
@@ -25,7 +26,7 @@ public:
     // vertices (0: a default of several thousand), and get them in blocks of that many.
     explicit BandedImageCanvas(QImage &image, int bands = 0, int blockPoints = 0);
     // Paints only the area of image, each pixel there as painting the whole image would; the
-    // other pixels stay as they are.
+    // other pixels stay as they are. Bands 0: a few, by the area's height.
     BandedImageCanvas(QImage &image, PixelArea area, int bands = 0);
     // Paints onto image's pixels while another painter holds image open, through an image of
     // its own over the same pixels; that painter must not paint until this canvas is gone.

@@ -51,6 +51,7 @@ void ImageCanvas::restorePen()
     if (m_filling || m_handedOut)
         m_painter.setBrush(Qt::NoBrush);
     m_filling = false;
+    m_penStale = false;
 }
 
 void ImageCanvas::setPen(quint32 rgb, double width)
@@ -74,7 +75,7 @@ void ImageCanvas::setPen(quint32 rgb, double width)
         m_pens[m_nextPen] = { true, rgb, width, pen };
         m_nextPen = (m_nextPen + 1) % m_pens.size();
     }
-    restorePen();
+    m_penStale = true;
     // A pen of one pixel or less takes the painter's thin-line path, which no outline matches.
     m_outlines = thin && width > 1 && !m_painter.testRenderHint(QPainter::Antialiasing);
     m_batchLines = thin && !m_painter.testRenderHint(QPainter::Antialiasing);
@@ -163,10 +164,15 @@ void ImageCanvas::polyline(const QPointF *points, int count)
     sendLines();
     if (m_outlines && m_painter.worldTransform().type() == QTransform::TxNone
         && m_outline.build(points, count, m_pen.widthF(), m_pen.miterLimit())) {
+        const QRgb colour = m_pen.color().rgba();
         if (!m_filling) {
             m_painter.setPen(Qt::NoPen);
-            m_painter.setBrush(m_pen.color());
             m_filling = true;
+            m_brush = ~colour;
+        }
+        if (m_brush != colour) {
+            m_painter.setBrush(m_pen.color());
+            m_brush = colour;
         }
         m_painter.drawPolygon(m_outline.data(), m_outline.size(), Qt::WindingFill);
         return;

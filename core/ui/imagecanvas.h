@@ -43,10 +43,10 @@ public:
     }
 
 private:
-    // The pen back on the painter after polylines filled as outlines.
+    // The pen on the painter: after polylines filled as outlines, or a pen set since.
     void stroking()
     {
-        if (m_filling)
+        if (m_filling || m_penStale)
             restorePen();
     }
     void restorePen();
@@ -75,6 +75,10 @@ private:
     // A polyline of the pen is filled as its outline: the painter's own pixels, for less work.
     bool m_outlines = false;
     bool m_filling = false; // the painter holds no pen and the pen's colour as its brush
+    // The pen was set since the painter last took it: it takes it when it next strokes, so that
+    // pens changing between filled outlines cost the painter nothing.
+    bool m_penStale = false;
+    QRgb m_brush = 0; // the brush's colour while filling
     MiterOutline m_outline;
     // Single lines of a thin pen wait here and go to the painter in one call, which strokes each
     // of them as drawing it alone would, for less work a line. Wider pens are not kept waiting:

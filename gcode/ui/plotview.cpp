@@ -52,9 +52,11 @@ void PlotView::show(std::unique_ptr<CanvasCalls> calls)
         m_shownAreas = { PixelArea { 0, m_image.height(), 0, m_image.width() } };
         update();
     } else {
-        for (const PixelArea &a : *areas) {
+        const std::vector<CanvasCalls> reaching = calls->reachingEach(*areas);
+        for (size_t i = 0; i < areas->size(); ++i) {
+            const PixelArea &a = (*areas)[i];
             BandedImageCanvas canvas(m_image, a);
-            calls->drawAreaOnto(canvas, a);
+            reaching[i].drawOnto(canvas);
             canvas.finish();
             update(QRect(a.left, a.top, a.right - a.left, a.bottom - a.top));
         }

@@ -6,9 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -250,6 +254,36 @@ TEST(Numbers, PatternsOfFloatsRoundTheirSevenDigits)
     EXPECT_EQ("007", Numbers::format(7, "000"));
     EXPECT_EQ("-005", Numbers::format(-5, "000"));
     EXPECT_EQ("9223372036854775807", Numbers::format(std::numeric_limits<qint64>::max(), "0"));
+}
+
+// Plain columns (a sign, digits and a point, ended by a letter or the text) of every length
+// around the 15 digits a double holds exactly: the 8-bit reader gives the correctly rounded value
+// from_chars gives, bit for bit, and the general reader the same.
+TEST(Numbers, PlainColumnsReadAsFromCharsReadsThem)
+{
+    std::mt19937 random(11);
+    for (int k = 0; k < 50000; ++k) {
+        std::string text = k % 3 == 0 ? "-" : "";
+        const int digits = 1 + int(random() % 19);
+        const int point = int(random() % (digits + 2)) - 1; // -1: no point
+        for (int d = 0; d < digits; ++d) {
+            if (d == point)
+                text += '.';
+            // Leading zeros and runs of nines and zeros, the edges of rounding, among the digits.
+            const unsigned pick = random() % 10;
+            text += char('0' + (pick < 2 ? 0 : pick < 4 ? 9 : random() % 10));
+        }
+        if (point == digits)
+            text += '.';
+        const std::string column = text;
+        if (k % 2)
+            text += "Y1.5";
+        double want = 0;
+        std::from_chars(column.data(), column.data() + column.size(), want);
+        const double got = Numbers::leadingNumberLatin1(QByteArrayView(text.data(), qsizetype(text.size())));
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(want), std::bit_cast<std::uint64_t>(got)) << text;
+        ASSERT_EQ(want, Numbers::leadingNumber(QString::fromStdString(text))) << text;
+    }
 }
 
 TEST(Numbers, PlainPatternsGiveWhatTheGeneralPatternPathGives)

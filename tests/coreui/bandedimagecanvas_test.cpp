@@ -4,6 +4,7 @@
 // lines, crosses and circles of many widths, fills, and calls it paints whole (text, arcs,
 // images, fractional widths), against ImageCanvas, pixel for pixel. Single lines of width 2 have
 // the bands paint onto copies of the image, with the image painted whole in between.
+#include "core/canvascalls.h"
 #include "core/ui/bandedimagecanvas.h"
 #include "core/ui/imagecanvas.h"
 
@@ -166,6 +167,128 @@ TEST_P(BandedPixels, AreaAsInTheWholePicture)
             }
         }
     }
+}
+
+// The calls of a picture with one edit: a long slanting line of the width put in before the
+// shape at, or (width 0) the shape at taken out.
+CanvasCalls editedCalls(const CanvasCalls &calls, size_t at, double width, QPointF from, QPointF to)
+{
+    CanvasCalls edited = calls;
+    const auto where = edited.ops.begin() + qsizetype(at);
+    if (width == 0) {
+        edited.ops.erase(where);
+        return edited;
+    }
+    quint32 rgb = 0;
+    double was = 1;
+    for (size_t k = 0; k < at; ++k) {
+        if (calls.ops[k].kind == CanvasCalls::Pen) {
+            rgb = calls.ops[k].rgb;
+            was = calls.ops[k].values[0];
+        }
+    }
+    const qsizetype first = qsizetype(edited.points.size());
+    edited.points.push_back(from);
+    edited.points.push_back(to);
+    // The pen of the shapes after it is given again.
+    edited.ops.insert(where,
+        { CanvasCalls::Op { CanvasCalls::Pen, 0x00a0ff, 0, 0, { width } },
+            CanvasCalls::Op { CanvasCalls::Line, 0, first, 0, {} },
+            CanvasCalls::Op { CanvasCalls::Pen, rgb, 0, 0, { was } } });
+    return edited;
+}
+
+// Painting only the changed areas of the edited calls over the picture of the calls before gives
+// the picture of the edited calls, pixel for pixel.
+TEST_P(BandedPixels, ChangedAreasGiveTheEditedPicture)
+{
+    const Scene &scene = GetParam();
+    const QSize size(257, 263);
+    int painted = 0;
+    for (quint32 seed = 1; seed <= 12; ++seed) {
+        CallsCanvas recorder;
+        play(recorder, scene, seed, size);
+        const CanvasCalls &before = recorder.calls();
+        const size_t middle = before.ops.size() / 2;
+        const struct
+        {
+            double width;
+            QPointF from;
+            QPointF to;
+        } edits[] = { { 2, { 5.5, 7.25 }, { 250, 240 } }, { 1, { 240, 3 }, { 10, 200.5 } },
+            { 5, { -40, 100 }, { 300, 130 } }, { 0, {}, {} } };
+        for (const auto &e : edits) {
+            const CanvasCalls after = editedCalls(before, middle, e.width, e.from, e.to);
+            const auto areas = changedAreas(before, after, size);
+            if (!areas)
+                continue;
+            QImage want(size, QImage::Format_RGB32);
+            QImage got(size, QImage::Format_RGB32);
+            {
+                ImageCanvas whole(want);
+                after.drawOnto(whole);
+                ImageCanvas old(got);
+                before.drawOnto(old);
+            }
+            const std::vector<CanvasCalls> reaching = after.reachingEach(*areas);
+            for (size_t i = 0; i < areas->size(); ++i) {
+                BandedImageCanvas canvas(got, (*areas)[i]);
+                reaching[i].drawOnto(canvas);
+            }
+            ++painted;
+            ASSERT_TRUE(got == want) << "seed " << seed << ", edit of width " << e.width << ", " << areas->size()
+                                     << " areas";
+        }
+    }
+    // The scenes with text, arcs or images are painted whole; the others by their areas.
+    if (!scene.oddCalls)
+        EXPECT_GT(painted, 0);
+}
+
+// A long slanting line is painted again as boxes along it, far fewer pixels than its box holds.
+TEST(ChangedAreas, FollowALongSlantingLine)
+{
+    const QSize size(400, 300);
+    CallsCanvas recorder;
+    recorder.fillRect(QRectF(0, 0, 400, 300), 0xffffff);
+    recorder.setPen(0, 2);
+    for (int k = 0; k < 50; ++k)
+        recorder.line(QPointF(8 * k, 20), QPointF(8 * k + 5, 24));
+    const CanvasCalls &before = recorder.calls();
+    const QPointF from(10, 10);
+    const QPointF to(390, 290);
+    const CanvasCalls after = editedCalls(before, before.ops.size(), 2, from, to);
+    const auto areas = changedAreas(before, after, size);
+    ASSERT_TRUE(areas);
+    qint64 pixels = 0;
+    for (const PixelArea &a : *areas)
+        pixels += qint64(a.bottom - a.top) * (a.right - a.left);
+    EXPECT_LT(pixels, 380 * 280 / 3) << areas->size() << " areas";
+}
+
+// Among thousands of shapes one put in is still found; when every shape moved, the whole
+// picture is painted again.
+TEST(ChangedAreas, FindOneAmongThousandsAndGiveUpWhenAllMoved)
+{
+    const QSize size(400, 300);
+    const auto many = [](double shift) {
+        CallsCanvas recorder;
+        recorder.fillRect(QRectF(0, 0, 400, 300), 0xffffff);
+        for (int k = 0; k < 3000; ++k) {
+            recorder.setPen(k % 7 ? 0 : 0xff0000, 2);
+            const QPointF at((k % 100) * 4 + shift, (k / 100) * 10 + shift);
+            recorder.line(at, at + QPointF(3, 2));
+        }
+        return *recorder.take(nullptr);
+    };
+    const CanvasCalls before = many(0);
+    const CanvasCalls inserted = editedCalls(before, before.ops.size() / 2, 1, { 100, 100 }, { 120, 110 });
+    const auto found = changedAreas(before, inserted, size);
+    ASSERT_TRUE(found);
+    ASSERT_EQ(1u, found->size());
+    EXPECT_LE((*found)[0].left, 100);
+    EXPECT_GE((*found)[0].bottom, 110);
+    EXPECT_FALSE(changedAreas(before, many(0.5), size));
 }
 
 const Scene Scenes[] = {
