@@ -279,7 +279,8 @@ TEST(frmAboutTest, InstalledSystemInformationProgramIsStarted)
     {
         QFile f(tool);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QString("#!/bin/sh\necho \"$#\" > '%1'\n").arg(marker).toLocal8Bit());
+        // The mark is written aside and moved into place, so that it is whole once it is there.
+        f.write(QString("#!/bin/sh\necho \"$#\" > '%1.part' && /bin/mv '%1.part' '%1'\n").arg(marker).toLocal8Bit());
     }
     QFile::setPermissions(tool, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     PathScope path(bin.path());
