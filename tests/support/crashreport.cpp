@@ -127,7 +127,9 @@ void reportCrashes()
     alt.ss_sp = g_altStack;
     alt.ss_size = sizeof g_altStack;
     ::sigaltstack(&alt, nullptr);
-    struct sigaction crash {};
+    struct sigaction crash
+    {
+    };
     crash.sa_handler = onCrash;
     crash.sa_flags = SA_ONSTACK;
     sigemptyset(&crash.sa_mask);
