@@ -27,6 +27,10 @@
 // stop() drops the work not yet begun, lets the running work end (a waitUntil() in it returns
 // false), and joins the threads; the destructor stops. A task's exception is kept and thrown
 // again from the next wait (stop() forgets it); the pipeline goes on with the other tasks.
+//
+// Work still handed when its owner goes (a failed check, an exception, a stream that ended with
+// reads ahead) runs until the pipeline stops: declare the pipeline after everything its work
+// uses (the last member, the last local), so that it stops first.
 class Pipeline
 {
 public:

@@ -218,13 +218,17 @@ TEST(CloseWindowByTitle, NobodyListening)
 TEST(CloseWindowByTitle, AsksTheListenerAndWaitsForItToGo)
 {
     TempHome home;
+    // The wait runs on this clock, so a busy machine cannot make the closer give up first.
+    FakeClock clock;
     auto server = std::make_unique<CloseServer>("Torvane Data Server");
     ASSERT_TRUE(server->listen());
+    // The ending below is dropped with the test if it has not come by then.
+    QObject ending;
     int requests = 0;
     // The program ends when asked, which drops the closer's connection.
     QObject::connect(server.get(), &CloseServer::closeRequested, [&] {
         ++requests;
-        QTimer::singleShot(0, [&] { server.reset(); });
+        QTimer::singleShot(0, &ending, [&] { server.reset(); });
     });
     EXPECT_EQ(CloseOutcome::Closed, CloseProgramByTitle("Torvane Data Server"));
     EXPECT_EQ(1, requests);

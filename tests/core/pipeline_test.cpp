@@ -54,14 +54,16 @@ TEST_P(PipelineThreads, OrderedStagesGiveWhatOneThreadGives)
 {
     const std::uint64_t count = 20000;
     const size_t batchSize = 37;
-    Pipeline pipeline(GetParam());
     Source source { 0, count };
     struct Batch
     {
         std::vector<std::uint64_t> values;
         quint64 task = 0;
     };
+    // The batches still handed when the stream ends are being read and worked out as the test
+    // leaves: they and the stream go after the pipeline has stopped.
     std::deque<std::unique_ptr<Batch>> ahead;
+    Pipeline pipeline(GetParam());
     const auto handOne = [&] {
         auto batch = std::make_unique<Batch>();
         Batch *b = batch.get();
@@ -95,8 +97,8 @@ TEST_P(PipelineThreads, OrderedStagesGiveWhatOneThreadGives)
 TEST_P(PipelineThreads, EachThreadRunsEveryBroadcastInOrder)
 {
     const int threads = GetParam();
-    Pipeline pipeline(threads);
     std::vector<std::vector<int>> seen { size_t(threads) };
+    Pipeline pipeline(threads);
     std::deque<quint64> handed;
     for (int k = 0; k < 500; ++k) {
         handed.push_back(pipeline.handEach([&seen, k](int t) { seen[size_t(t)].push_back(k); }));
@@ -118,7 +120,6 @@ TEST_P(PipelineThreads, EachThreadRunsEveryBroadcastInOrder)
 // ahead of the one being taken waits for room.
 TEST_P(PipelineThreads, StreamsOfBlocksAreTakenInOrder)
 {
-    Pipeline pipeline(GetParam());
     constexpr int Pieces = 12;
     constexpr int Blocks = 50;
     constexpr size_t Room = 6;
@@ -131,6 +132,8 @@ TEST_P(PipelineThreads, StreamsOfBlocksAreTakenInOrder)
     size_t head = 0;
     size_t waiting = 0;
     size_t mostWaiting = 0;
+    // Stopped first, before what its work uses goes (a failed check leaves with pieces under way).
+    Pipeline pipeline(GetParam());
     for (int p = 0; p < Pieces; ++p) {
         pipeline.hand([&, p](int) {
             for (int b = 0; b < Blocks; ++b) {
@@ -180,10 +183,10 @@ TEST_P(PipelineThreads, StreamsOfBlocksAreTakenInOrder)
 // returns with every thread joined, the work not begun dropped and every waiter let go.
 TEST_P(PipelineThreads, StopHalfWayEndsEveryThread)
 {
-    auto pipeline = std::make_unique<Pipeline>(GetParam());
     std::atomic<int> begun = 0;
     std::atomic<int> ended = 0;
     bool room = false;
+    auto pipeline = std::make_unique<Pipeline>(GetParam());
     std::vector<quint64> tasks;
     for (int k = 0; k < 100; ++k) {
         tasks.push_back(pipeline->hand([&](int) {
@@ -229,8 +232,8 @@ TEST_P(PipelineThreads, ExceptionsAndEarlyReturnsLeaveNoThreadBehind)
         EXPECT_NO_THROW(pipeline.wait(pipeline.hand([](int) {})));
     }
     const auto leaveEarly = [&](bool thrown) {
-        Pipeline pipeline(GetParam());
         bool room = false;
+        Pipeline pipeline(GetParam());
         for (int k = 0; k < 50; ++k)
             pipeline.hand([&](int) { pipeline.waitUntil([&] { return room; }); });
         pipeline.handEach([](int) {});
@@ -240,8 +243,8 @@ TEST_P(PipelineThreads, ExceptionsAndEarlyReturnsLeaveNoThreadBehind)
     EXPECT_THROW(leaveEarly(true), std::runtime_error);
     EXPECT_NO_THROW(leaveEarly(false));
     // An exception in an in-turn part leaves the turns after it to run.
-    Pipeline pipeline(GetParam());
     std::vector<int> order;
+    Pipeline pipeline(GetParam());
     for (int k = 0; k < 10; ++k) {
         pipeline.hand([](int) {},
             [&order, k](int) {

@@ -80,10 +80,11 @@ QLineEdit *nameBox(QFileDialog *dlg)
     return dlg->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
 }
 
-// Answers the next message box that comes up with button, and keeps its text.
-void answerNextMessageBox(QMessageBox::StandardButton button, QString *text)
+// Answers the next message box that comes up over dlg with button, and keeps its text; nothing
+// once dlg has gone.
+void answerNextMessageBox(QFileDialog *dlg, QMessageBox::StandardButton button, QString *text)
 {
-    QTimer::singleShot(0, [button, text] {
+    QTimer::singleShot(0, dlg, [button, text] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (!box)
             return;
@@ -170,10 +171,10 @@ TEST_F(CommonDialogTest, SaveAsksBeforeReplacingAFileAndAddsTheDefaultExtension)
     bool stayedOpenAfterNo = false;
     whileOpen(cD, [&](QFileDialog *dlg) {
         nameBox(dlg)->setText(QStringLiteral("part"));
-        answerNextMessageBox(QMessageBox::No, &question);
+        answerNextMessageBox(dlg, QMessageBox::No, &question);
         pressAccept(dlg);
         stayedOpenAfterNo = dlg->isVisible();
-        answerNextMessageBox(QMessageBox::Yes, nullptr);
+        answerNextMessageBox(dlg, QMessageBox::Yes, nullptr);
         pressAccept(dlg);
     });
     ASSERT_TRUE(cD.ShowSave());
@@ -191,7 +192,7 @@ TEST_F(CommonDialogTest, SaveOfANewNameAsksNothing)
     bool asked = false;
     whileOpen(cD, [&](QFileDialog *dlg) {
         nameBox(dlg)->setText(QStringLiteral("fresh"));
-        QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, dlg, [&] {
             if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
                 asked = true;
                 box->reject();
@@ -213,7 +214,7 @@ TEST_F(CommonDialogTest, OpenRefusesAMissingFile)
     bool stayedOpen = false;
     whileOpen(cD, [&](QFileDialog *dlg) {
         nameBox(dlg)->setText(QStringLiteral("missing.job"));
-        answerNextMessageBox(QMessageBox::Ok, nullptr);
+        answerNextMessageBox(dlg, QMessageBox::Ok, nullptr);
         pressAccept(dlg);
         stayedOpen = dlg->isVisible();
     });

@@ -39,7 +39,7 @@ protected:
     // Shows a box and, once it is up, looks at it and presses a key on it as the operator would.
     Answer ask(Buttons buttons, std::optional<Answer> def, std::optional<Answer> esc, Qt::Key key)
     {
-        QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, &asking, [&] {
             auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
             ASSERT_NE(nullptr, box);
             parent = box->parentWidget();
@@ -94,7 +94,7 @@ TEST_F(QtPromptsTest, ABoxIsAtLeastAsWideAsItsTitleBarNeeds)
     int textRoom = 0;
     int textNeed = 1;
     int need = 0;
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, &asking, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         ASSERT_NE(nullptr, box);
         QFont bold = box->font();

@@ -123,7 +123,9 @@ protected:
     static bool opensMenu(const std::function<void()> &action)
     {
         bool menu = false;
-        QTimer::singleShot(0, [&] {
+        // The look is dropped on the way out if it has not come by then.
+        QObject looking;
+        QTimer::singleShot(0, &looking, [&] {
             if (auto *m = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
                 menu = true;
                 m->close();

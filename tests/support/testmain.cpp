@@ -1,5 +1,7 @@
 // One main for every test executable: a QApplication on the offscreen platform, so
 // logic tests and window tests run alike without a display.
+#include "support/crashreport.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QRegularExpression>
@@ -38,5 +40,6 @@ int main(int argc, char **argv)
     useTestScreen(screenDir);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    reportCrashes();
     return RUN_ALL_TESTS();
 }
