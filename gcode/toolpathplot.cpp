@@ -422,8 +422,10 @@ Status ToolpathPlot::recordReadAhead(JobFile::LineReader &lines, PlotRecording &
     };
     ReadAhead<JobFile::LineReader> ahead(lines, m_style.reader, size_t(m_readAheadLines));
     std::deque<std::unique_ptr<Part>> inFlight; // in the file's order; outlives the threads
-    Pipeline steppers(std::clamp(QThread::idealThreadCount() / 2, 1, 4));
-    std::vector<ToolpathPlot> plots(size_t(steppers.threads()), ToolpathPlot(m_style));
+    // Everything the threads use is declared before the pipeline, so that leaving early (an
+    // exception brought back by a wait) stops the threads before it goes.
+    const int threads = std::clamp(QThread::idealThreadCount() / 2, 1, 4);
+    std::vector<ToolpathPlot> plots(static_cast<size_t>(threads), ToolpathPlot(m_style));
     const auto stepPart = [&plots](Part &part, int thread) {
         ToolpathPlot &plot = plots[size_t(thread)];
         plot.m_state = part.start;
@@ -436,6 +438,7 @@ Status ToolpathPlot::recordReadAhead(JobFile::LineReader &lines, PlotRecording &
         }
         part.extents = plot.m_extents;
     };
+    Pipeline steppers(threads);
     const auto finishOldest = [&] {
         std::unique_ptr<Part> part = std::move(inFlight.front());
         inFlight.pop_front();
