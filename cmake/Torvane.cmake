@@ -160,7 +160,9 @@ function(torvane_tests folder)
   endif()
   target_link_libraries(test_${folder} PRIVATE torvane_test_support ${ARG_LIBS} GTest::gtest GTest::gmock)
   target_compile_options(test_${folder} PRIVATE ${TORVANE_WARNINGS})
-  _torvane_pch(test_${folder} ${TORVANE_PCH_WIDGETS} <gtest/gtest.h>)
+  if(TORVANE_PCH)
+    target_precompile_headers(test_${folder} REUSE_FROM torvane_test_pch)
+  endif()
   if(TORVANE_TEST_PARTS GREATER 0)
     # The program runs in TORVANE_TEST_PARTS parts side by side, each with its share of the
     # tests (GoogleTest's sharding): one start of the program per part instead of per test.
