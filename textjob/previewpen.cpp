@@ -130,7 +130,8 @@ void PreviewPen::flush()
     drawCopies();
 }
 
-void PreviewPen::segment(Kind kind, QPointF from, QPointF to, quint32 rgb)
+// Inline in the moves that call it: a placed job walks it for every one of its moves.
+Q_ALWAYS_INLINE void PreviewPen::segment(Kind kind, QPointF from, QPointF to, quint32 rgb)
 {
     if (!m_canvas && !m_recordOnly)
         return;
