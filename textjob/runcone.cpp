@@ -25,9 +25,8 @@ void RunCone::setMarginForTest(double margin)
     s_margin = margin;
 }
 
-bool RunCone::extendsOtherwise(double dx, double dy, double d2)
+bool RunCone::startsOrExtendsByAngles(const Point &p)
 {
-    const Point p { dx, dy, d2 };
     // Where the point's direction must lie: the angles from atan2, narrowed at each point by the
     // half-angle asin(0.5 / d) the half pixel takes at its distance. The same cone is kept as
     // directions, which need neither an angle nor a division; they decide wherever a point is
@@ -40,19 +39,6 @@ bool RunCone::extendsOtherwise(double dx, double dy, double d2)
         m_points.clear();
         m_points.push_back(p);
         return true;
-    }
-    if (!m_byAngles) {
-        const Direction where = directions(p);
-        if (where == Direction::Out)
-            return false;
-        if (where == Direction::In) {
-            narrow(p);
-            m_points.push_back(p);
-            return true;
-        }
-        // Near an edge: the angles of the points so far, and from here on for this run.
-        angles(m_theta, m_lo, m_hi);
-        m_byAngles = true;
     }
     const double rel = turnRemainder(std::atan2(p.dy, p.dx) - m_theta);
     if (!(rel >= m_lo && rel <= m_hi))

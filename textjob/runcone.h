@@ -23,8 +23,8 @@ public:
     // placed job walks it for every one of its moves.
     bool extends(double dx, double dy, double d2)
     {
+        const Point p { dx, dy, d2 };
         if (m_set && !m_byAngles) {
-            const Point p { dx, dy, d2 };
             const Direction where = directions(p);
             if (where == Direction::Out)
                 return false;
@@ -33,8 +33,11 @@ public:
                 m_points.push_back(p);
                 return true;
             }
+            // Near an edge: the angles of the points so far, and from here on for this run.
+            angles(m_theta, m_lo, m_hi);
+            m_byAngles = true;
         }
-        return extendsOtherwise(dx, dy, d2);
+        return startsOrExtendsByAngles(p);
     }
     // The cone as angles: its middle, and the low and high edges about it.
     void angles(double &theta, double &lo, double &hi) const;
@@ -54,8 +57,8 @@ private:
     };
     // The edges narrowed by a point at the angle rel from the middle and its half pixel.
     static void narrowAngles(const Point &p, double rel, double &lo, double &hi);
-    // The first point, a point near an edge of the directions, and the cone kept as angles.
-    bool extendsOtherwise(double dx, double dy, double d2);
+    // The first point of a run, or a point against the cone kept as angles.
+    bool startsOrExtendsByAngles(const Point &p);
 
     // Where a point lies against the cone kept as directions.
     enum class Direction { In, Out, NearEdge };
