@@ -548,7 +548,9 @@ void PreviewPen::MovePen(float x, float y, quint32 rgb, bool penDown)
 {
     const QPointF to(x, y);
     if (penDown) {
-        TrackNearestPoint(float(m_pos.x()), float(m_pos.y()), x, y);
+        // Asked here, so that a walk that picks nothing makes no call for it.
+        if (m_picking)
+            TrackNearestPoint(float(m_pos.x()), float(m_pos.y()), x, y);
         segment(Kind::Stroke, m_pos, to, rgb);
     } else if (m_travelShown) {
         segment(Kind::Travel, m_pos, to, m_travelRgb);
