@@ -10,9 +10,11 @@
 #include "symbols/symbolcache.h"
 #include "textjob/gcodesource.h"
 #include "textjob/jobpreview.h"
+#include "textjob/previewpen.h"
 #include "textjob/textjob.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -238,7 +240,9 @@ double processCpuMs()
 
 // The first redraw of a preview (a job just opened, or a new scale): the G-code job is read
 // already, but nothing of its drawing is prepared. all_threads_cpu_ms: the processor time of
-// every thread a drawing takes, which the machine's other work does not stretch.
+// every thread a drawing takes, which the machine's other work does not stretch. The preview is
+// let go of outside the timing: an operator who opens a job waits for its drawing, not for the
+// end of another window's preview (closed_ms, beside).
 void BM_FirstRedraw(benchmark::State &state)
 {
     Setup setup;
@@ -248,18 +252,28 @@ void BM_FirstRedraw(benchmark::State &state)
     QImage image(1200, 800, QImage::Format_RGB32);
     gcode.steps(QStringLiteral("BIG.JOB"));
     double cpu = 0;
+    double closed = 0;
     for (auto _ : state) {
         const double before = processCpuMs();
-        JobPreview preview(prompts, gcode, symbols);
-        keepPicture(preview);
-        preview.setJob(&setup.job);
-        preview.setView(PreviewView());
-        ImageCanvas canvas(image);
-        preview.RedrawJobPreview(canvas, QSizeF(image.size()));
+        auto preview = std::make_unique<JobPreview>(prompts, gcode, symbols);
+        keepPicture(*preview);
+        preview->setJob(&setup.job);
+        preview->setView(PreviewView());
+        {
+            ImageCanvas canvas(image);
+            preview->RedrawJobPreview(canvas, QSizeF(image.size()));
+        }
         cpu += processCpuMs() - before;
+        state.PauseTiming();
+        QElapsedTimer closing;
+        closing.start();
+        preview.reset();
+        closed += double(closing.nsecsElapsed()) / 1e6;
+        state.ResumeTiming();
     }
     state.counters["gcode_reads"] = gcode.reads();
     state.counters["all_threads_cpu_ms"] = cpu / double(state.iterations());
+    state.counters["closed_ms"] = closed / double(state.iterations());
 }
 BENCHMARK(BM_FirstRedraw)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3);
 
@@ -294,6 +308,32 @@ void BM_FirstRedrawAtNewScale(benchmark::State &state)
     state.counters["all_threads_cpu_ms"] = cpu / double(state.iterations());
 }
 BENCHMARK(BM_FirstRedrawAtNewScale)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3);
+
+// The walk of one placed copy of the 50,000-line job by a pen that only records its lines, as
+// the first drawing walks each of its 100 copies: the pen's own share of that drawing.
+void BM_WalkPlacedJob(benchmark::State &state)
+{
+    const PreviewGcodeSteps steps = ReadTextJobGcode(bigGcode());
+    PreviewPen drawing;
+    drawing.begin(nullptr, QPointF(0, 0), 200, QSizeF(1200, 800));
+    PreviewPen pen;
+    pen.beginRecordingLike(drawing);
+    QList<PreviewPen::Recorded> lines;
+    int round = 0;
+    for (auto _ : state) {
+        lines.clear();
+        const float x = 0.1f + 0.45f * float(round % 4);
+        const float y = 0.1f + 0.05f * float(++round % 25);
+        pen.setPosition(QPointF(x, y));
+        pen.startRecording(&lines);
+        for (const PreviewGcodeStep &s : steps)
+            pen.MovePen(s.x * 0.5f + x, s.y * 0.5f + y, 0xffff00, s.kind == PreviewGcodeStep::Feed);
+        pen.flush();
+        pen.stopRecording();
+    }
+    state.counters["lines"] = double(lines.size());
+}
+BENCHMARK(BM_WalkPlacedJob)->Unit(benchmark::kMillisecond);
 
 void BM_ReadBigGcodeJob(benchmark::State &state)
 {
@@ -345,6 +385,10 @@ public:
             build);
         const double read = ms("BM_ReadBigGcodeJob");
         std::printf("reading the 50,000-line job (anchor): %.1f ms\n", read);
+        const double walk = ms("BM_WalkPlacedJob");
+        if (walk >= 0)
+            std::printf("walking one placed copy of it: %.2f ms; the first drawing walks 100: %.0f ms of processor\n",
+                walk, 100 * walk);
         for (const char *name : { "BM_RedrawFullJob", "BM_RedrawAfterSelect", "BM_RedrawAfterGcodeSelect",
                  "BM_RedrawAfterEdit", "BM_RedrawDrawnEachTime" }) {
             const double t = ms(name);

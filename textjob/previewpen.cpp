@@ -130,7 +130,8 @@ void PreviewPen::flush()
     drawCopies();
 }
 
-void PreviewPen::segment(Kind kind, QPointF from, QPointF to, quint32 rgb)
+// Inline in the moves that call it: a placed job walks it for every one of its moves.
+Q_ALWAYS_INLINE void PreviewPen::segment(Kind kind, QPointF from, QPointF to, quint32 rgb)
 {
     if (!m_canvas && !m_recordOnly)
         return;
@@ -547,7 +548,9 @@ void PreviewPen::MovePen(float x, float y, quint32 rgb, bool penDown)
 {
     const QPointF to(x, y);
     if (penDown) {
-        TrackNearestPoint(float(m_pos.x()), float(m_pos.y()), x, y);
+        // Asked here, so that a walk that picks nothing makes no call for it.
+        if (m_picking)
+            TrackNearestPoint(float(m_pos.x()), float(m_pos.y()), x, y);
         segment(Kind::Stroke, m_pos, to, rgb);
     } else if (m_travelShown) {
         segment(Kind::Travel, m_pos, to, m_travelRgb);

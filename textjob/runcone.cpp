@@ -18,85 +18,27 @@ double turnRemainder(double x)
     return x;
 }
 
-// A point within this of an edge of the cone, as the sine of the angle between them, is looked
-// at with the angles themselves. The directions are good to a few units in the last place: far
-// finer than this, and far coarser than the angles' own rounding.
-double coneMargin = 1e-9;
-
 } // namespace
 
 void RunCone::setMarginForTest(double margin)
 {
-    coneMargin = margin;
+    s_margin = margin;
 }
 
-bool RunCone::extends(double dx, double dy, double d2)
+bool RunCone::startsOrExtendsByAngles(const Point &p)
 {
-    const Point p { dx, dy, d2 };
     // Where the point's direction must lie: the angles from atan2, narrowed at each point by the
     // half-angle asin(0.5 / d) the half pixel takes at its distance. The same cone is kept as
     // directions, which need neither an angle nor a division; they decide wherever a point is
     // clearly in or out, and the angles are worked out only for a point near an edge.
-    // A direction is kept at its length, which the margins take in.
-    const auto narrow = [&] {
-        // The point turned by the half-angle one way and the other, at d times its length:
-        // cos = k / d, sin = 0.5 / d.
-        const double k = std::sqrt(p.d2 - 0.25);
-        const double lx = p.dx * k + 0.5 * p.dy;
-        const double ly = p.dy * k - 0.5 * p.dx;
-        const double hx = p.dx * k - 0.5 * p.dy;
-        const double hy = p.dy * k + 0.5 * p.dx;
-        const double length = p.d2;
-        Sector &c = m_sector;
-        if (!m_set) {
-            c = { p.dx, p.dy, p.d2, lx, ly, length, hx, hy, length };
-            return;
-        }
-        // Each edge turns inwards only.
-        if (c.lx * ly - c.ly * lx > 0) {
-            c.lx = lx;
-            c.ly = ly;
-            c.lLength = length;
-        }
-        if (hx * c.hy - hy * c.hx > 0) {
-            c.hx = hx;
-            c.hy = hy;
-            c.hLength = length;
-        }
-    };
     if (!m_set) {
         // The first point is the cone's middle: in it whatever its width.
-        narrow();
+        narrow(p);
         m_set = true;
         m_byAngles = false;
         m_points.clear();
         m_points.push_back(p);
         return true;
-    }
-    if (!m_byAngles) {
-        const Sector &c = m_sector;
-        // The cone is never wider than a twelfth of a turn each way (the half-angle at a pixel):
-        // a point past a sixth of a turn from its middle is out.
-        const double along = p.dx * c.ux + p.dy * c.uy;
-        if (along <= 0 || along * along <= 0.25 * c.uLength * p.d2)
-            return false;
-        // The sines of the angles past the low edge and short of the high one, times the lengths;
-        // the margins take the point's length as its square, which is no less (it is a pixel or
-        // more away).
-        const double pastLo = c.lx * p.dy - c.ly * p.dx;
-        const double beforeHi = p.dx * c.hy - p.dy * c.hx;
-        const double loMargin = coneMargin * c.lLength * p.d2;
-        const double hiMargin = coneMargin * c.hLength * p.d2;
-        if (pastLo < -loMargin || beforeHi < -hiMargin)
-            return false;
-        if (pastLo > loMargin && beforeHi > hiMargin) {
-            narrow();
-            m_points.push_back(p);
-            return true;
-        }
-        // Near an edge: the angles of the points so far, and from here on for this run.
-        angles(m_theta, m_lo, m_hi);
-        m_byAngles = true;
     }
     const double rel = turnRemainder(std::atan2(p.dy, p.dx) - m_theta);
     if (!(rel >= m_lo && rel <= m_hi))
