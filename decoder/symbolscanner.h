@@ -32,6 +32,9 @@ public:
         int maxSymbols = 4; // stop after this many decoded symbols
         long searchTimeoutMs = 30000; // limit of each search for the next symbol
         int threads = 0; // threads that share the scan; 0: one per processor core
+        // Pass over the parts of the image where no edge is strong enough to start a region;
+        // the result is the same either way (off: every pixel is searched, for comparison).
+        bool passOverFlat = true;
     };
 
     SymbolScanner() = default;
