@@ -24,6 +24,8 @@ struct DecodedSymbol
 // fixed sequence (coarse crosses first, then ever finer ones), and each thread takes the next
 // stretch of that sequence, so a symbol is reported where the one-thread scan would meet it
 // first, and the scan stops as soon as the stretches before the symbols asked for are done.
+// Crosses of the sequence where libdmtx cannot start a region (StartMap) are passed over whole,
+// which leaves the symbols found and their corners as they are.
 class SymbolScanner
 {
 public:
