@@ -65,8 +65,8 @@ void StartMap::countRows(const PixelView &pixels, int least, int top, int end)
                     const int downward = (n6 + 2 * n5 + n4) - (n0 + 2 * n1 + n2);
                     const int rising = (n1 + 2 * n2 + n3) - (n7 + 2 * n6 + n5);
                     const int falling = (n3 + 2 * n4 + n5) - (n1 + 2 * n0 + n7);
-                    best = std::max(
-                        { best, std::abs(across), std::abs(downward), std::abs(rising), std::abs(falling) });
+                    best
+                        = std::max({ best, std::abs(across), std::abs(downward), std::abs(rising), std::abs(falling) });
                 }
                 strength[std::size_t(x)] = best;
             }

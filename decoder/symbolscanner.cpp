@@ -218,11 +218,12 @@ void scanStretches(DmtxDecode *decoder, SharedScan &scan, const StartMap *starts
         };
         place(s.first);
         for (long step = 0;; ++step) {
-            if ((step & 1023) == 1023) {
+            // One search may take long on a strong edge, so the stop is looked at before each;
+            // the clock, behind a lock, every so often.
+            if ((step & 1023) == 1023)
                 scan.checkTime();
-                if (scan.stopped())
-                    return;
-            }
+            if (scan.stopped())
+                return;
             // Between crosses, those where no region can start are passed over whole.
             if (starts && (grid.pixelCount == 0 || grid.pixelCount >= grid.pixelTotal)) {
                 long cross = crossOf() + (grid.pixelCount == 0 ? 0 : 1);

@@ -143,9 +143,9 @@ TEST(StartMap, StepsBelowTheThresholdAreFlatAndAboveAreNot)
     const StartMap map(QtImage::view(image), 10, 1);
     // libdmtx's rows run from the bottom; the steps stand on every row alike.
     const int y = 20;
-    for (const auto &[column, possible] : std::initializer_list<std::pair<int, bool>> {
-             { 10, false }, { 20, false }, { 40, false }, { 60, false }, { 79, true }, { 80, true }, { 100, true },
-             { 120, true }, { 130, false }, { 0, true }, { 159, true } })
+    for (const auto &[column, possible] :
+        std::initializer_list<std::pair<int, bool>> { { 10, false }, { 20, false }, { 40, false }, { 60, false },
+            { 79, true }, { 80, true }, { 100, true }, { 120, true }, { 130, false }, { 0, true }, { 159, true } })
         EXPECT_EQ(possible, map.any(column, y, column, y)) << "column " << column;
     EXPECT_FALSE(map.any(1, 1, 70, 38)) << "the low steps and the flat between them";
     EXPECT_FALSE(map.any(-50, -50, -1, 100)) << "outside the image";
