@@ -1,5 +1,7 @@
 #include "decoder/symbolscanner.h"
 
+#include "decoder/startmap.h"
+
 #include <QLineF>
 #include <QThread>
 #include <QtGlobal>
@@ -11,6 +13,7 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -186,7 +189,7 @@ std::vector<Stretch> stretchesOf(const DmtxScanGrid &grid, long pixels)
 }
 
 // Scans the stretches one thread takes, with its own decoder over the shared pixels.
-void scanStretches(DmtxDecode *decoder, SharedScan &scan, int lastRow)
+void scanStretches(DmtxDecode *decoder, SharedScan &scan, const StartMap *starts, int lastRow)
 {
     DmtxScanGrid &grid = decoder->grid;
     DmtxTime past = { 0, 0 };
@@ -199,19 +202,42 @@ void scanStretches(DmtxDecode *decoder, SharedScan &scan, int lastRow)
         grid.jumpSize = jump;
         grid.pixelTotal = 2 * s.extent - 1;
         grid.startPos = start;
-        grid.pixelCount = 0;
-        grid.xCenter = start + jump * int(s.first % s.perRow);
-        grid.yCenter = start + jump * int(s.first / s.perRow);
+        auto place = [&](long cross) {
+            grid.pixelCount = 0;
+            grid.xCenter = start + jump * int(cross % s.perRow);
+            grid.yCenter = start + jump * int(cross / s.perRow);
+        };
+        auto crossOf
+            = [&] { return long((grid.xCenter - start) / jump) + long(s.perRow) * ((grid.yCenter - start) / jump); };
+        // A cross is a row and a column of `extent` pixels through its centre.
+        const int arm = s.extent / 2;
+        auto mayStart = [&] {
+            const int x = grid.xCenter + grid.xOffset;
+            const int y = grid.yCenter + grid.yOffset;
+            return starts->any(x - arm, y, x + arm, y) || starts->any(x, y - arm, x, y + arm);
+        };
+        place(s.first);
         for (long step = 0;; ++step) {
-            if ((step & 1023) == 1023) {
+            // One search may take long on a strong edge, so the stop is looked at before each;
+            // the clock, behind a lock, every so often.
+            if ((step & 1023) == 1023)
                 scan.checkTime();
-                if (scan.stopped())
-                    return;
+            if (scan.stopped())
+                return;
+            // Between crosses, those where no region can start are passed over whole.
+            if (starts && (grid.pixelCount == 0 || grid.pixelCount >= grid.pixelTotal)) {
+                long cross = crossOf() + (grid.pixelCount == 0 ? 0 : 1);
+                for (; cross < s.end; ++cross) {
+                    place(cross);
+                    if (mayStart())
+                        break;
+                }
+                if (cross >= s.end)
+                    break;
             }
             std::unique_ptr<DmtxRegion, DmtxRegionDeleter> region(dmtxRegionFindNext(decoder, &past));
             // The pixel just searched lies past the stretch: the next one's to search.
-            const long cross = long((grid.xCenter - start) / jump) + long(s.perRow) * ((grid.yCenter - start) / jump);
-            if (grid.extent != s.extent || cross >= s.end)
+            if (grid.extent != s.extent || crossOf() >= s.end)
                 break;
             if (!region)
                 continue;
@@ -273,13 +299,17 @@ Result<QList<DecodedSymbol>> SymbolScanner::scan(const PixelView &pixels) const
     // Stretches small enough that the threads finish close together and the scan stops soon
     // after the symbols asked for, large enough that taking one costs nothing.
     const long pixelsPerStretch = std::max(4096L, long(pixels.width) * pixels.height / (long(threads) * 32));
+    std::optional<StartMap> starts;
+    if (m_options.passOverFlat)
+        starts.emplace(pixels, dmtxDecodeGetProp(decoders[0].get(), DmtxPropEdgeThresh), threads);
+    const StartMap *startMap = starts ? &*starts : nullptr;
     SharedScan shared(
         stretchesOf(decoders[0]->grid, pixelsPerStretch), m_options.maxSymbols, m_options.searchTimeoutMs);
 
     std::vector<std::thread> helpers;
     for (int t = 1; t < threads; ++t)
-        helpers.emplace_back(scanStretches, decoders[size_t(t)].get(), std::ref(shared), lastRow);
-    scanStretches(decoders[0].get(), shared, lastRow);
+        helpers.emplace_back(scanStretches, decoders[size_t(t)].get(), std::ref(shared), startMap, lastRow);
+    scanStretches(decoders[0].get(), shared, startMap, lastRow);
     for (std::thread &helper : helpers)
         helper.join();
     return shared.result();

@@ -24,6 +24,8 @@ struct DecodedSymbol
 // fixed sequence (coarse crosses first, then ever finer ones), and each thread takes the next
 // stretch of that sequence, so a symbol is reported where the one-thread scan would meet it
 // first, and the scan stops as soon as the stretches before the symbols asked for are done.
+// Crosses of the sequence where libdmtx cannot start a region (StartMap) are passed over whole,
+// which leaves the symbols found and their corners as they are.
 class SymbolScanner
 {
 public:
@@ -32,6 +34,9 @@ public:
         int maxSymbols = 4; // stop after this many decoded symbols
         long searchTimeoutMs = 30000; // limit of each search for the next symbol
         int threads = 0; // threads that share the scan; 0: one per processor core
+        // Pass over the parts of the image where no edge is strong enough to start a region;
+        // the result is the same either way (off: every pixel is searched, for comparison).
+        bool passOverFlat = true;
     };
 
     SymbolScanner() = default;
