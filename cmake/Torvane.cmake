@@ -6,7 +6,11 @@
 #   torvane_tests(<folder> [LIBS ...])   -> test_<folder> from tests/<folder>/*.cpp, label <folder>
 #   test_programs                        -> builds every test program and every program they start
 
-set(TORVANE_WARNINGS -Wall -Wextra)
+# A batch of a unity build includes its files one after the other, and GCC then takes a type in
+# a file's unnamed namespace, held by a class of that file, for one in a header: its warning
+# about that says nothing of a batch.
+set(TORVANE_WARNINGS -Wall -Wextra
+  $<$<AND:$<CXX_COMPILER_ID:GNU>,$<BOOL:$<TARGET_PROPERTY:UNITY_BUILD>>>:-Wno-subobject-linkage>)
 
 # The Qt headers nearly every file includes, compiled once per target instead of once per file.
 option(TORVANE_PCH "Precompile the common Qt headers" ON)
@@ -29,6 +33,15 @@ endif()
 option(TORVANE_UNITY_TESTS "Compile each test program's sources in batches" ON)
 set(TORVANE_UNITY_BATCH 8 CACHE STRING "Source files per batch of a unity build")
 set(CMAKE_UNITY_BUILD_BATCH_SIZE ${TORVANE_UNITY_BATCH})
+
+# A shared library is compiled with <name>_EXPORTS defined, which no other library has: the
+# precompiled header the libraries share would be refused by every one but its owner. Nothing
+# here marks what a library exports, so the definition is not made.
+function(_torvane_no_define_symbol target)
+  if(TORVANE_SHARED_LIBS)
+    set_target_properties(${target} PROPERTIES DEFINE_SYMBOL "")
+  endif()
+endfunction()
 
 function(_torvane_pch target)
   if(TORVANE_PCH)
@@ -59,6 +72,7 @@ function(torvane_logic folder)
     return()
   endif()
   add_library(torvane_${folder} ${TORVANE_LIBRARY_TYPE} ${srcs} ${hdrs})
+  _torvane_no_define_symbol(torvane_${folder})
   target_include_directories(torvane_${folder} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(torvane_${folder} PUBLIC Qt6::Core ${ARG_LIBS})
   target_compile_options(torvane_${folder} PRIVATE ${TORVANE_WARNINGS})
@@ -139,6 +153,7 @@ function(torvane_ui folder)
     return()
   endif()
   add_library(torvane_${folder}_ui ${TORVANE_LIBRARY_TYPE} ${srcs} ${hdrs})
+  _torvane_no_define_symbol(torvane_${folder}_ui)
   target_include_directories(torvane_${folder}_ui PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(torvane_${folder}_ui PUBLIC Qt6::Widgets ${ARG_LIBS})
   if(TARGET torvane_${folder})

@@ -223,6 +223,8 @@ Result<FieldCheck> FieldTable::check(const Field &field, const QString &typed)
                 QStringLiteral("%1 must be one of its choices").arg(fieldName(field)), ErrorKind::Refused);
         break;
     case FieldKind::Colour:
+    case FieldKind::List: // a position its control gives, one of the control's own
+    case FieldKind::Option:
         break;
     }
     if (out.stored.contains(QLatin1Char('\r')) || out.stored.contains(QLatin1Char('\n')))

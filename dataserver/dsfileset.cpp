@@ -68,7 +68,7 @@ QMap<QString, QString> DsFileSet::commit(const QStringList &names)
         if (same)
             f.changed.reset();
         else
-            writes.push_back(Write { it.key(), &f });
+            writes.push_back(Write { it.key(), &f, {} });
     }
     // Side by side: the disk syncs of several files take about the time of one.
     std::vector<std::thread> threads;

@@ -79,12 +79,12 @@ bool isPng(QIODevice *device)
     return head.size() == 8 && png_sig_cmp(reinterpret_cast<png_const_bytep>(head.constData()), 0, 8) == 0;
 }
 
-Result<QImage> readScaled(QIODevice *device, int factor)
+Result<QImage> readScaled(QIODevice *device, int requested)
 {
     const auto state = std::make_unique<State>();
     state->device = device;
-    if (factor < 1)
-        factor = 1;
+    // Set once, before the jump point below: nothing the jump back could leave stale.
+    const int factor = std::max(requested, 1);
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, state.get(), onError, onWarning);
     if (!png)
         return Result<QImage>::failure(QStringLiteral("The PNG reader cannot be started."));

@@ -148,7 +148,10 @@ public:
         char valueFlag = 0; // ':' or '>' waiting for its value
         bool upFlag = false, absoluteFlag = false;
         int fraction = 0;
-        std::optional<double> pendingX;
+        // The x of a pair whose y has not come yet (a plain flag and value: GCC cannot follow an
+        // optional through this loop and warns of it being read unset).
+        bool xPending = false;
+        double pendingX = 0;
         quint64 value = 0, weight = 1;
         bool inNumber = false;
         for (const char ch : data) {
@@ -207,12 +210,13 @@ public:
                 fraction = int(n);
                 continue;
             }
-            if (!pendingX) {
+            if (!xPending) {
+                xPending = true;
                 pendingX = n;
                 continue;
             }
-            double x = std::ldexp(*pendingX, -fraction), y = std::ldexp(n, -fraction);
-            pendingX.reset();
+            double x = std::ldexp(pendingX, -fraction), y = std::ldexp(n, -fraction);
+            xPending = false;
             if (!absoluteFlag) {
                 x += m_x;
                 y += m_y;
@@ -228,7 +232,7 @@ public:
             }
             upFlag = absoluteFlag = false;
         }
-        if (inNumber || pendingX || valueFlag)
+        if (inNumber || xPending || valueFlag)
             ++m_left[QStringLiteral("PE (unfinished encoded data)")];
         return {};
     }

@@ -236,8 +236,9 @@ TEST(Escapes, Table)
         const EscapeExpansion checked = ExpandEscapesChecked(QString::fromLatin1(c.text));
         EXPECT_EQ(c.expanded, checked.text) << c.text;
         EXPECT_EQ(c.refused, checked.refusedAt >= 0) << c.text;
-        if (c.refused)
+        if (c.refused) {
             EXPECT_TRUE(checked.text.mid(checked.refusedAt).startsWith("\\x")) << c.text;
+        }
         EXPECT_TRUE(prompts.shown().isEmpty()) << c.text;
     }
     EXPECT_EQ(3, ExpandEscapesChecked("LOT\\x007").refusedAt);

@@ -241,8 +241,9 @@ TEST_P(BandedPixels, ChangedAreasGiveTheEditedPicture)
         }
     }
     // The scenes with text, arcs or images are painted whole; the others by their areas.
-    if (!scene.oddCalls)
+    if (!scene.oddCalls) {
         EXPECT_GT(painted, 0);
+    }
 }
 
 // A long slanting line is painted again as boxes along it, far fewer pixels than its box holds.

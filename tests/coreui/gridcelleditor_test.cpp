@@ -338,8 +338,9 @@ TEST(GridCellEditorRightClick, TheOpenEditorStaysOverItsOwnCell)
             }
             if (QWidget *shown = editor->visibleEditor()) {
                 EXPECT_EQ(own, table->currentRow()) << why.toStdString();
-                if (shown == editor->textBox())
+                if (shown == editor->textBox()) {
                     EXPECT_EQ(editor->textBox()->text(), table->item(own, 1)->text()) << why.toStdString();
+                }
                 EXPECT_TRUE(shown->geometry().intersects(table->visualRect(table->model()->index(own, 1))))
                     << why.toStdString();
             }

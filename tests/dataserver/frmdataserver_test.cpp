@@ -434,8 +434,9 @@ TEST_F(frmDataServerGrid, ExitWithTypedRowsAsksAndEachAnswerDoesWhatItSays)
         EXPECT_EQ(
             r.written ? QByteArray("\"3\",\"R1\",\"a\",\"\",\"\",\"\"\r\n\"\",\"\",\"new\",\"\",\"\",\"\"\r\n") : file,
             home.read("Global.csv"));
-        if (!r.closes)
+        if (!r.closes) {
             EXPECT_EQ((QStringList { "2", "", "", "new", "", "", "" }), row(2)) << "the typed row stays";
+        }
     }
     // Nothing typed: Exit asks nothing.
     frmDataServer &w = openWith(file, true);

@@ -186,8 +186,9 @@ TEST_P(EditorRedraw, GivesThePixelsOfAWholeDrawing)
     for (const PixelArea &a : editor->picture()->shownAreas())
         painted += qint64(a.bottom - a.top) * (a.right - a.left);
     // Only the areas the edit changed were painted, but for an offset, which moves every line.
-    if (GetParam().edit != RedrawEdit::Offset)
+    if (GetParam().edit != RedrawEdit::Offset) {
         EXPECT_LT(painted, qint64(kept.width()) * kept.height());
+    }
     editor->picture()->forgetCalls();
     editor->DrawFile();
     const QImage whole = editor->picture()->image();

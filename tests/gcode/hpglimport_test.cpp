@@ -191,7 +191,7 @@ TEST(HpglForms, TheSameSquareInEveryFormIsTheSameJob)
 TEST(HpglForms, LabelTextRunsToItsTerminator)
 {
     const QByteArray line = imported("SP1;PU0,0;PD1000,0;PU;");
-    for (const QByteArray plt : { QByteArray("SP1;PU0,0;LBR1;PD5000,5000;OK\x03PD1000,0;PU;"),
+    for (const QByteArray &plt : { QByteArray("SP1;PU0,0;LBR1;PD5000,5000;OK\x03PD1000,0;PU;"),
              QByteArray("SP1;PU0,0;DT*,1;LBA;PD5000,5000;\x03*PD1000,0;PU;"),
              QByteArray("SP1;DT*;DT;PU0,0;LBPD5000,5000\x03PD1000,0;PU;") }) {
         const Result<HpglImport::Outcome> out = HpglImport::importText(plt, {}, false);

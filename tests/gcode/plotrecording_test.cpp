@@ -234,8 +234,9 @@ TEST(PlotRecording, EveryChunkIsReadFromItsStart)
             ASSERT_EQ(direct.calls.size() - first, tail.calls.size()) << "chunk " << c << " of " << chunkBytes;
             for (size_t i = first; i < direct.calls.size(); ++i)
                 ASSERT_TRUE(direct.calls[i] == tail.calls[i - first]) << "chunk " << c << ", call " << i;
-            if (first < chunkOf.size())
+            if (first < chunkOf.size()) {
                 EXPECT_EQ(trailBefore[first], trailOf(recording.trailBefore(c))) << "chunk " << c;
+            }
         }
     }
 }

@@ -208,7 +208,7 @@ struct ReadAheadCase
     int lines;
     // Where a line that cannot be read goes (0: none), and the line the walk stops after.
     int badAt = 0;
-    QByteArray bad;
+    QByteArray bad {};
     int stopAt = 0;
     int batchLines = 4096;
     bool asText = false;
@@ -255,10 +255,12 @@ TEST_P(ReadAhead, DrawsWhatReadingLineByLineDraws)
         EXPECT_FALSE(serial.ok) << "the case must reach its bad line";
         EXPECT_EQ(c.badAt, serial.lines);
     }
-    if (c.stopAt > 0)
+    if (c.stopAt > 0) {
         EXPECT_EQ(c.stopAt, serial.lines);
-    if (c.badAt == 0 && c.stopAt == 0)
+    }
+    if (c.badAt == 0 && c.stopAt == 0) {
         EXPECT_TRUE(serial.ok) << serial.error.toStdString();
+    }
     expectSame(serial, ahead);
 }
 
@@ -297,7 +299,7 @@ struct SharedCase
     int lines;
     int batchLines;
     int badAt = 0;
-    QByteArray bad;
+    QByteArray bad {};
 };
 
 void PrintTo(const SharedCase &c, std::ostream *os)
@@ -338,8 +340,9 @@ TEST_P(WalkSharedOut, RecordsWhatReadingLineByLineDraws)
     recording.replayInto(sink);
     const Walked shared { std::move(sink.calls), s.ok(), s.error(), s.kind(), plot.lineCount(), plot.state(),
         plot.extents(), serial.seen };
-    if (c.badAt > 0)
+    if (c.badAt > 0) {
         EXPECT_EQ(c.badAt, serial.lines) << "the case must reach its bad line";
+    }
     expectSame(serial, shared);
 }
 

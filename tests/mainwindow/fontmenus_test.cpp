@@ -18,10 +18,11 @@
 
 namespace {
 
-// Runs check on the first shown window of type W once the modal loop runs, then closes it.
-template <typename W> void whenShown(std::function<void(W &)> check, bool &seen)
+// Runs check on the first shown window of type W once the modal loop runs, then closes it; not
+// at all once owner is gone (a test that failed before its loop ran leaves nothing behind).
+template <typename W> void whenShown(const QObject *owner, std::function<void(W &)> check, bool &seen)
 {
-    QTimer::singleShot(0, [check, &seen] {
+    QTimer::singleShot(0, owner, [check, &seen] {
         for (QWidget *w : QApplication::topLevelWidgets()) {
             if (auto *window = qobject_cast<W *>(w); window && window->isVisible()) {
                 seen = true;
@@ -66,7 +67,8 @@ TEST_F(FontMenus, ViewShowsTheChosenFont)
     home.write("ROMAN.fnt", "1:\r\n");
     prompts.chooseFile(home.file("ROMAN.fnt"));
     bool seen = false;
-    whenShown<frmFontView>([&](frmFontView &v) { EXPECT_EQ(home.file("ROMAN.fnt"), v.txtJob->text()); }, seen);
+    whenShown<frmFontView>(
+        main.get(), [&](frmFontView &v) { EXPECT_EQ(home.file("ROMAN.fnt"), v.txtJob->text()); }, seen);
     main->mnuFontView->trigger();
     EXPECT_TRUE(seen);
     EXPECT_EQ("Font Files|*.fnt|All Files|*.*", prompts.shown().first().request.filter);
@@ -93,7 +95,7 @@ TEST_F(FontMenus, RasterImportOpensTheChosenImage)
     prompts.chooseFile(home.file("logo.png"));
     bool seen = false;
     whenShown<frmImportRaster>(
-        [](frmImportRaster &r) { EXPECT_EQ("Import Raster - logo.png", r.windowTitle()); }, seen);
+        main.get(), [](frmImportRaster &r) { EXPECT_EQ("Import Raster - logo.png", r.windowTitle()); }, seen);
     main->mnuRasterImport->trigger();
     EXPECT_TRUE(seen);
     EXPECT_TRUE(home.exists("Temp/temp.bmp"));

@@ -669,8 +669,9 @@ TEST_P(LeavingEditors, TheAnswerDecidesAndNothingElse)
             EXPECT_NE(before, home.read(row.file)) << "Yes writes the file";
         else
             EXPECT_EQ(before, home.read(row.file)) << "the file stays byte for byte";
-        if (way == Way::MainExit)
+        if (way == Way::MainExit) {
             EXPECT_EQ(stays, main->isVisible()) << "Cancel stops the exit";
+        }
 
         if (reply == Reply::Cancel || reply == Reply::Escape) {
             // The edit is still there: saving it now writes it.

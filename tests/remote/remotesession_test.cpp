@@ -40,7 +40,8 @@ TEST_F(Session, AStopWhileTheConnectionIsAwaitedClosesItAgain)
     const ControllerLink::Choice choice = session.choose();
     // The window is left while the connection is still being made: whether the connection
     // was made first or not, the link ends up closed and nothing is streamed.
-    QTimer::singleShot(0, [&] { session.stop(); });
+    const QObject scope; // the stop below reaches the session only while this test runs
+    QTimer::singleShot(0, &scope, [&] { session.stop(); });
     const RemoteSession::Opened opened = session.open(choice);
     EXPECT_TRUE(opened == RemoteSession::Opened::Left || opened == RemoteSession::Opened::Failed) << int(opened);
     EXPECT_FALSE(session.running());

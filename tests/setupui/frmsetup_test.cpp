@@ -256,8 +256,9 @@ TEST_F(SetupWindowTest, UploadAsksBeforeItReplacesTypedValues)
         EXPECT_EQ(row.replaced, prompts.messages().contains(QStringLiteral("Upload Complete")));
         EXPECT_EQ(row.replaced, sim.history().contains(QLatin1String(SetupChecks::UploadCommand)))
             << sim.history().join('|').toStdString();
-        if (row.savedCopy)
+        if (row.savedCopy) {
             EXPECT_EQ(QStringLiteral("0.75"), SetupFile::ReadLines(home.read(QFileInfo(copy).fileName()))[372]);
+        }
     }
 }
 

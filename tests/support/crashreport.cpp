@@ -26,7 +26,7 @@ bool g_installed = false;
 char g_testName[512];
 pid_t g_mainThread = 0;
 struct sigaction g_before[crashSignals.size()];
-char g_altStack[64 * 1024];
+[[maybe_unused]] char g_altStack[64 * 1024]; // unused where a sanitizer keeps the signals
 
 void put(const char *text)
 {
@@ -74,7 +74,7 @@ const char *signalName(int signal)
     }
 }
 
-void onCrash(int signal)
+[[maybe_unused]] void onCrash(int signal)
 {
     const pid_t thread = pid_t(::syscall(SYS_gettid));
     put("\n*** ");

@@ -22,10 +22,10 @@ public:
         QString text; // message text, prompt, or dialog title
         QString title;
         Buttons buttons = Buttons::Ok;
-        FileRequest request;
-        QString defaultText; // an input box's default answer
-        std::optional<Answer> defaultButton; // what Enter answers (none: the first button)
-        std::optional<Answer> escapeButton; // what Esc answers (none: the box's own choice)
+        FileRequest request {};
+        QString defaultText {}; // an input box's default answer
+        std::optional<Answer> defaultButton {}; // what Enter answers (none: the first button)
+        std::optional<Answer> escapeButton {}; // what Esc answers (none: the box's own choice)
     };
 
     ScriptedPrompts() { Prompts::install(this); }

@@ -406,7 +406,7 @@ TEST_F(DataMatrixEditor, TheDataBoxNamesTheControlCodes)
 TEST_F(DataMatrixEditor, ARefusedEscapeIsMarkedWhileTypedAndRefusedOnceByEachCommand)
 {
     useTcp();
-    for (const QString escape : { QStringLiteral("\\x00"), QStringLiteral("\\x1A"), QStringLiteral("\\x1a") }) {
+    for (const QString &escape : { QStringLiteral("\\x00"), QStringLiteral("\\x1A"), QStringLiteral("\\x1a") }) {
         auto w = open(QString());
         w->show();
         w->activateWindow();

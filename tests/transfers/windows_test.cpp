@@ -67,7 +67,8 @@ TEST_F(Picker, OpenedToDeleteItSelectsNothingAndEnterPicksNothing)
 {
     listing("A.TJB\r\nB.JOB\r\n");
     QStringList picked { "not run" };
-    QTimer::singleShot(0, [&picked] {
+    const QObject scope; // what the check below reads lives as long as this
+    QTimer::singleShot(0, &scope, [&picked] {
         auto *picker = qobject_cast<frmUploadFiles *>(QApplication::activeModalWidget());
         ASSERT_NE(nullptr, picker);
         EXPECT_TRUE(picker->List1->selectedItems().isEmpty());
