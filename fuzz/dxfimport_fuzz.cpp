@@ -1,5 +1,5 @@
 // The DXF import and its rewrite passes on arbitrary bytes, as job and as point list, with a
-// small stroke font: no crash, no hang.
+// small stroke font: no crash, no hang, and read in parts side by side the same as by one thread.
 #include "gcode/dxfimport.h"
 #include "gcode/strokefont.h"
 
@@ -29,6 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (whole.ok() != raw.ok())
         std::abort();
     if (whole.ok() && !whole->bytes.endsWith("G00X0.000Y0.000\r\n"))
+        std::abort();
+    // Read in parts side by side, it gives what one thread gives: the job or the same refusal.
+    const Result<QByteArray> one = DxfImport::ImportDXF(text, settings, false, &font, nullptr, { 1, 0 });
+    const Result<QByteArray> shared
+        = DxfImport::ImportDXF(text, settings, false, &font, nullptr, { 2 + int(size % 5), 1 });
+    if (one.ok() != shared.ok() || (one.ok() ? *one != *shared : one.error() != shared.error()))
         std::abort();
     return 0;
 }

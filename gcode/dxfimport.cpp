@@ -10,8 +10,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <thread>
+#include <vector>
 
 namespace DxfImport {
 
@@ -27,6 +31,16 @@ public:
         // A file whose lines end in CR alone (as old Macintosh programs write) reads as its lines.
         , m_end(std::memchr(text.data(), '\n', size_t(text.size())) || !text.contains('\r') ? '\n' : '\r')
     { }
+    // The lines of text from position on, ended by end.
+    LineCursor(QByteArrayView text, char end, qsizetype position)
+        : m_text(text)
+        , m_end(end)
+        , m_pos(position)
+    { }
+
+    char end() const { return m_end; }
+    // Where the next line starts.
+    qsizetype position() const { return m_pos; }
 
     bool next(QByteArrayView &line, QByteArray &scratch)
     {
@@ -69,6 +83,193 @@ bool plainCode(QByteArrayView text, int &code)
     return true;
 }
 
+// The group code of a code line; fails as the import does on one that is no number.
+Result<int> groupCode(QByteArrayView codeLine)
+{
+    const QByteArrayView codeText = codeLine.trimmed();
+    int code = 0;
+    if (codeText.isEmpty() || plainCode(codeText, code))
+        return code;
+    if (!Numbers::isNumeric(QString::fromLatin1(codeText)))
+        return Result<int>::failure(
+            QStringLiteral("The group code \"%1\" is no number; only ASCII DXF files can be imported.")
+                .arg(QString::fromLatin1(codeText.first(qMin<qsizetype>(40, codeText.size())))));
+    const Result<qint16> c = Numbers::toInt16(Numbers::leadingNumberLatin1(codeText));
+    if (!c)
+        return Result<int>::failure(
+            QStringLiteral("The group code \"%1\": %2").arg(QString::fromLatin1(codeText), c.error()));
+    return int(*c);
+}
+
+// What of an entity carries over to the next one (DxfEntity: points, sizes, angles, text,
+// layer, the type of one not drawn), one bit each: those a part of the section has set.
+enum Carried : quint32 {
+    CarriedText = 1u << 0,
+    CarriedLayer = 1u << 1,
+    CarriedType = 1u << 2,
+    Carried10 = 1u << 3,
+    Carried20 = 1u << 4,
+    Carried11 = 1u << 5,
+    Carried21 = 1u << 6,
+    Carried40 = 1u << 7,
+    Carried41 = 1u << 8,
+    Carried42 = 1u << 9,
+    Carried50 = 1u << 10,
+    Carried51 = 1u << 11,
+};
+
+quint32 carriedBy(int code)
+{
+    switch (code) {
+    case 1:
+        return CarriedText;
+    case 8:
+        return CarriedLayer;
+    case 10:
+        return Carried10;
+    case 20:
+        return Carried20;
+    case 11:
+        return Carried11;
+    case 21:
+        return Carried21;
+    case 40:
+        return Carried40;
+    case 41:
+        return Carried41;
+    case 42:
+        return Carried42;
+    case 50:
+        return Carried50;
+    case 51:
+        return Carried51;
+    default:
+        return 0;
+    }
+}
+
+// Gives e what the entity before its part left and its part has not set since.
+void inherit(DxfEntity &e, const DxfEntity &before, quint32 set)
+{
+    if (!(set & CarriedText))
+        e.text = before.text;
+    if (!(set & CarriedLayer)) {
+        e.layerName = before.layerName;
+        e.layer = before.layer;
+        e.layerRead = before.layerRead;
+    }
+    if (!(set & CarriedType))
+        e.type = before.type;
+    const std::pair<quint32, double DxfEntity::*> numbers[]
+        = { { Carried10, &DxfEntity::g10 }, { Carried20, &DxfEntity::g20 }, { Carried11, &DxfEntity::g11 },
+              { Carried21, &DxfEntity::g21 }, { Carried40, &DxfEntity::g40 }, { Carried41, &DxfEntity::g41 },
+              { Carried42, &DxfEntity::g42 }, { Carried50, &DxfEntity::g50 }, { Carried51, &DxfEntity::g51 } };
+    for (const auto &[bit, member] : numbers)
+        if (!(set & bit))
+            e.*member = before.*member;
+}
+
+// One part of the entities section, read on its own from a fresh entity: the entities as they
+// stood when the next one began, each with what of it its part had set by then.
+struct Part
+{
+    qsizetype from = 0;
+    qsizetype to = 0;
+    std::vector<DxfEntity> entities;
+    std::vector<quint32> set;
+    std::optional<QString> error; // the first pair the import refuses
+    bool ended = false; // reached the section's ENDSEC
+    bool aligned = false; // its last pair ended where the next part begins
+    bool atEnd = false; // ran to the end of the file
+};
+
+void readPart(QByteArrayView source, char end, Part &part, bool first)
+{
+    LineCursor lines(source, end, part.from);
+    // About one entity to every 150 bytes in the drawings programs write.
+    part.entities.reserve(size_t((part.to - part.from) / 150));
+    part.set.reserve(part.entities.capacity());
+    QByteArray codeScratch, valueScratch;
+    QByteArrayView codeLine, value;
+    DxfEntity e;
+    quint32 set = 0;
+    // The first part goes on with the entity the section starts with; the others start at a 0
+    // group, which begins their first.
+    bool holding = first;
+    for (;;) {
+        if (lines.position() >= part.to) {
+            part.aligned = lines.position() == part.to && part.to < source.size();
+            part.atEnd = part.to >= source.size();
+            break;
+        }
+        if (!lines.next(codeLine, codeScratch) || !lines.next(value, valueScratch)) {
+            part.atEnd = true;
+            break;
+        }
+        const Result<int> code = groupCode(codeLine);
+        if (!code) {
+            part.error = code.error();
+            break;
+        }
+        if (*code == 0 && value.trimmed() == "ENDSEC") {
+            part.ended = true;
+            break;
+        }
+        if (*code == 0) {
+            if (holding) {
+                // The entity's own lists go with it; what carries over stays for the next.
+                const DxfEntity &kept = part.entities.emplace_back(std::move(e));
+                e.text = kept.text;
+                e.layerName = kept.layerName;
+                e.type = kept.type;
+                part.set.push_back(set);
+            }
+            holding = true;
+            e.begin(value);
+            if (e.entity == Entity::Other)
+                set |= CarriedType;
+            continue;
+        }
+        if (const Status s = e.take(*code, value); !s) {
+            part.error = s.error();
+            break;
+        }
+        set |= carriedBy(*code);
+    }
+    if (holding) {
+        part.entities.push_back(std::move(e));
+        part.set.push_back(set);
+    }
+}
+
+// Where the lines of source from at on first hold a 0 group that begins an entity: a line of "0"
+// followed by one that starts with a letter. A value of "0" is followed by a group code, which
+// is a number; a file where it is not is refused where it goes wrong, which a part that ends out
+// of step with the next shows (and the reading is then one thread's). -1: none before to.
+qsizetype entityStart(QByteArrayView source, qsizetype at, qsizetype to)
+{
+    const char *d = source.data();
+    const auto lineEnd = [&](qsizetype from) {
+        const void *lf = std::memchr(d + from, '\n', size_t(source.size() - from));
+        return lf ? static_cast<const char *>(lf) - d : source.size();
+    };
+    // The start of the line at or after at.
+    if (at > 0 && d[at - 1] != '\n') {
+        at = lineEnd(at) + 1;
+    }
+    while (at < to && at < source.size()) {
+        const qsizetype end = lineEnd(at);
+        if (QByteArrayView(d + at, end - at).trimmed() == "0" && end + 1 < source.size()) {
+            const qsizetype nextEnd = lineEnd(end + 1);
+            const QByteArrayView next = QByteArrayView(d + end + 1, nextEnd - end - 1).trimmed();
+            if (!next.isEmpty() && ((next[0] >= 'A' && next[0] <= 'Z') || (next[0] >= 'a' && next[0] <= 'z')))
+                return at;
+        }
+        at = end + 1;
+    }
+    return -1;
+}
+
 // Reads the entities section pair by pair into the entity being read, and hands each entity to
 // the drawer once the next one begins.
 class Reader
@@ -80,28 +281,26 @@ public:
     { }
 
     // The import's lines (the point list in pointList() when importing points).
-    Status run(QByteArrayView source)
+    Status run(QByteArrayView source, Sharing sharing)
     {
         LineCursor lines(source);
         QByteArray codeScratch, valueScratch;
         QByteArrayView codeLine, value;
         bool inEntities = false;
         while (lines.next(codeLine, codeScratch) && lines.next(value, valueScratch)) {
-            const QByteArrayView codeText = codeLine.trimmed();
-            int code = 0;
-            if (!codeText.isEmpty() && !plainCode(codeText, code)) {
-                if (!Numbers::isNumeric(QString::fromLatin1(codeText)))
-                    return fail(QStringLiteral("The group code \"%1\" is no number; only ASCII DXF files can be "
-                                               "imported.")
-                                    .arg(QString::fromLatin1(codeText.first(qMin<qsizetype>(40, codeText.size())))));
-                const Result<qint16> c = Numbers::toInt16(Numbers::leadingNumberLatin1(codeText));
-                if (!c)
-                    return fail(
-                        QStringLiteral("The group code \"%1\": %2").arg(QString::fromLatin1(codeText), c.error()));
-                code = *c;
-            }
+            const Result<int> read = groupCode(codeLine);
+            if (!read)
+                return fail(read.error());
+            const int code = *read;
             if (!inEntities) {
                 inEntities = code == 2 && value.trimmed() == "ENTITIES";
+                if (inEntities && lines.end() == '\n') {
+                    if (const std::optional<Status> shared = readShared(source, lines.position(), sharing)) {
+                        if (!*shared)
+                            return *shared;
+                        break;
+                    }
+                }
                 continue;
             }
             if (code == 0 && value.trimmed() == "ENDSEC") {
@@ -130,6 +329,73 @@ public:
     const QByteArray &pointList() const { return m_drawer.pointList(); }
 
 private:
+    // The rest of the section from its first pair at from, in parts side by side, drawn in
+    // order; nothing when the section is too small to share or the parts do not join up (and
+    // nothing is drawn then).
+    std::optional<Status> readShared(QByteArrayView source, qsizetype from, Sharing sharing)
+    {
+        const int cores = int(std::max(1u, std::thread::hardware_concurrency()));
+        const qsizetype size = source.size() - from;
+        const qsizetype wanted = std::min<qsizetype>(
+            sharing.parts > 0 ? sharing.parts : cores, size / std::max<qsizetype>(1, sharing.minimumBytes));
+        if (wanted < 2)
+            return std::nullopt;
+        std::vector<Part> parts(1);
+        parts[0].from = from;
+        for (qsizetype k = 1; k < wanted; ++k) {
+            const qsizetype start
+                = entityStart(source, std::max(parts.back().from + 1, from + size * k / wanted), source.size());
+            if (start < 0)
+                break;
+            if (start <= parts.back().from)
+                continue;
+            parts.back().to = start;
+            parts.push_back({});
+            parts.back().from = start;
+        }
+        parts.back().to = source.size();
+        if (parts.size() < 2)
+            return std::nullopt;
+        {
+            std::vector<std::thread> threads;
+            for (size_t k = 1; k < parts.size(); ++k)
+                threads.emplace_back([&, k] { readPart(source, '\n', parts[k], false); });
+            readPart(source, '\n', parts[0], true);
+            for (std::thread &t : threads)
+                t.join();
+        }
+        // What one thread would have met first, part by part: an error, the section's end, the
+        // file's end; a part out of step with the next leaves the reading to one thread.
+        size_t last = 0;
+        bool drawLast = false;
+        for (;; ++last) {
+            const Part &p = parts[last];
+            if (p.error)
+                return fail(*p.error);
+            if (p.ended) {
+                drawLast = true;
+                break;
+            }
+            if (p.atEnd)
+                break;
+            if (!p.aligned)
+                return std::nullopt;
+        }
+        DxfEntity before = m_entity;
+        for (size_t k = 0; k <= last; ++k) {
+            Part &p = parts[k];
+            const DxfEntity partStart = before;
+            for (size_t i = 0; i < p.entities.size(); ++i) {
+                DxfEntity &e = p.entities[i];
+                inherit(e, partStart, p.set[i]);
+                if (k < last || i + 1 < p.entities.size() || drawLast)
+                    m_drawer.draw(e);
+                before = e;
+            }
+        }
+        return Status {};
+    }
+
     Status fail(const QString &why) const
     {
         return Status::failure(QStringLiteral("ImportDXF-") + why, ErrorKind::Format);
@@ -158,17 +424,17 @@ int layerTool(QByteArrayView name)
     return int(r);
 }
 
-Result<QByteArray> ImportDXF(
-    QByteArrayView source, const ImportSettings &settings, bool points, const StrokeFont *font, QStringList *dropped)
+Result<QByteArray> ImportDXF(QByteArrayView source, const ImportSettings &settings, bool points, const StrokeFont *font,
+    QStringList *dropped, Sharing sharing)
 {
     Reader reader(
         settings, points, [font] { return font; }, dropped);
-    if (const Status s = reader.run(source); !s)
+    if (const Status s = reader.run(source, sharing); !s)
         return Result<QByteArray>::failure(s.error(), s.kind());
     return points ? reader.pointList() : reader.lines().text();
 }
 
-Result<Outcome> importText(QByteArrayView source, const ImportSettings &settings, bool points)
+Result<Outcome> importText(QByteArrayView source, const ImportSettings &settings, bool points, Sharing sharing)
 {
     // The font is read at the first text, whatever its type's spelling; without it the texts
     // are named as left out.
@@ -181,7 +447,7 @@ Result<Outcome> importText(QByteArrayView source, const ImportSettings &settings
     };
     Outcome outcome;
     Reader reader(settings, points, loadFont, &outcome.dropped);
-    if (const Status s = reader.run(source); !s)
+    if (const Status s = reader.run(source, sharing); !s)
         return Result<Outcome>::failure(s.error(), s.kind());
     if (points) {
         const Result<QByteArray> list = ImportPasses::RefactorPoints(reader.pointList(), settings, &outcome.dropped);

@@ -26,14 +26,23 @@ struct Outcome
     QStringList dropped;
 };
 
+// How the reading of a large entities section is shared among threads: in up to parts parts (0:
+// one a core) of at least minimumBytes each. The parts are read side by side and drawn in order;
+// the job and any error are the same as one thread's reading gives.
+struct Sharing
+{
+    int parts = 0;
+    qsizetype minimumBytes = 256 * 1024;
+};
+
 // The import before the passes. font may be null: texts then draw nothing. dropped collects
 // what was left out.
 Result<QByteArray> ImportDXF(QByteArrayView source, const ImportSettings &settings, bool points, const StrokeFont *font,
-    QStringList *dropped = nullptr);
+    QStringList *dropped = nullptr, Sharing sharing = {});
 
 // The whole import, with the passes. The font is "FONT1.fnt" of the installation folder, read
 // once (only when the drawing holds a text).
-Result<Outcome> importText(QByteArrayView source, const ImportSettings &settings, bool points);
+Result<Outcome> importText(QByteArrayView source, const ImportSettings &settings, bool points, Sharing sharing = {});
 Result<Outcome> importFile(const QString &source, const QString &target, const ImportSettings &settings, bool points);
 
 // The tool of a layer name: "0" 1, "3" 3, "3RD" 3, "WALLS" 0, "0.4" 1; beyond 16 bits it

@@ -152,4 +152,63 @@ TEST(DxfLayers, LayerNamesToTools)
         EXPECT_EQ(DxfImport::layerTool(name), tool) << name;
 }
 
+// What one entity leaves for the next (its layer, points, text, a type not drawn), a polyline
+// running over many entities, the section's end with more after it, the file's end without it,
+// and a refusal far into the section: read in parts side by side, each case gives the job, the
+// report or the error one thread gives, wherever the parts begin.
+TEST(DxfSharing, ThreadsReadWhatOneThreadReads)
+{
+    const auto section = [](const QByteArray &entities, const QByteArray &after) {
+        return QByteArray("0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n")
+            + entities + after;
+    };
+    QByteArray carried;
+    for (int k = 0; k < 60; ++k) {
+        // A layer and a start given now and then; most entities take the ones before theirs.
+        if (k % 7 == 0)
+            carried += "0\nLINE\n8\n" + QByteArray::number(k % 4) + "\n10\n" + QByteArray::number(k) + "\n20\n1.5\n";
+        carried += "0\nLINE\n11\n" + QByteArray::number(k + 2) + "\n21\n" + QByteArray::number(k % 9) + "\n";
+        if (k % 5 == 0)
+            carried += "0\nHATCH\n8\nWALLS\n70\n0\n";
+        if (k % 6 == 0)
+            carried += "0\nPOLYLINE\n66\n1\n70\n1\n0\nVERTEX\n10\n1\n20\n1\n0\nVERTEX\n10\n4\n20\n2\n42\n0.5\n"
+                       "0\nVERTEX\n10\n"
+                + QByteArray::number(k) + "\n20\n0\n0\nSEQEND\n";
+        if (k % 4 == 0)
+            carried += "0\nARC\n10\n3\n20\n3\n40\n2\n50\n" + QByteArray::number(k * 7) + "\n51\n30\n";
+        if (k % 9 == 0)
+            carried += "0\nLWPOLYLINE\n90\n3\n70\n1\n10\n0\n20\n0\n10\n5\n20\n0\n42\n1\n10\n5\n20\n5\n";
+        if (k % 11 == 0)
+            carried += "0\nCIRCLE\n8\n3RD\n10\n7\n20\n7\n40\n1.25\n";
+    }
+    const struct
+    {
+        const char *name;
+        QByteArray dxf;
+    } cases[] = {
+        { "carried over", section(carried, "0\nENDSEC\n0\nEOF\n") },
+        { "after the section's end", section(carried, "0\nENDSEC\n0\nSECTION\n2\nOBJECTS\nX\n0\nLINE\n70\n99999\n") },
+        { "no end", section(carried, "0\nLINE\n10\n1\n20\n1\n11\n2\n21\n2\n") },
+        { "refused late", section(carried + "0\nLINE\n70\n99999\n" + carried, "0\nENDSEC\n") },
+        { "no number late", section(carried + "70\n0\nABC\n1\n" + carried, "0\nENDSEC\n") },
+        { "CR LF", section(carried, "0\nENDSEC\n0\nEOF\n").replace("\n", "\r\n") },
+    };
+    StrokeFont font;
+    font.setEntry('A', QStringLiteral("65:0,0,1,0;1,0,0.5,1"));
+    for (const auto &c : cases) {
+        for (const bool points : { false, true }) {
+            const auto read = [&](DxfImport::Sharing sharing) {
+                QStringList dropped;
+                const Result<QByteArray> r = DxfImport::ImportDXF(c.dxf, {}, points, &font, &dropped, sharing);
+                return (r ? *r : r.error().toLatin1()) + "|" + dropped.join(QLatin1Char('\n')).toLatin1();
+            };
+            const QByteArray one = read({ 1, 0 });
+            // Each case reads far enough to show its kind: a job, or its refusal.
+            EXPECT_TRUE(one.count('\n') > 4 || one.startsWith("ImportDXF-")) << c.name;
+            for (int parts = 2; parts <= 17; ++parts)
+                EXPECT_EQ(one, read({ parts, 1 })) << c.name << " in " << parts << " parts, points " << points;
+        }
+    }
+}
+
 } // namespace

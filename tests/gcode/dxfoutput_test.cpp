@@ -53,17 +53,17 @@ protected:
     static QByteArray drawing(const char *name) { return drawings->read(QLatin1String(name)); }
 
     // The job before the passes and what was left out, as one text.
-    QByteArray raw(QByteArrayView dxf, const ImportSettings &s, bool points) const
+    QByteArray raw(QByteArrayView dxf, const ImportSettings &s, bool points, DxfImport::Sharing sharing = {}) const
     {
         QStringList dropped;
-        const Result<QByteArray> r = DxfImport::ImportDXF(dxf, s, points, &font, &dropped);
+        const Result<QByteArray> r = DxfImport::ImportDXF(dxf, s, points, &font, &dropped, sharing);
         EXPECT_TRUE(r.ok()) << r.error().toStdString();
         return r.valueOr({}) + "|" + dropped.join(QLatin1Char('\n')).toLatin1();
     }
     // The whole import (the font from the installation folder) and what was left out.
-    static QByteArray whole(QByteArrayView dxf, const ImportSettings &s, bool points)
+    static QByteArray whole(QByteArrayView dxf, const ImportSettings &s, bool points, DxfImport::Sharing sharing = {})
     {
-        const Result<DxfImport::Outcome> r = DxfImport::importText(dxf, s, points);
+        const Result<DxfImport::Outcome> r = DxfImport::importText(dxf, s, points, sharing);
         EXPECT_TRUE(r.ok()) << r.error().toStdString();
         return r ? r->bytes + "|" + r->dropped.join(QLatin1Char('\n')).toLatin1() : QByteArray();
     }
@@ -152,5 +152,18 @@ INSTANTIATE_TEST_SUITE_P(Mixed, DxfOutput,
         return QString::fromLatin1(info.param.drawing).section(QLatin1Char('.'), 0, 0).toStdString() + "_"
             + info.param.label;
     });
+
+// The reading shared among threads, in parts of a few bytes up, gives what one thread gives.
+TEST_P(DxfOutput, ThreadsReadWhatOneThreadReads)
+{
+    const OutputCase &c = GetParam();
+    ImportSettings s;
+    c.set(s);
+    const QByteArray dxf = drawing(c.drawing);
+    const QByteArray one = raw(dxf, s, c.points, { 1, 0 });
+    for (const int parts : { 2, 3, 8, 13 })
+        EXPECT_EQ(one, raw(dxf, s, c.points, { parts, 1 })) << parts << " parts";
+    EXPECT_EQ(whole(dxf, s, c.points, { 1, 0 }), whole(dxf, s, c.points, { 8, 1 }));
+}
 
 } // namespace
