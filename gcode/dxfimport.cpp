@@ -381,17 +381,18 @@ private:
             if (!p.aligned)
                 return std::nullopt;
         }
-        DxfEntity before = m_entity;
+        // Each part's entities take what the last entity of the part before left them.
+        const DxfEntity *before = &m_entity;
         for (size_t k = 0; k <= last; ++k) {
             Part &p = parts[k];
-            const DxfEntity partStart = before;
             for (size_t i = 0; i < p.entities.size(); ++i) {
                 DxfEntity &e = p.entities[i];
-                inherit(e, partStart, p.set[i]);
+                inherit(e, *before, p.set[i]);
                 if (k < last || i + 1 < p.entities.size() || drawLast)
                     m_drawer.draw(e);
-                before = e;
             }
+            if (!p.entities.empty())
+                before = &p.entities.back();
         }
         return Status {};
     }
