@@ -13,8 +13,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace DxfImport {
@@ -103,49 +105,24 @@ Result<int> groupCode(QByteArrayView codeLine)
 
 // What of an entity carries over to the next one (DxfEntity: points, sizes, angles, text,
 // layer, the type of one not drawn), one bit each: those a part of the section has set.
-enum Carried : quint32 {
-    CarriedText = 1u << 0,
-    CarriedLayer = 1u << 1,
-    CarriedType = 1u << 2,
-    Carried10 = 1u << 3,
-    Carried20 = 1u << 4,
-    Carried11 = 1u << 5,
-    Carried21 = 1u << 6,
-    Carried40 = 1u << 7,
-    Carried41 = 1u << 8,
-    Carried42 = 1u << 9,
-    Carried50 = 1u << 10,
-    Carried51 = 1u << 11,
-};
+constexpr quint32 CarriedText = 1u << 0;
+constexpr quint32 CarriedLayer = 1u << 1;
+constexpr quint32 CarriedType = 1u << 2;
+// The numbers that carry over, by group code; each has the bit 1 << (3 + its place here).
+constexpr std::pair<int, double DxfEntity::*> carriedNumbers[] = { { 10, &DxfEntity::g10 }, { 20, &DxfEntity::g20 },
+    { 11, &DxfEntity::g11 }, { 21, &DxfEntity::g21 }, { 40, &DxfEntity::g40 }, { 41, &DxfEntity::g41 },
+    { 42, &DxfEntity::g42 }, { 50, &DxfEntity::g50 }, { 51, &DxfEntity::g51 } };
 
 quint32 carriedBy(int code)
 {
-    switch (code) {
-    case 1:
+    if (code == 1)
         return CarriedText;
-    case 8:
+    if (code == 8)
         return CarriedLayer;
-    case 10:
-        return Carried10;
-    case 20:
-        return Carried20;
-    case 11:
-        return Carried11;
-    case 21:
-        return Carried21;
-    case 40:
-        return Carried40;
-    case 41:
-        return Carried41;
-    case 42:
-        return Carried42;
-    case 50:
-        return Carried50;
-    case 51:
-        return Carried51;
-    default:
-        return 0;
-    }
+    for (size_t k = 0; k < std::size(carriedNumbers); ++k)
+        if (carriedNumbers[k].first == code)
+            return 1u << (3 + k);
+    return 0;
 }
 
 // Gives e what the entity before its part left and its part has not set since.
@@ -160,13 +137,9 @@ void inherit(DxfEntity &e, const DxfEntity &before, quint32 set)
     }
     if (!(set & CarriedType))
         e.type = before.type;
-    const std::pair<quint32, double DxfEntity::*> numbers[]
-        = { { Carried10, &DxfEntity::g10 }, { Carried20, &DxfEntity::g20 }, { Carried11, &DxfEntity::g11 },
-              { Carried21, &DxfEntity::g21 }, { Carried40, &DxfEntity::g40 }, { Carried41, &DxfEntity::g41 },
-              { Carried42, &DxfEntity::g42 }, { Carried50, &DxfEntity::g50 }, { Carried51, &DxfEntity::g51 } };
-    for (const auto &[bit, member] : numbers)
-        if (!(set & bit))
-            e.*member = before.*member;
+    for (size_t k = 0; k < std::size(carriedNumbers); ++k)
+        if (!(set & (1u << (3 + k))))
+            e.*carriedNumbers[k].second = before.*carriedNumbers[k].second;
 }
 
 // One part of the entities section, read on its own from a fresh entity: the entities as they
