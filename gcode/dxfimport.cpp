@@ -218,8 +218,8 @@ void readPart(QByteArrayView source, char end, Part &part, bool first)
 // Where the lines of source from at on first hold a 0 group that begins an entity: a line of "0"
 // followed by one that starts with a letter. A value of "0" is followed by a group code, which
 // is a number; a file where it is not is refused where it goes wrong, which a part that ends out
-// of step with the next shows (and the reading is then one thread's). -1: none before to.
-qsizetype entityStart(QByteArrayView source, qsizetype at, qsizetype to)
+// of step with the next shows (and the reading is then one thread's). -1: none.
+qsizetype entityStart(QByteArrayView source, qsizetype at)
 {
     const char *d = source.data();
     const auto lineEnd = [&](qsizetype from) {
@@ -227,10 +227,9 @@ qsizetype entityStart(QByteArrayView source, qsizetype at, qsizetype to)
         return lf ? static_cast<const char *>(lf) - d : source.size();
     };
     // The start of the line at or after at.
-    if (at > 0 && d[at - 1] != '\n') {
+    if (at > 0 && d[at - 1] != '\n')
         at = lineEnd(at) + 1;
-    }
-    while (at < to && at < source.size()) {
+    while (at < source.size()) {
         const qsizetype end = lineEnd(at);
         if (QByteArrayView(d + at, end - at).trimmed() == "0" && end + 1 < source.size()) {
             const qsizetype nextEnd = lineEnd(end + 1);
@@ -316,12 +315,9 @@ private:
         std::vector<Part> parts(1);
         parts[0].from = from;
         for (qsizetype k = 1; k < wanted; ++k) {
-            const qsizetype start
-                = entityStart(source, std::max(parts.back().from + 1, from + size * k / wanted), source.size());
+            const qsizetype start = entityStart(source, std::max(parts.back().from + 1, from + size * k / wanted));
             if (start < 0)
                 break;
-            if (start <= parts.back().from)
-                continue;
             parts.back().to = start;
             parts.push_back({});
             parts.back().from = start;
