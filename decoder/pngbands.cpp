@@ -95,6 +95,11 @@ Result<QImage> readScaled(QIODevice *device, int requested)
             state->error.isEmpty() ? QStringLiteral("The PNG picture cannot be read.") : state->error);
     }
     png_set_read_fn(png, state.get(), readData);
+    // The chunks beside the picture that libpng reads whole into memory, as long as their header
+    // says (texts, a colour profile, a palette suggestion, camera data), are passed over unread:
+    // the scan needs none of them, and a broken file would have one take gigabytes.
+    static const png_byte passedOver[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0eXIf";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, passedOver, 6);
     png_read_info(png, info);
     png_uint_32 width = 0;
     png_uint_32 height = 0;
