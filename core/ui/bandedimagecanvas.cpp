@@ -62,18 +62,19 @@ struct Block
 };
 
 // Pens whose strokes give the same pixels clipped to a band as drawn whole: whole widths of a
-// pixel or more; a single line of width 2 takes a path of its own that a clip changes, so it
-// keeps its pixels only when painted unclipped, onto a band's copy of the whole image.
-bool clipChanges(Kind kind, double width)
+// pixel or more; a single line of width 2 that the painter strokes takes a path of its own that a
+// clip changes, so it keeps its pixels only when painted unclipped, onto a band's copy of the
+// whole image. On the images whose pixels the canvas strokes itself every line keeps them.
+bool clipChanges(Kind kind, double width, QImage::Format format)
 {
-    return kind == Kind::Line && width == 2;
+    return kind == Kind::Line && width == 2 && !ImageCanvas::strokesItself(format, width);
 }
 
-bool bandsKeepPixels(Kind kind, double width, bool copies)
+bool bandsKeepPixels(Kind kind, double width, bool copies, QImage::Format format)
 {
     if (!(width >= 1) || width != std::floor(width) || width > 1e5)
         return false;
-    return copies || !clipChanges(kind, width);
+    return copies || !clipChanges(kind, width, format);
 }
 
 bool meets(const QRectF &a, const QRectF &b)
@@ -271,7 +272,7 @@ ImageCanvas &BandedImageCanvas::Work::whole()
     if (!m_whole) {
         m_whole.emplace(banded() ? m_wholeView : m_image);
         if (m_limited)
-            m_whole->painter().setClipRect(QRect(m_left, m_top, m_right - m_left, m_bottom - m_top));
+            m_whole->limitTo(QRect(m_left, m_top, m_right - m_left, m_bottom - m_top));
     }
     if (!m_wholePen && m_hasPen)
         m_whole->setPen(m_rgb, m_width);
@@ -326,9 +327,9 @@ void BandedImageCanvas::Work::useCopies()
 
 void BandedImageCanvas::Work::shape(Kind kind, const QPointF *points, int count, double radius)
 {
-    if (banded() && !m_copies && clipChanges(kind, m_width))
+    if (banded() && !m_copies && clipChanges(kind, m_width, m_image.format()))
         useCopies();
-    if (!banded() || !bandsKeepPixels(kind, m_width, m_copies)) {
+    if (!banded() || !bandsKeepPixels(kind, m_width, m_copies, m_image.format())) {
         ImageCanvas &canvas = whole();
         if (kind == Kind::Polyline)
             canvas.polyline(points, count);
@@ -460,7 +461,7 @@ void BandedImageCanvas::Work::band(int index, const Block &block)
         band.view = QImage(m_bits, m_image.width(), m_image.height(), m_image.bytesPerLine(), m_image.format());
         band.canvas.emplace(band.view);
         const QRect rows(m_left, top, m_right - m_left, bottom - top);
-        band.canvas->painter().setClipRect(rows);
+        band.canvas->limitTo(rows);
         band.area = QRectF(rows);
     }
     if (block.copies) {
@@ -596,7 +597,8 @@ void BandedImageCanvas::Work::paint(
             usePen();
             const QPointF *p = points + op.first;
             const int n = op.count;
-            if (!area || !op.cuttable || (box.top() >= area->top() && box.bottom() <= area->bottom())) {
+            if (!area || !op.cuttable || canvas.strokesItself()
+                || (box.top() >= area->top() && box.bottom() <= area->bottom())) {
                 canvas.polyline(p, n);
                 break;
             }

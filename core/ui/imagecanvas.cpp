@@ -7,19 +7,47 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// Whole pixels of coordinates held near the image first, without the library's slower rounding.
+int floorWithin(double v, int hi)
+{
+    v = std::clamp(v, -1.0, double(hi));
+    const int i = int(v);
+    return i - int(v < i);
+}
+
+int ceilWithin(double v, int hi)
+{
+    v = std::clamp(v, -1.0, double(hi));
+    const int i = int(v);
+    return i + int(v > i);
+}
+
+} // namespace
+
 ImageCanvas::ImageCanvas(QImage &image, bool antialias)
     : m_painter(&image)
 {
     m_painter.setRenderHint(QPainter::Antialiasing, antialias);
-    const QImage::Format format = image.format();
-    if (m_painter.isActive()
-        && (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
-            || format == QImage::Format_ARGB32_Premultiplied)) {
+    if (m_painter.isActive() && strokesItself(image.format(), 2)) {
         m_bits = image.constBits();
         m_stride = image.bytesPerLine();
         m_width = image.width();
         m_height = image.height();
+        m_limit = QRect(0, 0, m_width, m_height);
+        // The painter has the image to itself (detached) since it began on it.
+        m_raster.emplace(const_cast<uchar *>(m_bits), m_stride, m_limit);
     }
+}
+
+void ImageCanvas::limitTo(const QRect &area)
+{
+    sendLines();
+    m_painter.setClipRect(area);
+    m_limit = m_limit.intersected(area);
+    if (m_raster)
+        m_raster->setLimit(m_limit);
 }
 
 ImageCanvas::~ImageCanvas()
@@ -78,10 +106,14 @@ void ImageCanvas::setPen(quint32 rgb, double width)
     m_penStale = true;
     // A pen of one pixel or less takes the painter's thin-line path, which no outline matches.
     m_outlines = thin && width > 1 && !m_painter.testRenderHint(QPainter::Antialiasing);
-    m_batchLines = thin && !m_painter.testRenderHint(QPainter::Antialiasing);
-    // The pen is opaque (a colour of 24 bits), so a pixel it paints holds exactly this.
-    m_skipCovered = m_batchLines && m_bits && !m_handedOut && std::isfinite(width);
     m_penPixel = 0xff000000u | (rgb & 0xffffffu);
+    m_ownStrokes
+        = m_raster && !m_handedOut && StrokeRaster::strokes(width) && !m_painter.testRenderHint(QPainter::Antialiasing);
+    if (m_ownStrokes)
+        m_raster->setPen(m_penPixel, width, m_pen.miterLimit());
+    m_batchLines = thin && !m_ownStrokes && !m_painter.testRenderHint(QPainter::Antialiasing);
+    // The pen is opaque (a colour of 24 bits), so a pixel it paints holds exactly this.
+    m_skipCovered = (m_batchLines || m_ownStrokes) && m_bits && !m_handedOut && std::isfinite(width);
 }
 
 bool ImageCanvas::covered(QPointF from, QPointF to) const
@@ -101,22 +133,11 @@ bool ImageCanvas::covered(QPointF from, QPointF to) const
     // Long lines are seldom covered whole: they are not worth the looking.
     if (!(length <= 64) || !std::isfinite(from.x()) || !std::isfinite(from.y()))
         return false;
-    // Whole pixels of coordinates held near the image first, without the library's slower rounding.
-    const auto floorWithin = [](double v, double hi) {
-        v = std::clamp(v, -1.0, hi);
-        const int i = int(v);
-        return i - int(v < i);
-    };
-    const auto ceilWithin = [](double v, double hi) {
-        v = std::clamp(v, -1.0, hi);
-        const int i = int(v);
-        return i + int(v > i);
-    };
     const auto pixel = [this](int x, int y) { return reinterpret_cast<const quint32 *>(m_bits + y * m_stride)[x]; };
     // The pixel where the line ends is the likeliest to be new.
     const int endX = floorWithin(to.x(), m_width);
     const int endY = floorWithin(to.y(), m_height);
-    if (endX >= 0 && endX < m_width && endY >= 0 && endY < m_height && pixel(endX, endY) != m_penPixel)
+    if (m_limit.contains(endX, endY) && pixel(endX, endY) != m_penPixel)
         return false;
     // A line of no length paints a square about its point. The stroke lies within the box of its
     // corners: every pixel whose centre the box holds must be the pen's already.
@@ -126,10 +147,19 @@ bool ImageCanvas::covered(QPointF from, QPointF to) const
     const double side = length > 0 ? beside : std::max(beside, pastEnds);
     const double spreadX = ux * pastEnds + uy * side;
     const double spreadY = uy * pastEnds + ux * side;
-    const int x0 = std::max(0, ceilWithin(std::min(from.x(), to.x()) - spreadX - 0.5, m_width));
-    const int x1 = std::min(m_width - 1, floorWithin(std::max(from.x(), to.x()) + spreadX - 0.5, m_width));
-    const int y0 = std::max(0, ceilWithin(std::min(from.y(), to.y()) - spreadY - 0.5, m_height));
-    const int y1 = std::min(m_height - 1, floorWithin(std::max(from.y(), to.y()) + spreadY - 0.5, m_height));
+    return boxHoldsPen(ceilWithin(std::min(from.x(), to.x()) - spreadX - 0.5, m_width),
+        floorWithin(std::max(from.x(), to.x()) + spreadX - 0.5, m_width),
+        ceilWithin(std::min(from.y(), to.y()) - spreadY - 0.5, m_height),
+        floorWithin(std::max(from.y(), to.y()) + spreadY - 0.5, m_height));
+}
+
+bool ImageCanvas::boxHoldsPen(int x0, int x1, int y0, int y1) const
+{
+    // Only the pixels the painter may change: the others stay as they are whatever they hold.
+    x0 = std::max(x0, m_limit.left());
+    x1 = std::min(x1, m_limit.right());
+    y0 = std::max(y0, m_limit.top());
+    y1 = std::min(y1, m_limit.bottom());
     // Wholly off the image (no pixel to change), or every pixel it can reach already the pen's.
     if (x0 > x1 || y0 > y1)
         return true;
@@ -144,8 +174,53 @@ bool ImageCanvas::covered(QPointF from, QPointF to) const
     return true;
 }
 
+bool ImageCanvas::coveredPolyline(const QPointF *points, int count)
+{
+    // The points the stroke is made of, as the stroke takes them.
+    StrokeRaster::keptPoints(points, count, m_kept);
+    const int n = int(m_kept.size());
+    if (n == 1)
+        return true; // a polyline of no length paints nothing
+    for (int k = 0; k + 1 < n; ++k) {
+        if (!covered(m_kept[size_t(k)], m_kept[size_t(k) + 1]))
+            return false;
+    }
+    // A miter join reaches out from its vertex along the bisector of the turn, half the width over
+    // the cosine of half the turn; one longer than the miter limit is cut off, its corners the
+    // limit's length along the edges from their ends.
+    const double half = m_pen.widthF() / 2;
+    const double miter = m_pen.widthF() * m_pen.miterLimit();
+    const double longest = std::sqrt(half * half + miter * miter);
+    const auto holds = [&](QPointF at, QPointF in, QPointF out) {
+        const double lengths = std::sqrt((in.x() * in.x() + in.y() * in.y()) * (out.x() * out.x() + out.y() * out.y()));
+        // The cosine of half the turn, squared: (1 + cos turn) / 2.
+        const double halfCos2 = (1 + (in.x() * out.x() + in.y() * out.y()) / lengths) / 2;
+        double reach = halfCos2 > 0.01 ? std::min(longest, half / std::sqrt(halfCos2)) : longest;
+        // A margin for the rounding of the stroke's points.
+        reach += 0.25;
+        return boxHoldsPen(ceilWithin(at.x() - reach - 0.5, m_width), floorWithin(at.x() + reach - 0.5, m_width),
+            ceilWithin(at.y() - reach - 0.5, m_height), floorWithin(at.y() + reach - 0.5, m_height));
+    };
+    for (int k = 1; k + 1 < n; ++k) {
+        const QPointF at = m_kept[size_t(k)];
+        if (!holds(at, at - m_kept[size_t(k) - 1], m_kept[size_t(k) + 1] - at))
+            return false;
+    }
+    // A closed polyline joins its last segment to its first.
+    if (n > 2 && StrokeRaster::samePoint(m_kept.front(), m_kept.back())
+        && !holds(m_kept[0], m_kept[size_t(n) - 1] - m_kept[size_t(n) - 2], m_kept[1] - m_kept[0]))
+        return false;
+    return true;
+}
+
 void ImageCanvas::line(QPointF from, QPointF to)
 {
+    if (m_ownStrokes) {
+        if (m_skipCovered && covered(from, to))
+            return;
+        if (m_raster->line(from, to))
+            return;
+    }
     if (m_batchLines) {
         // The lines waiting are of the same pen: painted, they only set more pixels to its colour.
         if (m_skipCovered && covered(from, to))
@@ -162,6 +237,13 @@ void ImageCanvas::line(QPointF from, QPointF to)
 void ImageCanvas::polyline(const QPointF *points, int count)
 {
     sendLines();
+    if (m_ownStrokes) {
+        // As single lines: a run drawn over the pixels its pen has painted already changes none.
+        if (m_skipCovered && coveredPolyline(points, count))
+            return;
+        if (m_raster->polyline(points, count))
+            return;
+    }
     if (m_outlines && m_painter.worldTransform().type() == QTransform::TxNone
         && m_outline.build(points, count, m_pen.widthF(), m_pen.miterLimit())) {
         const QRgb colour = m_pen.color().rgba();

@@ -2,11 +2,13 @@
 
 #include "core/canvas.h"
 #include "core/ui/miteroutline.h"
+#include "core/ui/strokeraster.h"
 
 #include <QImage>
 #include <QPainter>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 // A canvas that paints onto an image kept by its owner (a widget shows the image in its
@@ -28,15 +30,30 @@ public:
     void text(QPointF topLeft, const QString &text, quint32 rgb) override;
     void image(const QRectF &target, const QImage &img) override;
     void finish() override { sendLines(); }
+    // Whether polylines of the pen are stroked by this canvas itself: within a limit, a polyline
+    // painted whole then gives the pixels of the whole picture.
+    bool strokesItself() const { return m_ownStrokes; }
+    // Whether a canvas on an image of that format, not antialiased and its painter not handed
+    // out, strokes lines and polylines of a pen of that width itself.
+    static bool strokesItself(QImage::Format format, double width)
+    {
+        return (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
+                   || format == QImage::Format_ARGB32_Premultiplied)
+            && StrokeRaster::strokes(width);
+    }
     // Bands over the image, as long as the painter is as this canvas began it (not antialiased, no
     // clip, transform or font of the caller's) and paints on an image.
     std::unique_ptr<Canvas> onThreads() override;
+    // Paints inside area alone (a clip). The pixels outside it are not looked at either: another
+    // thread may be painting them.
+    void limitTo(const QRect &area);
 
     // The painter, with the canvas's pen on it and every line drawn so far painted.
     QPainter &painter()
     {
         m_handedOut = true;
         m_skipCovered = false;
+        m_ownStrokes = false;
         sendLines();
         stroking();
         return m_painter;
@@ -90,11 +107,22 @@ private:
     // nothing, and it is left out. Dense drawings (fills, serpentines, a job drawn small) paint
     // most of their lines over their own. Only while the painter is as this canvas set it up.
     bool covered(QPointF from, QPointF to) const;
+    // The same of a polyline filled as its outline, whose joins reach past its segments.
+    bool coveredPolyline(const QPointF *points, int count);
+    // Whether every pixel of the box, within the limit, holds the pen's colour.
+    bool boxHoldsPen(int x0, int x1, int y0, int y1) const;
     // The painter's image, when it paints on one of 32 bits a pixel.
     const uchar *m_bits = nullptr;
     qsizetype m_stride = 0;
     int m_width = 0;
     int m_height = 0;
+    QRect m_limit; // the pixels the painter may change
+    // Strokes of pens of more than one and up to two pixels go onto the pixels straight, as
+    // long as the painter is as this canvas set it up: many times faster than the painter's
+    // outlines, and the same in a band as in the whole picture.
+    std::optional<StrokeRaster> m_raster;
+    bool m_ownStrokes = false;
+    std::vector<QPointF> m_kept; // a polyline's points as the stroke takes them
     bool m_skipCovered = false;
     quint32 m_penPixel = 0;
 };

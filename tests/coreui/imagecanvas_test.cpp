@@ -1,8 +1,11 @@
-// The image canvas leaves out a line whose pixels all hold its pen's colour already: dense scenes
-// of short lines (fills drawn small, lines on top of each other, lines of no length, on whole and
-// half pixels, upright and level, off the edges), painted through the canvas and line by line
-// straight onto a painter, must give the same pixels.
+// The image canvas leaves out a line or polyline whose pixels all hold its pen's colour already:
+// dense scenes of short lines and zigzags (fills drawn small, lines on top of each other, lines of
+// no length, sharp miters, on whole and half pixels, upright and level, off the edges), painted
+// through the canvas and one by one straight onto the pixels (the canvas's own strokes for pens
+// of one to two pixels, a painter for the others), the whole picture or a band of it, must give
+// the same pixels.
 #include "core/ui/imagecanvas.h"
+#include "core/ui/strokeraster.h"
 
 #include <QImage>
 #include <QPainter>
@@ -18,7 +21,8 @@ struct Call
 {
     quint32 rgb;
     double width;
-    QLineF line;
+    std::vector<QPointF> points; // two for a line
+    bool polyline = false;
 };
 
 // A run of lines in one pen, then another pen, and back: the lines crowd a small picture, so
@@ -54,29 +58,58 @@ std::vector<Call> denseScene(quint32 seed, QSize size)
             if (g.bounded(3) == 0)
                 angle = std::round(angle / (M_PI / 4)) * (M_PI / 4); // level, upright, diagonal
             const QPointF b = a + QPointF(std::cos(angle) * length, std::sin(angle) * length);
-            calls.push_back({ rgb, width, QLineF(a, b) });
+            if (g.bounded(3) > 0) {
+                calls.push_back({ rgb, width, { a, b } });
+                continue;
+            }
+            // A zigzag on from the line, turning sharply now and then.
+            std::vector<QPointF> points { a, b };
+            const int more = int(g.bounded(8));
+            for (int i = 0; i < more; ++i) {
+                angle += (g.bounded(4) == 0 ? 2.8 : 1.2) * (i % 2 ? 1 : -1);
+                const double step = g.generateDouble() * 4;
+                points.push_back(points.back() + QPointF(std::cos(angle) * step, std::sin(angle) * step));
+            }
+            calls.push_back({ rgb, width, points, true });
         }
     }
     return calls;
 }
 
-// What the canvas's pens are: square ends and miter joins on the thin pens it batches.
-void paintAlone(QImage &image, const std::vector<Call> &calls)
+// Each call alone, straight onto the pixels as the canvas would paint it (its own strokes for
+// pens of one to two pixels; the painter, with the canvas's square ends and miter joins, for the
+// others), within limit.
+void paintAlone(QImage &image, const std::vector<Call> &calls, QRect limit)
 {
+    StrokeRaster raster(image.bits(), image.bytesPerLine(), limit);
     QPainter p(&image);
+    p.setClipRect(limit);
     for (const Call &c : calls) {
+        if (StrokeRaster::strokes(c.width)) {
+            raster.setPen(0xff000000u | c.rgb, c.width, 2);
+            if (c.polyline)
+                raster.polyline(c.points.data(), int(c.points.size()));
+            else
+                raster.line(c.points[0], c.points[1]);
+            continue;
+        }
         QPen pen { QColor(QRgb(c.rgb)) };
         pen.setWidthF(c.width);
         pen.setCapStyle(Qt::SquareCap);
         pen.setJoinStyle(Qt::MiterJoin);
         p.setPen(pen);
-        p.drawLine(c.line);
+        if (c.polyline)
+            p.drawPolyline(c.points.data(), int(c.points.size()));
+        else
+            p.drawLine(c.points[0], c.points[1]);
     }
 }
 
-void paintThroughCanvas(QImage &image, const std::vector<Call> &calls)
+void paintThroughCanvas(QImage &image, const std::vector<Call> &calls, QRect limit)
 {
     ImageCanvas canvas(image);
+    if (limit != image.rect())
+        canvas.limitTo(limit);
     quint32 rgb = 0;
     double width = -1;
     for (const Call &c : calls) {
@@ -85,7 +118,10 @@ void paintThroughCanvas(QImage &image, const std::vector<Call> &calls)
             rgb = c.rgb;
             width = c.width;
         }
-        canvas.line(c.line.p1(), c.line.p2());
+        if (c.polyline)
+            canvas.polyline(c.points.data(), int(c.points.size()));
+        else
+            canvas.line(c.points[0], c.points[1]);
     }
 }
 
@@ -100,10 +136,16 @@ TEST(ImageCanvasCoveredLines, SamePixelsAsEveryLinePainted)
             const std::vector<Call> calls = denseScene(seed, size);
             QImage alone(size, format);
             alone.fill(format == QImage::Format_RGB32 ? 0xffffffff : 0);
-            QImage through = alone.copy();
-            paintAlone(alone, calls);
-            paintThroughCanvas(through, calls);
-            ASSERT_EQ(through, alone) << "format " << format << ", seed " << seed;
+            // The whole picture, and a band of it as the canvas's threads paint it.
+            const int top = int(seed % 3) * size.height() / 4;
+            for (const QRect limit : { alone.rect(), QRect(0, top, size.width(), size.height() / 3) }) {
+                QImage want = alone.copy();
+                QImage through = alone.copy();
+                paintAlone(want, calls, limit);
+                paintThroughCanvas(through, calls, limit);
+                ASSERT_EQ(through, want) << "format " << format << ", seed " << seed << ", rows " << limit.top()
+                                         << " to " << limit.bottom();
+            }
         }
     }
 }
