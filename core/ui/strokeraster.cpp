@@ -51,8 +51,10 @@ void StrokeRaster::keptPoints(const QPointF *points, int count, std::vector<QPoi
 
 bool StrokeRaster::nearLimit(QPointF p1, QPointF p2) const
 {
-    return std::max(p1.y(), p2.y()) + m_reach >= m_limit.top() && std::min(p1.y(), p2.y()) - m_reach <= m_limit.bottom() + 1
-        && std::max(p1.x(), p2.x()) + m_reach >= m_limit.left() && std::min(p1.x(), p2.x()) - m_reach <= m_limit.right() + 1;
+    return std::max(p1.y(), p2.y()) + m_reach >= m_limit.top()
+        && std::min(p1.y(), p2.y()) - m_reach <= m_limit.bottom() + 1
+        && std::max(p1.x(), p2.x()) + m_reach >= m_limit.left()
+        && std::min(p1.x(), p2.x()) - m_reach <= m_limit.right() + 1;
 }
 
 bool StrokeRaster::polyline(const QPointF *points, int count)

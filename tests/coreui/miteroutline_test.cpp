@@ -4,6 +4,7 @@
 // the pixels QPainter::drawPolyline paints with the same pen.
 #include "core/ui/imagecanvas.h"
 #include "core/ui/miteroutline.h"
+#include "tests/coreui/strokeshapes.h"
 
 #include <QImage>
 #include <QPainter>
@@ -61,37 +62,7 @@ bool sameBits(QPointF a, QPointF b)
     return ::testing::AssertionSuccess();
 }
 
-struct Case
-{
-    const char *name;
-    Points points;
-};
-
-// Turns either way and of every size, the miter clipped at its limit, a reversal, points
-// repeated, segments in line, and steps on a quarter-pixel grid.
-const Case Cases[] = {
-    { "one_segment", { { 0, 0 }, { 10, 0 } } },
-    { "turn_left", { { 0, 0 }, { 10, 0 }, { 10, -10 } } },
-    { "turn_right", { { 0, 0 }, { 10, 0 }, { 10, 10 } } },
-    { "in_line", { { 0, 0 }, { 10, 0 }, { 20, 0 } } },
-    { "shallow", { { 0, 0 }, { 10, 0 }, { 20, 1 } } },
-    { "sharp_clipped", { { 0, 0 }, { 10, 0 }, { 0, 1 } } },
-    { "just_inside_the_limit", { { 0, 0 }, { 10, 0 }, { 10 - 10 * std::cos(0.52), 10 * std::sin(0.52) } } },
-    { "just_past_the_limit", { { 0, 0 }, { 10, 0 }, { 10 - 10 * std::cos(0.50), 10 * std::sin(0.50) } } },
-    { "back_over_itself", { { 0, 0 }, { 10, 0 }, { 3, 0 } } },
-    { "repeated_point", { { 0, 0 }, { 10, 0 }, { 10, 0 }, { 20, 5 } } },
-    { "short_steps", { { 5, 5 }, { 5.3, 5.1 }, { 5.2, 5.6 }, { 4.9, 5.5 }, { 5.6, 5.2 } } },
-    { "quarter_grid", { { 2.25, 2.5 }, { 3.5, 2.5 }, { 3.5, 3.75 }, { 2.25, 3.75 }, { 2.25, 5 } } },
-    { "zigzag", { { 0, 0 }, { 4, 1 }, { 0, 2 }, { 4, 3 }, { 0, 4 }, { 4, 5 } } },
-    { "at_the_origin", { { 0, 0 }, { 0, 7 }, { 7, 7 }, { 7, 0.5 } } },
-};
-
-std::ostream &operator<<(std::ostream &os, const Case &c)
-{
-    return os << c.name;
-}
-
-class MiterOutlineCases : public ::testing::TestWithParam<Case>
+class MiterOutlineCases : public ::testing::TestWithParam<StrokeShape>
 {
 };
 
@@ -101,56 +72,12 @@ TEST_P(MiterOutlineCases, IsTheStrokersOwn)
         EXPECT_TRUE(sameAsQt(GetParam().points, width)) << "width " << width;
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, MiterOutlineCases, ::testing::ValuesIn(Cases),
-    [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, MiterOutlineCases, ::testing::ValuesIn(openStrokeShapes()),
+    [](const ::testing::TestParamInfo<StrokeShape> &info) { return std::string(info.param.name); });
 
-// Random polylines as drawings make them: steps from a tenth of a pixel to tens of pixels,
-// lines along an axis, turns back, repeated points, a quarter-pixel grid, and one-degree chords
-// of arcs in single precision.
 Points randomPolyline(QRandomGenerator &g)
 {
-    const int count = 2 + int(g.bounded(12));
-    const int shape = int(g.bounded(4));
-    const double scale = std::pow(10.0, g.generateDouble() * 3) / 10;
-    Points points;
-    double x = g.bounded(1200.0);
-    double y = g.bounded(900.0);
-    double angle = g.bounded(360.0);
-    const double radius = 1 + g.bounded(50.0);
-    for (int i = 0; i < count; ++i) {
-        points.emplace_back(x, y);
-        if (shape == 3) {
-            angle += 1;
-            x = float(600 + radius * std::cos(angle * M_PI / 180));
-            y = float(450 + radius * std::sin(angle * M_PI / 180));
-            continue;
-        }
-        x += (g.generateDouble() * 2 - 1) * scale;
-        y += (g.generateDouble() * 2 - 1) * scale;
-        switch (g.bounded(12)) {
-        case 0:
-            y = points.back().y();
-            break;
-        case 1:
-            x = points.back().x();
-            break;
-        case 2:
-            if (points.size() > 1) {
-                x = 2 * points.back().x() - points[points.size() - 2].x();
-                y = 2 * points.back().y() - points[points.size() - 2].y();
-            }
-            break;
-        case 3:
-            x = points.back().x();
-            y = points.back().y();
-            break;
-        }
-        if (shape == 1) {
-            x = std::round(x * 4) / 4;
-            y = std::round(y * 4) / 4;
-        }
-    }
-    return points;
+    return randomPolyline(g, QRectF(0, 0, 1200, 900), 100, 51);
 }
 
 TEST(MiterOutline, RandomPolylinesAreTheStrokersOwn)

@@ -5,6 +5,7 @@
 // own, a few tenths of a pixel apart); and a picture painted within limits (bands, areas) is
 // the picture painted whole.
 #include "core/ui/strokeraster.h"
+#include "tests/coreui/strokeshapes.h"
 
 #include <QImage>
 #include <QPainterPathStroker>
@@ -64,10 +65,9 @@ double distanceToSegment(QPointF p, QPointF a, QPointF b)
                     nearest = std::min(nearest, distanceToSegment(centre, part.last(), part.first()));
             }
             if (nearest > EdgeTolerance)
-                return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is "
-                                                     << (painted ? "painted" : "not painted") << ", its centre "
-                                                     << nearest << " pixels " << (painted ? "outside" : "inside")
-                                                     << " the stroke";
+                return ::testing::AssertionFailure()
+                    << "pixel (" << x << ", " << y << ") is " << (painted ? "painted" : "not painted")
+                    << ", its centre " << nearest << " pixels " << (painted ? "outside" : "inside") << " the stroke";
             ++onTheEdge;
         }
     }
@@ -86,7 +86,8 @@ QImage blank(QSize size)
     QImage ours = blank(QSize(64, 48));
     StrokeRaster raster(ours.bits(), ours.bytesPerLine(), ours.rect());
     raster.setPen(Ink, width, 2);
-    const bool painted = asLine ? raster.line(points[0], points[1]) : raster.polyline(points.data(), int(points.size()));
+    const bool painted
+        = asLine ? raster.line(points[0], points[1]) : raster.polyline(points.data(), int(points.size()));
     if (!painted)
         return ::testing::AssertionFailure() << "not stroked";
     QPainterPath path(points[0]);
@@ -96,39 +97,16 @@ QImage blank(QSize size)
     return insideTheOutline(ours, stroker.createStroke(path));
 }
 
-struct Case
+// The open shapes, and closed ones.
+std::vector<StrokeShape> shapes()
 {
-    const char *name;
-    Points points;
-};
-
-// Turns either way and of every size, the miter cut off at its limit, reversals, points
-// repeated, segments in line, a quarter-pixel grid, closed shapes.
-const Case Cases[] = {
-    { "one_segment", { { 0, 0 }, { 10, 0 } } },
-    { "slanting", { { 0, 0 }, { 10, 3.3 } } },
-    { "turn_left", { { 0, 0 }, { 10, 0 }, { 10, -10 } } },
-    { "turn_right", { { 0, 0 }, { 10, 0 }, { 10, 10 } } },
-    { "in_line", { { 0, 0 }, { 10, 0 }, { 20, 0 } } },
-    { "shallow", { { 0, 0 }, { 10, 0 }, { 20, 1 } } },
-    { "sharp_cut_off", { { 0, 0 }, { 10, 0 }, { 0, 1 } } },
-    { "just_inside_the_limit", { { 0, 0 }, { 10, 0 }, { 10 - 10 * std::cos(0.52), 10 * std::sin(0.52) } } },
-    { "just_past_the_limit", { { 0, 0 }, { 10, 0 }, { 10 - 10 * std::cos(0.50), 10 * std::sin(0.50) } } },
-    { "back_over_itself", { { 0, 0 }, { 10, 0 }, { 3, 0 } } },
-    { "repeated_point", { { 0, 0 }, { 10, 0 }, { 10, 0 }, { 20, 5 } } },
-    { "short_steps", { { 5, 5 }, { 5.3, 5.1 }, { 5.2, 5.6 }, { 4.9, 5.5 }, { 5.6, 5.2 } } },
-    { "quarter_grid", { { 2.25, 2.5 }, { 3.5, 2.5 }, { 3.5, 3.75 }, { 2.25, 3.75 }, { 2.25, 5 } } },
-    { "zigzag", { { 0, 0 }, { 4, 1 }, { 0, 2 }, { 4, 3 }, { 0, 4 }, { 4, 5 } } },
-    { "closed_square", { { 0, 0 }, { 10, 0 }, { 10, 10 }, { 0, 10 }, { 0, 0 } } },
-    { "closed_triangle", { { 0, 0 }, { 12, 2 }, { 3, 9 }, { 0, 0 } } },
-};
-
-std::ostream &operator<<(std::ostream &os, const Case &c)
-{
-    return os << c.name;
+    std::vector<StrokeShape> all = openStrokeShapes();
+    all.push_back({ "closed_square", { { 0, 0 }, { 10, 0 }, { 10, 10 }, { 0, 10 }, { 0, 0 } } });
+    all.push_back({ "closed_triangle", { { 0, 0 }, { 12, 2 }, { 3, 9 }, { 0, 0 } } });
+    return all;
 }
 
-class StrokeRasterCases : public ::testing::TestWithParam<Case>
+class StrokeRasterCases : public ::testing::TestWithParam<StrokeShape>
 {
 };
 
@@ -140,63 +118,19 @@ TEST_P(StrokeRasterCases, PaintsQtsStrokeUpToItsEdge)
         for (QPointF &p : points)
             p += shift;
         for (const double width : { 2.0, 1.5 })
-            EXPECT_TRUE(likeQts(points, width)) << "width " << width << ", shifted by " << shift.x() << ", " << shift.y();
+            EXPECT_TRUE(likeQts(points, width))
+                << "width " << width << ", shifted by " << shift.x() << ", " << shift.y();
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, StrokeRasterCases, ::testing::ValuesIn(Cases),
-    [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, StrokeRasterCases, ::testing::ValuesIn(shapes()),
+    [](const ::testing::TestParamInfo<StrokeShape> &info) { return std::string(info.param.name); });
 
-// Random polylines as drawings make them: steps from a tenth of a pixel to tens of pixels, along
-// an axis, turned back, repeated, on a quarter-pixel grid, one-degree chords of an arc in single
-// precision and closed loops.
+// Random polylines in the middle of a picture of within's size, some of them closed.
 Points randomPolyline(QRandomGenerator &g, QSizeF within)
 {
-    const int count = 2 + int(g.bounded(12));
-    const int shape = int(g.bounded(5));
-    const double scale = std::pow(10.0, g.generateDouble() * 2) / 10;
-    Points points;
     const QPointF centre(within.width() / 2, within.height() / 2);
-    double x = centre.x() + (g.generateDouble() - 0.5) * 8;
-    double y = centre.y() + (g.generateDouble() - 0.5) * 8;
-    double angle = g.bounded(360.0);
-    const double radius = 1 + g.bounded(15.0);
-    for (int i = 0; i < count; ++i) {
-        points.emplace_back(x, y);
-        if (shape == 3) {
-            angle += 1 + g.bounded(30);
-            x = float(centre.x() + radius * std::cos(angle * M_PI / 180));
-            y = float(centre.y() + radius * std::sin(angle * M_PI / 180));
-            continue;
-        }
-        x += (g.generateDouble() * 2 - 1) * scale;
-        y += (g.generateDouble() * 2 - 1) * scale;
-        switch (g.bounded(12)) {
-        case 0:
-            y = points.back().y();
-            break;
-        case 1:
-            x = points.back().x();
-            break;
-        case 2:
-            if (points.size() > 1) {
-                x = 2 * points.back().x() - points[points.size() - 2].x();
-                y = 2 * points.back().y() - points[points.size() - 2].y();
-            }
-            break;
-        case 3:
-            x = points.back().x();
-            y = points.back().y();
-            break;
-        }
-        if (shape == 1) {
-            x = std::round(x * 4) / 4;
-            y = std::round(y * 4) / 4;
-        }
-    }
-    if (shape == 4 && points.size() > 2)
-        points.push_back(points.front());
-    return points;
+    return randomPolyline(g, QRectF(centre - QPointF(4, 4), QSizeF(8, 8)), 10, 16, true);
 }
 
 TEST(StrokeRaster, RandomPolylinesAndLinesPaintQtsStrokeUpToItsEdge)
