@@ -420,7 +420,7 @@ void frmGraphicEdit::DrawFile(bool paint)
     sink.flush();
     canvas.finish();
     if (!stepping && !measuring)
-        pic->show(calls.take(nullptr));
+        pic->show(calls.take(nullptr), m_scale);
     m_plot.afterLine = nullptr;
     m_plot.checkDistance = nullptr;
     if (indexing && !m_redraw)

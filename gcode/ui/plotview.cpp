@@ -39,11 +39,11 @@ void PlotView::clear(quint32 rgb)
     update();
 }
 
-void PlotView::show(std::unique_ptr<CanvasCalls> calls)
+void PlotView::show(std::unique_ptr<CanvasCalls> calls, const PlotScale &scale)
 {
     fitImage();
     std::optional<std::vector<PixelArea>> areas;
-    if (m_shown)
+    if (m_shown && scale == m_shownScale)
         areas = changedAreas(*m_shown, *calls, m_image.size());
     if (!areas) {
         BandedImageCanvas canvas(m_image);
@@ -63,6 +63,7 @@ void PlotView::show(std::unique_ptr<CanvasCalls> calls)
         m_shownAreas = std::move(*areas);
     }
     m_shown = std::move(calls);
+    m_shownScale = scale;
 }
 
 void PlotView::paintEvent(QPaintEvent *)

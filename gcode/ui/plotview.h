@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/canvascalls.h"
+#include "gcode/plotscale.h"
 
 #include <QImage>
 #include <QWidget>
@@ -24,8 +25,10 @@ public:
 
     // Paints the calls (from a clear surface on) onto the picture. While the picture holds the
     // calls shown last, only the areas in which these paint differently are painted again, which
-    // gives the pixels of painting them all; else the whole picture is painted.
-    void show(std::unique_ptr<CanvasCalls> calls);
+    // gives the pixels of painting them all; else the whole picture is painted. The calls are
+    // drawn at scale: at another scale than those shown last every shape has moved, and the whole
+    // picture is painted without looking for the differences.
+    void show(std::unique_ptr<CanvasCalls> calls, const PlotScale &scale);
     // The picture no longer holds the calls shown last: the owner paints onto image() itself.
     void forgetCalls() { m_shown.reset(); }
     // The areas the last show() painted (the whole picture when it painted everything).
@@ -44,5 +47,6 @@ private:
     QImage m_image;
     quint32 m_background = 0xffffff;
     std::unique_ptr<CanvasCalls> m_shown; // the calls the picture holds
+    PlotScale m_shownScale; // and the scale they were drawn at
     std::vector<PixelArea> m_shownAreas;
 };
