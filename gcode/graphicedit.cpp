@@ -2,6 +2,7 @@
 
 #include "core/modtrig.h"
 #include "core/numbers.h"
+#include "core/plainnumbers.h"
 #include "core/prompts.h"
 #include "core/settingkeys.h"
 #include "core/settings.h"
@@ -611,6 +612,7 @@ public:
     explicit MoveWriter(const QString &format)
         : m_format(format)
         , m_pattern(format)
+        , m_plain(Numbers::plainPattern(format))
     { }
     void number(QByteArray &out, float value) const
     {
@@ -622,7 +624,25 @@ public:
     void move(QByteArray &out, const ParsedMove &move) const
     {
         const bool arc = move.i != -9999 && move.j != -9999;
-        out += arc ? (move.clockwise ? "G02X" : "G03X") : (move.feed ? "G01X" : "G00X");
+        const char *prefix = arc ? (move.clockwise ? "G02X" : "G03X") : (move.feed ? "G01X" : "G00X");
+        // The line put together here and appended at once, where every number takes the plain
+        // pattern's way (as number() would write it).
+        char line[4 + 4 * (Numbers::PlainRoom + 1)];
+        std::memcpy(line, prefix, 4);
+        int n = 4;
+        const auto put = [&](char letter, float value) {
+            if (letter)
+                line[n++] = letter;
+            const int written = std::isfinite(value) ? Numbers::writePlain(value, m_plain, line + n) : -1;
+            n += written;
+            return written >= 0;
+        };
+        if (put(0, move.x) && put('Y', move.y)
+            && (arc ? put('I', move.i) && put('J', move.j) : !move.hasZ || put('Z', move.z))) {
+            out.append(line, n);
+            return;
+        }
+        out += prefix;
         number(out, move.x);
         out += 'Y';
         number(out, move.y);
@@ -640,6 +660,7 @@ public:
 private:
     QString m_format;
     Numbers::Pattern m_pattern;
+    Numbers::Pattern::Plain m_plain;
 };
 
 // One line moved by (dx, dy), in the upper case the editor writes, appended to out; false for

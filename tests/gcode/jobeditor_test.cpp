@@ -1,6 +1,7 @@
 // The job editor's logic without a window: the line model, the drawing edits, the mouse
 // protocol, the undo history, the offset and the jog-and-teach lines.
 #include "core/installfolder.h"
+#include "core/numbers.h"
 #include "gcode/checkpointfile.h"
 #include "gcode/graphicedit.h"
 #include "gcode/jobdocument.h"
@@ -11,6 +12,8 @@
 
 #include <QFile>
 #include <gtest/gtest.h>
+
+#include <limits>
 
 #include <cmath>
 
@@ -638,6 +641,32 @@ TEST(JobOffset, MovesArcsAndOtherLines)
     ASSERT_FALSE(bad);
     EXPECT_TRUE(bad.error().startsWith(QStringLiteral("OffsetFile() #2 "))) << bad.error().toStdString();
     EXPECT_FALSE(JobOffset::OffsetFile("G02X1Y1I0\r\n", 1, 1, "0.000"));
+}
+
+// A moved line's numbers are written as the units format writes them, whatever the value: those
+// the quick way cannot write (too large, too small, not a number) included.
+TEST(JobOffset, MovesWriteTheirNumbersAsTheUnitsFormatDoes)
+{
+    const float values[] = { 0, -0.0005f, 1e-5f, 2.5f, -123456.789f, 1e9f, 3.4e38f,
+        std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity() };
+    for (const QString &format : { QStringLiteral("0.000"), QStringLiteral("#0.0000"), QStringLiteral("0.0#") }) {
+        const auto n = [&](float v) { return Numbers::format(v, format).toLatin1(); };
+        for (const float v : values) {
+            JobOffset::ParsedMove line;
+            line.x = v;
+            line.y = -v;
+            line.hasZ = true;
+            line.z = v / 2;
+            EXPECT_EQ(JobOffset::FormatMoveLine(line, format), "G01X" + n(v) + "Y" + n(-v) + "Z" + n(v / 2))
+                << format.toStdString() << " " << v;
+            JobOffset::ParsedMove arc = line;
+            arc.i = v * 3;
+            arc.j = 1;
+            arc.clockwise = false;
+            EXPECT_EQ(JobOffset::FormatMoveLine(arc, format), "G03X" + n(v) + "Y" + n(-v) + "I" + n(v * 3) + "J" + n(1))
+                << format.toStdString() << " " << v;
+        }
+    }
 }
 
 TEST(JobOffset, ObjectOffsetOfTheCurrentLine)
