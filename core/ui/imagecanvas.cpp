@@ -185,19 +185,10 @@ bool ImageCanvas::coveredPolyline(const QPointF *points, int count)
         if (!covered(m_kept[size_t(k)], m_kept[size_t(k) + 1]))
             return false;
     }
-    // A miter join reaches out from its vertex along the bisector of the turn, half the width over
-    // the cosine of half the turn; one longer than the miter limit is cut off, its corners the
-    // limit's length along the edges from their ends.
-    const double half = m_pen.widthF() / 2;
-    const double miter = m_pen.widthF() * m_pen.miterLimit();
-    const double longest = std::sqrt(half * half + miter * miter);
+    // The joins reach past the segments, as far as the stroke takes them.
     const auto holds = [&](QPointF at, QPointF in, QPointF out) {
-        const double lengths = std::sqrt((in.x() * in.x() + in.y() * in.y()) * (out.x() * out.x() + out.y() * out.y()));
-        // The cosine of half the turn, squared: (1 + cos turn) / 2.
-        const double halfCos2 = (1 + (in.x() * out.x() + in.y() * out.y()) / lengths) / 2;
-        double reach = halfCos2 > 0.01 ? std::min(longest, half / std::sqrt(halfCos2)) : longest;
         // A margin for the rounding of the stroke's points.
-        reach += 0.25;
+        const double reach = m_raster->joinReach(in, out) + 0.25;
         return boxHoldsPen(ceilWithin(at.x() - reach - 0.5, m_width), floorWithin(at.x() + reach - 0.5, m_width),
             ceilWithin(at.y() - reach - 0.5, m_height), floorWithin(at.y() + reach - 0.5, m_height));
     };

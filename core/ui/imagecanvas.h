@@ -107,7 +107,7 @@ private:
     // nothing, and it is left out. Dense drawings (fills, serpentines, a job drawn small) paint
     // most of their lines over their own. Only while the painter is as this canvas set it up.
     bool covered(QPointF from, QPointF to) const;
-    // The same of a polyline filled as its outline, whose joins reach past its segments.
+    // The same of a polyline the canvas strokes itself, whose joins reach past its segments.
     bool coveredPolyline(const QPointF *points, int count);
     // Whether every pixel of the box, within the limit, holds the pen's colour.
     bool boxHoldsPen(int x0, int x1, int y0, int y1) const;

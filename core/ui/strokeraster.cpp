@@ -118,18 +118,32 @@ void StrokeRaster::join(QPointF at, Dir in, Dir out)
     miter(at, in, out, cross > 0 ? -1 : 1);
 }
 
+double StrokeRaster::beyond(Dir in, Dir out) const
+{
+    // Half the width times the tangent of half the turn. A turn right back, or as near it as the
+    // rounding of the directions tells, has no meeting point.
+    const double cross = std::fabs(in.x * out.y - in.y * out.x);
+    const double dot = in.x * out.x + in.y * out.y;
+    return 1 + dot > 1e-9 ? m_half * cross / (1 + dot) : std::numeric_limits<double>::infinity();
+}
+
+double StrokeRaster::joinReach(QPointF in, QPointF out) const
+{
+    const double inLength = std::hypot(in.x(), in.y());
+    const double outLength = std::hypot(out.x(), out.y());
+    // The miter's tip where the edges meet, or the corners of one cut off at the limit.
+    const double meet = beyond({ in.x() / inLength, in.y() / inLength }, { out.x() / outLength, out.y() / outLength });
+    return std::hypot(m_half, std::min(meet, m_miterLength));
+}
+
 void StrokeRaster::miter(QPointF at, Dir in, Dir out, double side)
 {
     // The corners where the outer edges of the two rectangles end at the vertex.
     const QPointF p1(at.x() - side * in.y * m_half, at.y() + side * in.x * m_half);
     const QPointF p2(at.x() - side * out.y * m_half, at.y() + side * out.x * m_half);
-    // The edges meet half the width times the tangent of half the turn beyond those corners.
-    const double cross = std::fabs(in.x * out.y - in.y * out.x);
-    const double dot = in.x * out.x + in.y * out.y;
-    // A turn right back, or as near it as the rounding of the directions tells, has no meeting point.
-    const double beyond = 1 + dot > 1e-9 ? m_half * cross / (1 + dot) : std::numeric_limits<double>::infinity();
-    if (beyond <= m_miterLength) {
-        const QPointF quad[4] = { at, p1, { p1.x() + in.x * beyond, p1.y() + in.y * beyond }, p2 };
+    const double meet = beyond(in, out);
+    if (meet <= m_miterLength) {
+        const QPointF quad[4] = { at, p1, { p1.x() + in.x * meet, p1.y() + in.y * meet }, p2 };
         convex(quad, 4);
         return;
     }

@@ -47,6 +47,9 @@ public:
     }
     // The points of a polyline that count, in kept.
     static void keptPoints(const QPointF *points, int count, std::vector<QPointF> &kept);
+    // How far from its vertex the join of the pen's stroke reaches, for the way in and the way
+    // out of it (of any length but none).
+    double joinReach(QPointF in, QPointF out) const;
 
 private:
     struct Dir
@@ -57,6 +60,8 @@ private:
     void segment(QPointF from, QPointF to, Dir d, double before, double after);
     void join(QPointF at, Dir in, Dir out);
     void miter(QPointF at, Dir in, Dir out, double side);
+    // How far beyond the ends of the outer edges those edges meet (infinite for a turn right back).
+    double beyond(Dir in, Dir out) const;
     void square(QPointF at);
     // Paints the pixels whose centres lie inside a convex polygon of count points (in order).
     void convex(const QPointF *p, int count);
