@@ -310,7 +310,8 @@ void BM_FirstRedrawAtNewScale(benchmark::State &state)
 BENCHMARK(BM_FirstRedrawAtNewScale)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3);
 
 // The walk of one placed copy of the 50,000-line job by a pen that only records its lines, as
-// the first drawing walks each of its 100 copies: the pen's own share of that drawing.
+// the first drawing walks it once for its 100 places (which differ only in where they are) and
+// moves the lines to each.
 void BM_WalkPlacedJob(benchmark::State &state)
 {
     const PreviewGcodeSteps steps = ReadTextJobGcode(bigGcode());
@@ -387,8 +388,8 @@ public:
         std::printf("reading the 50,000-line job (anchor): %.1f ms\n", read);
         const double walk = ms("BM_WalkPlacedJob");
         if (walk >= 0)
-            std::printf("walking one placed copy of it: %.2f ms; the first drawing walks 100: %.0f ms of processor\n",
-                walk, 100 * walk);
+            std::printf(
+                "walking one placed copy of it: %.2f ms (the first drawing walks it once for its 100 places)\n", walk);
         for (const char *name : { "BM_RedrawFullJob", "BM_RedrawAfterSelect", "BM_RedrawAfterGcodeSelect",
                  "BM_RedrawAfterEdit", "BM_RedrawDrawnEachTime" }) {
             const double t = ms(name);

@@ -49,7 +49,10 @@ bool DrawnLines::drawnAlready(QPointF a, QPointF b, quint32 rgb, int width)
         return m_givenNext < m_given->count && m_given->at(m_givenNext++);
     const auto px
         = [](double v) { return quint64(quint16(qint16(std::clamp(Numbers::roundHalfAway(v), -32000L, 32000L)))); };
-    const quint64 key = px(a.x()) | px(a.y()) << 16 | px(b.x()) << 32 | px(b.y()) << 48;
+    // Either way round: a serpentine goes back over the line it came along.
+    const quint64 ka = px(a.x()) | px(a.y()) << 16;
+    const quint64 kb = px(b.x()) | px(b.y()) << 16;
+    const quint64 key = ka < kb ? ka | kb << 32 : kb | ka << 32;
     const quint32 at = quint32(penIndex(rgb, width)) << LineSet::Bits | LineSet::slotOf(key);
     if (m_askOnly) {
         // What it finds goes no further: the questions are put later, in this order.

@@ -9,10 +9,11 @@
 #include <vector>
 
 // The lines a redraw of the job preview has drawn, a table per pen (colour and width), so that a
-// line whose ends fall on the same whole pixels as one already drawn with that pen is left out:
-// dense jobs (fills, serpentines) put many of them on top of each other. And the record of what
-// a stretch of drawing asked of the tables (its touches and answers), so that a stretch worked
-// out on one thread sends the same lines when it is sent on another.
+// line whose ends fall on the same whole pixels as one already drawn with that pen (either way
+// round) is left out: dense jobs (fills, serpentines) put many of them on top of each other, and
+// go back over them. And the record of what a stretch of drawing asked of the tables (its
+// touches and answers), so that a stretch worked out on one thread sends the same lines when it
+// is sent on another.
 class DrawnLines
 {
 public:

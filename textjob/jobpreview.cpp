@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QThread>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -156,10 +157,7 @@ void JobPreview::drawAll(Canvas &canvas, QSizeF pixels)
     if (viaPicture) {
         viaPicture = inputsOf(pixels, inputs, objects);
     } else {
-        const int count = m_job ? m_job->iJobLineCount() : 0;
-        objects.reserve(count);
-        for (int n = 0; n < count; ++n)
-            objects << m_job->GetJobObject(n);
+        objects = jobObjects();
     }
     if (!viaPicture) {
         m_last.valid = false;
@@ -210,6 +208,32 @@ void JobPreview::drawAll(Canvas &canvas, QSizeF pixels)
     m_last.valid = true;
 }
 
+QList<JobObject> JobPreview::jobObjects()
+{
+    const int count = m_job ? m_job->iJobLineCount() : 0;
+    QList<JobObject> objects(count);
+    // A big job's lines are read side by side, a run of them at a time, on the threads that
+    // prepare the drawing (idle until then).
+    constexpr int Run = 64;
+    const int runs = (count + Run - 1) / Run;
+    std::atomic<int> next { 0 };
+    JobObject *into = objects.data();
+    const TextJob *job = m_job;
+    const auto parse = [&next, runs, count, into, job] {
+        for (int run = next++; run < runs; run = next++) {
+            for (int n = run * Run; n < std::min(count, (run + 1) * Run); ++n)
+                into[n] = job->GetJobObject(n);
+        }
+    };
+    const int helpers = std::min(runs - 1, m_prepareThreads.threads());
+    for (int i = 0; i < helpers; ++i)
+        m_prepareThreads.hand([&parse](int) { parse(); });
+    parse();
+    if (helpers > 0)
+        m_prepareThreads.waitAll();
+    return objects;
+}
+
 bool JobPreview::inputsOf(QSizeF pixels, Inputs &inputs, QList<JobObject> &objects)
 {
     const auto add = [&inputs](const auto &v) { inputs.bytes.append(reinterpret_cast<const char *>(&v), sizeof v); };
@@ -233,13 +257,12 @@ bool JobPreview::inputsOf(QSizeF pixels, Inputs &inputs, QList<JobObject> &objec
         add(modImage::backgroundContrast());
     }
     bool known = true;
-    const int count = m_job ? m_job->iJobLineCount() : 0;
-    objects.reserve(count);
+    objects = jobObjects();
+    const int count = int(objects.size());
     for (int n = 0; n < count; ++n) {
         inputs.objectBytes.push_back(inputs.bytes.size());
         inputs.objectHeld.push_back(inputs.held.size());
-        objects << m_job->GetJobObject(n);
-        const JobObject &obj = objects.constLast();
+        const JobObject &obj = objects.at(n);
         add(m_job->selection().IsLineSelected(n));
         addText(m_job->strJobLines().value(n));
         if (drawsText(obj.Type)) {
@@ -310,6 +333,11 @@ void JobPreview::drawLines(Canvas &canvas, QSizeF pixels, const QList<JobObject>
     for (auto it = m_placed.begin(); it != m_placed.end();)
         it = m_placedUsed.contains(it.key()) ? std::next(it) : m_placed.erase(it);
     m_placedUsed.clear();
+    QSet<const GcodeShape *> shapesUsed;
+    for (const PlacedGcode &placed : std::as_const(m_placed))
+        shapesUsed.insert(placed.shape.get());
+    for (auto it = m_shapes.begin(); it != m_shapes.end();)
+        it = shapesUsed.contains(it->get()) ? std::next(it) : m_shapes.erase(it);
     if (!m_pen.picking()) {
         for (auto it = m_texts.begin(); it != m_texts.end();)
             it = m_textsUsed.contains(it.key()) ? std::next(it) : m_texts.erase(it);

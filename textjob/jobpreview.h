@@ -161,10 +161,23 @@ private:
     struct GcodeWork;
     // The placed G-code objects whose lines are not kept.
     std::vector<GcodeWork> gcodeWork(const QList<JobObject> &objects);
-    // The lines a placed job sends after its first move, recorded by a pen that only records
-    // (begun like the drawing's), from where that move leaves the pen.
-    static void recordPlaced(PreviewPen &recorder, const GcodePlacement &p,
-        const std::shared_ptr<const PreviewGcodeSteps> &steps, int markWidth, PlacedGcode &record);
+    // The lines a placed job sends after its first move, from where that move leaves the pen, as
+    // they are wherever the job is put: the placements that differ only in their position share
+    // them, moved to each. Its points in pixels and job units from the placement's position.
+    struct GcodeShape
+    {
+        std::shared_ptr<const PreviewGcodeSteps> steps;
+        QList<PreviewPen::Recorded> lines;
+        QPointF end;
+    };
+    // What a shape is found by: all the lines depend on but the placement's position.
+    QByteArray shapeKey(const GcodePlacement &p) const;
+    // A shape walked by a pen that only records (begun like the drawing's).
+    static std::shared_ptr<const GcodeShape> recordShape(PreviewPen &recorder, const GcodePlacement &p,
+        const std::shared_ptr<const PreviewGcodeSteps> &steps, int markWidth);
+    // The lines of the placement p, whose position is at pixel shift.
+    static void placeShape(
+        const std::shared_ptr<const GcodeShape> &shape, const GcodePlacement &p, QPointF shift, PlacedGcode &record);
     void DrawPanelObject(quint32 rgb, float x, float y, const QString &file);
     void AddMatrix(quint32 rgb, float x, float y, const QString &file);
     void DrawRasterObject(const QString &file, float x, float y, float width, float height);
@@ -249,6 +262,17 @@ private:
         QPointF end;
         // What the lines add to a layer's steps besides themselves.
         PreviewPen::Tally tally;
+        // What they were moved from.
+        std::shared_ptr<const GcodeShape> shape;
+    };
+    // A shape to be walked by the first thread that needs it, while the others that need it wait.
+    struct ShapeWork
+    {
+        QByteArray key;
+        std::shared_ptr<const PreviewGcodeSteps> steps;
+        std::shared_ptr<const GcodeShape> shape;
+        enum { Waiting, Walking, Walked };
+        std::atomic<int> state { Waiting };
     };
     // A placed job whose lines are to be worked out, and then are.
     struct GcodeWork
@@ -256,11 +280,18 @@ private:
         QByteArray key;
         GcodePlacement place;
         std::shared_ptr<const PreviewGcodeSteps> steps;
+        std::shared_ptr<ShapeWork> shape;
+        // Where the placement's position lies on the picture.
+        QPointF shift;
         PlacedGcode record;
     };
+    // Keeps a worked-out placed job's lines and its shape.
+    void keepPlaced(GcodeWork &work);
     QHash<QByteArray, PlacedGcode> m_placed;
     // The kept objects this redraw used; the others are dropped at its end.
     QSet<QByteArray> m_placedUsed;
+    // The shapes of the kept placed jobs.
+    QHash<QByteArray, std::shared_ptr<const GcodeShape>> m_shapes;
 
     // The lines each text sent on in the last redraw, kept by all they depend on (the text, its
     // font, its placement, the pen's state when it began, the mapping), so that a text drawn
@@ -336,6 +367,8 @@ private:
     // Parses every job line into objects; false when some line draws from what inputs cannot
     // hold (panels, symbols, rasters), so that its picture is never handed on.
     bool inputsOf(QSizeF pixels, Inputs &inputs, QList<JobObject> &objects);
+    // Every line of the job, read.
+    QList<JobObject> jobObjects();
     struct LastPicture
     {
         bool valid = false;

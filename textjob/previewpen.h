@@ -94,6 +94,10 @@ public:
         return QPointF(pixel.x() / m_scale + m_topLeft.x(), pixel.y() / m_scale + m_topLeft.y());
     }
     double scale() const { return m_scale; }
+    // The job point at pixel (0, 0). A pen that records may be moved to another, so that it
+    // records lines in pixels from where that point lies.
+    QPointF topLeft() const { return m_topLeft; }
+    void setTopLeft(QPointF topLeft) { m_topLeft = topLeft; }
 
     // The lines a stretch of drawing sent on, before clone copies, so that the same stretch can
     // be sent again without walking its moves.

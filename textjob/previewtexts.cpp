@@ -260,7 +260,17 @@ void JobPreview::Preparing::walk(PreviewPen &pen, PreviewPen &tallier, bool text
         }
         const size_t job = k - texts.size();
         GcodeWork &w = gcode[job];
-        recordPlaced(pen, w.place, w.steps, markWidth, w.record);
+        ShapeWork &shape = *w.shape;
+        if (int waiting = ShapeWork::Waiting; shape.state.compare_exchange_strong(waiting, ShapeWork::Walking)) {
+            shape.shape = recordShape(pen, w.place, w.steps, markWidth);
+            shape.state.store(ShapeWork::Walked);
+            shape.state.notify_all();
+        } else {
+            // Another thread walks it, without waiting for anything.
+            for (int now = shape.state.load(); now != ShapeWork::Walked; now = shape.state.load())
+                shape.state.wait(now);
+        }
+        placeShape(shape.shape, w.place, w.shift, w.record);
         w.record.tally = tallier.tally(w.record.lines);
         gcodeDone[job].store(true);
         gcodeDone[job].notify_all();
@@ -321,7 +331,7 @@ void JobPreview::takePrepared(const QByteArray &key)
     std::atomic<bool> &done = p.gcodeDone[*at];
     for (bool now = done.load(); !now; now = done.load())
         done.wait(now);
-    m_placed.insert(key, std::move(p.gcode[*at].record));
+    keepPlaced(p.gcode[*at]);
     p.gcodeTaken[*at] = true;
 }
 
@@ -332,7 +342,13 @@ void JobPreview::finishPreparing()
     m_prepareThreads.waitAll();
     for (size_t k = 0; k < m_preparing->gcode.size(); ++k) {
         if (!m_preparing->gcodeTaken[k])
-            m_placed.insert(m_preparing->gcode[k].key, std::move(m_preparing->gcode[k].record));
+            keepPlaced(m_preparing->gcode[k]);
     }
     m_preparing.reset();
+}
+
+void JobPreview::keepPlaced(GcodeWork &work)
+{
+    m_shapes.insert(work.shape->key, work.shape->shape);
+    m_placed.insert(work.key, std::move(work.record));
 }

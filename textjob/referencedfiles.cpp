@@ -131,18 +131,33 @@ QByteArray JobPreview::placedKey(const GcodePlacement &p, const RedrawSteps &ste
     if (m_pen.picking() || !steps.keepable)
         return {};
     const QPointF origin = m_pen.toPixel(QPointF(0, 0));
-    QByteArray key = p.file.toUtf8();
-    for (double v :
-        { double(p.x), double(p.y), double(p.scaleX), double(p.scaleY), double(p.rotate), double(p.rgb), m_pen.scale(),
-            origin.x(), origin.y(), double(m_pen.lineWidth()), double(m_view.toolPath), double(m_settings.lColor2) })
-        key += ' ' + QByteArray::number(v, 'g', 17);
+    QByteArray key = shapeKey(p);
+    // Bit for bit: a value written out would cost more than the walk saves for a small job.
+    for (const double v : { double(p.x), double(p.y), origin.x(), origin.y() })
+        key.append(reinterpret_cast<const char *>(&v), sizeof v);
     return key;
 }
 
-void JobPreview::recordPlaced(PreviewPen &recorder, const GcodePlacement &p,
-    const std::shared_ptr<const PreviewGcodeSteps> &steps, int markWidth, PlacedGcode &record)
+QByteArray JobPreview::shapeKey(const GcodePlacement &p) const
 {
-    const Placing place(p.x, p.y, p.scaleX, p.scaleY, p.rotate);
+    QByteArray key;
+    key.reserve(128);
+    for (const double v : { double(p.scaleX), double(p.scaleY), double(p.rotate), double(p.rgb), m_pen.scale(),
+             double(m_pen.lineWidth()), double(m_view.toolPath), double(m_settings.lColor2) })
+        key.append(reinterpret_cast<const char *>(&v), sizeof v);
+    const qsizetype length = p.file.size();
+    key.append(reinterpret_cast<const char *>(&length), sizeof length);
+    key.append(reinterpret_cast<const char *>(p.file.constData()), length * qsizetype(sizeof(QChar)));
+    return key;
+}
+
+std::shared_ptr<const JobPreview::GcodeShape> JobPreview::recordShape(
+    PreviewPen &recorder, const GcodePlacement &p, const std::shared_ptr<const PreviewGcodeSteps> &steps, int markWidth)
+{
+    // The job's origin at pixel (0, 0): the pixels are those from the placement's position.
+    const QPointF topLeft = recorder.topLeft();
+    recorder.setTopLeft(QPointF(0, 0));
+    const Placing place(0, 0, p.scaleX, p.scaleY, p.rotate);
     const PreviewGcodeStep &first = steps->first();
     float px = 0, py = 0;
     place(first.x, first.y, px, py);
@@ -150,12 +165,27 @@ void JobPreview::recordPlaced(PreviewPen &recorder, const GcodePlacement &p,
     PreviewPen::State start;
     start.pos = QPointF(px, py);
     recorder.setStretch({ start, QPointF() });
-    recorder.startRecording(&record.lines);
+    auto shape = std::make_shared<GcodeShape>();
+    recorder.startRecording(&shape->lines);
     walkSteps(recorder, *steps, 1, steps->size(), place, p.rgb, markWidth);
     recorder.flush();
     recorder.stopRecording();
-    record.steps = steps;
-    record.end = recorder.position();
+    shape->steps = steps;
+    shape->end = recorder.position();
+    recorder.setTopLeft(topLeft);
+    return shape;
+}
+
+void JobPreview::placeShape(
+    const std::shared_ptr<const GcodeShape> &shape, const GcodePlacement &p, QPointF shift, PlacedGcode &record)
+{
+    record.lines.clear();
+    record.lines.reserve(shape->lines.size());
+    for (const PreviewPen::Recorded &r : shape->lines)
+        record.lines.append({ r.travel, r.rgb, r.a + shift, r.b + shift });
+    record.end = shape->end + QPointF(p.x, p.y);
+    record.steps = shape->steps;
+    record.shape = shape;
 }
 
 void JobPreview::DrawGcodeFile(const GcodePlacement &p)
@@ -183,10 +213,16 @@ void JobPreview::DrawGcodeFile(const GcodePlacement &p)
     auto kept = m_placed.find(key);
     if (kept == m_placed.end() || kept->steps != steps) {
         // The redraw prepares every placed job before it draws; this is for one it did not.
-        PreviewPen recorder;
-        recorder.beginRecordingLike(m_pen);
+        const QByteArray shapeFound = shapeKey(p);
+        std::shared_ptr<const GcodeShape> shape = m_shapes.value(shapeFound);
+        if (!shape || shape->steps != steps) {
+            PreviewPen recorder;
+            recorder.beginRecordingLike(m_pen);
+            shape = recordShape(recorder, p, steps, m_settings.iLineWidth);
+            m_shapes.insert(shapeFound, shape);
+        }
         PlacedGcode record;
-        recordPlaced(recorder, p, steps, m_settings.iLineWidth, record);
+        placeShape(shape, p, m_pen.toPixel(QPointF(p.x, p.y)), record);
         kept = m_placed.insert(key, record);
     }
     m_pen.replay(kept->lines, &kept->tally);
@@ -197,6 +233,7 @@ std::vector<JobPreview::GcodeWork> JobPreview::gcodeWork(const QList<JobObject> 
 {
     std::vector<GcodeWork> work;
     QSet<QByteArray> queued;
+    QHash<QByteArray, std::shared_ptr<ShapeWork>> shapes;
     for (int n = 0; n < objects.size(); ++n) {
         const std::optional<GcodePlacement> p = gcodePlacement(objects.at(n), m_job->selection().IsLineSelected(n));
         if (!p || p->file.isEmpty())
@@ -208,7 +245,20 @@ std::vector<JobPreview::GcodeWork> JobPreview::gcodeWork(const QList<JobObject> 
         if (const auto kept = m_placed.constFind(key); kept != m_placed.constEnd() && kept->steps == found.steps)
             continue;
         queued.insert(key);
-        work.push_back({ std::move(key), *p, found.steps, {} });
+        // One walk serves every placement of the same shape.
+        const QByteArray shapeFound = shapeKey(*p);
+        std::shared_ptr<ShapeWork> &shape = shapes[shapeFound];
+        if (!shape) {
+            shape = std::make_shared<ShapeWork>();
+            shape->key = shapeFound;
+            shape->steps = found.steps;
+            if (const auto kept = m_shapes.constFind(shape->key);
+                kept != m_shapes.constEnd() && (*kept)->steps == found.steps) {
+                shape->shape = *kept;
+                shape->state = ShapeWork::Walked;
+            }
+        }
+        work.push_back({ std::move(key), *p, found.steps, shape, m_pen.toPixel(QPointF(p->x, p->y)), {} });
     }
     return work;
 }

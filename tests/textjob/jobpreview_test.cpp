@@ -1,5 +1,7 @@
 #include "previewharness.h"
 
+#include "core/ui/imagecanvas.h"
+
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -117,6 +119,28 @@ TEST(JobPreviewDraw, LineListLabels)
         QStringList({ "Line 1: ABC", "Line 2: MOVE", "Line 3: START", "Line 4: NONE.JOB" }), h.preview.lineItems());
     EXPECT_EQ(3, h.preview.currentItem()) << "the last selected line ends current";
     EXPECT_EQ(QList<int>({ 1, 3 }), filled);
+}
+
+// A job of many lines is read a run of lines at a time, side by side: every line is read, and in
+// its place, whether the preview draws through a picture of its own or not.
+TEST(JobPreviewDraw, EveryLineOfABigJobInItsPlace)
+{
+    for (const bool ownPicture : { false, true }) {
+        PreviewHarness h;
+        if (ownPicture)
+            h.preview.pictureCanvas = [](QImage &image, int) { return std::make_unique<ImageCanvas>(image); };
+        QStringList lines;
+        QStringList want;
+        for (int n = 0; n < 1000; ++n) {
+            const bool move = n % 7 == 3;
+            const QString text = QStringLiteral("T%1").arg(n);
+            lines << L(object(move ? JobMove : JobNormal, float(n % 5), float(n % 3), text));
+            want << QStringLiteral("Line %1: %2").arg(n + 1).arg(move ? QStringLiteral("MOVE") : text);
+        }
+        h.lines(lines);
+        h.draw();
+        EXPECT_EQ(want, h.preview.lineItems()) << (ownPicture ? "through its own picture" : "straight");
+    }
 }
 
 TEST(JobPreviewDraw, CrossesByViewAndSelection)

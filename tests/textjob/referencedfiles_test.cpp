@@ -5,9 +5,12 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QImage>
+#include <QLineF>
 #include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -75,7 +78,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, GcodePlacement,
             { "pen 0x00ffff 2", "line 200,300 200,200" } },
         GcodeCase { "a move without Y ends the drawing", "G00X0Y0\r\nG01X1Y0\r\nG01X2\r\nG01X0Y1\r\n", JobGraphic, 1, 0,
             { "pen 0x00ffff 2", "line 100,100 200,100" } },
-        GcodeCase { "W is a dot", "G00X1Y0\r\nW1\r\n", JobGraphic, 1, 0, { "pen 0x00ffff 2", "circle 200,100 r1" } }));
+        GcodeCase { "W is a dot", "G00X1Y0\r\nW1\r\n", JobGraphic, 1, 0, { "pen 0x00ffff 2", "circle 200,100 r1" } },
+        GcodeCase { "a stroke back over the last one ends on the same pixels: left out",
+            "G00X0Y0\r\nG01X1Y0\r\nG01X0Y0\r\nG01X0Y1\r\n", JobGraphic, 1, 0,
+            { "pen 0x00ffff 2", "line 100,100 200,100", "line 100,100 100,200" } }));
 
 TEST(GcodeOnPreview, ParkPathDrawsAtTheOriginAndTravelShows)
 {
@@ -135,6 +141,54 @@ TEST(GcodeOnPreview, HalfTurnRunsClockwiseAsSeen)
     // Clockwise as seen from (3, 2): the first steps go down the screen (y grows).
     const QStringList p = lines.first().mid(5).split(' ').value(1).split(',');
     EXPECT_GT(p[1].toDouble(), 200);
+}
+
+// Keeps the lines drawn, as they are.
+class LinesCanvas : public RecordingCanvas
+{
+public:
+    void line(QPointF a, QPointF b) override
+    {
+        RecordingCanvas::line(a, b);
+        lines.append(QLineF(a, b));
+    }
+    QList<QLineF> lines;
+};
+
+// A job placed at several places (positions no float holds exactly) draws the same lines at
+// each, moved by the difference of the places in pixels: the short moves joined the same way,
+// the arcs stepped the same way.
+TEST(GcodeOnPreview, EveryPlaceOfAJobDrawsTheSameLinesMoved)
+{
+    QByteArray job = "G90\r\nG00X0Y0\r\n";
+    for (int k = 1; k <= 60; ++k) // a zigzag of moves shorter than a pixel, then a turn
+        job += "G01X" + QByteArray::number(0.0037 * k, 'f', 4) + "Y" + QByteArray::number(0.0011 * (k % 3), 'f', 4)
+            + "\r\n";
+    job += "G01X0.3Y0.2\r\nG02X0.5Y0.2I0.4J0.2\r\nG01X0.1Y0.45\r\n";
+    PreviewHarness h;
+    h.home.write("Z.JOB", job);
+    const QList<QPointF> places { { 0.1f, 0.2f }, { 2.35f, 1.7f }, { 4.07f, 0.33f } };
+    QStringList lines;
+    for (const QPointF &at : places)
+        lines << PreviewHarness::line(object(JobGraphic, float(at.x()), float(at.y()), "Z.JOB"));
+    h.lines(lines);
+    LinesCanvas canvas;
+    h.preview.setView(h.v);
+    h.preview.RedrawJobPreview(canvas, h.pixels);
+    // Three copies, the first move of each only a travel (not shown).
+    ASSERT_EQ(0, canvas.lines.size() % 3);
+    const qsizetype each = canvas.lines.size() / 3;
+    ASSERT_GT(each, 5);
+    const QPointF first = h.preview.toPixel(places.at(0));
+    for (qsizetype copy = 1; copy < 3; ++copy) {
+        const QPointF shift = h.preview.toPixel(places.at(copy)) - first;
+        for (qsizetype k = 0; k < each; ++k) {
+            const QLineF a = canvas.lines.at(k);
+            const QLineF b = canvas.lines.at(copy * each + k);
+            for (const QPointF d : { b.p1() - a.p1() - shift, b.p2() - a.p2() - shift })
+                ASSERT_LT(std::hypot(d.x(), d.y()), 1e-9) << "copy " << copy << ", line " << k;
+        }
+    }
 }
 
 TEST(GcodeOnPreview, EachJobIsReadOncePerChange)
