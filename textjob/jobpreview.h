@@ -269,7 +269,6 @@ private:
     struct ShapeWork
     {
         QByteArray key;
-        std::shared_ptr<const PreviewGcodeSteps> steps;
         std::shared_ptr<const GcodeShape> shape;
         enum { Waiting, Walking, Walked };
         std::atomic<int> state { Waiting };

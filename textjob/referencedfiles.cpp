@@ -251,7 +251,6 @@ std::vector<JobPreview::GcodeWork> JobPreview::gcodeWork(const QList<JobObject> 
         if (!shape) {
             shape = std::make_shared<ShapeWork>();
             shape->key = shapeFound;
-            shape->steps = found.steps;
             if (const auto kept = m_shapes.constFind(shape->key);
                 kept != m_shapes.constEnd() && (*kept)->steps == found.steps) {
                 shape->shape = *kept;
