@@ -5,6 +5,7 @@
 //   cmake -S . -B build -DTORVANE_BENCH=ON && cmake --build build --target bench_gcode
 //   build/bench/bench_gcode --benchmark_counters_tabular=true
 #include "bench/jobgenerator.h"
+#include "core/processmemory.h"
 #include "core/ui/imagecanvas.h"
 #include "gcode/canvasplotsink.h"
 #include "gcode/jobfile.h"
@@ -184,6 +185,7 @@ BENCHMARK(BM_WalkOntoImage1200x900Width1)->Arg(100000)->Arg(1000000)->Unit(bench
 
 int main(int argc, char **argv)
 {
+    ProcessMemory::keepFreedBlocks(); // as Torvane starts
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

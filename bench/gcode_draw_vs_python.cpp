@@ -8,6 +8,7 @@
 //   cmake -S . -B build -DTORVANE_BENCH=ON && cmake --build build --target bench_gcode_draw
 //   build/bench/bench_gcode_draw [LINES]
 #include "bench/jobgenerator.h"
+#include "core/processmemory.h"
 #include "core/ui/bandedimagecanvas.h"
 #include "core/ui/imagecanvas.h"
 #include "gcode/canvasplotsink.h"
@@ -90,6 +91,7 @@ double pythonSeconds(const QString &path)
 
 int main(int argc, char **argv)
 {
+    ProcessMemory::keepFreedBlocks(); // as Torvane starts
     QCoreApplication app(argc, argv);
     const int lines = argc > 1 ? std::atoi(argv[1]) : 1000000;
     QTemporaryDir dir;

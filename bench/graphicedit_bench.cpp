@@ -8,6 +8,7 @@
 // Run offscreen: QT_QPA_PLATFORM=offscreen bench_graphicedit
 #include "core/clock.h"
 #include "core/modcomm.h"
+#include "core/processmemory.h"
 #include "core/prompts.h"
 #include "core/transfers.h"
 #include "core/ui/editorregistry.h"
@@ -37,6 +38,14 @@
 #include <cstdio>
 #include <ctime>
 #include <vector>
+
+// Under valgrind --tool=callgrind --collect-atstart=no, only the edits are counted (instructions
+// do not change with the machine's load); elsewhere the marks do nothing.
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 
 namespace {
 
@@ -85,11 +94,11 @@ QByteArray benchJob(int lines)
     return job;
 }
 
-// Processor time of every thread of the process, in ms.
-double processorMs()
+// Processor time of every thread of the process (or of the calling thread alone), in ms.
+double processorMs(clockid_t clock = CLOCK_PROCESS_CPUTIME_ID)
 {
     timespec t {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    clock_gettime(clock, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
@@ -99,6 +108,7 @@ struct EditTime
     double processor;
     double wall;
     double painted; // the share of the picture the last drawing painted, in percent
+    double windowThread; // the processor time of the window's thread alone
 };
 
 // Lets the window finish what an edit started: its events, and the drawing its timer asks for.
@@ -137,18 +147,28 @@ std::vector<EditTime> editTimes(const QString &folder, int lines)
     settle(*editor);
 
     std::vector<EditTime> times;
+    // BENCH_EDIT: only the edits whose names start so (for profiling one of them alone).
+    const QByteArray only = qgetenv("BENCH_EDIT");
     const auto timed = [&](const char *kind, const std::function<void()> &edit) {
+        if (!only.isEmpty() && !QByteArray(kind).startsWith(only)) {
+            times.push_back({ kind, 0, 0, 0, 0 });
+            return;
+        }
         QElapsedTimer wall;
         // BENCH_MARKS: each edit's span on the monotonic clock, to cut a profile (perf -k mono).
         const bool marks = qEnvironmentVariableIsSet("BENCH_MARKS");
         timespec from {};
         clock_gettime(CLOCK_MONOTONIC, &from);
         const double cpu = processorMs();
+        const double ownCpu = processorMs(CLOCK_THREAD_CPUTIME_ID);
         wall.start();
+        CALLGRIND_TOGGLE_COLLECT;
         edit();
         settle(*editor);
+        CALLGRIND_TOGGLE_COLLECT;
         const double processor = processorMs() - cpu;
         const double elapsed = ms(wall);
+        const double own = processorMs(CLOCK_THREAD_CPUTIME_ID) - ownCpu;
         if (marks) {
             timespec to {};
             clock_gettime(CLOCK_MONOTONIC, &to);
@@ -159,7 +179,7 @@ std::vector<EditTime> editTimes(const QString &folder, int lines)
         for (const PixelArea &a : editor->picture()->shownAreas())
             pixels += double(a.bottom - a.top) * (a.right - a.left);
         const QSize size = editor->picture()->image().size();
-        times.push_back({ kind, processor, elapsed, 100 * pixels / (double(size.width()) * size.height()) });
+        times.push_back({ kind, processor, elapsed, 100 * pixels / (double(size.width()) * size.height()), own });
     };
     // The focused widget, or the text the operator types into where the platform gives no focus.
     const auto focused
@@ -213,11 +233,13 @@ void printEditTimes(const QString &folder)
     const std::vector<EditTime> big = editTimes(folder, 100000);
     const std::vector<EditTime> small = editTimes(folder, 1000);
     std::printf("\nEach edit until the window is idle, processor / wall ms (goal 100 ms; anchor: 1,000 lines)\n");
-    std::printf("%-24s %22s %22s        %s\n", "edit", "100,000 lines", "1,000 lines", "picture painted last");
+    std::printf("%-24s %22s %22s        %-21s %s\n", "edit", "100,000 lines", "1,000 lines", "picture painted last",
+        "window's thread alone (100,000)");
     for (size_t k = 0; k < big.size(); ++k) {
         const bool met = big[k].processor <= 100 && big[k].wall <= 100;
-        std::printf("%-24s %9.1f / %9.1f  %9.1f / %9.1f  %-7s %5.1f%%\n", big[k].kind, big[k].processor, big[k].wall,
-            small[k].processor, small[k].wall, met ? "met" : "NOT MET", big[k].painted);
+        std::printf("%-24s %9.1f / %9.1f  %9.1f / %9.1f  %-7s %5.1f%%                %9.1f\n", big[k].kind,
+            big[k].processor, big[k].wall, small[k].processor, small[k].wall, met ? "met" : "NOT MET", big[k].painted,
+            big[k].windowThread);
     }
 }
 
@@ -225,6 +247,7 @@ void printEditTimes(const QString &folder)
 
 int main(int argc, char **argv)
 {
+    ProcessMemory::keepFreedBlocks(); // as Torvane starts
     QApplication app(argc, argv);
     // --show JOB: the editor on that job, left open (for looking at the window).
     if (argc == 3 && QByteArray(argv[1]) == "--show") {

@@ -4,6 +4,7 @@
 // the job (BM_ReadBigGcodeJob) is the anchor, measured in the same run. The first drawing at a
 // scale (BM_FirstRedraw) has the same goal, beside a redraw at that scale as its anchor.
 
+#include "core/processmemory.h"
 #include "core/prompts.h"
 #include "core/ui/bandedimagecanvas.h"
 #include "core/ui/imagecanvas.h"
@@ -420,6 +421,7 @@ private:
 
 int main(int argc, char **argv)
 {
+    ProcessMemory::keepFreedBlocks(); // as Torvane starts
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);

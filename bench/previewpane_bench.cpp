@@ -4,6 +4,7 @@
 // a newer selection answered without waiting for an older one.
 // Usage: bench_previewpane [ROUNDS]   (a plain program: each step waits on the window's events)
 
+#include "core/processmemory.h"
 #include "core/ui/ccommondialog.h"
 #include "gcode/ui/frmpreview.h"
 #include "gcode/ui/jobtextview.h"
@@ -91,6 +92,7 @@ double median(std::vector<double> v)
 
 int main(int argc, char **argv)
 {
+    ProcessMemory::keepFreedBlocks(); // as Torvane starts
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 7;

@@ -440,6 +440,37 @@ const Pattern::Plain &cachedPlainOf(const QString &pattern)
     return plain;
 }
 
+// u / 10^e, for the e of 1 to 9 a number of the usual sizes needs by a constant the compiler
+// divides by with a multiply: the hardware's 64-bit division is the slowest step of writing a
+// number.
+std::uint64_t dividePow10(std::uint64_t u, int e)
+{
+    switch (e) {
+    case 1:
+        return u / 10u;
+    case 2:
+        return u / 100u;
+    case 3:
+        return u / 1000u;
+    case 4:
+        return u / 10000u;
+    case 5:
+        return u / 100000u;
+    case 6:
+        return u / 1000000u;
+    case 7:
+        return u / 10000000u;
+    case 8:
+        return u / 100000000u;
+    case 9:
+        return u / 1000000000u;
+    default:
+        for (; e > 0 && u > 0; --e)
+            u /= 10;
+        return u;
+    }
+}
+
 // formatPlain() of a float's value of the usual sizes (1E-4 up to 1E7) with its digits worked
 // out in integers: the value's 7 significant digits, rounded to the nearest, then rounded half
 // away from zero to the pattern's decimals. -1 for any other value, and for a value exactly
@@ -495,11 +526,11 @@ int formatFloatPlain(double value, const Pattern::Plain &p, char *out)
     if (j <= 0)
         units = q * pow10[-j];
     else if (j <= 8)
-        units = (q + 5 * pow10[j - 1]) / pow10[j];
+        units = dividePow10(q + 5 * pow10[j - 1], j);
     int len = 0;
     if (std::signbit(value) && units != 0)
         out[len++] = '-';
-    const std::uint64_t whole = units / pow10[p.maxFrac];
+    const std::uint64_t whole = dividePow10(units, p.maxFrac);
     char digits[24];
     int count = 0;
     for (std::uint64_t w = whole; w > 0; w /= 10)
@@ -511,7 +542,7 @@ int formatFloatPlain(double value, const Pattern::Plain &p, char *out)
     if (p.point) {
         out[len++] = '.';
         int last = 0;
-        std::uint64_t f = units % pow10[p.maxFrac];
+        std::uint64_t f = units - whole * pow10[p.maxFrac];
         for (int i = p.maxFrac - 1; i >= 0; --i) {
             const char c = char('0' + f % 10);
             f /= 10;
@@ -646,41 +677,35 @@ double leadingNumber(const QString &text)
 
 double leadingNumberLatin1(QByteArrayView latin1)
 {
-    // The usual column, "-12.5" ended by the line or a letter, goes straight to from_chars;
-    // blanks, a "+" or an exponent take the general scan.
+    // The usual column, "-12.5" ended by the line or a letter, is read in the one pass that finds
+    // its end; blanks, a "+" or an exponent take the general scan.
     const char *d = latin1.data();
     const qsizetype n = latin1.size();
-    qsizetype i = n > 0 && d[0] == '-' ? 1 : 0;
-    bool digits = false;
+    const bool negative = n > 0 && d[0] == '-';
+    qsizetype i = negative ? 1 : 0;
+    std::uint64_t whole = 0;
+    int count = 0;
+    int decimals = 0;
     bool point = false;
     for (; i < n; ++i) {
-        if (d[i] >= '0' && d[i] <= '9')
-            digits = true;
-        else if (d[i] == '.' && !point)
+        const unsigned digit = unsigned(uchar(d[i])) - '0';
+        if (digit < 10) {
+            // Past 19 digits the integer wraps, but it is used only up to 15.
+            whole = whole * 10 + digit;
+            ++count;
+            decimals += int(point);
+        } else if (d[i] == '.' && !point) {
             point = true;
-        else
+        } else {
             break;
+        }
     }
-    const bool plain = digits
+    const bool plain = count > 0
         && (i == n || !(isBlank(char16_t(uchar(d[i]))) || d[i] == 'E' || d[i] == 'e' || d[i] == 'D' || d[i] == 'd'));
     if (plain) {
         // Up to 15 digits with up to 15 after the point: the digits as an integer and ten to the
         // decimals are both exact doubles, so that their quotient is the correctly rounded value
         // from_chars gives, without its general work.
-        const bool negative = d[0] == '-';
-        std::uint64_t whole = 0;
-        int count = 0;
-        int decimals = 0;
-        bool after = false;
-        for (qsizetype k = negative ? 1 : 0; k < i; ++k) {
-            if (d[k] == '.') {
-                after = true;
-                continue;
-            }
-            whole = whole * 10 + std::uint64_t(d[k] - '0');
-            ++count;
-            decimals += int(after);
-        }
         if (count <= 15) {
             static constexpr double tens[]
                 = { 1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15 };

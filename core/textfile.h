@@ -4,9 +4,13 @@
 #include "core/wholefile.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <algorithm>
+#include <cstring>
 
 // The one line splitter and the one whole-file reader of the program's 8-bit text files,
 // replies and listings.
@@ -41,6 +45,24 @@ namespace TextFile {
 
 // ReadWholeFile, a bare name found in the installation folder without regard to case.
 Result<QByteArray> readBytes(const QString &path);
+
+// Where the next CR LF at or after from begins; -1 when none. Every CR is looked at once, at
+// memory speed (a long job is split with it line by line).
+inline qsizetype indexOfCrLf(QByteArrayView text, qsizetype from = 0)
+{
+    const char *d = text.data();
+    const qsizetype n = text.size();
+    for (from = std::max<qsizetype>(from, 0); from < n - 1;) {
+        const void *cr = std::memchr(d + from, '\r', size_t(n - 1 - from));
+        if (!cr)
+            return -1;
+        const qsizetype at = static_cast<const char *>(cr) - d;
+        if (d[at + 1] == '\n')
+            return at;
+        from = at + 1;
+    }
+    return -1;
+}
 
 // The lines of the controller's machine files (setup, access rights): each ended by LF, every
 // CR dropped; a last line without its LF is no line.

@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+#include <cstring>
+
 // Text and path helpers every file reader and writer of the program uses. Positions in the
 // arguments count from 1; every search is exact and case-sensitive.
 namespace modMain {
@@ -128,6 +131,17 @@ inline QByteArrayView mid(QByteArrayView v, qsizetype pos, qsizetype len = -1)
 inline QByteArrayView left(QByteArrayView v, qsizetype n)
 {
     return v.first(qBound<qsizetype>(0, n, v.size()));
+}
+
+// QByteArrayView::indexOf(c, from) for the short fields of a job line, without its call into
+// the general search.
+inline qsizetype indexOf(QByteArrayView v, char c, qsizetype from = 0)
+{
+    from = std::max<qsizetype>(from, 0);
+    if (from >= v.size())
+        return -1;
+    const void *at = std::memchr(v.data() + from, c, size_t(v.size() - from));
+    return at ? static_cast<const char *>(at) - v.data() : -1;
 }
 
 } // namespace ByteView

@@ -2,6 +2,7 @@
 
 #include "core/numbers.h"
 #include "core/text8.h"
+#include "core/textfile.h"
 #include "symbols/datamatrixfile.h"
 
 namespace DecodeResultReader {
@@ -63,7 +64,7 @@ Parsed read(const QByteArray &bytes)
     while (pos < bytes.size()) {
         const QByteArrayView here = from(bytes, pos);
         if (here.startsWith("REGION")) {
-            const qsizetype end = bytes.indexOf("\r\n", pos);
+            const qsizetype end = TextFile::indexOfCrLf(bytes, pos);
             if (end < 0) {
                 parsed.error = QStringLiteral("A REGION record without its line end");
                 return parsed;

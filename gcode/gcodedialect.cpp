@@ -2,8 +2,11 @@
 
 #include "core/modtrig.h"
 #include "core/numbers.h"
+#include "core/textutil.h"
 
 #include <QByteArray>
+
+#include <cstring>
 
 bool GcodeStep::isMove() const
 {
@@ -24,7 +27,8 @@ namespace {
 
 bool startsWith(QByteArrayView line, const char *word)
 {
-    return line.startsWith(QByteArrayView(word));
+    const size_t n = std::strlen(word);
+    return size_t(line.size()) >= n && std::memcmp(line.data(), word, n) == 0;
 }
 
 float number(QByteArrayView text)
@@ -197,7 +201,7 @@ Result<GcodeLine> parse(QByteArrayView line, GcodeReader reader)
         break;
     case K::Rapid:
     case K::Feed: {
-        const qsizetype y = rest.indexOf('Y');
+        const qsizetype y = ByteView::indexOf(rest, 'Y');
         if (y < 0) {
             if (needsY(reader))
                 return missing(line, 'Y');
@@ -208,7 +212,7 @@ Result<GcodeLine> parse(QByteArrayView line, GcodeReader reader)
         parsed.x = number(rest.first(y));
         const QByteArrayView afterY = rest.sliced(y + 1);
         // Only the editor keeps the height; the others stop the Y number at the Z.
-        const qsizetype z = afterY.indexOf('Z');
+        const qsizetype z = ByteView::indexOf(afterY, 'Z');
         if (z >= 0 && reader == GcodeReader::Editor) {
             parsed.hasZ = true;
             parsed.z = number(afterY.sliced(z + 1));
@@ -218,13 +222,13 @@ Result<GcodeLine> parse(QByteArrayView line, GcodeReader reader)
     }
     case K::ArcCw:
     case K::ArcCcw: {
-        const qsizetype y = rest.indexOf('Y');
+        const qsizetype y = ByteView::indexOf(rest, 'Y');
         if (y < 0)
             return missing(line, 'Y');
-        const qsizetype i = rest.indexOf('I', y + 1);
+        const qsizetype i = ByteView::indexOf(rest, 'I', y + 1);
         if (i < 0)
             return missing(line, 'I');
-        const qsizetype j = rest.indexOf('J', i + 1);
+        const qsizetype j = ByteView::indexOf(rest, 'J', i + 1);
         if (j < 0)
             return missing(line, 'J');
         parsed.x = number(rest.first(y));
@@ -234,13 +238,13 @@ Result<GcodeLine> parse(QByteArrayView line, GcodeReader reader)
         break;
     }
     case K::Turns: {
-        const qsizetype i = rest.indexOf('I');
+        const qsizetype i = ByteView::indexOf(rest, 'I');
         if (i < 0)
             return missing(line, 'I');
-        const qsizetype j = rest.indexOf('J', i + 1);
+        const qsizetype j = ByteView::indexOf(rest, 'J', i + 1);
         if (j < 0)
             return missing(line, 'J');
-        const qsizetype p = rest.indexOf('P', j + 1);
+        const qsizetype p = ByteView::indexOf(rest, 'P', j + 1);
         if (p < 0)
             return missing(line, 'P');
         parsed.turns = number(rest.first(i));

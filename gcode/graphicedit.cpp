@@ -7,6 +7,7 @@
 #include "core/settingkeys.h"
 #include "core/settings.h"
 #include "core/text8.h"
+#include "core/textfile.h"
 #include "core/textutil.h"
 #include "core/typednumber.h"
 #include "gcode/jobdocument.h"
@@ -61,7 +62,7 @@ struct Fields
 };
 std::optional<Fields> splitAt(QByteArrayView text, char letter)
 {
-    const qsizetype at = text.indexOf(letter);
+    const qsizetype at = ByteView::indexOf(text, letter);
     if (at < 0)
         return std::nullopt;
     return Fields { left(text, at), mid(text, at + 1) };
@@ -605,23 +606,55 @@ Result<bool> ParseMoveLine(QByteArrayView line, ParsedMove &move)
 
 namespace {
 
+// The text the offset puts together, appended in place: room is made by doubling, and nothing
+// is copied again once written.
+class TextOut
+{
+public:
+    explicit TextOut(qsizetype expected) { m_bytes.resize(std::max<qsizetype>(expected, 64)); }
+    char *room(qsizetype n)
+    {
+        if (m_size + n > m_bytes.size())
+            m_bytes.resize(std::max(2 * m_bytes.size(), m_size + n));
+        char *at = m_bytes.data() + m_size;
+        m_size += n;
+        return at;
+    }
+    void put(QByteArrayView bytes)
+    {
+        if (!bytes.isEmpty())
+            std::memcpy(room(bytes.size()), bytes.data(), size_t(bytes.size()));
+    }
+    void put(char c) { *room(1) = c; }
+    QByteArray take()
+    {
+        m_bytes.truncate(m_size);
+        return std::move(m_bytes);
+    }
+
+private:
+    QByteArray m_bytes;
+    qsizetype m_size = 0;
+};
+
 // The numbers of the lines the offset writes, in the units format: read once for all of them.
 class MoveWriter
 {
 public:
     explicit MoveWriter(const QString &format)
         : m_format(format)
-        , m_pattern(format)
         , m_plain(Numbers::plainPattern(format))
     { }
-    void number(QByteArray &out, float value) const
+    void number(TextOut &out, float value) const
     {
-        if (std::isfinite(value))
-            m_pattern.append(out, value);
+        char text[Numbers::PlainRoom];
+        const int n = std::isfinite(value) ? Numbers::writePlain(value, m_plain, text) : -1;
+        if (n >= 0)
+            out.put(QByteArrayView(text, n));
         else
-            out += Numbers::format(value, m_format).toLatin1();
+            out.put(Numbers::format(value, m_format).toLatin1());
     }
-    void move(QByteArray &out, const ParsedMove &move) const
+    void move(TextOut &out, const ParsedMove &move) const
     {
         const bool arc = move.i != -9999 && move.j != -9999;
         const char *prefix = arc ? (move.clockwise ? "G02X" : "G03X") : (move.feed ? "G01X" : "G00X");
@@ -639,33 +672,32 @@ public:
         };
         if (put(0, move.x) && put('Y', move.y)
             && (arc ? put('I', move.i) && put('J', move.j) : !move.hasZ || put('Z', move.z))) {
-            out.append(line, n);
+            out.put(QByteArrayView(line, n));
             return;
         }
-        out += prefix;
+        out.put(prefix);
         number(out, move.x);
-        out += 'Y';
+        out.put('Y');
         number(out, move.y);
         if (arc) {
-            out += 'I';
+            out.put('I');
             number(out, move.i);
-            out += 'J';
+            out.put('J');
             number(out, move.j);
         } else if (move.hasZ) {
-            out += 'Z';
+            out.put('Z');
             number(out, move.z);
         }
     }
 
 private:
     QString m_format;
-    Numbers::Pattern m_pattern;
     Numbers::Pattern::Plain m_plain;
 };
 
 // One line moved by (dx, dy), in the upper case the editor writes, appended to out; false for
 // a line that moves nothing (nothing appended).
-Result<bool> offsetLine(QByteArray &out, QByteArrayView line, float dx, float dy, const MoveWriter &writer)
+Result<bool> offsetLine(TextOut &out, QByteArrayView line, float dx, float dy, const MoveWriter &writer)
 {
     // Most lines are upper case already: only the others are copied to be raised.
     QByteArray raised;
@@ -682,9 +714,9 @@ Result<bool> offsetLine(QByteArray &out, QByteArrayView line, float dx, float dy
             && ((rest[k] >= '0' && rest[k] <= '9') || rest[k] == '.' || rest[k] == '-' || rest[k] == '+'
                 || rest[k] == ' '))
             ++k;
-        out += prefix;
+        out.put(prefix);
         writer.number(out, number(rest) + moved);
-        out += rest.sliced(k);
+        out.put(rest.sliced(k));
         return Result<bool>(true);
     };
     if (headIs(prefix, "G00Y") || headIs(prefix, "G01Y"))
@@ -695,15 +727,15 @@ Result<bool> offsetLine(QByteArray &out, QByteArrayView line, float dx, float dy
         if (!jAt)
             return Result<bool>::failure(QStringLiteral("The turn has no I or J"), ErrorKind::Format);
         const auto pAt = splitAt(jAt->after, 'P');
-        out += "G05T";
-        out += iAt->before;
-        out += 'I';
+        out.put("G05T");
+        out.put(iAt->before);
+        out.put('I');
         writer.number(out, number(jAt->before) + dx);
-        out += 'J';
+        out.put('J');
         writer.number(out, number(pAt ? pAt->before : jAt->after) + dy);
         if (pAt) {
-            out += 'P';
-            out += pAt->after;
+            out.put('P');
+            out.put(pAt->after);
         }
         return true;
     }
@@ -729,20 +761,19 @@ Result<bool> offsetLine(QByteArray &out, QByteArrayView line, float dx, float dy
 
 QByteArray FormatMoveLine(const ParsedMove &move, const QString &format)
 {
-    QByteArray out;
+    TextOut out(64);
     MoveWriter(format).move(out, move);
-    return out;
+    return out.take();
 }
 
 Result<QByteArray> OffsetFile(QByteArrayView text, float dx, float dy, const QString &format)
 {
     const MoveWriter writer(format);
-    QByteArray out;
-    out.reserve(text.size() + text.size() / 4);
+    TextOut out(text.size() + text.size() / 4);
     qsizetype from = 0;
     qint32 lineNo = 0;
     while (from < text.size()) {
-        qsizetype end = text.indexOf("\r\n", from);
+        qsizetype end = TextFile::indexOfCrLf(text, from);
         const qsizetype next = end < 0 ? text.size() : end + 2;
         if (end < 0)
             end = text.size();
@@ -754,11 +785,11 @@ Result<QByteArray> OffsetFile(QByteArrayView text, float dx, float dy, const QSt
                 QStringLiteral("OffsetFile() #") + QString::number(lineNo) + QLatin1Char(' ') + moved.error(),
                 ErrorKind::Format);
         if (!*moved)
-            out += line;
-        out += CrLf;
+            out.put(line);
+        out.put(CrLf);
         from = next;
     }
-    return out;
+    return out.take();
 }
 
 std::pair<QString, QString> objectOffset(QByteArrayView text, qint32 current, const QString &format)

@@ -25,7 +25,7 @@ bool TextLines::next(QByteArrayView &line)
     const char *d = m_text.data();
     const qsizetype n = m_text.size();
     if (m_crLf) {
-        const qsizetype at = m_text.indexOf(QByteArrayView("\r\n"), m_pos);
+        const qsizetype at = TextFile::indexOfCrLf(m_text, m_pos);
         if (at < 0)
             return false;
         line = QByteArrayView(d + m_pos, at - m_pos);

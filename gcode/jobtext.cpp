@@ -1,6 +1,7 @@
 #include "gcode/jobtext.h"
 
 #include "core/text8.h"
+#include "core/textfile.h"
 #include "core/textutil.h"
 
 namespace JobText {
@@ -9,20 +10,6 @@ namespace {
 
 using ByteView::left;
 using ByteView::mid;
-
-// Position of the first CR LF pair at or after from, or -1.
-qsizetype nextCrLf(QByteArrayView text, qsizetype from)
-{
-    while (from < text.size()) {
-        const qsizetype cr = text.indexOf('\r', from);
-        if (cr < 0 || cr + 1 >= text.size())
-            return -1;
-        if (text[cr + 1] == '\n')
-            return cr;
-        from = cr + 1;
-    }
-    return -1;
-}
 
 constexpr char16_t ShownCr = 0x240D;
 constexpr char16_t ShownLf = 0x240A;
@@ -35,7 +22,7 @@ qsizetype lineStart(QByteArrayView text, qint32 k)
         return -1;
     qsizetype pos = 0;
     for (qint32 i = 0; i < k; ++i) {
-        const qsizetype cr = nextCrLf(text, pos);
+        const qsizetype cr = TextFile::indexOfCrLf(text, pos);
         if (cr < 0)
             return -1;
         pos = cr + 2;
@@ -48,7 +35,7 @@ qint32 lineIndexAt(QByteArrayView text, qsizetype pos)
     qint32 index = 0;
     qsizetype from = 0;
     for (;;) {
-        const qsizetype cr = nextCrLf(text, from);
+        const qsizetype cr = TextFile::indexOfCrLf(text, from);
         if (cr < 0 || cr + 2 > pos)
             return index;
         ++index;
@@ -60,7 +47,7 @@ qint32 lineCount(QByteArrayView text)
 {
     qint32 count = 1;
     qsizetype from = 0;
-    for (qsizetype cr; (cr = nextCrLf(text, from)) >= 0; from = cr + 2)
+    for (qsizetype cr; (cr = TextFile::indexOfCrLf(text, from)) >= 0; from = cr + 2)
         ++count;
     return count;
 }
@@ -105,7 +92,7 @@ LastLine SetLastLine(QByteArrayView text)
 {
     LastLine last;
     qsizetype from = 0;
-    for (qsizetype cr; (cr = nextCrLf(text, from)) >= 0; from = cr + 2) {
+    for (qsizetype cr; (cr = TextFile::indexOfCrLf(text, from)) >= 0; from = cr + 2) {
         // A pair that ends the text closes the last line rather than starting a new one.
         if (cr + 2 >= text.size())
             break;

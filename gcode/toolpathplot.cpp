@@ -5,6 +5,7 @@
 #include "core/pipeline.h"
 #include "core/settingkeys.h"
 #include "core/settings.h"
+#include "core/textfile.h"
 #include "gcode/jobfile.h"
 #include "gcode/plotrecording.h"
 
@@ -152,7 +153,19 @@ void ToolpathPlot::readChanged(QByteArrayView text)
     const char *a = old.text.constData();
     const char *b = text.data();
     // The bytes both texts start with, and end with (not overlapping those).
-    const qsizetype head = std::mismatch(a, a + least, b).first - a;
+    // Compared a block at a time (memcmp at memory speed), then byte by byte in the block that differs.
+    qsizetype head = 0;
+    for (constexpr qsizetype step = 4096; head < least;) {
+        const qsizetype n = std::min(step, least - head);
+        if (std::memcmp(a + head, b + head, size_t(n)) != 0) {
+            head = std::mismatch(a + head, a + head + n, b + head).first - a;
+            break;
+        }
+        head += n;
+    }
+    // The same text again (a drawing after the walk that measured it): every line is kept as read.
+    if (head == oldSize && oldSize == newSize)
+        return;
     qsizetype tail = 0;
     for (qsizetype step = 4096; tail < least - head;) {
         const qsizetype n = std::min(step, least - head - tail);
@@ -182,12 +195,17 @@ void ToolpathPlot::readChanged(QByteArrayView text)
     KeptLines now;
     now.reader = m_style.reader;
     now.text = text.toByteArray();
+    // Room for about as many lines as the text has now, so that they are not moved as they come.
+    const size_t expected = size_t(double(count) * double(newSize) / double(std::max<qsizetype>(oldSize, 1))) + 16;
+    now.starts.reserve(expected);
+    now.ends.reserve(expected);
+    now.lines.reserve(expected);
     now.starts.assign(old.starts.begin(), old.starts.begin() + qsizetype(front));
     now.ends.assign(old.ends.begin(), old.ends.begin() + qsizetype(front));
     now.lines.assign(old.lines.begin(), old.lines.begin() + qsizetype(front));
     const QByteArrayView middle = text.sliced(middleStart, middleEnd - middleStart);
     for (qsizetype at = 0;;) {
-        const qsizetype end = middle.indexOf("\r\n", at);
+        const qsizetype end = TextFile::indexOfCrLf(middle, at);
         if (end < 0)
             break;
         const Result<GcodeLine> line = GcodeDialect::parse(middle.sliced(at, end - at), m_style.reader);

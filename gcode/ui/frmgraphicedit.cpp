@@ -703,7 +703,11 @@ void frmGraphicEdit::closeEvent(QCloseEvent *event)
 void frmGraphicEdit::cmdOffsetFile_Click()
 {
     m_model.unitsFormat = modMain::GetUnitsFormat();
-    const auto object = JobOffset::objectOffset(jobText(), m_model.current, m_model.unitsFormat);
+    // The current line is found through the line index, not by counting lines from the top.
+    const qsizetype currentStart = m_job.lines().start(m_model.current - 1);
+    const auto object = currentStart < 0
+        ? JobOffset::objectOffset({}, 0, m_model.unitsFormat)
+        : JobOffset::objectOffset(QByteArrayView(jobText()).sliced(currentStart), 1, m_model.unitsFormat);
     frmOffset dialog(this);
     dialog.xObjectOffset = object.first;
     dialog.yObjectOffset = object.second;
