@@ -68,22 +68,13 @@ void SegmentIndex::add(QPointF from, QPointF to, qint32 line)
     m_finished = false;
 }
 
-int SegmentIndex::cellX(double x) const
-{
-    return int(std::clamp(std::floor((x - m_x0) / m_cellW), 0.0, double(m_nx - 1)));
-}
-
-int SegmentIndex::cellY(double y) const
-{
-    return int(std::clamp(std::floor((y - m_y0) / m_cellH), 0.0, double(m_ny - 1)));
-}
-
 void SegmentIndex::finish()
 {
     m_finished = true;
     m_nx = m_ny = 1;
     m_x0 = m_y0 = 0;
     m_cellW = m_cellH = 1;
+    m_perX = m_perY = 1;
     if (m_points.empty()) {
         m_cellStart.assign(2, 0);
         return;
@@ -98,6 +89,8 @@ void SegmentIndex::finish()
     m_ny = int(std::clamp(std::round(cells / m_nx), 1.0, 2048.0));
     m_cellW = w / m_nx;
     m_cellH = h / m_ny;
+    m_perX = m_nx / w;
+    m_perY = m_ny / h;
 
     // A stable counting sort by cell: within a cell the points stay in walk order.
     m_cellOf.resize(m_points.size());

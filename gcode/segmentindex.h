@@ -7,6 +7,8 @@
 #include <QPointF>
 #include <QString>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 // The end points of every move and arc one walk of a job passes, bucketed on a grid, so that a
@@ -38,8 +40,10 @@ private:
         float y;
         qint32 line; // lines come in walk order: the lower wins among equal distances
     };
-    int cellX(double x) const;
-    int cellY(double y) const;
+    // The cell a point lies in, by a multiply with the cells a unit (nearestLine() looks one
+    // ring further than the rounding of a border can reach).
+    int cellX(double x) const { return int(std::clamp(std::floor((x - m_x0) * m_perX), 0.0, double(m_nx - 1))); }
+    int cellY(double y) const { return int(std::clamp(std::floor((y - m_y0) * m_perY), 0.0, double(m_ny - 1))); }
 
     std::vector<Point> m_points; // in walk order while adding, by cell once finished
     std::vector<quint32> m_cellStart; // m_nx * m_ny + 1 offsets into m_points
@@ -57,6 +61,8 @@ private:
     double m_y0 = 0;
     double m_cellW = 1;
     double m_cellH = 1;
+    double m_perX = 1; // cells a unit
+    double m_perY = 1;
     int m_nx = 1;
     int m_ny = 1;
 
