@@ -163,11 +163,27 @@ void StrokeRaster::square(QPointF at)
 
 void StrokeRaster::convex(const QPointF *p, int count)
 {
+    // The edges that cross rows, with what the row loop needs of each worked out once. A level
+    // edge crosses no row centre (nor does one with a point not a number).
+    struct Edge
+    {
+        double ax, ay, dx, dy, low, high;
+    };
+    constexpr int MostPoints = 8; // the shapes here have four or five
+    if (count > MostPoints)
+        return;
+    Edge edges[MostPoints];
+    int crossing = 0;
     double top = p[0].y();
     double bottom = top;
-    for (int i = 1; i < count; ++i) {
-        top = std::min(top, p[i].y());
-        bottom = std::max(bottom, p[i].y());
+    for (int i = 0; i < count; ++i) {
+        const QPointF a = p[i];
+        const QPointF b = p[i + 1 < count ? i + 1 : 0];
+        top = std::min(top, a.y());
+        bottom = std::max(bottom, a.y());
+        if (a.y() != b.y())
+            edges[crossing++]
+                = { a.x(), a.y(), b.x() - a.x(), b.y() - a.y(), std::min(a.y(), b.y()), std::max(a.y(), b.y()) };
     }
     // The rows whose centres lie in [top, bottom), and in each the pixels whose centres lie in
     // [left, right) of where the row's centre line crosses the edges.
@@ -180,11 +196,10 @@ void StrokeRaster::convex(const QPointF *p, int count)
         const double centre = y + 0.5;
         double left = std::numeric_limits<double>::infinity();
         double right = -left;
-        for (int i = 0; i < count; ++i) {
-            const QPointF a = p[i];
-            const QPointF b = p[i + 1 < count ? i + 1 : 0];
-            if ((a.y() <= centre && centre < b.y()) || (b.y() <= centre && centre < a.y())) {
-                const double x = a.x() + (centre - a.y()) * (b.x() - a.x()) / (b.y() - a.y());
+        for (int i = 0; i < crossing; ++i) {
+            const Edge &e = edges[i];
+            if (e.low <= centre && centre < e.high) {
+                const double x = e.ax + (centre - e.ay) * e.dx / e.dy;
                 left = std::min(left, x);
                 right = std::max(right, x);
             }
