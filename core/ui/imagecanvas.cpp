@@ -129,16 +129,18 @@ bool ImageCanvas::covered(QPointF from, QPointF to) const
     const double beside = half + (thin ? 0.625 : 0.125);
     const double dx = to.x() - from.x();
     const double dy = to.y() - from.y();
-    const double length = std::sqrt(dx * dx + dy * dy);
+    const double lengthSquared = dx * dx + dy * dy;
     // Long lines are seldom covered whole: they are not worth the looking.
-    if (!(length <= 64) || !std::isfinite(from.x()) || !std::isfinite(from.y()))
+    if (!(lengthSquared <= 64 * 64) || !std::isfinite(from.x()) || !std::isfinite(from.y()))
         return false;
     const auto pixel = [this](int x, int y) { return reinterpret_cast<const quint32 *>(m_bits + y * m_stride)[x]; };
-    // The pixel where the line ends is the likeliest to be new.
+    // The pixel where the line ends is the likeliest to be new (looked at before the root is
+    // taken, which most lines then need not).
     const int endX = floorWithin(to.x(), m_width);
     const int endY = floorWithin(to.y(), m_height);
     if (m_limit.contains(endX, endY) && pixel(endX, endY) != m_penPixel)
         return false;
+    const double length = std::sqrt(lengthSquared);
     // A line of no length paints a square about its point. The stroke lies within the box of its
     // corners: every pixel whose centre the box holds must be the pen's already.
     const double over = length > 0 ? 1 / length : 0;
