@@ -12,6 +12,8 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 namespace Numbers {
 namespace {
@@ -440,35 +442,26 @@ const Pattern::Plain &cachedPlainOf(const QString &pattern)
     return plain;
 }
 
-// u / 10^e, for the e of 1 to 9 a number of the usual sizes needs by a constant the compiler
+constexpr std::uint64_t tenTo(int e)
+{
+    return e <= 0 ? 1 : 10 * tenTo(e - 1);
+}
+
+template <int... E> std::uint64_t dividePow10(std::uint64_t u, int e, std::integer_sequence<int, E...>)
+{
+    std::uint64_t q = u;
+    const bool constant = ((e == E && ((q = u / std::integral_constant<std::uint64_t, tenTo(E)>::value), true)) || ...);
+    for (; !constant && e > 0 && q > 0; --e)
+        q /= 10;
+    return q;
+}
+
+// u / 10^e, for the e of 0 to 9 a number of the usual sizes needs by a constant the compiler
 // divides by with a multiply: the hardware's 64-bit division is the slowest step of writing a
 // number.
 std::uint64_t dividePow10(std::uint64_t u, int e)
 {
-    switch (e) {
-    case 1:
-        return u / 10u;
-    case 2:
-        return u / 100u;
-    case 3:
-        return u / 1000u;
-    case 4:
-        return u / 10000u;
-    case 5:
-        return u / 100000u;
-    case 6:
-        return u / 1000000u;
-    case 7:
-        return u / 10000000u;
-    case 8:
-        return u / 100000000u;
-    case 9:
-        return u / 1000000000u;
-    default:
-        for (; e > 0 && u > 0; --e)
-            u /= 10;
-        return u;
-    }
+    return dividePow10(u, e, std::make_integer_sequence<int, 10> {});
 }
 
 // formatPlain() of a float's value of the usual sizes (1E-4 up to 1E7) with its digits worked
