@@ -1,4 +1,5 @@
 #include "core/settings.h"
+#include "core/textfile.h"
 #include "core/textutil.h"
 #include "support/temphome.h"
 
@@ -269,5 +270,23 @@ TEST(ByteView, MidAndLeftAnswerAsQByteArrayDoes)
             EXPECT_EQ(ByteView::mid(text, pos, len).toByteArray(), text.mid(from, len)) << pos << ", " << len;
         EXPECT_EQ(ByteView::mid(text, pos).toByteArray(), text.mid(from)) << pos;
         EXPECT_EQ(ByteView::left(text, pos).toByteArray(), text.left(pos)) << pos;
+    }
+}
+
+// The quick searches find what QByteArrayView's own indexOf finds, from every start up to past
+// the end, over texts with a CR last, CR CR LF, an LF alone and none at all.
+TEST(ByteView, SearchesAnswerAsQByteArrayViewDoes)
+{
+    const QByteArray texts[]
+        = { "", "\r", "\n", "\r\n", "G01X1\r", "G01X1\r\r\nY\n\r\nZ", "A\rB\nC\r\nD\r\n", "no end" };
+    for (const QByteArray &text : texts) {
+        const QByteArrayView view(text);
+        for (qsizetype from = 0; from <= text.size() + 1; ++from) {
+            EXPECT_EQ(TextFile::indexOfCrLf(view, from), view.indexOf("\r\n", from))
+                << text.toHex().constData() << " " << from;
+            for (const char c : { '\r', '\n', 'Y', 'Z', 'X' })
+                EXPECT_EQ(ByteView::indexOf(view, c, from), view.indexOf(c, from))
+                    << text.toHex().constData() << " " << from;
+        }
     }
 }
