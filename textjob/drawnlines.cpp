@@ -17,6 +17,7 @@ void DrawnLines::restartLike(const QList<quint64> &pens, bool asking)
     m_askOnly = asking;
     m_deferred.clear();
     m_drawnPens = pens;
+    m_lastPen.reset();
     if (asking) {
         m_drawn.resize(size_t(pens.size()));
         for (LineSet &set : m_drawn)
@@ -65,6 +66,9 @@ bool DrawnLines::drawnAlready(QPointF a, QPointF b, quint32 rgb, int width)
 size_t DrawnLines::penIndex(quint32 rgb, int width)
 {
     const quint64 pen = penKey(rgb, width);
+    // Lines come in runs of one pen: the last one asked about is looked at first.
+    if (m_lastPen && m_lastPen->first == pen)
+        return m_lastPen->second;
     qsizetype index = 0;
     while (index < m_drawnPens.size() && m_drawnPens.at(index) != pen)
         ++index;
@@ -72,6 +76,7 @@ size_t DrawnLines::penIndex(quint32 rgb, int width)
         m_drawnPens.append(pen);
         m_drawn.emplace_back();
     }
+    m_lastPen = std::pair(pen, size_t(index));
     return size_t(index);
 }
 

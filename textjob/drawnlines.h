@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -122,6 +123,7 @@ private:
     };
     // Lines drawn in this redraw, one set per pen (colour and width).
     QList<quint64> m_drawnPens;
+    std::optional<std::pair<quint64, size_t>> m_lastPen; // the pen penIndex() found last, and its index
     std::vector<LineSet> m_drawn;
     // A slot of the tables by its place in Touches: the pen's set in the upper bits.
     quint64 &slotAt(quint32 at) { return m_drawn[at >> LineSet::Bits].at(at & LineSet::Mask); }
