@@ -39,6 +39,9 @@ long faultsOfAnEdit()
 // the process's own heap, not page by page from the system (4,000 pages a time).
 TEST(ProcessMemory, TheBlocksOfTheLastEditAreTakenAgainWithoutFaults)
 {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizer's own allocator takes the place of glibc's heap";
+#endif
     ProcessMemory::keepFreedBlocks();
     faultsOfAnEdit();
     faultsOfAnEdit();
