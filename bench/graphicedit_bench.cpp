@@ -321,8 +321,9 @@ int main(int argc, char **argv)
     t.restart();
     indexed.draw(job, nothing);
     const double indexWalk = ms(t);
-    t.restart();
     index.finish();
+    t.restart();
+    index.bucket();
     const double indexBuild = ms(t);
     constexpr int queries = 1000;
     qint32 found = 0;

@@ -23,6 +23,7 @@ void SegmentIndex::clear()
     m_points.clear();
     m_cellStart.clear();
     m_finished = false;
+    m_bucketed = false;
     m_hasLast = false;
     m_text = {};
     m_hasSource = false;
@@ -66,11 +67,20 @@ void SegmentIndex::add(QPointF from, QPointF to, qint32 line)
     m_last = to;
     m_hasLast = true;
     m_finished = false;
+    m_bucketed = false;
 }
 
 void SegmentIndex::finish()
 {
     m_finished = true;
+    m_bucketed = false;
+}
+
+void SegmentIndex::bucket()
+{
+    if (!m_finished || m_bucketed)
+        return;
+    m_bucketed = true;
     m_nx = m_ny = 1;
     m_x0 = m_y0 = 0;
     m_cellW = m_cellH = 1;
@@ -108,8 +118,9 @@ void SegmentIndex::finish()
     m_points.swap(m_spare);
 }
 
-qint32 SegmentIndex::nearestLine(EditPoint at) const
+qint32 SegmentIndex::nearestLine(EditPoint at)
 {
+    bucket();
     if (!m_finished || m_points.empty() || !std::isfinite(at.x) || !std::isfinite(at.y))
         return 0;
     float best = NoneNearer;

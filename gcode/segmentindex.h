@@ -23,12 +23,15 @@ public:
     void begin(const QByteArray &text, const PlotStyle &style);
     // The start and end of one move or arc of line `line`, in the order the walk meets them.
     void add(QPointF from, QPointF to, qint32 line);
-    // Buckets what was added; nearestLine() answers from then on.
+    // Ends the walk; nearestLine() answers from then on.
     void finish();
     bool finished() const { return m_finished; }
+    // Puts the points of a finished walk in their cells (at the first nearestLine() if not
+    // before: an edit walks the job again and again, a pick comes now and then).
+    void bucket();
     // The line whose end point lies nearest (measured as PickState measures), the earliest of
     // equals; 0 when no point lies nearer than PickState's start distance or nothing was added.
-    qint32 nearestLine(EditPoint at) const;
+    qint32 nearestLine(EditPoint at);
 
     // True once a walk begun for this text and these widths has finished.
     bool isFor(const QByteArray &text, const PlotStyle &style) const;
@@ -51,6 +54,7 @@ private:
     std::vector<quint32> m_cellOf;
     std::vector<quint32> m_next;
     bool m_finished = false;
+    bool m_bucketed = false;
     bool m_hasLast = false;
     QPointF m_last; // the end of the last move added
     float m_minX = 0;
