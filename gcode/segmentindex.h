@@ -48,7 +48,7 @@ private:
     int cellX(double x) const { return int(std::clamp(std::floor((x - m_x0) * m_perX), 0.0, double(m_nx - 1))); }
     int cellY(double y) const { return int(std::clamp(std::floor((y - m_y0) * m_perY), 0.0, double(m_ny - 1))); }
 
-    std::vector<Point> m_points; // in walk order while adding, by cell once finished
+    std::vector<Point> m_points; // in walk order while adding, by cell once bucketed
     std::vector<quint32> m_cellStart; // m_nx * m_ny + 1 offsets into m_points
     std::vector<Point> m_spare; // buffers kept for the next bucketing
     std::vector<quint32> m_cellOf;

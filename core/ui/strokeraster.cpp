@@ -169,7 +169,7 @@ void StrokeRaster::convex(const QPointF *p, int count)
     {
         double ax, ay, dx, dy, low, high;
     };
-    constexpr int MostPoints = 8; // the shapes here have four or five
+    constexpr int MostPoints = 8;
     if (count > MostPoints)
         return;
     Edge edges[MostPoints];

@@ -63,7 +63,8 @@ private:
     // How far beyond the ends of the outer edges those edges meet (infinite for a turn right back).
     double beyond(Dir in, Dir out) const;
     void square(QPointF at);
-    // Paints the pixels whose centres lie inside a convex polygon of count points (in order).
+    // Paints the pixels whose centres lie inside a convex polygon of count points (in order; the
+    // pieces of a stroke have four or five, and more than eight paint nothing).
     void convex(const QPointF *p, int count);
 
     // Whether a piece within reach of p1 and p2 can reach the limit.
