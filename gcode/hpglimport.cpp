@@ -326,7 +326,9 @@ private:
         m_scaleFallback = false;
         if (!m_scale.empty()) {
             const std::vector<double> &v = m_scale;
-            const int type = v.size() >= 5 ? int(std::nearbyint(v[4])) : 0;
+            // Types 1 (isotropic) and 2 (point factor); any other number, however large, is 0.
+            const double typed = v.size() >= 5 ? std::nearbyint(v[4]) : 0;
+            const int type = typed == 1 ? 1 : typed == 2 ? 2 : 0;
             const double p1x = m_p1p2 ? (*m_p1p2)[0] : 0, p1y = m_p1p2 ? (*m_p1p2)[1] : 0;
             if (type == 2) {
                 user = { v[1], 0, 0, v[3], p1x - v[0] * v[1], p1y - v[2] * v[3] };

@@ -211,6 +211,21 @@ TEST(HpglForms, PointsOfPensOutsideTheToolsAreNamed)
     EXPECT_EQ(HpglImport::droppedMessage(out->dropped), "Left out of the import: tool 0 (1 point), tool 17 (2 points)");
 }
 
+// A scaling type is 1 or 2, else 0: one beyond any whole number (found by the fuzzer) scales as
+// type 0 does instead of being turned into an int it cannot be.
+TEST(HpglImport, AScalingTypeOutOfRangeScalesAsTypeZero)
+{
+    const auto job = [](const char *type) {
+        return imported(QByteArray("IN;IP0,0,4000,4000;SC0,100,0,100") + type + ";PU10,10;PD60,80;PU;");
+    };
+    const QByteArray plain = job("");
+    EXPECT_EQ(job(",0"), plain);
+    EXPECT_EQ(job(",6664400000"), plain);
+    EXPECT_EQ(job(",-66644000000"), plain);
+    EXPECT_EQ(job(",3"), plain);
+    EXPECT_NE(job(",1"), job(",2"));
+}
+
 TEST(HpglEncoded, ANumberBeyond32BitsFails)
 {
     QByteArray pe = "PE" + encodePE(qint64(1) << 40, false) + encodePE(0, false) + ";";
