@@ -2,6 +2,10 @@
 
 #include "core/numbers.h"
 
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
 void DrawnLines::restart()
 {
     m_askOnly = false;
@@ -42,18 +46,49 @@ inline bool DrawnLines::ask(quint32 at, quint64 key)
     return held;
 }
 
+quint64 DrawnLines::lineKey(QPointF a, QPointF b)
+{
+    // Every line the preview draws asks: the four coordinates are rounded two at a time.
+#if defined(__SSE2__) && defined(__x86_64__)
+    const __m128d low = _mm_set1_pd(-32000.0);
+    const __m128d high = _mm_set1_pd(32000.0);
+    const __m128d one = _mm_set1_pd(1.0);
+    const auto whole = [&](QPointF p) {
+        __m128d v = _mm_set_pd(p.y(), p.x());
+        // What lround cannot hold in a long (beyond 2^63, infinities, not a number) it makes the
+        // least long, which is held at the low end.
+        const __m128d held = _mm_cmplt_pd(_mm_andnot_pd(_mm_set1_pd(-0.0), v), _mm_set1_pd(9223372036854775808.0));
+        v = _mm_or_pd(_mm_and_pd(held, v), _mm_andnot_pd(held, low));
+        // Held first, rounded then: the same whole pixels, and within an int.
+        v = _mm_min_pd(_mm_max_pd(v, low), high);
+        const __m128d towardsZero = _mm_cvtepi32_pd(_mm_cvttpd_epi32(v));
+        const __m128d rest = _mm_sub_pd(v, towardsZero); // exact
+        const __m128d up = _mm_and_pd(_mm_cmpge_pd(rest, _mm_set1_pd(0.5)), one);
+        const __m128d down = _mm_and_pd(_mm_cmple_pd(rest, _mm_set1_pd(-0.5)), one);
+        return _mm_cvttpd_epi32(_mm_add_pd(towardsZero, _mm_sub_pd(up, down)));
+    };
+    // Both ends' four 16-bit halves in one word: a's in the low half, b's in the high.
+    const __m128i ends = _mm_unpacklo_epi64(whole(a), whole(b));
+    const quint64 both = quint64(_mm_cvtsi128_si64(_mm_packs_epi32(ends, ends)));
+    const quint64 ka = both & 0xffffffffu;
+    const quint64 kb = both >> 32;
+#else
+    const auto px
+        = [](double v) { return quint64(quint16(qint16(std::clamp(Numbers::roundHalfAway(v), -32000L, 32000L)))); };
+    const quint64 ka = px(a.x()) | px(a.y()) << 16;
+    const quint64 kb = px(b.x()) | px(b.y()) << 16;
+#endif
+    return ka < kb ? ka | kb << 32 : kb | ka << 32;
+}
+
 bool DrawnLines::drawnAlready(QPointF a, QPointF b, quint32 rgb, int width)
 {
     // A line whose ends fall on the same whole pixels as one already drawn in the same pen
     // adds nothing: dense jobs (fills, serpentines) put many of them on top of each other.
     if (m_given)
         return m_givenNext < m_given->count && m_given->at(m_givenNext++);
-    const auto px
-        = [](double v) { return quint64(quint16(qint16(std::clamp(Numbers::roundHalfAway(v), -32000L, 32000L)))); };
     // Either way round: a serpentine goes back over the line it came along.
-    const quint64 ka = px(a.x()) | px(a.y()) << 16;
-    const quint64 kb = px(b.x()) | px(b.y()) << 16;
-    const quint64 key = ka < kb ? ka | kb << 32 : kb | ka << 32;
+    const quint64 key = lineKey(a, b);
     const quint32 at = quint32(penIndex(rgb, width)) << LineSet::Bits | LineSet::slotOf(key);
     if (m_askOnly) {
         // What it finds goes no further: the questions are put later, in this order.
@@ -63,12 +98,8 @@ bool DrawnLines::drawnAlready(QPointF a, QPointF b, quint32 rgb, int width)
     return ask(at, key);
 }
 
-size_t DrawnLines::penIndex(quint32 rgb, int width)
+size_t DrawnLines::findPen(quint64 pen)
 {
-    const quint64 pen = penKey(rgb, width);
-    // Lines come in runs of one pen: the last one asked about is looked at first.
-    if (m_lastPen && m_lastPen->first == pen)
-        return m_lastPen->second;
     qsizetype index = 0;
     while (index < m_drawnPens.size() && m_drawnPens.at(index) != pen)
         ++index;

@@ -54,6 +54,10 @@ public:
 
     // A pen as the tables and tallies name it: its colour, and its width in the low byte.
     static quint64 penKey(quint32 rgb, int width) { return quint64(rgb) << 8 | quint64(width & 0xff); }
+    // A line as the tables name it: the whole pixels of its ends (each coordinate rounded half away
+    // from zero and held within 32000 of the origin), the lesser end first, so that a line and the
+    // same line the other way round are one.
+    static quint64 lineKey(QPointF a, QPointF b);
 
     // A redraw starts: every table is emptied (the pens stay) and questions are put as they come.
     void restart();
@@ -67,7 +71,12 @@ public:
     bool asking() const { return m_askOnly; }
     QList<quint64> pens() const { return m_drawnPens; }
     // The table of a pen, made at its first use.
-    size_t penIndex(quint32 rgb, int width);
+    size_t penIndex(quint32 rgb, int width)
+    {
+        // Lines come in runs of one pen: the last one asked about is looked at first.
+        const quint64 pen = penKey(rgb, width);
+        return m_lastPen && m_lastPen->first == pen ? m_lastPen->second : findPen(pen);
+    }
     // Whether a line with ends on the same whole pixels was drawn with the pen already; from now
     // on it has been. Always true while asking.
     bool drawnAlready(QPointF a, QPointF b, quint32 rgb, int width);
@@ -96,6 +105,7 @@ public:
     }
 
 private:
+    size_t findPen(quint64 pen);
     // Whether the slot at holds the line key, which it holds from now on.
     bool ask(quint32 at, quint64 key);
 
