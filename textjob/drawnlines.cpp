@@ -11,6 +11,8 @@ void DrawnLines::restart()
     m_askOnly = false;
     for (LineSet &set : m_drawn)
         set.clear();
+    m_clean = true;
+    m_cleanWritten = false;
 }
 
 void DrawnLines::restartLike(const QList<quint64> &pens, bool asking)
@@ -23,9 +25,15 @@ void DrawnLines::restartLike(const QList<quint64> &pens, bool asking)
     m_drawnPens = pens;
     m_lastPen.reset();
     if (asking) {
+        // The tables an asking stretch leaves are emptied slot by slot as it ends (clean); only
+        // ones used otherwise since are emptied whole.
+        if (!m_clean || m_cleanWritten) {
+            for (LineSet &set : m_drawn)
+                set.clear();
+        }
         m_drawn.resize(size_t(pens.size()));
-        for (LineSet &set : m_drawn)
-            set.clear();
+        m_clean = true;
+        m_cleanWritten = false;
     }
 }
 
@@ -95,6 +103,7 @@ bool DrawnLines::drawnAlready(QPointF a, QPointF b, quint32 rgb, int width)
         m_deferred.emplace_back(at, key);
         return true;
     }
+    m_clean = false;
     return ask(at, key);
 }
 
@@ -115,6 +124,35 @@ void DrawnLines::askDeferred()
 {
     constexpr size_t Ahead = 16;
     const size_t count = m_deferred.size();
+    if (m_clean && m_noteTouches) {
+        // The tables were empty when the stretch began: a slot is asked first while it is still
+        // empty, and no line is held there then.
+        m_touchQuestions += count;
+        if (m_noteAnswers) {
+            m_answers.bits.resize((m_answers.count + count + 63) / 64, 0);
+            m_answers.firsts.reserve(m_answers.firsts.size() + count);
+        }
+        m_touches.first.reserve(m_touches.first.size() + count);
+        m_cleanWritten = m_cleanWritten || count > 0;
+        for (size_t i = 0; i < count; ++i) {
+            if (i + Ahead < count)
+                __builtin_prefetch(&slotAt(m_deferred[i + Ahead].first), 1);
+            const auto [at, key] = m_deferred[i];
+            quint64 &slot = slotAt(at);
+            const bool held = slot == key;
+            if (slot == LineSet::Empty) {
+                m_touches.first.push_back({ key, at, false });
+                if (m_noteAnswers)
+                    m_answers.firsts.push_back(quint32(m_answers.count));
+            }
+            if (m_noteAnswers)
+                m_answers.set(m_answers.count++, held);
+            slot = key;
+        }
+        m_deferred.clear();
+        return;
+    }
+    m_clean = m_clean && count == 0;
     for (size_t i = 0; i < count; ++i) {
         if (i + Ahead < count)
             __builtin_prefetch(&slotAt(m_deferred[i + Ahead].first), 1);
@@ -125,6 +163,8 @@ void DrawnLines::askDeferred()
 
 void DrawnLines::startTouches()
 {
+    // Slots written before the touches are noted would not be emptied with the stretch's.
+    m_clean = m_clean && !m_cleanWritten;
     // A bit a slot, small enough to stay near the processor, unlike the tables themselves.
     std::fill(m_asked.begin(), m_asked.end(), 0);
     const size_t reserve = m_touches.first.capacity();
@@ -175,8 +215,14 @@ DrawnLines::Touches DrawnLines::takeTouches()
     m_noteTouches = false;
     // Every question leaves its line in the slot, so the table holds each slot's last one.
     m_touches.last.reserve(m_touches.first.size());
-    for (const Touches::First &t : m_touches.first)
-        m_touches.last.push_back(slotAt(t.at));
+    for (const Touches::First &t : m_touches.first) {
+        quint64 &slot = slotAt(t.at);
+        m_touches.last.push_back(slot);
+        // A clean table is left clean: its stretch's slots are all the stretch touched.
+        if (m_clean)
+            slot = LineSet::Empty;
+    }
+    m_cleanWritten = false;
     return std::exchange(m_touches, Touches());
 }
 
@@ -191,12 +237,14 @@ bool DrawnLines::touchesHold(const Touches &touches) const
 
 void DrawnLines::applyTouches(const Touches &touches)
 {
+    m_clean = false;
     for (size_t i = 0; i < touches.first.size(); ++i)
         slotAt(touches.first[i].at) = touches.last[i];
 }
 
 void DrawnLines::answerTouches(Touches &touches)
 {
+    m_clean = false;
     // A slot is first asked once in a stretch, so each answer is the table's before the stretch.
     // The slots lie all over the tables: a few are fetched ahead.
     constexpr size_t Ahead = 8;

@@ -124,11 +124,11 @@ private:
         quint64 &at(quint32 slot) { return m_slots[slot]; }
         quint64 at(quint32 slot) const { return m_slots[slot]; }
         void clear() { std::fill(m_slots.begin(), m_slots.end(), Empty); }
-
-    private:
         // No line has this key: a whole pixel of its ends is never 32767 (they are kept within
         // 32000 of the origin). Slots of eight bytes keep the table small enough to stay in cache.
         static constexpr quint64 Empty = 0x7fff7fff7fff7fffull;
+
+    private:
         std::vector<quint64> m_slots = std::vector<quint64>(size_t(1) << Bits, Empty);
     };
     // Lines drawn in this redraw, one set per pen (colour and width).
@@ -142,6 +142,10 @@ private:
     // asked.
     void noteTouch(quint32 at, quint64 key, bool held);
     bool m_noteTouches = false;
+    // Whether every slot not written since the tables were last emptied whole is empty, and
+    // whether any was written since (the touches of an asking stretch name them all).
+    bool m_clean = false;
+    bool m_cleanWritten = false;
     bool m_noteAnswers = false;
     Answers m_answers;
     const Answers *m_given = nullptr;

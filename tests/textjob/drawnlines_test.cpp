@@ -55,7 +55,6 @@ TEST(DrawnLines, ALineIsKeyedByTheWholePixelsOfItsEndsEitherWayRound)
     for (int i = 0; i < 200000; ++i) {
         const QPointF a(coordinate(i), coordinate(i + 1));
         const QPointF b(coordinate(i + 2), coordinate(i));
-        ASSERT_EQ(keyOf(a, b), DrawnLines::lineKey(a, b))
-            << a.x() << "," << a.y() << " " << b.x() << "," << b.y();
+        ASSERT_EQ(keyOf(a, b), DrawnLines::lineKey(a, b)) << a.x() << "," << a.y() << " " << b.x() << "," << b.y();
     }
 }
