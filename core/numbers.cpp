@@ -660,20 +660,13 @@ double Pattern::readBack(float value) const
     return leadingNumberLatin1(format(value, m_pattern).toLatin1());
 }
 
-double leadingNumber(const QString &text)
-{
-    std::string s;
-    if (!scanNumber(text, s))
-        return 0;
-    return parsePlain(s);
-}
+namespace {
 
-double leadingNumberLatin1(QByteArrayView latin1)
+// The leading number of n characters of text (8-bit or 16-bit). The usual column, "-12.5" ended
+// by the text or a letter, is read in the one pass that finds its end; blanks, a "+", an
+// exponent or a character beyond ASCII where it ends take the general scan.
+template <typename Char> double leadingNumberOf(const Char *d, qsizetype n)
 {
-    // The usual column, "-12.5" ended by the line or a letter, is read in the one pass that finds
-    // its end; blanks, a "+" or an exponent take the general scan.
-    const char *d = latin1.data();
-    const qsizetype n = latin1.size();
     const bool negative = n > 0 && d[0] == '-';
     qsizetype i = negative ? 1 : 0;
     std::uint64_t whole = 0;
@@ -681,7 +674,7 @@ double leadingNumberLatin1(QByteArrayView latin1)
     int decimals = 0;
     bool point = false;
     for (; i < n; ++i) {
-        const unsigned digit = unsigned(uchar(d[i])) - '0';
+        const unsigned digit = unsigned(std::make_unsigned_t<Char>(d[i])) - '0';
         if (digit < 10) {
             // Past 19 digits the integer wraps, but it is used only up to 15.
             whole = whole * 10 + digit;
@@ -693,27 +686,51 @@ double leadingNumberLatin1(QByteArrayView latin1)
             break;
         }
     }
-    const bool plain = count > 0
-        && (i == n || !(isBlank(char16_t(uchar(d[i]))) || d[i] == 'E' || d[i] == 'e' || d[i] == 'D' || d[i] == 'd'));
-    if (plain) {
+    const auto end = [&](Char c) {
+        if constexpr (sizeof(Char) == 1)
+            return !(isBlank(char16_t(uchar(c))) || c == 'E' || c == 'e' || c == 'D' || c == 'd');
+        else
+            return c < 0x80 && !(isBlank(c) || c == 'E' || c == 'e' || c == 'D' || c == 'd');
+    };
+    const bool plain = count > 0 && (i == n || end(d[i]));
+    if (plain && count <= 15) {
         // Up to 15 digits with up to 15 after the point: the digits as an integer and ten to the
         // decimals are both exact doubles, so that their quotient is the correctly rounded value
         // from_chars gives, without its general work.
-        if (count <= 15) {
-            static constexpr double tens[]
-                = { 1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15 };
-            const double value = double(whole) / tens[decimals];
-            return negative ? -value : value;
+        static constexpr double tens[]
+            = { 1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15 };
+        const double value = double(whole) / tens[decimals];
+        return negative ? -value : value;
+    }
+    if constexpr (sizeof(Char) == 1) {
+        if (plain) {
+            double value = 0;
+            const auto r = std::from_chars(d, d + i, value);
+            return r.ec == std::errc() ? value : 0;
         }
-        double value = 0;
-        const auto r = std::from_chars(d, d + i, value);
-        return r.ec == std::errc() ? value : 0;
     }
     std::string s;
-    const auto at = [latin1](qsizetype i) { return char16_t(static_cast<unsigned char>(latin1[i])); };
-    if (!scanChars(latin1.size(), at, s, nullptr))
+    const auto at = [d](qsizetype k) { return char16_t(std::make_unsigned_t<Char>(d[k])); };
+    if (!scanChars(n, at, s, nullptr))
         return 0;
     return parsePlain(s);
+}
+
+} // namespace
+
+double leadingNumber(QStringView text)
+{
+    return leadingNumberOf(text.utf16(), text.size());
+}
+
+double leadingNumber(const QString &text)
+{
+    return leadingNumber(QStringView(text));
+}
+
+double leadingNumberLatin1(QByteArrayView latin1)
+{
+    return leadingNumberOf(latin1.data(), latin1.size());
 }
 
 float leadingFloat(const QString &text)

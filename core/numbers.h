@@ -31,6 +31,7 @@ inline long roundHalfAway(double v)
 // ("E" or "D", optional sign, digits). Reading stops at the first other character; a text
 // without a leading number gives 0 ("12abc" gives 12, "abc" gives 0, "1 2" gives 12).
 double leadingNumber(const QString &text);
+double leadingNumber(QStringView text);
 // The same over 8-bit text (Latin-1 bytes), for readers that go through large files.
 double leadingNumberLatin1(QByteArrayView latin1);
 // leadingNumber() rounded to a 32-bit float, for the columns held as floats.

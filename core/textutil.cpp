@@ -29,34 +29,50 @@ QString Tokenizer::NextToken(const QString &text, const QString &delimiter, bool
     return NextToken(delimiter, last);
 }
 
-QString Tokenizer::NextToken(const QString &delimiter, bool &last)
+bool Tokenizer::nextField(QStringView delimiter, bool &last, qsizetype &from, qsizetype &length)
 {
     last = false;
     if (m_finished || m_text.isEmpty()) {
         m_finished = true;
         last = true;
-    } else if (delimiter.isEmpty()) {
+        m_last = true;
+        return false;
+    }
+    from = m_pos;
+    if (delimiter.isEmpty()) {
         // The rest of the line; the walk stays open until a call with a delimiter ends it.
-        const QString rest = m_text.mid(m_pos);
+        length = m_text.size() - m_pos;
         m_pos = int(m_text.size());
         m_last = false;
-        return rest;
-    } else {
-        const qsizetype found = m_pos <= m_text.size() ? m_text.indexOf(delimiter, m_pos) : -1;
-        if (found < 0) {
-            const QString rest = m_text.mid(m_pos);
-            m_finished = true;
-            last = true;
-            m_last = true;
-            return rest;
-        }
-        const QString field = m_text.mid(m_pos, found - m_pos);
-        m_pos = int(found + delimiter.size());
-        m_last = false;
-        return field;
+        return true;
     }
-    m_last = last;
-    return QString();
+    const qsizetype found = m_pos <= m_text.size() ? m_text.indexOf(delimiter, m_pos) : -1;
+    if (found < 0) {
+        length = m_text.size() - m_pos;
+        m_finished = true;
+        last = true;
+        m_last = true;
+        return true;
+    }
+    length = found - m_pos;
+    m_pos = int(found + delimiter.size());
+    m_last = false;
+    return true;
+}
+
+QString Tokenizer::NextToken(const QString &delimiter, bool &last)
+{
+    qsizetype from = 0;
+    qsizetype length = 0;
+    return nextField(delimiter, last, from, length) ? m_text.mid(from, length) : QString();
+}
+
+QStringView Tokenizer::NextTokenView(QStringView delimiter)
+{
+    bool last = false;
+    qsizetype from = 0;
+    qsizetype length = 0;
+    return nextField(delimiter, last, from, length) ? QStringView(m_text).mid(from, length) : QStringView();
 }
 
 QString Tokenizer::NextToken(const QString &delimiter)

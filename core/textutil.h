@@ -35,6 +35,8 @@ public:
     QString NextToken(const QString &delimiter, bool &last);
     // Continues the walk; the last-field flag is kept in last().
     QString NextToken(const QString &delimiter);
+    // The same field as a view of the walk's text, valid while the walk keeps that text.
+    QStringView NextTokenView(QStringView delimiter);
 
     // The same rule under the names of the inner walks (measurement checks, array splits).
     QString NextSubToken(const QString &delimiter, bool &last) { return NextToken(delimiter, last); }
@@ -46,6 +48,9 @@ public:
     bool finished() const { return m_finished; }
 
 private:
+    // The next field's place in the text; false when the walk has no field left.
+    bool nextField(QStringView delimiter, bool &last, qsizetype &from, qsizetype &length);
+
     QString m_text;
     int m_pos = 0; // 0-based index of the next field
     bool m_finished = false;

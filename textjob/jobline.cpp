@@ -27,7 +27,7 @@ QString latin1Upper(const QString &text)
 
 // Nearest integer, halves to even; values beyond the field are held at its limits, so an
 // odd number in a file can never stop the reader.
-template <typename Int> Int clampedInt(const QString &column)
+template <typename Int> Int clampedInt(QStringView column)
 {
     const double v = Numbers::leadingNumber(column);
     if constexpr (sizeof(Int) == 2) {
@@ -44,7 +44,7 @@ template <typename Int> Int clampedInt(const QString &column)
 
 // Single precision; a number beyond it is held at the largest float, so that the line is
 // written back as a number rather than as an infinity no reader takes.
-float toFloat(const QString &column)
+float toFloat(QStringView column)
 {
     const double v = Numbers::leadingNumber(column);
     if (std::isnan(v))
@@ -52,12 +52,12 @@ float toFloat(const QString &column)
     return float(std::clamp(v, double(-std::numeric_limits<float>::max()), double(std::numeric_limits<float>::max())));
 }
 
-float floatOr(const QString &column, float whenEmpty)
+float floatOr(QStringView column, float whenEmpty)
 {
     return column.isEmpty() ? whenEmpty : toFloat(column);
 }
 
-template <typename Int> Int intOr(const QString &column, Int whenEmpty)
+template <typename Int> Int intOr(QStringView column, Int whenEmpty)
 {
     return column.isEmpty() ? whenEmpty : clampedInt<Int>(column);
 }
@@ -85,19 +85,20 @@ JobObject ParseJobLine(const QString &line)
 {
     JobObject o;
     modMain::Tokenizer t(line);
-    const QString comma = QStringLiteral(",");
-    auto next = [&](const QString &delimiter) { return t.NextToken(delimiter); };
+    // Views of the line: the columns that are numbers are read where they stand.
+    const QStringView comma = u",";
+    auto next = [&](QStringView delimiter) { return t.NextTokenView(delimiter); };
 
     o.Type = clampedInt<qint32>(next(comma));
     o.XPos = toFloat(next(comma));
     o.YPos = toFloat(next(comma));
     o.Height = toFloat(next(comma));
-    o.Font = latin1Upper(next(comma));
+    o.Font = latin1Upper(next(comma).toString());
     o.Style = clampedInt<qint32>(next(comma));
     o.Incr = toFloat(next(comma));
     o.Angle = toFloat(next(comma));
     o.Radius = toFloat(next(comma));
-    o.Text = next(kTextEnd);
+    o.Text = next(kTextEnd).toString();
     if (JobTypeTextUpperCased(o.Type))
         o.Text = latin1Upper(o.Text);
 
@@ -107,15 +108,15 @@ JobObject ParseJobLine(const QString &line)
 
     // "first M second"; only an upper-case M separates, and a column beginning with "M" holds
     // the second depth alone.
-    const QString depth = next(comma);
+    const QStringView depth = next(comma);
     if (!depth.isEmpty()) {
-        const QStringList pieces = depth.split(QLatin1Char('M'));
+        const QList<QStringView> pieces = depth.split(QLatin1Char('M'));
         o.Depth = toFloat(pieces.at(0));
         o.Depth2 = pieces.size() > 1 ? toFloat(pieces.at(1)) : 0.0f;
     }
 
     o.Justify = intOr<qint32>(next(comma), 0);
-    o.Prompt = next(kTextEnd);
+    o.Prompt = next(kTextEnd).toString();
     o.ScaleX = floatOr(next(comma), 1);
     o.ScaleY = floatOr(next(comma), 1);
     o.Rotate = floatOr(next(comma), 0);
@@ -130,7 +131,7 @@ JobObject ParseJobLine(const QString &line)
     o.Margin = floatOr(next(comma), 0);
     o.Backlash = floatOr(next(comma), 0);
     // The last column takes the rest; anything behind a further comma is not a column.
-    o.Spacing = floatOr(next(QString()), 0);
+    o.Spacing = floatOr(next(QStringView()), 0);
 
     if (o.Side == 0)
         o.Side = 1;

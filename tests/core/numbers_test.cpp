@@ -59,6 +59,10 @@ TEST(Numbers, LeadingNumberReadsWhatAColumnStartsWith)
         EXPECT_DOUBLE_EQ(c.value, Numbers::leadingNumber(QString::fromLatin1(c.text))) << c.text;
         // The 8-bit reader takes a shorter way for plain numbers; it must read the same.
         EXPECT_EQ(Numbers::leadingNumber(QString::fromLatin1(c.text)), Numbers::leadingNumberLatin1(c.text)) << c.text;
+        // A character beyond 8 bits where the number ends ends it as a letter does.
+        EXPECT_EQ(Numbers::leadingNumber(QString::fromLatin1(c.text)),
+            Numbers::leadingNumber(QString::fromLatin1(c.text) + QChar(0x20AC)))
+            << c.text;
     }
     EXPECT_EQ(0.1f, Numbers::leadingFloat("0.1"));
 }

@@ -47,6 +47,13 @@ TEST_P(TokenWalk, GivesTheFieldsInOrder)
         EXPECT_EQ(s.last, last) << "call " << i + 1;
         EXPECT_EQ(s.last, t.last()) << "call " << i + 1;
     }
+    // The same walk as views of the text.
+    Tokenizer v(c.text);
+    for (size_t i = 0; i < c.steps.size(); ++i) {
+        const Step &s = c.steps[i];
+        EXPECT_EQ(QString::fromLatin1(s.field), v.NextTokenView(QString::fromLatin1(s.delimiter))) << "view " << i + 1;
+        EXPECT_EQ(s.last, v.last()) << "view " << i + 1;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, TokenWalk,
