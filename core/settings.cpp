@@ -161,7 +161,23 @@ QString storedText(const QVariant &value)
 
 QString ReadSetting(const QString &section, const QString &key, const QString &defaultValue)
 {
-    const std::optional<IniLines> ini = load();
+    return SettingsSnapshot().read(section, key, defaultValue);
+}
+
+struct SettingsSnapshot::Lines
+{
+    std::optional<IniLines> ini;
+};
+
+SettingsSnapshot::SettingsSnapshot()
+    : m_lines(std::make_unique<Lines>(Lines { load() }))
+{ }
+
+SettingsSnapshot::~SettingsSnapshot() = default;
+
+QString SettingsSnapshot::read(const QString &section, const QString &key, const QString &defaultValue) const
+{
+    const std::optional<IniLines> &ini = m_lines->ini;
     QString value = defaultValue;
     if (ini) {
         const int line = ini->keyLine(ini->section(section.trimmed()), key.trimmed());

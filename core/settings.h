@@ -6,6 +6,8 @@
 #include <QPair>
 #include <QString>
 
+#include <memory>
+
 class QSettings;
 
 // Torvane.ini in the installation folder. Sections and keys are matched without regard to
@@ -17,6 +19,22 @@ namespace modMain {
 // The stored value, or defaultValue when the file, section or key is missing; at most
 // 254 characters come back (a longer default is cut the same way).
 QString ReadSetting(const QString &section, const QString &key, const QString &defaultValue = QString());
+
+// The file read once, for a caller that wants many values at one time (a drawing's settings):
+// each value as ReadSetting gives it then.
+class SettingsSnapshot
+{
+public:
+    SettingsSnapshot();
+    ~SettingsSnapshot();
+    SettingsSnapshot(const SettingsSnapshot &) = delete;
+    SettingsSnapshot &operator=(const SettingsSnapshot &) = delete;
+    QString read(const QString &section, const QString &key, const QString &defaultValue = QString()) const;
+
+private:
+    struct Lines;
+    std::unique_ptr<Lines> m_lines;
+};
 
 // Creates the file, section or key as needed. False (and nothing written) when the key or
 // value holds CR, LF or a character outside Latin-1, the key is empty or holds "=", the
