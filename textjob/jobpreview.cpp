@@ -66,6 +66,12 @@ QString JobPreview::labelOf(const JobObject &object)
     return object.Text;
 }
 
+QString JobPreview::itemOf(int line, const JobObject &object)
+{
+    // "Line 12: text", put together at once: a redraw of a long job makes one for every line.
+    return QLatin1String("Line ") + QString::number(line + 1) + QLatin1String(": ") + labelOf(object);
+}
+
 void JobPreview::reportOnce(const QString &file, const QString &text)
 {
     const QString key = file.isEmpty() ? text : InstallFolder::filePath(file);
@@ -186,7 +192,7 @@ void JobPreview::drawAll(Canvas &canvas, QSizeF pixels)
             const bool selected = m_job->selection().IsLineSelected(n);
             if (selected && onSelectedLine)
                 onSelectedLine(n, objects.at(n));
-            m_items << QStringLiteral("Line %1: %2").arg(n + 1).arg(labelOf(objects.at(n)));
+            m_items << itemOf(n, objects.at(n));
             if (selected)
                 m_current = n;
         }
@@ -323,7 +329,7 @@ void JobPreview::drawLines(Canvas &canvas, QSizeF pixels, const QList<JobObject>
     m_items.clear();
     m_current = -1;
     for (int n = 0; n < objects.size(); ++n) {
-        m_items << QStringLiteral("Line %1: %2").arg(n + 1).arg(labelOf(objects.at(n)));
+        m_items << itemOf(n, objects.at(n));
         if (m_job->selection().IsLineSelected(n))
             m_current = n;
     }

@@ -111,6 +111,8 @@ public:
 
     // Label of a line for the list: "MOVE", "START" or the text as stored.
     static QString labelOf(const JobObject &object);
+    // The line list's entry for the object of a line (from 0).
+    static QString itemOf(int line, const JobObject &object);
 
 private:
     void drawAll(Canvas &canvas, QSizeF pixels);

@@ -5,14 +5,14 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 void LineSelection::ToggleLineSelection(int index, bool toggle)
 {
     const QString text = QString::number(index);
     if (!toggle) {
         m_lines = text;
-        return;
-    }
-    if (IsLineSelected(index)) {
+    } else if (IsLineSelected(index)) {
         // The empty selection already stands for line 0 and cannot lose it.
         if (m_lines.isEmpty())
             return;
@@ -21,9 +21,22 @@ void LineSelection::ToggleLineSelection(int index, bool toggle)
             if (ParseLineIndex(e) != index)
                 kept << e;
         m_lines = kept.join(QLatin1Char(','));
+    } else {
+        m_lines = m_lines.isEmpty() ? text : m_lines + QLatin1Char(',') + text;
+    }
+    readIndexes();
+}
+
+void LineSelection::readIndexes()
+{
+    m_indexes.clear();
+    if (!IsMultiSelection()) {
+        m_indexes.push_back(ParseLineIndex(m_lines));
         return;
     }
-    m_lines = m_lines.isEmpty() ? text : m_lines + QLatin1Char(',') + text;
+    for (const QString &e : modMain::SplitToArray(m_lines, QStringLiteral(",")))
+        m_indexes.push_back(ParseLineIndex(e));
+    std::sort(m_indexes.begin(), m_indexes.end());
 }
 
 int LineSelection::GetSelectedLine() const
@@ -38,12 +51,7 @@ bool LineSelection::IsMultiSelection() const
 
 bool LineSelection::IsLineSelected(int index) const
 {
-    if (!IsMultiSelection())
-        return ParseLineIndex(m_lines) == index;
-    for (const QString &e : modMain::SplitToArray(m_lines, QStringLiteral(",")))
-        if (ParseLineIndex(e) == index)
-            return true;
-    return false;
+    return std::binary_search(m_indexes.begin(), m_indexes.end(), index);
 }
 
 int LineSelection::ParseLineIndex(const QString &text)

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <vector>
+
 // The lines of the open job that the editor acts on: line indices (0 for the first line) in
 // the order they were added. It keeps no reference to the job and survives loading another.
 // The empty selection stands for line 0.
@@ -21,5 +23,10 @@ public:
     static int ParseLineIndex(const QString &text);
 
 private:
+    // The indices of m_lines, sorted, read again whenever it changes: a redraw of a long job asks
+    // about every line several times.
+    void readIndexes();
+
     QString m_lines = QStringLiteral("0");
+    std::vector<int> m_indexes { 0 };
 };
