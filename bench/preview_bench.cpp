@@ -385,8 +385,11 @@ public:
         std::printf("\nThis program was built as %s; the \"Library was built as DEBUG\" line above is about "
                     "Google Benchmark's own library.\n",
             build);
+        // An anchor left out by a filter says so, not a figure.
+        const auto figure
+            = [](double t) { return t >= 0 ? QByteArray::number(t, 'f', 1) + " ms" : QByteArray("not run"); };
         const double read = ms("BM_ReadBigGcodeJob");
-        std::printf("reading the 50,000-line job (anchor): %.1f ms\n", read);
+        std::printf("reading the 50,000-line job (anchor): %s\n", figure(read).constData());
         const double walk = ms("BM_WalkPlacedJob");
         if (walk >= 0)
             std::printf(
@@ -406,9 +409,9 @@ public:
                 continue;
             const auto cpu = m_allCpu.find(name);
             std::printf("%-25s %7.1f ms (CPU of this thread %.1f ms, of every thread %.1f ms)  goal < 50 ms (%s)  "
-                        "anchor: a redraw at the same scale %.1f ms\n",
+                        "anchor: a redraw at the same scale %s\n",
                 name, t, ms(name, true), cpu == m_allCpu.end() ? -1.0 : cpu->second, t < 50 ? "met" : "not met",
-                ms("BM_RedrawFullJob"));
+                figure(ms("BM_RedrawFullJob")).constData());
         }
     }
 
