@@ -1,14 +1,64 @@
 #pragma once
 
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
 #include <QSize>
 #include <QString>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QImage;
+
+// Where a drawing may have changed the pixels of a surface: within box (empty when nowhere), and
+// there only in the blocks of RowBlock rows, counted from the surface's top, whose bits are set.
+struct ChangedPixels
+{
+    static constexpr int RowBlock = 8;
+    QRect box;
+    std::vector<quint64> rowBlocks; // a bit a block
+    // Room for the blocks of a surface of that height, none changed.
+    explicit ChangedPixels(int height = 0)
+        : rowBlocks(size_t(std::max(height, 0)) / RowBlock / 64 + 1, 0)
+    { }
+    // The blocks that hold the rows [top, bottom] (within the surface's height: beyond it, the last).
+    void markRows(int top, int bottom)
+    {
+        const int last = bottom / RowBlock;
+        for (int first = top / RowBlock; first <= last;) {
+            // The blocks of one word at once, written only when some are new: a drawing marks the
+            // same few over and over.
+            const int end = std::min(last, first | 63);
+            const quint64 bits = (~quint64(0) >> (63 - (end - first))) << (first & 63);
+            quint64 &word = rowBlocks[size_t(first) >> 6];
+            if ((word & bits) != bits)
+                word |= bits;
+            first = end + 1;
+        }
+    }
+    // Whether a pixel of the rows [top, bottom) may have changed.
+    bool meetsRows(int top, int bottom) const
+    {
+        top = std::max(top, box.top());
+        bottom = std::min(bottom, box.bottom() + 1);
+        for (int block = top / RowBlock; top < bottom && block <= (bottom - 1) / RowBlock; ++block) {
+            if (size_t(block >> 6) < rowBlocks.size() && (rowBlocks[size_t(block) >> 6] >> (block & 63)) & 1)
+                return true;
+        }
+        return false;
+    }
+    void add(const ChangedPixels &other)
+    {
+        box |= other.box;
+        rowBlocks.resize(std::max(rowBlocks.size(), other.rowBlocks.size()), 0);
+        for (size_t i = 0; i < other.rowBlocks.size(); ++i)
+            rowBlocks[i] |= other.rowBlocks[i];
+    }
+};
 
 // The small drawing surface every view of a job draws on: the tool viewer, the job editor,
 // the text-job preview, the symbol and font editors. Coordinates are the caller's device
@@ -53,6 +103,9 @@ public:
     // be laid on this surface) that paints what this one would, pixel for pixel, on at most bands
     // threads (0: as many as it likes). An empty size and null elsewhere.
     virtual QSize layerSize() const { return QSize(); }
+    // For a surface of pixels that keeps count: where the drawing may have changed pixels since
+    // the canvas began, once finish() has returned. Nothing where it cannot tell: anywhere.
+    virtual std::optional<ChangedPixels> changedPixels() const { return std::nullopt; }
     virtual std::unique_ptr<Canvas> layerCanvas(QImage &layer, int bands)
     {
         Q_UNUSED(layer);

@@ -386,8 +386,10 @@ private:
         QImage pixels;
     };
     // Moves the parts of a layer where it painted into tiles, leaving it cleared; with threads
-    // beside this one, or on this one alone.
-    static void takeTiles(QImage &layer, std::vector<LayerTile> &tiles, Pipeline *threads = nullptr);
+    // beside this one, or on this one alone. Only the tiles where changed says pixels may have
+    // changed are looked at, when the canvas that painted the layer could tell.
+    static void takeTiles(QImage &layer, std::vector<LayerTile> &tiles, const std::optional<ChangedPixels> &changed,
+        Pipeline *threads = nullptr);
     // The threads that take tiles beside this one, kept between redraws.
     Pipeline m_tileThreads;
     // Lays them on the picture.

@@ -19,15 +19,26 @@ constexpr int TileHeight = 32;
 
 } // namespace
 
-void JobPreview::takeTiles(QImage &layer, std::vector<LayerTile> &tiles, Pipeline *threads)
+void JobPreview::takeTiles(
+    QImage &layer, std::vector<LayerTile> &tiles, const std::optional<ChangedPixels> &changed, Pipeline *threads)
 {
     const int width = layer.width();
     const int height = layer.height();
+    // The tiles that meet the pixels the layer's canvas changed: every other one is clear still.
+    const QRect area = changed ? changed->box.intersected(layer.rect()) : layer.rect();
+    if (area.isEmpty())
+        return;
+    const int firstColumn = area.left() / TileWidth * TileWidth;
+    const int endColumn = std::min(area.right() / TileWidth * TileWidth + TileWidth, width);
+    const int firstRow = area.top() / TileHeight;
+    const int endRow = area.bottom() / TileHeight + 1;
     // The rows of tiles [first, end) into found, in order.
     const auto take = [&](int first, int end, std::vector<LayerTile> &found) {
         for (int top = first * TileHeight; top < std::min(end * TileHeight, height); top += TileHeight) {
             const int rows = std::min(TileHeight, height - top);
-            for (int left = 0; left < width; left += TileWidth) {
+            if (changed && !changed->meetsRows(top, top + rows))
+                continue;
+            for (int left = firstColumn; left < endColumn; left += TileWidth) {
                 const int columns = std::min(TileWidth, width - left);
                 bool painted = false;
                 for (int y = top; y < top + rows && !painted; ++y) {
@@ -52,15 +63,16 @@ void JobPreview::takeTiles(QImage &layer, std::vector<LayerTile> &tiles, Pipelin
     };
     // A picture's worth of rows is looked through on several threads, each its own rows of tiles.
     layer.bits(); // detached here, once, not by every thread
-    const int tileRows = (height + TileHeight - 1) / TileHeight;
+    const int tileRows = endRow - firstRow;
     const int parts = threads ? std::clamp(std::min(threads->threads() + 1, tileRows / 2), 1, 8) : 1;
     std::vector<std::vector<LayerTile>> found;
     found.resize(size_t(parts));
     // On threads kept waiting: a redraw takes tiles once a layer, too often to start threads.
     for (int part = 1; part < parts; ++part)
-        threads->hand(
-            [&, part](int) { take(tileRows * part / parts, tileRows * (part + 1) / parts, found[size_t(part)]); });
-    take(0, tileRows / parts, found[0]);
+        threads->hand([&, part](int) {
+            take(firstRow + tileRows * part / parts, firstRow + tileRows * (part + 1) / parts, found[size_t(part)]);
+        });
+    take(firstRow, firstRow + tileRows / parts, found[0]);
     if (threads)
         threads->waitAll();
     for (std::vector<LayerTile> &part : found)
@@ -121,6 +133,7 @@ void JobPreview::paintHere(Planned &plan)
     if (m_layerScratch.empty())
         m_layerScratch.resize(1);
     QImage &scratch = layerScratch(0, m_layerSize);
+    std::optional<ChangedPixels> changed;
     {
         const std::unique_ptr<Canvas> paint = (*m_layerCanvas)(scratch, 0);
         m_pen.switchCanvas(paint.get());
@@ -129,9 +142,10 @@ void JobPreview::paintHere(Planned &plan)
         m_pen.switchCanvas(m_canvas);
         plan.layer.touches = m_pen.takeTouches();
         paint->finish();
+        changed = paint->changedPixels();
     }
     plan.layer.tiles.clear();
-    takeTiles(scratch, plan.layer.tiles, &m_tileThreads);
+    takeTiles(scratch, plan.layer.tiles, changed, &m_tileThreads);
 }
 
 void JobPreview::askLayer(PreviewPen &pen, Planned &plan)
@@ -150,15 +164,17 @@ void JobPreview::askLayer(PreviewPen &pen, Planned &plan)
 
 void JobPreview::paintLayer(PreviewPen &pen, Planned &plan, QImage &scratch, int bands)
 {
+    std::optional<ChangedPixels> changed;
     {
         const std::unique_ptr<Canvas> paint = (*m_layerCanvas)(scratch, bands);
         pen.beginLike(m_pen, plan.pens, paint.get(), plan.start.lastDrawnEnd, false);
         pen.answerWith(&plan.answers);
         pen.send(plan.steps, plan.start.lastDrawnEnd);
         paint->finish();
+        changed = paint->changedPixels();
     }
     plan.layer.tiles.clear();
-    takeTiles(scratch, plan.layer.tiles);
+    takeTiles(scratch, plan.layer.tiles, changed);
 }
 
 // A redraw's layers in order, from their planning to their laying. The threads ask and paint with

@@ -107,6 +107,9 @@ public:
     void imageMayChange() { m_copiesStale = m_copies; }
     QSize size() const { return m_image.size(); }
     int blockPoints() const { return int(m_blockPoints); }
+    // What every canvas it painted through changed, once finished: a band's copy puts back only
+    // what it painted over the rows it took.
+    std::optional<ChangedPixels> changedPixels() const;
 
 private:
     // Painting through bands, which a canvas limited to some rows always does, so that those
@@ -378,6 +381,24 @@ void BandedImageCanvas::Work::fill(const QRectF &rect, quint32 rgb)
     b.points.emplace_back(rect.width(), rect.height());
     if (b.points.size() >= m_blockPoints || b.ops.size() >= BlockOps)
         submit();
+}
+
+std::optional<ChangedPixels> BandedImageCanvas::Work::changedPixels() const
+{
+    ChangedPixels changed;
+    const auto add = [&changed](const std::optional<ImageCanvas> &canvas) {
+        const std::optional<ChangedPixels> area = canvas ? canvas->changedPixels() : ChangedPixels();
+        if (area)
+            changed.add(*area);
+        return area.has_value();
+    };
+    if (!add(m_whole))
+        return std::nullopt;
+    for (int b = 0; m_bandState && b < m_bands; ++b) {
+        if (!add(m_bandState[size_t(b)].canvas) || !add(m_bandState[size_t(b)].copy))
+            return std::nullopt;
+    }
+    return changed;
 }
 
 void BandedImageCanvas::Work::startBands()
@@ -738,6 +759,11 @@ void BandedImageCanvas::image(const QRectF &target, const QImage &img)
 void BandedImageCanvas::flush()
 {
     m_work->flush();
+}
+
+std::optional<ChangedPixels> BandedImageCanvas::changedPixels() const
+{
+    return m_work->changedPixels();
 }
 
 void BandedImageCanvas::finish()

@@ -47,6 +47,7 @@ public:
     // before drawing on, and the bands take it as it is then.
     void finish() override;
     void flush() override;
+    std::optional<ChangedPixels> changedPixels() const override;
     QSize layerSize() const override;
     std::unique_ptr<Canvas> layerCanvas(QImage &layer, int bands) override;
 

@@ -30,6 +30,10 @@ ImageCanvas::ImageCanvas(QImage &image, bool antialias)
     : m_painter(&image)
 {
     m_painter.setRenderHint(QPainter::Antialiasing, antialias);
+    if (m_painter.isActive()) {
+        m_changedRowsEnd = image.height();
+        m_changed = ChangedPixels(image.height());
+    }
     if (m_painter.isActive() && strokesItself(image.format(), 2)) {
         m_bits = image.constBits();
         m_stride = image.bytesPerLine();
@@ -62,6 +66,24 @@ std::unique_ptr<Canvas> ImageCanvas::onThreads()
         return nullptr;
     sendLines();
     return BandedImageCanvas::overPixelsOf(*static_cast<QImage *>(m_painter.device()));
+}
+
+std::optional<ChangedPixels> ImageCanvas::changedPixels() const
+{
+    // The caller's painting through the painter is not counted.
+    if (m_changedAnywhere || m_handedOut)
+        return std::nullopt;
+    ChangedPixels changed = m_changed;
+    const QPaintDevice *device = m_painter.device();
+    if (!device || !(m_changedLeft <= m_changedRight) || !(m_changedTop <= m_changedBottom))
+        return changed;
+    const auto within = [](double v, int hi) { return int(std::clamp(v, 0.0, double(hi))); };
+    const int left = within(std::floor(m_changedLeft), device->width());
+    const int right = within(std::ceil(m_changedRight), device->width());
+    const int top = within(std::floor(m_changedTop), device->height());
+    const int bottom = within(std::ceil(m_changedBottom), device->height());
+    changed.box = QRect(left, top, right - left, bottom - top);
+    return changed;
 }
 
 void ImageCanvas::paintLines()
@@ -107,6 +129,8 @@ void ImageCanvas::setPen(quint32 rgb, double width)
     // A pen of one pixel or less takes the painter's thin-line path, which no outline matches.
     m_outlines = thin && width > 1 && !m_painter.testRenderHint(QPainter::Antialiasing);
     m_penPixel = 0xff000000u | (rgb & 0xffffffu);
+    m_lineReach = std::max(width, 1.0) + 2;
+    m_joinReach = std::max(width, 1.0) * std::max(m_pen.miterLimit(), 1.0) + 2;
     m_ownStrokes
         = m_raster && !m_handedOut && StrokeRaster::strokes(width) && !m_painter.testRenderHint(QPainter::Antialiasing);
     if (m_ownStrokes)
@@ -211,6 +235,7 @@ void ImageCanvas::line(QPointF from, QPointF to)
     if (m_ownStrokes) {
         if (m_skipCovered && covered(from, to))
             return;
+        changes(from, to, m_lineReach);
         if (m_raster->line(from, to))
             return;
     }
@@ -218,11 +243,13 @@ void ImageCanvas::line(QPointF from, QPointF to)
         // The lines waiting are of the same pen: painted, they only set more pixels to its colour.
         if (m_skipCovered && covered(from, to))
             return;
+        changes(from, to, m_lineReach);
         m_lines.emplace_back(from, to);
         if (m_lines.size() >= 1024)
             paintLines();
         return;
     }
+    changes(from, to, m_lineReach);
     stroking();
     m_painter.drawLine(from, to);
 }
@@ -230,6 +257,9 @@ void ImageCanvas::line(QPointF from, QPointF to)
 void ImageCanvas::polyline(const QPointF *points, int count)
 {
     sendLines();
+    // Each segment, with the joins at its ends.
+    for (int i = 0; i < count; ++i)
+        changes(points[i > 0 ? i - 1 : 0], points[i], m_joinReach);
     if (m_ownStrokes) {
         // As single lines: a run drawn over the pixels its pen has painted already changes none.
         if (m_skipCovered && coveredPolyline(points, count))
@@ -261,6 +291,7 @@ void ImageCanvas::arc(QPointF centre, double radius, double startDeg, double swe
 {
     sendLines();
     stroking();
+    changes(centre, centre, radius + m_lineReach);
     const QRectF box(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
     m_painter.drawArc(box, qRound(startDeg * 16), qRound(sweepDeg * 16));
 }
@@ -268,6 +299,7 @@ void ImageCanvas::arc(QPointF centre, double radius, double startDeg, double swe
 void ImageCanvas::circle(QPointF centre, double radius)
 {
     sendLines();
+    changes(centre, centre, radius + m_lineReach);
     stroking();
     m_painter.drawEllipse(centre, radius, radius);
 }
@@ -275,6 +307,7 @@ void ImageCanvas::circle(QPointF centre, double radius)
 void ImageCanvas::cross(QPointF at, double half)
 {
     sendLines();
+    changes(at, at, half + m_lineReach);
     stroking();
     m_painter.drawLine(QPointF(at.x() - half, at.y()), QPointF(at.x() + half, at.y()));
     m_painter.drawLine(QPointF(at.x(), at.y() - half), QPointF(at.x(), at.y() + half));
@@ -283,12 +316,14 @@ void ImageCanvas::cross(QPointF at, double half)
 void ImageCanvas::fillRect(const QRectF &rect, quint32 rgb)
 {
     sendLines();
+    changes(rect.topLeft(), rect.bottomRight(), 1);
     m_painter.fillRect(rect, QColor(QRgb(rgb)));
 }
 
 void ImageCanvas::text(QPointF topLeft, const QString &text, quint32 rgb)
 {
     sendLines();
+    m_changedAnywhere = true; // as far as the font reaches
     stroking();
     const QPen old = m_painter.pen();
     m_painter.setPen(QColor(QRgb(rgb)));
@@ -300,5 +335,6 @@ void ImageCanvas::text(QPointF topLeft, const QString &text, quint32 rgb)
 void ImageCanvas::image(const QRectF &target, const QImage &img)
 {
     sendLines();
+    changes(target.topLeft(), target.bottomRight(), 1);
     m_painter.drawImage(target, img);
 }

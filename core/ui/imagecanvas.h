@@ -7,7 +7,9 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -30,6 +32,7 @@ public:
     void text(QPointF topLeft, const QString &text, quint32 rgb) override;
     void image(const QRectF &target, const QImage &img) override;
     void finish() override { sendLines(); }
+    std::optional<ChangedPixels> changedPixels() const override;
     // Whether polylines of the pen are stroked by this canvas itself: within a limit, a polyline
     // painted whole then gives the pixels of the whole picture.
     bool strokesItself() const { return m_ownStrokes; }
@@ -125,4 +128,34 @@ private:
     std::vector<QPointF> m_kept; // a polyline's points as the stroke takes them
     bool m_skipCovered = false;
     quint32 m_penPixel = 0;
+
+    // The box of every pixel drawn so far may have changed: the points drawn through, reach
+    // beyond them. A point that is not a number changes anything.
+    void changes(QPointF a, QPointF b, double reach)
+    {
+        const double top = std::min(a.y(), b.y()) - reach;
+        const double bottom = std::max(a.y(), b.y()) + reach;
+        if (std::isnan(a.x() + b.x() + top + bottom)) {
+            m_changedAnywhere = true;
+            return;
+        }
+        m_changedLeft = std::min({ m_changedLeft, a.x() - reach, b.x() - reach });
+        m_changedRight = std::max({ m_changedRight, a.x() + reach, b.x() + reach });
+        m_changedTop = std::min(m_changedTop, top);
+        m_changedBottom = std::max(m_changedBottom, bottom);
+        m_changed.markRows(int(std::clamp(top, 0.0, m_changedRowsEnd)), int(std::clamp(bottom, 0.0, m_changedRowsEnd)));
+    }
+    // How far past its ends a line of the pen can paint (square ends, the painter's rounding of
+    // thin lines), and past its points a polyline's joins can (a miter reaches the miter limit
+    // times the width from its point).
+    double m_lineReach = 3;
+    double m_joinReach = 4;
+    double m_changedLeft = HUGE_VAL;
+    double m_changedTop = HUGE_VAL;
+    double m_changedRight = -HUGE_VAL;
+    double m_changedBottom = -HUGE_VAL;
+    bool m_changedAnywhere = false;
+    // The blocks of rows changed, and the image's height.
+    ChangedPixels m_changed;
+    double m_changedRowsEnd = 0;
 };

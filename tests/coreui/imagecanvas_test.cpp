@@ -4,6 +4,7 @@
 // through the canvas and one by one straight onto the pixels (the canvas's own strokes for pens
 // of one to two pixels, a painter for the others), the whole picture or a band of it, must give
 // the same pixels.
+#include "core/ui/bandedimagecanvas.h"
 #include "core/ui/imagecanvas.h"
 #include "core/ui/strokeraster.h"
 
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -147,5 +149,126 @@ TEST(ImageCanvasCoveredLines, SamePixelsAsEveryLinePainted)
                                          << " to " << limit.bottom();
             }
         }
+    }
+}
+
+namespace {
+
+// Every pixel of a layer (clear where nothing was painted) that is not clear lies where the
+// canvas says pixels may have changed.
+::testing::AssertionResult withinChanged(const QImage &layer, const std::optional<ChangedPixels> &changed)
+{
+    if (!changed)
+        return ::testing::AssertionFailure() << "the canvas could not tell";
+    for (int y = 0; y < layer.height(); ++y) {
+        const auto *row = reinterpret_cast<const quint32 *>(layer.constScanLine(y));
+        for (int x = 0; x < layer.width(); ++x) {
+            if (row[x] != 0 && (!changed->box.contains(x, y) || !changed->meetsRows(y, y + 1)))
+                return ::testing::AssertionFailure() << "pixel " << x << ", " << y << " changed outside";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+void drawEachInItsPen(Canvas &canvas, const std::vector<Call> &calls, size_t first, size_t end)
+{
+    for (size_t k = first; k < end; ++k) {
+        const Call &c = calls[k];
+        canvas.setPen(c.rgb, c.width);
+        if (c.polyline)
+            canvas.polyline(c.points.data(), int(c.points.size()));
+        else
+            canvas.line(c.points[0], c.points[1]);
+    }
+}
+
+} // namespace
+
+TEST(ImageCanvasChangedPixels, HoldEveryPixelPainted)
+{
+    for (quint32 seed = 1; seed <= 200; ++seed) {
+        const QSize size(40 + int(seed % 5) * 23, 30 + int(seed % 7) * 19);
+        const std::vector<Call> calls = denseScene(seed, size);
+        QImage layer(size, QImage::Format_ARGB32_Premultiplied);
+        layer.fill(0);
+        ImageCanvas canvas(layer);
+        // A few calls at a time, so that the rows marked are still few.
+        const size_t first = seed % 7 * calls.size() / 8;
+        const size_t end = std::min(calls.size(), first + 1 + seed % 13);
+        drawEachInItsPen(canvas, calls, first, end);
+        // The painter's other shapes, with the last pen, near and over the edges.
+        QRandomGenerator g(seed);
+        const auto somewhere = [&] {
+            return QPointF(
+                g.generateDouble() * (size.width() + 20) - 10, g.generateDouble() * (size.height() + 20) - 10);
+        };
+        switch (seed % 6) {
+        case 0:
+            canvas.arc(somewhere(), g.generateDouble() * 12, g.generateDouble() * 360, g.generateDouble() * 360 - 180);
+            break;
+        case 1:
+            canvas.circle(somewhere(), g.generateDouble() * 12);
+            break;
+        case 2:
+            canvas.cross(somewhere(), g.generateDouble() * 6);
+            break;
+        case 3:
+            canvas.fillRect(
+                QRectF(somewhere(), QSizeF(g.generateDouble() * 9 - 3, g.generateDouble() * 9 - 3)), 0x808080);
+            break;
+        case 4: {
+            QImage picture(5, 4, QImage::Format_RGB32);
+            picture.fill(0xff102030);
+            canvas.image(QRectF(somewhere(), QSizeF(7.5, 3.3)), picture);
+            break;
+        }
+        default:
+            break;
+        }
+        canvas.finish();
+        const std::optional<ChangedPixels> changed = canvas.changedPixels();
+        ASSERT_TRUE(withinChanged(layer, changed)) << "seed " << seed;
+    }
+}
+
+TEST(ImageCanvasChangedPixels, BandsTellWhatEachPainted)
+{
+    for (quint32 seed = 1; seed <= 40; ++seed) {
+        const QSize size(90, 200);
+        const std::vector<Call> calls = denseScene(seed, size);
+        QImage layer(size, QImage::Format_ARGB32_Premultiplied);
+        layer.fill(0);
+        BandedImageCanvas canvas(layer, 3, 64);
+        drawEachInItsPen(canvas, calls, 0, std::min<size_t>(calls.size(), 30));
+        canvas.finish();
+        ASSERT_TRUE(withinChanged(layer, canvas.changedPixels())) << "seed " << seed;
+    }
+}
+
+TEST(ImageCanvasChangedPixels, NothingDrawnIsNowhereAndTextOrTheCallersPainterAnywhere)
+{
+    QImage layer(40, 30, QImage::Format_ARGB32_Premultiplied);
+    layer.fill(0);
+    {
+        ImageCanvas canvas(layer);
+        canvas.setPen(0xff0000, 2);
+        const std::optional<ChangedPixels> nothing = canvas.changedPixels();
+        ASSERT_TRUE(nothing.has_value());
+        EXPECT_TRUE(nothing->box.isEmpty());
+        EXPECT_FALSE(nothing->meetsRows(0, 30));
+        canvas.text(QPointF(2, 2), QStringLiteral("A"), 0x000000);
+        EXPECT_FALSE(canvas.changedPixels().has_value());
+    }
+    {
+        ImageCanvas canvas(layer);
+        canvas.painter().drawPoint(5, 5);
+        EXPECT_FALSE(canvas.changedPixels().has_value());
+    }
+    {
+        // A point not a number: the painter may paint anything.
+        ImageCanvas canvas(layer);
+        canvas.setPen(0xff0000, 1);
+        canvas.line(QPointF(std::nan(""), 3), QPointF(4, 4));
+        EXPECT_FALSE(canvas.changedPixels().has_value());
     }
 }
