@@ -129,8 +129,8 @@ private:
     bool m_skipCovered = false;
     quint32 m_penPixel = 0;
 
-    // The box of every pixel drawn so far may have changed: the points drawn through, reach
-    // beyond them. A point that is not a number changes anything.
+    // Notes the pixels a shape may change: those within reach of the box of a and b, by rows too.
+    // A point that is not a number may change any.
     void changes(QPointF a, QPointF b, double reach)
     {
         const double top = std::min(a.y(), b.y()) - reach;
