@@ -324,7 +324,17 @@ void JobPreview::drawLines(Canvas &canvas, QSizeF pixels, const QList<JobObject>
     if (!m_pen.picking())
         prepareObjects(objects);
 
-    drawObjects(objects, inputs);
+    drawObjects(objects, inputs, [&] { afterWalking(objects); });
+    if (m_view.toolPath)
+        m_pen.MovePen(0, 0, s.lColor0, false);
+    m_pen.end();
+    m_canvas = nullptr;
+    m_layerCanvas = nullptr;
+    m_redrawing = false;
+}
+
+void JobPreview::afterWalking(const QList<JobObject> &objects)
+{
     finishPreparing();
     m_items.clear();
     m_current = -1;
@@ -333,9 +343,6 @@ void JobPreview::drawLines(Canvas &canvas, QSizeF pixels, const QList<JobObject>
         if (m_job->selection().IsLineSelected(n))
             m_current = n;
     }
-    if (m_view.toolPath)
-        m_pen.MovePen(0, 0, s.lColor0, false);
-    m_pen.end();
     for (auto it = m_placed.begin(); it != m_placed.end();)
         it = m_placedUsed.contains(it.key()) ? std::next(it) : m_placed.erase(it);
     m_placedUsed.clear();
@@ -349,9 +356,6 @@ void JobPreview::drawLines(Canvas &canvas, QSizeF pixels, const QList<JobObject>
             it = m_textsUsed.contains(it.key()) ? std::next(it) : m_texts.erase(it);
     }
     m_textsUsed.clear();
-    m_canvas = nullptr;
-    m_layerCanvas = nullptr;
-    m_redrawing = false;
 }
 
 void JobPreview::drawObject(int line, const JobObject &object)

@@ -122,7 +122,12 @@ private:
     // are painted side by side and laid on canvas (null: the objects are drawn onto it in turn).
     void drawLines(Canvas &canvas, QSizeF pixels, const QList<JobObject> &objects, const Inputs *inputs = nullptr,
         const LayerCanvas &layers = {}, QSize layerSize = {});
-    void drawObjects(const QList<JobObject> &objects, const Inputs *inputs);
+    // Draws the objects; meanwhile is called once every object is walked, while the threads may
+    // still paint layers this thread would otherwise only wait for.
+    void drawObjects(const QList<JobObject> &objects, const Inputs *inputs, const std::function<void()> &meanwhile);
+    // Once the objects are walked: the prepared work taken, the line list made, and the kept lines
+    // this redraw did not use dropped.
+    void afterWalking(const QList<JobObject> &objects);
     // Objects that draw text and pictures of their own, which the layers leave to this thread.
     static bool drawsOwnPictures(qint32 type);
     void drawObject(int line, const JobObject &object);

@@ -222,17 +222,21 @@ struct JobPreview::LayerRun
     std::atomic<int> bands { 1 };
 };
 
-void JobPreview::drawObjects(const QList<JobObject> &objects, const Inputs *inputs)
+void JobPreview::drawObjects(
+    const QList<JobObject> &objects, const Inputs *inputs, const std::function<void()> &meanwhile)
 {
     if (!m_layerCanvas || objects.isEmpty()) {
         for (int n = 0; n < objects.size(); ++n)
             drawObject(n, objects.at(n));
+        meanwhile();
         return;
     }
     LayerRun run(m_layerThreads, objects, inputs);
     std::vector<Layer> kept = keptLayers(objects, inputs);
     planLayers(run, kept);
     handOver(run);
+    // This thread is free until the first layer is painted.
+    meanwhile();
     layLayers(run);
 }
 

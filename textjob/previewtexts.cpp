@@ -313,6 +313,10 @@ void JobPreview::prepareObjects(const QList<JobObject> &objects)
     const size_t texts = work->texts.size();
     for (size_t done = work->textsDone.load(); done < texts; done = work->textsDone.load())
         work->textsDone.wait(done);
+    size_t recorded = 0;
+    for (const TextWork &w : work->texts)
+        recorded += w.kept.size();
+    m_texts.reserve(m_texts.size() + qsizetype(recorded));
     for (TextWork &w : work->texts) {
         for (auto &[key, record] : w.kept)
             m_texts.insert(key, std::move(record));
