@@ -324,7 +324,7 @@ void JobPreview::drawLines(Canvas &canvas, QSizeF pixels, const QList<JobObject>
     if (!m_pen.picking())
         prepareObjects(objects);
 
-    drawObjects(objects, inputs, [&] { afterWalking(objects); });
+    drawObjects(objects, inputs);
     if (m_view.toolPath)
         m_pen.MovePen(0, 0, s.lColor0, false);
     m_pen.end();

@@ -122,9 +122,9 @@ private:
     // are painted side by side and laid on canvas (null: the objects are drawn onto it in turn).
     void drawLines(Canvas &canvas, QSizeF pixels, const QList<JobObject> &objects, const Inputs *inputs = nullptr,
         const LayerCanvas &layers = {}, QSize layerSize = {});
-    // Draws the objects; meanwhile is called once every object is walked, while the threads may
-    // still paint layers this thread would otherwise only wait for.
-    void drawObjects(const QList<JobObject> &objects, const Inputs *inputs, const std::function<void()> &meanwhile);
+    // Draws the objects, and once they are all walked (while the threads may still paint layers
+    // this thread would otherwise only wait for) settles the redraw with afterWalking.
+    void drawObjects(const QList<JobObject> &objects, const Inputs *inputs);
     // Once the objects are walked: the prepared work taken, the line list made, and the kept lines
     // this redraw did not use dropped.
     void afterWalking(const QList<JobObject> &objects);

@@ -222,21 +222,20 @@ struct JobPreview::LayerRun
     std::atomic<int> bands { 1 };
 };
 
-void JobPreview::drawObjects(
-    const QList<JobObject> &objects, const Inputs *inputs, const std::function<void()> &meanwhile)
+void JobPreview::drawObjects(const QList<JobObject> &objects, const Inputs *inputs)
 {
     if (!m_layerCanvas || objects.isEmpty()) {
         for (int n = 0; n < objects.size(); ++n)
             drawObject(n, objects.at(n));
-        meanwhile();
+        afterWalking(objects);
         return;
     }
     LayerRun run(m_layerThreads, objects, inputs);
     std::vector<Layer> kept = keptLayers(objects, inputs);
     planLayers(run, kept);
     handOver(run);
-    // This thread is free until the first layer is painted.
-    meanwhile();
+    // This thread would only wait for the threads' layers here.
+    afterWalking(objects);
     layLayers(run);
 }
 

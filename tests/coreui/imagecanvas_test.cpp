@@ -107,6 +107,14 @@ void paintAlone(QImage &image, const std::vector<Call> &calls, QRect limit)
     }
 }
 
+void drawCall(Canvas &canvas, const Call &c)
+{
+    if (c.polyline)
+        canvas.polyline(c.points.data(), int(c.points.size()));
+    else
+        canvas.line(c.points[0], c.points[1]);
+}
+
 void paintThroughCanvas(QImage &image, const std::vector<Call> &calls, QRect limit)
 {
     ImageCanvas canvas(image);
@@ -120,10 +128,7 @@ void paintThroughCanvas(QImage &image, const std::vector<Call> &calls, QRect lim
             rgb = c.rgb;
             width = c.width;
         }
-        if (c.polyline)
-            canvas.polyline(c.points.data(), int(c.points.size()));
-        else
-            canvas.line(c.points[0], c.points[1]);
+        drawCall(canvas, c);
     }
 }
 
@@ -173,12 +178,8 @@ namespace {
 void drawEachInItsPen(Canvas &canvas, const std::vector<Call> &calls, size_t first, size_t end)
 {
     for (size_t k = first; k < end; ++k) {
-        const Call &c = calls[k];
-        canvas.setPen(c.rgb, c.width);
-        if (c.polyline)
-            canvas.polyline(c.points.data(), int(c.points.size()));
-        else
-            canvas.line(c.points[0], c.points[1]);
+        canvas.setPen(calls[k].rgb, calls[k].width);
+        drawCall(canvas, calls[k]);
     }
 }
 
