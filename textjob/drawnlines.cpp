@@ -54,7 +54,10 @@ inline bool DrawnLines::ask(quint32 at, quint64 key)
     return held;
 }
 
-quint64 DrawnLines::lineKey(QPointF a, QPointF b)
+namespace {
+
+// A line as the tables name it (lineKey), worked out inside the look-up every line makes.
+Q_ALWAYS_INLINE quint64 keyOf(QPointF a, QPointF b)
 {
     // Every line the preview draws asks: the four coordinates are rounded two at a time.
 #if defined(__SSE2__) && defined(__x86_64__)
@@ -89,14 +92,19 @@ quint64 DrawnLines::lineKey(QPointF a, QPointF b)
     return ka < kb ? ka | kb << 32 : kb | ka << 32;
 }
 
-bool DrawnLines::drawnAlready(QPointF a, QPointF b, quint32 rgb, int width)
+} // namespace
+
+quint64 DrawnLines::lineKey(QPointF a, QPointF b)
+{
+    return keyOf(a, b);
+}
+
+bool DrawnLines::lookUp(QPointF a, QPointF b, quint32 rgb, int width)
 {
     // A line whose ends fall on the same whole pixels as one already drawn in the same pen
     // adds nothing: dense jobs (fills, serpentines) put many of them on top of each other.
-    if (m_given)
-        return m_givenNext < m_given->count && m_given->at(m_givenNext++);
     // Either way round: a serpentine goes back over the line it came along.
-    const quint64 key = lineKey(a, b);
+    const quint64 key = keyOf(a, b);
     const quint32 at = quint32(penIndex(rgb, width)) << LineSet::Bits | LineSet::slotOf(key);
     if (m_askOnly) {
         // What it finds goes no further: the questions are put later, in this order.

@@ -79,7 +79,13 @@ public:
     }
     // Whether a line with ends on the same whole pixels was drawn with the pen already; from now
     // on it has been. Always true while asking.
-    bool drawnAlready(QPointF a, QPointF b, quint32 rgb, int width);
+    bool drawnAlready(QPointF a, QPointF b, quint32 rgb, int width)
+    {
+        // A painting pen takes every answer in turn: the one call it makes for each line.
+        if (m_given)
+            return m_givenNext < m_given->count && m_given->at(m_givenNext++);
+        return lookUp(a, b, rgb, width);
+    }
 
     // Notes every question asked of the table from now until takeTouches.
     void startTouches();
@@ -105,6 +111,7 @@ public:
     }
 
 private:
+    bool lookUp(QPointF a, QPointF b, quint32 rgb, int width);
     size_t findPen(quint64 pen);
     // Whether the slot at holds the line key, which it holds from now on.
     bool ask(quint32 at, quint64 key);

@@ -387,10 +387,8 @@ void PreviewPen::setState(const State &s)
     m_cone.setAngles(s.coneSet, s.coneTheta, s.coneLo, s.coneHi);
 }
 
-void PreviewPen::drawLine(QPointF a, QPointF b, quint32 rgb, int width)
+void PreviewPen::paintLine(QPointF a, QPointF b, quint32 rgb, int width)
 {
-    if (m_lines.drawnAlready(a, b, rgb, width) || m_lines.asking())
-        return;
     if (!m_copies.empty()) {
         const std::optional<Reach> r = reach(a, b, width);
         for (const WaitingCell &cell : m_waitingCells) {
@@ -404,10 +402,8 @@ void PreviewPen::drawLine(QPointF a, QPointF b, quint32 rgb, int width)
     m_canvas->line(a, b);
 }
 
-void PreviewPen::drawCopy(QPointF a, QPointF b, int cellX, int cellY)
+void PreviewPen::waitCopy(QPointF a, QPointF b, int cellX, int cellY)
 {
-    if (m_lines.drawnAlready(a, b, m_clone.rgb, m_lineWidth) || m_lines.asking())
-        return;
     const std::optional<Reach> r = reach(a, b, m_lineWidth);
     if (!r || (!m_copies.empty() && (m_copiesRgb != m_clone.rgb || m_copiesWidth != m_lineWidth)))
         drawCopies();

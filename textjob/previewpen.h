@@ -285,8 +285,20 @@ private:
     // A pen's table made, noted in the tally being found.
     void usesPen(quint32 rgb, int width);
     void addOther(Steps::Other other);
-    void drawLine(QPointF a, QPointF b, quint32 rgb, int width);
-    void drawCopy(QPointF a, QPointF b, int cellX, int cellY);
+    // A line, and a clone copy of one, unless the tables hold it (or only ask): the question in
+    // the caller, the drawing apart.
+    void drawLine(QPointF a, QPointF b, quint32 rgb, int width)
+    {
+        if (!m_lines.drawnAlready(a, b, rgb, width) && !m_lines.asking())
+            paintLine(a, b, rgb, width);
+    }
+    void drawCopy(QPointF a, QPointF b, int cellX, int cellY)
+    {
+        if (!m_lines.drawnAlready(a, b, m_clone.rgb, m_lineWidth) && !m_lines.asking())
+            waitCopy(a, b, cellX, cellY);
+    }
+    void paintLine(QPointF a, QPointF b, quint32 rgb, int width);
+    void waitCopy(QPointF a, QPointF b, int cellX, int cellY);
     void drawCopies();
 
     Canvas *m_canvas = nullptr;

@@ -233,8 +233,7 @@ bool ImageCanvas::coveredPolyline(const QPointF *points, int count)
 void ImageCanvas::line(QPointF from, QPointF to)
 {
     if (m_ownStrokes) {
-        if (m_skipCovered && covered(from, to))
-            return;
+        // Not looked at first: a stroke of its own costs about what the looking would.
         changes(from, to, m_lineReach);
         if (m_raster->line(from, to))
             return;

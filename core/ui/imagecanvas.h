@@ -108,7 +108,9 @@ private:
     // Painting a line without antialiasing in an opaque pen only ever sets pixels to the pen's
     // colour: where every pixel the line can reach holds that colour already, painting it changes
     // nothing, and it is left out. Dense drawings (fills, serpentines, a job drawn small) paint
-    // most of their lines over their own. Only while the painter is as this canvas set it up.
+    // most of their lines over their own. Only while the painter is as this canvas set it up, and
+    // for the painter's lines and the polylines it strokes: a single line it strokes itself costs
+    // about what looking at its pixels would.
     bool covered(QPointF from, QPointF to) const;
     // The same of a polyline the canvas strokes itself, whose joins reach past its segments.
     bool coveredPolyline(const QPointF *points, int count);
